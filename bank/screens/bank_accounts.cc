@@ -48,8 +48,7 @@ void OnBankAccountMarked(bool marked) {
   s.Work.MarkCount += sign;
   s.Work.MarkSum += sign * double(s.Record.Zustatek);
   if (s.File != nullptr && s.File->BrowseWindow != nullptr)
-    ui::DrawBrowseFrameInfo(s.File,
-                            BankAccountSelectionText(s.Work.MarkCount, s.Work.MarkSum, s.Work.CurrencySymbol),
+    ui::DrawBrowseFrameInfo(s.File, BankAccountSelectionText(s.Work.MarkCount, s.Work.MarkSum, s.Work.CurrencySymbol),
                             s.Work.MarkCount > 0);
 }
 
@@ -82,8 +81,7 @@ void NormalizeBankAccountRecord(TBankAccountRecord& r) {
   if (common::IsBlankOrZero(r.Iban.view())) {
     r.Iban = common::IsBlankOrZero(r.KodBanky.view())
                  ? std::string("0")
-                 : codelists::BuildIban(r.KodBanky.view(), r.CisloUctu.view(),
-                                        shell::GlobalSettings().KodZemePuvodu_2);
+                 : codelists::BuildIban(r.KodBanky.view(), r.CisloUctu.view(), shell::GlobalSettings().KodZemePuvodu_2);
   }
   PadField(r.Iban);
   PadField(r.Bic);

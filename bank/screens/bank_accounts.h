@@ -28,8 +28,8 @@ struct TBankAccountWork {
   std::string ForeignCode;     // 3
   int32_t MarkCount = 0;
   double MarkSum = 0;
-  std::string FormTitle;       // 35
-  uint8_t AfterLoadMode = 1;   // 1 rename, 2 delete, 3 keep
+  std::string FormTitle;      // 35
+  uint8_t AfterLoadMode = 1;  // 1 rename, 2 delete, 3 keep
   bool ImportError = false;
 };
 

@@ -39,9 +39,7 @@ using codelists::Pad;
 uint8_t* Bytes(TBankAccountRecord& r) { return reinterpret_cast<uint8_t*>(&r); }
 const TBankAccountRecord& Rec(const uint8_t* p) { return *reinterpret_cast<const TBankAccountRecord*>(p); }
 
-int CurrentOrder(const recfile::TRecordFile* file) {
-  return file != nullptr && file->CurrentKey == 1 ? 1 : 2;
-}
+int CurrentOrder(const recfile::TRecordFile* file) { return file != nullptr && file->CurrentKey == 1 ? 1 : 2; }
 
 std::string WithoutBlanks(std::string_view s) {
   std::string out;
@@ -64,8 +62,14 @@ struct TAccountSearch {
 } gSearch;
 
 enum : int {
-  kNumberField = 0, kCodeField = 1, kSuAuField = 7, kOffsettingField = 9, kTransferField = 11, kButtonField = 12,
-  kSingleFormField = 21, kCollectiveFormField = 22
+  kNumberField = 0,
+  kCodeField = 1,
+  kSuAuField = 7,
+  kOffsettingField = 9,
+  kTransferField = 11,
+  kButtonField = 12,
+  kSingleFormField = 21,
+  kCollectiveFormField = 22
 };
 
 void LoadForm(void*, uint8_t* record) {
@@ -203,8 +207,7 @@ void CompleteAccountField(ui::TEntryScreen& s) {
   if (field == kNumberField) {
     // A number the user refuses stays for correction: the step out of the
     // field leads back into it. One the user keeps moves on as after Enter.
-    const bool kept =
-        common::IsBlankOrZero(st.Record.CisloUctu.view()) || BankAccountCheck(st.Record.CisloUctu.view());
+    const bool kept = common::IsBlankOrZero(st.Record.CisloUctu.view()) || BankAccountCheck(st.Record.CisloUctu.view());
     if (!common::IsBlankOrZero(st.Record.CisloUctu.view())) cmd = kept ? ui::ecEnter : ui::ecNone;
     s.current->explicitNext = kept ? -1 : kNumberField;
     s.current->explicitPrev = kept ? -1 : kNumberField;
@@ -225,8 +228,7 @@ void BuildAccountForm(recfile::TRecordFile* table, int x1, int y1, int x2, int y
   ui::TEntryScreen* s = ui::OpenRecordFormScreen(table, x1, y1, x2, y2, std::string(" Bankovní účet "_kam), colours, 1);
   ui::SetFieldDelimiters(*s, '[', ']', colours[11], colours[12]);
   ui::AddStringField(*s, "Číslo"_kam, 1, 2, codelists::BankAccountMask(), 1, 12, 16, 0, nullptr, gForm.number);
-  ui::AddStringField(*s, "Kód"_kam, 1, 31, codelists::BankCodeMask(), 1, 36, 4, 0, ValidateBankCodeField,
-                     gForm.code);
+  ui::AddStringField(*s, "Kód"_kam, 1, 31, codelists::BankCodeMask(), 1, 36, 4, 0, ValidateBankCodeField, gForm.code);
   ui::AddStringField(*s, "Název"_kam, 2, 2, std::string(20, 'X'), 2, 12, 20, 0, nullptr, gForm.name);
   ui::AddPictureStringField(*s, "IBAN", 3, 2, "!!!! !!!! !!!! !!!! !!!! !!!! !!!! !!!! !!", 3, 12, 42, 0, nullptr,
                             gForm.iban);
@@ -246,16 +248,14 @@ void BuildAccountForm(recfile::TRecordFile* table, int x1, int y1, int x2, int y
   ui::AddRealField(*s, "φ kurz"_kam, 11, 2, "99.99999999", 11, 16, 0, 0, 1e12, 8, gForm.rate);
   ui::AddDateField(*s, "Ze dne", 11, 40, "", 11, 47, 0, 0, 0x7fffffff, gForm.date);
   ui::AddStringField(*s, "Poslední výpis"_kam, 12, 2, "9999", 12, 16, 4, 0, nullptr, gForm.lastStatement);
-  ui::AddStringField(*s, "Poslední účetní doklad"_kam, 12, 30, "999999", 12, 54, 6, 0, nullptr,
-                     gForm.lastDocument);
-  ui::AddStringField(*s, "Jednorázový"_kam, 14, 2, std::string(12, 'X'), 14, 16, 12, 0,
-                     [](ui::TEntryField& f, uint8_t&, std::string& m) { return ValidateFormName(f, "PRIKAZ.F??", m); },
-                     gForm.single);
-  ui::AddStringField(*s, "Hromadný"_kam, 14, 34, std::string(12, 'X'), 14, 45, 12, 0,
-                     [](ui::TEntryField& f, uint8_t&, std::string& m) {
-                       return ValidateFormName(f, "HRPRIKAZ.F??", m);
-                     },
-                     gForm.collective);
+  ui::AddStringField(*s, "Poslední účetní doklad"_kam, 12, 30, "999999", 12, 54, 6, 0, nullptr, gForm.lastDocument);
+  ui::AddStringField(
+      *s, "Jednorázový"_kam, 14, 2, std::string(12, 'X'), 14, 16, 12, 0,
+      [](ui::TEntryField& f, uint8_t&, std::string& m) { return ValidateFormName(f, "PRIKAZ.F??", m); }, gForm.single);
+  ui::AddStringField(
+      *s, "Hromadný"_kam, 14, 34, std::string(12, 'X'), 14, 45, 12, 0,
+      [](ui::TEntryField& f, uint8_t&, std::string& m) { return ValidateFormName(f, "HRPRIKAZ.F??", m); },
+      gForm.collective);
   for (int shownOnly : {8, 10, 14, 16, 17}) ui::SetFieldProtection(*s, shownOnly, true);
   s->preEdit = ShowAccountHint;
   s->postEdit = CompleteAccountField;
@@ -303,8 +303,7 @@ void BuildAccountSearchField(ui::TEntryScreen& screen, recfile::TRecordFile* tab
   if (CurrentOrder(table) == 1)
     ui::AddStringField(screen, "Číslo účtu : "_kam, 2, 3, codelists::BankAccountMask(), 2, 16, 16, 0, nullptr,
                        gSearch.number);
-  else
-    ui::AddStringField(screen, "Název účtu : "_kam, 2, 3, std::string(25, 'X'), 2, 16, 25, 0, nullptr, gSearch.name);
+  else ui::AddStringField(screen, "Název účtu : "_kam, 2, 3, std::string(25, 'X'), 2, 16, 25, 0, nullptr, gSearch.name);
 }
 
 void BuildAccountSearchKey(std::string& key, int, recfile::TRecordFile* table) {
@@ -360,16 +359,14 @@ std::string BankAccountListRow(const TBankAccountRecord& r, int order) {
 
 std::string BankAccountListHeader(int order) {
   if (order == 1)
-    return std::string(
-        "       ČÍSLO ÚČTU/ KÓD  NÁZEV ÚČTU           NÁZEV BANKY                    POBOČKA"_kam);
-  return std::string(
-      " NÁZEV ÚČTU                 ČÍSLO ÚČTU/ KÓD  NÁZEV BANKY                    POBOČKA"_kam);
+    return std::string("       ČÍSLO ÚČTU/ KÓD  NÁZEV ÚČTU           NÁZEV BANKY                    POBOČKA"_kam);
+  return std::string(" NÁZEV ÚČTU                 ČÍSLO ÚČTU/ KÓD  NÁZEV BANKY                    POBOČKA"_kam);
 }
 
 std::string BankAccountSelectionText(int32_t count, double sum, std::string_view symbol) {
   std::string n = std::to_string(count);
   if (n.size() < 4) n.append(4 - n.size(), ' ');
-  const std::string word = count == 1 ? std::string("účet"_kam)
+  const std::string word = count == 1                 ? std::string("účet"_kam)
                            : count >= 2 && count <= 4 ? std::string("účty"_kam)
                                                       : std::string("účtů"_kam);
   return std::string(" Výběr :"_kam) + n + word + " za" + common::FormatRealByPicture("###,###,###.##", "", sum) + " " +
@@ -403,8 +400,7 @@ bool BrowseBankAccounts(recfile::TRecordFile* file, bool selectMode) {
     if (f == nullptr || f->BrowseWindow == nullptr) return;
     if (w.MarkCount > 0)
       ui::DrawBrowseFrameInfo(f, BankAccountSelectionText(w.MarkCount, w.MarkSum, w.CurrencySymbol), true);
-    else
-      ui::DrawBrowseFrameInfo(f, BankAccountTotalText(TotalBankAccountBalance(f), w.CurrencySymbol), true);
+    else ui::DrawBrowseFrameInfo(f, BankAccountTotalText(TotalBankAccountBalance(f), w.CurrencySymbol), true);
   };
   THookScope<bool(recfile::TRecordFile*)> save(ui::BeforeSaveHook, CheckAccountBeforeSave);
   return codelists::BrowseCodeList(file, selectMode, b, Bytes(s.Saved), Bytes(s.Record));
@@ -491,9 +487,9 @@ void EditBankDataLinkParameters() {
   constexpr int v = 36;
   int row = 1;
   ui::SetDefaultRequired(true);
-  ui::AddStringField(s, Leader("Formulář"_kam), row, 1, std::string(12, 'X'), row, v, 12, 0,
-                     [](ui::TEntryField& fl, uint8_t&, std::string& m) { return ValidateFormName(fl, "BANKY_EI.F??", m); },
-                     f.form);
+  ui::AddStringField(
+      s, Leader("Formulář"_kam), row, 1, std::string(12, 'X'), row, v, 12, 0,
+      [](ui::TEntryField& fl, uint8_t&, std::string& m) { return ValidateFormName(fl, "BANKY_EI.F??", m); }, f.form);
   ui::AddStringField(s, "", row, v + 14, std::string(25, 'X'), row, v + 14, 25, 0, nullptr, f.title);
   ++row;
   ui::AddStringField(s, Leader("Číslo pobočky"_kam), row, 1, "999", row, v, 3, 0, nullptr, f.branch), ++row;
@@ -506,17 +502,17 @@ void EditBankDataLinkParameters() {
   ui::AddStringField(s, Leader("Pevná část kódu"_kam), row, 1, "999999", row, v, 6, 0, nullptr, f.fixed), ++row;
   ui::SetDefaultRequired(false);
   const int tableField = s.fieldCount;
-  ui::AddStringField(s, Leader("Název souboru tabulky kódů"_kam), row, 1, std::string(35, 'X'), row, v, 35, 0,
-                     nullptr, f.table),
+  ui::AddStringField(s, Leader("Název souboru tabulky kódů"_kam), row, 1, std::string(35, 'X'), row, v, 35, 0, nullptr,
+                     f.table),
       ++row;
-  ui::AddStringField(s, Leader("Export dat : název souboru"_kam), row, 1, std::string(35, 'X'), row, v, 35, 0,
-                     nullptr, f.exportName),
+  ui::AddStringField(s, Leader("Export dat : název souboru"_kam), row, 1, std::string(35, 'X'), row, v, 35, 0, nullptr,
+                     f.exportName),
       ++row;
   ui::AddStringField(s, Leader("Export dat : adresář"_kam), row, 1, std::string(60, 'X'), row, v, 35, 0, nullptr,
                      f.exportFolder),
       ++row;
-  ui::AddStringField(s, Leader("Import dat : maska souboru"_kam), row, 1, std::string(35, 'X'), row, v, 35, 0,
-                     nullptr, f.importMask),
+  ui::AddStringField(s, Leader("Import dat : maska souboru"_kam), row, 1, std::string(35, 'X'), row, v, 35, 0, nullptr,
+                     f.importMask),
       ++row;
   ui::AddStringField(s, Leader("Import dat : adresář"_kam), row, 1, std::string(60, 'X'), row, v, 35, 0, nullptr,
                      f.importFolder),
@@ -529,40 +525,44 @@ void EditBankDataLinkParameters() {
       ++row;
   ui::AddWordField(s, Leader("Interval účetních souborů od"_kam), row, 1, "999", row, v, 0, 0, 999, f.from);
   ui::AddWordField(s, "do", row, v + 5, "999", row, v + 8, 0, 0, 999, f.to), ++row;
-  ui::AddCustomField(s, Leader("Výstup dat"_kam), row, 1, "XXXXXXXXXX", row, v, 0, 1,
-                     [](void* var, int, int step, std::string& text) {
-                       bool& on = *static_cast<bool*>(var);
-                       if (step != 0) on = !on;
-                       text = on ? std::string("pevný disk"_kam) : std::string("disketa   ");
-                     },
-                     &f.disk),
+  ui::AddCustomField(
+      s, Leader("Výstup dat"_kam), row, 1, "XXXXXXXXXX", row, v, 0, 1,
+      [](void* var, int, int step, std::string& text) {
+        bool& on = *static_cast<bool*>(var);
+        if (step != 0) on = !on;
+        text = on ? std::string("pevný disk"_kam) : std::string("disketa   ");
+      },
+      &f.disk),
       ++row;
-  ui::AddCustomField(s, Leader("Kódování diakritiky"_kam), row, 1, "XXXXXXXXXXXX", row, v, 0, 1,
-                     [](void* var, int, int step, std::string& text) {
-                       uint8_t& cp = *static_cast<uint8_t*>(var);
-                       if (step != 0) cp = uint8_t((cp + 4 + step) % 4);
-                       text = Pad(CodePageName(cp), 12);
-                     },
-                     &f.codePage),
+  ui::AddCustomField(
+      s, Leader("Kódování diakritiky"_kam), row, 1, "XXXXXXXXXXXX", row, v, 0, 1,
+      [](void* var, int, int step, std::string& text) {
+        uint8_t& cp = *static_cast<uint8_t*>(var);
+        if (step != 0) cp = uint8_t((cp + 4 + step) % 4);
+        text = Pad(CodePageName(cp), 12);
+      },
+      &f.codePage),
       ++row;
-  ui::AddCustomField(s, Leader("Číslování dávky počítadlem"_kam), row, 1, "XXX", row, v, 0, 1,
-                     [](void* var, int, int step, std::string& text) {
-                       bool& on = *static_cast<bool*>(var);
-                       if (step != 0) on = !on;
-                       text = ui::CheckBoxText(on);
-                     },
-                     &f.counter),
+  ui::AddCustomField(
+      s, Leader("Číslování dávky počítadlem"_kam), row, 1, "XXX", row, v, 0, 1,
+      [](void* var, int, int step, std::string& text) {
+        bool& on = *static_cast<bool*>(var);
+        if (step != 0) on = !on;
+        text = ui::CheckBoxText(on);
+      },
+      &f.counter),
       ++row;
   ui::AddDateField(s, Leader("Datum posledního exportu"_kam), row, 1, "", row, v, 0, 0, 0x7fffffff, f.exportDate),
       ++row;
   ui::AddByteField(s, Leader("Číslo poslední dávky"_kam), row, 1, "9", row, v, 0, 0, 9, f.batch), ++row;
-  ui::AddCustomField(s, Leader("Spustit internetovy prohlízeč"_kam), row, 1, "XXX", row, v, 0, 1,
-                     [](void* var, int, int step, std::string& text) {
-                       bool& on = *static_cast<bool*>(var);
-                       if (step != 0) on = !on;
-                       text = ui::CheckBoxText(on);
-                     },
-                     &f.start),
+  ui::AddCustomField(
+      s, Leader("Spustit internetovy prohlízeč"_kam), row, 1, "XXX", row, v, 0, 1,
+      [](void* var, int, int step, std::string& text) {
+        bool& on = *static_cast<bool*>(var);
+        if (step != 0) on = !on;
+        text = ui::CheckBoxText(on);
+      },
+      &f.start),
       ++row;
   ui::AddStringField(s, Leader("Internetová adresa serveru banky"_kam), row, 1, std::string(80, 'X'), row, v, 35, 0,
                      nullptr, f.address),
@@ -572,13 +572,15 @@ void EditBankDataLinkParameters() {
   ui::SetFieldProtection(s, 1, true);
   auto protect = [&, fixedField, tableField, maxField](ui::TEntryScreen& sc, bool initial) {
     const uint8_t kind = r.DruhFormulare;
-    auto set = [&](int n, bool on) { initial ? ui::SetFieldProtection(sc, n, on) : ui::ChangeFieldProtection(sc, n, on); };
+    auto set = [&](int n, bool on) {
+      initial ? ui::SetFieldProtection(sc, n, on) : ui::ChangeFieldProtection(sc, n, on);
+    };
     for (int n : {2, 3, fixedField}) set(n, kind == 2);
     set(tableField, kind == 2 || kind == 4);
     for (int n : {maxField, maxField + 1, maxField + 2}) set(n, kind >= 2 && kind <= 4);
     if (ui::TEntryField* fixed = ui::FieldByNumber(sc, fixedField))
-      fixed->prompt = kind == 2 ? std::string(35, ' ')
-                                : Leader(kind == 4 ? "Číslo pracovní stanice"_kam : "Pevná část kódu"_kam);
+      fixed->prompt =
+          kind == 2 ? std::string(35, ' ') : Leader(kind == 4 ? "Číslo pracovní stanice"_kam : "Pevná část kódu"_kam);
   };
   r.DruhFormulare = DataLinkFormKind(r.Formular.view());
   protect(s, true);

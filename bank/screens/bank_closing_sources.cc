@@ -15,8 +15,7 @@ namespace orb::bank {
 // the closing date and flag (both 0 when a closing is cancelled). A period
 // without statement files has nothing to mark.
 void MarkBankDocuments(closing::TClosingMarksWork& w) {
-  if (!closing::DocumentFileExists(kBankHeaderFileCode) || BankDocumentFilesOpen() || !OpenBankDocumentFiles())
-    return;
+  if (!closing::DocumentFileExists(kBankHeaderFileCode) || BankDocumentFilesOpen() || !OpenBankDocumentFiles()) return;
   common::ProcessAllRecords(GetBankContext().HeaderFile, &w, w.Stopped, [](uint8_t* record, void* data) {
     auto& work = *static_cast<closing::TClosingMarksWork*>(data);
     auto& h = *reinterpret_cast<TBankDocumentHeader*>(record);
@@ -77,7 +76,9 @@ void InstallBankClosingSources() {
     k.LineCode = kBankLineFileCode;
     k.SetupHeader = InitBankDocumentHeaderFile;
     k.SetupLine = InitBankDocumentLineFile;
-    k.Number = [](const uint8_t* h) { return common::TrimText(reinterpret_cast<const TBankDocumentHeader*>(h)->DOKLAD.view()); };
+    k.Number = [](const uint8_t* h) {
+      return common::TrimText(reinterpret_cast<const TBankDocumentHeader*>(h)->DOKLAD.view());
+    };
     k.LineCount = [](const uint8_t* h) { return int(reinterpret_cast<const TBankDocumentHeader*>(h)->POCETVET); };
     k.SetPeriod = [](uint8_t* h, std::string_view p) { reinterpret_cast<TBankDocumentHeader*>(h)->OBDOBI = p; };
     k.SetLineKey = [](uint8_t* l, std::string_view owner, int j) {

@@ -217,7 +217,8 @@ void LineKeyOf(std::string& key, const uint8_t* h, int32_t n) { key = BankLineKe
 
 // The station exchange's engine is not built yet.
 void NotAvailable(std::string_view routine) {
-  WriteProgramLogLine(std::string(routine) + std::string(" - neprovedeno: tato část programu zatím není k dispozici"_kam));
+  WriteProgramLogLine(std::string(routine) +
+                      std::string(" - neprovedeno: tato část programu zatím není k dispozici"_kam));
   WarningHook(std::string("Výměna dokladů banky s jinou stanicí zatím není v této verzi programu k dispozici."_kam));
 }
 
@@ -275,7 +276,8 @@ void ImportBankDocumentsDbf() {
         ok = true;
       },
       [](const uint8_t* h, const uint8_t* l, bool& ok) {
-        ok = codelists::Pad(AsLine(l).DOKLADPORADI.view(), 9).substr(0, 6) == codelists::Pad(AsHeader(h).DOKLAD.view(), 6);
+        ok = codelists::Pad(AsLine(l).DOKLADPORADI.view(), 9).substr(0, 6) ==
+             codelists::Pad(AsHeader(h).DOKLAD.view(), 6);
       },
       nullptr);
   exchange::DbfExchange().MaxLinesPerDocument = keptLimit;
@@ -307,7 +309,8 @@ bool AppendBankDocumentToExchange(TBankDocumentHeader& h, int32_t record, recfil
   TBankDocumentHeader stored{};
   const bool read = recfile::ReadRecordAt(c.HeaderFile, reinterpret_cast<uint8_t*>(&stored), record);
   h.DATUMEXPOR = common::WorkingDate();
-  if (read) recfile::UpdateRecord(c.HeaderFile, reinterpret_cast<uint8_t*>(&stored), reinterpret_cast<uint8_t*>(&h), record);
+  if (read)
+    recfile::UpdateRecord(c.HeaderFile, reinterpret_cast<uint8_t*>(&stored), reinterpret_cast<uint8_t*>(&h), record);
   recfile::ResetEngineStatus();
   return true;
 }

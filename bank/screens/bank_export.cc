@@ -195,8 +195,7 @@ bool ParseAllowedCharacters(std::string_view value, TCharacterSet& set, size_t& 
     }
     if (c == quote) {
       size_t j = i + 1;
-      for (int n = 0; j < value.size() && value[j] != quote && n < 128; ++j, ++n)
-        set.set(uint8_t(value[j]), plus);
+      for (int n = 0; j < value.size() && value[j] != quote && n < 128; ++j, ++n) set.set(uint8_t(value[j]), plus);
       i = j;
       continue;
     }
@@ -376,10 +375,11 @@ std::string ExportLineValue(std::string_view line, const TPaymentOrderRecord& ro
   switch (kind) {
     case 'F': return name.empty() ? std::string() : std::string(size_t(std::max(width, 0)), name[0]);
     case 'K': return name;
-    case 'D': case 'N': case 'Z': case 'R': break;
-    default:
-      Warn(std::string("Neznámý typ slova: <"_kam) + kind + ">\n\n" + common::TrimText(line));
-      return "";
+    case 'D':
+    case 'N':
+    case 'Z':
+    case 'R': break;
+    default: Warn(std::string("Neznámý typ slova: <"_kam) + kind + ">\n\n" + common::TrimText(line)); return "";
   }
   std::string value = name;
   bool found = false;
@@ -543,8 +543,8 @@ bool BuildExportFileName(TBankAccountRecord& a, int32_t issueDate, std::string& 
   if (fileNumber > a.IntervalDo.Get()) {
     Warn(std::string("Účet banky "_kam) + " : " + "[" + common::TrimText(a.CisloUctu.view()) + "/" +
          common::TrimText(a.KodBanky.view()) + "]" + "\n" + std::string("Interval čísel souborů : ["_kam) +
-         Decimal(start) + ".." + Decimal(a.IntervalDo.Get()) + "]." + "\n" +
-         std::string("Číslo souboru ["_kam) + Decimal(fileNumber) + std::string("] je mimo povolený interval!"_kam));
+         Decimal(start) + ".." + Decimal(a.IntervalDo.Get()) + "]." + "\n" + std::string("Číslo souboru ["_kam) +
+         Decimal(fileNumber) + std::string("] je mimo povolený interval!"_kam));
     return false;
   }
   return true;
@@ -604,8 +604,8 @@ bool DeliverBankExportFile(std::string_view fileName, bool hardDisk, std::string
   return true;
 }
 
-bool ExportPaymentOrderRows(const std::vector<TExportRow>& rows, const TPaymentOrderRecord& current,
-                            int32_t issueDate, std::string& fileName) {
+bool ExportPaymentOrderRows(const std::vector<TExportRow>& rows, const TPaymentOrderRecord& current, int32_t issueDate,
+                            std::string& fileName) {
   fileName.clear();
   if (rows.empty()) {
     Warn("U žádného z účtů položek příkazu není povolen export do banky"_kam);
@@ -647,12 +647,13 @@ bool ExportPaymentOrderRows(const std::vector<TExportRow>& rows, const TPaymentO
     Warn(accountText + "\n\n" + HighlightedLineHook("Tento bankovní účet nemá v číselníku povolen export dat !"_kam));
     return false;
   }
-  const std::string program = common::TrimText(account.ProgramZpracovani.view()).empty()
-                                  ? std::string()
-                                  : shell::NativePath(shell::ExpandPath(common::TrimText(account.ProgramZpracovani.view())));
+  const std::string program =
+      common::TrimText(account.ProgramZpracovani.view()).empty()
+          ? std::string()
+          : shell::NativePath(shell::ExpandPath(common::TrimText(account.ProgramZpracovani.view())));
   if (common::TrimText(account.ExportSoubor.view()).empty()) {
-    Warn(std::string("Chybí jméno souboru"_kam) + "\n" + accountText + "\n" + common::TrimText(account.NazevUctu.view()) +
-         "\n" + common::TrimText(account.NazevBanky.view()));
+    Warn(std::string("Chybí jméno souboru"_kam) + "\n" + accountText + "\n" +
+         common::TrimText(account.NazevUctu.view()) + "\n" + common::TrimText(account.NazevBanky.view()));
     return false;
   }
   TBankExportRun run;
@@ -708,6 +709,5 @@ bool ExportPaymentOrders(recfile::TRecordFile* workFile, const TPaymentOrderReco
   }
   return ExportPaymentOrderRows(rows, current, issueDate, fileName);
 }
-
 
 }  // namespace orb::bank

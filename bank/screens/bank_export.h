@@ -91,8 +91,8 @@ bool BuildExportFileName(TBankAccountRecord& account, int32_t issueDate, std::st
 // The export run over the rows of the work file in their key order; the
 // current row is the one the file header sections take. True when the file
 // was written and delivered; its full name in fileName.
-bool ExportPaymentOrderRows(const std::vector<TExportRow>& rows, const TPaymentOrderRecord& current,
-                            int32_t issueDate, std::string& fileName);
+bool ExportPaymentOrderRows(const std::vector<TExportRow>& rows, const TPaymentOrderRecord& current, int32_t issueDate,
+                            std::string& fileName);
 // The same over a work file (its index 1).
 bool ExportPaymentOrders(recfile::TRecordFile* workFile, const TPaymentOrderRecord& current, int32_t issueDate,
                          std::string& fileName);

@@ -58,7 +58,8 @@ std::string WithExtension(std::string_view name, std::string_view extension) {
   const std::string s(name);
   const size_t slash = s.find_last_of("\\/");
   const size_t dot = s.rfind('.');
-  const std::string stem = dot == std::string::npos || (slash != std::string::npos && dot < slash) ? s : s.substr(0, dot);
+  const std::string stem =
+      dot == std::string::npos || (slash != std::string::npos && dot < slash) ? s : s.substr(0, dot);
   return stem + "." + std::string(extension);
 }
 
@@ -231,7 +232,7 @@ bool RebuildStack() {
 
 // The date variable of the line by its row's picture.
 common::TDayNumber LineDate(std::string_view line, int section, const TImportDefinitionTable& t,
-                        const TBankImportParameters& p) {
+                            const TBankImportParameters& p) {
   const TImportRowDefinition* row = FindImportRow(t, section, "@DVYST");
   const std::string picture = row != nullptr && !row->Picture.empty() ? row->Picture : std::string("ddmmrr");
   return common::TextToDate(picture, GetImportVariable(line, "@DVYST", section, t, p));
@@ -410,7 +411,8 @@ bool CheckImportPreconditions(const TBankDocumentHeader& h, size_t lineCount) {
   std::string reason;
   if (!FindBankAccount(code, account, a)) reason = K("Účet není v číselníku"_kam);
   else if (!a.Prenos) reason = K("Účet nemá povolenou komunikaci s bankou"_kam);
-  else if (common::TrimText(a.ImportAdresar.view()).empty()) reason = K("Účet nemá nastaven [adresář] pro import dat"_kam);
+  else if (common::TrimText(a.ImportAdresar.view()).empty())
+    reason = K("Účet nemá nastaven [adresář] pro import dat"_kam);
   else if (common::TrimText(a.ImportMaska.view()).empty()) reason = K("Účet nemá nastaven [soubor] pro import dat"_kam);
   if (!reason.empty()) {
     ShowCannotImport(reason, account, code);
@@ -492,8 +494,8 @@ void DropStackBackup() {
   if (!name.empty()) RemoveFile(backup.parent_path() / Native(name).filename());
 }
 
-bool ConvertBankStatementFile(std::string& fileName, const TBankAccountRecord& account,
-                              const TBankImportParameters& p, const TImportDefinitionTable& table) {
+bool ConvertBankStatementFile(std::string& fileName, const TBankAccountRecord& account, const TBankImportParameters& p,
+                              const TImportDefinitionTable& table) {
   TBankAccountWork& work = BankAccounts().Work;
   BackupStackBeforeLoad(fileName, work.AfterLoadMode);
   if (!RebuildStack()) return false;
@@ -819,7 +821,8 @@ void MarkImportStackUsed(const TBankDocumentHeader& h) {
   // The stack is the bank folder's; the name in the header only says the
   // statement came from it.
   const std::string stack = GetBankImportFileName();
-  if (shell::UpperAscii(shell::FileNamePart(h.IMPFNAME.view())) != shell::UpperAscii(shell::FileNamePart(stack))) return;
+  if (shell::UpperAscii(shell::FileNamePart(h.IMPFNAME.view())) != shell::UpperAscii(shell::FileNamePart(stack)))
+    return;
   MarkStackRange(stack, h.IMPSTARTRE.Get(), h.IMPSTOPREC.Get(), '*');
   DropStackBackup();
 }

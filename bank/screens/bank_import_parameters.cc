@@ -21,7 +21,9 @@ void Warn(std::string_view text) { WarningHook(BoxedLineHook(Title()) + std::str
 
 std::string Upper(std::string_view s) { return common::KamUpCaseText(s); }
 
-bool Contains(std::string_view line, std::string_view word) { return Upper(line).find(Upper(word)) != std::string::npos; }
+bool Contains(std::string_view line, std::string_view word) {
+  return Upper(line).find(Upper(word)) != std::string::npos;
+}
 
 bool SameWord(std::string_view a, std::string_view b) { return Upper(a) == Upper(b); }
 
@@ -115,9 +117,9 @@ bool ReadBankImportParameters(std::string_view fileName, TBankImportParameters& 
         work.AfterLoadMode = SameWord(value, "Vymazat") ? 2 : SameWord(value, "Ponechat") ? 3 : 1;
       }
     } else if (section == kPostingCodes) {
-      for (auto [name, field] : {std::pair{"Debet", &p.DebitCode}, std::pair{"Kredit", &p.CreditCode},
-                                 std::pair{"StornoDebet", &p.StornoDebitCode},
-                                 std::pair{"StornoKredit", &p.StornoCreditCode}})
+      for (auto [name, field] :
+           {std::pair{"Debet", &p.DebitCode}, std::pair{"Kredit", &p.CreditCode},
+            std::pair{"StornoDebet", &p.StornoDebitCode}, std::pair{"StornoKredit", &p.StornoCreditCode}})
         if (SameWord(key, name)) *field = Head(value, 20);
     } else {
       if (SameWord(key, "Uhrada")) p.PaymentCode = Head(value, 2);

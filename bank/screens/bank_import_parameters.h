@@ -15,14 +15,14 @@
 namespace orb::bank {
 
 struct TBankImportParameters {
-  uint8_t AccountFormat = 1;      // FormatUctu: 0 "Vnitrni" (internal digit order), 1 standard
-  uint8_t RecordStructure = 1;    // StruktZaznamu: 0 "SHlavickami" (header lines), 1 data in every line
-  uint8_t ContinuityOff = 0;      // KontrolaNavaznosti: 0 "Ano"
-  char FieldSeparator = ',';      // OddelovacProm
-  char TextDelimiter = '"';       // OddelovacText
-  int16_t DelimitedStart = 1;     // PocatekVariabFormatu
-  std::string DebitCode = "1";    // 20: [Imp_KodUctovani] Debet
-  std::string CreditCode = "2";   // Kredit
+  uint8_t AccountFormat = 1;           // FormatUctu: 0 "Vnitrni" (internal digit order), 1 standard
+  uint8_t RecordStructure = 1;         // StruktZaznamu: 0 "SHlavickami" (header lines), 1 data in every line
+  uint8_t ContinuityOff = 0;           // KontrolaNavaznosti: 0 "Ano"
+  char FieldSeparator = ',';           // OddelovacProm
+  char TextDelimiter = '"';            // OddelovacText
+  int16_t DelimitedStart = 1;          // PocatekVariabFormatu
+  std::string DebitCode = "1";         // 20: [Imp_KodUctovani] Debet
+  std::string CreditCode = "2";        // Kredit
   std::string StornoDebitCode = "4";   // StornoDebet
   std::string StornoCreditCode = "5";  // StornoKredit
   std::string PaymentCode = "01";      // 2: [Imp_KodOperace] Uhrada
@@ -37,8 +37,8 @@ struct TImportRowDefinition {
   std::string Key;      // 15: a variable "@..." or a literal (identification rows)
   char WordType = 0;    // 'P' position, 'V' delimited field, 'K' empty type, '?' unreadable
   int16_t Length = 0;
-  int16_t Position = 0; // P: first character; V: field number
-  std::string Picture;  // 20: date picture
+  int16_t Position = 0;  // P: first character; V: field number
+  std::string Picture;   // 20: date picture
 };
 
 struct TImportDefinitionTable {

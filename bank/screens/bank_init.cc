@@ -66,12 +66,13 @@ void InitBankModule() {
   shell::RegisterFileSet(
       "BD", [](const shell::TFileSetRef&) { return OpenBankDocumentFiles(); },
       [](const shell::TFileSetRef&) { CloseBankDocumentFiles(); });
-  shell::RegisterFileSetTable("BD", []() -> recfile::TRecordFile* {
-    return BankDocumentFilesOpen() ? GetBankContext().HeaderFile : nullptr;
-  });
+  shell::RegisterFileSetTable(
+      "BD", []() -> recfile::TRecordFile* { return BankDocumentFilesOpen() ? GetBankContext().HeaderFile : nullptr; });
   shell::RegisterPlainFileSet("BA", OpenBankAccountFile, CloseBankAccountFile, [] { return BankAccounts().File; });
-  shell::RegisterPlainFileSet("BP", OpenBankPostingCodeFile, CloseBankPostingCodeFile, [] { return PostingCodes().File; });
-  shell::RegisterPlainFileSet("KS", OpenConstantSymbolFile, CloseConstantSymbolFile, [] { return ConstantSymbols().File; });
+  shell::RegisterPlainFileSet("BP", OpenBankPostingCodeFile, CloseBankPostingCodeFile,
+                              [] { return PostingCodes().File; });
+  shell::RegisterPlainFileSet("KS", OpenConstantSymbolFile, CloseConstantSymbolFile,
+                              [] { return ConstantSymbols().File; });
   shell::RegisterPlainFileSet("PO", OpenPaymentOrderFiles, ClosePaymentOrderFiles, []() -> recfile::TRecordFile* {
     return PaymentOrdersOpen() ? PaymentOrderContext().File : nullptr;
   });

@@ -48,7 +48,6 @@ const TBankDocumentHeader& AsHeader(const uint8_t* r) { return *reinterpret_cast
 
 using codelists::Pad;
 
-
 std::string Money(double v) { return common::FormatRealByPicture("##########.##", "##########.##", v); }
 
 std::string ShortDate(int32_t date) {
@@ -94,8 +93,8 @@ void BankHeaderKeyText(std::string& key, int, recfile::TRecordFile* file) {
 }
 
 std::string_view Hints() {
-  static const std::string work = std::string("F3-Nový F4-Oprava F8-Zrušení F9-Tisk <+>,"_kam) + "\x11\xD9" +
-                                  std::string("-Výběr "_kam);
+  static const std::string work =
+      std::string("F3-Nový F4-Oprava F8-Zrušení F9-Tisk <+>,"_kam) + "\x11\xD9" + std::string("-Výběr "_kam);
   static const std::string exportHints =
       std::string("F6-Export F7-Třídění <+>-Hromadný výběr <->-Zruš výběr ESC-Únik "_kam);
   return BankModuleMode() == 2 ? std::string_view(exportHints) : std::string_view(work);
@@ -144,9 +143,7 @@ bool BankListCommand(recfile::TRecordFile* file) {
       if (work) ViewImportStackFromModule();
       else ExportBankDocumentsToStation();
       return false;
-    case 39:
-      ui::EntryBeep();
-      return false;
+    case 39: ui::EntryBeep(); return false;
     case 40:
       if (work) return true;  // the browse deletes after the right check
       ui::EntryBeep();
@@ -162,8 +159,7 @@ bool BankListCommand(recfile::TRecordFile* file) {
         common::ReportActionNotAllowed(file, "Rekonstrukce dat");
       }
       return false;
-    default:
-      return true;
+    default: return true;
   }
 }
 
@@ -183,8 +179,9 @@ std::string FormatBankDocumentRow(const TBankDocumentHeader& h) {
 }
 
 std::string BankDocumentHeading() {
-  return std::string("DOKLAD VÝPIS       ČÍSLO ÚČTU    DATUM   ST.ZŮSTATEK        POHYB   N.ZŮSTATEK  UZÁVĚRKA   "
-                     "EXPORT OBDOB  "_kam) +
+  return std::string(
+             "DOKLAD VÝPIS       ČÍSLO ÚČTU    DATUM   ST.ZŮSTATEK        POHYB   N.ZŮSTATEK  UZÁVĚRKA   "
+             "EXPORT OBDOB  "_kam) +
          codelists::StationAndPasswordHeader(Passwords());
 }
 
@@ -218,9 +215,7 @@ std::vector<std::string> BankLinesPanel(const TBankDocumentHeader& h, int rows, 
   return out;
 }
 
-bool BankDocumentExportFilter(const TBankDocumentHeader& h) {
-  return BankModuleMode() != 2 || h.DATUMEXPOR.Get() == 0;
-}
+bool BankDocumentExportFilter(const TBankDocumentHeader& h) { return BankModuleMode() != 2 || h.DATUMEXPOR.Get() == 0; }
 
 void RecomputeBankDocumentBalances(int32_t record) {
   TBankContext& c = GetBankContext();
@@ -248,7 +243,8 @@ void RecomputeBankDocumentBalances(int32_t record) {
     } else {
       debit += amount, cmDebit += amountCm;
     }
-    debit = RoundedAmount(debit), credit = RoundedAmount(credit), cmDebit = RoundedAmount(cmDebit), cmCredit = RoundedAmount(cmCredit);
+    debit = RoundedAmount(debit), credit = RoundedAmount(credit), cmDebit = RoundedAmount(cmDebit),
+    cmCredit = RoundedAmount(cmCredit);
   }
   h.DEBET = debit, h.KREDIT = credit, h.CMDEBET = cmDebit, h.CMKREDIT = cmCredit;
   h.ZUSTATEK = RoundedAmount(double(h.SZUSTATEK) + credit + debit);

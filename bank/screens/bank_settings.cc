@@ -48,8 +48,8 @@ TBankSettingsWork CurrentBankSettings() {
 }
 
 void StoreBankSettings(const TBankSettingsWork& w) {
-  const bool wasOpen = codelists::GlobalRegister().File != nullptr &&
-                       !recfile::IsRecordFileClosed(codelists::GlobalRegister().File);
+  const bool wasOpen =
+      codelists::GlobalRegister().File != nullptr && !recfile::IsRecordFileClosed(codelists::GlobalRegister().File);
   codelists::OpenGlobalRegister();
   recfile::PRecordFile& file = codelists::GlobalRegister().File;
   const std::string tolerance = common::TrimText(common::RealToDecimalText(w.ToleranceUhradBanka, 0, 2));

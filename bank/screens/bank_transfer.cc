@@ -78,10 +78,8 @@ void WriteLinePair(const TBankDocumentHeader& h, const TBankDocumentLine& l) {
     r.CM_KOD = code;
     r.CM_KURZ = double(l.KURZMENY3);
     if (common::IsForeignCurrency(c)) {
-      if (out)
-        r.CM_DAL = -double(l.CASTKACM);
-      else
-        r.CM_MADATI = double(l.CASTKACM);
+      if (out) r.CM_DAL = -double(l.CASTKACM);
+      else r.CM_MADATI = double(l.CASTKACM);
     }
   }
   ledger::AppendLinkRecordPair(ledger::LinkFiles().File, r);
@@ -94,8 +92,7 @@ void WriteLineDifference(const TBankDocumentHeader& h, const TBankDocumentLine& 
   if (x.Result != 1 && x.Result != 2) return;
   const closing::TExchangeDifference d{x.Result == 1 ? closing::dkGain : closing::dkLoss,
                                        x.Side == 1 ? closing::psCredit : closing::psDebit, x.KR};
-  closing::WriteExchangeDifference(d, LineBase(h, l, true), l.SUAU.view(), l.KRSUAUZISK.view(),
-                                   l.KRSUAUZTRA.view());
+  closing::WriteExchangeDifference(d, LineBase(h, l, true), l.SUAU.view(), l.KRSUAUZISK.view(), l.KRSUAUZTRA.view());
 }
 
 // The currency pair of a foreign-currency statement on its two currency

@@ -78,8 +78,9 @@ void DaySums(const TCashBook& b) {
 }
 
 std::string ColumnHeading(bool currencyDesk) {
-  std::string h = std::string("     DATUM DOKLAD EVI.DOKLAD    FAKTURA TEXT DOKLADU                       PŘÍJEM"
-                              "           VÝDEJ        ZŮSTATEK"_kam);
+  std::string h = std::string(
+      "     DATUM DOKLAD EVI.DOKLAD    FAKTURA TEXT DOKLADU                       PŘÍJEM"
+      "           VÝDEJ        ZŮSTATEK"_kam);
   if (currencyDesk) h += std::string(" MĚNA        KURZ"_kam);
   return h;
 }
@@ -114,15 +115,15 @@ void PrintDocument(TCashBook& b, const TAccountingDocumentHeader& h) {
     b.dayDate = h.DATVYST.Get();
     b.dayIn = h.KC_MADATI, b.dayOut = h.KC_DAL, b.curDayIn = curIn, b.curDayOut = curOut;
   }
-  const std::string front = common::DateToText(common::LongDatePicture(), h.DATVYST.Get()) + " " + Pad(h.DOKLAD.view(), 6) +
-                            " " + Pad(h.EVIDOKLAD.view(), 10) + " " + Pad(h.CISLOFA.view(), 10) + " " +
-                            Pad(h.TEXTPLATBY.view(), 25) + " ";
+  const std::string front = common::DateToText(common::LongDatePicture(), h.DATVYST.Get()) + " " +
+                            Pad(h.DOKLAD.view(), 6) + " " + Pad(h.EVIDOKLAD.view(), 10) + " " +
+                            Pad(h.CISLOFA.view(), 10) + " " + Pad(h.TEXTPLATBY.view(), 25) + " ";
   if (b.currencyDesk) {
     print::WriteReportLine(Cut(front + Amount(curIn) + Amount(curOut) + Amount(b.curRunMd - b.curRunDal) + "  " +
                                h.KODMENY.str() + " " +
                                common::FormatRealByPicture("##.########", "##.########", h.KURZMENY3)));
-    print::WriteReportLine(Cut(std::string(66, ' ') + Amount(h.KC_MADATI) + Amount(h.KC_DAL) +
-                               Amount(b.runMd - b.runDal) + "  " + kHome));
+    print::WriteReportLine(
+        Cut(std::string(66, ' ') + Amount(h.KC_MADATI) + Amount(h.KC_DAL) + Amount(b.runMd - b.runDal) + "  " + kHome));
   } else {
     print::WriteReportLine(Cut(front + Amount(h.KC_MADATI) + Amount(h.KC_DAL) + Amount(b.runMd - b.runDal) + " " +
                                h.JMENO.str().substr(0, std::min<size_t>(h.JMENO.str().size(), 18))));
@@ -134,7 +135,7 @@ TCashBook* gBook = nullptr;
 void CashBookPageHeader() {
   if (gBook == nullptr) return;
   common::PrintPageHeaderWide(std::string("*** POKLADNÍ DENÍK *** ["_kam) + gBook->c.account + "]",
-                          std::string("Období ["_kam) + common::PeriodSettings.ucetniObdobi + "]", "");
+                              std::string("Období ["_kam) + common::PeriodSettings.ucetniObdobi + "]", "");
 }
 
 // The opening state of an account from its ledger record: false when the

@@ -116,8 +116,7 @@ void BuildSymbolSearchField(ui::TEntryScreen& screen, recfile::TRecordFile* tabl
   gSearchName.clear();
   if (CurrentOrder(table) == 1)
     ui::AddStringField(screen, "Číslo KS : "_kam, 2, 3, "9999", 2, 14, 4, 0, nullptr, gSearchSymbol);
-  else
-    ui::AddStringField(screen, "Název KS : "_kam, 2, 3, std::string(20, 'X'), 2, 14, 20, 0, nullptr, gSearchName);
+  else ui::AddStringField(screen, "Název KS : "_kam, 2, 3, std::string(20, 'X'), 2, 14, 20, 0, nullptr, gSearchName);
 }
 
 void BuildSymbolSearchKey(std::string& key, int, recfile::TRecordFile* table) {
@@ -267,8 +266,8 @@ bool BrowseConstantSymbols(recfile::TRecordFile* file, bool selectMode) {
 uint8_t EditConstantSymbol(recfile::TRecordFile* file, bool dialog, bool existing) {
   TConstantSymbolState& s = ConstantSymbols();
   file->PrepareForm = LoadForm;
-  return ui::EditRecordForm(file, dialog, existing, InitNewConstantSymbolRecord, OpenSymbolForm,
-                            RecordBytes(s.Saved), RecordBytes(s.Record));
+  return ui::EditRecordForm(file, dialog, existing, InitNewConstantSymbolRecord, OpenSymbolForm, RecordBytes(s.Saved),
+                            RecordBytes(s.Record));
 }
 
 void RunConstantSymbolsCommand() { BrowseConstantSymbols(ConstantSymbols().File, false); }

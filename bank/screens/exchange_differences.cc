@@ -19,14 +19,15 @@ double RoundedRate(double x) { return std::round(x * 1e8) / 1e8; }
 
 uint8_t AskRateTolerance(double k1, double k2, double percent) {
   const std::string title = std::string("Rozdíl kurzů > "_kam) + common::RealToDecimalText(percent, 2, 0) + "%";
-  const std::string rates = std::string("Kurz při vystavení faktury : ["_kam) + common::RealToDecimalText(k1, 2, 8) + "]\n" +
-                            std::string("Kurz při úhradě faktury    : ["_kam) + common::RealToDecimalText(k2, 2, 8) + "]";
+  const std::string rates = std::string("Kurz při vystavení faktury : ["_kam) + common::RealToDecimalText(k1, 2, 8) +
+                            "]\n" + std::string("Kurz při úhradě faktury    : ["_kam) +
+                            common::RealToDecimalText(k2, 2, 8) + "]";
   const std::string question = std::string("Chcete upravit ocenění úhrady faktury?"_kam);
   if (QuestionHook(BoxedLineHook(title) + rates + "\n\n" + HighlightedLineHook(question))) return 1;
   const std::string warning =
       std::string("Faktura byla oceněna kurzem, který se liší od kurzu použitého při úhradě faktury. "_kam) + "\n\n" +
-      HighlightedLineHook(
-          std::string("Jestliže byla pro úhradu použita jiná měna a nebude ocenění opraveno, bude kurzový rozdíl zaúčtován v nesprávné výši."_kam)) +
+      HighlightedLineHook(std::string(
+          "Jestliže byla pro úhradu použita jiná měna a nebude ocenění opraveno, bude kurzový rozdíl zaúčtován v nesprávné výši."_kam)) +
       "\n\n" + question;
   return WarningQuestionHook(BoxedLineHook(title) + warning) ? 1 : 0;
 }
@@ -100,7 +101,7 @@ void ComputeExchangeRateDifference(TExchangeDifferenceRecord& r, const TBankDocu
 }
 
 receivables::TMicroSaldoExchangeDifference MicroSaldoBankLineDifference(const TBankDocumentHeader& header,
-                                                                         const TBankDocumentLine& line) {
+                                                                        const TBankDocumentLine& line) {
   TExchangeDifferenceRecord r;
   ComputeExchangeRateDifference(r, header, line);
   return {r.Side, r.Result, r.KR};
@@ -143,8 +144,8 @@ std::string ExchangeSaveCheckMessage(TExchangeSaveCheck check, const TExchangeDi
     case escAdjust: field = 3; return "";
     case escDifferenceOverPayment:
       field = 4;
-      return HighlightedLineHook(std::string("Příliš velký kurzový rozdíl."_kam)) + " " + common::RealToDecimalText(r.KR, 1, 2) +
-             "\xFF>\xFF" + common::RealToDecimalText(r.C3, 1, 2) + "\n" +
+      return HighlightedLineHook(std::string("Příliš velký kurzový rozdíl."_kam)) + " " +
+             common::RealToDecimalText(r.KR, 1, 2) + "\xFF>\xFF" + common::RealToDecimalText(r.C3, 1, 2) + "\n" +
              std::string("Kurzový rozdíl je větší, než uhrazená částka přepočtená do účetní měny."_kam);
     default: return "";
   }

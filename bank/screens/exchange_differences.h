@@ -16,15 +16,15 @@ namespace orb::bank {
 
 // In memory only. Letters after the fields are the labels of the dialog.
 struct TExchangeDifferenceRecord {
-  std::string Currency;      // 3: currency of the movement
-  std::string DebitAccount;  // 6: "MD"
-  std::string CreditAccount; // 6: "DAL"
+  std::string Currency;           // 3: currency of the movement
+  std::string DebitAccount;       // 6: "MD"
+  std::string CreditAccount;      // 6: "DAL"
   bool SeparatelyValued = false;  // K2 and CM2 are entered, else they follow K3 and CM3
-  uint8_t SourceKind = 0;    // 0 home bank line, 1 foreign bank line, 2 and 3 currency cash desk
-  uint8_t Side = 0;          // 0 money received, 1 money paid out
-  uint8_t Result = 0;        // 0 none, 1 gain, 2 loss
+  uint8_t SourceKind = 0;         // 0 home bank line, 1 foreign bank line, 2 and 3 currency cash desk
+  uint8_t Side = 0;               // 0 money received, 1 money paid out
+  uint8_t Result = 0;             // 0 none, 1 gain, 2 loss
   bool FirstRateProtected = false;
-  double Stored = 0;         // kept for the caller
+  double Stored = 0;  // kept for the caller
   double K1 = 0, CM1 = 0, C1 = 0;
   double K2 = 0, CM2 = 0, C2 = 0;
   double K3 = 0, CM3 = 0, C3 = 0;
@@ -48,7 +48,7 @@ void ComputeExchangeRateDifference(TExchangeDifferenceRecord& r, const TBankDocu
 // takes it: side and result of the record, the difference KR. The start-up
 // stores it in the saldokonto's BankLineExchangeDifferenceHook.
 receivables::TMicroSaldoExchangeDifference MicroSaldoBankLineDifference(const TBankDocumentHeader& header,
-                                                                         const TBankDocumentLine& line);
+                                                                        const TBankDocumentLine& line);
 
 // The payment rate K2 against the issue rate K1 with a tolerance of p
 // percent: inside the open band (or K1 zero) it passes.
@@ -57,7 +57,12 @@ bool RateWithinTolerance(double k1, double k2, double percent);
 // The save check of the dialog, step by step. The tolerance step asks its
 // questions through the hook below (answer 0 keep, 1 adjust, 2 cancelled).
 enum TExchangeSaveCheck : uint8_t {
-  escAccepted = 0, escTooLargeValuationDifference, escZeroRate, escZeroAmount, escAdjust, escCancelled,
+  escAccepted = 0,
+  escTooLargeValuationDifference,
+  escZeroRate,
+  escZeroAmount,
+  escAdjust,
+  escCancelled,
   escDifferenceOverPayment
 };
 extern THook<uint8_t(double k1, double k2, double percent)> AskRateToleranceHook;
@@ -68,7 +73,7 @@ std::string ExchangeSaveCheckMessage(TExchangeSaveCheck check, const TExchangeDi
 
 // The posting dimensions and accounts of the dialog.
 struct TExchangePosting {
-  std::string GainAccount, LossAccount;   // 6
+  std::string GainAccount, LossAccount;  // 6
   std::string CostCentre, Performance, Order, Machine, Plot, Oj2;
 };
 

@@ -39,7 +39,9 @@ std::string Field(std::string_view record, size_t from, size_t width) {
   return std::string(record.substr(from - 1, width));
 }
 
-common::TDayNumber FieldDate(std::string_view record, size_t from) { return common::TextToDate("ddmmrr", Field(record, from, 6)); }
+common::TDayNumber FieldDate(std::string_view record, size_t from) {
+  return common::TextToDate("ddmmrr", Field(record, from, 6));
+}
 
 double FieldAmount(std::string_view record, size_t from, size_t width) {
   const std::string sign = Field(record, from + width, 1);
@@ -253,11 +255,9 @@ bool WriteStackItemRecord(TStackConversion& c, std::string_view line, int sectio
   const std::string bankCode = l.BankCode();
   std::string r = "075" + l.Account(l.Get("@CUPK")) + l.Account(counter) + ZeroPadded(l.Get("@DOKLAD"), 13) + amount +
                   PostingCode(l) + ZeroPadded(l.Get("@VSPK"), 10) + ZeroPadded(l.Get("@KODPJ"), 6) +
-                  ZeroPadded(l.Get("@KSPK"), 4) + ZeroPadded(l.Get("@SSPK"), 10) + valueDate +
-                  BlankPadded(text, 20) + l.First("@KODZMENY", '0') + l.First("@DRUHDATR", '1') +
-                  l.First("@DRUHDATM", '5') +
-                  (!operation.empty() && operation == c.Parameters->CollectionCode ? "02" : "01") +
-                  dueDate + bankCode;
+                  ZeroPadded(l.Get("@KSPK"), 4) + ZeroPadded(l.Get("@SSPK"), 10) + valueDate + BlankPadded(text, 20) +
+                  l.First("@KODZMENY", '0') + l.First("@DRUHDATR", '1') + l.First("@DRUHDATM", '5') +
+                  (!operation.empty() && operation == c.Parameters->CollectionCode ? "02" : "01") + dueDate + bankCode;
   AddRecord(c, r, bankCode);
   return true;
 }

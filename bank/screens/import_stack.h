@@ -21,7 +21,13 @@ inline constexpr size_t kStackRecordBytes = 202;
 
 // Kinds: 0 other, 1 "074", 2 "075", 3 "*74", 4 "*75", 5 "!74", 6 "!75".
 enum TStackRecordKind : uint8_t {
-  srOther = 0, srHeader = 1, srItem = 2, srHeaderDone = 3, srItemDone = 4, srHeaderStopped = 5, srItemStopped = 6
+  srOther = 0,
+  srHeader = 1,
+  srItem = 2,
+  srHeaderDone = 3,
+  srItemDone = 4,
+  srHeaderStopped = 5,
+  srItemStopped = 6
 };
 uint8_t ClassifyStackRecord(std::string_view text);
 inline bool IsStackHeader(uint8_t kind) { return kind == srHeader || kind == srHeaderDone || kind == srHeaderStopped; }
@@ -35,7 +41,7 @@ struct TStackHeader {
   double OldBalance = 0, NewBalance = 0, DebitTurnover = 0, CreditTurnover = 0;
   int16_t StatementNumber = 0;
   common::TDayNumber StatementDate = 0;
-  std::string BankCode;     // 4
+  std::string BankCode;  // 4
 };
 
 struct TStackItem {
@@ -47,10 +53,10 @@ struct TStackItem {
   std::string Transaction;      // 13
   double Amount = 0;            // signed by ItemAmountSign
   uint8_t PostingCode = 0;
-  std::string VariableSymbol;   // 10
-  std::string ConstantSymbol;   // 4
-  std::string SpecificSymbol;   // 10
-  std::string Text;             // 20
+  std::string VariableSymbol;  // 10
+  std::string ConstantSymbol;  // 4
+  std::string SpecificSymbol;  // 10
+  std::string Text;            // 20
   char DataKind1 = 0, DataKind2 = 0;
   uint8_t Operation = 0;
   common::TDayNumber DueDate = 0;

@@ -80,7 +80,8 @@ char KeyChar(uint16_t key) { return char(key & 0xFF); }
 
 bool SameStackAccount(std::string_view bankCode1, std::string_view account1, std::string_view bankCode2,
                       std::string_view account2) {
-  return codelists::NormalizeBankCode(common::TrimText(bankCode1)) == codelists::NormalizeBankCode(common::TrimText(bankCode2)) &&
+  return codelists::NormalizeBankCode(common::TrimText(bankCode1)) ==
+             codelists::NormalizeBankCode(common::TrimText(bankCode2)) &&
          NormalizeBankAccountNumber(account1) == NormalizeBankAccountNumber(account2);
 }
 
@@ -113,7 +114,7 @@ std::vector<TStackAccountSummary> CollectStackAccounts(const std::vector<std::st
     TBankAccountRecord a{};
     s.Known = FindBankAccount(s.BankCode, s.Account, a);
     s.CommunicationForbidden = s.Known && !a.Prenos;
-    s.Name = !s.Known ? K("Není v číselníku ..."_kam)
+    s.Name = !s.Known                   ? K("Není v číselníku ..."_kam)
              : s.CommunicationForbidden ? K("Zákaz komunikace ..."_kam)
                                         : a.NazevUctu.str();
     s.Mark = s.Documents == s.Processed ? "*" : " ";
@@ -169,7 +170,9 @@ void BrowseStackAccountMovements(TImportStackFile& stack, std::string_view bankC
   TBankAccountRecord a{};
   const uint8_t codePage = FindBankAccount(bankCode, account, a) ? a.Kodovani : uint8_t(common::cpKamenicky);
   auto text = [&](const std::string& t) {
-    return codePage == common::cpLatin2 || codePage == common::cpWindows ? common::ConvertForFileOutput(t, codePage, false) : t;
+    return codePage == common::cpLatin2 || codePage == common::cpWindows
+               ? common::ConvertForFileOutput(t, codePage, false)
+               : t;
   };
   const int height = std::min<int>(int(docs.size()), 8);
   TRowWindow list(2, 2, 79, 4 + height, K(" Účet : "_kam) + AccountText(account, bankCode) + " ");
@@ -183,9 +186,10 @@ void BrowseStackAccountMovements(TImportStackFile& stack, std::string_view bankC
       if (i >= docs.size()) break;
       const TStackDocumentEntry& d = docs[i];
       list.Row(2 + row,
-               (d.Selected ? "\x10" : " ") + StateMark(d.State) + " " + common::DateToText("dd.mm.rr", d.Header.StatementDate) +
-                   Amount(d.Header.OldBalance) + " " + Amount(d.Header.DebitTurnover) + " " +
-                   Amount(d.Header.CreditTurnover) + " " + Amount(d.Header.NewBalance),
+               (d.Selected ? "\x10" : " ") + StateMark(d.State) + " " +
+                   common::DateToText("dd.mm.rr", d.Header.StatementDate) + Amount(d.Header.OldBalance) + " " +
+                   Amount(d.Header.DebitTurnover) + " " + Amount(d.Header.CreditTurnover) + " " +
+                   Amount(d.Header.NewBalance),
                i == cursor, d.Selected, 76);
     }
     moves.Row(1, K("        PROTIÚČET/KÓDB          ČÁSTKA VARIABILNÍ TEXT"_kam), false, false, 76);
@@ -195,8 +199,8 @@ void BrowseStackAccountMovements(TImportStackFile& stack, std::string_view bankC
       if (!IsStackItem(ClassifyStackRecord(r))) continue;
       const TStackItem i = ParseStackItemRecord(r);
       moves.Row(row++,
-                StateMark(StateOf(r)) + " " + i.CounterAccount + "/" + i.CounterBankCode + " " + Amount(i.Amount) + " " +
-                    i.VariableSymbol + " " + text(i.Text),
+                StateMark(StateOf(r)) + " " + i.CounterAccount + "/" + i.CounterBankCode + " " + Amount(i.Amount) +
+                    " " + i.VariableSymbol + " " + text(i.Text),
                 false, false, 76);
     }
     for (; row <= moves.rows; ++row) moves.Row(row, "", false, false, 76);
@@ -229,8 +233,7 @@ void BrowseStackAccountMovements(TImportStackFile& stack, std::string_view bankC
       for (TStackDocumentEntry& d : docs)
         if (d.State != '*') d.Selected = KeyChar(key) == '*' ? !d.Selected : KeyChar(key) == '+';
     } else if (key == KeyF(4)) {
-      while (ui::ReadKeyOrMouse() != kKeyEsc) {
-      }
+      while (ui::ReadKeyOrMouse() != kKeyEsc) {}
     } else if (key == KeyF(5)) {
       mark(K("Zakázat zpracování všech záznamů dokladu"_kam), '!');
     } else if (key == KeyF(8)) {
@@ -275,7 +278,8 @@ int BrowseImportStack(std::vector<TStackAccountSummary>& accounts, TImportStackF
     w.Row(row++, std::string(72, '-'), false, false, 72);
     (void)separator;
     if (clearOffered)
-      w.Row(row++, K(" Z ───"_kam) + "\x10" + K(" Zrušit zásobník importovaných dokladů ..."_kam), cursor == clearRow, false, 72);
+      w.Row(row++, K(" Z ───"_kam) + "\x10" + K(" Zrušit zásobník importovaných dokladů ..."_kam), cursor == clearRow,
+            false, 72);
     w.Row(row, K(" ESC ─"_kam) + "\x10" + K(" Návrat do nabídky ..."_kam), cursor == returnRow, false, 72);
   };
   using namespace platform;
@@ -315,8 +319,7 @@ int BrowseImportStack(std::vector<TStackAccountSummary>& accounts, TImportStackF
         ShowCannotImport(K("Účet nemá povolenou komunikaci s bankou"_kam), s.Account, s.BankCode);
       else if (s.Documents - s.Processed - s.Stopped <= 0)
         ShowCannotImport(K("Účet nemá žádné volné pohyby"_kam), s.Account, s.BankCode);
-      else
-        return cursor;
+      else return cursor;
     } else if (key == KeyF(4)) {
       int32_t processed = 0, stopped = 0;
       BrowseStackAccountMovements(stack, s.BankCode, s.Account, processed, stopped);

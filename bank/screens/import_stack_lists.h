@@ -15,10 +15,10 @@
 namespace orb::bank {
 
 struct TStackAccountSummary {
-  std::string Mark;          // "*" when every document is processed
-  std::string BankCode;      // 4
-  std::string Account;       // 16
-  std::string Name;          // 20
+  std::string Mark;      // "*" when every document is processed
+  std::string BankCode;  // 4
+  std::string Account;   // 16
+  std::string Name;      // 20
   int32_t Documents = 0, Processed = 0, Stopped = 0;
   bool Known = false, CommunicationForbidden = false;
 };
@@ -50,8 +50,7 @@ void ViewImportStackFromModule();
 void BrowseStackAccountMovements(TImportStackFile& stack, std::string_view bankCode, std::string_view account,
                                  int32_t& processed, int32_t& stopped);
 // Character 1 of every header and item record of the account set to mark.
-bool MarkStackAccountRecords(TImportStackFile& stack, std::string_view bankCode, std::string_view account,
-                             char mark);
+bool MarkStackAccountRecords(TImportStackFile& stack, std::string_view bankCode, std::string_view account, char mark);
 // The warning that the account cannot be imported, with the reason.
 void ShowCannotImport(std::string_view reason, std::string_view account, std::string_view bankCode);
 

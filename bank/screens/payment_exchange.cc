@@ -172,7 +172,7 @@ void SetUpPaymentsFile(recfile::PRecordFile& file, std::string_view name) {
 }
 
 THook<std::string()> PaymentsTransferFolderHook{[] { return shell::GetExportImportFolder(); },
-    TStandIn{"PaymentsTransferFolderHook", "servicetools"}};
+                                                TStandIn{"PaymentsTransferFolderHook", "servicetools"}};
 
 bool PackPaymentsFile(std::string_view target) {
   const std::string temp = NativeFolder(shell::GetTempFolder());
@@ -299,9 +299,9 @@ void ImportInvoicePayments() {
   }
   cleanUp();
   ReportHook(BoxedLineHook("Import úhrad"_kam) +
-             (changed > 0 ? std::string("Změna uhrazené částky byla provedena u ["_kam) + std::to_string(changed) +
-                                "] faktur."
-                          : std::string("V žádné z faktur nedodošlo k změně uhrazené částky."_kam)));
+             (changed > 0
+                  ? std::string("Změna uhrazené částky byla provedena u ["_kam) + std::to_string(changed) + "] faktur."
+                  : std::string("V žádné z faktur nedodošlo k změně uhrazené částky."_kam)));
   print::CloseReportOutput();
   if (mismatches) recfile::ViewReportHook(protocol);
 }

@@ -63,13 +63,13 @@ struct TInvoiceConditions {
   double RemainingAtLeast = 0;
   std::string PeriodFrom, PeriodTo;  // "MM-RR"
   double MinimalPenalty = 0;
-  std::string HandledBy;             // 20
+  std::string HandledBy;  // 20
   uint8_t SelectionType = 1;
-  std::string IcoFrom, IcoTo;        // 8
+  std::string IcoFrom, IcoTo;  // 8
   double OffsetFrom = 0, OffsetTo = 0;
   bool ListAll = false, SortByRemaining = false, SelectByPeriod = false;
   int32_t StateDate = 0;
-  std::string StatePeriod;           // 5
+  std::string StatePeriod;  // 5
   int32_t DocumentDate = 0;
   int32_t IssueFrom = 0, IssueTo = 0, PrintFrom = 0, PrintTo = 0;
 };

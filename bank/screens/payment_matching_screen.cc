@@ -25,8 +25,8 @@ void TakeOver(TBankPaymentItem& item, const TBankPaymentItem& work, bool keepAmo
 
 bool BrowseOther(bool issued, TBankPaymentItem& item, bool keepAmount, int32_t date, uint8_t mode) {
   if (!QuestionHook(BoxedLineHook("Dotaz") + std::string("Nebyla vybrána žádná faktura.\n"_kam) +
-                    std::string("Chcete si ještě prohlédnout "_kam) + (issued ? std::string("vystavené"_kam) : std::string("přijaté"_kam)) +
-                    " faktury ?"))
+                    std::string("Chcete si ještě prohlédnout "_kam) +
+                    (issued ? std::string("vystavené"_kam) : std::string("přijaté"_kam)) + " faktury ?"))
     return false;
   return issued ? PayIssuedInvoiceFromList(item, keepAmount, date, mode)
                 : PayReceivedInvoiceFromList(item, keepAmount, date, mode);

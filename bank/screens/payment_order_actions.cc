@@ -159,7 +159,12 @@ void PrintMenu(recfile::TRecordFile* table) {
                 std::string(" na numerické klávesnici.~"_kam));
     return;
   }
-  ui::ShowKeyHints(std::string("\x01\x18\x19\x02-Výběr  "_kam) + "\x01" "Enter" "\x02-Akce  \x01" "ESC" "\x02" +
+  ui::ShowKeyHints(std::string("\x01\x18\x19\x02-Výběr  "_kam) +
+                   "\x01"
+                   "Enter"
+                   "\x02-Akce  \x01"
+                   "ESC"
+                   "\x02" +
                    std::string("-Návrat"_kam));
   const int choice = codelists::ChooseFromMenu(
       20, 8, " Příkaz k úhradě "_kam,
@@ -186,20 +191,15 @@ void PrintMenu(recfile::TRecordFile* table) {
 bool ListCommand(recfile::TRecordFile* table) {
   TPaymentOrderContext& c = PaymentOrderContext();
   switch (table->BrowseCommand) {
-    case 2:
-      return MarkRow(table);
+    case 2: return MarkRow(table);
     case 35:
       if (c.ShownFile == 1) {
         WarningHook(BoxedLineHook(Title()) + std::string("V archivu nelze pořizovat nové údaje ..."_kam));
         return false;
       }
       return PrepareNewRow(table);
-    case 41:
-      PrintMenu(table);
-      return false;
-    case 42:
-      SelectPaymentOrdersByConditions(table);
-      return false;
+    case 41: PrintMenu(table); return false;
+    case 42: SelectPaymentOrdersByConditions(table); return false;
     case 38:
       // F6: an archive switch ends the list, which reopens on the other file.
       PaymentOrderActionsMenu(table);
@@ -214,8 +214,7 @@ bool ListCommand(recfile::TRecordFile* table) {
                           std::to_string(marked) + "].~~" +
                           std::string("Chcete přesto ukončit práci s příkazy k úhradě ?"_kam));
     }
-    default:
-      return true;
+    default: return true;
   }
 }
 
@@ -231,13 +230,13 @@ bool PaymentOrderListCommand(recfile::TRecordFile* table) {
 void PaymentOrderActionsMenu(recfile::TRecordFile* table) {
   TPaymentOrderContext& c = PaymentOrderContext();
   const bool archive = c.ShownFile == 1;
-  const int choice = codelists::ChooseFromMenu(
-      20, 8, " Akce ",
-      archive ? std::vector<std::string>{std::string("1. Evidence příkazů k úhradě"_kam),
-                                         std::string("2. Přesun z archívu do evidence"_kam)}
-              : std::vector<std::string>{std::string("1. Archív příkazů k úhradě"_kam),
-                                         std::string("2. Přesun z evidence do archívu "_kam)},
-      1);
+  const int choice =
+      codelists::ChooseFromMenu(20, 8, " Akce ",
+                                archive ? std::vector<std::string>{std::string("1. Evidence příkazů k úhradě"_kam),
+                                                                   std::string("2. Přesun z archívu do evidence"_kam)}
+                                        : std::vector<std::string>{std::string("1. Archív příkazů k úhradě"_kam),
+                                                                   std::string("2. Přesun z evidence do archívu "_kam)},
+                                1);
   recfile::TRecordFile* selection = recfile::SelectionState.Selection;
   const int32_t marked = selection == nullptr ? 0 : recfile::SelectedRecordCount(selection);
   if (choice == 1) {
@@ -286,9 +285,9 @@ int MovePaymentOrdersBetweenFiles(recfile::TRecordFile* table, bool fromArchive,
         if (b == batch) numbers.push_back(n);
     }
   }
-  const std::string heading = fromArchive ? std::string("Přesun příkazů : [archív ══"_kam) + "\x1a" + " evidence]"
-                                          : std::string("Přesun příkazů : [evidence ══"_kam) + "\x1a" +
-                                                std::string(" archív]"_kam);
+  const std::string heading =
+      fromArchive ? std::string("Přesun příkazů : [archív ══"_kam) + "\x1a" + " evidence]"
+                  : std::string("Přesun příkazů : [evidence ══"_kam) + "\x1a" + std::string(" archív]"_kam);
   if (numbers.empty()) {
     WarningHook(BoxedLineHook(heading) + std::string("Žádný z řádků příkazu nevyhovoval podmínkám výběru."_kam));
     return 0;

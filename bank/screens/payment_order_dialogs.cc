@@ -217,8 +217,7 @@ bool CheckPaymentOrderSortOrder(recfile::TRecordFile* file) {
   const bool any = recfile::NextKeyEntry(file, key, number, file->CurrentKey);
   recfile::ResetEngineStatus();
   if (any) return false;
-  ReportHook(BoxedLineHook("Změna klíče třídění ..."_kam) +
-             std::string("Pro zvolený typ třídění nejsou údaje. "_kam) +
+  ReportHook(BoxedLineHook("Změna klíče třídění ..."_kam) + std::string("Pro zvolený typ třídění nejsou údaje. "_kam) +
              std::string("~Bude nastaveno třídění podle data splanosti. "_kam));
   file->CurrentKey = 1;
   BuildPaymentOrderKey(file->CurrentKeyText, Bytes(PaymentOrderContext().Current), 1);
@@ -280,8 +279,8 @@ void BuildPaymentOrderSearchField(ui::TEntryScreen& s, recfile::TRecordFile* fil
     default: {
       const std::string_view prompt = "Splatnost : ";
       ui::SearchDialogWidth = 36;
-      ui::AddDateField(s, prompt, 2, 3, common::LongDatePicture(), 2, 3 + int(prompt.size()), 0, 0, common::DateUpperLimit(),
-                       gSearch.date);
+      ui::AddDateField(s, prompt, 2, 3, common::LongDatePicture(), 2, 3 + int(prompt.size()), 0, 0,
+                       common::DateUpperLimit(), gSearch.date);
       break;
     }
   }

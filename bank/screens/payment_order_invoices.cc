@@ -131,7 +131,8 @@ bool CheckInvoicesAlreadyUsed(const std::vector<TPaymentOrderRecord>& rows, recf
     if (key.empty() || !recfile::FindKeyExact(orders, key, number, 7)) continue;
     WarningHook(BoxedLineHook(title) + "Faktura [\x01" + common::TrimText(r.CISFAKT.view()) +
                 std::string("\x01] byla již použita pro vytvoření příkazu k úhradě."_kam));
-    return QuestionHook(BoxedLineHook(title) + std::string("Některé faktury byly již použity vytvoření příkazu.~~"_kam) +
+    return QuestionHook(BoxedLineHook(title) +
+                        std::string("Některé faktury byly již použity vytvoření příkazu.~~"_kam) +
                         HighlightedLineHook("Chcete je opakovaně použít ?"_kam));
   }
   return true;

@@ -22,7 +22,7 @@ struct TIssuedDocumentSource {
   std::string PayerAccount, PayerBank;          // the firm's account printed on the document
   std::string RecipientAccount, RecipientBank;  // the customer's
   std::string NameLines[4];
-  double Total = 0, Remaining = 0;              // as the document keeps them (a credit note negative)
+  double Total = 0, Remaining = 0;  // as the document keeps them (a credit note negative)
 };
 
 // The rows; SOUBOR 1 and 2, the parameters' document number and dates.

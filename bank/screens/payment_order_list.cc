@@ -56,8 +56,8 @@ std::string Date10(int32_t day) { return day == 0 ? std::string(10, ' ') : commo
 // The row editor's variables.
 struct TRowForm {
   TReal48 invoice, remaining, amount;
-  std::string payer, payerCode, recipient, recipientCode, variable, constant, specific, document, reason, subject,
-      suau, invoiceNumber, kind, centre, performance, order, machine, plot, oj2;
+  std::string payer, payerCode, recipient, recipientCode, variable, constant, specific, document, reason, subject, suau,
+      invoiceNumber, kind, centre, performance, order, machine, plot, oj2;
   int32_t due = 0, processed = 0, paid = 0, issued = 0;
 } gRow;
 
@@ -82,8 +82,8 @@ void LoadRow(void*, uint8_t* record) {
   gRow.suau = Shown(r.SUAU.view());
   gRow.invoiceNumber = Shown(r.CISFAKT.view());
   gRow.processed = r.DATZPRAC.Get();
-  static constexpr std::string_view kKinds[] = {"Nový doklad"_kam, "Přijatá FA"_kam, "Vystavená FA"_kam, "Mzdy",
-                                                 "Platba DPH", "Ostatní plat."_kam};
+  static constexpr std::string_view kKinds[] = {"Nový doklad"_kam, "Přijatá FA"_kam,   "Vystavená FA"_kam, "Mzdy",
+                                                "Platba DPH",      "Ostatní plat."_kam};
   gRow.kind = std::string(kKinds[r.SOUBOR < 5 ? r.SOUBOR : 5]);
   gRow.paid = r.DATUHR.Get();
   gRow.issued = r.DATVYST.Get();
@@ -212,7 +212,11 @@ bool LookupAccountPair(int n, uint8_t cmd) {
   auto fieldProc = [](std::string& text, int operation, void* item) {
     const auto& p = *static_cast<const TAccountLookup*>(item);
     switch (operation) {
-      case 0: text = common::IsBlankOrZero(common::TrimText(p.account)) || common::IsBlankOrZero(common::TrimText(p.code)) ? "-" : ""; break;
+      case 0:
+        text = common::IsBlankOrZero(common::TrimText(p.account)) || common::IsBlankOrZero(common::TrimText(p.code))
+                   ? "-"
+                   : "";
+        break;
       case 1: text.clear(); break;
       case 2: text = common::TrimText(p.account) + "/" + common::TrimText(p.code); break;
       default:
@@ -238,9 +242,19 @@ int gReturnField = -1;
 
 // The fields of the editor by number.
 enum : int {
-  kFieldInvoiced = 0, kFieldRemaining = 1, kFieldVariable = 8, kFieldConstant = 9, kFieldKind = 12,
-  kFieldReason = 13, kFieldSubject = 14, kFieldAccount = 15, kFieldInvoice = 16, kFieldFirstDimension = 17,
-  kFieldProcessed = 23, kFieldPaid = 24, kFieldIssued = 25,
+  kFieldInvoiced = 0,
+  kFieldRemaining = 1,
+  kFieldVariable = 8,
+  kFieldConstant = 9,
+  kFieldKind = 12,
+  kFieldReason = 13,
+  kFieldSubject = 14,
+  kFieldAccount = 15,
+  kFieldInvoice = 16,
+  kFieldFirstDimension = 17,
+  kFieldProcessed = 23,
+  kFieldPaid = 24,
+  kFieldIssued = 25,
 };
 // F12 in the editor: the access to the remaining amount.
 constexpr uint8_t kRemainingAccessCommand = 47;
@@ -251,8 +265,8 @@ bool InvoiceRow(const TPaymentOrderRecord& r) { return r.SOUBOR == 1 || r.SOUBOR
 
 // The weekday of the due date, padded with middle dots to 7.
 std::string WeekdayPrompt(int32_t due) {
-  static constexpr std::string_view kDays[] = {"NEDĚLE"_kam, "pondělí"_kam, "úterý"_kam, "středa"_kam,
-                                               "čtvrtek"_kam, "pátek"_kam,  "SOBOTA"};
+  static constexpr std::string_view kDays[] = {"NEDĚLE"_kam,  "pondělí"_kam, "úterý"_kam, "středa"_kam,
+                                               "čtvrtek"_kam, "pátek"_kam,   "SOBOTA"};
   const int day = common::DayOfWeek(due);
   std::string text = day >= 0 && day <= 6 ? std::string(kDays[day]) : std::string();
   while (text.size() < 7) text += "·"_kam;
@@ -268,7 +282,8 @@ void ApplyRowAccess(ui::TEntryScreen& s, const TPaymentOrderRecord& r) {
   ui::SetFieldPrompt(s, 7, WeekdayPrompt(r.DATSPLAT.Get()));
   const bool archive = PaymentOrderContext().ShownFile == 1;
   for (int f = 0; f <= kFieldIssued; ++f)
-    ui::SetFieldProtection(s, f, archive || PaymentOrderFieldProtected(r, f, PaymentOrderContext().RemainingFieldAccess));
+    ui::SetFieldProtection(s, f,
+                           archive || PaymentOrderFieldProtected(r, f, PaymentOrderContext().RemainingFieldAccess));
 }
 
 void CompleteRowField(ui::TEntryScreen& s) {
@@ -312,13 +327,11 @@ void BuildRowForm(recfile::TRecordFile* table, bool belowList) {
   ui::AddRealField(*s, " Faktury ", 1, 2, amount, 1, 14, 0, -1e12, 1e12, 2, gRow.invoice);
   ui::AddRealField(*s, " Návrh ··"_kam, 2, 2, amount, 2, 14, 0, -1e12, 1e12, 2, gRow.remaining);
   ui::AddRealField(*s, " Uhradit ", 3, 2, amount, 3, 14, 0, -1e12, 1e12, 2, gRow.amount);
-  ui::AddStringField(*s, " Na vrub účtu "_kam, 5, 2, codelists::BankAccountMask(), 5, 17, 16, 0,
-                     nullptr, gRow.payer);
+  ui::AddStringField(*s, " Na vrub účtu "_kam, 5, 2, codelists::BankAccountMask(), 5, 17, 16, 0, nullptr, gRow.payer);
   ui::AddStringField(*s, " / ", 5, 34, codelists::BankCodeMask(), 5, 37, 4, 0, nullptr, gRow.payerCode);
-  ui::AddStringField(*s, " Ve prospěch účtu "_kam, 6, 2, codelists::BankAccountMask(), 6, 21, 16, 0,
-                     nullptr, gRow.recipient);
-  ui::AddStringField(*s, " / ", 6, 38, codelists::BankCodeMask(), 6, 41, 4, 0, nullptr,
-                     gRow.recipientCode);
+  ui::AddStringField(*s, " Ve prospěch účtu "_kam, 6, 2, codelists::BankAccountMask(), 6, 21, 16, 0, nullptr,
+                     gRow.recipient);
+  ui::AddStringField(*s, " / ", 6, 38, codelists::BankCodeMask(), 6, 41, 4, 0, nullptr, gRow.recipientCode);
   ui::AddDateField(*s, WeekdayPrompt(gRow.due), 8, 2, "", 8, 14, 0, 0, 0x7fffffff, gRow.due);
   ui::AddStringField(*s, " Variabilní : "_kam, 9, 2, std::string(10, '9'), 9, 16, 10, 0, nullptr, gRow.variable);
   ui::AddStringField(*s, " Konstantní :       "_kam, 10, 2, "9999", 10, 22, 4, 0, ValidateConstantSymbol,
@@ -328,8 +341,7 @@ void BuildRowForm(recfile::TRecordFile* table, bool belowList) {
   ui::AddStringField(*s, " Typ ", 12, 22, std::string(14, 'X'), 12, 27, 14, 0, nullptr, gRow.kind);
   ui::AddStringField(*s, " Důvod    : "_kam, 13, 2, std::string(40, 'X'), 13, 14, 40, 0, nullptr, gRow.reason);
   ui::AddStringField(*s, " Příjemce : "_kam, 14, 2, std::string(40, 'X'), 14, 14, 40, 0, nullptr, gRow.subject);
-  ui::AddStringField(*s, " SuAu ···· "_kam, 15, 2, "999999", 15, 14, 6, 0, codelists::ValidateAccountCode,
-                     gRow.suau);
+  ui::AddStringField(*s, " SuAu ···· "_kam, 15, 2, "999999", 15, 14, 6, 0, codelists::ValidateAccountCode, gRow.suau);
   ui::AddStringField(*s, " Fakt · "_kam, 15, 24, std::string(10, '9'), 15, 32, 10, 0, nullptr, gRow.invoiceNumber);
   // The dimensions of a cost or revenue account: cost centre, performance,
   // order, machine, plot, OJ2.
@@ -338,9 +350,12 @@ void BuildRowForm(recfile::TRecordFile* table, bool belowList) {
     ui::TFieldValidateProc validate;
     std::string* value;
   } const dimensions[6] = {
-      {5, codelists::ValidateCostCentreCode, &gRow.centre}, {4, codelists::ValidateLinkedPerformanceCode, &gRow.performance},
-      {4, codelists::ValidateOrderCode, &gRow.order},       {4, codelists::ValidateMachineCode, &gRow.machine},
-      {5, codelists::ValidatePlotCode, &gRow.plot},         {6, codelists::ValidateOj2Code, &gRow.oj2},
+      {5, codelists::ValidateCostCentreCode, &gRow.centre},
+      {4, codelists::ValidateLinkedPerformanceCode, &gRow.performance},
+      {4, codelists::ValidateOrderCode, &gRow.order},
+      {4, codelists::ValidateMachineCode, &gRow.machine},
+      {5, codelists::ValidatePlotCode, &gRow.plot},
+      {6, codelists::ValidateOj2Code, &gRow.oj2},
   };
   for (int i = 0; i < 6; ++i) {
     const int row = 16 + i / 3, column = 2 + (i % 3) * 25;
@@ -479,7 +494,8 @@ void InitNewPaymentOrder(TPaymentOrderRecord& r) {
 std::string PaymentOrderKindLetter(uint8_t source) {
   switch (source) {
     case 0: return " ";
-    case 1: case 2: return "f";
+    case 1:
+    case 2: return "f";
     case 3: return "m";
     case 4: return "d";
     default: return "x";
@@ -499,8 +515,8 @@ std::string RecipientAccount(const TPaymentOrderRecord& r) { return r.UCETBANKY.
 // The row of the due-date orders after its mark character.
 std::string DueOrderRow(const TPaymentOrderRecord& r) {
   const std::string processed = r.DATZPRAC.Get() != 0 ? std::string(1, char(251)) : " ";
-  const std::string archive = r.ARCDOKLAD.Get() == 0 ? std::string(5, ' ')
-                                                     : common::RightAlignNumber(std::to_string(r.ARCDOKLAD.Get()), 5);
+  const std::string archive =
+      r.ARCDOKLAD.Get() == 0 ? std::string(5, ' ') : common::RightAlignNumber(std::to_string(r.ARCDOKLAD.Get()), 5);
   return PaymentOrderKindLetter(r.SOUBOR) + " " + Date10(r.DATSPLAT.Get()) + processed + " " + Amount14(r.CASTKA) +
          " " + PaidMark(r) + Recipient30(r) + " " + Reason20(r) + " " + r.CISUCTUV.str() + "/" + r.KODBANKYV.str() +
          " " + RecipientAccount(r) + " " + common::RightAlignNumber(std::to_string(r.INTDOKLAD.Get()), 6) + " " +
@@ -536,15 +552,15 @@ std::string PaymentOrderListRow(const TPaymentOrderRecord& r, int order) {
 std::string PaymentOrderSelectionText(int32_t count, double sum) {
   std::string n = std::to_string(count);
   if (n.size() < 4) n.insert(0, 4 - n.size(), ' ');
-  return std::string(" Vybráno : "_kam) + n + " za " + common::FormatRealByPicture(common::AmountPrintPicture(), "", sum) +
-         " " + std::string("Kč "_kam);
+  return std::string(" Vybráno : "_kam) + n + " za " +
+         common::FormatRealByPicture(common::AmountPrintPicture(), "", sum) + " " + std::string("Kč "_kam);
 }
 
 std::string PaymentOrderListHeading(int order) {
-  const std::string due = std::string(" T  SPLATNOST          ČÁSTKA Uh PŘÍJEMCE PLATBY      "_kam) + std::string(10, ' ') +
-                          std::string("DŮVOD PLATBY         "_kam) + std::string("    NA VRUB ÚČTU KÓDb "_kam) +
-                          std::string("VE PROSPĚCH ÚČTU KÓDb "_kam) + "PORADI " + " ARCHIVACE/" +
-                          std::string("DÁVKA "_kam);
+  const std::string due = std::string(" T  SPLATNOST          ČÁSTKA Uh PŘÍJEMCE PLATBY      "_kam) +
+                          std::string(10, ' ') + std::string("DŮVOD PLATBY         "_kam) +
+                          std::string("    NA VRUB ÚČTU KÓDb "_kam) + std::string("VE PROSPĚCH ÚČTU KÓDb "_kam) +
+                          "PORADI " + " ARCHIVACE/" + std::string("DÁVKA "_kam);
   switch (order) {
     case 5: return " DOKLAD" + due;
     case 6: return " VAR.SYMBOL" + due;

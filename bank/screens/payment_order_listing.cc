@@ -42,8 +42,8 @@ std::string TrimRight(std::string s) {
 
 // The codes of the dimensions in use, each after a blank.
 std::string DimensionCodes(const TPaymentOrderRecord& r) {
-  const std::string codes[] = {r.ZAVSTRED.str(), r.VYKON.str(), r.ZAKAZ.str(), r.STROJ.str(), r.POZEM.str(),
-                               r.OJ2.str()};
+  const std::string codes[] = {r.ZAVSTRED.str(), r.VYKON.str(), r.ZAKAZ.str(),
+                               r.STROJ.str(),    r.POZEM.str(), r.OJ2.str()};
   std::string out;
   for (int level = 3; level <= 8; ++level)
     if (codelists::IsDimensionUsed(level)) out += " " + codes[level - 3];
@@ -81,8 +81,8 @@ std::vector<TListingLine> PaymentOrderListingRow(const TPaymentOrderRecord& r, u
         {std::string(" SPLATNOST        FAKTURA  ZBÝVÁ UHRADIT         ČÁSTKA     NA VRUB ÚČTU KÓDb "_kam) +
              std::string("PŘÍJEMCE PLATBY"_kam) + " / " + std::string("DŮVOD PLATBY         "_kam),
          true},
-        {TrimRight(Cut(" " + DueDate(r) + Amount14(r.CASTKAF) + " " + Amount14(r.CASTKAN) + " " +
-                           Amount14(r.CASTKA) + "  " + payer + " " + r.SUBJPLATBY.str(),
+        {TrimRight(Cut(" " + DueDate(r) + Amount14(r.CASTKAF) + " " + Amount14(r.CASTKAN) + " " + Amount14(r.CASTKA) +
+                           "  " + payer + " " + r.SUBJPLATBY.str(),
                        132)),
          false},
         {TrimRight(std::string(41, ' ') + std::string(15, '_') + std::string(22, ' ') + r.TEXTPLATBY.str()), false},
@@ -111,10 +111,11 @@ std::vector<TListingLine> PaymentOrderListingRow(const TPaymentOrderRecord& r, u
 
 void PaymentOrderListPageHeader() {
   const uint8_t kind = PaymentOrderContext().PrintKind;
-  common::PrintPageHeaderWide(kind == plProposal ? "NÁVRH PŘÍKAZU K ÚHRADĚ"_kam : "KONTROLNÍ OPIS PŘÍKAZU K ÚHRADĚ"_kam,
-                          std::string("celková částka : "_kam) +
-                              common::TrimText(common::FormatRealByPicture(common::AmountPrintPicture(), "", gListingSum)),
-                          "");
+  common::PrintPageHeaderWide(
+      kind == plProposal ? "NÁVRH PŘÍKAZU K ÚHRADĚ"_kam : "KONTROLNÍ OPIS PŘÍKAZU K ÚHRADĚ"_kam,
+      std::string("celková částka : "_kam) +
+          common::TrimText(common::FormatRealByPicture(common::AmountPrintPicture(), "", gListingSum)),
+      "");
 }
 
 void PrintPaymentOrderListRow(const TPaymentOrderRecord& r) {

@@ -38,8 +38,8 @@ bool IsQuotedLine(const std::string& line) {
 }
 
 void FillRowVariables(std::vector<std::string>& lines, const TPaymentOrderRecord& r, const TPaymentOrderForm& form) {
-  const std::string recipient = PadLeft(common::TrimText(FormatAccountWithPrefixDash(common::TrimText(r.UCETBANKY.view()))),
-                                        ' ', 16);
+  const std::string recipient =
+      PadLeft(common::TrimText(FormatAccountWithPrefixDash(common::TrimText(r.UCETBANKY.view()))), ' ', 16);
   const std::string padding = form.Pictures[1].empty() ? std::string(" ") : form.Pictures[1].substr(0, 1);
   const std::string specific = common::TrimText(r.SPECSYMB.view());
   FillFormVariable(lines, "UCET", recipient + "/" + Code4(r.KODBANKY.view()));
@@ -195,8 +195,8 @@ std::vector<std::string> PaymentOrderPrintLines(const std::vector<TExportRow>& r
   for (size_t i = 0; i < rows.size();) {
     double sum = 0;
     const int count = std::max(CountGroupRows(rows, i, maximum, sum), 1);
-    std::vector<std::string> order = count == 1 ? SinglePaymentOrderLines(rows[i].Row, run)
-                                                : CollectivePaymentOrderLines(rows, i, count, sum, run);
+    std::vector<std::string> order =
+        count == 1 ? SinglePaymentOrderLines(rows[i].Row, run) : CollectivePaymentOrderLines(rows, i, count, sum, run);
     if (!order.empty()) {
       out.insert(out.end(), order.begin(), order.end());
       out.emplace_back("\f");

@@ -13,10 +13,10 @@
 namespace orb::bank {
 
 struct TPaymentOrderForm {
-  std::vector<std::string> Header;   // the single form's text, or the collective header
-  std::string LineTemplate;          // collective only
-  std::vector<std::string> Footer;   // collective only
-  std::string Pictures[4];           // amount, constant-symbol padding, due date, issue date
+  std::vector<std::string> Header;  // the single form's text, or the collective header
+  std::string LineTemplate;         // collective only
+  std::vector<std::string> Footer;  // collective only
+  std::string Pictures[4];          // amount, constant-symbol padding, due date, issue date
 };
 
 // Reads a form of the forms folder (Kamenický lines); false after the
@@ -33,9 +33,9 @@ std::string FormatAccountWithPrefixDash(std::string_view account);
 // What the print needs besides the rows.
 struct TPaymentOrderPrintRun {
   int32_t IssueDate = 0;
-  bool WithExport = false;        // the print accompanies an export
+  bool WithExport = false;  // the print accompanies an export
   std::string ExportFileName;
-  int GroupRows = 1;              // PocetRadkuDokladuUhrady
+  int GroupRows = 1;  // PocetRadkuDokladuUhrady
   int Sheets = 0;
 };
 

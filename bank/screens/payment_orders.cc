@@ -53,7 +53,9 @@ void OnPaymentOrderSelectionCleared() {
   if (ContextPtr()) ContextPtr()->SelectionSum = 0;
 }
 
-bool PaymentOrderContainsSearchText(const uint8_t* record) { return RecordContainsSearchText(record, kPaymentOrderLength); }
+bool PaymentOrderContainsSearchText(const uint8_t* record) {
+  return RecordContainsSearchText(record, kPaymentOrderLength);
+}
 
 // "Údaj  [name] - nesmí být nulový ..." with the name highlighted.
 std::string ZeroFieldMessage(std::string_view name) {
@@ -70,14 +72,14 @@ void DefinePaymentOrderDbfFields(exchange::TDbfFile& dbf) {
     int length, decimals;
   };
   static const TField kFields[30] = {
-      {"INTDOKLAD", 'N', 9, 0},  {"DOKLAD", 'N', 6, 0},     {"ARCDOKLAD", 'N', 9, 0},  {"SOUBOR", 'N', 3, 0},
-      {"EXPORTDAT", 'L', 1, 0},  {"CASTKAF", 'N', 14, 2},   {"CASTKAN", 'N', 14, 2},   {"CASTKA", 'N', 14, 2},
-      {"DATUHR", 'D', 8, 0},     {"DATSPLAT", 'D', 8, 0},   {"DATVYST", 'D', 8, 0},    {"DATZPRAC", 'D', 8, 0},
-      {"ARCDATUM", 'D', 8, 0},   {"CISUCTUV", 'C', 16, 0},  {"KODBANKYV", 'C', 4, 0},  {"UCETBANKY", 'C', 16, 0},
-      {"KODBANKY", 'C', 4, 0},   {"VARSYMB", 'N', 10, 0},   {"KONSTSYMB", 'N', 4, 0},  {"SPECSYMB", 'N', 10, 0},
-      {"SUBJPLATBY", 'C', 40, 0}, {"TEXTPLATBY", 'C', 40, 0}, {"CISFAKT", 'N', 10, 0}, {"SUAU", 'C', 6, 0},
-      {"ZAVSTRED", 'N', 5, 0},   {"VYKON", 'N', 4, 0},      {"ZAKAZ", 'N', 4, 0},      {"STROJ", 'N', 4, 0},
-      {"POZEM", 'N', 5, 0},      {"OJ2", 'N', 6, 0},
+      {"INTDOKLAD", 'N', 9, 0},   {"DOKLAD", 'N', 6, 0},      {"ARCDOKLAD", 'N', 9, 0}, {"SOUBOR", 'N', 3, 0},
+      {"EXPORTDAT", 'L', 1, 0},   {"CASTKAF", 'N', 14, 2},    {"CASTKAN", 'N', 14, 2},  {"CASTKA", 'N', 14, 2},
+      {"DATUHR", 'D', 8, 0},      {"DATSPLAT", 'D', 8, 0},    {"DATVYST", 'D', 8, 0},   {"DATZPRAC", 'D', 8, 0},
+      {"ARCDATUM", 'D', 8, 0},    {"CISUCTUV", 'C', 16, 0},   {"KODBANKYV", 'C', 4, 0}, {"UCETBANKY", 'C', 16, 0},
+      {"KODBANKY", 'C', 4, 0},    {"VARSYMB", 'N', 10, 0},    {"KONSTSYMB", 'N', 4, 0}, {"SPECSYMB", 'N', 10, 0},
+      {"SUBJPLATBY", 'C', 40, 0}, {"TEXTPLATBY", 'C', 40, 0}, {"CISFAKT", 'N', 10, 0},  {"SUAU", 'C', 6, 0},
+      {"ZAVSTRED", 'N', 5, 0},    {"VYKON", 'N', 4, 0},       {"ZAKAZ", 'N', 4, 0},     {"STROJ", 'N', 4, 0},
+      {"POZEM", 'N', 5, 0},       {"OJ2", 'N', 6, 0},
   };
   for (const TField& f : kFields) dbf.DbfAddField(f.name, f.type, f.length, f.decimals);
 }
@@ -205,7 +207,7 @@ void OpenPaymentOrderFile(recfile::PRecordFile& file, bool archive) {
   // which starts empty at every open so that no row of an earlier run is
   // printed or exported again.
   const bool opened = shell::InstallationRecord().InsEditacePrikazu ? recfile::OpenRecordFile(file)
-                                                                      : recfile::CreateAndOpenRecordFile(file);
+                                                                    : recfile::CreateAndOpenRecordFile(file);
   if (!opened) Halt(501);
   if (!ContextPtr()) return;
   TPaymentOrderContext& c = *ContextPtr();
@@ -339,9 +341,15 @@ void BuildPaymentOrderKey(std::string& result, const uint8_t* record, int keyNum
   result.clear();
   switch (keyNumber) {
     case 1: result = MainKey(r); break;
-    case 2: if (unpaid) result = MainKey(r); break;
-    case 3: if (typedIn) result = MainKey(r); break;
-    case 4: if (unpaid && typedIn) result = MainKey(r); break;
+    case 2:
+      if (unpaid) result = MainKey(r);
+      break;
+    case 3:
+      if (typedIn) result = MainKey(r);
+      break;
+    case 4:
+      if (unpaid && typedIn) result = MainKey(r);
+      break;
     case 5: result = r.DOKLAD.str() + MainKey(r); break;
     case 6: result = r.VARSYMB.str() + recfile::LongKey(r.DATSPLAT.Get()) + recfile::RealKey(r.CASTKA); break;
     case 7:
@@ -349,7 +357,9 @@ void BuildPaymentOrderKey(std::string& result, const uint8_t* record, int keyNum
                recfile::ByteKey(common::IsZeroAmount(double(r.CASTKAN) - double(r.CASTKAF)) ? 1 : 0);
       break;
     case 8: result = recfile::LongKey(r.INTDOKLAD.Get()); break;
-    case 9: if (r.ARCDOKLAD.Get() != 0) result = recfile::LongKey(r.ARCDOKLAD.Get()); break;
+    case 9:
+      if (r.ARCDOKLAD.Get() != 0) result = recfile::LongKey(r.ARCDOKLAD.Get());
+      break;
     case 10: result = recfile::RealKey(r.CASTKA) + PartnerSortKey(r); break;
     case 11: result = PartnerSortKey(r) + r.KODBANKY.str() + r.UCETBANKY.str(); break;
     case 12: result = PartnerSortKey(r) + recfile::RealKey(r.CASTKA); break;

@@ -22,27 +22,27 @@ namespace orb::bank {
 // The module's work block while its files are open. The form texts of the
 // print and the state of the export join it with those.
 struct TPaymentOrderContext {
-  uint8_t ShownFile = 0;             // 0 PRIKAZY, 1 PRIKAZYA
+  uint8_t ShownFile = 0;  // 0 PRIKAZY, 1 PRIKAZYA
   bool SwitchFileRequest = false;
   bool RemainingFieldAccess = false;
   int32_t ArchiveBatch = 0;
   bool EditorShown = false;
   recfile::PRecordFile SecondFile = nullptr;
   recfile::PRecordFile File = nullptr;
-  uint8_t InvoiceRowsTarget = 0;     // 0 the work file, 1 the payment-order file
+  uint8_t InvoiceRowsTarget = 0;         // 0 the work file, 1 the payment-order file
   std::string DocumentFrom, DocumentTo;  // 6
   bool IncludeProcessed = false;
   bool Changed = false;
   int32_t ReturnRecord = 0;
   uint8_t PrintKind = 0;
   bool MarkNewRow = false;
-  int32_t LastMarked = 0;            // the row marked last in the list
+  int32_t LastMarked = 0;  // the row marked last in the list
   TPaymentOrderRecord Saved{};
   TPaymentOrderRecord Current{};
   double SelectionSum = 0;
   // The parameters of the list: the document number of new rows, the
   // payment date and the issue date.
-  std::string DocumentNumber;        // 6
+  std::string DocumentNumber;  // 6
   int32_t PaymentDate = 0, IssueDate = 0;
 };
 

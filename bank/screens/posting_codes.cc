@@ -161,8 +161,7 @@ void BuildPostingSearchField(ui::TEntryScreen& screen, recfile::TRecordFile* tab
   gSearch = TPostingForm{};
   if (CurrentOrder(table) == 1)
     ui::AddStringField(screen, "Kód : "_kam, 2, 3, "999999", 2, 11, 6, 0, nullptr, gSearch.code);
-  else
-    ui::AddStringField(screen, "Název : "_kam, 2, 3, std::string(30, '!'), 2, 11, 30, 0, nullptr, gSearch.name);
+  else ui::AddStringField(screen, "Název : "_kam, 2, 3, std::string(30, '!'), 2, 11, 30, 0, nullptr, gSearch.name);
 }
 
 void BuildPostingSearchKey(std::string& key, int, recfile::TRecordFile* table) {
@@ -294,8 +293,8 @@ uint8_t EditBankPostingCode(recfile::TRecordFile* file, bool dialog, bool existi
   RequireOpen();
   TPostingCodeState& s = PostingCodes();
   file->PrepareForm = LoadForm;
-  return ui::EditRecordForm(file, dialog, existing, InitNewBankPostingCodeRecord, OpenPostingForm,
-                            RecordBytes(s.Saved), RecordBytes(s.Record));
+  return ui::EditRecordForm(file, dialog, existing, InitNewBankPostingCodeRecord, OpenPostingForm, RecordBytes(s.Saved),
+                            RecordBytes(s.Record));
 }
 
 void RunBankPostingCodesCommand() { BrowseBankPostingCodes(PostingCodes().File, false); }

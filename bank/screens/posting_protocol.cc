@@ -40,7 +40,6 @@ uint8_t* Bytes(TBankDocumentHeader& h) { return reinterpret_cast<uint8_t*>(&h); 
 
 using codelists::Pad;
 
-
 std::string Trim(std::string_view s) { return common::TrimText(s); }
 
 // The dimension levels 3..8 with the line field and its width.
@@ -130,7 +129,8 @@ std::vector<TPostingRow> LinePostingRows(const TBankDocumentHeader& h, const TBa
     r.md = std::move(md), r.dal = std::move(dal), r.amount = amount;
     rows.push_back(r);
   };
-  const std::string gainText = std::string("Kurzový zisk        "_kam), lossText = std::string("Kurzová ztráta      "_kam),
+  const std::string gainText = std::string("Kurzový zisk        "_kam),
+                    lossText = std::string("Kurzová ztráta      "_kam),
                     transferText = std::string("Převod kurz. rozdílů"_kam);
   if (x.Result == 1 && x.Side == 1) {
     add(gainText, lineAccount, l.KRSUAUZISK.str(), d);
@@ -155,12 +155,11 @@ void PrintLinePosting(const TBankDocumentHeader& h, const TBankDocumentLine& l) 
   for (size_t i = 0; i < rows.size(); ++i) {
     const TPostingRow& r = rows[i];
     const bool dims = codelists::IsProfitLossAccount(r.md) || codelists::IsProfitLossAccount(r.dal);
-    print::WriteReportLine((i == 0 ? number + " " : std::string("  . ")) + Pad(r.currency, 3) + "  " +
-                           Pad(r.md, 6) + " " + Pad(r.dal, 6) + common::FormatAmountForPrint(r.amount) + " " +
-                           l.FAKTURA.str() + " " + l.VARSYMBOL.str() + DimensionCells(l, dims) + " " +
-                           Pad(RowText(r.text), 25) + " " +
-                           (l.DATUHRADY.Get() == 0 ? std::string() : common::DateToText(common::LongDatePicture(),
-                                                                                    l.DATUHRADY.Get())));
+    print::WriteReportLine(
+        (i == 0 ? number + " " : std::string("  . ")) + Pad(r.currency, 3) + "  " + Pad(r.md, 6) + " " + Pad(r.dal, 6) +
+        common::FormatAmountForPrint(r.amount) + " " + l.FAKTURA.str() + " " + l.VARSYMBOL.str() +
+        DimensionCells(l, dims) + " " + Pad(RowText(r.text), 25) + " " +
+        (l.DATUHRADY.Get() == 0 ? std::string() : common::DateToText(common::LongDatePicture(), l.DATUHRADY.Get())));
   }
 }
 
@@ -257,7 +256,7 @@ bool gOpenedCustomers = false;
 // The partner lines of an offsetting statement: the customer with the IČ
 // ICOZAPOCET; no value when there is none.
 bool PartnerVariable(std::string_view v, const TBankDocumentHeader& h, std::string& out) {
-  static constexpr std::string_view kNames[] = {"@DICSUBJ", "@NAZ1SUBJ", "@NAZ2SUBJ",
+  static constexpr std::string_view kNames[] = {"@DICSUBJ",  "@NAZ1SUBJ", "@NAZ2SUBJ",
                                                 "@NAZ3SUBJ", "@OBECSUBJ", "@PSCS"};
   const auto it = std::find(std::begin(kNames), std::end(kNames), v);
   if (it == std::end(kNames)) return false;
@@ -282,7 +281,8 @@ bool PartnerVariable(std::string_view v, const TBankDocumentHeader& h, std::stri
 }
 
 std::string Amount(double v, std::string_view picture) {
-  return common::FormatRealByPicture(picture.empty() ? std::string_view("###.###.###,##") : picture, "###.###.###,##", v);
+  return common::FormatRealByPicture(picture.empty() ? std::string_view("###.###.###,##") : picture, "###.###.###,##",
+                                     v);
 }
 
 std::string DateText(int32_t d) { return d == 0 ? std::string() : common::DateToText(common::LongDatePicture(), d); }
@@ -463,8 +463,8 @@ class TBankPrintRoutes : public print::IPrintRoutes {
 void PrintBankDocuments() {
   TBankContext& c = GetBankContext();
   recfile::PRecordFile& selection = recfile::SelectionState.Selection;
-  const bool markedHere = selection != nullptr && recfile::SelectedRecordCount(selection) == 0 &&
-                          c.HeaderFile->CurrentRecord > 0;
+  const bool markedHere =
+      selection != nullptr && recfile::SelectedRecordCount(selection) == 0 && c.HeaderFile->CurrentRecord > 0;
   if (markedHere) recfile::ToggleRecordMark(c.HeaderFile, c.HeaderFile->CurrentRecord, selection);
   const std::string form = shell::GetFormsFolder() + "PRN-BANK";
   const std::string output = shell::GetListFolder() + "PRN-BANK" + shell::GetPeriodListExt();

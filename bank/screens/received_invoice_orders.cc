@@ -24,7 +24,8 @@ std::vector<std::pair<int32_t, invoices::TReceivedInvoiceHeader>>& MarkedInvoice
 }
 
 bool TakeMarkedInvoice(recfile::TRecordFile* table, uint8_t* record) {
-  MarkedInvoices().emplace_back(table->CurrentRecord, *reinterpret_cast<const invoices::TReceivedInvoiceHeader*>(record));
+  MarkedInvoices().emplace_back(table->CurrentRecord,
+                                *reinterpret_cast<const invoices::TReceivedInvoiceHeader*>(record));
   return true;
 }
 

@@ -25,7 +25,8 @@ using codelists::Cut;
 // The period's accounting documents for one call, in a document mode.
 class TDocumentsForCall {
  public:
-  explicit TDocumentsForCall(uint8_t mode) : opened_(!ledger::IsDocumentWorkAreaAllocated()), mode_(ledger::DocumentMode()) {
+  explicit TDocumentsForCall(uint8_t mode)
+      : opened_(!ledger::IsDocumentWorkAreaAllocated()), mode_(ledger::DocumentMode()) {
     if (opened_ && ledger::OpenAccountingDocumentFiles() != 0) {
       ledger::CloseAccountingDocumentFiles();
       recfile::ResetEngineStatus();

@@ -41,8 +41,17 @@ using codelists::Pad;
 
 // Commands of the entry screens (the program's function-key bindings).
 enum : uint8_t {
-  kCmdRates = 37, kCmdSave = 38, kCmdNew = 39, kCmdReceived = 40, kCmdIssued = 41, kCmdImport = 42,
-  kCmdBalance = 43, kCmdDeleteLine = 44, kCmdSign = 47, kCmdSaveContinue = 48, kCmdSettings = 52,
+  kCmdRates = 37,
+  kCmdSave = 38,
+  kCmdNew = 39,
+  kCmdReceived = 40,
+  kCmdIssued = 41,
+  kCmdImport = 42,
+  kCmdBalance = 43,
+  kCmdDeleteLine = 44,
+  kCmdSign = 47,
+  kCmdSaveContinue = 48,
+  kCmdSettings = 52,
   kCmdImportStack = 53
 };
 
@@ -173,9 +182,7 @@ void ShowStatementKeyHints() {
   StatusLineHook(hints);
 }
 
-void ShowLineKeyHints() {
-  StatusLineHook(std::string("F4-Přijaté FA F5-Vystavené FA F10-Předpisy ESC-Únik "_kam));
-}
+void ShowLineKeyHints() { StatusLineHook(std::string("F4-Přijaté FA F5-Vystavené FA F10-Předpisy ESC-Únik "_kam)); }
 
 void DrawLineList() {
   const std::vector<TBankPaymentItem>& items = StatementEntry().Items;
@@ -295,10 +302,10 @@ void OnHeaderFieldExit(ui::TEntryScreen& s) {
   }
   if (field == 10 && !LeftWithoutValidation(cmd) && changed && c.Header.CIZIMENA) {
     TBankAccountRecord account{};
-    const double average = IsBankAccountFileOpen() && FindBankAccount(c.Header.KODBANKY.view(),
-                                                                      c.Header.UCETBANKY.view(), account)
-                               ? double(account.PrumernyKurz)
-                               : double(c.Header.KURZMENY);
+    const double average =
+        IsBankAccountFileOpen() && FindBankAccount(c.Header.KODBANKY.view(), c.Header.UCETBANKY.view(), account)
+            ? double(account.PrumernyKurz)
+            : double(c.Header.KURZMENY);
     if (!CheckStatementRate(double(c.Header.KURZMENY), average)) cmd = ui::ecNone;
   }
   NormalizeBankDocumentHeader(c.Header);
@@ -389,8 +396,8 @@ void OnLineFieldExit(ui::TEntryScreen& s) {
   StoreLineForm(item);
   const bool imported = IsImportedStatement(c.Header);
   if (field == 0 && cmd != ui::ecCancel &&
-      (common::TrimText(gEd->l.symbol) != common::TrimText(gEd->symbolOnEntry) || common::TrimText(gEd->l.symbol).empty() ||
-       common::IsBlankOrZero(item.Account))) {
+      (common::TrimText(gEd->l.symbol) != common::TrimText(gEd->symbolOnEntry) ||
+       common::TrimText(gEd->l.symbol).empty() || common::IsBlankOrZero(item.Account))) {
     if (MatchPaymentToInvoice(item.VariableSymbol, item, imported, c.Header.DATZUST.Get(), 1)) {
       if (Ins().InsBankaTxtStrany && !imported) FlipPaymentItemSigns(item);
       if (c.Header.CIZIMENA) {
@@ -403,7 +410,8 @@ void OnLineFieldExit(ui::TEntryScreen& s) {
   }
   if (field == 4 && cmd != ui::ecCancel && item.Account != gEd->accountFieldOnEntry) {
     const std::string name = codelists::GetAccountName(item.Account);
-    if (!common::TrimText(name).empty() && (!imported || common::TrimText(item.Text).empty())) item.Text = Cut(name, 20);
+    if (!common::TrimText(name).empty() && (!imported || common::TrimText(item.Text).empty()))
+      item.Text = Cut(name, 20);
   } else if (field == 4 && common::TrimText(item.Text).empty()) {
     item.Text = Cut(codelists::GetAccountName(item.Account), 20);
   }
@@ -483,7 +491,8 @@ void RunLineEditor(const ui::TWindowArea& area) {
   // the editor changes the item behind the form.
   TBankPaymentItem blank = e.Current;
   while (gEd->state == epLineEditor && !gEd->exit) {
-    const bool blankOffered = !existing && e.Current.Kind == blank.Kind && e.Current.InvoiceNumber == blank.InvoiceNumber &&
+    const bool blankOffered = !existing && e.Current.Kind == blank.Kind &&
+                              e.Current.InvoiceNumber == blank.InvoiceNumber &&
                               e.Current.VariableSymbol == blank.VariableSymbol && e.Current.Amount == blank.Amount;
     ui::TEntryScreen s;
     BuildLineScreen(s, area);
@@ -580,10 +589,11 @@ void RunLineList() {
   ShowHeaderOverLines();
   for (;;) {
     StatusLineHook((IsImportedStatement(c.Header) ? std::string(" F10-Ulož vzor"_kam) : std::string()) +
-                   (gEd->cursor >= e.Items.size() ? kEnter + std::string("-Nový řádek "_kam)
-                                                   : std::string("F8-Zruš řádek "_kam) + kEnter + std::string("-Oprav řádek "_kam)) +
-                   std::string("ESC-Hlavička F2-Ulož F3-Účetní doklady "_kam) + "[" +
-                   std::to_string(gEd->cursor + 1) + ":" + std::to_string(e.Items.size()) + "]");
+                   (gEd->cursor >= e.Items.size()
+                        ? kEnter + std::string("-Nový řádek "_kam)
+                        : std::string("F8-Zruš řádek "_kam) + kEnter + std::string("-Oprav řádek "_kam)) +
+                   std::string("ESC-Hlavička F2-Ulož F3-Účetní doklady "_kam) + "[" + std::to_string(gEd->cursor + 1) +
+                   ":" + std::to_string(e.Items.size()) + "]");
     DrawLineList();
     const uint16_t key = ui::ReadKeyOrMouse();
     if (key == kKeyEsc) {
@@ -701,8 +711,8 @@ void BankStatementEditor(uint8_t startKind) {
   TBankContext& c = GetBankContext();
   const ui::TDialogColors& colours = ui::ColorSets().DialogColors;
   // Across the screen between the top status line and the hint lines.
-  ui::TWindow* w = ui::MakeWindow(1, 2, 80, 23, true, true, true, colours[0], colours[1], colours[2],
-                                  " Výpis banky "_kam);
+  ui::TWindow* w =
+      ui::MakeWindow(1, 2, 80, 23, true, true, true, colours[0], colours[1], colours[2], " Výpis banky "_kam);
   if (w == nullptr) {
     gEd = nullptr;
     return;

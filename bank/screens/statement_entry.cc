@@ -47,9 +47,7 @@ void ResetStatementEntry() { StatementEntry() = TStatementEntry{}; }
 
 bool IsImportedStatement(const TBankDocumentHeader& h) { return !common::TrimText(h.IMPFNAME.view()).empty(); }
 
-bool IsForeignCurrencyStatement(const TBankDocumentHeader& h) {
-  return h.CIZIMENA != 0 && double(h.KURZMENY) != 1.0;
-}
+bool IsForeignCurrencyStatement(const TBankDocumentHeader& h) { return h.CIZIMENA != 0 && double(h.KURZMENY) != 1.0; }
 
 void SwapStatementCurrencies(TBankDocumentHeader& h) {
   std::swap(h.CMSZUSTAT, h.SZUSTATEK);
@@ -232,7 +230,8 @@ bool CheckPaymentItemQuiet(const TBankPaymentItem& item, const TBankDocumentHead
     message = std::string("Účet nesmí být nulový !"_kam);
   } else if (common::IsZeroAmount(item.Amount)) {
     field = 7;
-    message = std::string("Hodnota měny ["_kam) + common::TrimText(h.KODMENY.view()) + std::string("] nesmí být nulová !"_kam);
+    message = std::string("Hodnota měny ["_kam) + common::TrimText(h.KODMENY.view()) +
+              std::string("] nesmí být nulová !"_kam);
   } else {
     return true;
   }
@@ -259,11 +258,12 @@ bool CheckOffsettingItem(TBankPaymentItem& item, const TBankDocumentHeader& h) {
   std::string warning;
   if (codelists::NormalizeCompanyId(item.PartnerIco.empty() ? "0" : item.PartnerIco) != ico)
     warning = BoxedLineHook(std::string("Zápočet pro IČ : "_kam) + ico) +
-              std::string("Nelze vzájemně započítávat pohledávky a závazky pro firmy s rozdílným IČ : ["_kam) + item.PartnerIco +
-              "]";
+              std::string("Nelze vzájemně započítávat pohledávky a závazky pro firmy s rozdílným IČ : ["_kam) +
+              item.PartnerIco + "]";
   else if (Pad(item.InvoiceCurrency, 3) != h.KODMENY.str())
     warning = BoxedLineHook(std::string("Zápočet pro měnu : "_kam) + h.KODMENY.str()) +
-              std::string("Nelze vzájemně započítávat pohledávky a závazky v různé měně : ["_kam) + item.InvoiceCurrency + "]";
+              std::string("Nelze vzájemně započítávat pohledávky a závazky v různé měně : ["_kam) +
+              item.InvoiceCurrency + "]";
   if (warning.empty()) return true;
   WarningHook(warning);
   item = TBankPaymentItem{};
@@ -290,9 +290,10 @@ bool CheckStatementRate(double rate, double averageRate) {
   if (low + 1e-9 < rate && rate < high - 1e-9) return true;
   return QuestionHook(BoxedLineHook(std::string("Kurz měny je mimo povolenou toleranci ±"_kam) +
                                     common::TrimText(common::RealToDecimalText(t, 5, 2)) + "%") +
-                      std::string("Kurz měny : ["_kam) + common::TrimText(common::RealToDecimalText(rate, 11, 8)) + "]\n" +
-                      std::string("Průměrný kurz : ["_kam) + common::TrimText(common::RealToDecimalText(averageRate, 11, 8)) +
-                      "]\n\n" + std::string("Chcete tento kurz opravdu použít ?"_kam));
+                      std::string("Kurz měny : ["_kam) + common::TrimText(common::RealToDecimalText(rate, 11, 8)) +
+                      "]\n" + std::string("Průměrný kurz : ["_kam) +
+                      common::TrimText(common::RealToDecimalText(averageRate, 11, 8)) + "]\n\n" +
+                      std::string("Chcete tento kurz opravdu použít ?"_kam));
 }
 
 bool CheckStatementDate() {
@@ -300,8 +301,7 @@ bool CheckStatementDate() {
   if (!Ins().InsKontrBankyDatumObdobi) return true;
   // The statement date is the document's date: kind 2 compares it with the
   // period (the taxable-supply checks of kinds 0 and 1 do not apply).
-  return invoices::CheckDocumentDates(c.Header.OBDOBI.view(), c.Header.DATZUST.Get(), c.Header.DATZUST.Get(), false,
-                                      2);
+  return invoices::CheckDocumentDates(c.Header.OBDOBI.view(), c.Header.DATZUST.Get(), c.Header.DATZUST.Get(), false, 2);
 }
 
 bool CheckStatementNumber(const TBankDocumentHeader& h, bool report) {
@@ -348,7 +348,8 @@ TStatementCheck CheckStatementBeforeSave() {
     const double difference = double(c.Header.KREDIT) + double(c.Header.DEBET);
     if (!common::IsZeroAmount(difference)) {
       WarningHook(BoxedLineHook(std::string("Zápočet pro IČ : "_kam) + c.Header.ICOZAPOCET.str()) +
-                  std::string("Nevyrovnaný zápočet, rozdíl stran : ["_kam) + common::RealToDecimalText(difference, 1, 2) + "]\n" +
+                  std::string("Nevyrovnaný zápočet, rozdíl stran : ["_kam) +
+                  common::RealToDecimalText(difference, 1, 2) + "]\n" +
                   HighlightedLineHook(std::string("Doklad nelze uložit."_kam)));
       r.Result = 3;
     }
@@ -430,8 +431,8 @@ bool EditItemExchangeDifference(TBankPaymentItem& item, TBankDocumentHeader& h) 
   orDefault(item.Performance, e.Performance);
   TExchangePosting p{item.GainAccount, item.LossAccount, item.CostCentre, item.Performance,
                      item.Order,       item.Machine,     item.Plot,       item.Oj2};
-  const bool accepted = ComputeExchangeRateDifferences(h.SUAU.view(), "BANKA", GetBankContext().ExistingLine ? 1 : 0,
-                                                       r.SourceKind, r, p);
+  const bool accepted =
+      ComputeExchangeRateDifferences(h.SUAU.view(), "BANKA", GetBankContext().ExistingLine ? 1 : 0, r.SourceKind, r, p);
   if (accepted) {
     item.GainAccount = p.GainAccount;
     item.LossAccount = p.LossAccount;

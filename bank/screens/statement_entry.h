@@ -18,29 +18,29 @@ namespace orb::bank {
 // One line of the statement being edited. Amounts are signed as stored
 // (money in positive) unless InsBankaTxtStrany shows side 1 positive.
 struct TBankPaymentItem {
-  int32_t OrderNumber = 0;       // INTDOKLAD
-  uint8_t Kind = 0;              // 0 none, 1 received, 2 issued invoice, 3 accounting document, 4 payment order
-  uint8_t Side = 0;              // STRANA
-  std::string VariableSymbol;    // 10
-  std::string InvoiceNumber;     // 10
-  std::string AdvanceInvoice;    // 10: CISLOFAZAL
-  std::string PartnerIco;        // 8
-  std::string InvoiceCurrency;   // 3
-  std::string Account;           // 6: SUAU
-  std::string StoredAccount;     // 6: SUAU of the stored line
-  int32_t PaymentDate = 0;       // DATUHRADY
-  double Amount = 0;             // statement currency
-  double SecondAmount = 0;       // the other currency
-  std::string Text;              // 20
-  std::string SecondText;        // 20
+  int32_t OrderNumber = 0;      // INTDOKLAD
+  uint8_t Kind = 0;             // 0 none, 1 received, 2 issued invoice, 3 accounting document, 4 payment order
+  uint8_t Side = 0;             // STRANA
+  std::string VariableSymbol;   // 10
+  std::string InvoiceNumber;    // 10
+  std::string AdvanceInvoice;   // 10: CISLOFAZAL
+  std::string PartnerIco;       // 8
+  std::string InvoiceCurrency;  // 3
+  std::string Account;          // 6: SUAU
+  std::string StoredAccount;    // 6: SUAU of the stored line
+  int32_t PaymentDate = 0;      // DATUHRADY
+  double Amount = 0;            // statement currency
+  double SecondAmount = 0;      // the other currency
+  std::string Text;             // 20
+  std::string SecondText;       // 20
   int32_t ImportRecord = 0;
   double ExchangeAmount = 0;
   double Rate1 = 0, Rate2 = 0, Rate3 = 0;  // KURZMENY1..3
-  double InvoiceForeign = 0;     // HODNMENY1
-  double PaidForeign = 0;        // HODNMENY2
-  std::string GainAccount, LossAccount;  // 6
+  double InvoiceForeign = 0;               // HODNMENY1
+  double PaidForeign = 0;                  // HODNMENY2
+  std::string GainAccount, LossAccount;    // 6
   std::string CostCentre, Performance, Order, Machine, Plot, Oj2;
-  bool ThirdRate = false;        // TRETIKURZ
+  bool ThirdRate = false;  // TRETIKURZ
 };
 
 // The statement in memory.

@@ -23,7 +23,8 @@ void Log(std::string_view service) {
 }
 
 bool NoInvoiceList(std::string_view kind) {
-  WarningHook(std::string("Seznam "_kam) + std::string(kind) + std::string(" faktur pro výběr zatím není k dispozici."_kam));
+  WarningHook(std::string("Seznam "_kam) + std::string(kind) +
+              std::string(" faktur pro výběr zatím není k dispozici."_kam));
   return false;
 }
 
@@ -61,7 +62,8 @@ bool PickReceivedInvoice(std::string& number) {
 }  // namespace
 
 THook<bool(std::string&)> SelectReceivedInvoiceHook{PickReceivedInvoice};
-THook<bool(std::string&)> SelectIssuedInvoiceHook{[](std::string&) { return NoInvoiceList(std::string("vystavených"_kam)); },
+THook<bool(std::string&)> SelectIssuedInvoiceHook{
+    [](std::string&) { return NoInvoiceList(std::string("vystavených"_kam)); },
     TStandIn{"SelectIssuedInvoiceHook", "trade-documents"}};
 
 static_assert(sizeof(ledger::TMicroSaldoRecord) == ledger::kMicroSaldoRecordLength);

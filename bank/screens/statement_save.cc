@@ -111,14 +111,14 @@ void WarnToCorrectDocument(std::string_view number) {
 }
 
 bool UndoDocumentLinePaymentStandIn(std::string_view number, const TBankDocumentLine&) {
-  ProgramLogHook(std::string("ApplyLinePaymentToInvoice - neprovedeno: úhrada účetního dokladu ["_kam) + std::string(number) +
-                 std::string("] nevrácena"_kam));
+  ProgramLogHook(std::string("ApplyLinePaymentToInvoice - neprovedeno: úhrada účetního dokladu ["_kam) +
+                 std::string(number) + std::string("] nevrácena"_kam));
   return true;
 }
 
 void ReportNotSaved(const TBankDocumentHeader& h) {
-  WarningHook(BoxedLineHook(std::string("Chyba"_kam)) + std::string("Doklad banky ["_kam) + common::TrimText(h.DOKLAD.view()) +
-              std::string("] nebyl uložen."_kam));
+  WarningHook(BoxedLineHook(std::string("Chyba"_kam)) + std::string("Doklad banky ["_kam) +
+              common::TrimText(h.DOKLAD.view()) + std::string("] nebyl uložen."_kam));
 }
 
 }  // namespace
@@ -201,7 +201,8 @@ void LoadStatement() {
     TBankDocumentLine line{};
     int32_t record = 0;
     if (!ReadLine(c.Header, n, line, record)) {
-      ProgramLogHook(std::string("Nahrávám banku z disku: řádek ["_kam) + BankLineKey(c.Header.DOKLAD.view(), n) + "] nenalezen");
+      ProgramLogHook(std::string("Nahrávám banku z disku: řádek ["_kam) + BankLineKey(c.Header.DOKLAD.view(), n) +
+                     "] nenalezen");
       continue;
     }
     TBankPaymentItem item = LineToPaymentItem(c.Header, line);
@@ -297,14 +298,15 @@ bool ReverseBankDocumentLines(const TBankDocumentHeader& h, TReverseMode mode) {
     if (microSaldo) ApplyMicroSaldo(h, line, n, false);
     else ApplyInvoiceLine(pmReverse, line);
     if (line.DRUHUHRADY == 3) {
-      const std::string number = LineDocumentNumber(common::IsDoubleEntry() ? line.VARSYMBOL.str() : line.FAKTURA.str());
+      const std::string number =
+          LineDocumentNumber(common::IsDoubleEntry() ? line.VARSYMBOL.str() : line.FAKTURA.str());
       if (mode == rmAutomatic) UndoDocumentLinePaymentHook(number, line);
       else WarnToCorrectDocument(number);
     }
     if (!recfile::DeleteRecordWithKeys(c.LineFile, Bytes(line), record)) {
       recfile::ResetEngineStatus();
-      WarningHook(BoxedLineHook(std::string("Chyba"_kam)) + std::string("Řádek dokladu banky ["_kam) + line.DOKLADPORADI.str() +
-                  std::string("] nelze zrušit."_kam));
+      WarningHook(BoxedLineHook(std::string("Chyba"_kam)) + std::string("Řádek dokladu banky ["_kam) +
+                  line.DOKLADPORADI.str() + std::string("] nelze zrušit."_kam));
       continue;
     }
     if (orders) SetPaymentOrderPaidDate(line.INTDOKLAD.Get(), 0);
@@ -357,7 +359,8 @@ bool SaveStatement() {
     } else {
       ok = WriteStatement();
       TBankAccountRecord account{};
-      if (ok && IsBankAccountFileOpen() && FindBankAccount(c.Header.KODBANKY.view(), c.Header.UCETBANKY.view(), account)) {
+      if (ok && IsBankAccountFileOpen() &&
+          FindBankAccount(c.Header.KODBANKY.view(), c.Header.UCETBANKY.view(), account)) {
         TBankAccountRecord stored = account;
         StoreHeaderInBankAccount(c.Header, account);
         NormalizeBankAccountRecord(account);
@@ -431,8 +434,6 @@ bool DeleteLineAccountingDocument(std::string_view documentNumber, const TBankDo
   return deleted;
 }
 
-void InitStatementSave() {
-  UndoDocumentLinePaymentHook.Set(DeleteLineAccountingDocument);
-}
+void InitStatementSave() { UndoDocumentLinePaymentHook.Set(DeleteLineAccountingDocument); }
 
 }  // namespace orb::bank

@@ -223,9 +223,14 @@ bool TExternalOutput::Open() {
       f_->blocks = f_->slots = 0;
       open_ = true;
       if (s_.Kind == eoText) {
-        const std::string h[8] = {std::to_string(kFileHeader + s_.Phase - 1), Digits(s_.IdPodniku, 3),
-                                  std::to_string(s_.Batch), DateDdmmrr(s_.WorkingDate), Digits(s_.IdOkresu, 3),
-                                  "0", "0", "0"};
+        const std::string h[8] = {std::to_string(kFileHeader + s_.Phase - 1),
+                                  Digits(s_.IdPodniku, 3),
+                                  std::to_string(s_.Batch),
+                                  DateDdmmrr(s_.WorkingDate),
+                                  Digits(s_.IdOkresu, 3),
+                                  "0",
+                                  "0",
+                                  "0"};
         return TextLine(h);
       }
       int day, month, year;
@@ -343,11 +348,17 @@ void TExternalOutput::WriteText(const TClosingItem& i) {
   }
   if (i.Type == kBankItem) {
     const double amount = i.Side == 1 ? -i.Amount : i.Amount;
-    const std::string l1[8] = {firstType, podnik, Trim(i.Document), DateDdmmShort(i.IssueDate), Trim(i.PartnerAccount),
-                               i.Side == 1 ? "1" : "3", "0", FormatAmountText(-amount)};
+    const std::string l1[8] = {firstType,
+                               podnik,
+                               Trim(i.Document),
+                               DateDdmmShort(i.IssueDate),
+                               Trim(i.PartnerAccount),
+                               i.Side == 1 ? "1" : "3",
+                               "0",
+                               FormatAmountText(-amount)};
     if (!TextLine(l1)) return;
-    const std::string l2[8] = {"1", "0", "0", Trim(i.Account), Trim(i.Invoice), DateDdmmrr(i.PaymentDate), "0",
-                               FormatAmountText(amount)};
+    const std::string l2[8] = {
+        "1", "0", "0", Trim(i.Account), Trim(i.Invoice), DateDdmmrr(i.PaymentDate), "0", FormatAmountText(amount)};
     TextLine(l2);
     return;
   }
@@ -374,15 +385,15 @@ void TExternalOutput::WriteText(const TClosingItem& i) {
                                FormatAmountText(i.Amount)};
     TextLine(l2);
   } else {
-    const std::string l2[8] = {first, AnalyticText(Analytic1(i)), AnalyticText(Analytic2(i)), "0", Trim(i.Account),
-                               "0", "0", FormatAmountText(i.Amount)};
+    const std::string l2[8] = {first, AnalyticText(Analytic1(i)), AnalyticText(Analytic2(i)), "0", Trim(i.Account), "0",
+                               "0",   FormatAmountText(i.Amount)};
     TextLine(l2);
   }
 }
 
 void TExternalOutput::WriteBinary(const TClosingItem& i) {
   uint16_t a[21] = {}, b[21] = {};
-  const auto slot = [](uint16_t (&w)[21], int n, std::string_view text) { PutSlotWords(text, w + 3 * n); };
+  const auto slot = [](uint16_t(&w)[21], int n, std::string_view text) { PutSlotWords(text, w + 3 * n); };
   a[0] = 1000;
   a[1] = 1;
   a[2] = uint16_t(i.Type + s_.Phase - 1);
@@ -551,8 +562,7 @@ bool TExternalOutput::Close() {
           d.reset();
         }
       break;
-    default:
-      break;
+    default: break;
   }
   return ok;
 }

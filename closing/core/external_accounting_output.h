@@ -20,14 +20,19 @@ namespace orb::closing {
 
 // VystupniSoubor.
 enum TExternalOutputKind : uint8_t {
-  eoBinary = 1, eoText = 2, eoDbf1 = 3, eoDbf2 = 4, eoNone = 5, eoDaxoLink = 6,
+  eoBinary = 1,
+  eoText = 2,
+  eoDbf1 = 3,
+  eoDbf2 = 4,
+  eoNone = 5,
+  eoDaxoLink = 6,
 };
 inline constexpr uint16_t kReceivedItem = 141, kIssuedItem = 143, kBankItem = 147, kFileHeader = 841;
 
 // One closing item, the values the run takes from the documents.
 struct TClosingItem {
   uint16_t Type = kReceivedItem;
-  std::string Document;        // document or statement number (6)
+  std::string Document;              // document or statement number (6)
   common::TDayNumber IssueDate = 0;  // issue date; the statement date of a bank item
   common::TDayNumber DueDate = 0;
   std::string PartnerAccount;  // supplier, customer or the statement's bank account (6)
@@ -37,16 +42,16 @@ struct TClosingItem {
   std::string CostCentre, Order, Machine, Performance, Plot;
   bool HasWorkplace = false;
   int32_t Workplace = 0;
-  std::string Text;            // received items (35)
-  std::string StockItem;       // issued items (15)
+  std::string Text;       // received items (35)
+  std::string StockItem;  // issued items (15)
   std::string Quality, SalesChannel;
   common::TDayNumber PaymentDate = 0;  // bank items
-  uint8_t Side = 0;                // bank items: 0 or 1
+  uint8_t Side = 0;                    // bank items: 0 or 1
 };
 
 struct TExternalOutputSettings {
   uint8_t Kind = eoText;
-  std::string Folder;          // Linux path of the output folder
+  std::string Folder;  // Linux path of the output folder
   std::string TextTemplate = "UI2ORB??.???";
   std::string BinaryName = "CS0D01.DAT";
   char Place = 'A';

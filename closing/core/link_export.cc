@@ -122,9 +122,12 @@ struct TDaxoOutput {
 };
 
 void RefusedPerformance(const ledger::TLinkRecord& r) {
-  WarningHook(BoxedLineHook(kTitle) + std::string("Doklad: "_kam) + "\x01" + common::TrimText(Field(r.DOKLAD)) + "\x01~" +
-              std::string("Výkon:  "_kam) + "\x01" + common::TrimText(Field(r.VYKON)) + "\x01~" +
-              std::string("Výkon je mimo povolený rozsah: "_kam) + "\x02" "1..999" "\x02");
+  WarningHook(BoxedLineHook(kTitle) + std::string("Doklad: "_kam) + "\x01" + common::TrimText(Field(r.DOKLAD)) +
+              "\x01~" + std::string("Výkon:  "_kam) + "\x01" + common::TrimText(Field(r.VYKON)) + "\x01~" +
+              std::string("Výkon je mimo povolený rozsah: "_kam) +
+              "\x02"
+              "1..999"
+              "\x02");
 }
 
 std::string DateText(common::TDayNumber d) { return d > 0 ? common::DateToText("RRRRmmdd", d) : std::string(); }
@@ -143,13 +146,17 @@ void RunDbfExport(recfile::TRecordFile* file, int keyNo, std::string_view patter
 
 }  // namespace
 
-THook<std::string()> TransferDevicePathHook([] {
-  WriteProgramLogLine("Volba zařízení pro přenos dat neprovedena, použit adresář exportu a importu"_kam);
-  return shell::NativePath(shell::GetExportImportFolder());
-}, TStandIn{"TransferDevicePathHook", "servicetools"});
-THook<void(std::string_view title, char drive)> PromptRemoveDiskHook([](std::string_view, char drive) {
-  WriteProgramLogLine(std::string("Výzva k vyjmutí diskety z mechaniky "_kam) + drive + ": neprovedena");
-}, TStandIn{"PromptRemoveDiskHook", "servicetools"});
+THook<std::string()> TransferDevicePathHook(
+    [] {
+      WriteProgramLogLine("Volba zařízení pro přenos dat neprovedena, použit adresář exportu a importu"_kam);
+      return shell::NativePath(shell::GetExportImportFolder());
+    },
+    TStandIn{"TransferDevicePathHook", "servicetools"});
+THook<void(std::string_view title, char drive)> PromptRemoveDiskHook(
+    [](std::string_view, char drive) {
+      WriteProgramLogLine(std::string("Výzva k vyjmutí diskety z mechaniky "_kam) + drive + ": neprovedena");
+    },
+    TStandIn{"PromptRemoveDiskHook", "servicetools"});
 
 uint8_t LinkKindOfSource(uint8_t source) {
   static constexpr uint8_t kKinds[4] = {ledger::lfPeriod, ledger::lfStock, ledger::lfFixedAssets,
@@ -207,8 +214,9 @@ bool LinkToDaxoRecord(const ledger::TLinkRecord& r, TDaxoRecord& out) {
   if (!PutCommon(r, out)) return false;
   PutString(out, 50, 10, Zero(Field(r.FAKTURA), 10));
   const char type = char(common::KamUpCase(r.TYP[0]));
-  const common::TDayNumber date =
-      (type == 'D' || type == 'O') ? common::ShortDateToDayNumber(common::TShortDate(r.DENSPLAT)) : common::TDayNumber(r.DATUM);
+  const common::TDayNumber date = (type == 'D' || type == 'O')
+                                      ? common::ShortDateToDayNumber(common::TShortDate(r.DENSPLAT))
+                                      : common::TDayNumber(r.DATUM);
   PutWord(out, 61, common::DayNumberToShortDate(date));
   PutString(out, 87, 6, Zero(Field(r.SUAU_R), 6));
   PutString(out, 94, 6, Zero(Field(r.SUAU_S), 6));
@@ -299,15 +307,18 @@ std::string LinkDbfName(std::string_view pattern, char place) {
 }
 
 void DefineLinkDbfFields(exchange::TDbfFile& dbf) {
-  static const struct { const char* name; char type; uint8_t length, decimals; } kFields[] = {
-      {"OBDOBI", 'C', 5, 0},     {"SUAU_R", 'C', 6, 0},     {"SUAU_S", 'C', 6, 0},    {"MD", 'N', 13, 2},
-      {"DAL", 'N', 13, 2},       {"CM_KOD", 'C', 3, 0},     {"CM_KURZ", 'N', 13, 8},  {"CM_MADATI", 'N', 13, 2},
-      {"CM_DAL", 'N', 13, 2},    {"DOKLAD", 'N', 6, 0},     {"FAKTURA", 'N', 10, 0},  {"VARSYMBOL", 'N', 10, 0},
-      {"ICO", 'C', 8, 0},        {"DATUM", 'D', 8, 0},      {"DATUM_VYST", 'D', 8, 0}, {"DENSPLAT", 'D', 8, 0},
-      {"ZAKAZKA", 'N', 4, 0},    {"STROJ", 'N', 4, 0},      {"VYKON", 'N', 4, 0},     {"POZEMEK", 'N', 5, 0},
-      {"STREDISKO", 'N', 5, 0},  {"OJ2", 'N', 6, 0},        {"KUSY", 'N', 13, 2},     {"MNOZSTVI", 'N', 13, 2},
-      {"TYP", 'C', 3, 0},        {"SKLAD", 'N', 5, 0},      {"POHYB", 'N', 2, 0},     {"TECHNOL", 'C', 15, 0},
-      {"TEXT", 'C', 50, 0}};
+  static const struct {
+    const char* name;
+    char type;
+    uint8_t length, decimals;
+  } kFields[] = {{"OBDOBI", 'C', 5, 0},    {"SUAU_R", 'C', 6, 0}, {"SUAU_S", 'C', 6, 0},     {"MD", 'N', 13, 2},
+                 {"DAL", 'N', 13, 2},      {"CM_KOD", 'C', 3, 0}, {"CM_KURZ", 'N', 13, 8},   {"CM_MADATI", 'N', 13, 2},
+                 {"CM_DAL", 'N', 13, 2},   {"DOKLAD", 'N', 6, 0}, {"FAKTURA", 'N', 10, 0},   {"VARSYMBOL", 'N', 10, 0},
+                 {"ICO", 'C', 8, 0},       {"DATUM", 'D', 8, 0},  {"DATUM_VYST", 'D', 8, 0}, {"DENSPLAT", 'D', 8, 0},
+                 {"ZAKAZKA", 'N', 4, 0},   {"STROJ", 'N', 4, 0},  {"VYKON", 'N', 4, 0},      {"POZEMEK", 'N', 5, 0},
+                 {"STREDISKO", 'N', 5, 0}, {"OJ2", 'N', 6, 0},    {"KUSY", 'N', 13, 2},      {"MNOZSTVI", 'N', 13, 2},
+                 {"TYP", 'C', 3, 0},       {"SKLAD", 'N', 5, 0},  {"POHYB", 'N', 2, 0},      {"TECHNOL", 'C', 15, 0},
+                 {"TEXT", 'C', 50, 0}};
   for (const auto& f : kFields) dbf.DbfAddField(f.name, f.type, f.length, f.decimals);
 }
 

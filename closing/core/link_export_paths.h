@@ -21,7 +21,7 @@ namespace orb::closing {
 struct TTransferDrives {
   std::map<char, std::string> Roots;  // letter -> folder, as configured
   bool Loaded = false;
-  char CurrentDrive = 'C';            // the drive a path without one is on
+  char CurrentDrive = 'C';  // the drive a path without one is on
 };
 TTransferDrives& TransferDrives();
 void ResetTransferDrives();

@@ -227,7 +227,8 @@ std::string CheckCoefficientValue(std::string_view value, double& coefficient) {
 
 std::string CheckDocumentValue(std::string_view value, std::string& out) {
   long n = 0;
-  if (!ParseWholeNumber(value, n) || n < 1 || n > 999999) return S("Číslo dokladu mimo povolený rozsah <1..999999>"_kam);
+  if (!ParseWholeNumber(value, n) || n < 1 || n > 999999)
+    return S("Číslo dokladu mimo povolený rozsah <1..999999>"_kam);
   out = std::to_string(n);
   return {};
 }

@@ -20,8 +20,21 @@ enum TFormClass : uint8_t { fcNone, fcSection, fcGlobal, fcInput, fcOutput };
 
 // Value kinds.
 enum TFormValueKind : uint8_t {
-  vkSection, vkSwitch, vkFormMode, vkInputMode, vkSide, vkDocument, vkAccount, vkCoefficient, vkSet, vkText,
-  vkType, vkDetail, vkMethod, vkMethodNumber, vkCondition,
+  vkSection,
+  vkSwitch,
+  vkFormMode,
+  vkInputMode,
+  vkSide,
+  vkDocument,
+  vkAccount,
+  vkCoefficient,
+  vkSet,
+  vkText,
+  vkType,
+  vkDetail,
+  vkMethod,
+  vkMethodNumber,
+  vkCondition,
 };
 
 // Where a value is kept: the global block, the load-time globals of the
@@ -29,14 +42,14 @@ enum TFormValueKind : uint8_t {
 enum TFormTarget : uint8_t { ftNone, ftGlobals, ftLoad, ftInput, ftOutput };
 
 struct TFormVariable {
-  std::string name;         // upper case
+  std::string name;  // upper case
   TFormClass cls = fcNone;
-  bool tableG1 = false;     // a variable of table G1 (may be named by a reference)
+  bool tableG1 = false;  // a variable of table G1 (may be named by a reference)
   TFormValueKind kind = vkText;
   TFormTarget target = ftNone;
-  uint16_t offset = 0;      // of the field in its record
-  uint8_t capacity = 0;     // of a text field
-  uint8_t section = 0;      // the section keyword's number (fcSection)
+  uint16_t offset = 0;   // of the field in its record
+  uint8_t capacity = 0;  // of a text field
+  uint8_t section = 0;   // the section keyword's number (fcSection)
 };
 
 // Splits one line of a form text: false for a line that holds no

@@ -150,7 +150,8 @@ std::string CheckAndStore(TPostingWorkArea& w, const TFormVariable& v, std::stri
       message = CheckTypeValue(value);
       if (!message.empty() || !store) return message;
       std::string type = ReadText(base, v.offset, v.capacity);
-      if (type.empty()) type = v.target == ftInput ? w.Load.GITYP.str() : v.target == ftOutput ? w.Load.GOTYP.str() : type;
+      if (type.empty())
+        type = v.target == ftInput ? w.Load.GITYP.str() : v.target == ftOutput ? w.Load.GOTYP.str() : type;
       StoreText(base, v.offset, v.capacity, MergePostingType(type, value));
       return {};
     }
@@ -400,8 +401,7 @@ bool AssignFormVariable(TPostingWorkArea& w, std::string_view value, std::string
   if (const std::string m = CheckValueLength(v); !m.empty()) return refuse(m);
   // Before the first section and after KONEC a value is checked but not kept.
   const bool inSection = w.Section >= fsZacatek && w.Section <= fsVystup;
-  if (inSection && w.Section != SectionOfClass(variable.cls))
-    return refuse("Proměnná není v sekci povolena"_kam);
+  if (inSection && w.Section != SectionOfClass(variable.cls)) return refuse("Proměnná není v sekci povolena"_kam);
   if (const std::string m = CheckAndStore(w, variable, v, inSection); !m.empty()) return refuse(m);
   return true;
 }
@@ -427,8 +427,7 @@ void LoadPostingForm(int n, std::string_view fileName, TPostingWorkArea& w) {
     std::string identifier, value;
     for (const std::string& line : lines) {
       ++w.LineNumber;
-      if (!SplitFormLine(std::string_view(line).substr(0, kMaxLine), identifier, value) || identifier.empty())
-        continue;
+      if (!SplitFormLine(std::string_view(line).substr(0, kMaxLine), identifier, value) || identifier.empty()) continue;
       const TFormVariable* v = FindFormVariable(identifier);
       if (v == nullptr) ReportFormError(w, identifier, value, "Neznámý identifikátor proměnné"_kam);
       else AssignFormVariable(w, value, identifier, *v);

@@ -30,10 +30,10 @@ bool PostingProtocolOn();
 
 // The loading of all forms of one run.
 struct TPostingWorkArea {
-  uint8_t Mode = 0;         // 1: summary lines also go to the print report
-  bool ErrorFlag = false;   // any faulty statement; never cleared in the run
+  uint8_t Mode = 0;        // 1: summary lines also go to the print report
+  bool ErrorFlag = false;  // any faulty statement; never cleared in the run
   TPostingProtocol Protocol;
-  int LoadedForms = 0;      // forms loaded without fault
+  int LoadedForms = 0;  // forms loaded without fault
 
   // What belongs to one form (zeroed for each).
   recfile::PRecordFile InputFile = nullptr;
@@ -48,9 +48,9 @@ struct TPostingWorkArea {
   int OutputSections = 0;
   uint8_t Section = fsNone;
   TFormClass LastClass = fcNone;
-  std::string FormPath;     // forms folder + name
+  std::string FormPath;  // forms folder + name
   int32_t LineNumber = 0;
-  std::string LoadedLine;   // " - načtení formuláře : " + path
+  std::string LoadedLine;  // " - načtení formuláře : " + path
 };
 // Clears the part of the work area that belongs to one form.
 void ResetFormPart(TPostingWorkArea& w);

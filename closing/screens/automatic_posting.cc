@@ -88,7 +88,8 @@ std::vector<TFoundForm> FindPostingForms() {
     f.SortKey = f.Name.substr(dot + 1) + f.Name.substr(0, dot);
     forms.push_back(f);
   }
-  std::stable_sort(forms.begin(), forms.end(), [](const TFoundForm& a, const TFoundForm& b) { return a.SortKey < b.SortKey; });
+  std::stable_sort(forms.begin(), forms.end(),
+                   [](const TFoundForm& a, const TFoundForm& b) { return a.SortKey < b.SortKey; });
   MarkEffectiveForms(forms, common::PeriodSettings.ucetniObdobi);
   progress::Close();
   return forms;
@@ -102,14 +103,14 @@ int LoadPostingForms(uint8_t mode) {
   const uint32_t now = MonthlyProcessingHooks.SecondsSinceMidnight();
   WriteProtocolLine(w.Protocol, S("* Automatické účtování │ "_kam) + PeriodText() + S(" │ "_kam) + FormatStepTime(now));
   WriteProtocolLine(w.Protocol, std::string(80, char(0xCD)));
-  WriteProtocolLine(w.Protocol, S("Datum zpracování : "_kam) + common::DateToText(common::LongDatePicture(), common::WorkingDate()));
+  WriteProtocolLine(
+      w.Protocol, S("Datum zpracování : "_kam) + common::DateToText(common::LongDatePicture(), common::WorkingDate()));
   WriteProtocolLine(w.Protocol, std::string(80, char(0xC4)));
   WriteProtocolLine(w.Protocol, "^18");
   const std::vector<TFoundForm> forms = FindPostingForms();
   int result = 0;
   if (forms.empty()) {
-    if (mode == 1)
-      WriteProtocolLine(w.Protocol, S(" - pro zpracovávané období nebyl nalezen žádný formulář ..."_kam));
+    if (mode == 1) WriteProtocolLine(w.Protocol, S(" - pro zpracovávané období nebyl nalezen žádný formulář ..."_kam));
   } else {
     if (mode == 1) {
       print::WriteReportLine("");

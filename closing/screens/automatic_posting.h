@@ -19,8 +19,8 @@ namespace orb::closing {
 
 // The flags of the step besides the run's ProcessingErrors.
 struct TAutomaticPostingFlags {
-  bool PostingError = false;      // a form ended with an error, a large penny remainder, an unbalanced input
-  bool ClosingFileCreated = false; // the first closing input created next year's opening-state file
+  bool PostingError = false;        // a form ended with an error, a large penny remainder, an unbalanced input
+  bool ClosingFileCreated = false;  // the first closing input created next year's opening-state file
 };
 TAutomaticPostingFlags& AutomaticPostingFlags();
 
@@ -49,7 +49,7 @@ struct TFormContext {
   recfile::TRecordFile* Items = nullptr;
   recfile::TRecordFile* Inputs = nullptr;
   recfile::TRecordFile* Outputs = nullptr;
-  int InputRecords = 0;   // linking records written for the form
+  int InputRecords = 0;  // linking records written for the form
   int OutputRecords = 0;
 };
 // " [" + form + "." + input + "]" and " [" + form + "." + input + "." + output + "]".

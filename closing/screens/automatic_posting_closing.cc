@@ -115,8 +115,10 @@ bool RunClosingInput(TFormContext& c, const TInputDefinition& D, int inputNumber
         ShiftDimensionValue(values[d], kWidths[d], f, u);
     }
     std::string target = account;
-    if (!x1.empty() && !y1.empty() && account == codelists::NormalizeAccount(x1)) target = codelists::NormalizeAccount(y1);
-    if (!x2.empty() && !y2.empty() && account == codelists::NormalizeAccount(x2)) target = codelists::NormalizeAccount(y2);
+    if (!x1.empty() && !y1.empty() && account == codelists::NormalizeAccount(x1))
+      target = codelists::NormalizeAccount(y1);
+    if (!x2.empty() && !y2.empty() && account == codelists::NormalizeAccount(x2))
+      target = codelists::NormalizeAccount(y2);
     ledger::TLinkRecord l;
     ledger::ClearLinkRecord(l);
     l.DATUM = common::WorkingDate();

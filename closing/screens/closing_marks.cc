@@ -97,30 +97,32 @@ bool TClosingMarksWork::InRange(std::string_view period) const {
 }
 
 TClosingMarkHooks::TClosingMarkHooks()
-    : AskRange([](std::string_view title, common::TPeriodRange& range) { return ui::EditPeriodRange(title, range, 0); }),
+    : AskRange(
+          [](std::string_view title, common::TPeriodRange& range) { return ui::EditPeriodRange(title, range, 0); }),
       MarkReceivedInvoices(NotBuilt<TClosingMarksWork&>("Příznak uzávěrky přijatých faktur"_kam),
-          TStandIn{"ClosingMarkHooks.MarkReceivedInvoices", "invoices"}),
+                           TStandIn{"ClosingMarkHooks.MarkReceivedInvoices", "invoices"}),
       MarkIssuedInvoices(NotBuilt<TClosingMarksWork&>("Příznak uzávěrky vydaných faktur"_kam),
-          TStandIn{"ClosingMarkHooks.MarkIssuedInvoices", "trade-documents"}),
+                         TStandIn{"ClosingMarkHooks.MarkIssuedInvoices", "trade-documents"}),
       MarkBankDocuments(NotBuilt<TClosingMarksWork&>("Příznak uzávěrky bankovních dokladů"_kam),
-          TStandIn{"ClosingMarkHooks.MarkBankDocuments", "bank"}),
+                        TStandIn{"ClosingMarkHooks.MarkBankDocuments", "bank"}),
       MarkStockMovements(NotBuilt<TClosingMarksWork&>("Příznak uzávěrky skladových pohybů"_kam),
-          TStandIn{"ClosingMarkHooks.MarkStockMovements", "stock"}),
+                         TStandIn{"ClosingMarkHooks.MarkStockMovements", "stock"}),
       SetStockExportDates(NotBuilt<TClosingMarksWork&, bool>("Příznak exportu skladových pohybů"_kam),
-          TStandIn{"ClosingMarkHooks.SetStockExportDates", "stock"}),
+                          TStandIn{"ClosingMarkHooks.SetStockExportDates", "stock"}),
       CancelAssetClosingFlag(NotBuilt<const TClosingMarksWork&>("Zrušení uzávěrky majetku"_kam),
-          TStandIn{"ClosingMarkHooks.CancelAssetClosingFlag", "assets"}),
+                             TStandIn{"ClosingMarkHooks.CancelAssetClosingFlag", "assets"}),
       CancelSmallAssetClosingFlag(NotBuilt<const TClosingMarksWork&>("Zrušení uzávěrky drobného majetku"_kam),
-          TStandIn{"ClosingMarkHooks.CancelSmallAssetClosingFlag", "smallassets"}),
+                                  TStandIn{"ClosingMarkHooks.CancelSmallAssetClosingFlag", "smallassets"}),
       ZeroBalanceDayDifferences(NotBuilt<>("Výmaz kurzových rozdílů saldokonta"_kam),
-          TStandIn{"ClosingMarkHooks.ZeroBalanceDayDifferences", "receivables"}) {}
+                                TStandIn{"ClosingMarkHooks.ZeroBalanceDayDifferences", "receivables"}) {}
 
 TClosingMarkHooks ClosingMarkHooks;
 void ResetClosingMarkHooks() { ClosingMarkHooks = TClosingMarkHooks(); }
 
 std::string ClosingProtocolText() {
   const std::string& p = Current();
-  std::string t = common::DateToText("dd.mm.rr", common::WorkingDate()) + "  " + common::CurrentTimeText("hh:mm:ss") + "\r\n";
+  std::string t =
+      common::DateToText("dd.mm.rr", common::WorkingDate()) + "  " + common::CurrentTimeText("hh:mm:ss") + "\r\n";
   t += p.substr(0, 5) + "\r\n\r\n";
   t += std::string("Tento soubor blokuje pořizování dat do již uzavřeného období."_kam) + "\r\n";
   return t;
@@ -153,7 +155,8 @@ void DeletePeriodFiles(const TClosingMarksWork& work) {
   if (Exists(shell::GetPeriodBackupFolder())) EraseSet(shell::GetPeriodSaldoCopyName());
   EraseSet(shell::GetPeriodSaldoName());
   EraseSet(shell::GetPeriodLinkFileName());
-  if (work.InRange(Current()) || !common::IsOrdinaryPeriod()) platform::DeleteFile(shell::GetPeriodClosingProtocolName());
+  if (work.InRange(Current()) || !common::IsOrdinaryPeriod())
+    platform::DeleteFile(shell::GetPeriodClosingProtocolName());
   platform::DeleteFile(shell::GetNumberedProtocolName(100));
 }
 
@@ -188,8 +191,9 @@ bool UpdateClosingMarks(bool cancel, bool stayInPeriod) {
       const std::string question =
           BoxedLineHook("Zrušení uzávěrky"_kam) + "[" + common::FiscalYearText(p) + "]~" +
           std::string("~Program provede obnovení počátečního stavu účetních souborů za [\x03"_kam) + p + "\x03].~~" +
-          std::string("\x01Účetní soubory všech následujících měsíců budou zrušeny (HK,SALDO,SPOJ), neúčetní "
-                      "opravy ponechány.\x01"_kam) +
+          std::string(
+              "\x01Účetní soubory všech následujících měsíců budou zrušeny (HK,SALDO,SPOJ), neúčetní "
+              "opravy ponechány.\x01"_kam) +
           "~~\x03" + std::string("Pokračovat?"_kam) + "\x03";
       if (!WarningQuestionHook(question)) {
         SetCurrentPeriod(remembered);

@@ -28,12 +28,12 @@ inline constexpr uint8_t kClosedFlag = 255;
 
 // The work block handed to every pass over records.
 struct TClosingMarksWork {
-  int32_t Changed = 0;      // records rewritten
+  int32_t Changed = 0;          // records rewritten
   common::TDayNumber Date = 0;  // closing date to write (0 when cancelling)
-  uint8_t Flag = 0;         // closing flag to write
-  int16_t First = 0;        // the range as period numbers, both included
+  uint8_t Flag = 0;             // closing flag to write
+  int16_t First = 0;            // the range as period numbers, both included
   int16_t Last = 0;
-  bool Stopped = false;     // a pass was interrupted: later passes are skipped
+  bool Stopped = false;  // a pass was interrupted: later passes are skipped
   bool InRange(std::string_view period) const;
 };
 

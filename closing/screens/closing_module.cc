@@ -47,16 +47,16 @@ void InitClosingModule() {
   shell::RegisterModuleEntry("ShowProcessingOverview",
                              [](const shell::TCommandCall& c) { c.outcome = ShowProcessingOverview(); });
   // 312: the linking file of the documents; the account cards follow.
-  shell::RegisterModuleStep("PrintLinkAccountCards", [](const shell::TCommandCall&) { return PrintLinkAccountCards(); });
+  shell::RegisterModuleStep("PrintLinkAccountCards",
+                            [](const shell::TCommandCall&) { return PrintLinkAccountCards(); });
   // 135: the sales analysis's linking file; the stock module's report over
   // it follows as the command's next step.
   shell::RegisterModuleStep("AnalyseSales", [](const shell::TCommandCall& c) {
     return AnalyseSales(c.args.empty() ? uint8_t(ledger::lfStockExchange) : uint8_t(c.args[0] - '0'));
   });
   // 475-477 and the stock exports 147-149: the variant in the arguments.
-  shell::RegisterModuleEntry("ExportLinkFiles", [](const shell::TCommandCall& c) {
-    ExportLinkFiles(std::atoi(std::string(c.args).c_str()));
-  });
+  shell::RegisterModuleEntry(
+      "ExportLinkFiles", [](const shell::TCommandCall& c) { ExportLinkFiles(std::atoi(std::string(c.args).c_str())); });
   shell::RegisterModuleEntry("ImportLinkFiles",
                              [](const shell::TCommandCall&) { ImportLinkFiles(common::PeriodSettings.ucetniObdobi); });
   shell::RegisterModuleEntry("RunExternalClosing", [](const shell::TCommandCall&) { RunExternalClosing(); });

@@ -68,9 +68,7 @@ TClosingValue Document(uint32_t command, std::string caption, TStr<6>& field) {
   return Value(command, std::move(caption), cvDocument, "999999", field);
 }
 
-std::string DimensionCaption(int level) {
-  return codelists::CapitalizeFirst(codelists::GetDimensionCaption(level));
-}
+std::string DimensionCaption(int level) { return codelists::CapitalizeFirst(codelists::GetDimensionCaption(level)); }
 
 bool MayChangeSettings() { return shell::GetAccessRight(kOverviewCommand) == shell::atFullAccess; }
 
@@ -225,8 +223,10 @@ bool ApplyClosingValue(const TClosingValue& v, std::string_view typed) {
 }
 
 TClosingSettingsHooks::TClosingSettingsHooks()
-    : EditBalanceDayDifferences([] { LogNotDone("Kurzové rozdíly pro rozvahové dny"_kam); }, TStandIn{"ClosingSettingsHooks.EditBalanceDayDifferences", "receivables"}),
-      EditMonthlyChecks([] { LogNotDone("Kontroly pro měsíční zpracování"_kam); }, TStandIn{"ClosingSettingsHooks.EditMonthlyChecks", "closing"}) {}
+    : EditBalanceDayDifferences([] { LogNotDone("Kurzové rozdíly pro rozvahové dny"_kam); },
+                                TStandIn{"ClosingSettingsHooks.EditBalanceDayDifferences", "receivables"}),
+      EditMonthlyChecks([] { LogNotDone("Kontroly pro měsíční zpracování"_kam); },
+                        TStandIn{"ClosingSettingsHooks.EditMonthlyChecks", "closing"}) {}
 
 TClosingSettingsHooks ClosingSettingsHooks;
 void ResetClosingSettingsHooks() { ClosingSettingsHooks = TClosingSettingsHooks(); }
@@ -281,8 +281,11 @@ void ClosingSettingsDialog(int row) {
     ui::AddMenuItem(m, std::string("3. Nulování neúčetních oprav"_kam), 3, 1, kSaldoZeroing);
     ui::AddMenuItem(m, std::string("4. Nastavení"_kam), 4, 1, kSaldoChecks);
     ui::CloseSubMenu(m);
-    ui::WriteHintLine("\x01" "Enter\x02-Potvrzení \x01" "ESC\x02-Únik beze změny"_kam, platform::ScreenRows(),
-                      ui::ColorSets().HintColors);
+    ui::WriteHintLine(
+        "\x01"
+        "Enter\x02-Potvrzení \x01"
+        "ESC\x02-Únik beze změny"_kam,
+        platform::ScreenRows(), ui::ColorSets().HintColors);
     if (last != 0) ui::SetMenuPosition(m, last);
     uint8_t exitCommand = 0;
     const uint32_t chosen = ui::RunMenu(m, exitCommand);
@@ -305,6 +308,7 @@ void ClosingSettingsDialog(int row) {
 
 // The closing menu's item "3. Nulování neúčetních oprav" runs its own ZeroNonAccountingCorrections;
 // ResetSaldoMonthlyCorrections is called by the saldokonto menu only.
-const TStandInNote kResetSaldoMonthlyCorrectionsCallerStandIn{TStandIn{"ResetSaldoMonthlyCorrectionsCaller", "closing"}};
+const TStandInNote kResetSaldoMonthlyCorrectionsCallerStandIn{
+    TStandIn{"ResetSaldoMonthlyCorrectionsCaller", "closing"}};
 
 }  // namespace orb::closing

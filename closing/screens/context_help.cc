@@ -57,7 +57,9 @@ void ShowContextHelp(uint16_t, uint16_t, uint16_t, uint16_t) {
     ui::TWindow* window = nullptr;
     ui::OpenFullScreenWindow(window);
     ui::WriteHintLine(
-        "\x01" "F1\x02-Seznam \x01" "Alt_F1\x02-Předchozí nápověda \x01PageUp,PageDn\x02-Stránky \x01\x18\x19\x02-Výběr ESC-Zpět"_kam,
+        "\x01"
+        "F1\x02-Seznam \x01"
+        "Alt_F1\x02-Předchozí nápověda \x01PageUp,PageDn\x02-Stránky \x01\x18\x19\x02-Výběr ESC-Zpět"_kam,
         platform::ScreenRows(), ui::ColorSets().HintColors);
     ui::THelpFile* help = nullptr;
     if (OpenProgramHelpFile(help)) ui::ShowHelpTopic(help, command);

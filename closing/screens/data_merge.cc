@@ -36,8 +36,8 @@ bool DataFileLooksSound(const std::string& name, uint16_t recordLength) {
   std::ifstream in(shell::NativePath(name + ".DAT"), std::ios::binary);
   uint8_t info[21] = {};
   if (!in.read(reinterpret_cast<char*>(info), sizeof info)) return false;
-  const uint32_t length = uint32_t(info[12]) | uint32_t(info[13]) << 8 | uint32_t(info[14]) << 16 |
-                          uint32_t(info[15]) << 24;
+  const uint32_t length =
+      uint32_t(info[12]) | uint32_t(info[13]) << 8 | uint32_t(info[14]) << 16 | uint32_t(info[15]) << 24;
   return length == recordLength;
 }
 
@@ -83,9 +83,7 @@ TMergeKind AccountingDocumentsMergeKind() {
   k.SetupLine = ledger::SetupDocumentLineFile;
   k.Number = [](const uint8_t* h) { return common::TrimText(ledger::AsDocumentHeader(h).DOKLAD.view()); };
   k.LineCount = [](const uint8_t* h) { return int(ledger::AsDocumentHeader(h).POCETRADKU); };
-  k.SetPeriod = [](uint8_t* h, std::string_view p) {
-    reinterpret_cast<TAccountingDocumentHeader*>(h)->UCETOBDOBI = p;
-  };
+  k.SetPeriod = [](uint8_t* h, std::string_view p) { reinterpret_cast<TAccountingDocumentHeader*>(h)->UCETOBDOBI = p; };
   k.LineOwner = [](const uint8_t* h) { return ledger::AsDocumentHeader(h).CISLOVETY.str(); };
   k.SetLineOwner = [](uint8_t* h, std::string_view owner) {
     reinterpret_cast<TAccountingDocumentHeader*>(h)->CISLOVETY = common::RightAlignNumber(owner, 6);
@@ -119,7 +117,8 @@ void MergeMonthlyIntoYear(TMergeContext& c, TypSouboru kind) {
     common::PeriodSettings.ucetniObdobi = period;
     naming.UcetniObdobi = period;
     naming.TaxRecordsMode = false;
-    const std::string monthHeaderName = shell::GetFileName(k.HeaderCode), monthLineName = shell::GetFileName(k.LineCode);
+    const std::string monthHeaderName = shell::GetFileName(k.HeaderCode),
+                      monthLineName = shell::GetFileName(k.LineCode);
     if (m == 1) {
       naming.TaxRecordsMode = true;
       yearHeaderName = shell::GetFileName(k.HeaderCode);
@@ -141,8 +140,8 @@ void MergeMonthlyIntoYear(TMergeContext& c, TypSouboru kind) {
     // made for it).
     if (c.Stopped || !shell::FileExists(monthHeaderName + ".DAT")) continue;
     recfile::PRecordFile header = OpenTable(k.SetupHeader, monthHeaderName, false);
-    recfile::PRecordFile line = shell::FileExists(monthLineName + ".DAT") ? OpenTable(k.SetupLine, monthLineName, false)
-                                                                          : nullptr;
+    recfile::PRecordFile line =
+        shell::FileExists(monthLineName + ".DAT") ? OpenTable(k.SetupLine, monthLineName, false) : nullptr;
     if (header == nullptr) {
       Line(c, std::string("[!] Soubor nelze otevřít : "_kam) + monthHeaderName + " [!]");
       CloseTable(line);
@@ -260,13 +259,16 @@ void LoadYearArchive(std::string& protocol) {
   shell::TNamingState& naming = shell::Naming();
   const bool split = naming.YearSplitArchives;
   naming.YearSplitArchives = false;
-  const std::string commonHeaderName = shell::GetFileName(k.HeaderCode), commonLineName = shell::GetFileName(k.LineCode);
+  const std::string commonHeaderName = shell::GetFileName(k.HeaderCode),
+                    commonLineName = shell::GetFileName(k.LineCode);
   naming.YearSplitArchives = true;
   const std::string yearHeaderBare = shell::FileNamePart(shell::GetFileName(k.HeaderCode));
   const std::string yearLineBare = shell::FileNamePart(shell::GetFileName(k.LineCode));
   naming.YearSplitArchives = split;
-  recfile::PRecordFile commonHeader = OpenTable(k.SetupHeader, commonHeaderName, !shell::FileExists(commonHeaderName + ".DAT"));
-  recfile::PRecordFile commonLines = OpenTable(k.SetupLine, commonLineName, !shell::FileExists(commonLineName + ".DAT"));
+  recfile::PRecordFile commonHeader =
+      OpenTable(k.SetupHeader, commonHeaderName, !shell::FileExists(commonHeaderName + ".DAT"));
+  recfile::PRecordFile commonLines =
+      OpenTable(k.SetupLine, commonLineName, !shell::FileExists(commonLineName + ".DAT"));
   if (commonHeader == nullptr || commonLines == nullptr) {
     Line(c, std::string("[!] Archív nelze otevřít : "_kam) + commonHeaderName + " [!]");
     CloseTable(commonHeader);
@@ -281,7 +283,8 @@ void LoadYearArchive(std::string& protocol) {
   for (const std::string& folder : {shell::GetWorkingFolder(), shell::GetArchiveFolder() + "\\"}) {
     std::vector<std::string> names;
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(shell::NativePath(folder), ec), end; !ec && it != end; it.increment(ec)) {
+    for (std::filesystem::directory_iterator it(shell::NativePath(folder), ec), end; !ec && it != end;
+         it.increment(ec)) {
       const std::string name = it->path().filename().string();
       if (it->is_regular_file(ec) && shell::MaskMatches(mask, name) && name.size() > 5 && name[4] >= '0' &&
           name[4] <= '9')
@@ -295,8 +298,8 @@ void LoadYearArchive(std::string& protocol) {
       const std::string base = folder.back() == '\\' ? folder : folder + "\\";
       if (shell::UpperAscii(base + header) == shell::UpperAscii(commonHeaderName)) continue;
       recfile::PRecordFile yh = OpenTable(k.SetupHeader, base + header, false);
-      recfile::PRecordFile yl = shell::FileExists(base + lines + ".DAT") ? OpenTable(k.SetupLine, base + lines, false)
-                                                                       : nullptr;
+      recfile::PRecordFile yl =
+          shell::FileExists(base + lines + ".DAT") ? OpenTable(k.SetupLine, base + lines, false) : nullptr;
       if (yh == nullptr || yl == nullptr) {
         // An archive that does not open is passed over, not the end of the run.
         Line(c, std::string("[!] Archív nelze otevřít : "_kam) + base + header + " [!]");

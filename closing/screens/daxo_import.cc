@@ -59,9 +59,15 @@ std::vector<uint8_t> ViewsOf(const TDaxoMatrixRecord& r, std::string_view accoun
       case 2: posted = !IsBlank(centre); break;
       case 3: posted = !IsBlank(centre) && !IsBlank(performance); break;
       case 4: posted = !IsBlank(performance); break;
-      case 5: case 10: case 11: posted = !IsBlank(order); break;
-      case 6: case 8: case 9: posted = !IsBlank(machine); break;
-      case 7: case 12: case 13: posted = !IsBlank(plot); break;
+      case 5:
+      case 10:
+      case 11: posted = !IsBlank(order); break;
+      case 6:
+      case 8:
+      case 9: posted = !IsBlank(machine); break;
+      case 7:
+      case 12:
+      case 13: posted = !IsBlank(plot); break;
       case 14: posted = !IsBlank(r.KeyPart(1, 2)); break;
       case 15: posted = !IsBlank(oj2); break;
       case 16: posted = !IsBlank(r.KeyPart(3, 3)); break;
@@ -79,7 +85,8 @@ bool PostToLedger(recfile::TRecordFile* file, const TDaxoMatrixRecord& r) {
   for (uint8_t view : ViewsOf(r, account)) {
     ledger::TLedgerRecord l{};
     l.PS_UCET = account;
-    const bool zeroYear = view == 2 || view == 14 || view == 16 || (view == 1 && codelists::IsProfitLossAccount(account));
+    const bool zeroYear =
+        view == 2 || view == 14 || view == 16 || (view == 1 && codelists::IsProfitLossAccount(account));
     l.PSR_MADATI = zeroYear ? 0.0 : r.YearMd;
     l.PSR_DAL = zeroYear ? 0.0 : r.YearDal;
     l.MO_MADATI = r.MonthMd;

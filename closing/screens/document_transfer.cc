@@ -90,7 +90,8 @@ void BeginSourceSection(std::string_view title) {
 }
 
 void EndSourceSection(int32_t count) {
-  print::WriteReportLine(std::string(" = celkem zpracováno : "_kam) + std::to_string(count) + std::string(" záznamů ..."_kam));
+  print::WriteReportLine(std::string(" = celkem zpracováno : "_kam) + std::to_string(count) +
+                         std::string(" záznamů ..."_kam));
 }
 
 void StepSourceProgress() {
@@ -126,8 +127,8 @@ double TForeignAmountRun::Next(double homeAmount, bool settleRemainder) {
   return amount;
 }
 
-void PutLinkDimensions(TLinkRecord& r, std::string_view centre, std::string_view performance,
-                       std::string_view machine, std::string_view plot, std::string_view order) {
+void PutLinkDimensions(TLinkRecord& r, std::string_view centre, std::string_view performance, std::string_view machine,
+                       std::string_view plot, std::string_view order) {
   Put(r.STREDISKO, centre);
   Put(r.VYKON, performance);
   Put(r.STROJ, machine);
@@ -176,8 +177,8 @@ bool AppendListedPair(std::string_view title) {
   const double md = r.MD;
   const bool onDebit = md != 0;
   const double amount = onDebit ? md : double(r.DAL);
-  std::string line = std::string(ledger::FieldView(r.DOKLAD)) + " " + std::string(ledger::FieldView(r.FAKTURA)) +
-                     " " + common::FormatNumberPicture(common::AmountPrintPicture(), amount) + " " +
+  std::string line = std::string(ledger::FieldView(r.DOKLAD)) + " " + std::string(ledger::FieldView(r.FAKTURA)) + " " +
+                     common::FormatNumberPicture(common::AmountPrintPicture(), amount) + " " +
                      std::string(ledger::FieldView(onDebit ? r.SUAU_R : r.SUAU_S)) + " " +
                      std::string(ledger::FieldView(onDebit ? r.SUAU_S : r.SUAU_R));
   const shell::TInstallationRecord& ins = shell::InstallationRecord();
@@ -434,16 +435,19 @@ bool TransferAccountingDocuments() {
   ledger::TDocumentWorkArea& w = ledger::DocumentWorkArea();
   ledger::TAccountingDocumentHeader h{};
   int32_t count = 0;
-  const bool ok = WalkSourceHeaders(w.HeaderFile, ledger::Bytes(h), nullptr,
-                                    [&](int32_t n) { return TransferDocument(w, h, n); }, count);
+  const bool ok = WalkSourceHeaders(
+      w.HeaderFile, ledger::Bytes(h), nullptr, [&](int32_t n) { return TransferDocument(w, h, n); }, count);
   EndSourceSection(count);
   return ok;
 }
 
 TTransferHooks::TTransferHooks()
-    : TransferReceivedInvoices([] { return SourceNotBuilt("[Přijaté faktury]"_kam); }, TStandIn{"TransferHooks.TransferReceivedInvoices", "invoices"}),
-      TransferIssuedInvoices([] { return SourceNotBuilt("[Vystavené faktury]"_kam); }, TStandIn{"TransferHooks.TransferIssuedInvoices", "trade"}),
-      TransferBankDocuments([] { return SourceNotBuilt("[Bankovní doklady]"_kam); }, TStandIn{"TransferHooks.TransferBankDocuments", "bank"}),
+    : TransferReceivedInvoices([] { return SourceNotBuilt("[Přijaté faktury]"_kam); },
+                               TStandIn{"TransferHooks.TransferReceivedInvoices", "invoices"}),
+      TransferIssuedInvoices([] { return SourceNotBuilt("[Vystavené faktury]"_kam); },
+                             TStandIn{"TransferHooks.TransferIssuedInvoices", "trade"}),
+      TransferBankDocuments([] { return SourceNotBuilt("[Bankovní doklady]"_kam); },
+                            TStandIn{"TransferHooks.TransferBankDocuments", "bank"}),
       FindInvoiceCurrency([](std::string_view, uint8_t, std::string&, std::string&) { return false; }),
       DocumentExchangeDifference([](const ledger::TAccountingDocumentHeader&, const ledger::TAccountingDocumentLine&) {
         LogNotDone("Kurzový rozdíl účetního dokladu"_kam);

@@ -48,9 +48,7 @@ TExternalClosingResult g_last;
 
 bool DocumentsOpen() { return ledger::OpenAccountingDocumentFiles() == 0; }
 
-int32_t DocumentsCount() {
-  return recfile::UsedRecordCount(ledger::DocumentWorkArea().HeaderFile);
-}
+int32_t DocumentsCount() { return recfile::UsedRecordCount(ledger::DocumentWorkArea().HeaderFile); }
 
 TClosingSourceLayout DocumentsLayout() {
   using ledger::TAccountingDocumentHeader;
@@ -400,7 +398,7 @@ bool ExternalClosing(uint8_t mode, uint8_t cancelledNumber) {
     return false;
   }
   const std::string_view titles[4] = {" Mimořádná uzávěrka -> "_kam, " Měsíční uzávěrka -> "_kam,
-                                       " Zrušení uzávěrky "_kam, " Zrušení uzávěrky "_kam};
+                                      " Zrušení uzávěrky "_kam, " Zrušení uzávěrky "_kam};
   const std::string title(titles[mode]);
   const uint32_t total = uint32_t((received ? src.Received.LiveCount() : 0) + (issued ? src.Issued.LiveCount() : 0) +
                                   src.Bank.LiveCount() + src.Documents.LiveCount());
@@ -439,7 +437,8 @@ bool ExternalClosing(uint8_t mode, uint8_t cancelledNumber) {
         changed = ApplyPaymentMarkRule(mode, number, d.PaymentMark, d.PaymentMarkDate, working, s.ClearedDate);
       if (Trim(d.Period) != current) return changed;
       if (d.LineCount > 0) {
-        const TClosingRuleResult r = ApplyClosingMarkRule(mode, number, d.Mark, d.MarkDate, working, s.ClearedDate, false);
+        const TClosingRuleResult r =
+            ApplyClosingMarkRule(mode, number, d.Mark, d.MarkDate, working, s.ClearedDate, false);
         nothingLeft = nothingLeft && !r.found;
         cancelled = cancelled || r.cancelled;
         if (r.write)
@@ -521,7 +520,9 @@ bool ExternalClosing(uint8_t mode, uint8_t cancelledNumber) {
       ReportHook(BoxedLineHook(kHeading) + Bracketed("Provedl jsem přechod na nové období "_kam, next));
       break;
     }
-    case ecmExtraordinary: ReportHook(BoxedLineHook(kHeading) + std::string("Provedl jsem mimořádné zaúčtování "_kam)); break;
+    case ecmExtraordinary:
+      ReportHook(BoxedLineHook(kHeading) + std::string("Provedl jsem mimořádné zaúčtování "_kam));
+      break;
     case ecmCancelMonthly:
       Ins().PoslUzaObdobi = common::PreviousPeriodToMonth14(common::PeriodSettings.ucetniObdobi);
       ReportHook(BoxedLineHook(kHeading) + std::string("Provedl jsem zrušení zaúčtování."_kam));

@@ -21,14 +21,19 @@
 
 namespace orb::closing {
 
-enum TExternalClosingMode : uint8_t { ecmExtraordinary = 0, ecmMonthly = 1, ecmCancelExtraordinary = 2, ecmCancelMonthly = 3 };
+enum TExternalClosingMode : uint8_t {
+  ecmExtraordinary = 0,
+  ecmMonthly = 1,
+  ecmCancelExtraordinary = 2,
+  ecmCancelMonthly = 3
+};
 inline constexpr uint8_t kMonthlyClosingMark = 255;
 
 // One header of a source as the run sees it; the run changes the marks
 // and the source writes them back when the visit answers true.
 struct TClosingDocument {
-  std::string Period;   // invoices: the invoice's period
-  std::string Number;   // the invoice or document number the protocol lists
+  std::string Period;  // invoices: the invoice's period
+  std::string Number;  // the invoice or document number the protocol lists
   int32_t LineCount = 0;
   uint8_t Mark = 0;
   int32_t MarkDate = 0;
@@ -155,7 +160,7 @@ void ResetExternalClosingHooks();
 // mark and date changed in place; changed tells whether to write it back.
 struct TClosingRuleResult {
   bool write = false, changed = false;
-  bool found = false;      // something is left to close (the nothing-left flag goes false)
+  bool found = false;  // something is left to close (the nothing-left flag goes false)
   bool cancelled = false;
 };
 TClosingRuleResult ApplyClosingMarkRule(uint8_t mode, uint8_t closing, uint8_t& mark, int32_t& date,
@@ -172,9 +177,9 @@ std::string ExternalOutputFolder();
 
 struct TExternalClosingResult {
   int32_t Received = 0, Issued = 0, Bank = 0;
-  std::string Error;      // the warning text, empty on success
-  std::string Protocol;   // the protocol file's name
-  std::string TextFile;   // the text output's Linux path (kind 2)
+  std::string Error;     // the warning text, empty on success
+  std::string Protocol;  // the protocol file's name
+  std::string TextFile;  // the text output's Linux path (kind 2)
 };
 // The run; the result of the last run is kept for the caller.
 // cancelledNumber: the extraordinary closing cancelled by mode 2.

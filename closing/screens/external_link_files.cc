@@ -101,7 +101,9 @@ std::string ReadWholeFile(const std::string& path, bool& ok) {
   return ok ? std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) : std::string();
 }
 
-int32_t Le32(const uint8_t* p) { return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24); }
+int32_t Le32(const uint8_t* p) {
+  return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+}
 uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 double LeDouble(const uint8_t* p) {
   double d;
@@ -166,9 +168,11 @@ double DbfNumber(std::string_view text, bool& ok) {
 
 int DaxoFileClass(std::string_view fileName) {
   const std::string base = shell::UpperAscii(fileName.substr(0, fileName.find('.')));
-  static const struct { const char* mask; int reading; } kClasses[] = {
-      {"E??????0", 0}, {"M???????", 0}, {"SK?????0", 0}, {"ST?????0", 1},
-      {"Z?????10", 0}, {"Z?????20", 1}, {"F???????", 0}};
+  static const struct {
+    const char* mask;
+    int reading;
+  } kClasses[] = {{"E??????0", 0}, {"M???????", 0}, {"SK?????0", 0}, {"ST?????0", 1},
+                  {"Z?????10", 0}, {"Z?????20", 1}, {"F???????", 0}};
   for (const auto& c : kClasses)
     if (shell::MaskMatches(c.mask, base)) return c.reading;
   return 2;
@@ -336,7 +340,8 @@ bool ReadAgroFile(const TExternalFile& f, TExternalFileSums& sums) {
     Put(r.FAKTURA, Right(at(28, 33), 10));
     const std::string date(at(34, 39));
     if (IsDigits(date)) {
-      const int day = std::stoi(date.substr(0, 2)), month = std::stoi(date.substr(2, 2)), yy = std::stoi(date.substr(4, 2));
+      const int day = std::stoi(date.substr(0, 2)), month = std::stoi(date.substr(2, 2)),
+                yy = std::stoi(date.substr(4, 2));
       if (month >= 1 && month <= 12 && day >= 1 && day <= 31) {
         r.DATUM = common::DMYToDate(int16_t(day), int16_t(month), int16_t(yy < 50 ? 2000 + yy : 1900 + yy));
         r.DENSPLAT = uint16_t(common::DayNumberToShortDate(r.DATUM));
@@ -373,7 +378,9 @@ bool ReadDaxoFile(const TExternalFile& f, TExternalFileSums& sums) {
   if (reading == 2) {
     WarningHook(BoxedLineHook("Neznámý spojovací soubor"_kam) + "\x02" + f.name + "\x02~" +
                 std::string("~Soubor nevyhovuje žádné vstupní masce : ~"_kam) +
-                "\x01" "E??????0.*, M???????.*, SK?????0.*, ~ST?????0.*, Z?????10.*, Z?????20.*" "\x01");
+                "\x01"
+                "E??????0.*, M???????.*, SK?????0.*, ~ST?????0.*, Z?????10.*, Z?????20.*"
+                "\x01");
     return false;
   }
   std::string bytes;
@@ -486,8 +493,8 @@ bool ImportExternalLinkFiles() {
     }
     progress::Close();
     const double difference = sums.md - sums.dal;
-    std::string line = " " + common::FormatAmountForPrint(sums.md) + " " + common::FormatAmountForPrint(sums.dal) + " " +
-                       common::FormatAmountForPrint(difference);
+    std::string line = " " + common::FormatAmountForPrint(sums.md) + " " + common::FormatAmountForPrint(sums.dal) +
+                       " " + common::FormatAmountForPrint(difference);
     // A file whose sides do not balance is marked, and the run counts it as
     // an error.
     if (std::fabs(difference) >= 0.005) {

@@ -93,8 +93,8 @@ bool SameBytes(const std::string& a, const std::string& b) {
 
 std::string g_headerPeriod;
 void ImportProtocolHeader() {
-  common::PrintPageHeaderMedium("Import spojovacích souborů"_kam, std::string("Protokol zpracování za období "_kam) + g_headerPeriod,
-                            "");
+  common::PrintPageHeaderMedium("Import spojovacích souborů"_kam,
+                                std::string("Protokol zpracování za období "_kam) + g_headerPeriod, "");
 }
 
 std::string Word(std::string_view line, int n) {
@@ -151,9 +151,11 @@ bool WriteDefaultPrescription(const std::string& fileName, std::string_view titl
       " 4. Majetek;                     DAXO\\COM\\E??????0.Crm;",
       std::string(" 5. Zvířata;                     DAXO\\COM\\Z??????0.Crm;"_kam),
       rule,
-      std::string(" <") + kSelectedMark + std::string("> vybráno pro import        ; Import spustíte klávesou ;   @NADPIS"_kam),
+      std::string(" <") + kSelectedMark +
+          std::string("> vybráno pro import        ; Import spustíte klávesou ;   @NADPIS"_kam),
       " <!> soubor nebyl nalezen      ;         <ENTER>.         ;   @NADPIS",
-      std::string(" <") + kImportedMark + std::string("> import byl už proveden    ;                          ;   @NADPIS"_kam),
+      std::string(" <") + kImportedMark +
+          std::string("> import byl už proveden    ;                          ;   @NADPIS"_kam),
       "[Konec]"};
   std::string text;
   for (const std::string& l : lines) text += l + "\r\n";
@@ -218,7 +220,8 @@ bool ReadImportPrescription(TImportState& s, std::string_view period) {
           if (l.Found) l.TargetTime = there.front().time;
         }
       }
-      l.Selected = !l.Refused && (l.Found ? (!l.Imported || l.SourceTime > l.TargetTime) : (!l.Imported && l.Removable));
+      l.Selected =
+          !l.Refused && (l.Found ? (!l.Imported || l.SourceTime > l.TargetTime) : (!l.Imported && l.Removable));
       l.Disabled = l.Refused || (!l.Removable && !l.Found);
     }
     s.LongestCaption = std::max(s.LongestCaption, l.Caption.size());
@@ -245,16 +248,21 @@ int ChooseImportFiles(TImportState& s) {
   size_t width = s.LongestCaption + 2 + (s.ShowPaths ? s.LongestMask + 3 : 1);
   width = std::min<size_t>(width, size_t(columns - 4));
   const int height = std::min<int>(int(s.Lines.size()), rows - 4);
-  ui::ShowKeyHints("\x01" "F4\x02-Soubor \x01" "F10\x02-Okno <\x01Ins\x02,\x01Mezerník\x02,\x01+\x02,\x01-\x02>-Výběr \x03"
-                   "Enter-Import \x01" "ESC\x02-Únik"_kam);
-  const bool anyChoosable = std::any_of(s.Lines.begin(), s.Lines.end(),
-                                        [](const TImportLine& l) { return !l.Disabled && !l.Heading; });
+  ui::ShowKeyHints(
+      "\x01"
+      "F4\x02-Soubor \x01"
+      "F10\x02-Okno <\x01Ins\x02,\x01Mezerník\x02,\x01+\x02,\x01-\x02>-Výběr \x03"
+      "Enter-Import \x01"
+      "ESC\x02-Únik"_kam);
+  const bool anyChoosable =
+      std::any_of(s.Lines.begin(), s.Lines.end(), [](const TImportLine& l) { return !l.Disabled && !l.Heading; });
   ui::TKeyTable& t = ui::PickListKeyTable();
   struct TSaved {
     uint16_t key;
     uint8_t command;
   };
-  TSaved saved[] = {{'+', 0}, {'-', 0}, {platform::kKeyIns, 0}, {' ', 0}, {platform::KeyF(4), 0}, {platform::KeyF(10), 0}};
+  TSaved saved[] = {
+      {'+', 0}, {'-', 0}, {platform::kKeyIns, 0}, {' ', 0}, {platform::KeyF(4), 0}, {platform::KeyF(10), 0}};
   for (TSaved& k : saved) {
     uint8_t bytes[2];
     int n = 0;
@@ -282,8 +290,8 @@ int ChooseImportFiles(TImportState& s) {
     const TImportLine& l = s.Lines[size_t(i - 1)];
     ui::TPickItem it;
     if (s.ShowPaths) {
-      it.text = l.Heading ? "\x01" + l.Caption + "\x02 \x01" + l.Mask
-                          : "\x01" + ImportLineText(s, l) + "\x02 \x01 " + l.Mask;
+      it.text =
+          l.Heading ? "\x01" + l.Caption + "\x02 \x01" + l.Mask : "\x01" + ImportLineText(s, l) + "\x02 \x01 " + l.Mask;
     } else {
       it.text = ImportLineText(s, l) + (l.Heading ? "" : " ");
     }

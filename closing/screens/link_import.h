@@ -24,7 +24,7 @@ struct TImportLine {
   std::string Mask;     // expanded (DOS form), at most 79; a heading's word as written
   bool Selected = false, Disabled = false, Move = false, Found = false, Imported = false;
   bool Removable = false, Heading = false;
-  bool Refused = false;  // not a linking-file mask, or a path outside its drive
+  bool Refused = false;                    // not a linking-file mask, or a path outside its drive
   int64_t SourceTime = 0, TargetTime = 0;  // modification times, seconds
 };
 

@@ -43,21 +43,36 @@ struct TKeyword {
   uint8_t Code;
 };
 constexpr TKeyword kKeywords[] = {
-    {"MD", ckMD},           {"DAL", ckDAL},
-    {"SUAUR", ckSUAUR},     {"SUAUS", ckSUAUS},
-    {"TYPUDAJE", ckTYPUDAJE}, {"DOKLAD", ckDOKLAD},
-    {"FAKTURA", ckFAKTURA}, {"ZAKAZ", ckZAKAZ},
-    {"STROJ", ckSTROJ},     {"VYKON", ckVYKON},
-    {"POZEM", ckPOZEM},     {"STRED", ckSTRED},
-    {"OJ2", ckOJ2},         {"TEXT", ckTEXT},
-    {"STAV", ckSTAV},       {"KONTROLA", ckKONTROLA},
-    {"NENI_NULA", ckNENI_NULA}, {"JE_NULA", ckJE_NULA},
-    {"NENI_V_CISELNIKU", ckNENI_V_CISELNIKU}, {"MNOZINA", ckMNOZINA},
-    {"NE", ckNE},           {"OZNAC", ckOZNAC},
-    {"EXTERNITEXT", ckEXTERNITEXT}, {"SOUBOR", ckSOUBOR},
-    {"UPOZORNENI", ckUPOZORNENI}, {"CHYBA", ckCHYBA},
-    {"STOPZPRAC", ckSTOPZPRAC}, {"UCSALDO", ckUCSALDO},
-    {"UCPODROZVAH", ckUCPODROZVAH}, {"KONEC", ckKONEC},
+    {"MD", ckMD},
+    {"DAL", ckDAL},
+    {"SUAUR", ckSUAUR},
+    {"SUAUS", ckSUAUS},
+    {"TYPUDAJE", ckTYPUDAJE},
+    {"DOKLAD", ckDOKLAD},
+    {"FAKTURA", ckFAKTURA},
+    {"ZAKAZ", ckZAKAZ},
+    {"STROJ", ckSTROJ},
+    {"VYKON", ckVYKON},
+    {"POZEM", ckPOZEM},
+    {"STRED", ckSTRED},
+    {"OJ2", ckOJ2},
+    {"TEXT", ckTEXT},
+    {"STAV", ckSTAV},
+    {"KONTROLA", ckKONTROLA},
+    {"NENI_NULA", ckNENI_NULA},
+    {"JE_NULA", ckJE_NULA},
+    {"NENI_V_CISELNIKU", ckNENI_V_CISELNIKU},
+    {"MNOZINA", ckMNOZINA},
+    {"NE", ckNE},
+    {"OZNAC", ckOZNAC},
+    {"EXTERNITEXT", ckEXTERNITEXT},
+    {"SOUBOR", ckSOUBOR},
+    {"UPOZORNENI", ckUPOZORNENI},
+    {"CHYBA", ckCHYBA},
+    {"STOPZPRAC", ckSTOPZPRAC},
+    {"UCSALDO", ckUCSALDO},
+    {"UCPODROZVAH", ckUCPODROZVAH},
+    {"KONEC", ckKONEC},
 };
 static_assert(sizeof kKeywords / sizeof kKeywords[0] == 30);
 
@@ -131,7 +146,8 @@ void ReportCheckFormError(std::string_view message, std::string_view text, int p
   if (lineNumber != 0) print::WriteReportLine(S("Řádek     : "_kam) + std::to_string(lineNumber));
   if (text.empty()) return;
   print::WriteReportLine(S("Hodnota   : "_kam) + std::string(text));
-  if (position > 0) print::WriteReportLine(std::string(size_t(position) + 11, ' ') + std::string(size_t(std::max(length, 1)), kMarker));
+  if (position > 0)
+    print::WriteReportLine(std::string(size_t(position) + 11, ' ') + std::string(size_t(std::max(length, 1)), kMarker));
 }
 
 // A word that is not allowed where it stands: the whole line with a marker
@@ -229,8 +245,8 @@ bool CompileStatement(const TFormLine& l) {
     case ckDAL:
     case ckSTAV: {
       const uint8_t word = KeywordCode(l.Value);
-      const bool ok = code == ckSTAV ? word >= ckUPOZORNENI && word <= ckSTOPZPRAC
-                                     : word == ckNENI_NULA || word == ckJE_NULA;
+      const bool ok =
+          code == ckSTAV ? word >= ckUPOZORNENI && word <= ckSTOPZPRAC : word == ckNENI_NULA || word == ckJE_NULA;
       if (!ok) {
         ReportUnknown(l, l.Value);
         return true;
@@ -240,9 +256,7 @@ bool CompileStatement(const TFormLine& l) {
     }
     case ckTYPUDAJE:
     case ckTEXT:
-    case ckEXTERNITEXT:
-      item.Text = l.Value;
-      break;
+    case ckEXTERNITEXT: item.Text = l.Value; break;
     case ckOZNAC: {
       std::string word, rest;
       SplitWord(l.Value, word, rest);
@@ -253,8 +267,7 @@ bool CompileStatement(const TFormLine& l) {
       }
       break;
     }
-    case ckKONTROLA:
-      break;
+    case ckKONTROLA: break;
     case ckSOUBOR: {
       const std::string name = FileNamePart(l.Value);
       const std::string path = shell::GetFormsFolder() + name;
@@ -262,12 +275,12 @@ bool CompileStatement(const TFormLine& l) {
       bool cycle = false;
       for (const std::string& open : s.Loading) cycle = cycle || common::KamUpCaseText(open) == key;
       if (cycle) ReportWord(l, "Formulář vkládá sám sebe"_kam, name);
-      else if (s.Loading.size() >= size_t(kMaxCheckFormDepth)) ReportWord(l, "Příliš mnoho vnořených formulářů"_kam, name);
+      else if (s.Loading.size() >= size_t(kMaxCheckFormDepth))
+        ReportWord(l, "Příliš mnoho vnořených formulářů"_kam, name);
       else if (!LoadCheckForm(path)) s.FormError = true;
       return true;
     }
-    case ckKONEC:
-      return false;
+    case ckKONEC: return false;
     default:
       if (!CompileSetCondition(l, code, item)) return true;
   }
@@ -287,10 +300,8 @@ bool EvaluateCondition(const TCheckItem& item, const ledger::TLinkRecord& r) {
       const bool zero = IsZero(item.Keyword == ckMD ? r.MD : r.DAL);
       return item.Test == ckNENI_NULA ? !zero : zero;
     }
-    case ckTYPUDAJE:
-      return RecordTypeMatches(Field(r, 3), item.Text);
-    default:
-      break;
+    case ckTYPUDAJE: return RecordTypeMatches(Field(r, 3), item.Text);
+    default: break;
   }
   bool result = false;
   if (item.Keyword == ckSUAUR || item.Keyword == ckSUAUS) {

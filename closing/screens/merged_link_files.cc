@@ -94,7 +94,8 @@ void ShowMergeTimes(std::string_view title, uint32_t start) {
 }  // namespace
 
 THook<bool(ledger::TPeriodTable&, const TPeriodDataFlags&)> SelectMergePeriodsHook(ChooseTablePeriods,
-    TStandIn{"SelectMergePeriodsHook", "ui"});
+                                                                                   TStandIn{"SelectMergePeriodsHook",
+                                                                                            "ui"});
 
 void CopyLinkFile(recfile::TRecordFile* source, recfile::TRecordFile* target) {
   if (MonthlyRun().ProcessingInterrupted || source == nullptr || target == nullptr) return;

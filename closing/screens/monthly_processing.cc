@@ -124,8 +124,10 @@ void ResetMonthlyRun() { MonthlyRun() = TMonthlyRunState{}; }
 
 const std::vector<TStatementLevel>& StatementLevels() {
   using R = shell::TInstallationRecord;
-#define ORB_LEVEL(type, title, field) \
-  TStatementLevel { type, title, [] { return S(&R::field); } }
+#define ORB_LEVEL(type, title, field)        \
+  TStatementLevel {                          \
+    type, title, [] { return S(&R::field); } \
+  }
   static const std::vector<TStatementLevel> levels = {
       ORB_LEVEL(14, "Výsledovka - závody"_kam, InsVyslZavod),
       ORB_LEVEL(16, "Výsledovka - skupina středisek"_kam, InsVyslSkStred),
@@ -150,34 +152,34 @@ const std::vector<TStatementLevel>& StatementLevels() {
 
 TMonthlyProcessingHooks::TMonthlyProcessingHooks()
     : SaldoInitialStateExists(NotBuilt("Kontrola počátečního stavu saldokonta"_kam),
-        TStandIn{"MonthlyProcessingHooks.SaldoInitialStateExists", "receivables"}),
+                              TStandIn{"MonthlyProcessingHooks.SaldoInitialStateExists", "receivables"}),
       ReportMissingSaldoInitialState(NotBuiltVoid("Počáteční stav saldokonta"_kam),
-          TStandIn{"MonthlyProcessingHooks.ReportMissingSaldoInitialState", "receivables"}),
+                                     TStandIn{"MonthlyProcessingHooks.ReportMissingSaldoInitialState", "receivables"}),
       ProcessSaldo(NotBuilt("Zpracování saldokonta"_kam),
-          TStandIn{"MonthlyProcessingHooks.ProcessSaldo", "receivables"}),
+                   TStandIn{"MonthlyProcessingHooks.ProcessSaldo", "receivables"}),
       OpenBankDocumentFiles([] { return true; }),
       CloseBankDocumentFiles([] {}),
       OpenReceivedInvoiceFiles([] {}),
       CloseReceivedInvoiceFiles([] {}),
       PostStockMovements(NotBuilt("Zaúčtování skladových pohybů"_kam),
-          TStandIn{"MonthlyProcessingHooks.PostStockMovements", "stock"}),
+                         TStandIn{"MonthlyProcessingHooks.PostStockMovements", "stock"}),
       PostFixedAssets(NotBuilt("Zaúčtování majetku"_kam), TStandIn{"MonthlyProcessingHooks.PostFixedAssets", "assets"}),
       PostSmallAssets(NotBuilt("Zaúčtování drobného majetku"_kam),
-          TStandIn{"MonthlyProcessingHooks.PostSmallAssets", "smallassets"}),
+                      TStandIn{"MonthlyProcessingHooks.PostSmallAssets", "smallassets"}),
       ImportExternalLinkFiles(NotBuilt("Externí spojovací soubory"_kam),
-          TStandIn{"MonthlyProcessingHooks.ImportExternalLinkFiles", "closing"}),
+                              TStandIn{"MonthlyProcessingHooks.ImportExternalLinkFiles", "closing"}),
       RunSpecificChecks(NotBuilt("Specifické kontroly"_kam),
-          TStandIn{"MonthlyProcessingHooks.RunSpecificChecks", "closing"}),
+                        TStandIn{"MonthlyProcessingHooks.RunSpecificChecks", "closing"}),
       CloseResultAccounts(NotBuilt("Uzávěrka výsledkových účtů"_kam),
-          TStandIn{"MonthlyProcessingHooks.CloseResultAccounts", "closing"}),
+                          TStandIn{"MonthlyProcessingHooks.CloseResultAccounts", "closing"}),
       OpenBalanceSheetAccounts(NotBuilt("Otevření rozvahových účtů"_kam),
-          TStandIn{"MonthlyProcessingHooks.OpenBalanceSheetAccounts", "closing"}),
+                               TStandIn{"MonthlyProcessingHooks.OpenBalanceSheetAccounts", "closing"}),
       ClearBalanceDayDifferences(NotBuiltVoid("Výmaz kurzových rozdílů k rozvahovému dni"_kam),
-          TStandIn{"MonthlyProcessingHooks.ClearBalanceDayDifferences", "receivables"}),
+                                 TStandIn{"MonthlyProcessingHooks.ClearBalanceDayDifferences", "receivables"}),
       PostBalanceDayDifferences(NotBuiltVoid("Kurzové rozdíly k rozvahovému dni"_kam),
-          TStandIn{"MonthlyProcessingHooks.PostBalanceDayDifferences", "receivables"}),
+                                TStandIn{"MonthlyProcessingHooks.PostBalanceDayDifferences", "receivables"}),
       AutomaticPosting(NotBuiltVoid("Automatické účtování"_kam),
-          TStandIn{"MonthlyProcessingHooks.AutomaticPosting", "closing"}),
+                       TStandIn{"MonthlyProcessingHooks.AutomaticPosting", "closing"}),
       BuildAnnualLedger(ledger::BuildAnnualLedger),
       // The switches of the dialog "Kontroly pro měsíční zpracování".
       LedgerCheckSwitches([](bool& a, bool& b, bool& c) {
@@ -186,11 +188,14 @@ TMonthlyProcessingHooks::TMonthlyProcessingHooks()
         b = r.Setting364 != 0;
         c = r.Settings971[5] != 0;
       }),
-      RunLedgerChecks([](bool, bool, bool) { LogNotDone("Kontroly saldokonta a hlavní knihy"_kam); }, TStandIn{"MonthlyProcessingHooks.RunLedgerChecks", "receivables"}),
-      ClosePeriodStep([] {
-        LogNotDone("Uzávěrka období"_kam);
-        return false;
-      }, TStandIn{"MonthlyProcessingHooks.ClosePeriodStep", "closing"}),
+      RunLedgerChecks([](bool, bool, bool) { LogNotDone("Kontroly saldokonta a hlavní knihy"_kam); },
+                      TStandIn{"MonthlyProcessingHooks.RunLedgerChecks", "receivables"}),
+      ClosePeriodStep(
+          [] {
+            LogNotDone("Uzávěrka období"_kam);
+            return false;
+          },
+          TStandIn{"MonthlyProcessingHooks.ClosePeriodStep", "closing"}),
       ReceivedInvoiceCount([] { return 0u; }),
       IssuedInvoiceCount([] { return 0u; }),
       BankDocumentCount([] { return 0u; }),

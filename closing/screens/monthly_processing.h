@@ -68,7 +68,7 @@ struct TMonthlyProcessingHooks {
   THook<bool()> PostSmallAssets;
   THook<bool()> ImportExternalLinkFiles;
   THook<bool()> RunSpecificChecks;
-  THook<bool()> CloseResultAccounts;      // period 13
+  THook<bool()> CloseResultAccounts;       // period 13
   THook<bool()> OpenBalanceSheetAccounts;  // period 14
   // The balance-day preparation and the exchange differences of
   // foreign-currency invoices at the balance-sheet day.

@@ -71,14 +71,16 @@ class TLedgerProgress {
 }  // namespace
 
 TPeriodClosingHooks::TPeriodClosingHooks()
-    : CreateNextSaldoInitialState([] {
-        LogNotDone("Počáteční stav saldokonta následujícího období"_kam);
-        return true;
-      }, TStandIn{"PeriodClosingHooks.CreateNextSaldoInitialState", "receivables"}),
+    : CreateNextSaldoInitialState(
+          [] {
+            LogNotDone("Počáteční stav saldokonta následujícího období"_kam);
+            return true;
+          },
+          TStandIn{"PeriodClosingHooks.CreateNextSaldoInitialState", "receivables"}),
       CloseAssetPeriod([] { LogNotDone("Uzávěrka období majetku"_kam); },
-          TStandIn{"PeriodClosingHooks.CloseAssetPeriod", "assets"}),
+                       TStandIn{"PeriodClosingHooks.CloseAssetPeriod", "assets"}),
       CloseSmallAssetPeriod([] { LogNotDone("Uzávěrka období drobného majetku"_kam); },
-          TStandIn{"PeriodClosingHooks.CloseSmallAssetPeriod", "smallassets"}) {}
+                            TStandIn{"PeriodClosingHooks.CloseSmallAssetPeriod", "smallassets"}) {}
 
 TPeriodClosingHooks PeriodClosingHooks;
 void ResetPeriodClosingHooks() { PeriodClosingHooks = TPeriodClosingHooks(); }

@@ -21,7 +21,9 @@ namespace {
 
 std::string S(std::string_view kam) { return std::string(kam); }
 
-bool Live(const ledger::TLedgerRecord& r) { return r.Link[0] == 0 && r.Link[1] == 0 && r.Link[2] == 0 && r.Link[3] == 0; }
+bool Live(const ledger::TLedgerRecord& r) {
+  return r.Link[0] == 0 && r.Link[1] == 0 && r.Link[2] == 0 && r.Link[3] == 0;
+}
 
 std::string Amount(double v) { return common::FormatNumberPicture(common::AmountPrintPicture(), v); }
 
@@ -150,7 +152,8 @@ bool FilterInputBase(TFormContext& c, const TInputDefinition& D, int inputNumber
   }
   const std::string accounts = pass == 2 ? D.ISUAUR.str() : D.ISUAUF.str();
   const std::string postAccount = codelists::NormalizeAccount(D.ISUAUR.view());
-  const std::string initialAccount = D.ISUAUPS.str().empty() ? std::string() : codelists::NormalizeAccount(D.ISUAUPS.view());
+  const std::string initialAccount =
+      D.ISUAUPS.str().empty() ? std::string() : codelists::NormalizeAccount(D.ISUAUPS.view());
   int taken = 0;
   double total = 0;
   for (int32_t n = 1; n < size; ++n) {
@@ -164,7 +167,8 @@ bool FilterInputBase(TFormContext& c, const TInputDefinition& D, int inputNumber
       if (!AddLedgerKey(c.Items, item, n, 4, p)) return false;
       if (D.KeyZeroing != 0) ZeroKeyParts(item, r, D.X);
       if (item.Account.view() == postAccount || (!initialAccount.empty() && item.Account.view() == initialAccount))
-        WriteProtocolLine(p, S("[!] SuAu ["_kam) + item.Account.str() + S("] nesmí být součástí vstupní základny ==="_kam) + label);
+        WriteProtocolLine(
+            p, S("[!] SuAu ["_kam) + item.Account.str() + S("] nesmí být součástí vstupní základny ==="_kam) + label);
     }
     item.Account = postAccount;
     TBaseItem found{};
@@ -172,8 +176,7 @@ bool FilterInputBase(TFormContext& c, const TInputDefinition& D, int inputNumber
     if (!FindItem(c.Items, item, found, number)) {
       if (pass == 2) {
         item.Foreign = 1;
-        if (c.Globals.GPOPIS >= 2)
-          WriteDetailLine(p, ">X< " + KeyParts(item) + S(" cizí účtování ..."_kam));
+        if (c.Globals.GPOPIS >= 2) WriteDetailLine(p, ">X< " + KeyParts(item) + S(" cizí účtování ..."_kam));
       }
       item.Count = 1;
       item.InputItem = 1;
@@ -263,7 +266,8 @@ bool FilterOutputBase(TFormContext& c, const TInputDefinition& D, const TOutputD
       if (!AddLedgerKey(c.Items, item, n, 5, p)) return false;
       if (O.KeyZeroing != 0) ZeroKeyParts(item, r, O.X);
       if (item.Account.view() == postAccount)
-        WriteProtocolLine(p, S("[!] Chyba, účet "_kam) + item.Account.str() + S(" nesmí být součástí výstupní základny === "_kam));
+        WriteProtocolLine(
+            p, S("[!] Chyba, účet "_kam) + item.Account.str() + S(" nesmí být součástí výstupní základny === "_kam));
     }
     item.Account = postAccount;
     if (!FindItem(c.Items, item, found, number)) {

@@ -17,7 +17,7 @@ TBaseItem BaseItemFromLedgerRecord(const ledger::TLedgerRecord& record);
 bool LedgerRecordPasses(const ledger::TLedgerRecord& record, std::string_view accounts, const TFormSets6& sets);
 
 bool FilterInputBase(TFormContext& c, const TInputDefinition& input, int inputNumber, int pass);
-bool FilterOutputBase(TFormContext& c, const TInputDefinition& input, const TOutputDefinition& output,
-                      int inputNumber, int outputNumber, int pass);
+bool FilterOutputBase(TFormContext& c, const TInputDefinition& input, const TOutputDefinition& output, int inputNumber,
+                      int outputNumber, int pass);
 
 }  // namespace orb::closing

@@ -49,8 +49,8 @@ bool WordReplacement(const std::string& word, std::string& out) {
 
 }  // namespace
 
-static bool ExpandAndEvaluate(const TPostingProtocol& protocol, const TPostingFormGlobals& methods, const TBaseItem& item,
-                              std::string_view text, std::string& expanded, double& result) {
+static bool ExpandAndEvaluate(const TPostingProtocol& protocol, const TPostingFormGlobals& methods,
+                              const TBaseItem& item, std::string_view text, std::string& expanded, double& result) {
   result = 0;
   expanded = std::string(text);
   if (!ExpandConditionText(protocol, expanded, methods, item)) {
@@ -96,7 +96,8 @@ bool FindLevel17Record(const TBaseItem& item, std::string_view account, ledger::
   if (file == nullptr) return false;
   const std::string key = ledger::BuildLedgerKey(BaseItemLedgerKeyRecord(item, account), 17);
   int32_t number = 0;
-  if (!recfile::FindKeyExact(file, key, number, 17) || !recfile::ReadRecordAt(file, ledger::LedgerBytes(record), number)) {
+  if (!recfile::FindKeyExact(file, key, number, 17) ||
+      !recfile::ReadRecordAt(file, ledger::LedgerBytes(record), number)) {
     recfile::ResetEngineStatus();
     return false;
   }
@@ -174,8 +175,8 @@ bool ExpandConditionText(const TPostingProtocol& protocol, std::string& text, co
   return true;
 }
 
-bool EvaluatePlainCondition(const TPostingProtocol& protocol, const TPostingFormGlobals& methods,
-                            const TBaseItem& item, std::string_view text, double& result) {
+bool EvaluatePlainCondition(const TPostingProtocol& protocol, const TPostingFormGlobals& methods, const TBaseItem& item,
+                            std::string_view text, double& result) {
   std::string expanded;
   return ExpandAndEvaluate(protocol, methods, item, text, expanded, result);
 }
@@ -185,13 +186,16 @@ bool EvaluateCondition(const TPostingProtocol& protocol, const TPostingFormGloba
   result = 0;
   for (int d = 0; d < kFormDimensions; ++d) {
     const std::string_view set = sets[size_t(d)];
-    if (!common::TrimText(set).empty() && !codelists::AccountInSetExpression(BaseItemDimension(item, d), set)) return true;
+    if (!common::TrimText(set).empty() && !codelists::AccountInSetExpression(BaseItemDimension(item, d), set))
+      return true;
   }
   std::string expanded;
   if (!ExpandAndEvaluate(protocol, methods, item, text, expanded, result)) return false;
   if (PostingProtocolOn() && methods.GPOPIS == 3) {
-    const std::string value = common::TrimText(common::FormatNumberPicture(common::AmountPrintPicture() + "########", result));
-    WriteProtocolLine(protocol, S("Podmínka, koeficient := "_kam) + std::string(text) + " := " + expanded + " := " + value);
+    const std::string value =
+        common::TrimText(common::FormatNumberPicture(common::AmountPrintPicture() + "########", result));
+    WriteProtocolLine(protocol,
+                      S("Podmínka, koeficient := "_kam) + std::string(text) + " := " + expanded + " := " + value);
   }
   return true;
 }

@@ -49,8 +49,8 @@ bool ExpandConditionText(const TPostingProtocol& protocol, std::string& text, co
 bool EvaluateCondition(const TPostingProtocol& protocol, const TPostingFormGlobals& methods, const TBaseItem& item,
                        std::string_view text, const std::array<std::string_view, 6>& sets, double& result);
 // A condition without sets (the input and closing conditions).
-bool EvaluatePlainCondition(const TPostingProtocol& protocol, const TPostingFormGlobals& methods,
-                            const TBaseItem& item, std::string_view text, double& result);
+bool EvaluatePlainCondition(const TPostingProtocol& protocol, const TPostingFormGlobals& methods, const TBaseItem& item,
+                            std::string_view text, double& result);
 // A condition holds above 0; a blocking or reversal condition above 0.01.
 inline bool ConditionHolds(double value) { return value > 0; }
 inline bool BlockingConditionHolds(double value) { return value > 0.01; }

@@ -107,7 +107,8 @@ bool SumInputBase(TFormContext& c, const TInputDefinition& D, const std::string&
       if (value < 0) value = 0;
       if (item.ReversalFlag != 0) {
         double s = 0;
-        if (!EvaluateCondition(c.Protocol, c.Globals, item, item.ReversalGroup[6].view(), SetsOf(item.ReversalGroup), s))
+        if (!EvaluateCondition(c.Protocol, c.Globals, item, item.ReversalGroup[6].view(), SetsOf(item.ReversalGroup),
+                               s))
           return false;
         item.Reversed = BlockingConditionHolds(s) ? 1 : 0;
         if (item.Reversed) t.S += value;
@@ -240,7 +241,8 @@ int ComputeInputOnlyTotals(TFormContext& c, const std::string& label, TInputTota
 
 void CheckPennyRemainder(TFormContext& c, double remainder) {
   if (std::fabs(remainder) <= 1.0) return;
-  WriteProtocolLine(c.Protocol, S("[!] Zbytek pro doúčtování haléřů je větší jak 1.00 : ["_kam) + Amount(remainder) + "]");
+  WriteProtocolLine(c.Protocol,
+                    S("[!] Zbytek pro doúčtování haléřů je větší jak 1.00 : ["_kam) + Amount(remainder) + "]");
   print::WriteReportLine(S("[!] Příliš velký zbytek pro doúčtování haléřů : ["_kam) + Amount(remainder) + "]");
   AutomaticPostingFlags().PostingError = true;
 }

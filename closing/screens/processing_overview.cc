@@ -47,11 +47,10 @@ void BuildMenu(ui::TMenu& m, const TOverviewPeriods& periods) {
     ui::AddMenuItem(m, line, row++, 0, 0).enabled = false;
   }
   const std::string p = CurrentPeriod();
-  ui::AddMenuItem(m,
-                  std::string("1. Zpracovat data z aktuálního období ["_kam) + common::PeriodWithCentury(p) + "]       ",
-                  row++, 1, kOverviewCurrentPeriod);
-  ui::AddMenuItem(m,
-                  std::string("2. Zpracovat celý rok ["_kam) + std::to_string(common::YearOfPeriod(p)) + "]       ",
+  ui::AddMenuItem(
+      m, std::string("1. Zpracovat data z aktuálního období ["_kam) + common::PeriodWithCentury(p) + "]       ", row++,
+      1, kOverviewCurrentPeriod);
+  ui::AddMenuItem(m, std::string("2. Zpracovat celý rok ["_kam) + std::to_string(common::YearOfPeriod(p)) + "]       ",
                   row++, 1, kOverviewWholeYear);
   ui::AddMenuItem(m, std::string("3. Zpracovat účetnictví za výběr období [Od-Do]"_kam), row++, 1, kOverviewRange);
   ui::AddMenuItem(m, std::string("4. Nastavení"_kam), row++, 1, kOverviewSettings);
@@ -60,9 +59,10 @@ void BuildMenu(ui::TMenu& m, const TOverviewPeriods& periods) {
 // The protocols of the fiscal year's runs, each marked by its period's
 // error flag in the file list of the service tools.
 void OfferProtocols(const std::string& errorList) {
-  const std::string question = Boxed("Chyba při zpracování více období"_kam,
-                                     std::string("\x01Měsíc : \x01"_kam) + errorList + "~" +
-                                         std::string("\x03" "Chcete nabídnout protokoly?\x03"_kam));
+  const std::string question =
+      Boxed("Chyba při zpracování více období"_kam, std::string("\x01Měsíc : \x01"_kam) + errorList + "~" +
+                                                        std::string("\x03"
+                                                                    "Chcete nabídnout protokoly?\x03"_kam));
   if (!QuestionHook(question)) return;
   const std::string mask = shell::GetListFolder() + "_P000100.L" + shell::PeriodYearLetter() + "?|" +
                            std::string("Protokoly zpracování"_kam) + "|8";
@@ -95,7 +95,7 @@ std::vector<std::string> OverviewHeadLines(const TOverviewPeriods& periods) {
     const std::string block = periods.HasData[i] ? std::string("█"_kam) : std::string("▒"_kam);
     for (int k = 0; k < 4; ++k) blocks += block;
   }
-  return {"", std::string("          Přehled o zpracování dat podle období           "_kam), rule, months, blocks,
+  return {"",   std::string("          Přehled o zpracování dat podle období           "_kam), rule, months, blocks,
           years};
 }
 
@@ -130,10 +130,8 @@ void ProcessPeriodRange(const ledger::TPeriodTable& table, int count) {
   const int done = ProcessPeriods(table, count, errors);
   CollectFindings();
   const std::string list = ErrorPositionsText(errors);
-  if (!list.empty())
-    OfferProtocols(list);
-  else if (done == count)
-    ReportHook(Boxed("Hotovo", "Zpracování proběhlo bez chyb."_kam));
+  if (!list.empty()) OfferProtocols(list);
+  else if (done == count) ReportHook(Boxed("Hotovo", "Zpracování proběhlo bez chyb."_kam));
 }
 
 uint32_t OverviewFindings(uint8_t saldoFindings) {
@@ -150,8 +148,11 @@ uint32_t ShowProcessingOverview() {
     ui::TMenu m;
     BuildMenu(m, BuildOverviewPeriods());
     if (last != 0) ui::SetMenuPosition(m, last);
-    ui::WriteHintLine("\x01" "Enter\x02-Potvrzení \x01" "ESC\x02-Únik beze změny"_kam, platform::ScreenRows(),
-                      ui::ColorSets().HintColors);
+    ui::WriteHintLine(
+        "\x01"
+        "Enter\x02-Potvrzení \x01"
+        "ESC\x02-Únik beze změny"_kam,
+        platform::ScreenRows(), ui::ColorSets().HintColors);
     uint8_t exitCommand = 0;
     const uint32_t chosen = ui::RunMenu(m, exitCommand);
     if (exitCommand == ui::mkQuit) break;
@@ -179,10 +180,10 @@ uint32_t ShowProcessingOverview() {
       const int to = ledger::FindPeriodInList(table, range.last);
       const int count = to >= from ? to - from + 1 : 1;
       if (count > 1) {
-        const std::string q = Boxed(
-            std::string("Zpracování více období roku ["_kam) + common::FiscalYearCaption() + "]",
-            std::string("Chcete skutečně provést zpracování dat účetnictví za období [\x01"_kam) + range.first +
-                std::string("\x01] až [\x01"_kam) + range.last + "\x01]?");
+        const std::string q =
+            Boxed(std::string("Zpracování více období roku ["_kam) + common::FiscalYearCaption() + "]",
+                  std::string("Chcete skutečně provést zpracování dat účetnictví za období [\x01"_kam) + range.first +
+                      std::string("\x01] až [\x01"_kam) + range.last + "\x01]?");
         if (!QuestionHook(q)) continue;
       }
       ProcessPeriodRange(table, count);

@@ -61,7 +61,8 @@ bool SetProcessingErrorFlag(bool clear) {
     platform::DeleteFile(name);
     return true;
   }
-  std::string text = common::DateToText("dd.mm.rr", common::WorkingDate()) + "  " + common::CurrentTimeText("hh:mm:ss") + "\r\n";
+  std::string text =
+      common::DateToText("dd.mm.rr", common::WorkingDate()) + "  " + common::CurrentTimeText("hh:mm:ss") + "\r\n";
   text += CurrentPeriod() + "\r\n\r\n";
   text += std::string("Tento soubor signalizuje chybně zpracované období."_kam) + "\r\n";
   shell::EnsurePeriodDataFolder();
@@ -78,8 +79,8 @@ bool SetProcessedStamp(bool clear) {
     platform::DeleteFile(name);
     return true;
   }
-  const std::string text = common::DateToText("dd.mm.rr", common::WorkingDate()) + "  " + common::CurrentTimeText("hh:mm:ss") +
-                           "\r\n" + CurrentPeriod() + "\r\n";
+  const std::string text = common::DateToText("dd.mm.rr", common::WorkingDate()) + "  " +
+                           common::CurrentTimeText("hh:mm:ss") + "\r\n" + CurrentPeriod() + "\r\n";
   shell::EnsurePeriodDataFolder();
   return platform::ReplaceFileContents(name, text) == 0;
 }
@@ -127,10 +128,8 @@ std::string ProcessingStateRowText(int row, bool& errors) {
   if (!processed.empty()) {
     std::string dropped;
     errors = ReadFirstLine(shell::GetPeriodErrorsName(), dropped);
-    if (errors)
-      status = " Chyby ";
-    else if (ReadFirstLine(ProcessedStampName(), dropped))
-      status = " [OK]  ";
+    if (errors) status = " Chyby ";
+    else if (ReadFirstLine(ProcessedStampName(), dropped)) status = " [OK]  ";
   } else {
     processed = Placeholder();
   }
@@ -152,7 +151,10 @@ void ShowProcessingState() {
   std::string rule;
   for (int i = 0; i < 60; ++i) rule += std::string("─"_kam);
   ui::WriteInWindow(1, 3, rule, colors.PickColors[0]);
-  ui::ShowKeyHints("\x01" "ESC\x02-Zpět  \x01" "Enter\x02-Protokol zpracování"_kam);
+  ui::ShowKeyHints(
+      "\x01"
+      "ESC\x02-Zpět  \x01"
+      "Enter\x02-Protokol zpracování"_kam);
   const std::string current = CurrentPeriod();
   const int currentYear = common::PeriodYear2(current);
   ui::TPickList p;

@@ -57,10 +57,8 @@ bool BuildReportLinkFile(uint8_t kind, const std::function<void()>& fill) {
   }
   ReportMissingAccountSets();
   print::CloseReportOutput();
-  if (run.ProcessingErrors)
-    print::ViewReport(protocol);
-  else
-    platform::DeleteFile(protocol);
+  if (run.ProcessingErrors) print::ViewReport(protocol);
+  else platform::DeleteFile(protocol);
   return built;
 }
 
@@ -87,10 +85,12 @@ void RebuildLinkFileWithProgress() {
 }
 
 TSalesAnalysisHooks::TSalesAnalysisHooks()
-    : PostStockMovements([] {
-        LogNotDone("Zaúčtování skladových pohybů"_kam);
-        return true;
-      }, TStandIn{"SalesAnalysisHooks.PostStockMovements", "stock"}) {}
+    : PostStockMovements(
+          [] {
+            LogNotDone("Zaúčtování skladových pohybů"_kam);
+            return true;
+          },
+          TStandIn{"SalesAnalysisHooks.PostStockMovements", "stock"}) {}
 
 TSalesAnalysisHooks SalesAnalysisHooks;
 void ResetSalesAnalysisHooks() { SalesAnalysisHooks = TSalesAnalysisHooks(); }

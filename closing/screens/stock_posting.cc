@@ -116,17 +116,13 @@ void PostByStockRule(const TStockPostingRule& rule, int position) {
   const bool mdBlank = common::IsBlankOrZero(rule.SUAUMD);
   std::string account, counter;
   switch (rule.TYP) {
-    case 1:
-      account = rule.SUAUMD, counter = rule.SUAUDAL;
-      break;
+    case 1: account = rule.SUAUMD, counter = rule.SUAUDAL; break;
     case 2:
       if (mdBlank) account = rule.SUAUDAL, counter = rule.SUAUMD;
       else account = rule.SUAUMD, counter = rule.SUAUDAL;
       break;
-    case 3:
-      return;
-    default:
-      break;
+    case 3: return;
+    default: break;
   }
   const std::string& group = gContext.Item->MaterialGroup;
   if (!SubstituteGroupAccount(group, account) || !SubstituteGroupAccount(group, counter)) return;
@@ -199,8 +195,9 @@ void PostStockMovementDocument(const TStockHeaderKey& key, bool mark) {
 
 // The report of command 140.
 void PrintStockPostingHeader() {
-  common::PrintPageHeaderNarrow("ZAÚČTOVÁNÍ POHYBU ZÁSOB"_kam,
-                            S("Za období ["_kam) + common::PeriodWithCentury(common::PeriodSettings.ucetniObdobi) + "]", "");
+  common::PrintPageHeaderNarrow(
+      "ZAÚČTOVÁNÍ POHYBU ZÁSOB"_kam,
+      S("Za období ["_kam) + common::PeriodWithCentury(common::PeriodSettings.ucetniObdobi) + "]", "");
   print::WriteReportTitleLine("  SuAuR  SuAuS                                        MÁ DÁTI          DAL"_kam);
   print::WriteReportLine(std::string(80, '-'));
 }
@@ -249,10 +246,12 @@ TStockPostingServices& StockPostingServices() {
 }
 void ResetStockPostingServices() { StockPostingServices() = TStockPostingServices(); }
 
-THook<bool(uint16_t)> StockLinkExportHook([](uint16_t) {
-  LogStockMissing("Export spojovacího souboru zásob"_kam);
-  return false;
-}, TStandIn{"StockLinkExportHook", "closing"});
+THook<bool(uint16_t)> StockLinkExportHook(
+    [](uint16_t) {
+      LogStockMissing("Export spojovacího souboru zásob"_kam);
+      return false;
+    },
+    TStandIn{"StockLinkExportHook", "closing"});
 
 bool SubstituteGroupAccount(std::string_view group, std::string& account) {
   if (account != "999999") return true;

@@ -72,8 +72,7 @@ struct TStockPostingServices {
   THook<int32_t()> LiveHeaderCount;
   THook<bool(int32_t record, TStockPostingHeader& header)> ReadHeader;
   // Rewrites the header with the new posting date.
-  THook<bool(int32_t record, const TStockPostingHeader& oldHeader, const TStockPostingHeader& newHeader)>
-      UpdateHeader;
+  THook<bool(int32_t record, const TStockPostingHeader& oldHeader, const TStockPostingHeader& newHeader)> UpdateHeader;
   // A line by its key (document number + two-digit line number); the
   // stock's read shows "Záznam nebyl nalezen !" when it is missing.
   THook<bool(std::string_view lineKey, TStockPostingLine& line)> ReadLine;

@@ -84,8 +84,8 @@ void ShowRunStepTime(std::string_view title, uint32_t start) {
   MonthlyRun().Steps.push_back({std::string(title), start, RunClockNow()});
 }
 
-void BuildClosingRecord(const ledger::TLedgerRecord& account, std::string_view counterAccount,
-                        std::string_view text, ledger::TLinkRecord& r) {
+void BuildClosingRecord(const ledger::TLedgerRecord& account, std::string_view counterAccount, std::string_view text,
+                        ledger::TLinkRecord& r) {
   StartRecord(r);
   ledger::TLedgerRecord atStart = account;
   atStart.MO_MADATI = 0.0;
@@ -115,8 +115,7 @@ bool CloseResultAccounts() {
       TClosingWriteSection section(out, recfile::IsRecordFileShared(out));
       if (section.ok()) {
         CloseAccounts(lf, out, "Uzavření výsledkových účtů"_kam, Ins().InsUcetZiskuAZtrat.view(),
-                      "Uzavření výsledkových účtů - zaúčtováno programem."_kam,
-                      [&](const ledger::TLedgerRecord& r) {
+                      "Uzavření výsledkových účtů - zaúčtováno programem."_kam, [&](const ledger::TLedgerRecord& r) {
                         if (!codelists::IsProfitLossAccount(r.PS_UCET.view())) return false;
                         sumMd += RoundedIfOn(r.PS_MADATI.ToDouble());
                         sumDal += RoundedIfOn(r.PS_DAL.ToDouble());

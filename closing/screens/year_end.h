@@ -17,8 +17,8 @@ namespace orb::closing {
 // The closing record of one ledger record: its balance at the start of the
 // period (the month turnovers left out) on the opposite side, against the
 // counter account, type "UZ+", the 13th month's document number.
-void BuildClosingRecord(const ledger::TLedgerRecord& account, std::string_view counterAccount,
-                        std::string_view text, ledger::TLinkRecord& r);
+void BuildClosingRecord(const ledger::TLedgerRecord& account, std::string_view counterAccount, std::string_view text,
+                        ledger::TLinkRecord& r);
 
 // Period 13; true unless a closing file could not be made.
 bool CloseResultAccounts();

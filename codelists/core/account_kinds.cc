@@ -29,8 +29,9 @@ bool CheckAccountInKindSet(std::string_view account, int n) {
   if (AccountInKindSet(account, n)) return true;
   const int16_t keep = MessageGlobals.MessageBoxHeightStep;
   MessageGlobals.MessageBoxHeightStep = 1;
-  WarningHook(BoxedLineHook(std::string("Účet "_kam) + std::string(Six(account)) + std::string(" není možno použít."_kam)) +
-              std::string("~Můžete použít jiný účet v rozsahu : "_kam) + "~[\x01" + GetAccountSetText(n) + "\x01].");
+  WarningHook(
+      BoxedLineHook(std::string("Účet "_kam) + std::string(Six(account)) + std::string(" není možno použít."_kam)) +
+      std::string("~Můžete použít jiný účet v rozsahu : "_kam) + "~[\x01" + GetAccountSetText(n) + "\x01].");
   MessageGlobals.MessageBoxHeightStep = keep;
   return false;
 }
@@ -74,15 +75,24 @@ std::string AccountKindText(std::string_view account) {
     std::string_view label;
   };
   static constexpr TKindLabel kLabels[] = {
-      {IsBalanceSheetAccount, "rozvahový, "_kam},       {IsRevenueAccount, "výnosový, "_kam},
-      {IsNonTaxRevenueAccount, "nezapočitatelný, "_kam}, {IsCostAccount, "nákladový, "_kam},
-      {IsNonTaxCostAccount, "nezapočitatelný, "_kam},    {IsSaldokontoAccount, "saldokontní, "_kam},
-      {IsProfitLossAccount, "výsledkový, "_kam},         {IsAssetAccount, "aktivní, "_kam},
-      {IsLiabilityAccount, "pasivní, "_kam},             {IsBothSidesAccount, "obojetný, "_kam},
-      {IsNaturalAccount, "naturální, "_kam},             {IsCashAccount, "pokladní, "_kam},
-      {IsBankAccount, "bankovní, "_kam},                 {IsSalesAnalysisAccount, "prodej zboží, "_kam},
-      {IsOperatingResultAccount, "provozní HV, "_kam},   {IsFinancialResultAccount, "finanční HV, "_kam},
-      {IsExtraordinaryResultAccount, "mimořádný HV, "_kam}, {IsWorkInProgressAccount, "výpočet NV, "_kam},
+      {IsBalanceSheetAccount, "rozvahový, "_kam},
+      {IsRevenueAccount, "výnosový, "_kam},
+      {IsNonTaxRevenueAccount, "nezapočitatelný, "_kam},
+      {IsCostAccount, "nákladový, "_kam},
+      {IsNonTaxCostAccount, "nezapočitatelný, "_kam},
+      {IsSaldokontoAccount, "saldokontní, "_kam},
+      {IsProfitLossAccount, "výsledkový, "_kam},
+      {IsAssetAccount, "aktivní, "_kam},
+      {IsLiabilityAccount, "pasivní, "_kam},
+      {IsBothSidesAccount, "obojetný, "_kam},
+      {IsNaturalAccount, "naturální, "_kam},
+      {IsCashAccount, "pokladní, "_kam},
+      {IsBankAccount, "bankovní, "_kam},
+      {IsSalesAnalysisAccount, "prodej zboží, "_kam},
+      {IsOperatingResultAccount, "provozní HV, "_kam},
+      {IsFinancialResultAccount, "finanční HV, "_kam},
+      {IsExtraordinaryResultAccount, "mimořádný HV, "_kam},
+      {IsWorkInProgressAccount, "výpočet NV, "_kam},
       {IsOffBalanceAccount, "podrozvahový, "_kam},
   };
   std::string text;

@@ -139,9 +139,8 @@ bool AccountInSetExpression(std::string_view code, std::string_view expression) 
   return matched;
 }
 
-uint8_t MatchesSetCondition(std::string& text, std::string_view minimum, std::string_view maximum,
-                            int methodLimit, int& errorPosition, int& errorLength, std::string_view extra,
-                            bool zeroFill) {
+uint8_t MatchesSetCondition(std::string& text, std::string_view minimum, std::string_view maximum, int methodLimit,
+                            int& errorPosition, int& errorLength, std::string_view extra, bool zeroFill) {
   errorPosition = 0;
   errorLength = 1;
   if (text.empty()) return scOk;
@@ -151,10 +150,8 @@ uint8_t MatchesSetCondition(std::string& text, std::string_view minimum, std::st
   const size_t width = high.size();
   auto widen = [&](std::string s) {
     if (s.size() < width) {
-      if (zeroFill)
-        s.append(width - s.size(), '0');
-      else
-        s.insert(0, width - s.size(), ' ');
+      if (zeroFill) s.append(width - s.size(), '0');
+      else s.insert(0, width - s.size(), ' ');
     }
     return s;
   };
@@ -343,8 +340,10 @@ bool ParseNumberRange(std::string_view item, uint8_t& low, uint8_t& high, uint8_
     if (b.empty()) return false;
     long n = 0;
     for (char c : b) {
-      int d = IsDigit(c) ? c - '0' : (base == 16 && c >= 'A' && c <= 'F') ? c - 'A' + 10
-                                     : (base == 16 && c >= 'a' && c <= 'f') ? c - 'a' + 10 : -1;
+      int d = IsDigit(c)                             ? c - '0'
+              : (base == 16 && c >= 'A' && c <= 'F') ? c - 'A' + 10
+              : (base == 16 && c >= 'a' && c <= 'f') ? c - 'a' + 10
+                                                     : -1;
       if (d < 0) return false;
       n = n * base + d;
     }

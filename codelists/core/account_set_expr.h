@@ -54,9 +54,8 @@ bool AccountInSetExpression(std::string_view code, std::string_view expression);
 // the account reading. On an error errorPosition is the 1-based position of
 // the offending character or of the first character of the offending
 // number, errorLength that number's length (1 for a single character).
-uint8_t MatchesSetCondition(std::string& text, std::string_view minimum, std::string_view maximum,
-                            int methodLimit, int& errorPosition, int& errorLength, std::string_view extra,
-                            bool zeroFill);
+uint8_t MatchesSetCondition(std::string& text, std::string_view minimum, std::string_view maximum, int methodLimit,
+                            int& errorPosition, int& errorLength, std::string_view extra, bool zeroFill);
 
 // The set check behind code-set entry fields, with the digit count of the
 // field's codes: an empty text becomes "0.." and that many nines; a wrong

@@ -37,8 +37,8 @@ bool AskTextExchange(recfile::TRecordFile* file, std::string_view keyCaption, st
   std::string from, to, lines, folder;
   std::string name = shell::FileNamePart(file->Name) + ".TXT";
   exchange::TImportMode mode = exchange::imUpdate;
-  if (!exchange::EditDbfExchangeSettings(file->Description, keyCaption, from, to, keyPicture, name, lines, folder,
-                                         mode, isExport, false))
+  if (!exchange::EditDbfExchangeSettings(file->Description, keyCaption, from, to, keyPicture, name, lines, folder, mode,
+                                         isExport, false))
     return false;
   run.path = (folder.empty() ? shell::GetWorkingFolder() : folder) + common::TrimText(name);
   run.from = common::TrimText(from);
@@ -99,9 +99,9 @@ void StoreOrReplaceRecord(recfile::TRecordFile* file, const uint8_t* record) {
   recfile::ResetEngineStatus();
 }
 
-bool ReadListFromText(recfile::TRecordFile* file, const TTextExchangeRun& run,
-                      const std::function<void(std::string_view line, uint8_t* record, std::string& key,
-                                               std::string& name)>& parse) {
+bool ReadListFromText(
+    recfile::TRecordFile* file, const TTextExchangeRun& run,
+    const std::function<void(std::string_view line, uint8_t* record, std::string& key, std::string& name)>& parse) {
   std::ifstream in(shell::NativePath(run.path), std::ios::binary);
   if (!in) {
     ReportTextExchangeError(run.path, 2);

@@ -31,9 +31,9 @@ bool WriteListAsText(recfile::TRecordFile* file, const TTextExchangeRun& run,
 // gives its key; the key, " * " and the name are echoed on the message
 // line; a record within the range replaces the stored one with its key
 // or is added. False when the file could not be read.
-bool ReadListFromText(recfile::TRecordFile* file, const TTextExchangeRun& run,
-                      const std::function<void(std::string_view line, uint8_t* record, std::string& key,
-                                               std::string& name)>& parse);
+bool ReadListFromText(
+    recfile::TRecordFile* file, const TTextExchangeRun& run,
+    const std::function<void(std::string_view line, uint8_t* record, std::string& key, std::string& name)>& parse);
 
 // The record replaces the stored one with its index-1 key, or is added.
 void StoreOrReplaceRecord(recfile::TRecordFile* file, const uint8_t* record);

@@ -60,10 +60,10 @@ void ImportFromPreviousYear(recfile::TRecordFile* file, TListSetupProc setup) {
   const bool sameFile = previous->Name == file->Name;
   if (!sameFile && recfile::OpenRecordFile(previous) && recfile::UsedRecordCount(previous) > 0) {
     const std::string title = file->Description;
-    const std::string question =
-        BoxedLineHook(title + std::string(" pro rok "_kam) + year) + std::string("Soubor dat pro rok ["_kam) +
-        "\x01" + year + "\x01" + std::string("] je prázdný.~~"_kam) + "\x03" +
-        std::string("Chcete provést import dat z roku ["_kam) + previousYear + "\x03" + "]?";
+    const std::string question = BoxedLineHook(title + std::string(" pro rok "_kam) + year) +
+                                 std::string("Soubor dat pro rok ["_kam) + "\x01" + year + "\x01" +
+                                 std::string("] je prázdný.~~"_kam) + "\x03" +
+                                 std::string("Chcete provést import dat z roku ["_kam) + previousYear + "\x03" + "]?";
     if (QuestionHook(question)) {
       const int32_t n = recfile::FileSizeInRecords(previous) - 1;
       progress::Open(title);

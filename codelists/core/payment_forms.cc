@@ -16,8 +16,8 @@ constexpr std::string_view kPaymentFormTexts[kPaymentForms] = {
     "V hotovosti    "_kam, "Na dobírku     "_kam, "Srážkou ze mzdy"_kam,
 };
 
-constexpr std::string_view kRoundingTexts[] = {
-    "- na setiny       "_kam, "- na celé         "_kam, "- na desetiny     "_kam, "- na padesátníky  "_kam};
+constexpr std::string_view kRoundingTexts[] = {"- na setiny       "_kam, "- na celé         "_kam,
+                                               "- na desetiny     "_kam, "- na padesátníky  "_kam};
 
 bool IsDigitOrDash(char c) { return (c >= '0' && c <= '9') || c == '-'; }
 
@@ -56,7 +56,9 @@ std::string RoundingText(int form) {
   return RoundingSettingText(cash ? r.ZaokrouhleniHS : r.ZaokrouhleniPP);
 }
 
-std::string_view EuCountryCodes() { return "AT,BE,DK,FI,FR,DE,EL,IE,IT,LU,NL,PT,ES,SE,GB,CZ,EE,CY,HU,LV,LT,MT,PL,SK,RO,BG,"; }
+std::string_view EuCountryCodes() {
+  return "AT,BE,DK,FI,FR,DE,EL,IE,IT,LU,NL,PT,ES,SE,GB,CZ,EE,CY,HU,LV,LT,MT,PL,SK,RO,BG,";
+}
 
 std::string CountryPrefixOfTaxId(std::string_view taxId) {
   if (taxId.size() < 2 || IsDigitOrDash(taxId[0]) || IsDigitOrDash(taxId[1])) return "";

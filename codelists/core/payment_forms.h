@@ -41,8 +41,8 @@ bool HasCountryPrefix(std::string_view taxId);             // an EU prefix
 // An EU prefix other than the home country code (the currency settings').
 bool IsForeignEuTaxId(std::string_view taxId, std::string_view homeCountry);
 bool IsForeignEuTaxId(std::string_view taxId);
-std::string StripCountryPrefix(std::string_view taxId);    // 10
-std::string TaxOfficeCodeOfTaxId(std::string_view taxId);  // 3
+std::string StripCountryPrefix(std::string_view taxId);                            // 10
+std::string TaxOfficeCodeOfTaxId(std::string_view taxId);                          // 3
 std::string TaxIdInCountryForm(std::string_view country, std::string_view taxId);  // 16
 void ConvertOldTaxId(std::string& taxId, std::string& taxOfficeCode, bool convert);
 // Kind 0, 1 or 3 of an old-form DIČ for the home country; the country is

@@ -33,8 +33,8 @@ bool IsPlainSettingsFileName(std::string_view name) {
   if (name.find("..") != std::string_view::npos) return false;
   std::string base(name.substr(0, name.find('.')));
   for (char& c : base) c = char(std::toupper(static_cast<unsigned char>(c)));
-  static constexpr std::string_view kDevices[] = {"CON", "PRN", "AUX", "NUL", "COM1", "COM2", "COM3", "COM4",
-                                                  "LPT1", "LPT2", "LPT3", "CLOCK$"};
+  static constexpr std::string_view kDevices[] = {"CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2",
+                                                  "COM3", "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$"};
   for (std::string_view d : kDevices)
     if (base == d) return false;
   return true;
@@ -91,7 +91,7 @@ void SavePriceGroups(const PPriceGroupTable& table, std::string_view fileName) {
   for (int c = 1; c <= t.CustomerCount; ++c)
     for (int s = 1; s <= t.StockCount; ++s)
       common::WriteIniValue(ini, "CenSkOdb_" + Num(c), "CenSkZas_" + Num(s),
-                        CorrectionText(t.Matrix[size_t(s + t.StockCount * (c - 1) - 1)]));
+                            CorrectionText(t.Matrix[size_t(s + t.StockCount * (c - 1) - 1)]));
   common::SaveIniFile(ini);
 }
 

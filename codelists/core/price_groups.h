@@ -14,8 +14,8 @@ namespace orb::codelists {
 inline constexpr std::string_view kDefaultCorrectionPicture = "###.##%";
 
 struct TPriceGroupTable {
-  uint8_t StockCount = 6;      // 1..10
-  uint8_t CustomerCount = 4;   // 1..10
+  uint8_t StockCount = 6;     // 1..10
+  uint8_t CustomerCount = 4;  // 1..10
   uint8_t EditedStockCount = 6;
   uint8_t EditedCustomerCount = 4;
   std::vector<double> Matrix;  // element s + StockCount * (c - 1), from 1

@@ -12,11 +12,15 @@ namespace orb::codelists {
 
 void ConvertTaxIdsInFile(const TTaxIdConvertProc& convert, recfile::TRecordFile* table) {
   if (table == nullptr || !convert) return;
-  const std::string question =
-      BoxedLineHook("Převod formátu daňových identifikačních čísel"_kam) +
-      std::string("Program provede konverzi DIČ:~"_kam) + "\x03" "XXX-\x03" "12345678.. na \x03" "CZ\x03" +
-      "12345678..~\x01" + std::string("Převedená DIČ nelze vrátit zpět do původního tvaru."_kam) + "\x01~\x02" +
-      std::string("Pokračovat v akci?"_kam) + "\x02";
+  const std::string question = BoxedLineHook("Převod formátu daňových identifikačních čísel"_kam) +
+                               std::string("Program provede konverzi DIČ:~"_kam) +
+                               "\x03"
+                               "XXX-\x03"
+                               "12345678.. na \x03"
+                               "CZ\x03" +
+                               "12345678..~\x01" +
+                               std::string("Převedená DIČ nelze vrátit zpět do původního tvaru."_kam) + "\x01~\x02" +
+                               std::string("Pokračovat v akci?"_kam) + "\x02";
   if (!WarningQuestionHook(question)) return;
   std::vector<uint8_t> record(table->RecordLength), copy(table->RecordLength);
   const int32_t n = recfile::FileSizeInRecords(table) - 1;
@@ -39,8 +43,7 @@ void ConvertTaxIdsInFile(const TTaxIdConvertProc& convert, recfile::TRecordFile*
   if (converted > 0)
     ReportHook(heading + std::string("Převedeno "_kam) + "\x01" + std::to_string(converted) + "\x01" +
                std::string(" záznamů."_kam));
-  else
-    ReportHook(heading + std::string("Žádné vyhovující číslo pro převod."_kam));
+  else ReportHook(heading + std::string("Žádné vyhovující číslo pro převod."_kam));
 }
 
 }  // namespace orb::codelists

@@ -57,8 +57,6 @@ void InitAccountSetServices() {
   });
 }
 
-void RegisterAccountSetServices() {
-  shell::AddModuleInit(shell::isModules, "account sets", InitAccountSetServices);
-}
+void RegisterAccountSetServices() { shell::AddModuleInit(shell::isModules, "account sets", InitAccountSetServices); }
 
 }  // namespace orb::codelists

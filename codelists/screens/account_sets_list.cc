@@ -162,8 +162,7 @@ void SortMenu(recfile::TRecordFile* table) {
 
 void SearchForm(ui::TEntryScreen& s, recfile::TRecordFile* table, bool) {
   gList.search = {};
-  if (Order(table) == 1)
-    ui::AddStringField(s, "Číslo : "_kam, 2, 4, "999", 2, 12, 3, 0, nullptr, gList.search.number);
+  if (Order(table) == 1) ui::AddStringField(s, "Číslo : "_kam, 2, 4, "999", 2, 12, 3, 0, nullptr, gList.search.number);
   else
     ui::AddStringField(s, "Název : "_kam, 2, 4, std::string(kFieldWidth, 'X'), 2, 12, 40, 0, nullptr,
                        gList.search.name);
@@ -205,9 +204,8 @@ bool BrowseAccountSets(recfile::TRecordFile* t, bool selectMode) {
   t->CurrentKeyText.clear();
   t->CurrentRecord = 0;
   // The sets are fixed by their numbers: no new set and no copy.
-  ui::BrowseCommandHook.Set([](recfile::TRecordFile* table) {
-    return table->BrowseCommand != 35 && table->BrowseCommand != 37;
-  });
+  ui::BrowseCommandHook.Set(
+      [](recfile::TRecordFile* table) { return table->BrowseCommand != 35 && table->BrowseCommand != 37; });
   const bool result = ui::BrowseLoop(
       t, selectMode, BuildForm, 12, 3, 78, 16, " " + t->Description + " ",
       [t](ui::TBrowseRow& row, int, uint8_t* buffer, uint16_t) {

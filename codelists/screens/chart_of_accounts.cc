@@ -321,7 +321,8 @@ void CompleteField(ui::TEntryScreen& s) {
     const std::string before = r.SuAu.str();
     r.SuAu = NormalizeAccount(gForm.account);
     if (r.SuAu.str() != before) {
-      if (common::TrimText(gForm.name).empty()) gForm.name = common::TrimText(GetSyntheticAccountName(SyntheticCodeOfAccount(r.SuAu.view())));
+      if (common::TrimText(gForm.name).empty())
+        gForm.name = common::TrimText(GetSyntheticAccountName(SyntheticCodeOfAccount(r.SuAu.view())));
       if (ForeignOpen()) {
         if (common::TrimText(c.ThirdLine).empty())
           c.ThirdLine = Pad(ForeignSyntheticName(SyntheticCodeOfAccount(r.SuAu.view())), 120);

@@ -23,10 +23,10 @@ struct TChartState {
   recfile::PRecordFile File = nullptr;
   TAccountRecord Record{};
   TAccountRecord Saved{};
-  std::string ThirdLine;                  // the foreign name or the kind text (120)
-  recfile::PRecordFile Foreign = nullptr; // open only during the browse
-  int FilterKind = 0;                     // 1..32 while a kind limits browse and fields
-  std::string BrowseTitle;                // at most 50
+  std::string ThirdLine;                   // the foreign name or the kind text (120)
+  recfile::PRecordFile Foreign = nullptr;  // open only during the browse
+  int FilterKind = 0;                      // 1..32 while a kind limits browse and fields
+  std::string BrowseTitle;                 // at most 50
   ui::TBrowseMarkTest SavedMarkTest;
   bool SavedSelectionRows = false;
   bool SavedStartStandard = true;

@@ -11,15 +11,22 @@ namespace {
 
 void InitChartOfAccounts() {
   shell::RegisterFileSet(
-      "CA", [](const shell::TFileSetRef&) { OpenChartOfAccounts(); return IsChartOpen(); },
+      "CA",
+      [](const shell::TFileSetRef&) {
+        OpenChartOfAccounts();
+        return IsChartOpen();
+      },
       [](const shell::TFileSetRef&) { CloseChartOfAccounts(); });
   shell::RegisterFileSetTable("CA", [] { return Chart().File; });
   shell::RegisterFileSet(
-      "SA", [](const shell::TFileSetRef&) { OpenSyntheticAccounts(); return IsSyntheticListOpen(); },
+      "SA",
+      [](const shell::TFileSetRef&) {
+        OpenSyntheticAccounts();
+        return IsSyntheticListOpen();
+      },
       [](const shell::TFileSetRef&) { CloseSyntheticAccounts(); });
   shell::RegisterFileSetTable("SA", [] { return SyntheticList().File; });
-  shell::RegisterModuleEntry("BrowseChartOfAccounts",
-                             [](const shell::TCommandCall&) { RunChartOfAccountsCommand(); });
+  shell::RegisterModuleEntry("BrowseChartOfAccounts", [](const shell::TCommandCall&) { RunChartOfAccountsCommand(); });
   shell::RegisterModuleEntry("BrowseSyntheticAccounts",
                              [](const shell::TCommandCall&) { RunSyntheticAccountsCommand(); });
   print::AccountSideHook.Set(AccountSide);

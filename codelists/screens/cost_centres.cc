@@ -194,7 +194,8 @@ std::string FormatCostCentreRow(const TCostCentreRecord& r, int order) {
 
 std::string CostCentreHeading(int order) {
   const std::string plural = GetDimensionPlural(4);
-  if (order == 1) return std::string(" ČÍSLO  NÁZEV"_kam) + std::string(16, ' ') + "\xB0 " + plural + std::string(60, ' ');
+  if (order == 1)
+    return std::string(" ČÍSLO  NÁZEV"_kam) + std::string(16, ' ') + "\xB0 " + plural + std::string(60, ' ');
   return std::string(" NÁZEV"_kam) + std::string(17, ' ') + std::string("ČÍSLO "_kam) + "\xB0 " + plural +
          std::string(60, ' ');
 }
@@ -304,8 +305,8 @@ void CompleteCostCentreField(ui::TEntryScreen& s) {
 
 void BuildCostCentreEntryScreen(recfile::TRecordFile* table, int x1, int y1, int x2, int y2,
                                 const ui::TDialogColors& colours, bool paneMode) {
-  ui::TEntryScreen* s = ui::OpenRecordFormScreen(
-      table, x1, y1, x2, y2, " " + CapitalizeFirst(GetDimensionCaption(3)) + " ", colours, 1);
+  ui::TEntryScreen* s =
+      ui::OpenRecordFormScreen(table, x1, y1, x2, y2, " " + CapitalizeFirst(GetDimensionCaption(3)) + " ", colours, 1);
   ui::SetDefaultRequired(true);
   ui::AddStringField(*s, "Číslo :"_kam, 1, 2, "99999", 1, 10, 5, 1, nullptr, gForm.code);
   if (!paneMode) ui::SetFieldProtection(*s, s->last->number, true);
@@ -344,8 +345,7 @@ void BuildCostCentreSearchField(ui::TEntryScreen& screen, recfile::TRecordFile* 
   gSearch = TCostCentreForm{};
   if (CurrentOrder(table) == 2)
     ui::AddStringField(screen, "Název : "_kam, 2, 3, std::string(35, 'X'), 2, 11, 20, 0, nullptr, gSearch.name);
-  else
-    ui::AddStringField(screen, "Číslo : "_kam, 2, 3, "99999", 2, 11, 5, 0, nullptr, gSearch.code);
+  else ui::AddStringField(screen, "Číslo : "_kam, 2, 3, "99999", 2, 11, 5, 0, nullptr, gSearch.code);
 }
 
 void BuildCostCentreSearchKey(std::string& key, int which, recfile::TRecordFile* table) {
@@ -387,8 +387,8 @@ bool BrowseCostCentres(recfile::TRecordFile* file, bool selectMode) {
 uint8_t EditCostCentreRecord(recfile::TRecordFile* file, bool separateWindow, bool existing) {
   TCostCentreListState& s = CostCentreList();
   file->PrepareForm = LoadForm;
-  return ui::EditRecordForm(file, separateWindow, existing, ClearCostCentreRecord, OpenCostCentreForm,
-                            s.SavedBytes(), s.RecordBytes());
+  return ui::EditRecordForm(file, separateWindow, existing, ClearCostCentreRecord, OpenCostCentreForm, s.SavedBytes(),
+                            s.RecordBytes());
 }
 
 bool ValidateCostCentreCode(ui::TEntryField& field, uint8_t& code, std::string& message) {
@@ -420,7 +420,8 @@ void ReadCostCentreFromDbf(exchange::TDbfFile& dbf, uint8_t* record) {
   auto& r = *reinterpret_cast<TCostCentreRecord*>(record);
   r.CisStred = Cut(dbf.DbfGetFieldText("CISSTRED"), 5);
   r.NazStred = Cut(dbf.DbfGetFieldText("NAZSTRED"), 35);
-  for (int i = 1; i <= kAllowedPerformanceSlots; ++i) r.Vykon[i - 1] = Cut(dbf.DbfGetFieldText(PerformanceSlotFieldName(i)), 4);
+  for (int i = 1; i <= kAllowedPerformanceSlots; ++i)
+    r.Vykon[i - 1] = Cut(dbf.DbfGetFieldText(PerformanceSlotFieldName(i)), 4);
   NormalizeCostCentreRecord(r);
 }
 
@@ -428,7 +429,8 @@ void WriteCostCentreToDbf(exchange::TDbfFile& dbf, const uint8_t* record) {
   const TCostCentreRecord& r = Rec(record);
   dbf.DbfSetFieldText("CISSTRED", r.CisStred.view());
   dbf.DbfSetFieldText("NAZSTRED", r.NazStred.view());
-  for (int i = 1; i <= kAllowedPerformanceSlots; ++i) dbf.DbfSetFieldText(PerformanceSlotFieldName(i), r.Vykon[i - 1].view());
+  for (int i = 1; i <= kAllowedPerformanceSlots; ++i)
+    dbf.DbfSetFieldText(PerformanceSlotFieldName(i), r.Vykon[i - 1].view());
 }
 
 void ImportCostCentreDbf(recfile::TRecordFile* file) {

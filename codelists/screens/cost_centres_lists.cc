@@ -79,7 +79,8 @@ std::string SelectedRecordsText(int32_t count) {
 }
 
 void ShowSelectedRecords(recfile::TRecordFile* file, int32_t count) {
-  if (file != nullptr && file->BrowseWindow != nullptr) ui::DrawBrowseFrameInfo(file, SelectedRecordsText(count), count > 0);
+  if (file != nullptr && file->BrowseWindow != nullptr)
+    ui::DrawBrowseFrameInfo(file, SelectedRecordsText(count), count > 0);
 }
 
 void ShowFormFieldHint(ui::TEntryScreen& s, std::string_view hint) {

@@ -28,15 +28,12 @@ void InitDimensionLists() {
   SetSlot(slOrders, OpenOrderList, CloseOrderList, ClearOrderRecord);
   SetSlot(slOj2, OpenOj2List, CloseOj2List, ClearOj2Record);
   shell::RegisterModuleEntry("BrowseCostCentres", [](const shell::TCommandCall&) { RunCostCentreListCommand(); });
-  shell::RegisterModuleEntry("BrowsePerformanceList",
-                             [](const shell::TCommandCall&) { RunPerformanceListCommand(); });
+  shell::RegisterModuleEntry("BrowsePerformanceList", [](const shell::TCommandCall&) { RunPerformanceListCommand(); });
   shell::RegisterModuleEntry("BrowsePlotList", [](const shell::TCommandCall&) { RunPlotListCommand(); });
   shell::RegisterModuleEntry("BrowseOrderList", [](const shell::TCommandCall&) { RunOrderListCommand(); });
   shell::RegisterModuleEntry("BrowseOj2List", [](const shell::TCommandCall&) { RunOj2ListCommand(); });
 }
 
-void RegisterDimensionListsModule() {
-  shell::AddModuleInit(shell::isModules, "dimension lists", InitDimensionLists);
-}
+void RegisterDimensionListsModule() { shell::AddModuleInit(shell::isModules, "dimension lists", InitDimensionLists); }
 
 }  // namespace orb::codelists

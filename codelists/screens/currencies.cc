@@ -334,12 +334,10 @@ void ReadCurrencyForList(int32_t number) {
 void BuildCurrencySearchField(ui::TEntryScreen& screen, recfile::TRecordFile* table, bool) {
   gSearch = TCurrencyForm{};
   const int order = CurrentOrder(table);
-  if (order == 2)
-    ui::AddStringField(screen, "Kód měny : "_kam, 2, 3, "999", 2, 14, 3, 0, nullptr, gSearch.number);
+  if (order == 2) ui::AddStringField(screen, "Kód měny : "_kam, 2, 3, "999", 2, 14, 3, 0, nullptr, gSearch.number);
   else if (order == 3)
     ui::AddStringField(screen, "Název měny : "_kam, 2, 3, std::string(40, 'X'), 2, 16, 20, 0, nullptr, gSearch.name);
-  else
-    ui::AddStringField(screen, "Měna : "_kam, 2, 3, "!AA", 2, 10, 3, 0, nullptr, gSearch.code);
+  else ui::AddStringField(screen, "Měna : "_kam, 2, 3, "!AA", 2, 10, 3, 0, nullptr, gSearch.code);
 }
 
 void BuildCurrencySearchKey(std::string& key, int, recfile::TRecordFile* table) {

@@ -10,10 +10,18 @@ namespace orb::codelists {
 
 void InitCurrencyModule() {
   shell::RegisterFileSet(
-      "CUR", [](const shell::TFileSetRef&) { OpenCurrencies(); return true; },
+      "CUR",
+      [](const shell::TFileSetRef&) {
+        OpenCurrencies();
+        return true;
+      },
       [](const shell::TFileSetRef&) { CloseCurrencies(); });
   shell::RegisterFileSet(
-      "XR", [](const shell::TFileSetRef&) { OpenUsedRateLists(); return true; },
+      "XR",
+      [](const shell::TFileSetRef&) {
+        OpenUsedRateLists();
+        return true;
+      },
       [](const shell::TFileSetRef&) { CloseAllRateLists(); });
   shell::RegisterModuleEntry("BrowseCurrencies", [](const shell::TCommandCall&) { RunCurrencyListCommand(); });
   shell::RegisterModuleEntry("ExchangeRateListMenu", [](const shell::TCommandCall&) { ExchangeRateListMenu(); });

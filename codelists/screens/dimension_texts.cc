@@ -46,9 +46,23 @@ const TLevelDefault kDefaults[kDimensionLevels] = {
 };
 
 // The levels of the combinations 0 .. 16.
-const std::vector<int> kCombinations[kDimensionCombinations] = {
-    {0}, {1}, {2}, {3}, {4}, {3, 4}, {5}, {3, 5}, {3, 4, 5}, {6}, {3, 6}, {3, 4, 6}, {7}, {3, 7}, {3, 7, 4}, {8},
-    {3, 4, 5, 6, 7, 8}};
+const std::vector<int> kCombinations[kDimensionCombinations] = {{0},
+                                                                {1},
+                                                                {2},
+                                                                {3},
+                                                                {4},
+                                                                {3, 4},
+                                                                {5},
+                                                                {3, 5},
+                                                                {3, 4, 5},
+                                                                {6},
+                                                                {3, 6},
+                                                                {3, 4, 6},
+                                                                {7},
+                                                                {3, 7},
+                                                                {3, 7, 4},
+                                                                {8},
+                                                                {3, 4, 5, 6, 7, 8}};
 
 std::unique_ptr<TDimensionTexts> gTable;
 
@@ -127,16 +141,16 @@ void LoadDimensionTexts() {
     e.Plural = Cut(WriteGlobalRegisterEntry(g.File, 0, d.section, "MnozCislo", d.plural,
                                             "Množné číslo podnikové jednotky (jedno slovo - malá písmena)."_kam),
                    30);
-    e.FullHeading = FitHeading(
-        WriteGlobalRegisterEntry(g.File, 0, d.section, "PlnyNadpisPole:" + full, d.fullHeading,
-                                 std::string("Plný napis podnikové jednotky (velká písmena), max.délka textu: "_kam) +
-                                     full),
-        d.fullWidth);
-    e.ShortHeading = FitHeading(
-        WriteGlobalRegisterEntry(
-            g.File, 0, d.section, "ZkraNadpisPole:" + brief, d.shortHeading,
-            std::string("Zkrácený napis podnikové jednotky (velká písmena), max.délka textu: "_kam) + brief),
-        d.shortWidth);
+    e.FullHeading =
+        FitHeading(WriteGlobalRegisterEntry(
+                       g.File, 0, d.section, "PlnyNadpisPole:" + full, d.fullHeading,
+                       std::string("Plný napis podnikové jednotky (velká písmena), max.délka textu: "_kam) + full),
+                   d.fullWidth);
+    e.ShortHeading =
+        FitHeading(WriteGlobalRegisterEntry(
+                       g.File, 0, d.section, "ZkraNadpisPole:" + brief, d.shortHeading,
+                       std::string("Zkrácený napis podnikové jednotky (velká písmena), max.délka textu: "_kam) + brief),
+                   d.shortWidth);
   }
   if (!wasOpen) CloseGlobalRegister();
 }
@@ -165,7 +179,9 @@ std::string GetDimensionPrompt(int n) {
 
 std::string MissingDimensionText(int n) { return Cut(std::string("Chybí "_kam) + GetDimensionCaption(n) + " !", 30); }
 
-std::string GetDimensionHeading(int n) { return FitHeading(common::TrimText(Entry(n).FullHeading.view()), Entry(n).FullWidth); }
+std::string GetDimensionHeading(int n) {
+  return FitHeading(common::TrimText(Entry(n).FullHeading.view()), Entry(n).FullWidth);
+}
 
 std::string GetDimensionShortHeading(int n) { return Cut(CapitalizeFirst(Entry(n).ShortHeading.view()), 10); }
 

@@ -98,9 +98,9 @@ std::string RateListFileStem(int kind) {
 std::string RateListFileName(int kind) { return shell::ProgramDirectory() + "\\" + RateListFileStem(kind); }
 
 std::string RateListName(int kind) {
-  static constexpr std::string_view kDefaults[6] = {
-      "pro ostatní doklady"_kam, "pro přijaté faktury"_kam, "pro vystavené faktury"_kam,
-      "pro banku"_kam,           "pro pokladnu"_kam,        "pro účetní doklady"_kam};
+  static constexpr std::string_view kDefaults[6] = {"pro ostatní doklady"_kam,   "pro přijaté faktury"_kam,
+                                                    "pro vystavené faktury"_kam, "pro banku"_kam,
+                                                    "pro pokladnu"_kam,          "pro účetní doklady"_kam};
   if (kind >= 0 && kind <= 5) {
     const std::string& set = shell::GlobalSettings().TextKurzu[kind];
     return set.empty() ? std::string(kDefaults[kind]) : Cut(set, 30);
@@ -199,7 +199,8 @@ void OfferMainListCopy(int kind) {
                                std::string("Chcete použít data z kurzového lístku pro ostatní typy dokladů?"_kam);
   if (!QuestionHook(question)) return;
   const std::string from = RateListFileName(kMainRateList), to = RateListFileName(kind);
-  if (platform::CopyFile(from + ".DAT", to + ".DAT", false) == platform::deNone) platform::CopyFile(from + ".IX", to + ".IX", false);
+  if (platform::CopyFile(from + ".DAT", to + ".DAT", false) == platform::deNone)
+    platform::CopyFile(from + ".IX", to + ".IX", false);
 }
 
 }  // namespace
@@ -311,7 +312,8 @@ void ConvertCurrencyAmount(std::string& code, double& rate, double& foreignAmoun
   }
   // The balance-day revaluation: a document of an earlier year is carried at
   // the last balance-day rate before the current period's end.
-  const double current = FindExchangeRate(kBalanceDayRateList, code, common::PeriodEndDate(common::PeriodSettings.ucetniObdobi));
+  const double current =
+      FindExchangeRate(kBalanceDayRateList, code, common::PeriodEndDate(common::PeriodSettings.ucetniObdobi));
   if (current == 0) return;
   const double own = FindExchangeRate(kBalanceDayRateList, code, common::PeriodEndDate(period));
   if (!common::RealsEqual(current, own)) {
@@ -332,8 +334,8 @@ bool IsBalanceDayPeriod(std::string_view period) {
 
 bool IsBalanceDayProcessing() {
   const auto& values = shell::GlobalSettings().Values;
-  const bool on = values.count("Ucetnictvi/Saldo_KurzoveRozdily") == 0 ||
-                  shell::GlobalSwitch("Ucetnictvi", "Saldo_KurzoveRozdily");
+  const bool on =
+      values.count("Ucetnictvi/Saldo_KurzoveRozdily") == 0 || shell::GlobalSwitch("Ucetnictvi", "Saldo_KurzoveRozdily");
   return shell::InstallationRecord().InsSaldo != 0 && on && IsBalanceDayPeriod(common::PeriodSettings.ucetniObdobi);
 }
 
@@ -386,7 +388,9 @@ std::string RateColumnsText(std::string_view code) {
   std::string line = " ";
   for (int k = 0; k < kRateListCount; ++k)
     if (IsRateListOpen(k))
-      line += common::FormatNumberPicture(kRatePicture, FindExchangeRate(TRateListKind(k), code, common::WorkingDate())) + " ";
+      line +=
+          common::FormatNumberPicture(kRatePicture, FindExchangeRate(TRateListKind(k), code, common::WorkingDate())) +
+          " ";
   return line;
 }
 
@@ -478,8 +482,8 @@ void StoreForm(bool saving) {
 void ShowRateFieldHint(ui::TEntryScreen& s) {
   ApplyProtection(s);
   if (s.current == nullptr) return;
-  static constexpr std::string_view kHints[4] = {"Datum platnosti kurzu (od:)"_kam, "Kód měny"_kam,
-                                                 "Hodnota kurzu"_kam, "Datum uzamčení záznamu"_kam};
+  static constexpr std::string_view kHints[4] = {"Datum platnosti kurzu (od:)"_kam, "Kód měny"_kam, "Hodnota kurzu"_kam,
+                                                 "Datum uzamčení záznamu"_kam};
   const int n = s.current->number - 1;
   if (n >= 0 && n < 4) MessageLineHook(std::string(kHints[n]));
 }
@@ -553,8 +557,7 @@ void BuildRateSearchField(ui::TEntryScreen& screen, recfile::TRecordFile* table,
   gSearch = TRateForm{};
   if (table != nullptr && table->CurrentKey == 2)
     ui::AddStringField(screen, "Kód měny : "_kam, 2, 3, "XXX", 2, 14, 3, 0, nullptr, gSearch.code);
-  else
-    ui::AddDateField(screen, "Datum : ", 2, 3, common::ShortDatePicture(), 2, 11, 0, 0, 0x7fffffff, gSearch.date);
+  else ui::AddDateField(screen, "Datum : ", 2, 3, common::ShortDatePicture(), 2, 11, 0, 0, 0x7fffffff, gSearch.date);
 }
 
 void BuildRateSearchKey(std::string& key, int, recfile::TRecordFile* table) {
@@ -709,9 +712,10 @@ void ImportExchangeRateDbf(recfile::TRecordFile* file) {
   if (kind == kBalanceDayRateList) {
     ReadRateListMarkRecord(marker);
     if (!shell::AskAdminPassword()) return;
-    const std::string question = BoxedLineHook(std::string("Import kurzového lístku"_kam)) +
-                                 std::string("Jste si jistí, že importovaná data obsahují pouze změny pro rozvahový den ["_kam) +
-                                 "\x01" + common::DateToText(common::LongDatePicture(), marker) + "]";
+    const std::string question =
+        BoxedLineHook(std::string("Import kurzového lístku"_kam)) +
+        std::string("Jste si jistí, že importovaná data obsahují pouze změny pro rozvahový den ["_kam) + "\x01" +
+        common::DateToText(common::LongDatePicture(), marker) + "]";
     if (!QuestionHook(question)) return;
   }
   exchange::ImportFromDbfEx(

@@ -45,9 +45,7 @@ int CurrentIndex(const recfile::TRecordFile* file) {
   return file != nullptr && file->CurrentKey >= 1 && file->CurrentKey <= 3 ? file->CurrentKey : 1;
 }
 
-bool IsOpen(const recfile::TRecordFile* file) {
-  return file != nullptr && file->Magic == recfile::RecordFileOpenMagic;
-}
+bool IsOpen(const recfile::TRecordFile* file) { return file != nullptr && file->Magic == recfile::RecordFileOpenMagic; }
 
 // The value: trimmed, its unused characters blanks.
 void PutValue(TStr<100>& field, std::string_view value) {
@@ -57,8 +55,8 @@ void PutValue(TStr<100>& field, std::string_view value) {
   std::memcpy(field.s, v.data(), v.size());
 }
 
-TGlobalRegisterRecord BuildRecord(uint8_t type, std::string_view section, std::string_view key,
-                                  std::string_view value, std::string_view description) {
+TGlobalRegisterRecord BuildRecord(uint8_t type, std::string_view section, std::string_view key, std::string_view value,
+                                  std::string_view description) {
   TGlobalRegisterRecord r{};
   r.Typ = type;
   r.Sekce = Cut(section, 30);
@@ -244,9 +242,9 @@ void WriteGlobalRegisterValue(recfile::PRecordFile& file, std::string_view secti
 std::string MapIniSection(std::string_view section) {
   static constexpr std::string_view kFrom[] = {"Podnik", "Zavod", "SkStred", "ZavStred", "Vykon",
                                                "Stroj",  "Zakaz", "Pozem",   "Oj2"};
-  static constexpr std::string_view kTo[] = {"ATxt1_Podnik", "ATxt2_Zavod", "ATxt3_SkStred",
+  static constexpr std::string_view kTo[] = {"ATxt1_Podnik",   "ATxt2_Zavod", "ATxt3_SkStred",
                                              "ATxt4_ZavStred", "ATxt5_Vykon", "ATxt6_Stroj",
-                                             "ATxt7_Zakaz",  "ATxt8_Pozem", "ATxt9_Oj2"};
+                                             "ATxt7_Zakaz",    "ATxt8_Pozem", "ATxt9_Oj2"};
   for (size_t i = 0; i < std::size(kFrom); ++i)
     if (section == kFrom[i]) return std::string(kTo[i]);
   return std::string(section);
@@ -266,7 +264,8 @@ bool ImportGlobalRegisterIni(recfile::PRecordFile& file, std::string_view iniNam
   int32_t count = 0;
   while (std::getline(in, line)) {
     line = common::TrimText(line);
-    while (!line.empty() && (line.back() == '\r' || line.back() == '\x1A')) line = common::TrimText(line.substr(0, line.size() - 1));
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\x1A'))
+      line = common::TrimText(line.substr(0, line.size() - 1));
     if (line.empty()) continue;
     if (line[0] == '[') {
       const size_t close = line.find(']');
@@ -295,8 +294,8 @@ void ImportGlobalRegisterIniDialog(recfile::TRecordFile* file) {
   std::string from, to, lines, folder;
   std::string name = shell::FileNamePart(file->Name) + ".INI";
   exchange::TImportMode mode = exchange::imUpdate;
-  if (!exchange::EditDbfExchangeSettings("Import z INI souboru", "Sekce", from, to, std::string(30, 'X'), name,
-                                         lines, folder, mode, false, false))
+  if (!exchange::EditDbfExchangeSettings("Import z INI souboru", "Sekce", from, to, std::string(30, 'X'), name, lines,
+                                         folder, mode, false, false))
     return;
   if (common::TrimText(to).empty()) to = std::string(30, '\xFF');
   const std::string path = (folder.empty() ? shell::GetWorkingFolder() : folder) + common::TrimText(name);
@@ -350,8 +349,7 @@ void ExportGlobalRegisterDbf(recfile::TRecordFile* file) {
 
 std::string GlobalRegisterListLine(const TGlobalRegisterRecord& r, int index) {
   const std::string mark(1, r.Typ != 0 ? '\xFF' : ' ');
-  const std::string section = Pad(r.Sekce.view(), 20), key = Pad(r.Klic.view(), 25),
-                    value = Pad(r.Hodnota.view(), 30);
+  const std::string section = Pad(r.Sekce.view(), 20), key = Pad(r.Klic.view(), 25), value = Pad(r.Hodnota.view(), 30);
   if (index == 2) return mark + key + " " + section + " " + value;
   if (index == 3) return mark + value + " " + section + " " + key;
   return mark + section + " " + key + " " + value;
@@ -404,8 +402,8 @@ void PostEdit(ui::TEntryScreen& s) {
 // edit, the description shown only.
 void BuildForm(recfile::TRecordFile* table, bool create) {
   if (create || table->Form != nullptr) return;
-  ui::TEntryScreen* s = ui::OpenRecordFormScreen(table, 2, 9, 78, 15, " " + table->Description + " ",
-                                                 ui::ColorSets().DialogColors, 0);
+  ui::TEntryScreen* s =
+      ui::OpenRecordFormScreen(table, 2, 9, 78, 15, " " + table->Description + " ", ui::ColorSets().DialogColors, 0);
   ui::AddStringField(*s, " Sekce   : ", 1, 1, std::string(30, 'X'), 1, 12, 30, 0, nullptr, gForm.section);
   ui::SetFieldProtection(*s, s->last->number, true);
   ui::AddStringField(*s, " Klíč    : "_kam, 2, 1, std::string(35, 'X'), 2, 12, 35, 0, nullptr, gForm.key);
@@ -444,8 +442,7 @@ void SearchForm(ui::TEntryScreen& screen, recfile::TRecordFile* table, bool) {
     ui::AddStringField(screen, "Klíč : "_kam, 2, 3, std::string(35, 'X'), 2, 10, 40, 0, nullptr, gSearch.key);
   else if (index == 3)
     ui::AddStringField(screen, "Hodnota : ", 2, 3, std::string(100, 'X'), 2, 13, 60, 0, nullptr, gSearch.value);
-  else
-    ui::AddStringField(screen, "Sekce : ", 2, 3, std::string(30, 'X'), 2, 11, 30, 0, nullptr, gSearch.section);
+  else ui::AddStringField(screen, "Sekce : ", 2, 3, std::string(30, 'X'), 2, 11, 30, 0, nullptr, gSearch.section);
 }
 
 void SearchKey(std::string& key, int which, recfile::TRecordFile* table) {

@@ -53,8 +53,7 @@ void CloseGlobalRegister();
 // with the default; an existing one keeps its value and gets the type and
 // the description given.
 std::string WriteGlobalRegisterEntry(recfile::PRecordFile& file, uint8_t type, std::string_view section,
-                                     std::string_view key, std::string_view defaultValue,
-                                     std::string_view description);
+                                     std::string_view key, std::string_view defaultValue, std::string_view description);
 // Replaces the value of an entry (type and description kept), or adds it
 // with type 0 and an empty description.
 void WriteGlobalRegisterValue(recfile::PRecordFile& file, std::string_view section, std::string_view key,

@@ -67,9 +67,7 @@ void SetShort(uint8_t* r, size_t at, std::string_view text, size_t limit) {
   std::memcpy(r + at + 1, text.data(), n);
 }
 void SetCode(const TIntrastatKind& k, uint8_t* r, std::string_view code) { SetShort(r, kCodeAt, code, k.codeLength); }
-void SetName(const TIntrastatKind& k, uint8_t* r, std::string_view name) {
-  SetShort(r, NameAt(k), name, k.nameLength);
-}
+void SetName(const TIntrastatKind& k, uint8_t* r, std::string_view name) { SetShort(r, NameAt(k), name, k.nameLength); }
 
 std::string NormalCode(const TIntrastatKind& k, std::string_view code) {
   const std::string cut = Cut(code, k.codeLength);
@@ -267,8 +265,7 @@ void ImportText(const TIntrastatKind& k, recfile::TRecordFile* file) {
     const std::string compared = k.numericCode ? code : CodeOf(k, work.data());
     const std::string word2 = CodeListWord(line, 2);
     // Downloaded lists are taken only in their exact shape.
-    const bool malformed =
-        UnattendedCodeListImport && (!HasCodeShape(k, code) || word2.size() > k.nameLength);
+    const bool malformed = UnattendedCodeListImport && (!HasCodeShape(k, code) || word2.size() > k.nameLength);
     if (compared < from || compared > to || malformed) {
       ++counts.skipped;
       continue;
@@ -278,7 +275,8 @@ void ImportText(const TIntrastatKind& k, recfile::TRecordFile* file) {
     std::string key;
     file->KeyBuilder(key, work.data(), 1);
     int32_t number = 0;
-    const bool found = recfile::FindKeyExact(file, key, number, 1) && recfile::ReadRecordAt(file, stored.data(), number);
+    const bool found =
+        recfile::FindKeyExact(file, key, number, 1) && recfile::ReadRecordAt(file, stored.data(), number);
     recfile::ResetEngineStatus();
     if (found) work = stored;
     const std::string name = Cut(common::ConvertForFileOutput(Cut(word2, k.nameLength), codePage, false), k.nameLength);
@@ -377,8 +375,8 @@ bool Browse(recfile::TRecordFile* file, bool selectMode) {
       ui::AddStringField(screen, "   Kód : "_kam, 2, 3, K().codePicture, 2, 11, int(K().codeLength), 0, nullptr,
                          gSearch.code);
     else
-      ui::AddStringField(screen, " Název : "_kam, 2, 3, std::string(K().nameLength, 'X'), 2, 11,
-                         int(K().nameLength), 0, nullptr, gSearch.name);
+      ui::AddStringField(screen, " Název : "_kam, 2, 3, std::string(K().nameLength, 'X'), 2, 11, int(K().nameLength), 0,
+                         nullptr, gSearch.name);
   };
   b.searchKey = [](std::string& key, int which, recfile::TRecordFile* table) {
     TIntrastatListState& st = K().state();
@@ -426,9 +424,7 @@ bool Validate(ui::TEntryField& field, uint8_t& code, std::string& message, void 
   return ok;
 }
 
-void SetupUnits(recfile::PRecordFile& file) {
-  Setup<UnitsKind>(file, BuildUnitKey, DescribeUnitKeys, ImportUnitsProc);
-}
+void SetupUnits(recfile::PRecordFile& file) { Setup<UnitsKind>(file, BuildUnitKey, DescribeUnitKeys, ImportUnitsProc); }
 void SetupRegions(recfile::PRecordFile& file) {
   Setup<RegionsKind>(file, BuildRegionKey, DescribeRegionKeys, ImportRegionsProc);
 }

@@ -125,8 +125,9 @@ std::string TreeKindMask(uint8_t kind) {
 }
 
 bool HasHierarchyView(uint8_t kind) {
-  if (kind == tkStockKinds) return shell::GlobalSwitch("Zasoby_SkladoveKarty", "StromDruhuSklKarty") ||
-                                   shell::GlobalText("Zasoby_SkladoveKarty", "StromDruhuSklKarty").empty();
+  if (kind == tkStockKinds)
+    return shell::GlobalSwitch("Zasoby_SkladoveKarty", "StromDruhuSklKarty") ||
+           shell::GlobalText("Zasoby_SkladoveKarty", "StromDruhuSklKarty").empty();
   return kind == tkCategories;
 }
 
@@ -141,11 +142,20 @@ std::string MaskToPicture(std::string_view mask) {
   std::string p;
   for (char c : mask) {
     switch (c) {
-      case '!': case 'X': case 'x': p += '!'; break;
+      case '!':
+      case 'X':
+      case 'x': p += '!'; break;
       case '9': p += '9'; break;
-      case 'A': case 'a': p += 'A'; break;
+      case 'A':
+      case 'a': p += 'A'; break;
       case '.': p += '\x01'; break;
-      case ' ': case '(': case ')': case '-': case '[': case ']': case '\xFE': p += c; break;
+      case ' ':
+      case '(':
+      case ')':
+      case '-':
+      case '[':
+      case ']':
+      case '\xFE': p += c; break;
       default: break;
     }
   }
@@ -178,7 +188,9 @@ bool CodePrefixEqual(std::string_view a, std::string_view b, size_t n) {
   return true;
 }
 
-std::string AncestorCode(std::string_view code, size_t n) { return Pad(code.substr(0, std::min(n, kTreeCodeWidth)), kTreeCodeWidth); }
+std::string AncestorCode(std::string_view code, size_t n) {
+  return Pad(code.substr(0, std::min(n, kTreeCodeWidth)), kTreeCodeWidth);
+}
 
 char KindCodeInRange(std::string_view low, std::string_view value, std::string_view high, size_t n) {
   auto part = [n](std::string_view s) {
@@ -305,7 +317,8 @@ void OpenKindTree() {
   s.Saved = TKindTreeRecord{};
   SetupKindTreeFile(s.File);
   if (!recfile::OpenRecordFile(s.File)) Halt(kOpenFailedHalt);
-  if (IndexToLevel(s.File->CurrentKey) > s.TreeCodeLength) s.File->CurrentKey = uint16_t(LevelToIndex(s.TreeCodeLength));
+  if (IndexToLevel(s.File->CurrentKey) > s.TreeCodeLength)
+    s.File->CurrentKey = uint16_t(LevelToIndex(s.TreeCodeLength));
   if (s.CurrentTreeKind != tkAccountKinds) s.TreeCodeLength = MaskCodeLength(TreeKindMask(s.CurrentTreeKind));
 }
 
@@ -464,7 +477,8 @@ void ExportKindTreeText(recfile::TRecordFile* file) {
 
 // No host files are linked for the stock kinds and the goods categories: a recoded or deleted node
 // corrects its descendants in the tree only.
-const TStandInNote kTreeHostHooksStandIn{TStandIn{"TreeHostHooks()", "stock"},
-                                         [] { return !TreeHostHooks()[tkStockKinds] || !TreeHostHooks()[tkCategories]; }};
+const TStandInNote kTreeHostHooksStandIn{TStandIn{"TreeHostHooks()", "stock"}, [] {
+                                           return !TreeHostHooks()[tkStockKinds] || !TreeHostHooks()[tkCategories];
+                                         }};
 
 }  // namespace orb::codelists

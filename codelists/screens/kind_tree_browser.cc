@@ -143,8 +143,9 @@ std::string OutlineLine(const TKindTreeRecord& r) {
   if (t.RozpadZleva) left = marker;
   else right = marker;
   if (Kind() == tkCategories && r.OnWeb == 0) front = 'x';
-  return Cut(std::string(1, front) + code + " " + drawing + left + letter + common::TrimText(r.Description.view()) + right,
-             255);
+  return Cut(
+      std::string(1, front) + code + " " + drawing + left + letter + common::TrimText(r.Description.view()) + right,
+      255);
 }
 
 std::string KindTreeRowText(const TKindTreeRecord& r) {
@@ -152,8 +153,7 @@ std::string KindTreeRowText(const TKindTreeRecord& r) {
   if (view == kTreeDescriptionIndex) {
     char front = ' ';
     const std::string code = Pad(r.Code.view(), kTreeCodeWidth);
-    if (HasHierarchyView(Kind()) && IsKindTreeOpen() &&
-        HasDescendantIn(kTreeAllNodesIndex, code, UsedCodeLength(code)))
+    if (HasHierarchyView(Kind()) && IsKindTreeOpen() && HasDescendantIn(kTreeAllNodesIndex, code, UsedCodeLength(code)))
       front = FrontCharacter(shell::TreeDrawingSettings().KodBarvyP, true);
     return std::string(1, front) + Pad(r.Description.view(), 50) + " " + code + WebMark(r);
   }
@@ -285,8 +285,7 @@ bool KindTreeCommand(recfile::TRecordFile* f) {
     case kCmdLevelUp:
       if (IsLevelOrder(view) && IndexToLevel(view) >= 2) SwitchView(f, view - 1);
       break;
-    default:
-      break;
+    default: break;
   }
   return true;
 }
@@ -309,10 +308,15 @@ std::string KindTreeHint() {
   const int view = View();
   std::string h;
   if (IsLevelOrder(view)) {
-    if (IndexToLevel(view) > 1) h += "\x01" "Bs\x02-O úroveň nahoru "_kam;
-    if (IndexToLevel(view) < Depth()) h += "\x01" "Enter\x02-O úrověň dolů "_kam;
+    if (IndexToLevel(view) > 1)
+      h += "\x01"
+           "Bs\x02-O úroveň nahoru "_kam;
+    if (IndexToLevel(view) < Depth())
+      h += "\x01"
+           "Enter\x02-O úrověň dolů "_kam;
   } else if (view == kTreeHierarchyIndex) {
-    h += "\x01" "Enter\x02-Změna úrovně \x01<->\x02-Nuluj strom "_kam;
+    h += "\x01"
+         "Enter\x02-Změna úrovně \x01<->\x02-Nuluj strom "_kam;
   }
   return h;
 }
@@ -322,8 +326,8 @@ void KindTreeSortMenu(recfile::TRecordFile* f) {
   std::vector<std::string> items;
   std::vector<int> indexes;
   for (int i = 1; i <= N; ++i) {
-    items.push_back(std::string(1, char('0' + i % 10)) + std::string(". Druh - úroveň ("_kam) + std::to_string(i) + "),  " +
-                    std::to_string(recfile::KeyCount(f, i + 1)) + std::string(" vět."_kam));
+    items.push_back(std::string(1, char('0' + i % 10)) + std::string(". Druh - úroveň ("_kam) + std::to_string(i) +
+                    "),  " + std::to_string(recfile::KeyCount(f, i + 1)) + std::string(" vět."_kam));
     indexes.push_back(i + 1);
   }
   int digit = N + 1;
@@ -401,7 +405,9 @@ std::string HelpText(uint16_t id) {
     case 9: return std::string("Datum poslední změny položky"_kam);
     case 10: return std::string("Čas poslední změny položky"_kam);
     case 11: return std::string("Jméno souboru s uloženým obrázkem"_kam);
-    case 12: case 13: case 14: return std::string("Popis kategorie zboží"_kam);
+    case 12:
+    case 13:
+    case 14: return std::string("Popis kategorie zboží"_kam);
     default: return std::string("Neznámá položka!"_kam);
   }
 }
@@ -445,11 +451,10 @@ void KindTreeAfterField(ui::TEntryScreen& s) {
 void BuildKindTreeScreen(recfile::TRecordFile* table, int x1, int y1, int x2, int y2,
                          const ui::TDialogColors& colours) {
   const uint8_t kind = Kind();
-  ui::TEntryScreen* s =
-      ui::OpenRecordFormScreen(table, x1, y1, x2, y2, " " + TreeKindTitle(kind) + " ", colours, 1);
+  ui::TEntryScreen* s = ui::OpenRecordFormScreen(table, x1, y1, x2, y2, " " + TreeKindTitle(kind) + " ", colours, 1);
   ui::SetFieldDelimiters(*s, '[', ']', colours[11], colours[12]);
-  const int level = table->BrowseWindow != nullptr && IsLevelOrder(table->CurrentKey) ? IndexToLevel(table->CurrentKey)
-                                                                                      : Depth();
+  const int level =
+      table->BrowseWindow != nullptr && IsLevelOrder(table->CurrentKey) ? IndexToLevel(table->CurrentKey) : Depth();
   std::string picture = KindCodePictureToLevel(kind, level);
   if (picture.empty()) picture = std::string(15, '!');
   ui::SetDefaultRequired(true);
@@ -474,8 +479,8 @@ void BuildKindTreeScreen(recfile::TRecordFile* table, int x1, int y1, int x2, in
     }
     ui::AddStringField(*s, Pad(" Obrázek"_kam, 10) + ": ", row, 1, std::string(20, 'X'), row, 13, 20, 11, nullptr,
                        gForm.image);
-    ui::AddLongIntField(*s, std::string(" ID: [xxxx] ──"_kam) + std::string(1, '\x10') + " [xxxx]", row, 36, "####", row, 42, 4, 0,
-                        9999, gForm.webId);
+    ui::AddLongIntField(*s, std::string(" ID: [xxxx] ──"_kam) + std::string(1, '\x10') + " [xxxx]", row, 36, "####",
+                        row, 42, 4, 0, 9999, gForm.webId);
     ui::SetFieldProtection(*s, s->last->number, true);
     ui::AddLongIntField(*s, "", row, 36, "####", row, 55, 5, 0, 9999, gForm.parentId);
     ui::SetFieldProtection(*s, s->last->number, true);
@@ -595,9 +600,13 @@ bool ValidateKindCode(ui::TEntryField& field, uint8_t& code, std::string& messag
           if (record != Bytes(KindTree().Record)) r = KindTree().Record;
           r.Code = NormalizeTreeCode(text);
         },
-        [](std::string& text, const uint8_t* record) { text = common::TrimText(NormalizeTreeCode(Rec(record).Code.view())); },
+        [](std::string& text, const uint8_t* record) {
+          text = common::TrimText(NormalizeTreeCode(Rec(record).Code.view()));
+        },
         [](recfile::TRecordFile* list, bool select) { return BrowseKindTree(list, select); },
-        [](recfile::TRecordFile* list, bool dialog, bool existing) { return EditKindTreeRecord(list, dialog, existing); },
+        [](recfile::TRecordFile* list, bool dialog, bool existing) {
+          return EditKindTreeRecord(list, dialog, existing);
+        },
         field, code, message);
     if (!result) break;
     const std::string chosen = NormalizeTreeCode(field.text);

@@ -162,7 +162,7 @@ void ToggleMachineOrder(recfile::TRecordFile* file) {
 void PrintDimensionListHeader(std::string_view title, int level) {
   common::PrintPageHeaderWide(title, "", "");
   common::WriteReportLine(StarCaption(level, 25) + std::string(7, ' ') + StarCaption(3, 27) + std::string(19, ' ') +
-                      StarCaption(4, 25));
+                          StarCaption(4, 25));
 }
 
 std::string LinkedNamesColumns(std::string_view centre, std::string_view performance) {
@@ -296,8 +296,7 @@ void BuildMachineSearchField(ui::TEntryScreen& screen, recfile::TRecordFile* tab
   gSearch = TMachineForm{};
   if (CurrentOrder(table) == 2)
     ui::AddStringField(screen, "Název : "_kam, 2, 3, "!" + std::string(19, 'X'), 2, 11, 20, 0, nullptr, gSearch.name);
-  else
-    ui::AddStringField(screen, "Číslo : "_kam, 2, 3, "9999", 2, 11, 4, 0, nullptr, gSearch.number);
+  else ui::AddStringField(screen, "Číslo : "_kam, 2, 3, "9999", 2, 11, 4, 0, nullptr, gSearch.number);
 }
 
 void BuildMachineSearchKey(std::string& key, int which, recfile::TRecordFile* table) {
@@ -390,8 +389,7 @@ void ImportMachineDbf(recfile::TRecordFile* file) {
 }
 
 void ExportMachineDbf(recfile::TRecordFile* file) {
-  exchange::ExportToDbf(file, 1, "STROJ.DBF", GetDimensionPlural(6), "9999", DefineMachineDbfFields,
-                        WriteMachineToDbf);
+  exchange::ExportToDbf(file, 1, "STROJ.DBF", GetDimensionPlural(6), "9999", DefineMachineDbfFields, WriteMachineToDbf);
 }
 
 void RunMachineListCommand() { BrowseMachineList(MachineList().File, false); }

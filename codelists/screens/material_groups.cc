@@ -100,7 +100,8 @@ std::string GetMaterialGroupName(std::string_view number) {
 }
 
 std::string FormatMaterialGroupListLine(const TMaterialGroupRecord& r, int order) {
-  if (order == 1) return std::string(5, ' ') + r.CisMaSku.str() + "  " + Pad(r.NazMaSku.view(), 30) + "  " + r.SuAu.str();
+  if (order == 1)
+    return std::string(5, ' ') + r.CisMaSku.str() + "  " + Pad(r.NazMaSku.view(), 30) + "  " + r.SuAu.str();
   return "  " + Pad(r.NazMaSku.view(), 30) + std::string(5, ' ') + r.CisMaSku.str() + "  " + r.SuAu.str();
 }
 

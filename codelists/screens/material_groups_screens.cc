@@ -127,7 +127,8 @@ bool BrowseMaterialGroups(recfile::TRecordFile* file, bool selectMode) {
     MaterialGroupList().Record = TMaterialGroupRecord{};
     MaterialGroupList().Saved = TMaterialGroupRecord{};
     gSearch = TGroupForm{};
-    if (ListOrder(table) == 1) ui::AddStringField(screen, "Číslo : "_kam, 2, 3, "99", 2, 11, 2, 0, nullptr, gSearch.number);
+    if (ListOrder(table) == 1)
+      ui::AddStringField(screen, "Číslo : "_kam, 2, 3, "99", 2, 11, 2, 0, nullptr, gSearch.number);
     else ui::AddStringField(screen, "Název : "_kam, 2, 3, std::string(30, 'X'), 2, 11, 30, 0, nullptr, gSearch.name);
   };
   b.searchKey = [](std::string& key, int which, recfile::TRecordFile* table) {

@@ -30,16 +30,16 @@ struct TFlagDefault {
   bool shared;
 };
 constexpr TFlagDefault kFlagDefaults[] = {
-    {mkHObdobi, {0, 0, 0}, true},    {mkHDatUza, {0, 0, 0}, true},     {mkHCisDrPoh, {1, 1, 1}, true},
-    {mkHNazDrPoh, {0, 0, 0}, true},  {mkHDoklad, {1, 1, 1}, true},     {mkHDatPohyb, {1, 1, 1}, true},
-    {mkHFaktura, {1, 1, 1}, false},  {mkHPartner, {1, 0, 1}, false},   {mkHDodavka, {1, 0, 1}, false},
-    {mkHSumCena, {1, 0, 1}, false},  {mkHSumVedlN, {0, 0, 0}, true},   {mkHEvDokla, {0, 0, 0}, false},
-    {mkHPrevod, {0, 0, 0}, false},   {mkRSklad, {1, 1, 1}, false},     {mkRSklPol, {1, 1, 1}, false},
-    {mkRNazevPol, {0, 0, 0}, true},  {mkRNSklad, {0, 0, 0}, false},    {mkRNSklPol, {0, 0, 0}, false},
-    {mkRMnozS, {1, 1, 0}, false},    {mkRCena, {1, 0, 0}, false},      {mkRHodnota, {1, 0, 0}, false},
-    {mkRVedlNakl, {1, 0, 1}, false}, {mkRBlokace, {0, 0, 0}, true},    {mkRZavStred, {0, 1, 0}, false},
-    {mkRVykon, {0, 1, 0}, false},    {mkRZakazka, {0, 1, 0}, false},   {mkRStroj, {0, 1, 0}, false},
-    {mkRPozem, {0, 1, 0}, false},    {mkROj2, {0, 1, 0}, false},       {mkROj2X, {0, 1, 0}, false},
+    {mkHObdobi, {0, 0, 0}, true},    {mkHDatUza, {0, 0, 0}, true},   {mkHCisDrPoh, {1, 1, 1}, true},
+    {mkHNazDrPoh, {0, 0, 0}, true},  {mkHDoklad, {1, 1, 1}, true},   {mkHDatPohyb, {1, 1, 1}, true},
+    {mkHFaktura, {1, 1, 1}, false},  {mkHPartner, {1, 0, 1}, false}, {mkHDodavka, {1, 0, 1}, false},
+    {mkHSumCena, {1, 0, 1}, false},  {mkHSumVedlN, {0, 0, 0}, true}, {mkHEvDokla, {0, 0, 0}, false},
+    {mkHPrevod, {0, 0, 0}, false},   {mkRSklad, {1, 1, 1}, false},   {mkRSklPol, {1, 1, 1}, false},
+    {mkRNazevPol, {0, 0, 0}, true},  {mkRNSklad, {0, 0, 0}, false},  {mkRNSklPol, {0, 0, 0}, false},
+    {mkRMnozS, {1, 1, 0}, false},    {mkRCena, {1, 0, 0}, false},    {mkRHodnota, {1, 0, 0}, false},
+    {mkRVedlNakl, {1, 0, 1}, false}, {mkRBlokace, {0, 0, 0}, true},  {mkRZavStred, {0, 1, 0}, false},
+    {mkRVykon, {0, 1, 0}, false},    {mkRZakazka, {0, 1, 0}, false}, {mkRStroj, {0, 1, 0}, false},
+    {mkRPozem, {0, 1, 0}, false},    {mkROj2, {0, 1, 0}, false},     {mkROj2X, {0, 1, 0}, false},
 };
 
 // The logical fields of SK_DRPOH.DBF in the file's order, after CISDRPOH,
@@ -49,16 +49,14 @@ struct TDbfFlag {
   TMovementKindFlag flag;
 };
 constexpr TDbfFlag kDbfFlags[] = {
-    {"H_OBDOBI", mkHObdobi},     {"H_DATUZA", mkHDatUza},     {"H_CISDRPOH", mkHCisDrPoh},
-    {"H_NAZDRPOH", mkHNazDrPoh}, {"H_PREVOD", mkHPrevod},     {"H_DOKLAD", mkHDoklad},
-    {"H_DATPOHYB", mkHDatPohyb}, {"H_FAKTURA", mkHFaktura},   {"H_PARTNER", mkHPartner},
-    {"H_DODAVKA", mkHDodavka},   {"H_SUMCENA", mkHSumCena},   {"H_SUMVEDLN", mkHSumVedlN},
-    {"H_EV_DOKLA", mkHEvDokla},  {"R_SKLAD", mkRSklad},       {"R_SKLPOL", mkRSklPol},
-    {"R_NAZEVPOL", mkRNazevPol}, {"R_NSKLAD", mkRNSklad},     {"R_NSKLPOL", mkRNSklPol},
-    {"R_MNOZS", mkRMnozS},       {"R_CENA", mkRCena},         {"R_HODNOTA", mkRHodnota},
-    {"R_VEDLNAKL", mkRVedlNakl}, {"R_BLOKACE", mkRBlokace},   {"R_ZAVSTRED", mkRZavStred},
-    {"R_VYKON", mkRVykon},       {"R_ZAKAZKA", mkRZakazka},   {"R_STROJ", mkRStroj},
-    {"R_POZEM", mkRPozem},       {"R_OJ2", mkROj2},           {"R_OJ2_X", mkROj2X},
+    {"H_OBDOBI", mkHObdobi},    {"H_DATUZA", mkHDatUza},     {"H_CISDRPOH", mkHCisDrPoh}, {"H_NAZDRPOH", mkHNazDrPoh},
+    {"H_PREVOD", mkHPrevod},    {"H_DOKLAD", mkHDoklad},     {"H_DATPOHYB", mkHDatPohyb}, {"H_FAKTURA", mkHFaktura},
+    {"H_PARTNER", mkHPartner},  {"H_DODAVKA", mkHDodavka},   {"H_SUMCENA", mkHSumCena},   {"H_SUMVEDLN", mkHSumVedlN},
+    {"H_EV_DOKLA", mkHEvDokla}, {"R_SKLAD", mkRSklad},       {"R_SKLPOL", mkRSklPol},     {"R_NAZEVPOL", mkRNazevPol},
+    {"R_NSKLAD", mkRNSklad},    {"R_NSKLPOL", mkRNSklPol},   {"R_MNOZS", mkRMnozS},       {"R_CENA", mkRCena},
+    {"R_HODNOTA", mkRHodnota},  {"R_VEDLNAKL", mkRVedlNakl}, {"R_BLOKACE", mkRBlokace},   {"R_ZAVSTRED", mkRZavStred},
+    {"R_VYKON", mkRVykon},      {"R_ZAKAZKA", mkRZakazka},   {"R_STROJ", mkRStroj},       {"R_POZEM", mkRPozem},
+    {"R_OJ2", mkROj2},          {"R_OJ2_X", mkROj2X},
 };
 
 }  // namespace
@@ -181,12 +179,11 @@ std::string MovementKindListHeaderText(int order) {
 std::string MovementKindDbfFieldName(int n) {
   // The stock exchange's numbering: H_PREVOD and R_OJ2_X come last.
   static constexpr std::string_view kNames[36] = {
-      "CISDRPOH",   "NAZDRPOH",   "TYPPOHYBU",  "H_OBDOBI",   "H_DATUZA",  "H_CISDRPOH", "H_NAZDRPOH",
-      "H_DOKLAD",   "H_DATPOHYB", "H_FAKTURA",  "H_PARTNER",  "H_DODAVKA", "H_SUMCENA",  "H_SUMVEDLN",
-      "H_EV_DOKLA", "R_SKLAD",    "R_SKLPOL",   "R_NAZEVPOL", "R_NSKLAD",  "R_NSKLPOL",  "R_MNOZS",
-      "R_CENA",     "R_HODNOTA",  "R_VEDLNAKL", "R_BLOKACE",  "R_ZAVSTRED", "R_VYKON",   "R_ZAKAZKA",
-      "R_STROJ",    "R_POZEM",    "R_OJ2",      "CISDRPOHPR", "NAZDRPOHPR", "EXPORTPREV", "H_PREVOD",
-      "R_OJ2_X"};
+      "CISDRPOH",   "NAZDRPOH",   "TYPPOHYBU", "H_OBDOBI",  "H_DATUZA",  "H_CISDRPOH", "H_NAZDRPOH", "H_DOKLAD",
+      "H_DATPOHYB", "H_FAKTURA",  "H_PARTNER", "H_DODAVKA", "H_SUMCENA", "H_SUMVEDLN", "H_EV_DOKLA", "R_SKLAD",
+      "R_SKLPOL",   "R_NAZEVPOL", "R_NSKLAD",  "R_NSKLPOL", "R_MNOZS",   "R_CENA",     "R_HODNOTA",  "R_VEDLNAKL",
+      "R_BLOKACE",  "R_ZAVSTRED", "R_VYKON",   "R_ZAKAZKA", "R_STROJ",   "R_POZEM",    "R_OJ2",      "CISDRPOHPR",
+      "NAZDRPOHPR", "EXPORTPREV", "H_PREVOD",  "R_OJ2_X"};
   return n >= 0 && n < 36 ? std::string(kNames[n]) : std::string();
 }
 

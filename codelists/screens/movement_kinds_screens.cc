@@ -141,9 +141,10 @@ void BuildForm(recfile::TRecordFile* table, int top, int bottom, const ui::TDial
   ui::AddStringField(*s, "", 2, 13, std::string(30, 'X'), 2, 14, 30, 0, nullptr, gForm.typeText);
   ui::SetFieldProtection(*s, s->last->number, true);
   const std::string rule = std::string(9, char(196));
-  ui::AddActionField(*s, rule + char(16) + " " + char(17) + std::string(" Přístup k položkám dokladu "_kam) +
-                             std::string(5, char(196)),
-                     3, 1, "#", 3, 11, 1, 0);
+  ui::AddActionField(
+      *s,
+      rule + char(16) + " " + char(17) + std::string(" Přístup k položkám dokladu "_kam) + std::string(5, char(196)), 3,
+      1, "#", 3, 11, 1, 0);
   ui::AddStringField(*s, "  ZrcDp : ", 4, 1, "99", 4, 11, 2, 0, nullptr, gForm.mirror);
   ui::AddStringField(*s, "-", 4, 13, std::string(30, 'X'), 4, 14, 30, 0, nullptr, gForm.mirrorName);
   ui::AddYesNoField(*s, rule + std::string("[ ]-Export zrcadlového druhu pohybu"_kam), 5, 1, "!", 5, 11, 0,
@@ -218,37 +219,43 @@ void EditFieldAccessTable() {
   ui::TEntryScreen s;
   ui::InitEntryScreen(s);
   ui::PrepareDialogEntryScreen(s, colours, w->Inner());
-  AddAccessRow(s, 2, {{std::string("Období"_kam), mkHObdobi, false},
-                      {std::string("Uzávěrka"_kam), mkHDatUza, false},
-                      {"DP", mkHCisDrPoh, true},
-                      {std::string("Název pohybu"_kam), mkHNazDrPoh, true},
-                      {"Doklad", mkHDoklad, false},
-                      {"Datum", mkHDatPohyb, false},
-                      {"Faktura", mkHFaktura, false},
-                      {"Dodavatel", mkHPartner, false}});
-  AddAccessRow(s, 4, {{std::string("Číslo dodávky"_kam), mkHDodavka, false},
-                      {"Evid.doklad", mkHEvDokla, false},
-                      {std::string("Převod"_kam), mkHPrevod, false},
-                      {"Hodnota celkem", mkHSumCena, false},
-                      {std::string("  Vedl. náklady"_kam), mkHSumVedlN, false}});
-  AddAccessRow(s, 8, {{"Sklad", mkRSklad, false},
-                      {std::string("Položka"_kam), mkRSklPol, false},
-                      {std::string("Množství"_kam), mkRMnozS, false},
-                      {"Cena/MJ", mkRCena, false},
-                      {"Hodnota", mkRHodnota, false},
-                      {std::string("Vedl.nákl"_kam), mkRVedlNakl, false},
-                      {"N", mkRBlokace, false},
-                      {std::string("Převod skladu"_kam), mkRNSklad, false},
-                      {"", mkRNSklPol, false}});
-  AddAccessRow(s, 10, {{std::string(" Text položky "_kam), mkRNazevPol, false},
-                      {Dim(3, 9), mkRZavStred, false},
-                      {Dim(4, 5), mkRVykon, false},
-                      {Dim(5, 7), mkRZakazka, false},
-                      {Dim(6, 5), mkRStroj, false},
-                      {Dim(7, 7), mkRPozem, false},
-                      {Dim(8, 6), mkROj2, false},
-                      {"...", mkROj2X, false}});
-  ui::ShowKeyHints(std::string("\x01" "F2\x02-Ulož \x01Mezerník\x02-změna \x01" "ESC\x02-Únik  "_kam) +
+  AddAccessRow(s, 2,
+               {{std::string("Období"_kam), mkHObdobi, false},
+                {std::string("Uzávěrka"_kam), mkHDatUza, false},
+                {"DP", mkHCisDrPoh, true},
+                {std::string("Název pohybu"_kam), mkHNazDrPoh, true},
+                {"Doklad", mkHDoklad, false},
+                {"Datum", mkHDatPohyb, false},
+                {"Faktura", mkHFaktura, false},
+                {"Dodavatel", mkHPartner, false}});
+  AddAccessRow(s, 4,
+               {{std::string("Číslo dodávky"_kam), mkHDodavka, false},
+                {"Evid.doklad", mkHEvDokla, false},
+                {std::string("Převod"_kam), mkHPrevod, false},
+                {"Hodnota celkem", mkHSumCena, false},
+                {std::string("  Vedl. náklady"_kam), mkHSumVedlN, false}});
+  AddAccessRow(s, 8,
+               {{"Sklad", mkRSklad, false},
+                {std::string("Položka"_kam), mkRSklPol, false},
+                {std::string("Množství"_kam), mkRMnozS, false},
+                {"Cena/MJ", mkRCena, false},
+                {"Hodnota", mkRHodnota, false},
+                {std::string("Vedl.nákl"_kam), mkRVedlNakl, false},
+                {"N", mkRBlokace, false},
+                {std::string("Převod skladu"_kam), mkRNSklad, false},
+                {"", mkRNSklPol, false}});
+  AddAccessRow(s, 10,
+               {{std::string(" Text položky "_kam), mkRNazevPol, false},
+                {Dim(3, 9), mkRZavStred, false},
+                {Dim(4, 5), mkRVykon, false},
+                {Dim(5, 7), mkRZakazka, false},
+                {Dim(6, 5), mkRStroj, false},
+                {Dim(7, 7), mkRPozem, false},
+                {Dim(8, 6), mkROj2, false},
+                {"...", mkROj2X, false}});
+  ui::ShowKeyHints(std::string("\x01"
+                               "F2\x02-Ulož \x01Mezerník\x02-změna \x01"
+                               "ESC\x02-Únik  "_kam) +
                    ui::CheckBoxText(true) + std::string(" Vstup povolen "_kam) + ui::CheckBoxText(false) +
                    std::string("Vstup zakázán"_kam));
   ui::DrawEntryScreen(s);
@@ -301,8 +308,7 @@ void CheckMovementKindType(std::string_view number, uint8_t requiredType, std::s
   if (r.TypPohybu == requiredType && !hasMirror) return;
   std::string text = ui::FormatBoxedLine(title) + "\x03" + "Pohyb [" + "\x01" + r.CisDrPoh.str() + "\x01" + "]-" +
                      common::TrimText(name) + "\x03" + "~~";
-  if (r.TypPohybu == requiredType)
-    text += std::string("Použitý druh pohybu je určen pro převody."_kam) + "~";
+  if (r.TypPohybu == requiredType) text += std::string("Použitý druh pohybu je určen pro převody."_kam) + "~";
   else
     text += std::string("Požadovaný typ pohybu: <"_kam) + "\x02" + common::TrimText(MovementTypeText(requiredType)) +
             "\x02" + ">~" + std::string("Použitý typ pohybu   : <"_kam) + "\x02" +
@@ -335,17 +341,17 @@ bool BrowseMovementKinds(recfile::TRecordFile* file, bool selectMode) {
   b.rowText = [](const uint8_t* r, int order) { return FormatMovementKindListLine(Rec(r), order == 2 ? 2 : 1); };
   b.heading = [](int order) { return MovementKindListHeaderText(order == 2 ? 2 : 1); };
   b.currentRecord = [](int32_t number) {
-    ReadListRecordForForm(MovementKindList().File, Bytes(MovementKindList().Record), number,
-                          [](ui::TEntryScreen& sc) {
-                            LoadForm(nullptr, Bytes(MovementKindList().Record));
-                            ProtectTransferFields(sc);
-                          });
+    ReadListRecordForForm(MovementKindList().File, Bytes(MovementKindList().Record), number, [](ui::TEntryScreen& sc) {
+      LoadForm(nullptr, Bytes(MovementKindList().Record));
+      ProtectTransferFields(sc);
+    });
   };
   b.searchForm = [](ui::TEntryScreen& screen, recfile::TRecordFile* table, bool) {
     MovementKindList().Record = TMovementKindRecord{};
     MovementKindList().Saved = TMovementKindRecord{};
     gSearch = TKindForm{};
-    if (ListOrder(table) == 1) ui::AddStringField(screen, "Číslo DP : "_kam, 2, 3, "99", 2, 14, 2, 0, nullptr, gSearch.number);
+    if (ListOrder(table) == 1)
+      ui::AddStringField(screen, "Číslo DP : "_kam, 2, 3, "99", 2, 14, 2, 0, nullptr, gSearch.number);
     else ui::AddStringField(screen, "Název DP : "_kam, 2, 3, std::string(30, 'X'), 2, 14, 30, 0, nullptr, gSearch.name);
   };
   b.searchKey = [](std::string& key, int which, recfile::TRecordFile* table) {

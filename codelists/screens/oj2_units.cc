@@ -157,8 +157,8 @@ void CompleteOj2Field(ui::TEntryScreen& s) {
 
 void BuildOj2EntryScreen(recfile::TRecordFile* table, int x1, int y1, int x2, int y2,
                          const ui::TDialogColors& colours) {
-  ui::TEntryScreen* s = ui::OpenRecordFormScreen(table, x1, y1, x2, y2,
-                                                 " " + CapitalizeFirst(GetDimensionCaption(8)) + " ", colours, 1);
+  ui::TEntryScreen* s =
+      ui::OpenRecordFormScreen(table, x1, y1, x2, y2, " " + CapitalizeFirst(GetDimensionCaption(8)) + " ", colours, 1);
   ui::SetFieldDelimiters(*s, '[', ']', colours[11], colours[12]);
   ui::SetDefaultRequired(true);
   ui::AddStringField(*s, DimensionPromptOfWidth(8, 12), 1, 1, "999999", 1, 15, 6, 0, nullptr, gForm.number);
@@ -193,8 +193,7 @@ void BuildOj2SearchField(ui::TEntryScreen& screen, recfile::TRecordFile* table, 
   gSearch = TOj2Form{};
   if (CurrentOrder(table) == 2)
     ui::AddStringField(screen, "Název : "_kam, 2, 3, std::string(30, 'X'), 2, 13, 30, 0, nullptr, gSearch.name);
-  else
-    ui::AddStringField(screen, "Číslo : "_kam, 2, 3, "999999", 2, 11, 6, 0, nullptr, gSearch.number);
+  else ui::AddStringField(screen, "Číslo : "_kam, 2, 3, "999999", 2, 11, 6, 0, nullptr, gSearch.number);
 }
 
 void BuildOj2SearchKey(std::string& key, int which, recfile::TRecordFile* table) {

@@ -190,8 +190,8 @@ void CompleteOrderField(ui::TEntryScreen& s) {
 
 void BuildOrderEntryScreen(recfile::TRecordFile* table, int x1, int y1, int x2, int y2,
                            const ui::TDialogColors& colours, bool paneMode) {
-  ui::TEntryScreen* s = ui::OpenRecordFormScreen(table, x1, y1, x2, y2,
-                                                 " " + CapitalizeFirst(GetDimensionCaption(5)) + " ", colours, 1);
+  ui::TEntryScreen* s =
+      ui::OpenRecordFormScreen(table, x1, y1, x2, y2, " " + CapitalizeFirst(GetDimensionCaption(5)) + " ", colours, 1);
   ui::SetFieldDelimiters(*s, '[', ']', colours[11], colours[12]);
   ui::SetDefaultRequired(true);
   ui::AddStringField(*s, DimensionPromptOfWidth(5, 12), 1, 1, "9999", 1, 15, 4, 1, nullptr, gForm.number);
@@ -231,8 +231,7 @@ void BuildOrderSearchField(ui::TEntryScreen& screen, recfile::TRecordFile* table
     ui::AddStringField(screen, "Popis : ", 2, 3, std::string(80, 'X'), 2, 11, 45, 0, nullptr, gSearch.description);
   else if (order == 2)
     ui::AddStringField(screen, "Název : "_kam, 2, 3, std::string(20, 'X'), 2, 11, 20, 0, nullptr, gSearch.name);
-  else
-    ui::AddStringField(screen, "Číslo : "_kam, 2, 3, "9999", 2, 11, 4, 0, nullptr, gSearch.number);
+  else ui::AddStringField(screen, "Číslo : "_kam, 2, 3, "9999", 2, 11, 4, 0, nullptr, gSearch.number);
 }
 
 void BuildOrderSearchKey(std::string& key, int which, recfile::TRecordFile* table) {
@@ -291,7 +290,9 @@ bool ValidateOrderCode(ui::TEntryField& field, uint8_t& code, std::string& messa
   l.setKey = SetOrderLookupKey;
   l.keyText = [](std::string& text, const uint8_t* record) { text = Rec(record).CisZakaz.str(); };
   l.pick = [](recfile::TRecordFile* list, bool select) { return BrowseOrderList(list, select); };
-  l.edit = [](recfile::TRecordFile* list, bool dialog, bool existing) { return EditOrderRecord(list, dialog, existing); };
+  l.edit = [](recfile::TRecordFile* list, bool dialog, bool existing) {
+    return EditOrderRecord(list, dialog, existing);
+  };
   return LookupDimensionCode(l, field, code, message);
 }
 
@@ -327,8 +328,7 @@ void ImportOrderDbf(recfile::TRecordFile* file) {
 }
 
 void ExportOrderDbf(recfile::TRecordFile* file) {
-  exchange::ExportToDbf(file, 1, "ZAKAZKA.DBF", GetDimensionPlural(5), "9999", DefineOrderDbfFields,
-                        WriteOrderToDbf);
+  exchange::ExportToDbf(file, 1, "ZAKAZKA.DBF", GetDimensionPlural(5), "9999", DefineOrderDbfFields, WriteOrderToDbf);
 }
 
 void RunOrderListCommand() { BrowseOrderList(OrderList().File, false); }

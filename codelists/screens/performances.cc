@@ -121,7 +121,8 @@ void PrintPerformanceListHeader() {
 
 bool PrintPerformanceListLine(recfile::TRecordFile* file, const uint8_t* record) {
   const TPerformanceRecord& r = Rec(record);
-  if (CurrentOrder(file) == 1) common::WriteReportLine(" " + Pad(r.CisVykon.view(), 4) + " " + Pad(r.NazVykon.view(), 20));
+  if (CurrentOrder(file) == 1)
+    common::WriteReportLine(" " + Pad(r.CisVykon.view(), 4) + " " + Pad(r.NazVykon.view(), 20));
   else common::WriteReportLine("   " + Pad(r.NazVykon.view(), 20) + " " + Pad(r.CisVykon.view(), 4));
   return true;
 }
@@ -203,8 +204,7 @@ void BuildPerformanceSearchField(ui::TEntryScreen& screen, recfile::TRecordFile*
   gSearch = TPerformanceForm{};
   if (CurrentOrder(table) == 2)
     ui::AddStringField(screen, "Název : "_kam, 2, 3, std::string(20, 'X'), 2, 11, 20, 0, nullptr, gSearch.name);
-  else
-    ui::AddStringField(screen, "Číslo : "_kam, 2, 3, "9999", 2, 11, 4, 0, nullptr, gSearch.code);
+  else ui::AddStringField(screen, "Číslo : "_kam, 2, 3, "9999", 2, 11, 4, 0, nullptr, gSearch.code);
 }
 
 void BuildPerformanceSearchKey(std::string& key, int which, recfile::TRecordFile* table) {
@@ -243,8 +243,8 @@ bool BrowsePerformanceList(recfile::TRecordFile* file, bool selectMode) {
 uint8_t EditPerformanceRecord(recfile::TRecordFile* file, bool separateWindow, bool existing) {
   TPerformanceListState& s = PerformanceList();
   file->PrepareForm = LoadForm;
-  return ui::EditRecordForm(file, separateWindow, existing, ClearPerformanceRecord, OpenPerformanceForm,
-                            s.SavedBytes(), s.RecordBytes());
+  return ui::EditRecordForm(file, separateWindow, existing, ClearPerformanceRecord, OpenPerformanceForm, s.SavedBytes(),
+                            s.RecordBytes());
 }
 
 bool ValidateLinkedPerformanceCode(ui::TEntryField& field, uint8_t& code, std::string& message) {
@@ -269,12 +269,12 @@ bool ValidateLinkedPerformanceCode(ui::TEntryField& field, uint8_t& code, std::s
     const std::string performance = common::RightAlignNumberOrZero(Cut(value, 4), 4);
     std::string performanceName;
     FindPerformanceName(performance, performanceName);
-    const std::string question =
-        BoxedLineHook("Dotaz") + GetDimensionCaption(4) + " [" + performance + "] " +
-        std::string("není u položky "_kam) + GetDimensionCaption(3) + " [" + centre.CisStred.str() +
-        "] povolen.~" + std::string("Zařadit "_kam) + GetDimensionCaption(4) + " [" + performance + " " +
-        common::TrimText(performanceName) + "]~~" + std::string("k položce "_kam) + GetDimensionCaption(3) + " [" +
-        centre.CisStred.str() + " " + common::TrimText(centre.NazStred.view()) + "]?";
+    const std::string question = BoxedLineHook("Dotaz") + GetDimensionCaption(4) + " [" + performance + "] " +
+                                 std::string("není u položky "_kam) + GetDimensionCaption(3) + " [" +
+                                 centre.CisStred.str() + "] povolen.~" + std::string("Zařadit "_kam) +
+                                 GetDimensionCaption(4) + " [" + performance + " " + common::TrimText(performanceName) +
+                                 "]~~" + std::string("k položce "_kam) + GetDimensionCaption(3) + " [" +
+                                 centre.CisStred.str() + " " + common::TrimText(centre.NazStred.view()) + "]?";
     if (QuestionHook(question)) AddAllowedPerformance(performance);
     if (CostCentreAllowsPerformance(performance)) return true;
   }

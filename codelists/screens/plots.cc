@@ -119,8 +119,9 @@ void TogglePlotOrder(recfile::TRecordFile* file) {
 void PrintPlotListHeader() {
   const recfile::TRecordFile* file = PlotList().File;
   common::PrintPageHeaderWide(file != nullptr ? file->Description : std::string(), "", "");
-  common::WriteReportLine(Centre(GetDimensionCaption(7), 26) + std::string(6, ' ') + Centre(GetDimensionCaption(3), 27) +
-                      std::string(19, ' ') + Centre(GetDimensionCaption(4), 25));
+  common::WriteReportLine(Centre(GetDimensionCaption(7), 26) + std::string(6, ' ') +
+                          Centre(GetDimensionCaption(3), 27) + std::string(19, ' ') +
+                          Centre(GetDimensionCaption(4), 25));
 }
 
 bool PrintPlotListLine(recfile::TRecordFile* file, const uint8_t* record) {
@@ -218,8 +219,8 @@ void CompletePlotField(ui::TEntryScreen& s) {
   ui::DrawEntryScreen(s);
 }
 
-void BuildPlotEntryScreen(recfile::TRecordFile* table, int x1, int y1, int x2, int y2,
-                          const ui::TDialogColors& colours, bool paneMode) {
+void BuildPlotEntryScreen(recfile::TRecordFile* table, int x1, int y1, int x2, int y2, const ui::TDialogColors& colours,
+                          bool paneMode) {
   ui::TEntryScreen* s = ui::OpenRecordFormScreen(table, x1, y1, x2, y2, " " + GetPlotCaption() + " ", colours, 1);
   ui::SetFieldDelimiters(*s, '[', ']', colours[11], colours[12]);
   ui::SetDefaultRequired(true);
@@ -275,8 +276,7 @@ void BuildPlotSearchField(ui::TEntryScreen& screen, recfile::TRecordFile* table,
   gSearch = TPlotForm{};
   if (CurrentOrder(table) == 2)
     ui::AddStringField(screen, "Název : "_kam, 2, 3, std::string(20, 'X'), 2, 11, 20, 0, nullptr, gSearch.name);
-  else
-    ui::AddStringField(screen, "Číslo : "_kam, 2, 3, "99999", 2, 11, 5, 0, nullptr, gSearch.code);
+  else ui::AddStringField(screen, "Číslo : "_kam, 2, 3, "99999", 2, 11, 5, 0, nullptr, gSearch.code);
 }
 
 void BuildPlotSearchKey(std::string& key, int which, recfile::TRecordFile* table) {
@@ -328,7 +328,9 @@ bool ValidatePlotCode(ui::TEntryField& field, uint8_t& code, std::string& messag
   l.setKey = SetPlotLookupKey;
   l.keyText = [](std::string& text, const uint8_t* record) { text = Rec(record).CisPozem.str(); };
   l.pick = [](recfile::TRecordFile* list, bool select) { return BrowsePlotList(list, select); };
-  l.edit = [](recfile::TRecordFile* list, bool dialog, bool existing) { return EditPlotRecord(list, dialog, existing); };
+  l.edit = [](recfile::TRecordFile* list, bool dialog, bool existing) {
+    return EditPlotRecord(list, dialog, existing);
+  };
   return LookupDimensionCode(l, field, code, message);
 }
 
@@ -344,7 +346,8 @@ void ReadPlotFromDbf(exchange::TDbfFile& dbf, uint8_t* record) {
   r.CisPozem = Cut(dbf.DbfGetFieldText("CISPOZEM"), 5);
   r.NazPozem = Cut(dbf.DbfGetFieldText("NAZPOZEM"), 20);
   r.CisStred = Cut(dbf.DbfGetFieldText("CISSTRED"), 5);
-  for (int i = 1; i <= kPlotPerformanceSlots; ++i) r.Vykon[i - 1] = Cut(dbf.DbfGetFieldText(PerformanceSlotFieldName(i)), 4);
+  for (int i = 1; i <= kPlotPerformanceSlots; ++i)
+    r.Vykon[i - 1] = Cut(dbf.DbfGetFieldText(PerformanceSlotFieldName(i)), 4);
   NormalizePlotRecord(r);
 }
 
@@ -353,7 +356,8 @@ void WritePlotToDbf(exchange::TDbfFile& dbf, const uint8_t* record) {
   dbf.DbfSetFieldText("CISPOZEM", r.CisPozem.view());
   dbf.DbfSetFieldText("NAZPOZEM", r.NazPozem.view());
   dbf.DbfSetFieldText("CISSTRED", r.CisStred.view());
-  for (int i = 1; i <= kPlotPerformanceSlots; ++i) dbf.DbfSetFieldText(PerformanceSlotFieldName(i), r.Vykon[i - 1].view());
+  for (int i = 1; i <= kPlotPerformanceSlots; ++i)
+    dbf.DbfSetFieldText(PerformanceSlotFieldName(i), r.Vykon[i - 1].view());
 }
 
 void ImportPlotDbf(recfile::TRecordFile* file) {
@@ -361,8 +365,7 @@ void ImportPlotDbf(recfile::TRecordFile* file) {
 }
 
 void ExportPlotDbf(recfile::TRecordFile* file) {
-  exchange::ExportToDbf(file, 1, "POZEMEK.DBF", GetDimensionPlural(7), "99999", DefinePlotDbfFields,
-                        WritePlotToDbf);
+  exchange::ExportToDbf(file, 1, "POZEMEK.DBF", GetDimensionPlural(7), "99999", DefinePlotDbfFields, WritePlotToDbf);
 }
 
 void RunPlotListCommand() { BrowsePlotList(PlotList().File, false); }

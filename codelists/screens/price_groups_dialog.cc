@@ -28,7 +28,8 @@ const TPriceGroupTable* gPrinted = nullptr;
 
 void PrintPageHeaderOfTable() {
   if (gPrinted == nullptr) return;
-  common::PrintPageHeader("Tabulka skupinových korekcí"_kam, "Soubor: " + gPrinted->FileName, gPrinted->Description, 80);
+  common::PrintPageHeader("Tabulka skupinových korekcí"_kam, "Soubor: " + gPrinted->FileName, gPrinted->Description,
+                          80);
 }
 
 std::string Half(size_t n, const std::vector<std::string>& names) {

@@ -18,7 +18,11 @@ namespace {
 void RegisterListSet(std::string_view tag, void (*open)(), void (*close)(), bool (*isOpen)(),
                      recfile::TRecordFile* (*table)()) {
   shell::RegisterFileSet(
-      tag, [open, isOpen](const shell::TFileSetRef&) { open(); return isOpen(); },
+      tag,
+      [open, isOpen](const shell::TFileSetRef&) {
+        open();
+        return isOpen();
+      },
       [close](const shell::TFileSetRef&) { close(); });
   shell::RegisterFileSetTable(tag, table);
 }

@@ -234,8 +234,7 @@ void SearchForm(ui::TEntryScreen& screen, recfile::TRecordFile* table, bool) {
   gSearch = TForm{};
   if (Order(table) == 1)
     ui::AddStringField(screen, "Syntetický účet : "_kam, 2, 3, "999999", 2, 21, 6, 0, nullptr, gSearch.code);
-  else
-    ui::AddStringField(screen, "Název účtu : "_kam, 2, 3, std::string(60, 'X'), 2, 16, 25, 0, nullptr, gSearch.name);
+  else ui::AddStringField(screen, "Název účtu : "_kam, 2, 3, std::string(60, 'X'), 2, 16, 25, 0, nullptr, gSearch.name);
 }
 
 void SearchKey(std::string& key, int, recfile::TRecordFile* table) {

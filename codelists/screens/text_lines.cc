@@ -215,8 +215,9 @@ std::string FormatHistoryEntry(const THistoryEntry& e) {
     if (t.size() < width) t.insert(0, width - t.size(), ' ');
     return t.substr(t.size() - width);
   };
-  std::string text = common::DateToText("rrrrmmdd", e.Date) + common::TimeToText("hhmmss", e.Time) + number(e.Number, 6) +
-                     number(e.Small1, 1) + number(e.Small2, 3) + number(e.Small3, 2) + Pad(e.Text.view(), 124);
+  std::string text = common::DateToText("rrrrmmdd", e.Date) + common::TimeToText("hhmmss", e.Time) +
+                     number(e.Number, 6) + number(e.Small1, 1) + number(e.Small2, 3) + number(e.Small3, 2) +
+                     Pad(e.Text.view(), 124);
   return Cut(text, 150);
 }
 
@@ -295,7 +296,8 @@ void WriteTextLineToDbf(exchange::TDbfFile& dbf, const uint8_t* record) {
   dbf.DbfSetFieldText("TEXT", r.Text.view());
   dbf.DbfSetFieldText("TYP", common::RightAlignNumber(std::to_string(r.Typ), 2));
   if (dbf.FindField("TXTKLIC") != nullptr) dbf.DbfSetFieldText("TXTKLIC", r.TxtKlic == 1 ? "T" : "F");
-  if (dbf.FindField("DRUH") != nullptr) dbf.DbfSetFieldText("DRUH", common::RightAlignNumber(std::to_string(r.Druh), 2));
+  if (dbf.FindField("DRUH") != nullptr)
+    dbf.DbfSetFieldText("DRUH", common::RightAlignNumber(std::to_string(r.Druh), 2));
 }
 
 void ReadTextLineFromDbf(exchange::TDbfFile& dbf, uint8_t* record) {

@@ -117,7 +117,8 @@ bool BrowseUnitList(recfile::TRecordFile* file, bool selectMode) {
     UnitList().Record = TUnitRecord{};
     UnitList().Saved = TUnitRecord{};
     gSearch = TUnitForm{};
-    if (ListOrder(table) == 1) ui::AddStringField(screen, "Číslo MS : "_kam, 2, 3, "99", 2, 14, 2, 0, nullptr, gSearch.number);
+    if (ListOrder(table) == 1)
+      ui::AddStringField(screen, "Číslo MS : "_kam, 2, 3, "99", 2, 14, 2, 0, nullptr, gSearch.number);
     else ui::AddStringField(screen, "Název MS : "_kam, 2, 3, std::string(10, 'X'), 2, 14, 10, 0, nullptr, gSearch.name);
   };
   b.searchKey = [](std::string& key, int which, recfile::TRecordFile* table) {
@@ -138,8 +139,7 @@ bool BrowseUnitList(recfile::TRecordFile* file, bool selectMode) {
 uint8_t EditUnitRecord(recfile::TRecordFile* file, bool separateWindow, bool existing) {
   TUnitListState& s = UnitList();
   file->PrepareForm = LoadForm;
-  return ui::EditRecordForm(file, separateWindow, existing, ClearUnitRecord, OpenForm, Bytes(s.Saved),
-                            Bytes(s.Record));
+  return ui::EditRecordForm(file, separateWindow, existing, ClearUnitRecord, OpenForm, Bytes(s.Saved), Bytes(s.Record));
 }
 
 bool ValidateUnitCode(ui::TEntryField& field, uint8_t& code, std::string& message) {

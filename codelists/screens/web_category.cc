@@ -73,7 +73,8 @@ std::string DateTimeText(int32_t date, int32_t time) {
 std::string ImageOf(const TKindTreeRecord& r) {
   std::string name = common::TrimText(r.Image.view());
   if (common::IsBlankOrZero(name))
-    name = common::TrimText(Setting(shell::GlobalSettings().WebImgVychozi, "Web.Kategorie.Img.Vychozi", "_noimage.gif"));
+    name =
+        common::TrimText(Setting(shell::GlobalSettings().WebImgVychozi, "Web.Kategorie.Img.Vychozi", "_noimage.gif"));
   const size_t slash = name.rfind('/');
   if (name.find('.', slash == std::string::npos ? 0 : slash + 1) == std::string::npos) name += ".gif";
   const std::string folder = common::TrimText(shell::GlobalSettings().WebImgSlozka);
@@ -177,7 +178,8 @@ void RecalculateCategoryParents() {
 }
 
 bool WriteCategoriesSql(std::ostream& out, int32_t& counter) {
-  const std::string db = common::TrimText(Setting(shell::GlobalSettings().WebDatabaze, "Web.Pripojeni.Jmeno_Databaze", "obchod"));
+  const std::string db =
+      common::TrimText(Setting(shell::GlobalSettings().WebDatabaze, "Web.Pripojeni.Jmeno_Databaze", "obchod"));
   if (!IsValidDatabaseName(db)) {
     WarningHook(std::string("Název databáze WEB-shopu ["_kam) + db +
                 std::string("] smí obsahovat jen písmena bez diakritiky, číslice, \"_\" a \"$\" (nejvýše 20 znaků). "

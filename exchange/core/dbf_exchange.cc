@@ -31,9 +31,7 @@ void Require(bool given) {
 }
 
 // The folder the files lie in: the chosen one, or the working folder.
-std::string FilesFolder(const std::string& folder) {
-  return folder.empty() ? shell::ProgramDirectory() : folder;
-}
+std::string FilesFolder(const std::string& folder) { return folder.empty() ? shell::ProgramDirectory() : folder; }
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
   std::string dir = FilesFolder(folder);
@@ -84,8 +82,9 @@ struct TRunSettings {
 THook<std::string(std::string_view)> DbfFileNameHook([](std::string_view name) { return std::string(name); });
 THook<void(int, const uint8_t*, const uint8_t*, const uint8_t*, const uint8_t*, int32_t)> DbfAfterImportHook(
     [](int, const uint8_t*, const uint8_t*, const uint8_t*, const uint8_t*, int32_t) {});
-THook<bool(TDbfFile&, const uint8_t*, TDbfFile*, int32_t, int32_t)> DbfImportAcceptHook(
-    [](TDbfFile&, const uint8_t*, TDbfFile*, int32_t, int32_t) { return true; });
+THook<bool(TDbfFile&, const uint8_t*, TDbfFile*, int32_t, int32_t)> DbfImportAcceptHook([](TDbfFile&, const uint8_t*,
+                                                                                           TDbfFile*, int32_t,
+                                                                                           int32_t) { return true; });
 THook<bool()> ImportNeedsExclusiveAccessHook([] {
   return recfile::RecordLayer.NetworkKind != 0 && shell::GlobalSwitch("FGlobal", "ImportDbfVyhrazen");
 });
@@ -119,12 +118,9 @@ void EndExportSummary() { g_state.Summary.reset(); }
 void ReportExchangeError(std::string_view title, std::string_view fileName, std::string_view folder,
                          int32_t errorNumber) {
   std::string error;
-  if (errorNumber >= 9500 && errorNumber < 9900)
-    error = recfile::DosErrorText(errorNumber - 9500);
-  else if (errorNumber == kDbfNotDbaseError)
-    error = Number(errorNumber) + " : " + DbfErrorText(errorNumber);
-  else
-    error = Number(errorNumber) + " : " + recfile::EngineErrorText(errorNumber);
+  if (errorNumber >= 9500 && errorNumber < 9900) error = recfile::DosErrorText(errorNumber - 9500);
+  else if (errorNumber == kDbfNotDbaseError) error = Number(errorNumber) + " : " + DbfErrorText(errorNumber);
+  else error = Number(errorNumber) + " : " + recfile::EngineErrorText(errorNumber);
   std::string text = HighlightedLineHook(title);
   text += std::string("Soubor  : ["_kam) + Highlight(fileName) + "]~";
   text += std::string("Adresář : ["_kam) + Highlight(folder) + "]~";
@@ -178,9 +174,9 @@ int32_t TextLineTotal(recfile::TRecordFile* table, const uint8_t* header) {
 
 }  // namespace
 
-void ExportRecordsToDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile* linesFile, int keyFirst,
-                        int linesKeyNo, int keyLast, std::string& dbfName, std::string& linesDbfName,
-                        std::string_view keyCaption, std::string_view keyPicture, const TDbfKeyTextProc& keyText,
+void ExportRecordsToDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile* linesFile, int keyFirst, int linesKeyNo,
+                        int keyLast, std::string& dbfName, std::string& linesDbfName, std::string_view keyCaption,
+                        std::string_view keyPicture, const TDbfKeyTextProc& keyText,
                         const TDbfDefineFieldsProc& defineFields, const TDbfDefineFieldsProc& defineLineFields,
                         const TDbfFillRecordProc& fillRecord, const TDbfFillRecordProc& fillLine,
                         const TDbfLineCountProc& lineCount, const TDbfLineKeyTextProc& lineKeyText) {
@@ -208,8 +204,8 @@ void ExportRecordsToDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile* 
     if (picture.empty()) picture = "X";
   } else {
     TImportMode mode = imUpdate;
-    if (!EditDbfExchangeSettings(headerFile->Description, keyCaption, run.from, run.to, picture, dbfName,
-                                 linesDbfName, run.folder, mode, true, false)) {
+    if (!EditDbfExchangeSettings(headerFile->Description, keyCaption, run.from, run.to, picture, dbfName, linesDbfName,
+                                 run.folder, mode, true, false)) {
       g_state.DbfExchangeStatus = kExchangeCancelled;
       DbfFileNameHook.Reset();
       return;
@@ -375,7 +371,8 @@ void ExportRecordsToDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile* 
     int last = std::max(keyLast, keyFirst);
     for (int k = keyFirst; k <= last && !stop; ++k) {
       if (last > keyFirst)
-        recfile::ProgressHooks.Open(title + " : " + JoinPath(run.folder, headerName) + std::string(" -> klíč : "_kam) + Number(k));
+        recfile::ProgressHooks.Open(title + " : " + JoinPath(run.folder, headerName) + std::string(" -> klíč : "_kam) +
+                                    Number(k));
       recfile::ClearKeyPosition(headerFile, k);
       std::string key;
       int32_t number = 0;
@@ -448,9 +445,9 @@ void ExportRecordsToDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile* 
 
 // ---- Import ------------------------------------------------------------------
 
-void ImportRecordsFromDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile* linesFile, int keyNo,
-                          int linesKeyNo, std::string& dbfName, std::string& linesDbfName,
-                          std::string_view keyCaption, std::string_view keyPicture, const TDbfKeyTextProc& keyText,
+void ImportRecordsFromDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile* linesFile, int keyNo, int linesKeyNo,
+                          std::string& dbfName, std::string& linesDbfName, std::string_view keyCaption,
+                          std::string_view keyPicture, const TDbfKeyTextProc& keyText,
                           const TDbfReadRecordProc& readRecord, const TDbfReadRecordProc& readLine,
                           const TDbfLineCountProc& lineCount, const TDbfLineKeyTextProc& lineKeyText,
                           const TDbfRenumberProc& renumber, const TDbfSetLineKeyProc& setLineKey,
@@ -591,10 +588,8 @@ void ImportRecordsFromDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile
     int32_t found = 0;
     bool exists = false;
     std::string nextNumber;
-    if (run.mode == imRenumber)
-      nextNumber = NextFreeNumber(headerFile, keyNo);
-    else
-      exists = recfile::FindKeyExact(headerFile, key, found, keyNo);
+    if (run.mode == imRenumber) nextNumber = NextFreeNumber(headerFile, keyNo);
+    else exists = recfile::FindKeyExact(headerFile, key, found, keyNo);
 
     switch (run.mode) {
       case imUpdate: decision = exists ? mrMod : mrAdd; break;
@@ -603,8 +598,9 @@ void ImportRecordsFromDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile
           decision = mrAdd;
         } else if (!askedDuplicate) {
           askedDuplicate = true;
-          std::string q = HighlightedLineHook(key) + std::string("Záznam už souboru existuje a nebude importován."_kam) +
-                          "~" + std::string("Chcete pokračovat v importu ?"_kam);
+          std::string q = HighlightedLineHook(key) +
+                          std::string("Záznam už souboru existuje a nebude importován."_kam) + "~" +
+                          std::string("Chcete pokračovat v importu ?"_kam);
           if (!QuestionHook(q)) fail();
         }
         break;
@@ -790,8 +786,8 @@ void ImportFromDbf(recfile::TRecordFile* file, int keyNo, std::string_view dbfNa
 }
 
 void ImportFromDbfEx(recfile::TRecordFile* file, int keyNo, std::string_view dbfName, std::string_view keyCaption,
-                     std::string_view keyPicture, const TDbfReadRecordProc& readRecord,
-                     const TDbfKeyTextProc& keyText, const TDbfMergeProc& merge) {
+                     std::string_view keyPicture, const TDbfReadRecordProc& readRecord, const TDbfKeyTextProc& keyText,
+                     const TDbfMergeProc& merge) {
   std::string name(dbfName.substr(0, 12)), lines;
   ImportRecordsFromDbf(file, nullptr, keyNo, 0, name, lines, keyCaption, keyPicture, keyText, readRecord, nullptr,
                        nullptr, nullptr, nullptr, nullptr, nullptr, merge);

@@ -43,13 +43,13 @@ using TDbfMergeProc = std::function<void(const uint8_t* imported, uint8_t* copy,
 // The answers of a running batch action: while BatchDbfParams() points at
 // one, the engine shows no dialog and takes the non-empty values.
 struct TBatchDbfParams {
-  std::string From, To;          // 16 each
-  std::string FileName;          // 12
-  std::string LinesFileName;     // 12
-  std::string TextLinesFileName; // 12
-  std::string Folder;            // 255
+  std::string From, To;           // 16 each
+  std::string FileName;           // 12
+  std::string LinesFileName;      // 12
+  std::string TextLinesFileName;  // 12
+  std::string Folder;             // 255
   TImportMode ImportMode = imUpdate;
-  bool ShowSummary = true;       // exports only
+  bool ShowSummary = true;  // exports only
 };
 
 // The summary of several exports in a row (BeginExportSummary ...).
@@ -114,7 +114,8 @@ struct TTextLineDbfHooks {
   THook<void(TDbfFile& dbf, uint8_t* line)> Read{[](TDbfFile&, uint8_t*) {}};
   THook<void(std::string& key, std::string_view owner, int kind, int number)> LineKey{
       [](std::string& key, std::string_view, int, int) { key.clear(); }};
-  THook<bool(const uint8_t* line, std::string_view owner)> Belongs{[](const uint8_t*, std::string_view) { return false; }};
+  THook<bool(const uint8_t* line, std::string_view owner)> Belongs{
+      [](const uint8_t*, std::string_view) { return false; }};
   THook<void(uint8_t* line, std::string_view owner)> SetOwner{[](uint8_t*, std::string_view) {}};
 };
 extern TTextLineDbfHooks TextLineDbfHooks;
@@ -125,16 +126,16 @@ std::string TextLinesDbfName(std::string_view headerDbfName);
 void ReportExchangeError(std::string_view title, std::string_view fileName, std::string_view folder,
                          int32_t errorNumber);
 
-void ExportRecordsToDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile* linesFile, int keyFirst,
-                        int linesKeyNo, int keyLast, std::string& dbfName, std::string& linesDbfName,
-                        std::string_view keyCaption, std::string_view keyPicture, const TDbfKeyTextProc& keyText,
+void ExportRecordsToDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile* linesFile, int keyFirst, int linesKeyNo,
+                        int keyLast, std::string& dbfName, std::string& linesDbfName, std::string_view keyCaption,
+                        std::string_view keyPicture, const TDbfKeyTextProc& keyText,
                         const TDbfDefineFieldsProc& defineFields, const TDbfDefineFieldsProc& defineLineFields,
                         const TDbfFillRecordProc& fillRecord, const TDbfFillRecordProc& fillLine,
                         const TDbfLineCountProc& lineCount, const TDbfLineKeyTextProc& lineKeyText);
 
-void ImportRecordsFromDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile* linesFile, int keyNo,
-                          int linesKeyNo, std::string& dbfName, std::string& linesDbfName,
-                          std::string_view keyCaption, std::string_view keyPicture, const TDbfKeyTextProc& keyText,
+void ImportRecordsFromDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile* linesFile, int keyNo, int linesKeyNo,
+                          std::string& dbfName, std::string& linesDbfName, std::string_view keyCaption,
+                          std::string_view keyPicture, const TDbfKeyTextProc& keyText,
                           const TDbfReadRecordProc& readRecord, const TDbfReadRecordProc& readLine,
                           const TDbfLineCountProc& lineCount, const TDbfLineKeyTextProc& lineKeyText,
                           const TDbfRenumberProc& renumber, const TDbfSetLineKeyProc& setLineKey,
@@ -150,8 +151,8 @@ void ExportToDbfEx(recfile::TRecordFile* file, int keyFirst, int keyLast, std::s
 void ImportFromDbf(recfile::TRecordFile* file, int keyNo, std::string_view dbfName, std::string_view keyCaption,
                    std::string_view keyPicture, const TDbfReadRecordProc& readRecord);
 void ImportFromDbfEx(recfile::TRecordFile* file, int keyNo, std::string_view dbfName, std::string_view keyCaption,
-                     std::string_view keyPicture, const TDbfReadRecordProc& readRecord,
-                     const TDbfKeyTextProc& keyText, const TDbfMergeProc& merge);
+                     std::string_view keyPicture, const TDbfReadRecordProc& readRecord, const TDbfKeyTextProc& keyText,
+                     const TDbfMergeProc& merge);
 
 void BeginExportSummary();
 void MarkExportSummaryDue();

@@ -23,9 +23,7 @@ constexpr size_t kMaxValue = 255;
 
 TDbfCodePageState& DbfCodePageState() { return g_codePage; }
 common::TCodePage& ExchangeCodePage() { return g_codePage.ExchangeCodePage; }
-common::TCodePage DbfCodePage() {
-  return g_codePage.reference ? *g_codePage.reference : g_codePage.ExchangeCodePage;
-}
+common::TCodePage DbfCodePage() { return g_codePage.reference ? *g_codePage.reference : g_codePage.ExchangeCodePage; }
 void SetDbfCodePageReference(common::TCodePage* codePage) { g_codePage.reference = codePage; }
 void ResetDbfCodePageState() { g_codePage = TDbfCodePageState{}; }
 
@@ -44,9 +42,7 @@ std::string DbfErrorText(int32_t code) {
   return recfile::DosErrorText(code);
 }
 
-TDbfFile::TDbfFile(std::string_view fileName) : recfile::TStreamFile(fileName) {
-  ClearFields();
-}
+TDbfFile::TDbfFile(std::string_view fileName) : recfile::TStreamFile(fileName) { ClearFields(); }
 
 TDbfFile::~TDbfFile() {
   DbfDone();
@@ -149,8 +145,7 @@ void TDbfFile::DbfOpen() {
     Refuse(std::string(why));
     buffer_.assign(std::max<uint16_t>(RecordLength(), 1), ' ');
   };
-  if (header_.version != kDbfVersion && header_.version != kDbfVersionMemo)
-    return refuse("neznámá verze"_kam);
+  if (header_.version != kDbfVersion && header_.version != kDbfVersionMemo) return refuse("neznámá verze"_kam);
   uint32_t headerLength = HeaderLength();
   uint32_t descriptorCount = headerLength / 32 >= 1 ? headerLength / 32 - 1 : 0;
   if (headerLength < 33 || 32 + 32 * descriptorCount + 1 > headerLength)
@@ -217,7 +212,8 @@ void TDbfFile::AfterRecordTransfer() {
     return;
   }
   ++currentRecord_;
-  if (currentRecord_ > 0 && uint32_t(currentRecord_) > DbfRecordCount()) PutLE32(header_.recordCount, DbfRecordCount() + 1);
+  if (currentRecord_ > 0 && uint32_t(currentRecord_) > DbfRecordCount())
+    PutLE32(header_.recordCount, DbfRecordCount() + 1);
 }
 
 void TDbfFile::DbfWriteRecord(const uint8_t* buffer) {

@@ -94,7 +94,9 @@ class TDbfFile : public recfile::TStreamFile {
   int32_t DbfTakeError();
   void DbfOpen();
   void DbfClose();
-  void DbfDone() { if (IsOpen()) DbfClose(); }
+  void DbfDone() {
+    if (IsOpen()) DbfClose();
+  }
   // A text listing of the structure in a new file of that name.
   void DbfWriteStructure(std::string_view listingFileName);
   void DbfCreate();

@@ -24,8 +24,7 @@ bool DefaultDialog(TDbfExchangeSettings& s) {
   if (s.HasLinesFile()) text += ", " + s.linesFileName;
   text += std::string("~Adresář       : "_kam) + s.folder;
   text += "~" + s.codeLabel + "  : " + common::CodePageName(ExchangeCodePage());
-  if (!s.isExport && !s.keyPicture.empty())
-    text += std::string("~Typ importu   : "_kam) + ImportModeText(s.importMode);
+  if (!s.isExport && !s.keyPicture.empty()) text += std::string("~Typ importu   : "_kam) + ImportModeText(s.importMode);
   text += s.isExport ? "~Export ?" : "~Import ?";
   return QuestionHook(text);
 }
@@ -36,7 +35,7 @@ std::string WorkingFolder() { return shell::ProgramDirectory(); }
 
 THook<bool(TDbfExchangeSettings&)> DbfExchangeDialogHook(DefaultDialog);
 THook<bool(std::string_view)> PrepareTargetDiskHook([](std::string_view) { return true; },
-    TStandIn{"PrepareTargetDiskHook", "servicetools"});
+                                                    TStandIn{"PrepareTargetDiskHook", "servicetools"});
 
 TDbfSettingsState& DbfSettings() { return g_settings; }
 void ResetDbfSettings() {
@@ -153,13 +152,13 @@ void ReadDbfExchangeSettings(std::string_view section, TDbfExchangeSettings& s, 
   }
   s.from = Cut(common::ReadIniValue(ini, section, "Od " + s.keyCaption, defaultFrom), 16);
   s.to = Cut(common::ReadIniValue(ini, section, "Do " + s.keyCaption, defaultTo), 16);
-  common::TCodePage cp = common::CodePageByName(common::ReadIniValue(ini, section, "Kód"_kam, common::CodePageName(ExchangeCodePage())));
+  common::TCodePage cp =
+      common::CodePageByName(common::ReadIniValue(ini, section, "Kód"_kam, common::CodePageName(ExchangeCodePage())));
   ExchangeCodePage() = cp == common::cpNone ? common::cpLatin2 : cp;
   if (s.isExport) {
     if (g_settings.DbfOfferExportType)
       g_settings.DbfExtendedStructure = common::ReadIniValue(ini, section, "RozsirenaStruktura", "0") == "1";
-    else
-      g_settings.DbfExtendedStructure = false;
+    else g_settings.DbfExtendedStructure = false;
   } else {
     s.importMode = ImportModeFromText(common::ReadIniValue(ini, section, "Import", ImportModeShortText(imUpdate)));
   }
@@ -179,17 +178,15 @@ void WriteDbfExchangeSettings(std::string_view section, const TDbfExchangeSettin
   common::WriteIniValue(ini, section, "Od " + s.keyCaption, common::TrimText(s.from));
   common::WriteIniValue(ini, section, "Do " + s.keyCaption, common::TrimText(s.to));
   common::WriteIniValue(ini, section, "Kód"_kam, common::CodePageName(ExchangeCodePage()));
-  if (!s.isExport)
-    common::WriteIniValue(ini, section, "Import", ImportModeShortText(s.importMode));
+  if (!s.isExport) common::WriteIniValue(ini, section, "Import", ImportModeShortText(s.importMode));
   else if (g_settings.DbfOfferExportType)
     common::WriteIniValue(ini, section, "RozsirenaStruktura", g_settings.DbfExtendedStructure ? "1" : "0");
   common::SaveIniFile(ini);
 }
 
-bool EditDbfExchangeSettings(std::string_view title, std::string_view keyCaption, std::string& from,
-                             std::string& to, std::string_view keyPicture, std::string& fileName,
-                             std::string& linesFileName, std::string& folder, TImportMode& importMode,
-                             bool isExport, bool allRecordsOnly) {
+bool EditDbfExchangeSettings(std::string_view title, std::string_view keyCaption, std::string& from, std::string& to,
+                             std::string_view keyPicture, std::string& fileName, std::string& linesFileName,
+                             std::string& folder, TImportMode& importMode, bool isExport, bool allRecordsOnly) {
   // 1. The working record from the arguments.
   TDbfExchangeSettings s;
   s.title = Cut(title, 50);
@@ -236,10 +233,8 @@ bool EditDbfExchangeSettings(std::string_view title, std::string_view keyCaption
   fileName = s.fileName;
   linesFileName = s.linesFileName;
   while (!s.folder.empty() && (s.folder.back() == '\\' || s.folder.back() == '/')) s.folder.pop_back();
-  if (s.folder.empty() || s.folder == WorkingFolder())
-    s.folder.clear();
-  else
-    s.folder += '\\';
+  if (s.folder.empty() || s.folder == WorkingFolder()) s.folder.clear();
+  else s.folder += '\\';
   folder = s.folder;
   WriteDbfExchangeSettings(DbfExchangeSectionName(s.title, isExport), s);
   from = s.from;

@@ -33,10 +33,10 @@ TKeyKind KeyKindOfPicture(std::string_view picture);
 
 // The working record of one dialog run.
 struct TDbfExchangeSettings {
-  std::string title;        // up to 50: the INI section and the dialog title
-  std::string keyCaption;   // up to 20
-  std::string from, to;     // 16 each
-  std::string keyPicture;   // 16
+  std::string title;       // up to 50: the INI section and the dialog title
+  std::string keyCaption;  // up to 20
+  std::string from, to;    // 16 each
+  std::string keyPicture;  // 16
   TKeyKind keyKind = kkNumeric;
   std::string fileName, defaultFileName;            // 12 each
   std::string linesFileName, defaultLinesFileName;  // 12 each; empty default: one file
@@ -52,11 +52,11 @@ struct TDbfExchangeSettings {
 
 // Program-wide switches of the exchanges.
 struct TDbfSettingsState {
-  bool DbfExtendedStructure = false;         // "pro generátor sestav" chosen
-  bool DbfExchangeUsesIniFileNames = true;   // off: file names not read from the INI file
-  bool DbfOfferExportType = false;           // adds the export-type field
-  bool DbfOfferRenumber = false;             // imports offer "Přečíslovat a přidat na konec"
-  uint8_t WorkingMode = 1;                   // the user level; 0 the beginner's
+  bool DbfExtendedStructure = false;        // "pro generátor sestav" chosen
+  bool DbfExchangeUsesIniFileNames = true;  // off: file names not read from the INI file
+  bool DbfOfferExportType = false;          // adds the export-type field
+  bool DbfOfferRenumber = false;            // imports offer "Přečíslovat a přidat na konec"
+  uint8_t WorkingMode = 1;                  // the user level; 0 the beginner's
 };
 TDbfSettingsState& DbfSettings();
 void ResetDbfSettings();
@@ -83,8 +83,7 @@ void ApplyRangeDefaults(TDbfExchangeSettings& settings);
 bool IsExchangeFileName(std::string_view name);
 void ReadDbfExchangeSettings(std::string_view sectionName, TDbfExchangeSettings& settings,
                              std::string_view defaultFileName, std::string_view defaultLinesFileName,
-                             std::string_view defaultFolder, std::string_view defaultFrom,
-                             std::string_view defaultTo);
+                             std::string_view defaultFolder, std::string_view defaultFrom, std::string_view defaultTo);
 void WriteDbfExchangeSettings(std::string_view sectionName, const TDbfExchangeSettings& settings);
 
 // The section of an exchange: title + "-Export" or "-Import".
@@ -92,9 +91,8 @@ std::string DbfExchangeSectionName(std::string_view title, bool isExport);
 
 // The common dialog of every exchange; see the header comment. Folder comes
 // back with a trailing backslash, or empty for the working folder.
-bool EditDbfExchangeSettings(std::string_view title, std::string_view keyCaption, std::string& from,
-                             std::string& to, std::string_view keyPicture, std::string& fileName,
-                             std::string& linesFileName, std::string& folder, TImportMode& importMode,
-                             bool isExport, bool allRecordsOnly);
+bool EditDbfExchangeSettings(std::string_view title, std::string_view keyCaption, std::string& from, std::string& to,
+                             std::string_view keyPicture, std::string& fileName, std::string& linesFileName,
+                             std::string& folder, TImportMode& importMode, bool isExport, bool allRecordsOnly);
 
 }  // namespace orb::exchange

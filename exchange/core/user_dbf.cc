@@ -18,9 +18,8 @@ bool WriteUserRecordDbf(std::string_view folder, std::string_view fileName, bool
   const std::string title = std::string("Export souboru"_kam);
   std::string dir(folder);
   if (!dir.empty() && dir.back() != '\\' && dir.back() != '/') dir += '\\';
-  std::vector<shell::TUserDbfField> fields =
-      shell::UserDbfFields(extended, shell::UserRecord(), shell::InstallationRecord().UcetniObdobi.str(),
-                           shell::GlobalSettings().Firm);
+  std::vector<shell::TUserDbfField> fields = shell::UserDbfFields(
+      extended, shell::UserRecord(), shell::InstallationRecord().UcetniObdobi.str(), shell::GlobalSettings().Firm);
   bool ok = true;
   {
     TDbfFile dbf(dir + std::string(fileName));

@@ -8,7 +8,8 @@
 namespace orb::exchange {
 namespace {
 
-constexpr common::TCodePage kCodePageOrder[4] = {common::cpAscii, common::cpKamenicky, common::cpLatin2, common::cpWindows};
+constexpr common::TCodePage kCodePageOrder[4] = {common::cpAscii, common::cpKamenicky, common::cpLatin2,
+                                                 common::cpWindows};
 
 // The code page field: the space bar steps through the four code pages.
 void CodePageText(void* variable, int, int step, std::string& text) {
@@ -64,8 +65,8 @@ bool RunDbfExchangeDialog(TDbfExchangeSettings& s) {
       int at = column + int(prompt.size()) + 1;
       ui::AddStringField(sc, prompt, row, column, s.keyPicture, row, at, int(s.keyPicture.size()), 0, nullptr, from);
       int second = at + int(s.keyPicture.size()) + 2;
-      ui::AddStringField(sc, "do :", row, second, s.keyPicture, row, second + 5, int(s.keyPicture.size()), 0,
-                         nullptr, to);
+      ui::AddStringField(sc, "do :", row, second, s.keyPicture, row, second + 5, int(s.keyPicture.size()), 0, nullptr,
+                         to);
       ++row;
     }
     std::string prompt = std::string("Jméno souboru : "_kam);
@@ -87,8 +88,8 @@ bool RunDbfExchangeDialog(TDbfExchangeSettings& s) {
                          &extended);
       ++row;
     } else if (withKey && !s.isExport) {
-      ui::AddCustomField(sc, "Typ importu   :", row, column, std::string(29, 'X'), row, at, 0, 1,
-                         ImportModeFieldText, &mode);
+      ui::AddCustomField(sc, "Typ importu   :", row, column, std::string(29, 'X'), row, at, 0, 1, ImportModeFieldText,
+                         &mode);
       if (s.importChoiceSet == 1) ui::SetFieldProtection(sc, sc.last->number, true);
       ++row;
     }

@@ -180,10 +180,9 @@ TDocumentDbfImportScope::TDocumentDbfImportScope(TKeyText keyText, TLineCount li
                 const int32_t max = exchange::DbfExchange().MaxLinesPerDocument;
                 if (n <= max) return true;
                 ++refused_;
-                const std::string q = std::string("Záznam ["_kam) + keyText(record) +
-                                      std::string("] obsahuje ["_kam) + std::to_string(n) +
-                                      std::string("] řádků, maximum je ["_kam) + std::to_string(max) + "].~" +
-                                      std::string("Pokračovat v importu?"_kam);
+                const std::string q = std::string("Záznam ["_kam) + keyText(record) + std::string("] obsahuje ["_kam) +
+                                      std::to_string(n) + std::string("] řádků, maximum je ["_kam) +
+                                      std::to_string(max) + "].~" + std::string("Pokračovat v importu?"_kam);
                 WriteProgramLogLine(std::string("Import DBF: doklad ["_kam) + keyText(record) +
                                     std::string("] nebyl importován, má "_kam) + std::to_string(n) +
                                     std::string(" řádků"_kam));

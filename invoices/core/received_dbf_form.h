@@ -28,10 +28,10 @@
 namespace orb::invoices {
 
 enum TDbfFieldForm : uint8_t {
-  ffText,          // string[n] both ways, cut to the record field
-  ffTextRight10,   // string[10]; import right-aligned in 10
-  ffTextZero8,     // string[8]; import zero-padded to 8
-  ffByte,          // whole numbers of 1, 1 (signed), 2 and 4 bytes
+  ffText,         // string[n] both ways, cut to the record field
+  ffTextRight10,  // string[10]; import right-aligned in 10
+  ffTextZero8,    // string[8]; import zero-padded to 8
+  ffByte,         // whole numbers of 1, 1 (signed), 2 and 4 bytes
   ffSignedByte,
   ffWord,
   ffLong,
@@ -54,8 +54,8 @@ struct TDbfFieldSpec {
   char type;
   uint8_t length;
   uint8_t decimals;
-  uint16_t offset;    // in the record
-  uint8_t capacity;   // string[n]: n
+  uint16_t offset;   // in the record
+  uint8_t capacity;  // string[n]: n
   TDbfFieldForm form;
   bool computed = false;  // present only with the computed fields
 };

@@ -83,8 +83,8 @@ void InitNewDocumentHeader(TOpenTradeDocument& doc, int kind) {
   TradeDocumentStoreHooks().NormalizeHeader(doc.Header);
 }
 
-void DerivePriceWithoutVat(double& jednCena, double& opriRazka, double& kcPrirazky, double& uprJCena,
-                           double jedCenaDph, double procDane) {
+void DerivePriceWithoutVat(double& jednCena, double& opriRazka, double& kcPrirazky, double& uprJCena, double jedCenaDph,
+                           double procDane) {
   double withoutVat = Hundredths(DivideOrZero(jedCenaDph, 1 + procDane / 100));
   switch (InvoiceArithmeticSettings().TypVypocetCenyBezDph) {
     case 0:
@@ -94,11 +94,8 @@ void DerivePriceWithoutVat(double& jednCena, double& opriRazka, double& kcPriraz
       if (common::IsZeroAmount(jednCena)) jednCena = uprJCena;
       else opriRazka = (uprJCena - jednCena) / jednCena * 100;
       break;
-    case 1:
-      kcPrirazky = Hundredths(withoutVat - jednCena * (1 + opriRazka / 100));
-      break;
-    default:
-      break;
+    case 1: kcPrirazky = Hundredths(withoutVat - jednCena * (1 + opriRazka / 100)); break;
+    default: break;
   }
 }
 

@@ -31,8 +31,8 @@ void InitNewDocumentHeader(TOpenTradeDocument& doc, int kind);
 // The price without VAT and the corrections from the price with VAT, by the
 // setting TypVypocetCenyBezDph (0 the basic price changes, 1 the correction
 // amount; another value changes nothing).
-void DerivePriceWithoutVat(double& jednCena, double& opriRazka, double& kcPrirazky, double& uprJCena,
-                           double jedCenaDph, double procDane);
+void DerivePriceWithoutVat(double& jednCena, double& opriRazka, double& kcPrirazky, double& uprJCena, double jedCenaDph,
+                           double procDane);
 // InsTypMarze 1: (price - cost) / price * 100; 2: price / cost * 100 - 100;
 // rounded to hundredths, 0 for a zero divisor or another type.
 double ComputeMarginPercent(double price, double cost);

@@ -43,7 +43,11 @@ std::string MonthYear(common::TDayNumber date) {
   common::DateToDMY(date, d, m, y);
   return TwoDigits(m) + "-" + TwoDigits(y);
 }
-std::string OkLine() { return std::string("~\x02" "Je to v pořádku ?\x02"_kam); }
+std::string OkLine() {
+  return std::string(
+      "~\x02"
+      "Je to v pořádku ?\x02"_kam);
+}
 
 }  // namespace
 
@@ -59,8 +63,9 @@ TDocumentDatesQuestion DocumentDatesQuestion(std::string_view period, common::TD
                    std::string("atum uskutečnění zdanitelného plnění"_kam) + OkLine();
     } else if (period.substr(0, 2) == "00") {
       q.heading = std::string("Neúčetní doklad"_kam);
-      q.question = std::string("Faktura s \x02nulovým obdobím\x02 nepůjde do účetnictví ani do evidence daně z "
-                               "přidané hodnoty."_kam) +
+      q.question = std::string(
+                       "Faktura s \x02nulovým obdobím\x02 nepůjde do účetnictví ani do evidence daně z "
+                       "přidané hodnoty."_kam) +
                    OkLine();
     } else if (MonthYear(supplyDate) != period) {
       q.heading += supply + "]";
@@ -88,13 +93,16 @@ bool AskTaxableSupplyDate(trade::TTradeDocumentHeader& header) {
   ui::ButtonsOkSettingsBack(bar);
   const std::string picture = common::LongDatePicture();
   auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
-    ui::AddDateField(s, " Datum UZP pro výstup tisku : "_kam, 1, 3, picture, 1, 34, 0, 0, common::DateUpperLimit(), printed);
-    ui::AddDateField(s, " Datum UZP pro výpočet DPH  : "_kam, 2, 3, picture, 2, 34, 0, 0, common::DateUpperLimit(), forVat);
+    ui::AddDateField(s, " Datum UZP pro výstup tisku : "_kam, 1, 3, picture, 1, 34, 0, 0, common::DateUpperLimit(),
+                     printed);
+    ui::AddDateField(s, " Datum UZP pro výpočet DPH  : "_kam, 2, 3, picture, 2, 34, 0, 0, common::DateUpperLimit(),
+                     forVat);
     ui::SetFieldProtection(s, 1, true);
     // The header is normalised after each edit and the form drawn anew.
     s.postEdit = [&](ui::TEntryScreen& sc) {
       header.DATUSKUT2 = printed;
-      TradeDocumentStoreHooks().NormalizeHeader(*reinterpret_cast<TTradeDocumentHeaderImage*>(trade::HeaderBytes(header)));
+      TradeDocumentStoreHooks().NormalizeHeader(
+          *reinterpret_cast<TTradeDocumentHeaderImage*>(trade::HeaderBytes(header)));
       printed = header.DATUSKUT2;
       forVat = header.DENPOVIN;
       ui::RedrawField(sc, 0);
@@ -115,8 +123,9 @@ bool AskTaxableSupplyDate(trade::TTradeDocumentHeader& header) {
 
 std::string DocumentKindTitle(int kind) {
   static const std::array<std::string_view, 7> kTitles = {
-      "Vystavené faktury"_kam, "Přijaté objednávky"_kam, "Vystavené objednávky"_kam, "Dodací listy"_kam,
-      "Prodejní doklady"_kam,  "Nabídky"_kam,            "Kalkulace"_kam};
+      "Vystavené faktury"_kam, "Přijaté objednávky"_kam, "Vystavené objednávky"_kam,
+      "Dodací listy"_kam,      "Prodejní doklady"_kam,   "Nabídky"_kam,
+      "Kalkulace"_kam};
   if (kind < 0 || kind >= int(kTitles.size())) return {};
   return std::string(kTitles[size_t(kind)]);
 }

@@ -40,10 +40,13 @@ void ClearPaymentState(trade::TTradeDocumentHeader& h) {
 
 TTradeDocumentStoreHooks::TTradeDocumentStoreHooks()
     : InitHeader([](TTradeDocumentHeaderImage&) { return NotDone("InitTradeDocumentHeader"); },
-        TStandIn{"TradeDocumentStoreHooks().InitHeader", "trade-documents"}),
-      ReadLines([](TOpenTradeDocument&, std::string_view) { return NotDone("CheckTradeDocumentLineCount"); }, TStandIn{"TradeDocumentStoreHooks().ReadLines", "trade"}),
-      UpdateHeader([](const TTradeDocumentHeaderImage&) { return NotDone("StoreTradeDocument"); }, TStandIn{"TradeDocumentStoreHooks().UpdateHeader", "trade"}),
-      StoreNew([](TOpenTradeDocument&) { return NotDone("StoreTradeDocument"); }, TStandIn{"TradeDocumentStoreHooks().StoreNew", "trade"}) {}
+                 TStandIn{"TradeDocumentStoreHooks().InitHeader", "trade-documents"}),
+      ReadLines([](TOpenTradeDocument&, std::string_view) { return NotDone("CheckTradeDocumentLineCount"); },
+                TStandIn{"TradeDocumentStoreHooks().ReadLines", "trade"}),
+      UpdateHeader([](const TTradeDocumentHeaderImage&) { return NotDone("StoreTradeDocument"); },
+                   TStandIn{"TradeDocumentStoreHooks().UpdateHeader", "trade"}),
+      StoreNew([](TOpenTradeDocument&) { return NotDone("StoreTradeDocument"); },
+               TStandIn{"TradeDocumentStoreHooks().StoreNew", "trade"}) {}
 
 TTradeDocumentStoreHooks& TradeDocumentStoreHooks() {
   static TTradeDocumentStoreHooks hooks;
@@ -64,8 +67,8 @@ bool NegateUnlessZero(TReal48& amount) {
 
 void NegateDocumentLines(TOpenTradeDocument& doc) {
   static constexpr TLineAmountMember kSigned[] = {
-      &TDocumentLine::KUSY,     &TDocumentLine::FAKTMNOZ,   &TDocumentLine::KCS,
-      &TDocumentLine::KCSDANE,  &TDocumentLine::NAKUPCEN,   &TDocumentLine::POZADMNO,
+      &TDocumentLine::KUSY,       &TDocumentLine::FAKTMNOZ, &TDocumentLine::KCS,
+      &TDocumentLine::KCSDANE,    &TDocumentLine::NAKUPCEN, &TDocumentLine::POZADMNO,
       &TDocumentLine::STORNO_MNO, &TDocumentLine::SPOTRDAN, &TDocumentLine::MNOZSTVI};
   for (TDocumentLine& l : doc.Lines)
     for (TLineAmountMember m : kSigned) NegateUnlessZero(l.*m);
@@ -168,7 +171,8 @@ bool ReverseOneDocument(TOpenTradeDocument& doc, const TTradeDocumentHeaderImage
   SelectVatRatesForDate(sourceDuzp);
   double reduced = CurrentVatSetting().ReducedRate, basic = CurrentVatSetting().BasicRate;
   SelectVatRatesForDate(today);
-  bool sameRates = int(reduced) == int(CurrentVatSetting().ReducedRate) && int(basic) == int(CurrentVatSetting().BasicRate);
+  bool sameRates =
+      int(reduced) == int(CurrentVatSetting().ReducedRate) && int(basic) == int(CurrentVatSetting().BasicRate);
   if (sameRates) {
     h.DENPOVIN = today;
     h.DATUSKUT2 = 0;
@@ -197,7 +201,6 @@ int ReverseSelectedDocuments(TOpenTradeDocument& doc, const std::vector<TTradeDo
   }
   return stored;
 }
-
 
 // The trade documents' list command of the reversal, the "Storno dokladem" dialog and the batch
 // action of the foreign-currency check are not built.

@@ -63,5 +63,4 @@ bool ReverseOneDocument(TOpenTradeDocument& doc, const TTradeDocumentHeaderImage
 int ReverseSelectedDocuments(TOpenTradeDocument& doc, const std::vector<TTradeDocumentHeaderImage>& selected,
                              const TTradeDocumentHeaderImage& prepared);
 
-
 }  // namespace orb::invoices

@@ -8,7 +8,8 @@
 
 namespace orb::invoices {
 
-void CancelOrReverseDocument(const std::function<void()>& deleteDocuments, const std::function<void()>& reverseDocuments) {
+void CancelOrReverseDocument(const std::function<void()>& deleteDocuments,
+                             const std::function<void()>& reverseDocuments) {
   ui::TMenu m;
   ui::InitMenu(m, 25, 10, false, true);
   m.root.title = std::string("Zrušení/storno"_kam);

@@ -8,6 +8,7 @@ namespace orb::invoices {
 // The menu "Zrušení/storno" of the trade documents' list: item 1 runs the
 // deletion of the marked documents (the browser's, with its access check),
 // item 2 the reversal; Esc does nothing.
-void CancelOrReverseDocument(const std::function<void()>& deleteDocuments, const std::function<void()>& reverseDocuments);
+void CancelOrReverseDocument(const std::function<void()>& deleteDocuments,
+                             const std::function<void()>& reverseDocuments);
 
 }  // namespace orb::invoices

@@ -134,7 +134,8 @@ void WriteRecapitulation(const TForeignCurrencyCheckRun& run, const TCheckStats&
         const TMethodStats& ms = st.method[vat][exp][m];
         rounding += Amount(ms.maxRounding) + PercentText(st.invoices[vat][exp], ms.differences);
         std::string count = std::to_string(ms.differences);
-        difference += Amount(ms.maxDifference) + std::string(count.size() < 7 ? 7 - count.size() : 0, ' ') + count + "   ";
+        difference +=
+            Amount(ms.maxDifference) + std::string(count.size() < 7 ? 7 - count.size() : 0, ' ') + count + "   ";
       }
       w(rounding);
       w(difference);
@@ -153,8 +154,7 @@ void WriteRecapitulation(const TForeignCurrencyCheckRun& run, const TCheckStats&
 int32_t CheckForeignCurrencyInvoices(const TForeignCurrencyCheckRun& run) {
   TInvoiceArithmeticSettings& s = InvoiceArithmeticSettings();
   const bool savedNewComputation = s.InsNovyVypocetCiziMeny;
-  uint32_t seed = run.Seed != 0 ? run.Seed
-                                : uint32_t(std::chrono::steady_clock::now().time_since_epoch().count());
+  uint32_t seed = run.Seed != 0 ? run.Seed : uint32_t(std::chrono::steady_clock::now().time_since_epoch().count());
   TCheckRandom random(seed);
   const std::string title(std::string("Kontrola výpočtu faktur v cizí měně"_kam));
   recfile::ProgressHooks.Open(title);
@@ -164,8 +164,8 @@ int32_t CheckForeignCurrencyInvoices(const TForeignCurrencyCheckRun& run) {
   TCheckStats st;
   TOpenTradeDocument generated, doc;
   for (int32_t n = 1; n <= run.Count; ++n) {
-    recfile::ProgressHooks.SetLine(1, std::string("Probíhá "_kam) + std::to_string(n) + std::string(". výpočet z "_kam) +
-                                          std::to_string(run.Count) + ".");
+    recfile::ProgressHooks.SetLine(1, std::string("Probíhá "_kam) + std::to_string(n) +
+                                          std::string(". výpočet z "_kam) + std::to_string(run.Count) + ".");
     if (recfile::ProgressHooks.Interrupted()) break;
     bool withVat = false, exportDoc = false;
     Generate(random, generated, withVat, exportDoc);

@@ -34,7 +34,8 @@ void LoadInvoiceArithmeticSettings() {
   s.PlatnostZmen_OD = shell::GlobalSettings().PlatnostZmen_OD;
   s.TypVypocetCenyBezDph = shell::GlobalSettings().TypVypocetCenyBezDph;
   std::string spread = shell::GlobalText("ZjednoduseneDanoveDoklady", "RozpoustetRozdilPoZaokrouhleni");
-  s.RozpoustetRozdilPoZaokrouhleni = spread.empty() || shell::GlobalSwitch("ZjednoduseneDanoveDoklady", "RozpoustetRozdilPoZaokrouhleni");
+  s.RozpoustetRozdilPoZaokrouhleni =
+      spread.empty() || shell::GlobalSwitch("ZjednoduseneDanoveDoklady", "RozpoustetRozdilPoZaokrouhleni");
 }
 
 TInvoiceArithmeticHooks::TInvoiceArithmeticHooks() : Warning([](std::string_view text) { WarningHook(text); }) {}
@@ -172,7 +173,7 @@ struct TTaxRun {
   bool newComputation = false;
   bool costing = false;
   bool sumDiscount = false;
-  double base[3] = {0, 0, 0};       // zero, reduced, basic
+  double base[3] = {0, 0, 0};  // zero, reduced, basic
   double parallelBase[3] = {0, 0, 0};
   double nonDiscountable[3] = {0, 0, 0};
   double parallelSum = 0;
@@ -189,9 +190,7 @@ struct TTaxRun {
     else base[c] += lineBase;
     if (l.ZAKAZSLEVY) nonDiscountable[c] += R(l.KCS);
   }
-  TZbytek LineClass(const TDocumentLine& l) const {
-    return h.VYVOZ ? Zb_NS : LineRateClass(R(l.PROCDANE));
-  }
+  TZbytek LineClass(const TDocumentLine& l) const { return h.VYVOZ ? Zb_NS : LineRateClass(R(l.PROCDANE)); }
 
   void Line(TDocumentLine& l, TLineWork& w) {
     const TInvoiceArithmeticSettings& s = InvoiceArithmeticSettings();
@@ -331,7 +330,8 @@ void RecalculateTaxDocument(TOpenTradeDocument& doc) {
     run.Line(l, doc.Work[size_t(i)]);
   }
   for (int c = 0; c < 3; ++c)
-    if (lastSumLine[c] >= 0) run.FillSumDiscountLine(doc.Lines[size_t(lastSumLine[c])], doc.Work[size_t(lastSumLine[c])], c);
+    if (lastSumLine[c] >= 0)
+      run.FillSumDiscountLine(doc.Lines[size_t(lastSumLine[c])], doc.Work[size_t(lastSumLine[c])], c);
   int lastNonZero = -1;
   for (int i = 0; i < kMaxDocumentLines; ++i)
     if (!Zero(R(doc.Lines[size_t(i)].KCS))) lastNonZero = i;

@@ -113,14 +113,20 @@ void InitInvoicesModule() {
   // The kinds of received invoices (file set RK); a file that cannot be
   // opened ends the program itself.
   shell::RegisterFileSet(
-      "RK", [](const shell::TFileSetRef&) { OpenReceivedInvoiceKindFile(); return true; },
+      "RK",
+      [](const shell::TFileSetRef&) {
+        OpenReceivedInvoiceKindFile();
+        return true;
+      },
       [](const shell::TFileSetRef&) { CloseReceivedInvoiceKindFile(); });
   shell::RegisterFileSetTable("RK", [] { return ReceivedInvoiceKindFile().File; });
   // The received invoices (file set RI) and the commands of their module.
   RegisterReceivedInvoicesModule();
   // Commands 21 and 22: DOFAKTUH.DBF and DOFAKTUR.DBF over the open tables.
-  shell::RegisterModuleEntry("ExportReceivedInvoicesDbf", [](const shell::TCommandCall&) { ExportReceivedInvoicesDbf(); });
-  shell::RegisterModuleEntry("ImportReceivedInvoicesDbf", [](const shell::TCommandCall&) { ImportReceivedInvoicesDbf(); });
+  shell::RegisterModuleEntry("ExportReceivedInvoicesDbf",
+                             [](const shell::TCommandCall&) { ExportReceivedInvoicesDbf(); });
+  shell::RegisterModuleEntry("ImportReceivedInvoicesDbf",
+                             [](const shell::TCommandCall&) { ImportReceivedInvoicesDbf(); });
   shell::RegisterModuleEntry("BrowseReceivedInvoiceKinds",
                              [](const shell::TCommandCall&) { RunReceivedInvoiceKindsCommand(); });
   // A supplier's new IČ goes into its received invoices.

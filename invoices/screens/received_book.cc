@@ -90,8 +90,8 @@ std::vector<std::string> BookInvoiceLines(const TReceivedInvoiceHeader& h, bool 
       address += p;
     }
     const std::string worker = common::TrimText(h.NAZPRAC.view()).empty() ? std::string(20, '_') : h.NAZPRAC.str();
-    lines.push_back(std::string(22, ' ') + Data(Pad(address, 60)) + " Obj:" + Data(h.CISLOBJE.str()) + " Evi:" +
-                    LongDate(h.DATPORIZ) + " " + Data(worker));
+    lines.push_back(std::string(22, ' ') + Data(Pad(address, 60)) + " Obj:" + Data(h.CISLOBJE.str()) +
+                    " Evi:" + LongDate(h.DATPORIZ) + " " + Data(worker));
   }
   t.Paid += paid;
   t.Prescribed += prescribed;
@@ -119,8 +119,8 @@ std::vector<std::string> BookTotalLines(const TBookTotals& t) {
     count += t.GroupCount[g];
     sum += t.GroupSum[g];
     if (t.GroupSum[g] == 0) continue;
-    lines.push_back(std::string(kLabels[g]) + Count5(t.GroupCount[g]) + " faktur za " + Amount15(t.GroupSum[g]) +
-                    " " + CurrencyMark() + " ");
+    lines.push_back(std::string(kLabels[g]) + Count5(t.GroupCount[g]) + " faktur za " + Amount15(t.GroupSum[g]) + " " +
+                    CurrencyMark() + " ");
   }
   lines.push_back(Repeat("═"_kam, 58));
   lines.push_back("              Celkem : " + std::string(1, kEmphasisOn) + Count5(count) + " faktur za " +

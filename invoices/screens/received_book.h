@@ -24,7 +24,7 @@ struct TBookConditions {
 };
 
 struct TBookTotals {
-  double GroupSum[4] = {};   // P, H, I, D
+  double GroupSum[4] = {};  // P, H, I, D
   int32_t GroupCount[4] = {};
   double Prescribed = 0, Paid = 0;
   int32_t Printed = 0;

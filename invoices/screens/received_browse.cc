@@ -31,7 +31,8 @@ const uint8_t* Bytes(const TReceivedInvoiceHeader& h) { return reinterpret_cast<
 
 std::string ShortDate(int32_t date) { return date == 0 ? std::string(5, ' ') : common::DateToText("dd-mm", date); }
 std::string LongDate(int32_t date) {
-  return date == 0 ? std::string(common::LongDatePicture().size(), ' ') : common::DateToText(common::LongDatePicture(), date);
+  return date == 0 ? std::string(common::LongDatePicture().size(), ' ')
+                   : common::DateToText(common::LongDatePicture(), date);
 }
 std::string Amount(double v) { return common::FormatAmountForPrint(v); }
 
@@ -247,22 +248,22 @@ std::vector<std::string> ReceivedInvoiceDetailLines(const TReceivedInvoiceHeader
 }
 
 std::vector<std::string> ReceivedInvoiceHistoryLines(const TReceivedInvoiceHeader& h,
-                                                     const std::vector<ledger::TMicroSaldoRecord>& entries,
-                                                     int rows, int width) {
+                                                     const std::vector<ledger::TMicroSaldoRecord>& entries, int rows,
+                                                     int width) {
   const std::string& bar = Bar();
   const std::string& sep = Sep();
   std::vector<std::string> out = DetailHead(h);
-  out.push_back("     Datum" + sep + "Doklad" + sep + "T" + sep + std::string("Období"_kam) + sep + std::string("     Předpis"_kam) +
-                sep + std::string("      Úhrada"_kam) + sep + std::string("   Zbývá :"_kam) +
-                Amount(ReceivedInvoiceBalance(h)));
+  out.push_back("     Datum" + sep + "Doklad" + sep + "T" + sep + std::string("Období"_kam) + sep +
+                std::string("     Předpis"_kam) + sep + std::string("      Úhrada"_kam) + sep +
+                std::string("   Zbývá :"_kam) + Amount(ReceivedInvoiceBalance(h)));
   // A received invoice is prescribed on the credit side and paid on the
   // debit side.
   auto money = [](const TReal48& v) { return common::FormatNumberPicture("#########.##", double(v)); };
   for (const ledger::TMicroSaldoRecord& e : entries) {
     if (int(out.size()) >= rows) break;
     const int32_t date = e.DATUM.Get();
-    const std::string shown =
-        date == 0 ? std::string(common::ShortDatePicture().size(), ' ') : common::DateToText(common::ShortDatePicture(), date);
+    const std::string shown = date == 0 ? std::string(common::ShortDatePicture().size(), ' ')
+                                        : common::DateToText(common::ShortDatePicture(), date);
     out.push_back(bar + " " + shown + sep + Pad(e.DOKLAD.view(), 6) + sep + std::string(1, e.TYP == 0 ? ' ' : e.TYP) +
                   sep + " " + Pad(e.OBDOBI.view(), 5) + sep + money(e.DAL) + sep + money(e.MD) + sep +
                   Pad(Cut(e.TEXT.view(), 26), 26) + bar);

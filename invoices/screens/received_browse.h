@@ -48,8 +48,8 @@ std::vector<std::string> ReceivedInvoiceDetailLines(const TReceivedInvoiceHeader
                                                     const std::vector<TReceivedInvoiceLine>& lines, int rows,
                                                     int width);
 std::vector<std::string> ReceivedInvoiceHistoryLines(const TReceivedInvoiceHeader& h,
-                                                     const std::vector<ledger::TMicroSaldoRecord>& entries,
-                                                     int rows, int width);
+                                                     const std::vector<ledger::TMicroSaldoRecord>& entries, int rows,
+                                                     int width);
 
 // The sort menu's items and the key of each.
 struct TReceivedSortItem {

@@ -34,8 +34,8 @@ const std::string kClosedText(std::string("Faktura je uzavřena daňovou nebo ú
 // Rewrites the header against the copy taken before the change.
 bool Rewrite(recfile::TRecordFile* table, const TReceivedInvoiceHeader& before, TReceivedInvoiceHeader& h) {
   NormalizeReceivedInvoiceHeader(h);
-  const bool ok = recfile::UpdateRecord(table, reinterpret_cast<const uint8_t*>(&before), Bytes(h),
-                                        table->CurrentRecord);
+  const bool ok =
+      recfile::UpdateRecord(table, reinterpret_cast<const uint8_t*>(&before), Bytes(h), table->CurrentRecord);
   recfile::ResetEngineStatus();
   return ok;
 }
@@ -60,8 +60,7 @@ bool EditInvoicePayment(recfile::TRecordFile* table, TReceivedInvoiceHeader& h) 
     ui::AddRealField(s, " Fakturovaná částka : "_kam, 1, 2, amount, 1, 25, 0, -1e12, 1e12, 2, edited.FAKTKCS);
     ui::ProtectFieldRange(s, 0, 0, true);
     ui::AddRealField(s, "    Uhrazená částka : "_kam, 2, 2, amount, 2, 25, 0, -1e12, 1e12, 2, edited.UHRADKCS);
-    ui::AddDateField(s, "         Úhrada dne : "_kam, 3, 2, common::LongDatePicture(), 3, 25, 0, 0, 0x7FFFFFFF,
-                     paidOn);
+    ui::AddDateField(s, "         Úhrada dne : "_kam, 3, 2, common::LongDatePicture(), 3, 25, 0, 0, 0x7FFFFFFF, paidOn);
     ui::AddRealField(s, "    Kurzové rozdíly : "_kam, 4, 2, "##,###,###.##", 4, 25, 0, -1e12, 1e12, 2, edited.KURZROZD);
     column = 2;
     row = 6;
@@ -145,7 +144,9 @@ void MoveCoefficientSetToFullClaim(TReceivedInvoiceHeader& h) {
   const struct {
     TReal48* from;
     TReal48* to;
-  } moves[4] = {{&h.ZAKL1DPH, &h.ZDPH_SS_1}, {&h.ZAKL2DPH, &h.ZDPH_ZS_1}, {&h.CAST1DPH, &h.HDPH_SS_1},
+  } moves[4] = {{&h.ZAKL1DPH, &h.ZDPH_SS_1},
+                {&h.ZAKL2DPH, &h.ZDPH_ZS_1},
+                {&h.CAST1DPH, &h.HDPH_SS_1},
                 {&h.CAST2DPH, &h.HDPH_ZS_1}};
   for (const auto& m : moves) {
     *m.to = double(*m.to) + double(*m.from);
@@ -225,7 +226,8 @@ bool AcceptInvoiceForPayment(const TReceivedInvoiceHeader& h) {
 }
 
 THook<bool(std::string&, std::string&)> PickPayingBankAccountHook([](std::string&, std::string&) {
-  WriteProgramLogLine(std::string("Výběr bankovního účtu - neprovedeno: seznam bankovních účtů zatím není k dispozici"_kam));
+  WriteProgramLogLine(
+      std::string("Výběr bankovního účtu - neprovedeno: seznam bankovních účtů zatím není k dispozici"_kam));
   WarningHook(BoxedLineHook("Změna účtu"_kam) +
               std::string("Seznam bankovních účtů zatím není v této verzi programu k dispozici."_kam));
   return false;
@@ -255,11 +257,10 @@ void ChangeMarkedInvoicesPayingAccount(recfile::TRecordFile* table) {
   gPayingCode = code;
   gPayingAccount = account;
   TReceivedInvoiceHeader buffer{};
-  recfile::ForEachSelectedRecord(recfile::SelectionState.Selection, "", table, Bytes(buffer),
-                                 [](recfile::TRecordFile* t, uint8_t* r) {
-                                   return SetInvoicePayingAccount(t, *reinterpret_cast<TReceivedInvoiceHeader*>(r),
-                                                                  gPayingCode, gPayingAccount);
-                                 });
+  recfile::ForEachSelectedRecord(
+      recfile::SelectionState.Selection, "", table, Bytes(buffer), [](recfile::TRecordFile* t, uint8_t* r) {
+        return SetInvoicePayingAccount(t, *reinterpret_cast<TReceivedInvoiceHeader*>(r), gPayingCode, gPayingAccount);
+      });
   recfile::ResetEngineStatus();
   recfile::FlushRecordFile(table);
   table->CurrentRecord = current;
@@ -267,8 +268,9 @@ void ChangeMarkedInvoicesPayingAccount(recfile::TRecordFile* table) {
 
 THook<bool(const TReceivedInvoiceHeader&, ledger::TMicroSaldoRecord&)> MakeReceivedInvoiceMicroSaldoEntryHook(
     [](const TReceivedInvoiceHeader&, ledger::TMicroSaldoRecord&) {
-      WriteProgramLogLine(std::string("Záznam mikrosalda faktury - neprovedeno: tvorba záznamu mikrosalda zatím "
-                                      "není k dispozici"_kam));
+      WriteProgramLogLine(
+          std::string("Záznam mikrosalda faktury - neprovedeno: tvorba záznamu mikrosalda zatím "
+                      "není k dispozici"_kam));
       return false;
     });
 

@@ -113,9 +113,9 @@ void InstallReceivedClosingSource() {
     };
     layout.Write =
         closing::InvoiceMarkWriter<TReceivedInvoiceHeader>([](TReceivedInvoiceHeader& h, uint8_t mark, int32_t date) {
-      h.CISUZ141 = mark;
-      h.DATUZ141 = date;
-    });
+          h.CISUZ141 = mark;
+          h.DATUZ141 = date;
+        });
     closing::WalkClosingSource(ReceivedInvoiceFiles().Header, visit, layout);
   };
 }

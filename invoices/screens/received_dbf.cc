@@ -14,10 +14,16 @@ namespace orb::invoices {
 
 namespace {
 
-#define H(name, type, len, dec, form) \
-  {#name, type, len, dec, uint16_t(offsetof(TReceivedInvoiceHeader, name)), DbfCapacity(&TReceivedInvoiceHeader::name), form}
-#define L(name, type, len, dec, form) \
-  {#name, type, len, dec, uint16_t(offsetof(TReceivedInvoiceLine, name)), DbfCapacity(&TReceivedInvoiceLine::name), form}
+#define H(name, type, len, dec, form)                                        \
+  {                                                                          \
+#name, type, len, dec, uint16_t(offsetof(TReceivedInvoiceHeader, name)), \
+        DbfCapacity(&TReceivedInvoiceHeader::name), form                     \
+  }
+#define L(name, type, len, dec, form)                                                                                \
+  {                                                                                                                  \
+#name, type, len, dec, uint16_t(offsetof(TReceivedInvoiceLine, name)), DbfCapacity(&TReceivedInvoiceLine::name), \
+        form                                                                                                         \
+  }
 
 constexpr TDbfFieldSpec kHeaderFields[] = {
     H(DRUHFAKT, 'C', 3, 0, ffText),
@@ -137,9 +143,9 @@ static_assert(std::size(kLineFields) == kReceivedLineDbfFieldCount);
 #undef L
 
 constexpr const char* kExtendedNames[] = {
-    "STAT_ODESL", "STAT_PUVOD", "TRANSAKCE", "DODACIPODM", "DRUHDOPRAV", "ZVLAPOHYB", "KRAJ_URCEN",
+    "STAT_ODESL", "STAT_PUVOD", "TRANSAKCE",  "DODACIPODM", "DRUHDOPRAV", "ZVLAPOHYB",  "KRAJ_URCEN",
     "H_KOD_ZEME", "TYPSUBJDPH", "TYPSUBJPOP", "PRIZNATDPH", "TYPDOKLDPH", "OBDOBI_DPH", "ZDPH_SS_0",
-    "ZDPH_ZS_0",  "HDPH_SS_0",  "HDPH_ZS_0", "ZDPH_SS_1",  "ZDPH_ZS_1",  "HDPH_SS_1", "HDPH_ZS_1",
+    "ZDPH_ZS_0",  "HDPH_SS_0",  "HDPH_ZS_0",  "ZDPH_SS_1",  "ZDPH_ZS_1",  "HDPH_SS_1",  "HDPH_ZS_1",
 };
 
 const TReceivedInvoiceHeader& HeaderAt(const uint8_t* p) { return *reinterpret_cast<const TReceivedInvoiceHeader*>(p); }
@@ -209,8 +215,8 @@ void ExportReceivedInvoicesDbf() {
   if (f.Header == nullptr || f.Lines == nullptr) return;
   std::string headerName(kReceivedHeaderDbfName), lineName(kReceivedLineDbfName);
   exchange::ExportRecordsToDbf(
-      f.Header, f.Lines, 1, 1, 1, headerName, lineName, "faktury", "9999999999", nullptr,
-      DefineReceivedHeaderDbfFields, DefineReceivedLineDbfFields,
+      f.Header, f.Lines, 1, 1, 1, headerName, lineName, "faktury", "9999999999", nullptr, DefineReceivedHeaderDbfFields,
+      DefineReceivedLineDbfFields,
       [](exchange::TDbfFile& d, const uint8_t* r) { WriteReceivedHeaderDbf(d, HeaderAt(r)); },
       [](exchange::TDbfFile& d, const uint8_t* r) { WriteReceivedLineDbf(d, LineAt(r)); },
       [](const uint8_t* h) { return ReceivedInvoiceLineCount(HeaderAt(h)); },
@@ -225,24 +231,24 @@ void ImportReceivedInvoicesDbf() {
   TDocumentDbfImportScope scope(
       [](const uint8_t* h) { return InvoiceNumber(HeaderAt(h)); },
       [](const uint8_t* h) { return ReceivedDbfLineCount(HeaderAt(h)); },
-      microSaldo ? TDocumentDbfImportScope::TAfterImport(
-                       [](int kind, const uint8_t* newHeader, const uint8_t* storedHeader, const uint8_t* newLine,
-                          const uint8_t* storedLine, int32_t line) {
-                         UpdateReceivedInvoiceMicroSaldo(
-                             uint8_t(kind), reinterpret_cast<const TReceivedInvoiceHeader*>(storedHeader),
-                             reinterpret_cast<const TReceivedInvoiceHeader*>(newHeader),
-                             reinterpret_cast<const TReceivedInvoiceLine*>(storedLine),
-                             reinterpret_cast<const TReceivedInvoiceLine*>(newLine), line);
-                       })
+      microSaldo ? TDocumentDbfImportScope::TAfterImport([](int kind, const uint8_t* newHeader,
+                                                            const uint8_t* storedHeader, const uint8_t* newLine,
+                                                            const uint8_t* storedLine, int32_t line) {
+        UpdateReceivedInvoiceMicroSaldo(uint8_t(kind), reinterpret_cast<const TReceivedInvoiceHeader*>(storedHeader),
+                                        reinterpret_cast<const TReceivedInvoiceHeader*>(newHeader),
+                                        reinterpret_cast<const TReceivedInvoiceLine*>(storedLine),
+                                        reinterpret_cast<const TReceivedInvoiceLine*>(newLine), line);
+      })
                  : TDocumentDbfImportScope::TAfterImport(),
       microSaldo);
   exchange::ImportRecordsFromDbf(
       f.Header, f.Lines, 1, 1, headerName, lineName, "faktury", "9999999999", nullptr,
-      [](exchange::TDbfFile& d, uint8_t* r) { ReadReceivedHeaderDbf(d, *reinterpret_cast<TReceivedInvoiceHeader*>(r)); },
+      [](exchange::TDbfFile& d, uint8_t* r) {
+        ReadReceivedHeaderDbf(d, *reinterpret_cast<TReceivedInvoiceHeader*>(r));
+      },
       [](exchange::TDbfFile& d, uint8_t* r) { ReadReceivedLineDbf(d, *reinterpret_cast<TReceivedInvoiceLine*>(r)); },
       [](const uint8_t* h) { return ReceivedDbfLineCount(HeaderAt(h)); },
-      [](std::string& key, const uint8_t* h, int32_t n) { key = ReceivedDbfLineKey(HeaderAt(h), n); }, nullptr,
-      nullptr,
+      [](std::string& key, const uint8_t* h, int32_t n) { key = ReceivedDbfLineKey(HeaderAt(h), n); }, nullptr, nullptr,
       [](const uint8_t* h, const uint8_t* l, bool& ok) { ok = ReceivedLineBelongsToInvoice(HeaderAt(h), LineAt(l)); },
       nullptr);
 }

@@ -116,8 +116,7 @@ int32_t MarkReceivedInvoicesForArchive(recfile::TRecordFile* table, const TRecor
   const TReceivedInvoiceHeader kept = ReceivedInvoiceHeaderBuffer();
   recfile::ClearKeyPosition(table, 1);
   while (recfile::ReadNextByKey(table, Bytes(h), 1, number, key)) {
-    if (!ReceivedInvoicePassesArchiveFilter(h, c) ||
-        recfile::IsRecordMarked(recfile::SelectionState.Selection, number))
+    if (!ReceivedInvoicePassesArchiveFilter(h, c) || recfile::IsRecordMarked(recfile::SelectionState.Selection, number))
       continue;
     ReceivedInvoiceHeaderBuffer() = h;
     recfile::ToggleRecordMark(table, number, recfile::SelectionState.Selection);
@@ -141,8 +140,9 @@ bool MoveReceivedInvoice(const TReceivedInvoiceHeader& header, TReceivedInvoiceF
   int32_t existing = 0;
   if (recfile::FindRecordByKey(target.Header, Bytes(h), existing, 1)) {
     recfile::ResetEngineStatus();
-    return QuestionHook(std::string("Faktura ["_kam) + common::TrimText(h.CISLOFA.view()).substr(0, 6) +
-                        std::string("] už existuje, proto nebude převzata.~Chcete ještě pokračovat ve zpracování ?"_kam));
+    return QuestionHook(
+        std::string("Faktura ["_kam) + common::TrimText(h.CISLOFA.view()).substr(0, 6) +
+        std::string("] už existuje, proto nebude převzata.~Chcete ještě pokračovat ve zpracování ?"_kam));
   }
   recfile::ResetEngineStatus();
   // The lines that exist in the source, in order.
@@ -187,10 +187,12 @@ bool MoveReceivedInvoice(const TReceivedInvoiceHeader& header, TReceivedInvoiceF
   // Then out of the source.
   for (TReceivedInvoiceLine& l : lines) {
     int32_t n = 0;
-    if (recfile::FindRecordByKey(source.Lines, Bytes(l), n, 1)) recfile::DeleteRecordWithKeys(source.Lines, Bytes(l), n);
+    if (recfile::FindRecordByKey(source.Lines, Bytes(l), n, 1))
+      recfile::DeleteRecordWithKeys(source.Lines, Bytes(l), n);
   }
   int32_t n = 0;
-  if (recfile::FindRecordByKey(source.Header, Bytes(h), n, 1)) recfile::DeleteRecordWithKeys(source.Header, Bytes(h), n);
+  if (recfile::FindRecordByKey(source.Header, Bytes(h), n, 1))
+    recfile::DeleteRecordWithKeys(source.Header, Bytes(h), n);
   recfile::ResetEngineStatus();
   return true;
 }
@@ -207,8 +209,9 @@ void MoveMarkedReceivedInvoices(recfile::TRecordFile* table) {
     return;
   }
   const bool fromRegister = BaseName(table->Name) == "DOFAKTUH";
-  const std::string_view question = fromRegister ? "Chcete provést převedení vybraných záznamů z evidence do archívu ?"_kam
-                                            : "Chcete provést převedení vybraných záznamů z archívu do evidence ?"_kam;
+  const std::string_view question = fromRegister
+                                        ? "Chcete provést převedení vybraných záznamů z evidence do archívu ?"_kam
+                                        : "Chcete provést převedení vybraných záznamů z archívu do evidence ?"_kam;
   if (!QuestionHook(question)) return;
   const std::string headerName = shell::GetFileName(fromRegister ? 53 : kReceivedInvoiceHeaderFileCode);
   const std::string lineName = shell::GetFileName(fromRegister ? 54 : kReceivedInvoiceLineFileCode);

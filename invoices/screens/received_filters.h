@@ -34,8 +34,7 @@ bool ReceivedInvoiceArchiveFilter(recfile::TRecordFile* table);
 // store fails what was stored in the target is removed again and the
 // invoice stays in the source. A number already in the target leaves both
 // copies as they are and asks whether to go on. True: the walk goes on.
-bool MoveReceivedInvoice(const TReceivedInvoiceHeader& h, TReceivedInvoiceFiles& source,
-                         TReceivedInvoiceFiles& target);
+bool MoveReceivedInvoice(const TReceivedInvoiceHeader& h, TReceivedInvoiceFiles& source, TReceivedInvoiceFiles& target);
 // F6 in the archive modes: the marked invoices of the open pair into its
 // partner (the archive of the register, or the register of an archive).
 void MoveMarkedReceivedInvoices(recfile::TRecordFile* table);

@@ -414,8 +414,7 @@ int SetReceivedInvoicesCompanyId(std::string_view newIco, std::string_view accou
     if (recfile::UpdateRecord(table, reinterpret_cast<const uint8_t*>(&old), reinterpret_cast<const uint8_t*>(&h),
                               number))
       ++changed;
-    else
-      recfile::ResetEngineStatus();
+    else recfile::ResetEngineStatus();
   }
   recfile::ResetEngineStatus();
   if (opened) CloseReceivedInvoiceFiles();

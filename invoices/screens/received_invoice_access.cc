@@ -66,7 +66,9 @@ TReceivedInvoiceFieldStates ReceivedInvoiceFieldStates(const TReceivedInvoiceKin
       Protect(s, 33);
       Protect(s, 35);
       break;
-    case 0: case 8: case 10:
+    case 0:
+    case 8:
+    case 10:
       for (int f = 33; f <= 37; ++f) Protect(s, f);
       break;
     default:
@@ -114,7 +116,8 @@ TReceivedInvoiceKind& CurrentReceivedInvoiceKind() {
 std::string LoadReceivedInvoiceKind(std::string_view code) {
   TReceivedInvoiceKind& k = CurrentReceivedInvoiceKind();
   k = TReceivedInvoiceKind{};
-  k.Code = common::RightAlignNumberOrZero(common::IsBlankOrZero(code) ? std::string_view("0") : common::TrimText(code), 3);
+  k.Code =
+      common::RightAlignNumberOrZero(common::IsBlankOrZero(code) ? std::string_view("0") : common::TrimText(code), 3);
   // The code zero-padded: "7" is stored as "  7" and read as such.
   const std::string blank(30, ' ');
   recfile::TRecordFile* f = ReceivedInvoiceKindFile().File;
@@ -139,11 +142,22 @@ int KindAccessByteOfScreenField(int screenField) {
 
 bool AccessFieldCannotBeHidden(int screenField) {
   switch (screenField) {
-    case 0: case 1: case 3: case 4: case 6: case 7: case 8: case 13: case 17: case 18: case 20: case 22: case 23:
-    case 30: case 32:
-      return true;
-    default:
-      return false;
+    case 0:
+    case 1:
+    case 3:
+    case 4:
+    case 6:
+    case 7:
+    case 8:
+    case 13:
+    case 17:
+    case 18:
+    case 20:
+    case 22:
+    case 23:
+    case 30:
+    case 32: return true;
+    default: return false;
   }
 }
 
@@ -160,9 +174,15 @@ struct TAccessGroup {
   int followers[6];
 };
 constexpr TAccessGroup kAccessGroups[] = {
-    {301, {302, 303, 304, 305, 306, 308}}, {312, {313}},           {320, {321, 322, 323, 294}},
-    {326, {327, 328, 329, 330}},           {331, {332, 333}},      {332, {331}},
-    {334, {335}},                          {336, {337, 338, 339}}, {340, {341}},
+    {301, {302, 303, 304, 305, 306, 308}},
+    {312, {313}},
+    {320, {321, 322, 323, 294}},
+    {326, {327, 328, 329, 330}},
+    {331, {332, 333}},
+    {332, {331}},
+    {334, {335}},
+    {336, {337, 338, 339}},
+    {340, {341}},
 };
 
 }  // namespace
@@ -195,22 +215,54 @@ struct TAccessPlace {
 };
 TAccessPlace ScreenPlace(int screenField) {
   static const TAccessPlace kPlaces[48] = {
-      {" Faktura ", 1, 12},       {" Druh FA ", 2, 12},        {"", 2, 16},
-      {" Var.symbol ", 1, 54},    {" Konst.symbol ", 2, 54},   {"", 2, 59},
-      {" Číslo účtu "_kam, 4, 17},    {"/", 4, 34},                {"/", 4, 39},
-      {" Název "_kam, 5, 17},         {" IČ "_kam, 6, 17},             {" DIČ "_kam, 6, 26},
-      {" Fyz .osoba ", 4, 62},    {" SuAu ", 4, 72},           {" Text SuAu ", 5, 43},
-      {" Země "_kam, 6, 51},          {" Objednávka "_kam, 6, 68},     {" Číslo účtu "_kam, 8, 17},
-      {"/", 8, 34},               {"", 8, 39},                 {" Forma úhrady "_kam, 8, 76},
-      {" Datum uskutečnění "_kam, 10, 23}, {" Datum evidence ", 11, 23}, {" Datum splatnosti ", 12, 23},
-      {" Popis ", 13, 11},        {" Dne ", 10, 44},           {" Měna "_kam, 11, 44},
-      {" Kurz měny "_kam, 10, 68},    {" Koef.EURo ", 11, 68},     {" Hodnota ", 12, 60},
-      {" Částka k úhradě "_kam, 14, 21}, {" Typ ", 15, 12},        {" Bez odpočtu "_kam, 20, 21},
-      {" Snížený základ "_kam, 16, 21}, {" Snížená daň "_kam, 17, 21},  {" Základní základ "_kam, 18, 21},
-      {" Základní daň "_kam, 19, 21}, {" Dne ", 14, 43},           {" Úhrada v Kč "_kam, 14, 60},
-      {" Úhrada v cizí měně "_kam, 15, 60}, {" Odkaz na ", 17, 46}, {" Storno k FA ", 17, 69},
-      {" Ověřil (a) "_kam, 18, 49},   {" Středisko "_kam, 18, 69},     {" Předáno "_kam, 19, 49},
-      {" Vráceno "_kam, 19, 69},      {" Evidováno "_kam, 20, 49},     {" Období "_kam, 20, 69},
+      {" Faktura ", 1, 12},
+      {" Druh FA ", 2, 12},
+      {"", 2, 16},
+      {" Var.symbol ", 1, 54},
+      {" Konst.symbol ", 2, 54},
+      {"", 2, 59},
+      {" Číslo účtu "_kam, 4, 17},
+      {"/", 4, 34},
+      {"/", 4, 39},
+      {" Název "_kam, 5, 17},
+      {" IČ "_kam, 6, 17},
+      {" DIČ "_kam, 6, 26},
+      {" Fyz .osoba ", 4, 62},
+      {" SuAu ", 4, 72},
+      {" Text SuAu ", 5, 43},
+      {" Země "_kam, 6, 51},
+      {" Objednávka "_kam, 6, 68},
+      {" Číslo účtu "_kam, 8, 17},
+      {"/", 8, 34},
+      {"", 8, 39},
+      {" Forma úhrady "_kam, 8, 76},
+      {" Datum uskutečnění "_kam, 10, 23},
+      {" Datum evidence ", 11, 23},
+      {" Datum splatnosti ", 12, 23},
+      {" Popis ", 13, 11},
+      {" Dne ", 10, 44},
+      {" Měna "_kam, 11, 44},
+      {" Kurz měny "_kam, 10, 68},
+      {" Koef.EURo ", 11, 68},
+      {" Hodnota ", 12, 60},
+      {" Částka k úhradě "_kam, 14, 21},
+      {" Typ ", 15, 12},
+      {" Bez odpočtu "_kam, 20, 21},
+      {" Snížený základ "_kam, 16, 21},
+      {" Snížená daň "_kam, 17, 21},
+      {" Základní základ "_kam, 18, 21},
+      {" Základní daň "_kam, 19, 21},
+      {" Dne ", 14, 43},
+      {" Úhrada v Kč "_kam, 14, 60},
+      {" Úhrada v cizí měně "_kam, 15, 60},
+      {" Odkaz na ", 17, 46},
+      {" Storno k FA ", 17, 69},
+      {" Ověřil (a) "_kam, 18, 49},
+      {" Středisko "_kam, 18, 69},
+      {" Předáno "_kam, 19, 49},
+      {" Vráceno "_kam, 19, 69},
+      {" Evidováno "_kam, 20, 49},
+      {" Období "_kam, 20, 69},
   };
   return kPlaces[screenField];
 }

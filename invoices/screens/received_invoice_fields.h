@@ -17,7 +17,8 @@ namespace orb::invoices {
 
 template <size_t N>
 void DigitsOrZero(TStr<N>& t) {
-  t = common::RightAlignNumberOrZero(common::IsBlankOrZero(t.view()) ? std::string_view("0") : common::TrimText(t.view()), int(N));
+  t = common::RightAlignNumberOrZero(
+      common::IsBlankOrZero(t.view()) ? std::string_view("0") : common::TrimText(t.view()), int(N));
 }
 
 template <size_t N>

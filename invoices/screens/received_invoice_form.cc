@@ -173,12 +173,30 @@ void FillReceivedInvoiceFromSupplier(const partners::TSupplierRecord& s, TReceiv
     h.H_KOD_ZEME = s.Zeme;
     h.TYPSUBJDPH = s.Typ;
     switch (s.Typ) {
-      case 0: h.TYPFAKT = 1; h.PRIZNATDPH = 0; break;
-      case 1: h.TYPFAKT = 0; h.PRIZNATDPH = 0; break;
-      case 2: h.TYPFAKT = 2; h.PRIZNATDPH = 0; break;
-      case 3: h.TYPFAKT = 4; h.PRIZNATDPH = 1; break;
-      case 4: h.TYPFAKT = 0; h.PRIZNATDPH = 1; break;
-      case 6: h.TYPFAKT = 9; h.PRIZNATDPH = 1; break;
+      case 0:
+        h.TYPFAKT = 1;
+        h.PRIZNATDPH = 0;
+        break;
+      case 1:
+        h.TYPFAKT = 0;
+        h.PRIZNATDPH = 0;
+        break;
+      case 2:
+        h.TYPFAKT = 2;
+        h.PRIZNATDPH = 0;
+        break;
+      case 3:
+        h.TYPFAKT = 4;
+        h.PRIZNATDPH = 1;
+        break;
+      case 4:
+        h.TYPFAKT = 0;
+        h.PRIZNATDPH = 1;
+        break;
+      case 6:
+        h.TYPFAKT = 9;
+        h.PRIZNATDPH = 1;
+        break;
       default: break;
     }
   } else {
@@ -202,8 +220,7 @@ bool FindSupplierOfReceivedInvoice(const TReceivedInvoiceHeader& h, partners::TS
   probe.KodBanky = h.KODBANKY;
   probe.SpecSymb = h.SPECSYMB;
   partners::NormalizeSupplierRecord(probe);
-  const bool found =
-      recfile::ReadRecordByKey(partners::SupplierFile().File, reinterpret_cast<uint8_t*>(&probe), 3);
+  const bool found = recfile::ReadRecordByKey(partners::SupplierFile().File, reinterpret_cast<uint8_t*>(&probe), 3);
   if (!found) recfile::ResetEngineStatus();
   else s = probe;
   if (opened) partners::CloseSupplierFile();
@@ -313,8 +330,8 @@ bool SaveReceivedInvoiceFromForm(recfile::TRecordFile* headerTable, int mode, TR
   }
   ReceivedInvoiceOriginStamp(h);
   headerTable->UpdateMode = mode == emRepairInvoice ? 1 : 0;
-  recfile::TRecordFile* lines = ReceivedInvoiceFiles().Header == headerTable ? ReceivedInvoiceFiles().Lines
-                                                                             : SecondReceivedInvoiceFiles().Lines;
+  recfile::TRecordFile* lines =
+      ReceivedInvoiceFiles().Header == headerTable ? ReceivedInvoiceFiles().Lines : SecondReceivedInvoiceFiles().Lines;
   if (!SaveReceivedInvoice(a, h, before, lines, headerTable)) return false;
   shell::MarkInUseTableChanged();
   ClearAccountNames(a);
@@ -331,8 +348,8 @@ bool SaveReceivedInvoiceFromForm(recfile::TRecordFile* headerTable, int mode, TR
 namespace {
 
 struct TFormVars {
-  std::string number, kind, kindName, varSymbol, constSymbol, constName, account, bankCode, specSymbol, name, ico,
-      dic, suau, suauName, country, order, ownAccount, ownBankCode, bankName, paymentForm, text, currency, relatedTo,
+  std::string number, kind, kindName, varSymbol, constSymbol, constName, account, bankCode, specSymbol, name, ico, dic,
+      suau, suauName, country, order, ownAccount, ownBankCode, bankName, paymentForm, text, currency, relatedTo,
       cancels, worker, centre, period, vatPeriod;
   bool naturalPerson = false;
   int32_t supplyDate = 0, issueDate = 0, dueDate = 0, rateDate = 0, paymentDate = 0, handedOver = 0, returned = 0,
@@ -455,27 +472,61 @@ void StoreVars() {
 }
 
 std::string SupplierTriple(const TReceivedInvoiceHeader& h) {
-  return common::TrimText(h.UCTBANKY.view()) + "/" + common::TrimText(h.KODBANKY.view()) + "/" + common::TrimText(h.SPECSYMB.view());
+  return common::TrimText(h.UCTBANKY.view()) + "/" + common::TrimText(h.KODBANKY.view()) + "/" +
+         common::TrimText(h.SPECSYMB.view());
 }
 
 constexpr std::string_view kHints[kReceivedInvoiceFormFields] = {
-    "Číslo faktury pro párování do saldokonta"_kam, "Typ faktury - výběr hodnot mezerníkem "_kam, "",
-    "Variabilní symbol - číslo faktury dodavatele"_kam, "Konstantní symbol"_kam, "", "Účet dodavatele u banky"_kam,
-    "Numerický kód banky"_kam, "Specifický symbol"_kam, "Název firmy dodavatele"_kam, "Identifikační číslo organizace"_kam,
-    "Daňové identifikační číslo dodavatele"_kam, "Fyzická osoba = oznamovací povinnost"_kam, "Analytický účet dodavatele"_kam, "",
-    "Země"_kam, "Číslo objednávky"_kam, "Číslo účtu, ze kterého se má provést úhrada faktury"_kam, "Numerický kód banky"_kam, "",
+    "Číslo faktury pro párování do saldokonta"_kam,
+    "Typ faktury - výběr hodnot mezerníkem "_kam,
+    "",
+    "Variabilní symbol - číslo faktury dodavatele"_kam,
+    "Konstantní symbol"_kam,
+    "",
+    "Účet dodavatele u banky"_kam,
+    "Numerický kód banky"_kam,
+    "Specifický symbol"_kam,
+    "Název firmy dodavatele"_kam,
+    "Identifikační číslo organizace"_kam,
+    "Daňové identifikační číslo dodavatele"_kam,
+    "Fyzická osoba = oznamovací povinnost"_kam,
+    "Analytický účet dodavatele"_kam,
+    "",
+    "Země"_kam,
+    "Číslo objednávky"_kam,
+    "Číslo účtu, ze kterého se má provést úhrada faktury"_kam,
+    "Numerický kód banky"_kam,
+    "",
     "[P]-převodním příkazem  [H]-platba v hotovosti  [I]-inkaso  [D]-dobropis"_kam,
-    "Datum uskutečnění zdanitelného plnění pro účely DPH"_kam, "Datum vystavení faktury"_kam, "Datum splatnosti",
-    "Text faktury", "Den uskutečnění účetního případu pro přepočet cizí měny (datum dojití faktury)"_kam,
-    "Kód měny, zadaný pomocí písmen"_kam, "Kurz cizí měny"_kam, "Přepočítací koeficient : Koeficient = Cizí měna / EURo"_kam,
-    "Částka v cizí měně"_kam, "Faktura celkem Kč "_kam,
+    "Datum uskutečnění zdanitelného plnění pro účely DPH"_kam,
+    "Datum vystavení faktury"_kam,
+    "Datum splatnosti",
+    "Text faktury",
+    "Den uskutečnění účetního případu pro přepočet cizí měny (datum dojití faktury)"_kam,
+    "Kód měny, zadaný pomocí písmen"_kam,
+    "Kurz cizí měny"_kam,
+    "Přepočítací koeficient : Koeficient = Cizí měna / EURo"_kam,
+    "Částka v cizí měně"_kam,
+    "Faktura celkem Kč "_kam,
     "Nárok na odpočet DPH: 1-plný, 0-bez nároku, K-krácení nároku), změna mezerníkem"_kam,
-    "Typ pro účely DPH (přiznání a sestavy). Změna hodnoty : <Mezerník>, <+>, <->"_kam, "Základ pro výpočet daně"_kam, "Daň"_kam,
-    "Základ pro výpočet daně"_kam, "Daň"_kam, "Není zdanitelné plnění"_kam, "Datum úhrady"_kam, "Uhrazená částka"_kam, "",
+    "Typ pro účely DPH (přiznání a sestavy). Změna hodnoty : <Mezerník>, <+>, <->"_kam,
+    "Základ pro výpočet daně"_kam,
+    "Daň"_kam,
+    "Základ pro výpočet daně"_kam,
+    "Daň"_kam,
+    "Není zdanitelné plnění"_kam,
+    "Datum úhrady"_kam,
+    "Uhrazená částka"_kam,
+    "",
     "Číslo faktury, která s touto fakturou nějak souvisí"_kam,
     "Číslo faktury, která je touto stornována. Pokud je nenulové, přechází do salda"_kam,
-    "Číslo pracovníka, kterému byla předána faktura ke kontrole"_kam, "Převzal ke kontrole správnosti údajů"_kam, "", "",
-    "Datum pořízení faktury"_kam, "Účetní období  [MM-RR]"_kam, "Období pro DPH [MM-RR]"_kam,
+    "Číslo pracovníka, kterému byla předána faktura ke kontrole"_kam,
+    "Převzal ke kontrole správnosti údajů"_kam,
+    "",
+    "",
+    "Datum pořízení faktury"_kam,
+    "Účetní období  [MM-RR]"_kam,
+    "Období pro DPH [MM-RR]"_kam,
 };
 
 std::string FieldHint(int n) {
@@ -586,7 +637,9 @@ void AfterField(ui::TEntryScreen& s) {
       ApplyAccess(s);
       break;
     }
-    case rfAccount: case rfBankCode: case rfSpecSymbol:
+    case rfAccount:
+    case rfBankCode:
+    case rfSpecSymbol:
       if (changed || (cmd != ui::ecEnter && cmd != ui::ecTab)) gForm->lookUpSupplier = true;
       break;
     case rfIco: h.ICO = common::RightAlignNumberOrZero(common::TrimText(h.ICO.view()), 8); break;
@@ -595,7 +648,8 @@ void AfterField(ui::TEntryScreen& s) {
       if (changed) RefreshReceivedInvoiceVatSettings(h);
       break;
     case rfConstSymbol: gForm->constName = ConstantSymbolText(h.KONSTSYM.view()); break;
-    case rfOwnAccount: case rfOwnBankCode: gForm->lookUpOwnBank = true; break;
+    case rfOwnAccount:
+    case rfOwnBankCode: gForm->lookUpOwnBank = true; break;
     case rfPaymentForm: AfterReceivedInvoicePaymentForm(h); break;
     case rfSupplyDate:
       if (changed) {
@@ -609,7 +663,10 @@ void AfterField(ui::TEntryScreen& s) {
       }
       break;
     case rfIssueDate: AfterReceivedInvoiceIssueDate(h, changed); break;
-    case rfRateDate: case rfCurrency: case rfRate: case rfAmountInCurrency:
+    case rfRateDate:
+    case rfCurrency:
+    case rfRate:
+    case rfAmountInCurrency:
       if (changed && RefreshReceivedInvoiceRate(h)) h.FAKTKCS = Hundredths(double(h.HODMENY) * double(h.KURZ));
       if (changed) ApplyReceivedSupplyClass(h, VatPayer());
       break;
@@ -624,7 +681,11 @@ void AfterField(ui::TEntryScreen& s) {
         ApplyAccess(s);
       }
       break;
-    case rfReducedBase: case rfReducedVat: case rfBasicBase: case rfBasicVat: case rfNotTaxable: {
+    case rfReducedBase:
+    case rfReducedVat:
+    case rfBasicBase:
+    case rfBasicVat:
+    case rfNotTaxable: {
       bool filled = false;
       if (cmd == kFillKeyCommand) {
         filled = FillReceivedInvoiceVatField(h, n);
@@ -690,79 +751,91 @@ void AddFields(ui::TEntryScreen& s) {
     ui::AddRealField(s, p, row, std::max(1, column - int(p.size())), picture, row, column, 0, -1e12, 1e12, decimals,
                      var);
   };
-  str(" Faktura : ", 1, 12, "9999999999", 10, nullptr, v.number);                     // 0
-  str(" Druh FA : ", 2, 12, "999", 3, ValidateFormKind, v.kind);                      // 1
-  str("", 2, 16, std::string(30, 'X'), 30, nullptr, v.kindName);                      // 2
-  str(" Variabilní symbol : "_kam, 1, 54, "9999999999", 10, nullptr, v.varSymbol);        // 3
+  str(" Faktura : ", 1, 12, "9999999999", 10, nullptr, v.number);                                 // 0
+  str(" Druh FA : ", 2, 12, "999", 3, ValidateFormKind, v.kind);                                  // 1
+  str("", 2, 16, std::string(30, 'X'), 30, nullptr, v.kindName);                                  // 2
+  str(" Variabilní symbol : "_kam, 1, 54, "9999999999", 10, nullptr, v.varSymbol);                // 3
   str(" Konstantní symbol : "_kam, 2, 54, "9999", 4, ValidateFormConstantSymbol, v.constSymbol);  // 4
-  str("", 2, 59, std::string(20, 'X'), 20, nullptr, v.constName);                     // 5
-  str("  Číslo účtu : "_kam, 4, 17, std::string(16, 'X'), 16, nullptr, v.account);        // 6
-  str("/", 4, 34, "9999", 4, nullptr, v.bankCode);                                    // 7
-  str("/", 4, 39, std::string(16, 'X'), 16, nullptr, v.specSymbol);                   // 8
-  str("       Název : "_kam, 5, 17, std::string(25, 'X'), 25, nullptr, v.name);           // 9
-  str("      IČ/DIČ : "_kam, 6, 17, "99999999", 8, nullptr, v.ico);                      // 10
-  str("/", 6, 26, std::string(16, '!'), 16, nullptr, v.dic);                          // 11
-  ui::AddYesNoField(s, " FO : ", 4, 56, "X", 4, 62, 0, v.naturalPerson);              // 12
-  str(" SuAu : ", 4, 72, codelists::MaxAccount(), 6, ValidateAccountIfGiven, v.suau);    // 13
-  str("", 5, 43, std::string(35, 'X'), 35, nullptr, v.suauName);                      // 14
-  str("Země :"_kam, 6, 51, "!!", 2, partners::PickCountry, v.country);                    // 15
-  str(" Objednávka "_kam, 6, 68, "9999999999", 10, nullptr, v.order);                     // 16
-  str("  Číslo účtu : "_kam, 8, 17, std::string(16, 'X'), 16, nullptr, v.ownAccount);     // 17
-  str("/", 8, 34, "9999", 4, nullptr, v.ownBankCode);                                 // 18
-  str("", 8, 39, std::string(20, 'X'), 20, nullptr, v.bankName);                      // 19
-  str(" Forma úhrady : "_kam, 8, 76, "!", 1, nullptr, v.paymentForm);                     // 20
-  dat("  Datum uskutečnění : "_kam, 10, 23, v.supplyDate);                                // 21
-  dat("  Datum vystavení   : "_kam, 11, 23, v.issueDate);                                 // 22
-  dat("  Datum splatnosti  : ", 12, 23, v.dueDate);                                   // 23
-  str("  Popis : ", 13, 11, std::string(20, 'X'), 20, nullptr, v.text);               // 24
-  dat(" Dne : ", 10, 44, v.rateDate);                                                 // 25
-  str(" Měna: "_kam, 11, 44, "!!!", 3, ValidateCurrencyIfGiven, v.currency);                 // 26
-  real(" Kurz měny : "_kam, 10, 68, "99.99999999", 8, h.KURZ);                            // 27
-  real(" Koef EURo : ", 11, 68, "9999.999999", 6, h.KOEFEURO);                        // 28
-  real(" Hodnota v cizí měně : "_kam, 12, 60, amount, 2, h.HODMENY);                      // 29
-  real("  Částka k úhradě : "_kam, 14, 21, amount, 2, h.FAKTKCS);                         // 30
-  ui::AddCustomField(s, "", 15, 3, "XXXXX", 15, 3, 0, 1,
-                     [](void* var, int, int step, std::string& t) {
-                       uint8_t& c = *static_cast<uint8_t*>(var);
-                       if (step != 0) c = uint8_t((c + (step > 0 ? 1 : 2)) % 3);
-                       t = ClaimText(c);
-                     },
-                     &h.NAROKDPH);  // 31
-  ui::AddCustomField(s, "", 15, 12, std::string(24, 'X'), 15, 12, 0, 1,
-                     [](void* var, int, int step, std::string& t) {
-                       uint8_t& c = *static_cast<uint8_t*>(var);
-                       t = step != 0 ? StepSupplyClass(c, step) : ReceivedSupplyClassName(c);
-                       while (t.size() < 24) t += '\xC4';
-                     },
-                     &h.TYPFAKT);  // 32
+  str("", 2, 59, std::string(20, 'X'), 20, nullptr, v.constName);                                 // 5
+  str("  Číslo účtu : "_kam, 4, 17, std::string(16, 'X'), 16, nullptr, v.account);                // 6
+  str("/", 4, 34, "9999", 4, nullptr, v.bankCode);                                                // 7
+  str("/", 4, 39, std::string(16, 'X'), 16, nullptr, v.specSymbol);                               // 8
+  str("       Název : "_kam, 5, 17, std::string(25, 'X'), 25, nullptr, v.name);                   // 9
+  str("      IČ/DIČ : "_kam, 6, 17, "99999999", 8, nullptr, v.ico);                               // 10
+  str("/", 6, 26, std::string(16, '!'), 16, nullptr, v.dic);                                      // 11
+  ui::AddYesNoField(s, " FO : ", 4, 56, "X", 4, 62, 0, v.naturalPerson);                          // 12
+  str(" SuAu : ", 4, 72, codelists::MaxAccount(), 6, ValidateAccountIfGiven, v.suau);             // 13
+  str("", 5, 43, std::string(35, 'X'), 35, nullptr, v.suauName);                                  // 14
+  str("Země :"_kam, 6, 51, "!!", 2, partners::PickCountry, v.country);                            // 15
+  str(" Objednávka "_kam, 6, 68, "9999999999", 10, nullptr, v.order);                             // 16
+  str("  Číslo účtu : "_kam, 8, 17, std::string(16, 'X'), 16, nullptr, v.ownAccount);             // 17
+  str("/", 8, 34, "9999", 4, nullptr, v.ownBankCode);                                             // 18
+  str("", 8, 39, std::string(20, 'X'), 20, nullptr, v.bankName);                                  // 19
+  str(" Forma úhrady : "_kam, 8, 76, "!", 1, nullptr, v.paymentForm);                             // 20
+  dat("  Datum uskutečnění : "_kam, 10, 23, v.supplyDate);                                        // 21
+  dat("  Datum vystavení   : "_kam, 11, 23, v.issueDate);                                         // 22
+  dat("  Datum splatnosti  : ", 12, 23, v.dueDate);                                               // 23
+  str("  Popis : ", 13, 11, std::string(20, 'X'), 20, nullptr, v.text);                           // 24
+  dat(" Dne : ", 10, 44, v.rateDate);                                                             // 25
+  str(" Měna: "_kam, 11, 44, "!!!", 3, ValidateCurrencyIfGiven, v.currency);                      // 26
+  real(" Kurz měny : "_kam, 10, 68, "99.99999999", 8, h.KURZ);                                    // 27
+  real(" Koef EURo : ", 11, 68, "9999.999999", 6, h.KOEFEURO);                                    // 28
+  real(" Hodnota v cizí měně : "_kam, 12, 60, amount, 2, h.HODMENY);                              // 29
+  real("  Částka k úhradě : "_kam, 14, 21, amount, 2, h.FAKTKCS);                                 // 30
+  ui::AddCustomField(
+      s, "", 15, 3, "XXXXX", 15, 3, 0, 1,
+      [](void* var, int, int step, std::string& t) {
+        uint8_t& c = *static_cast<uint8_t*>(var);
+        if (step != 0) c = uint8_t((c + (step > 0 ? 1 : 2)) % 3);
+        t = ClaimText(c);
+      },
+      &h.NAROKDPH);  // 31
+  ui::AddCustomField(
+      s, "", 15, 12, std::string(24, 'X'), 15, 12, 0, 1,
+      [](void* var, int, int step, std::string& t) {
+        uint8_t& c = *static_cast<uint8_t*>(var);
+        t = step != 0 ? StepSupplyClass(c, step) : ReceivedSupplyClassName(c);
+        while (t.size() < 24) t += '\xC4';
+      },
+      &h.TYPFAKT);                                                                                    // 32
   ui::AddRealField(s, FormatReducedBaseLabel(), 16, 1, amount, 16, 21, 0, -1e12, 1e12, 2, v.vat[0]);  // 33
   ui::AddRealField(s, FormatReducedVatLabel(), 17, 1, amount, 17, 21, 0, -1e12, 1e12, 2, v.vat[1]);   // 34
   ui::AddRealField(s, FormatBasicBaseLabel(), 18, 1, amount, 18, 21, 0, -1e12, 1e12, 2, v.vat[2]);    // 35
   ui::AddRealField(s, FormatBasicVatLabel(), 19, 1, amount, 19, 21, 0, -1e12, 1e12, 2, v.vat[3]);     // 36
-  real("  Není zd. plnění : "_kam, 20, 21, amount, 2, h.ZAKL0DPH);                        // 37
-  dat(" Dne: ", 14, 43, v.paymentDate);                                               // 38
-  real("", 14, 60, amount, 2, h.UHRADKCS);                                            // 39
-  real(" Úhrada v cizí měně :  "_kam, 15, 60, amount, 2, h.UHRMENY);                      // 40
-  str(" Odkaz : ", 17, 46, "9999999999", 10, nullptr, v.relatedTo);                   // 41
-  str(" Storno k : ", 17, 69, "9999999999", 10, nullptr, v.cancels);                  // 42
-  str(" Ověřil(a): "_kam, 18, 49, "999999", 6, nullptr, v.worker);                        // 43
-  str(" Středisko: "_kam, 18, 69, "99999", 5, codelists::ValidateCostCentreCode, v.centre);  // 44
-  dat(" Předáno  : "_kam, 19, 49, v.handedOver);                                          // 45
-  dat(" Vráceno: "_kam, 19, 69, v.returned);                                              // 46
-  dat(" Evidováno: "_kam, 20, 49, v.entered);                                             // 47
+  real("  Není zd. plnění : "_kam, 20, 21, amount, 2, h.ZAKL0DPH);                                    // 37
+  dat(" Dne: ", 14, 43, v.paymentDate);                                                               // 38
+  real("", 14, 60, amount, 2, h.UHRADKCS);                                                            // 39
+  real(" Úhrada v cizí měně :  "_kam, 15, 60, amount, 2, h.UHRMENY);                                  // 40
+  str(" Odkaz : ", 17, 46, "9999999999", 10, nullptr, v.relatedTo);                                   // 41
+  str(" Storno k : ", 17, 69, "9999999999", 10, nullptr, v.cancels);                                  // 42
+  str(" Ověřil(a): "_kam, 18, 49, "999999", 6, nullptr, v.worker);                                    // 43
+  str(" Středisko: "_kam, 18, 69, "99999", 5, codelists::ValidateCostCentreCode, v.centre);           // 44
+  dat(" Předáno  : "_kam, 19, 49, v.handedOver);                                                      // 45
+  dat(" Vráceno: "_kam, 19, 69, v.returned);                                                          // 46
+  dat(" Evidováno: "_kam, 20, 49, v.entered);                                                         // 47
   const bool skk = common::TrimText(common::PeriodSettings.homeCurrency) == "SKK";
-  str(" Období: "_kam, 20, skk ? 68 : 69, "99-99", 5, nullptr, v.period);                 // 48
+  str(" Období: "_kam, 20, skk ? 68 : 69, "99-99", 5, nullptr, v.period);  // 48
   // The VAT period only with the home currency "SKK"; otherwise the form
   // has no such field (a hidden one would still stand beside the period).
-  if (skk) str("/", 20, 74, "99-99", 5, nullptr, v.vatPeriod);                        // 49
+  if (skk) str("/", 20, 74, "99-99", 5, nullptr, v.vatPeriod);  // 49
   for (int n : {2, 5, 14, 19}) ui::SetFieldProtection(s, n, true);
   for (int n : {rfAccount, rfSpecSymbol, rfOwnAccount}) ui::FieldByNumber(s, n)->options |= ui::efoClearOnFirstKey;
 }
 
 void DrawKeyHint() {
-  std::string t = std::string("\x01" "F2,Ctrl_F2\x02-Uložení \x01" "F5\x02-Zaúčtování "_kam);
-  if (common::IsPeriod13()) t += std::string("\x01" "F6\x02-IntraStat "_kam);
-  t += std::string("\x01" "F10\x02-Kurz \x01" "F11\x02-DPH \x01" "ESC\x02-Únik"_kam);
+  std::string t = std::string(
+      "\x01"
+      "F2,Ctrl_F2\x02-Uložení \x01"
+      "F5\x02-Zaúčtování "_kam);
+  if (common::IsPeriod13())
+    t += std::string(
+        "\x01"
+        "F6\x02-IntraStat "_kam);
+  t += std::string(
+      "\x01"
+      "F10\x02-Kurz \x01"
+      "F11\x02-DPH \x01"
+      "ESC\x02-Únik"_kam);
   StatusLineHook(t);
 }
 
@@ -805,8 +878,8 @@ bool EditReceivedInvoice(recfile::TRecordFile* headerTable, int mode) {
   if (kindsOpened) OpenReceivedInvoiceKindFile();
   MessageLineHook("");
   std::string modeText;
-  recfile::TRecordFile* lines = ReceivedInvoiceFiles().Header == headerTable ? ReceivedInvoiceFiles().Lines
-                                                                             : SecondReceivedInvoiceFiles().Lines;
+  recfile::TRecordFile* lines =
+      ReceivedInvoiceFiles().Header == headerTable ? ReceivedInvoiceFiles().Lines : SecondReceivedInvoiceFiles().Lines;
   if (mode == emNewInvoice) {
     modeText = "pořízení"_kam;
     PrepareNewReceivedInvoice(h, headerTable);
@@ -836,9 +909,9 @@ bool EditReceivedInvoice(recfile::TRecordFile* headerTable, int mode) {
   LoadReceivedInvoiceKind(h.DRUHFAKT.view());
   if (Blank(CurrentReceivedInvoiceKind().Name.view())) SetFullItemAccess(CurrentReceivedInvoiceKind());
   const TFillKeyScope fillKey;
-  ui::TEntryScreen* s = ui::OpenRecordFormScreen(headerTable, 1, 2, 80, 23,
-                                                 std::string(" Přijatá faktura"_kam) + " - " + modeText + " ",
-                                                 ui::ColorSets().FormColors, 1);
+  ui::TEntryScreen* s =
+      ui::OpenRecordFormScreen(headerTable, 1, 2, 80, 23, std::string(" Přijatá faktura"_kam) + " - " + modeText + " ",
+                               ui::ColorSets().FormColors, 1);
   headerTable->Form = s;
   AddFields(*s);
   s->preEdit = BeforeField;

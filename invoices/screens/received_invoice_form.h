@@ -72,8 +72,8 @@ void ReceivedInvoiceOriginStamp(TReceivedInvoiceHeader& h);
 void RefreshReceivedInvoiceVatSettings(const TReceivedInvoiceHeader& h);
 
 // Post-edit rules of single fields.
-void AfterReceivedInvoicePaymentForm(TReceivedInvoiceHeader& h);          // 20: "D" turns the amount negative
-void AfterReceivedInvoiceAmount(TReceivedInvoiceHeader& h);               // 30: negative sets "D"
+void AfterReceivedInvoicePaymentForm(TReceivedInvoiceHeader& h);              // 20: "D" turns the amount negative
+void AfterReceivedInvoiceAmount(TReceivedInvoiceHeader& h);                   // 30: negative sets "D"
 void AfterReceivedInvoiceIssueDate(TReceivedInvoiceHeader& h, bool changed);  // 22: the due date
 
 // The save of the form: the right to save, the kind's posting on entry, the

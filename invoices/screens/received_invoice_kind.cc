@@ -60,8 +60,7 @@ void InitReceivedInvoiceKind(TReceivedInvoiceKind& k) {
   k.Currency = "0";
   // Read only: 294, 297, 300, 307, 309..311, 314, 320..323, 331..333,
   // 336..341; every other field full access.
-  for (size_t o : {294, 297, 300, 307, 309, 310, 311, 314, 320, 321, 322, 323, 331, 332, 333})
-    KindAccess(k, o) = 1;
+  for (size_t o : {294, 297, 300, 307, 309, 310, 311, 314, 320, 321, 322, 323, 331, 332, 333}) KindAccess(k, o) = 1;
   for (size_t o = 336; o <= 341; ++o) KindAccess(k, o) = 1;
   NormalizeReceivedInvoiceKind(k);
 }
@@ -83,9 +82,7 @@ void AdjustKindItemAccess(TReceivedInvoiceKind& k, bool vatPayer) {
   for (size_t o = 326; o <= 330; ++o) KindAccess(k, o) = 2;
 }
 
-void AdjustKindItemAccess(TReceivedInvoiceKind& k) {
-  AdjustKindItemAccess(k, shell::UnitIsVatPayer());
-}
+void AdjustKindItemAccess(TReceivedInvoiceKind& k) { AdjustKindItemAccess(k, shell::UnitIsVatPayer()); }
 
 bool ConvertReceivedInvoiceKind(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length) {
   if (!codelists::CopyListRecord(oldImage, newImage, length, kReceivedInvoiceKindLength)) return false;

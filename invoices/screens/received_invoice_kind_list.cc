@@ -68,8 +68,8 @@ TReal48& KindAmount(TReceivedInvoiceKind& k, int field) {
 }  // namespace
 
 double KindVatRemainder(const TReceivedInvoiceKind& k) {
-  return H(double(k.Amount) - double(k.NoDeduction) - double(k.ReducedBase) - double(k.BasicBase) -
-           double(k.BasicVat) - double(k.ReducedVat));
+  return H(double(k.Amount) - double(k.NoDeduction) - double(k.ReducedBase) - double(k.BasicBase) - double(k.BasicVat) -
+           double(k.ReducedVat));
 }
 
 double KindRowsDifference(const TReceivedInvoiceKind& k) {
@@ -93,8 +93,9 @@ TKindSumsCheck CheckReceivedInvoiceKindSums(const TReceivedInvoiceKind& k) {
       kReceivedInvoiceVatTolerance)
     return fail(kfKindReducedVat, VatDifferenceMessage());
   if (KindVatRemainder(k) != 0)
-    return fail(kfKindAmount,
-                std::string("Součet hodnot DPH (základ DPH a DPH podle sazeb) musí být stejný jako fakturovaná částka"_kam));
+    return fail(
+        kfKindAmount,
+        std::string("Součet hodnot DPH (základ DPH a DPH podle sazeb) musí být stejný jako fakturovaná částka"_kam));
   if (k.PostOnEntry != 0 && KindRowsDifference(k) != 0) {
     // The cursor goes to the value of the last row with one.
     int last = 0;
@@ -102,8 +103,12 @@ TKindSumsCheck CheckReceivedInvoiceKindSums(const TReceivedInvoiceKind& k) {
       if (double(k.Rows[i].Value) != 0) last = i;
     const int valueField = kfKindFirstRow + last * kKindRowFields + (kKindRowFields - 1);
     if (double(k.Amount) == 0)
-      return fail(valueField, std::string("Součet všech hodnot v řádcích musí být  ["_kam) + "\x02" "100" "\x01" "%" +
-                                      "] !");
+      return fail(valueField, std::string("Součet všech hodnot v řádcích musí být  ["_kam) +
+                                  "\x02"
+                                  "100"
+                                  "\x01"
+                                  "%" +
+                                  "] !");
     return fail(valueField,
                 std::string("Součet všech hodnot v řádcích musí být roven fakturované částce snížené o DPH"_kam));
   }
@@ -163,8 +168,8 @@ void ApplyKindClassAmounts(TReceivedInvoiceKind& k, bool vatPayer) {
     k.NoDeduction = double(k.Amount);
     for (int f = kfKindReducedBase; f <= kfKindBasicVat; ++f) KindAmount(k, f) = 0.0;
   } else if (k.VatClass == 2 || k.VatClass == 3) {
-    k.NoDeduction = H(double(k.Amount) - double(k.ReducedBase) - double(k.BasicBase) - double(k.BasicVat) -
-                      double(k.ReducedVat));
+    k.NoDeduction =
+        H(double(k.Amount) - double(k.ReducedBase) - double(k.BasicBase) - double(k.BasicVat) - double(k.ReducedVat));
   }
 }
 
@@ -224,8 +229,8 @@ void LoadForm(void*, uint8_t* record) {
   gForm.postOnEntry = k.PostOnEntry != 0;
   for (int i = 0; i < 50; ++i) {
     const TReceivedInvoiceKindRow& r = k.Rows[i];
-    gForm.rows[i] = {r.Plot.str(), r.Order.str(), r.Machine.str(), r.CostCentre.str(), r.Performance.str(),
-                     r.DebitAccount.str()};
+    gForm.rows[i] = {r.Plot.str(),       r.Order.str(),       r.Machine.str(),
+                     r.CostCentre.str(), r.Performance.str(), r.DebitAccount.str()};
   }
   LoadShownTexts(k);
 }
@@ -259,7 +264,8 @@ void StoreForm() {
 }
 
 std::string KindRowText(const TReceivedInvoiceKind& k, int order) {
-  return order == 1 ? " " + k.Code.str() + " " + Pad(k.Name.view(), 30) : " " + Pad(k.Name.view(), 30) + " " + k.Code.str();
+  return order == 1 ? " " + k.Code.str() + " " + Pad(k.Name.view(), 30)
+                    : " " + Pad(k.Name.view(), 30) + " " + k.Code.str();
 }
 
 std::string KindHeading(int order) {
@@ -294,13 +300,29 @@ void LoadShownTexts(const TReceivedInvoiceKind& k) {
 }
 
 constexpr std::string_view kKindHints[] = {
-    "Druh faktury", "Název druhu"_kam, "Variabilní symbol"_kam, "Konstantní symbol"_kam, "Účet banky, ze kterého se má platit"_kam,
-    "Kód banky, ze kterého se má platit"_kam, "Forma úhrady"_kam, "Účet banky, na který se bude převádět platba"_kam,
-    "Kód banky, na který se bude převádět platba"_kam, "Specifický symbol banky, na který se bude převádět platba"_kam,
-    "Text faktury", "Typ plnění DPH - změna mezerníkem"_kam, "Typ odpočtu DPH - změna mezerníkem"_kam, "SuAu - Dal",
-    "Kód cizí měny"_kam, "Je-li částka nulová, uvádí se do řádků faktury procenta z budoucí faktury"_kam,
-    "Částka bez nároku na odpočet DPH"_kam, "Základ daně"_kam, "Daň"_kam, "Základ daně"_kam, "Daň"_kam,
-    "Zaúčtovat fakturu ihned při pořízení"_kam, "Nastavení přístupu k položkám dokladu"_kam,
+    "Druh faktury",
+    "Název druhu"_kam,
+    "Variabilní symbol"_kam,
+    "Konstantní symbol"_kam,
+    "Účet banky, ze kterého se má platit"_kam,
+    "Kód banky, ze kterého se má platit"_kam,
+    "Forma úhrady"_kam,
+    "Účet banky, na který se bude převádět platba"_kam,
+    "Kód banky, na který se bude převádět platba"_kam,
+    "Specifický symbol banky, na který se bude převádět platba"_kam,
+    "Text faktury",
+    "Typ plnění DPH - změna mezerníkem"_kam,
+    "Typ odpočtu DPH - změna mezerníkem"_kam,
+    "SuAu - Dal",
+    "Kód cizí měny"_kam,
+    "Je-li částka nulová, uvádí se do řádků faktury procenta z budoucí faktury"_kam,
+    "Částka bez nároku na odpočet DPH"_kam,
+    "Základ daně"_kam,
+    "Daň"_kam,
+    "Základ daně"_kam,
+    "Daň"_kam,
+    "Zaúčtovat fakturu ihned při pořízení"_kam,
+    "Nastavení přístupu k položkám dokladu"_kam,
 };
 
 void ApplyKindProtection(ui::TEntryScreen& s) {
@@ -356,7 +378,7 @@ void AddRowFields(ui::TEntryScreen& s) {
       std::string* v;
       const char* picture;
       int column, width;
-    } cols[6] = {{&f.plot, "99999", 1, 5},  {&f.order, "9999", 7, 4},  {&f.machine, "9999", 12, 4},
+    } cols[6] = {{&f.plot, "99999", 1, 5},    {&f.order, "9999", 7, 4},        {&f.machine, "9999", 12, 4},
                  {&f.centre, "99999", 17, 5}, {&f.performance, "9999", 23, 4}, {&f.account, "999999", 29, 6}};
     for (int c = 0; c < 6; ++c) {
       ui::AddStringField(s, "", row, cols[c].column, cols[c].picture, row, cols[c].column, cols[c].width, 0,
@@ -388,21 +410,23 @@ void BuildKindForm(recfile::TRecordFile* table, int x1, int y1, int x2, int y2, 
   ui::AddStringField(*s, "/", 4, 33, "9999", 4, 34, 4, 0, nullptr, gForm.bank);
   ui::AddStringField(*s, "/", 4, 38, std::string(16, '9'), 4, 39, 16, 0, nullptr, gForm.specSymbol);
   ui::AddStringField(*s, " Text faktury : ", 5, 1, std::string(20, 'X'), 5, 17, 20, 0, nullptr, gForm.text);
-  ui::AddCustomField(*s, " Typ pro DPH  : ", 6, 1, std::string(24, 'X'), 6, 17, 0, 1,
-                     [](void*, int, int step, std::string& text) {
-                       uint8_t& v = Record().VatClass;
-                       if (step != 0) text = StepSupplyClass(v, step);
-                       else text = ReceivedSupplyClassName(v);
-                     },
-                     &k.VatClass);
-  ui::AddCustomField(*s, "", 6, 42, "XXXX", 6, 42, 0, 1,
-                     [](void*, int, int step, std::string& text) {
-                       uint8_t& v = Record().DeductionType;
-                       if (step != 0) v = uint8_t((v + (step > 0 ? 1 : 2)) % 3);
-                       static const char* const kNames[3] = {"DPH1", "DPH0", "DPHK"};
-                       text = kNames[v % 3];
-                     },
-                     &k.DeductionType);
+  ui::AddCustomField(
+      *s, " Typ pro DPH  : ", 6, 1, std::string(24, 'X'), 6, 17, 0, 1,
+      [](void*, int, int step, std::string& text) {
+        uint8_t& v = Record().VatClass;
+        if (step != 0) text = StepSupplyClass(v, step);
+        else text = ReceivedSupplyClassName(v);
+      },
+      &k.VatClass);
+  ui::AddCustomField(
+      *s, "", 6, 42, "XXXX", 6, 42, 0, 1,
+      [](void*, int, int step, std::string& text) {
+        uint8_t& v = Record().DeductionType;
+        if (step != 0) v = uint8_t((v + (step > 0 ? 1 : 2)) % 3);
+        static const char* const kNames[3] = {"DPH1", "DPH0", "DPHK"};
+        text = kNames[v % 3];
+      },
+      &k.DeductionType);
   ui::AddStringField(*s, " SuAu : ", 6, 48, codelists::MaxAccount(), 6, 56, 6, 0, ValidateAccountIfGiven, gForm.credit);
   ui::AddStringField(*s, " Měna : "_kam, 6, 63, "!!!", 6, 71, 3, 0, ValidateCurrencyIfGiven, gForm.currency);
   ui::AddRealField(*s, " Částka k úhradě : "_kam, 8, 1, "###,###,###.##", 8, 20, 0, -1e10, 1e10, 2, k.Amount);
@@ -412,12 +436,13 @@ void BuildKindForm(recfile::TRecordFile* table, int x1, int y1, int x2, int y2, 
   ui::AddRealField(*s, FormatBasicBaseLabel(), 11, 1, "###,###,###.##", 11, 22, 0, -1e10, 1e10, 2, k.BasicBase);
   ui::AddRealField(*s, FormatBasicVatLabel(), 11, 38, "###,###,###.##", 11, 60, 0, -1e10, 1e10, 2, k.BasicVat);
   ui::AddYesNoField(*s, " Zaúčtovat při vystavení : "_kam, 12, 1, "X", 12, 28, 0, gForm.postOnEntry);
-  ui::AddCustomField(*s, "", 12, 31, std::string(28, 'X'), 12, 31, 0, 1,
-                     [](void*, int, int step, std::string& text) {
-                       if (step > 0) EditReceivedInvoiceKindAccess(Record());
-                       text = std::string(" Přístup k položkám faktury "_kam);
-                     },
-                     &k.Access[0]);
+  ui::AddCustomField(
+      *s, "", 12, 31, std::string(28, 'X'), 12, 31, 0, 1,
+      [](void*, int, int step, std::string& text) {
+        if (step > 0) EditReceivedInvoiceKindAccess(Record());
+        text = std::string(" Přístup k položkám faktury "_kam);
+      },
+      &k.Access[0]);
   AddRowFields(*s);
   // Shown only, after the rows so the rows keep their numbers.
   const struct {
@@ -472,8 +497,7 @@ void BuildKindSearchField(ui::TEntryScreen& screen, recfile::TRecordFile* table,
   if (CurrentOrder(table) == 2)
     ui::AddStringField(screen, "Název druhu faktury : "_kam, 2, 3, std::string(30, 'X'), 2, 25, 30, 0, nullptr,
                        gSearchName);
-  else
-    ui::AddStringField(screen, "Druh faktury : ", 2, 3, "999", 2, 18, 3, 0, nullptr, gSearchCode);
+  else ui::AddStringField(screen, "Druh faktury : ", 2, 3, "999", 2, 18, 3, 0, nullptr, gSearchCode);
 }
 
 void BuildKindSearchKey(std::string& key, int, recfile::TRecordFile* table) {
@@ -571,7 +595,9 @@ bool LookupReceivedInvoiceKind(ui::TEntryField& field, uint8_t& code, std::strin
       },
       [](std::string& text, const uint8_t* record) { text = Rec(record).Code.str(); },
       [](recfile::TRecordFile* list, bool select) { return BrowseReceivedInvoiceKinds(list, select); },
-      [](recfile::TRecordFile* list, bool dialog, bool existing) { return EditReceivedInvoiceKind(list, dialog, existing); },
+      [](recfile::TRecordFile* list, bool dialog, bool existing) {
+        return EditReceivedInvoiceKind(list, dialog, existing);
+      },
       field, code, message);
   if (opened) CloseReceivedInvoiceKindFile();
   return accepted;

@@ -18,8 +18,16 @@ namespace orb::invoices {
 
 // Editor field numbers of the amounts.
 enum : int {
-  kfKindClass = 11, kfKindDeduction = 12, kfKindAmount = 15, kfKindNoDeduction = 16, kfKindReducedBase = 17,
-  kfKindReducedVat = 18, kfKindBasicBase = 19, kfKindBasicVat = 20, kfKindPostOnEntry = 21, kfKindAccess = 22,
+  kfKindClass = 11,
+  kfKindDeduction = 12,
+  kfKindAmount = 15,
+  kfKindNoDeduction = 16,
+  kfKindReducedBase = 17,
+  kfKindReducedVat = 18,
+  kfKindBasicBase = 19,
+  kfKindBasicVat = 20,
+  kfKindPostOnEntry = 21,
+  kfKindAccess = 22,
   kfKindFirstRow = 23
 };
 inline constexpr int kKindRowFields = 7;

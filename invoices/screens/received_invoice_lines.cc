@@ -225,9 +225,9 @@ bool DeleteReceivedInvoiceLines(const TReceivedInvoiceHeader& h, recfile::TRecor
       const bool engineError = !recfile::EngineStatus().ok && recfile::EngineErrorClass() != recfile::ecNotFound;
       recfile::ResetEngineStatus();
       if (engineError) return false;
-      const std::string text = BoxedLineHook(std::string("Zrušení řádku faktury"_kam)) +
-                               std::string("Řádek číslo ["_kam) + std::to_string(k) +
-                               std::string("] nebyl nalezen.~"_kam) + std::string("Pokračovat ve zrušení faktury ?"_kam);
+      const std::string text =
+          BoxedLineHook(std::string("Zrušení řádku faktury"_kam)) + std::string("Řádek číslo ["_kam) +
+          std::to_string(k) + std::string("] nebyl nalezen.~"_kam) + std::string("Pokračovat ve zrušení faktury ?"_kam);
       if (!WarningQuestionHook(text)) return false;
       continue;
     }

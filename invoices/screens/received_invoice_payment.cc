@@ -14,18 +14,19 @@
 
 namespace orb::invoices {
 
-THook<bool(std::string_view, std::string_view, TMicroSaldoTotals&)> SumMicroSaldoForInvoice(
-    [](std::string_view, std::string_view, TMicroSaldoTotals&) {
-      shell::LogStandIn("Součet mikrosalda přijaté faktury"_kam);
-      return false;
-    });
+THook<bool(std::string_view, std::string_view, TMicroSaldoTotals&)> SumMicroSaldoForInvoice([](std::string_view,
+                                                                                               std::string_view,
+                                                                                               TMicroSaldoTotals&) {
+  shell::LogStandIn("Součet mikrosalda přijaté faktury"_kam);
+  return false;
+});
 
 THook<void(uint8_t, const TReceivedInvoiceHeader*, const TReceivedInvoiceHeader*, const TReceivedInvoiceLine*,
            const TReceivedInvoiceLine*, int)>
     UpdateReceivedInvoiceMicroSaldoHook([](uint8_t, const TReceivedInvoiceHeader*, const TReceivedInvoiceHeader*,
-                                           const TReceivedInvoiceLine*, const TReceivedInvoiceLine*, int) {
-      shell::LogStandIn("Aktualizace mikrosalda přijaté faktury"_kam);
-    }, TStandIn{"UpdateReceivedInvoiceMicroSaldoHook", "receivables"});
+                                           const TReceivedInvoiceLine*, const TReceivedInvoiceLine*,
+                                           int) { shell::LogStandIn("Aktualizace mikrosalda přijaté faktury"_kam); },
+                                        TStandIn{"UpdateReceivedInvoiceMicroSaldoHook", "receivables"});
 
 namespace {
 
@@ -108,7 +109,8 @@ TReceivedInvoiceSelectionSummary* Summary() { return ReceivedInvoiceFiles().Summ
 }  // namespace
 
 int32_t ReceivedInvoiceExportSize() {
-  return kReceivedInvoiceHeaderLength + kReceivedInvoiceLineLength * ReceivedInvoiceLineCount(ReceivedInvoiceHeaderBuffer());
+  return kReceivedInvoiceHeaderLength +
+         kReceivedInvoiceLineLength * ReceivedInvoiceLineCount(ReceivedInvoiceHeaderBuffer());
 }
 
 void OnReceivedInvoiceMarked(bool marked) {
@@ -158,6 +160,5 @@ std::string ReceivedInvoiceBrowseTitle(uint16_t currentKey, int32_t count, doubl
   if (t.size() > 60) t.resize(60);
   return t;
 }
-
 
 }  // namespace orb::invoices

@@ -23,8 +23,7 @@ struct TMicroSaldoTotals {
   double Paid = 0;
   int32_t LastPaymentDate = 0;
 };
-extern THook<bool(std::string_view number, std::string_view suau, TMicroSaldoTotals& totals)>
-    SumMicroSaldoForInvoice;
+extern THook<bool(std::string_view number, std::string_view suau, TMicroSaldoTotals& totals)> SumMicroSaldoForInvoice;
 // The mikrosaldo entry of a received invoice or one of its lines and the
 // update of the mikrosaldo with the old and the new entry (1 insert,
 // 2 update, 3 delete); the stand-in logs that nothing was updated.

@@ -188,7 +188,7 @@ void LoadWork(TPostingWork& w) {
   w.date = w.h->DATLIKVI;
   for (int i = 0; i < kMaxReceivedInvoiceLines; ++i) {
     const TReceivedInvoiceLine& l = w.a->Slots[size_t(i)];
-    w.lines[i] = {l.POZSTAJ.str(), l.ZAKAZKA.str(), l.STROJ.str(), l.ZAVSTRED.str(),
+    w.lines[i] = {l.POZSTAJ.str(), l.ZAKAZKA.str(), l.STROJ.str(),   l.ZAVSTRED.str(),
                   l.VYKON.str(),   l.SUAUB.str(),   l.RCISLOFA.str()};
   }
 }
@@ -227,7 +227,8 @@ void DrawPostingHeader(const ui::TEntryScreen& s, const TPostingWork& w) {
     if (inForm) platform::FastWrite(col, row, t, a);
     else platform::FastWrite(s.windowLeft + col, s.windowTop + row, t, a);
   };
-  text(1, 1, std::string("  Faktura : "_kam) + w.h->CISLOFA.str() + std::string("  Var.sym :"_kam) + w.h->VARSYMB.str());
+  text(1, 1,
+       std::string("  Faktura : "_kam) + w.h->CISLOFA.str() + std::string("  Var.sym :"_kam) + w.h->VARSYMB.str());
   text(1, 2, std::string("    Text FA : "_kam) + w.h->TEXTFAKT.str());
   text(23, 3, std::string(w.h->NAZEDODA.str()));
   text(50, 3, std::string(" DAL : "_kam) + common::FormatNumberPicture("###,###,###.##", double(w.h->FAKTKCS)));
@@ -296,17 +297,19 @@ bool PostInvoiceCosts(TReceivedInvoiceLines& a, TReceivedInvoiceHeader& h, const
       s.preEdit = [&w](ui::TEntryScreen& sc) {
         const int n = sc.current != nullptr ? sc.current->number : -1;
         const int c = ColumnOfField(n);
-        std::string hint = n == 0 ? std::string("Číslo dokladu, pro likvidaci nákladů"_kam)
-                           : n == 1 ? std::string("Datum zaúčtování"_kam)
-                           : c == pcAccount ? std::string("SuAu")
-                           : c == pcInvoice ? std::string("Faktura")
-                           : c == pcAmount
-                               ? std::string("Částka pro zaúčtování - klávesou <+> se doplňuje zbytek hodnoty pro zaúčtování"_kam)
-                           : c >= 0 ? codelists::CapitalizeFirst(codelists::GetDimensionCaption(c == pcPlot ? 7
-                                                                                       : c == pcOrder ? 5
-                                                                                       : c == pcMachine ? 6
-                                                                                       : c == pcCentre ? 3 : 4))
-                                    : std::string();
+        std::string hint =
+            n == 0           ? std::string("Číslo dokladu, pro likvidaci nákladů"_kam)
+            : n == 1         ? std::string("Datum zaúčtování"_kam)
+            : c == pcAccount ? std::string("SuAu")
+            : c == pcInvoice ? std::string("Faktura")
+            : c == pcAmount
+                ? std::string("Částka pro zaúčtování - klávesou <+> se doplňuje zbytek hodnoty pro zaúčtování"_kam)
+            : c >= 0 ? codelists::CapitalizeFirst(codelists::GetDimensionCaption(c == pcPlot      ? 7
+                                                                                 : c == pcOrder   ? 5
+                                                                                 : c == pcMachine ? 6
+                                                                                 : c == pcCentre  ? 3
+                                                                                                  : 4))
+                     : std::string();
         MessageLineHook(hint);
         DrawPostingHeader(sc, w);
       };
@@ -326,16 +329,17 @@ bool PostInvoiceCosts(TReceivedInvoiceLines& a, TReceivedInvoiceHeader& h, const
         } else if (column != pcAmount && column != pcInvoice && cmd == kFillKeyCommand && line > 1) {
           auto& above = w.lines[line - 2];
           auto& here = w.lines[line - 1];
-          std::string* from[6] = {&above.plot, &above.order, &above.machine, &above.centre, &above.performance,
-                                  &above.account};
+          std::string* from[6] = {&above.plot,   &above.order,       &above.machine,
+                                  &above.centre, &above.performance, &above.account};
           std::string* to[6] = {&here.plot, &here.order, &here.machine, &here.centre, &here.performance, &here.account};
           if (!Blank(*from[column])) *to[column] = *from[column];
           StoreWork(w);
         }
         if (column == pcAccount) {
           FetchLineAccountName(*w.a, line);
-          ui::ChangeFieldProtection(sc, FieldOf(line, pcInvoice),
-                                    !codelists::IsSaldokontoAccount(Account(w.a->Slots[size_t(line - 1)].SUAUB.view())));
+          ui::ChangeFieldProtection(
+              sc, FieldOf(line, pcInvoice),
+              !codelists::IsSaldokontoAccount(Account(w.a->Slots[size_t(line - 1)].SUAUB.view())));
         }
         LoadWork(w);
         ui::DrawEntryScreen(sc);

@@ -16,12 +16,20 @@ namespace orb::invoices {
 bool IsVatAccount(std::string_view account);
 
 // Line columns of the posting screen.
-enum : int { pcPlot = 0, pcOrder = 1, pcMachine = 2, pcCentre = 3, pcPerformance = 4, pcAccount = 5, pcInvoice = 6,
-             pcAmount = 7 };
+enum : int {
+  pcPlot = 0,
+  pcOrder = 1,
+  pcMachine = 2,
+  pcCentre = 3,
+  pcPerformance = 4,
+  pcAccount = 5,
+  pcInvoice = 6,
+  pcAmount = 7
+};
 struct TCostLinesCheck {
   bool ok = true;
-  int line = 0;    // 1..99, 0 for the header part
-  int column = -1; // pc...
+  int line = 0;     // 1..99, 0 for the header part
+  int column = -1;  // pc...
   std::string message;
 };
 // Over the lines with an amount in order; the first failure wins.

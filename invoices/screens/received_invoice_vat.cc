@@ -139,7 +139,6 @@ std::string VatClaimKindText(uint8_t claimKind) {
   }
 }
 
-
 namespace {
 
 // The header's reals in the order of the dialog's claim groups (full claim,
@@ -229,8 +228,8 @@ bool VatPairSuspicious(int kind, double base, double vat) {
 
 }  // namespace
 
-bool CheckReceivedInvoiceBeforeSave(const TReceivedInvoiceHeader& header, bool newRecord,
-                                    recfile::TRecordFile* headers, int& field) {
+bool CheckReceivedInvoiceBeforeSave(const TReceivedInvoiceHeader& header, bool newRecord, recfile::TRecordFile* headers,
+                                    int& field) {
   TReceivedInvoiceHeader h = header;
   auto error = [&field](int f, std::string_view text) {
     WarningHook(SaveTitle() + std::string(text));
@@ -246,7 +245,8 @@ bool CheckReceivedInvoiceBeforeSave(const TReceivedInvoiceHeader& header, bool n
     if (common::IsBlankOrZero(common::TrimText(h.CISLOFA.view())))
       return error(rfNumber, "Číslo faktury nesmí být nulové ! "_kam);
     if (common::TrimText(h.SUAUDODA.view()).empty()) return error(rfSuAu, "SuAu dodavatele nesmí být nulový !"_kam);
-    if (common::TrimText(h.VARSYMB.view()).empty()) return error(rfVarSymbol, "Variabilní symbol nesmí být nulový !"_kam);
+    if (common::TrimText(h.VARSYMB.view()).empty())
+      return error(rfVarSymbol, "Variabilní symbol nesmí být nulový !"_kam);
     if (common::TrimText(h.KONSTSYM.view()).empty())
       return error(rfConstSymbol, "Konstantní symbol nesmí být nulový !"_kam);
     if (h.DENVYSTA <= 0) return error(rfIssueDate, "Datum vystavení faktury nesmí být nulové !"_kam);
@@ -261,22 +261,27 @@ bool CheckReceivedInvoiceBeforeSave(const TReceivedInvoiceHeader& header, bool n
                                 std::string("Faktura se stejným variabilním symbolem, "_kam) +
                                 std::string("částkou a číslem bankovního "_kam) +
                                 std::string("účtu už v souboru existuje. "_kam) +
-                                std::string("\x01" "Chcete přesto tuto fakturu uložit ?" "\x01"_kam)))
+                                std::string("\x01"
+                                            "Chcete přesto tuto fakturu uložit ?"
+                                            "\x01"_kam)))
       return false;
     if (!VatPayer()) return true;
     if (AfterEuAccession()) {
       if (common::TrimText(h.DIC_DODA.view()).empty() && (h.TYPSUBJDPH == 0 || h.TYPSUBJDPH == 3)) {
-        std::string text = std::string("Chybí daňové identifikační číslo.~~\x01" "Dodavatel je "_kam) +
-                           std::string(h.TYPSUBJDPH == 0 ? "tuzemský plátce DPH."_kam
-                                                         : "osoba registrovaná k dani v EU."_kam);
+        std::string text =
+            std::string(
+                "Chybí daňové identifikační číslo.~~\x01"
+                "Dodavatel je "_kam) +
+            std::string(h.TYPSUBJDPH == 0 ? "tuzemský plátce DPH."_kam : "osoba registrovaná k dani v EU."_kam);
         if (!common::TrimText(h.H_KOD_ZEME.view()).empty())
-          text += std::string("\x01~~Země : \x02"_kam) + common::TrimText(partners::GetCountryName(h.H_KOD_ZEME.view())) +
-                  "\x02";
+          text += std::string("\x01~~Země : \x02"_kam) +
+                  common::TrimText(partners::GetCountryName(h.H_KOD_ZEME.view())) + "\x02";
         return error(rfDic, text);
       }
       if (h.PRIZNATDPH != 0 && ReceivedInvoiceTotalVat(h) == 0)
         return error(rfReducedBase,
-                     "Faktura s povinností přiznat daň na vstupu. ~~\x01" "Doplňte tabulku DPH\x01.~"_kam);
+                     "Faktura s povinností přiznat daň na vstupu. ~~\x01"
+                     "Doplňte tabulku DPH\x01.~"_kam);
     }
     const TVatClaimSet s = CurrentVatClaimSet(h);
     const struct {

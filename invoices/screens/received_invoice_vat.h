@@ -15,11 +15,37 @@ namespace orb::invoices {
 
 // Form fields of the VAT table and of the save checks.
 enum : int {
-  rfNumber = 0, rfKind = 1, rfVarSymbol = 3, rfConstSymbol = 4, rfAccount = 6, rfBankCode = 7, rfSpecSymbol = 8,
-  rfName = 9, rfIco = 10, rfDic = 11, rfSuAu = 13, rfCountry = 15, rfOwnAccount = 17, rfOwnBankCode = 18,
-  rfPaymentForm = 20, rfSupplyDate = 21, rfIssueDate = 22, rfDueDate = 23, rfRateDate = 25, rfCurrency = 26,
-  rfRate = 27, rfAmountInCurrency = 29, rfAmount = 30, rfClaimKind = 31, rfClass = 32, rfReducedBase = 33,
-  rfReducedVat = 34, rfBasicBase = 35, rfBasicVat = 36, rfNotTaxable = 37, rfPeriod = 48
+  rfNumber = 0,
+  rfKind = 1,
+  rfVarSymbol = 3,
+  rfConstSymbol = 4,
+  rfAccount = 6,
+  rfBankCode = 7,
+  rfSpecSymbol = 8,
+  rfName = 9,
+  rfIco = 10,
+  rfDic = 11,
+  rfSuAu = 13,
+  rfCountry = 15,
+  rfOwnAccount = 17,
+  rfOwnBankCode = 18,
+  rfPaymentForm = 20,
+  rfSupplyDate = 21,
+  rfIssueDate = 22,
+  rfDueDate = 23,
+  rfRateDate = 25,
+  rfCurrency = 26,
+  rfRate = 27,
+  rfAmountInCurrency = 29,
+  rfAmount = 30,
+  rfClaimKind = 31,
+  rfClass = 32,
+  rfReducedBase = 33,
+  rfReducedVat = 34,
+  rfBasicBase = 35,
+  rfBasicVat = 36,
+  rfNotTaxable = 37,
+  rfPeriod = 48
 };
 
 // The four reals the VAT fields edit for a claim kind: 0 full claim (the

@@ -41,7 +41,7 @@ bool EscWaiting() {
 }  // namespace
 
 THook<uint8_t()> DocumentProtectionLevelHook{[] { return uint8_t(0); },
-    TStandIn{"DocumentProtectionLevelHook", "shell"}};
+                                             TStandIn{"DocumentProtectionLevelHook", "shell"}};
 
 TPaymentOrderCriteria& PaymentOrderCriteria() {
   static TPaymentOrderCriteria c;
@@ -61,7 +61,8 @@ bool SelectInvoiceForPaymentOrder(recfile::TRecordFile* table, int32_t number) {
     return false;
   }
   if (h.DATPRIKA > 0)
-    return QuestionHook(Title() + std::string("U této faktury byl proveden tisk příkazu~Chcete ji znovu vybrat pro tisk ?"_kam));
+    return QuestionHook(Title() +
+                        std::string("U této faktury byl proveden tisk příkazu~Chcete ji znovu vybrat pro tisk ?"_kam));
   return true;
 }
 
@@ -134,8 +135,12 @@ bool PaymentOrderLimitsDialog() {
     std::string from, to;
     int32_t dueFrom, dueTo;
     TReal48 one, total;
-  } v{common::TrimText(c.NumberFrom), common::TrimText(c.NumberTo), c.DueFrom, c.DueTo == 0x7FFFFFFF ? 0 : c.DueTo,
-      TReal48(c.MaxOne), TReal48(c.MaxTotal)};
+  } v{common::TrimText(c.NumberFrom),
+      common::TrimText(c.NumberTo),
+      c.DueFrom,
+      c.DueTo == 0x7FFFFFFF ? 0 : c.DueTo,
+      TReal48(c.MaxOne),
+      TReal48(c.MaxTotal)};
   auto setup = [&v](ui::TEntryScreen& s, void*, int& column, int& row) {
     const std::string date = common::LongDatePicture();
     const std::string amount = common::AmountEntryPicture();
@@ -144,8 +149,7 @@ bool PaymentOrderLimitsDialog() {
     ui::AddDateField(s, "Datum splatnosti :", 3, 3, date, 3, 22, 237, 0, 0x7FFFFFFF, v.dueFrom);
     ui::AddDateField(s, "až"_kam, 3, 33, date, 3, 36, 237, 0, 0x7FFFFFFF, v.dueTo);
     ui::AddRealField(s, "Maximální částka u jedné faktury      :"_kam, 5, 3, amount, 5, 43, 237, 0, 1e12, 2, v.one);
-    ui::AddRealField(s, "Celková maximální částka všech faktur : "_kam, 6, 3, amount, 6, 43, 237, 0, 1e12, 2,
-                     v.total);
+    ui::AddRealField(s, "Celková maximální částka všech faktur : "_kam, 6, 3, amount, 6, 43, 237, 0, 1e12, 2, v.total);
     s.preEdit = [](ui::TEntryScreen& sc) {
       const int n = sc.current != nullptr ? sc.current->number : -1;  // fields from 0
       if (n == 2 || n == 3) ui::WriteMessageLine("Datum splatnosti faktury");

@@ -24,8 +24,7 @@ TPaymentOrderCriteria& PaymentOrderCriteria();
 // Before the current invoice (the shared header buffer) is marked by hand.
 bool SelectInvoiceForPaymentOrder(recfile::TRecordFile* table, int32_t number);
 // Whether an unmarked invoice goes into the selection with the sum so far.
-bool InvoiceMeetsPaymentOrderCriteria(const TReceivedInvoiceHeader& h, const TPaymentOrderCriteria& c,
-                                      double sumSoFar);
+bool InvoiceMeetsPaymentOrderCriteria(const TReceivedInvoiceHeader& h, const TPaymentOrderCriteria& c, double sumSoFar);
 // The walk of key 5 with the given criteria; escPressed is asked after each
 // entry (true stops the walk and removes every mark). The number of
 // invoices marked.

@@ -48,7 +48,8 @@ uint8_t* Bytes(TReceivedInvoiceHeader& h) { return reinterpret_cast<uint8_t*>(&h
 const TReceivedInvoiceHeader& Header(const uint8_t* r) { return *reinterpret_cast<const TReceivedInvoiceHeader*>(r); }
 
 void NotAvailable(std::string_view action) {
-  WriteProgramLogLine(std::string(action) + std::string(" - neprovedeno: tato část programu zatím není k dispozici"_kam));
+  WriteProgramLogLine(std::string(action) +
+                      std::string(" - neprovedeno: tato část programu zatím není k dispozici"_kam));
   WarningHook(BoxedLineHook(action) + std::string("Tato akce zatím není v této verzi programu k dispozici."_kam));
 }
 
@@ -60,7 +61,7 @@ TReceivedModuleHooks::TReceivedModuleHooks()
     : PrintPaymentOrders([](recfile::TRecordFile*) { NotAvailable("Tisk příkazu k úhradě"_kam); }),
       ExportPaymentOrders([](recfile::TRecordFile*) { NotAvailable("Export příkazu k úhradě"_kam); }),
       ExportInvoices([](recfile::TRecordFile*) { NotAvailable("Export faktur"); },
-          TStandIn{"ReceivedModuleHooks().ExportInvoices", "servicetools"}) {}
+                     TStandIn{"ReceivedModuleHooks().ExportInvoices", "servicetools"}) {}
 
 TReceivedModuleHooks& ReceivedModuleHooks() {
   static TReceivedModuleHooks h;
@@ -75,7 +76,7 @@ TReceivedModuleState& ReceivedModuleState() {
 std::string ReceivedModuleTitle(uint8_t mode) {
   static const std::string_view kTitles[8] = {
       "pořízení a oprava"_kam, "výpis knihy"_kam, "zaúčtování"_kam, "příkazy k úhradě"_kam,
-      "převod do archívu"_kam, "export", "archív"_kam, "výběr pro banku"_kam};
+      "převod do archívu"_kam, "export",          "archív"_kam,     "výběr pro banku"_kam};
   return std::string(kTitles[mode % 8]);
 }
 
@@ -87,20 +88,19 @@ std::string ReceivedModuleHints(uint8_t mode) {
   switch (mode) {
     case rmEntry:
       return k("F2", "Filtr") + k("F3", "Nový"_kam) + k("F4", "Oprav") + k("F5", "Kopie") +
-             (ui::HintSettings().forbidPaymentKeyF6 ? std::string() : k("F6", "Úhrada"_kam)) +
-             k("F7", "Třídění"_kam) + k("F8", "Zruš"_kam) + k("F9", "Tisk");
+             (ui::HintSettings().forbidPaymentKeyF6 ? std::string() : k("F6", "Úhrada"_kam)) + k("F7", "Třídění"_kam) +
+             k("F8", "Zruš"_kam) + k("F9", "Tisk");
     case rmBook: return k("F9", "Tisk knihy vybraných faktur"_kam) + k("+,\x11─┘"_kam, "Výběr"_kam) + esc;
     case rmPosting:
-      return k("F5", "Zaúčtování"_kam) + k("F7", "Třídění"_kam) + k("F9", "Tisk") +
-             k("+,\x11─┘"_kam, "Výběr"_kam) + esc;
+      return k("F5", "Zaúčtování"_kam) + k("F7", "Třídění"_kam) + k("F9", "Tisk") + k("+,\x11─┘"_kam, "Výběr"_kam) +
+             esc;
     case rmPaymentOrders:
       return k("F6", "Export") + k("F8", "Datum") + k("F9", "Tisk") + k("F10", "Výpis"_kam) +
              k("+,\x11─┘"_kam, "Výběr"_kam) + k("Ctrl+\x11─┘"_kam, "Změna účtu"_kam);
     case rmToArchive:
       return k("F6", "Převod [evidence -> archív]"_kam) + k("+", "Výběr"_kam) + k("-", "Zruš výběr"_kam) + esc;
     case rmExport:
-      return k("F6", "Export") + k("F7", "Třídění"_kam) + k("+", "Hromadný výběr"_kam) + k("-", "Zruš výběr"_kam) +
-             esc;
+      return k("F6", "Export") + k("F7", "Třídění"_kam) + k("+", "Hromadný výběr"_kam) + k("-", "Zruš výběr"_kam) + esc;
     case rmArchive:
       return k("F4", "Prohlížení"_kam) + k("F5", "Zaúčtování"_kam) + k("F6", "Převod"_kam) + k("F8", "Zrušení"_kam) +
              k("F9", "Tisk") + k("F10", "Výpis"_kam);
@@ -226,8 +226,9 @@ void CheckUnpaidOrder(recfile::TRecordFile* file) {
   const bool any = recfile::NextKeyEntry(file, key, number, file->CurrentKey);
   recfile::ResetEngineStatus();
   if (any) return;
-  WarningHook(BoxedLineHook("Změna klíče třídění ..."_kam) +
-              std::string("V souboru nejsou žádné neuhrazené faktury. ~~Bude nastaveno třídění podle čísla faktury. "_kam));
+  WarningHook(
+      BoxedLineHook("Změna klíče třídění ..."_kam) +
+      std::string("V souboru nejsou žádné neuhrazené faktury. ~~Bude nastaveno třídění podle čísla faktury. "_kam));
   file->CurrentKey = 1;
   BuildReceivedInvoiceKey(file->CurrentKeyText, Bytes(ReceivedInvoiceHeaderBuffer()), 1);
 }
@@ -263,7 +264,8 @@ bool ModuleCommand(recfile::TRecordFile* file) {
       if (mode == rmEntry && !ui::HintSettings().forbidPaymentKeyF6 && !common::InsMSaldoHook())
         EditMarkedInvoicesPayment(file);
       else if (mode == rmPaymentOrders) ReceivedModuleHooks().ExportPaymentOrders(file);
-      else if ((mode == rmToArchive || mode == rmArchive) && common::NewRecordAllowed(file)) MoveMarkedReceivedInvoices(file);
+      else if ((mode == rmToArchive || mode == rmArchive) && common::NewRecordAllowed(file))
+        MoveMarkedReceivedInvoices(file);
       else if (mode == rmExport) ReceivedModuleHooks().ExportInvoices(file);
       return false;
     case 39:
@@ -286,9 +288,7 @@ bool ModuleCommand(recfile::TRecordFile* file) {
       else if (mode == rmToArchive || mode == rmArchive) ReceivedInvoiceArchiveFilter(file);
       else if (mode == rmExport) return true;
       return false;
-    case 43:
-      ResetReceivedInvoiceSelectionSummary();
-      return true;
+    case 43: ResetReceivedInvoiceSelectionSummary(); return true;
     case 52:  // Ctrl+F5: the supplier data of every invoice
       if (mode != rmBankPick) FillSupplierData(file);
       return false;
@@ -311,8 +311,7 @@ bool ModuleCommand(recfile::TRecordFile* file) {
     case 69:  // Ctrl+F10: "Změna typu odpočtu"
       if (mode == rmEntry) ChangeMarkedInvoicesDeduction(file);
       return false;
-    default:
-      return true;
+    default: return true;
   }
 }
 
@@ -376,7 +375,8 @@ void ReceivedInvoicesModule(uint8_t mode, recfile::TRecordFile* file) {
       f->BrowseCommand = 0;
       return true;
     });
-    ui::BrowseHintHook.Set([](recfile::TRecordFile*, bool) { ui::ShowKeyHints(ReceivedModuleHints(ReceivedModuleState().Mode)); });
+    ui::BrowseHintHook.Set(
+        [](recfile::TRecordFile*, bool) { ui::ShowKeyHints(ReceivedModuleHints(ReceivedModuleState().Mode)); });
     // F10 is the module's own in the entry, payment-order and archive modes.
     ui::BrowseMenuKeyHook.Set([](recfile::TRecordFile*) {
       const uint8_t m = ReceivedModuleState().Mode;

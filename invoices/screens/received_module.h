@@ -11,8 +11,16 @@
 
 namespace orb::invoices {
 
-enum : uint8_t { rmEntry = 0, rmBook = 1, rmPosting = 2, rmPaymentOrders = 3, rmToArchive = 4, rmExport = 5,
-                 rmArchive = 6, rmBankPick = 7 };
+enum : uint8_t {
+  rmEntry = 0,
+  rmBook = 1,
+  rmPosting = 2,
+  rmPaymentOrders = 3,
+  rmToArchive = 4,
+  rmExport = 5,
+  rmArchive = 6,
+  rmBankPick = 7
+};
 
 struct TReceivedModuleState {
   uint8_t Mode = rmEntry;

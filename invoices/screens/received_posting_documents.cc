@@ -133,12 +133,13 @@ bool BuildPostingDocumentsDialog(TPostingDocumentConditions& c, bool marked) {
     ui::AddDateField(s, " Do : ", 3, 21, "dd.mm.rrrr", 3, 27, 0, 0, 0x7FFFFFFF, v.to);
     ui::AddStringField(s, " Od :", 6, 4, "999999", 6, 11, 6, 0, nullptr, v.numberFrom);
     ui::AddStringField(s, " Do : ", 6, 21, "999999", 6, 27, 6, 0, nullptr, v.numberTo);
-    ui::AddCustomField(s, "", 9, 5, std::string(23, 'X'), 9, 5, 0, 1,
-                       [&type](void*, int, int step, std::string& text) {
-                         if (step != 0) type = uint8_t(1 - type);
-                         text = PostingDocumentTypeText(type);
-                       },
-                       &type);
+    ui::AddCustomField(
+        s, "", 9, 5, std::string(23, 'X'), 9, 5, 0, 1,
+        [&type](void*, int, int step, std::string& text) {
+          if (step != 0) type = uint8_t(1 - type);
+          text = PostingDocumentTypeText(type);
+        },
+        &type);
     // Marked invoices are printed whatever the ranges.
     if (marked) ui::HideFieldRange(s, 0, 3, true);
     // The screen is drawn wide enough for the frames' right sides.
@@ -157,8 +158,9 @@ bool BuildPostingDocumentsDialog(TPostingDocumentConditions& c, bool marked) {
         const int top = 2 + 3 * g;
         const std::string caption(PostingDocumentGroupCaption(g));
         const int before = (kInner - int(caption.size())) / 2;
-        at(kLeft, top, Repeat("┌"_kam, 1) + Repeat("─"_kam, before) + caption +
-                           Repeat("─"_kam, kInner - before - int(caption.size())) + Repeat("┐"_kam, 1));
+        at(kLeft, top,
+           Repeat("┌"_kam, 1) + Repeat("─"_kam, before) + caption +
+               Repeat("─"_kam, kInner - before - int(caption.size())) + Repeat("┐"_kam, 1));
         at(kLeft, top + 1, Repeat("│"_kam, 1));
         at(kRight, top + 1, Repeat("│"_kam, 1));
         at(kLeft, top + 2, Repeat("└"_kam, 1) + Repeat("─"_kam, kInner) + Repeat("┘"_kam, 1));
@@ -212,18 +214,19 @@ std::vector<std::string> CostPostingDocumentLines(const TReceivedInvoiceHeader& 
                                                   const std::vector<TReceivedInvoiceLine>& lines) {
   const std::string headings = DimensionHeadings();
   const std::string rule = Repeat("─"_kam, 80);
-  std::vector<std::string> out = {"", rule, "", std::string(20, ' ') + std::string(1, kEmphasisOn) +
-                                                    std::string("Ú Č T O V Ý   P Ř E D P I S - náklady"_kam) +
-                                                    std::string(1, kEmphasisOff),
+  std::vector<std::string> out = {"", rule, "",
+                                  std::string(20, ' ') + std::string(1, kEmphasisOn) +
+                                      std::string("Ú Č T O V Ý   P Ř E D P I S - náklady"_kam) +
+                                      std::string(1, kEmphasisOff),
                                   ""};
-  out.push_back("Podnik : " + common::FirmNameLinesHook().line1 + std::string(25, ' ') + " Doklad : " +
-                h.DOKLA141.str());
+  out.push_back("Podnik : " + common::FirmNameLinesHook().line1 + std::string(25, ' ') +
+                " Doklad : " + h.DOKLA141.str());
   out.push_back(rule);
   out.push_back(std::string(1, kEmphasisOn) +
                 "   FAKTURA POPIS               DAT.SPLATN DODAVATEL         SUAU             DAL" +
                 std::string(1, kEmphasisOff));
-  out.push_back(Pad(h.CISLOFA.view(), 10) + " " + Pad(Cut(h.TEXTFAKT.view(), 19), 19) + " " + Date4(h.DENSPLAT) +
-                " " + Pad(Cut(h.NAZEDODA.view(), 15), 15) + " " + Pad(h.SUAUDODA.view(), 6) + " " +
+  out.push_back(Pad(h.CISLOFA.view(), 10) + " " + Pad(Cut(h.TEXTFAKT.view(), 19), 19) + " " + Date4(h.DENSPLAT) + " " +
+                Pad(Cut(h.NAZEDODA.view(), 15), 15) + " " + Pad(h.SUAUDODA.view(), 6) + " " +
                 Amount(double(h.FAKTKCS)));
   out.push_back(rule);
   out.push_back(std::string(1, kEmphasisOn) + std::string("NÁKLADY"_kam) +

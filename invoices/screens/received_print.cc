@@ -59,11 +59,12 @@ std::string OwnBankAccountName(const TReceivedInvoiceHeader& h) {
 
 }  // namespace
 
-THook<bool(std::string_view, std::string_view, std::string&)> FindOwnBankAccountNameHook(
-    [](std::string_view, std::string_view, std::string&) {
-      WriteProgramLogLine(std::string("Název bankovního účtu - neprovedeno: bankovní účty zatím nejsou k dispozici"_kam));
-      return false;
-    });
+THook<bool(std::string_view, std::string_view, std::string&)> FindOwnBankAccountNameHook([](std::string_view,
+                                                                                            std::string_view,
+                                                                                            std::string&) {
+  WriteProgramLogLine(std::string("Název bankovního účtu - neprovedeno: bankovní účty zatím nejsou k dispozici"_kam));
+  return false;
+});
 
 int32_t TReceivedInvoicePrint::PrepareReceivedInvoicePrint(int32_t record) {
   if (header_ == nullptr || !recfile::ReadRecordAt(header_, reinterpret_cast<uint8_t*>(&h_), record)) {
@@ -77,8 +78,8 @@ int32_t TReceivedInvoicePrint::PrepareReceivedInvoicePrint(int32_t record) {
   return ReceivedInvoiceLineCount(h_);
 }
 
-bool TReceivedInvoicePrint::ReceivedInvoicePrintVariable(std::string_view name, int32_t line,
-                                                        std::string_view picture, std::string& value) {
+bool TReceivedInvoicePrint::ReceivedInvoicePrintVariable(std::string_view name, int32_t line, std::string_view picture,
+                                                         std::string& value) {
   value.clear();
   if (line != 0 && line != -1) {
     l_ = TReceivedInvoiceLine{};
@@ -200,8 +201,8 @@ std::vector<print::TMarkedRecord> TReceivedInvoicePrint::MarkedRecords() {
   static std::vector<print::TMarkedRecord>* gOut = nullptr;
   gOut = &out;
   if (recfile::SelectedRecordCount(recfile::SelectionState.Selection) > 0)
-    recfile::ForEachSelectedRecord(recfile::SelectionState.Selection, "", header_,
-                                   reinterpret_cast<uint8_t*>(&buffer), [](recfile::TRecordFile* t, uint8_t*) {
+    recfile::ForEachSelectedRecord(recfile::SelectionState.Selection, "", header_, reinterpret_cast<uint8_t*>(&buffer),
+                                   [](recfile::TRecordFile* t, uint8_t*) {
                                      gOut->push_back({t->CurrentRecord, 0});
                                      return true;
                                    });

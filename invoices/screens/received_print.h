@@ -27,8 +27,7 @@ class TReceivedInvoicePrint : public print::IPrintModule {
   int32_t PrepareReceivedInvoicePrint(int32_t record);
   // The variable procedure: the text of a variable for the invoice (line 0
   // or -1) or one of its lines; false for a line that is missing.
-  bool ReceivedInvoicePrintVariable(std::string_view name, int32_t line, std::string_view picture,
-                                    std::string& value);
+  bool ReceivedInvoicePrintVariable(std::string_view name, int32_t line, std::string_view picture, std::string& value);
 
   const TReceivedInvoiceHeader& Invoice() const { return h_; }
 
@@ -43,8 +42,7 @@ class TReceivedInvoicePrint : public print::IPrintModule {
 // The name of an own bank account (bank code, account number) in the
 // bank-account register; false when the register does not hold it. The bank
 // stores its look-up here; until it does, no account is found (logged).
-extern THook<bool(std::string_view bankCode, std::string_view account, std::string& name)>
-    FindOwnBankAccountNameHook;
+extern THook<bool(std::string_view bankCode, std::string_view account, std::string& name)> FindOwnBankAccountNameHook;
 
 // F9 in the entry and archive modes: the marked invoices, or the current
 // one marked for the print and unmarked again.

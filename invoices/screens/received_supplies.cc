@@ -17,8 +17,7 @@ std::string ReceivedSupplyClassName(uint8_t vatClass) {
       "dopr.prostř.os.regis.EU"_kam, "dopr.prostř.os.nereg.EU"_kam, "pořízení prostř.osob.EU"_kam,
       "služby zahr.osoby povin"_kam, "osvobozené zboží o.r.EU"_kam};
   if (vatClass > 10) return "???";
-  if (vatClass == 2 && !ReceivedSuppliesState().AfterEuAccession)
-    return std::string("dovoz                  ");
+  if (vatClass == 2 && !ReceivedSuppliesState().AfterEuAccession) return std::string("dovoz                  ");
   return std::string(names[vatClass]);
 }
 
@@ -82,7 +81,12 @@ void SetAllowedSupplyClasses(std::string_view country, uint8_t subjectKind) {
 bool SupplyClassAllowsSelfAssessment(uint8_t vatClass) {
   if (!ReceivedSuppliesState().AfterEuAccession && !SupplyChoiceRestrictionOff()) return false;
   switch (vatClass) {
-    case 2: case 4: case 5: case 6: case 7: case 9: return true;
+    case 2:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 9: return true;
     default: return false;
   }
 }

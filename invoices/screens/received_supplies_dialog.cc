@@ -24,8 +24,15 @@ namespace orb::invoices {
 namespace {
 
 enum : int {
-  sfCountry = 0, sfSubject = 1, sfClass = 2, sfTotal = 3, sfDeclare = 4, sfNonTaxable = 5, sfDocument = 6,
-  sfFirstAmount = 7, sfLastAmount = 18
+  sfCountry = 0,
+  sfSubject = 1,
+  sfClass = 2,
+  sfTotal = 3,
+  sfDeclare = 4,
+  sfNonTaxable = 5,
+  sfDocument = 6,
+  sfFirstAmount = 7,
+  sfLastAmount = 18
 };
 // The fill command of the keypad's "+" while the dialog runs, and F6.
 constexpr uint8_t kFillCommand = kFillKeyCommand, kMoveCommand = 42;
@@ -45,14 +52,19 @@ std::string AmountHint(int field) {
   AmountOfField(field, group, amount);
   std::string t(amount == gaReducedBase || amount == gaBasicBase ? "Základ daně"_kam : "Daň"_kam);
   t += amount == gaReducedBase || amount == gaReducedVat ? ", snížená sazba"_kam : ", základní sazba"_kam;
-  static constexpr std::string_view kGroups[3] = {", s nárokem na odpočet"_kam, ", bez nároku na odpočet"_kam, ", koeficient"};
+  static constexpr std::string_view kGroups[3] = {", s nárokem na odpočet"_kam, ", bez nároku na odpočet"_kam,
+                                                  ", koeficient"};
   return t + std::string(kGroups[group]);
 }
 
 std::string FieldHint(int n) {
   static constexpr std::string_view kHints[7] = {
-      "Kód země dodavatele"_kam, "Typ dodavatele - změna mezerníkem"_kam, "Typ DPH - změna mezerníkem"_kam, "Celková hodnota"_kam,
-      "Povinnost přiznat daň na vstupu (plnění je bez daně - daň se musí vypočítat)"_kam, "Není zdanitelné plnění"_kam,
+      "Kód země dodavatele"_kam,
+      "Typ dodavatele - změna mezerníkem"_kam,
+      "Typ DPH - změna mezerníkem"_kam,
+      "Celková hodnota"_kam,
+      "Povinnost přiznat daň na vstupu (plnění je bez daně - daň se musí vypočítat)"_kam,
+      "Není zdanitelné plnění"_kam,
       "Typ dokladu - změna mezerníkem"_kam};
   if (n >= 0 && n < 7) return std::string(kHints[n]);
   if (n >= sfFirstAmount && n <= sfLastAmount) return AmountHint(n);
@@ -123,25 +135,26 @@ bool EditReceivedSupplies(TReceivedSuppliesData& data) {
   auto setup = [&w, vatPayer](ui::TEntryScreen& s, void*, int& column, int& row) {
     TReceivedSuppliesData& d = *w.d;
     ui::AddStringField(s, "Země :"_kam, 1, 2, "!!", 1, 9, 2, 0, partners::PickCountry, w.country);
-    ui::AddCustomField(s, "Subjekt :", 1, 14, std::string(17, 'X'), 1, 24, 0, 1,
-                       [](void* v, int, int step, std::string& t) {
-                         t = std::string(common::CycleVatPayerKind(*static_cast<uint8_t*>(v), step));
-                       },
-                       &d.SubjectKind);
-    ui::AddCustomField(s, "", 2, 62, std::string(24, 'X'), 3, 52, 0, 1,
-                       [](void* v, int, int step, std::string& t) {
-                         t = StepSupplyClass(*static_cast<uint8_t*>(v), step);
-                       },
-                       &d.VatClass);
+    ui::AddCustomField(
+        s, "Subjekt :", 1, 14, std::string(17, 'X'), 1, 24, 0, 1,
+        [](void* v, int, int step, std::string& t) {
+          t = std::string(common::CycleVatPayerKind(*static_cast<uint8_t*>(v), step));
+        },
+        &d.SubjectKind);
+    ui::AddCustomField(
+        s, "", 2, 62, std::string(24, 'X'), 3, 52, 0, 1,
+        [](void* v, int, int step, std::string& t) { t = StepSupplyClass(*static_cast<uint8_t*>(v), step); },
+        &d.VatClass);
     ui::AddRealField(s, "Celková částka     :"_kam, 2, 2, kAmountPicture, 2, 23, 0, -1e10, 1e10, 2, d.Total);
     int boxColumn = 52, boxRow = 2;
     ui::AddCheckBoxAfterPrompt(s, "Přiznat DPH na vstupu : "_kam, boxColumn, boxRow, w.declare);
     ui::AddRealField(s, "Není zdanit.plnění :"_kam, 3, 2, kAmountPicture, 3, 23, 0, -1e10, 1e10, 2, d.NonTaxable);
-    ui::AddCustomField(s, "Doklad: ", 4, 52, std::string(16, 'X'), 4, 60, 0, 1,
-                       [](void* v, int, int step, std::string& t) {
-                         t = std::string(common::CycleTaxDocumentKind(*static_cast<uint8_t*>(v), step));
-                       },
-                       &d.DocumentKind);
+    ui::AddCustomField(
+        s, "Doklad: ", 4, 52, std::string(16, 'X'), 4, 60, 0, 1,
+        [](void* v, int, int step, std::string& t) {
+          t = std::string(common::CycleTaxDocumentKind(*static_cast<uint8_t*>(v), step));
+        },
+        &d.DocumentKind);
     static constexpr std::string_view kHeads[3] = {"Plný nárok     "_kam, "Bez nároku     "_kam, "Krácený nárok  "_kam};
     for (int g = 0; g < 3; ++g) {
       for (int r = 0; r < 2; ++r) {

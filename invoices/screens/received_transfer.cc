@@ -67,7 +67,8 @@ TLinkRecord InvoiceBase(const TReceivedInvoiceHeader& h) {
 
 // One cost posting line as a pair: the supplier's account credited, the
 // line's account debited.
-void WriteLinePair(const TReceivedInvoiceHeader& h, const TReceivedInvoiceLine& l, closing::TForeignAmountRun& cm, bool last) {
+void WriteLinePair(const TReceivedInvoiceHeader& h, const TReceivedInvoiceLine& l, closing::TForeignAmountRun& cm,
+                   bool last) {
   TLinkRecord& r = ledger::LinkFiles().Record;
   r = InvoiceBase(h);
   const std::string cancelled = common::TrimText(h.STORNOFA.view());
@@ -115,10 +116,8 @@ bool TransferInvoice(const TReceivedInvoiceHeader& h, int32_t number) {
     return true;
   }
   bool ok = true;
-  if (common::IsBlankOrZero(common::TrimText(h.SUAUDODA.view())))
-    InvoiceError(h, std::string(",  chybí SuAu !"_kam));
-  else
-    ok = MarkProcessed(h, number);
+  if (common::IsBlankOrZero(common::TrimText(h.SUAUDODA.view()))) InvoiceError(h, std::string(",  chybí SuAu !"_kam));
+  else ok = MarkProcessed(h, number);
   closing::TForeignAmountRun cm;
   TStr<3> code = h.KODMENY;
   if (common::IsForeignCurrency(code) && double(h.KURZ) != 0 &&

@@ -11,12 +11,12 @@ namespace orb::invoices {
 
 // The dialog's work record (made when it opens, freed when it closes).
 struct TRoundingDialogWork {
-  uint8_t Redraw = 1;       // 1 until the group frames have been drawn once
-  TReal48 TestValue;        // typed by the user; 613.501 at first
-  TReal48 Result;           // the test value rounded by the triple
-  uint8_t Switch = 0;       // 0 off, 1 on
-  uint8_t UnitCode = 0;     // 0 hundredths, 1 tenths, 15 halves, 2 units
-  uint8_t Direction = 0;    // 0 up, 1 half up, 2 down
+  uint8_t Redraw = 1;     // 1 until the group frames have been drawn once
+  TReal48 TestValue;      // typed by the user; 613.501 at first
+  TReal48 Result;         // the test value rounded by the triple
+  uint8_t Switch = 0;     // 0 off, 1 on
+  uint8_t UnitCode = 0;   // 0 hundredths, 1 tenths, 15 halves, 2 units
+  uint8_t Direction = 0;  // 0 up, 1 half up, 2 down
 };
 
 inline constexpr double kRoundingTestValue = 613.501;

@@ -293,7 +293,8 @@ int32_t SelectVatRatesForDocument(int32_t taxableSupplyDate, int32_t issueDate) 
 void SelectVatRatesForCurrentPeriod() {
   const std::string& period = common::PeriodSettings.ucetniObdobi;
   // The closing periods 13 and 14 begin with December.
-  if (!common::IsPeriodMonthZero(period)) VatSettings().SettingInUse = SelectVatRatesForDate(common::PeriodStartDate(period));
+  if (!common::IsPeriodMonthZero(period))
+    VatSettings().SettingInUse = SelectVatRatesForDate(common::PeriodStartDate(period));
   CloseVatSettingsFile();
 }
 
@@ -312,9 +313,7 @@ std::string FormatReducedBaseLabel() {
   return Cut(std::string("  Základ daně "_kam) + FormatReducedVatRate() + " : ", 21);
 }
 std::string FormatReducedVatLabel() { return Cut("          Dph " + FormatReducedVatRate() + " : ", 21); }
-std::string FormatBasicBaseLabel() {
-  return Cut(std::string("  Základ daně "_kam) + FormatBasicVatRate() + " : ", 21);
-}
+std::string FormatBasicBaseLabel() { return Cut(std::string("  Základ daně "_kam) + FormatBasicVatRate() + " : ", 21); }
 std::string FormatBasicVatLabel() { return Cut("          Dph " + FormatBasicVatRate() + " : ", 21); }
 
 std::string VatSettingsListLine(const TVatSettingsRecord& r) {

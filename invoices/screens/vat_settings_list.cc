@@ -36,9 +36,9 @@ const TVatSettingsRecord& Rec(const uint8_t* p) { return *reinterpret_cast<const
 
 // The eight accounts in the order of the form's fields 4 .. 11.
 TStr<6> TVatSettingsRecord::*const kAccountFields[8] = {
-    &TVatSettingsRecord::InputReduced,  &TVatSettingsRecord::InputBasic,    &TVatSettingsRecord::OutputReduced,
-    &TVatSettingsRecord::OutputBasic,   &TVatSettingsRecord::ImportReduced, &TVatSettingsRecord::ImportBasic,
-    &TVatSettingsRecord::BuyerReduced,  &TVatSettingsRecord::BuyerBasic,
+    &TVatSettingsRecord::InputReduced, &TVatSettingsRecord::InputBasic,    &TVatSettingsRecord::OutputReduced,
+    &TVatSettingsRecord::OutputBasic,  &TVatSettingsRecord::ImportReduced, &TVatSettingsRecord::ImportBasic,
+    &TVatSettingsRecord::BuyerReduced, &TVatSettingsRecord::BuyerBasic,
 };
 // Field row and column of each account field.
 constexpr int kAccountPlaces[8][2] = {{6, 9}, {7, 9}, {6, 16}, {7, 16}, {6, 32}, {7, 32}, {6, 48}, {7, 48}};
@@ -92,8 +92,8 @@ void DrawFormDecorations(const ui::TEntryScreen& s) {
   const ui::TDialogColors& c = ui::ColorSets().DialogColors;
   const uint8_t attr = s.promptColor;
   auto box = [&](int left, int top, int right, int bottom, std::string_view title) {
-    ui::DrawFrame(s.windowLeft + left, s.windowTop + top, s.windowLeft + right, s.windowTop + bottom,
-                  ui::kSingleFrame, attr, attr, title);
+    ui::DrawFrame(s.windowLeft + left, s.windowTop + top, s.windowLeft + right, s.windowTop + bottom, ui::kSingleFrame,
+                  attr, attr, title);
   };
   auto text = [&](int col, int row, std::string_view t, uint8_t a) {
     platform::FastWrite(s.windowLeft + col, s.windowTop + row, t, a);
@@ -132,8 +132,7 @@ void ShowAccountHint(ui::TEntryScreen& s) {
   const int n = s.current != nullptr ? s.current->number : -1;
   if (n >= kFirstAccountField && n <= kLastAccountField && codelists::IsChartOpen())
     MessageLineHook(codelists::GetAccountName(common::TrimText(gForm.accounts[n - kFirstAccountField])));
-  else
-    MessageLineHook("");
+  else MessageLineHook("");
 }
 
 void BuildVatSettingsForm(recfile::TRecordFile* table, int top, int bottom, const ui::TDialogColors& colours) {
@@ -146,14 +145,14 @@ void BuildVatSettingsForm(recfile::TRecordFile* table, int top, int bottom, cons
   for (int i = 0; i < 8; ++i)
     ui::AddStringField(*s, "", kAccountPlaces[i][0], kAccountPlaces[i][1], codelists::MaxAccount(),
                        kAccountPlaces[i][0], kAccountPlaces[i][1], 6, 0, ValidateVatAccount, gForm.accounts[i]);
-  ui::AddCustomField(*s, " Zaokrouhlení "_kam, 9, 2, "XXX", 9, 16, 0, 1,
-                     [](void*, int, int step, std::string& text) {
-                       if (step != 0)
-                         RoundingSettingsDialog("Zaokrouhlení DPH"_kam, gForm.roundingOn, gForm.roundingUnit,
-                                                gForm.roundingDirection);
-                       text = "[ ]";
-                     },
-                     &gForm.roundingOn);
+  ui::AddCustomField(
+      *s, " Zaokrouhlení "_kam, 9, 2, "XXX", 9, 16, 0, 1,
+      [](void*, int, int step, std::string& text) {
+        if (step != 0)
+          RoundingSettingsDialog("Zaokrouhlení DPH"_kam, gForm.roundingOn, gForm.roundingUnit, gForm.roundingDirection);
+        text = "[ ]";
+      },
+      &gForm.roundingOn);
   s->preEdit = ShowAccountHint;
   s->postEdit = CompleteVatField;
   table->Form = s;
@@ -193,7 +192,8 @@ void BuildVatSettingsSearchKey(std::string& key, int, recfile::TRecordFile*) {
 
 // The one sort order, offered in the sort menu.
 void ChooseVatSettingsOrder(recfile::TRecordFile* file) {
-  if (codelists::ChooseFromMenu(20, 6, std::string(" Klíč třídění "_kam), {std::string("1. kód země  + datum <OD>"_kam)}, 1) == 1)
+  if (codelists::ChooseFromMenu(20, 6, std::string(" Klíč třídění "_kam),
+                                {std::string("1. kód země  + datum <OD>"_kam)}, 1) == 1)
     file->CurrentKey = 1;
 }
 

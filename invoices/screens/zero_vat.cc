@@ -28,12 +28,12 @@ struct TZeroVatTexts {
 const TZeroVatTexts kTypes[kZeroVatTypeCount] = {
     {"není předmětem daně z přidané hodnoty"_kam, "Není předmětem daně z přidané hodnoty"_kam,
      "není předmětem daně PH"_kam, "není předmětem daně"_kam, "Není předměte"_kam},
-    {"osvobozená plnění bez nároku na odpočet daně"_kam, "Bez nároku na odpočet daně"_kam,
-     "bez nároku na odpočet"_kam, "bez nároku na odpočt"_kam, "Bez nároku od"_kam},
+    {"osvobozená plnění bez nároku na odpočet daně"_kam, "Bez nároku na odpočet daně"_kam, "bez nároku na odpočet"_kam,
+     "bez nároku na odpočt"_kam, "Bez nároku od"_kam},
     {"přeprava osob mezi státy EU,mezi státy 3tích zemí"_kam, "EU: přeprava osob mezi státy, EU & svět"_kam,
      "přeprava osob mezi EU"_kam, "přeprava osob EU"_kam, "Přeprava osob"_kam},
-    {"základ daně dani nepodléhající"_kam, "Plnění nepodléhá dani"_kam, "dani nepodléhá"_kam,
-     "dani nepodléhá"_kam, "NepodléháDani"_kam},
+    {"základ daně dani nepodléhající"_kam, "Plnění nepodléhá dani"_kam, "dani nepodléhá"_kam, "dani nepodléhá"_kam,
+     "NepodléháDani"_kam},
     {"vývoz zboží do třetí země,odeslání na celní území"_kam, "Vývoz zboží do třetí země (mimo EU)"_kam,
      "vývoz zboží, zahraničí"_kam, "vývoz zboží, třetí Z"_kam, "Vývoz zboží"_kam},
     {"poskytnutí služby do třetí země"_kam, "Poskytnutí služby do třetí země"_kam, "služby do třetí země"_kam,
@@ -42,8 +42,8 @@ const TZeroVatTexts kTypes[kZeroVatTypeCount] = {
      "mezinárodní přeprava"_kam, "mezinárodní přeprava"_kam, "Vývoz přeprav"_kam},
     {"přemístění obch.majetku do jiného členského státu"_kam, "EU: přemístění obchodního majetku"_kam,
      "EU:přemístění obch.maj"_kam, "EU:přemístění ob.maj"_kam, "EU:přemís.maj"_kam},
-    {"dodání zboží do jiného členského státu"_kam, "EU: dodání zboží"_kam, "EU:dodání zboží"_kam,
-     "EU:dodání zboží"_kam, "EU:zboží"_kam},
+    {"dodání zboží do jiného členského státu"_kam, "EU: dodání zboží"_kam, "EU:dodání zboží"_kam, "EU:dodání zboží"_kam,
+     "EU:zboží"_kam},
     {"dodání služeb do jiného členského státu"_kam, "EU: poskytnutí služeb"_kam, "EU:poskytnutí služeb"_kam,
      "EU:poskytnutí služeb"_kam, "EU:služby"_kam},
     {"dodání dopravního prostředku do jiného státu EU"_kam, "EU: dodání nového dopravního prostředku"_kam,
@@ -60,8 +60,6 @@ constexpr std::string_view kBasicRate = "základní sazba"_kam;
 constexpr std::string_view kReducedRate = "snížená sazba"_kam;
 
 bool IsType(int type) { return type >= 0 && type < kZeroVatTypeCount; }
-
-
 
 std::string RateText(double rate) {
   char b[32];
@@ -175,9 +173,6 @@ void ShowZeroVatTypeDescription(int type) {
   ReportHook(text);
 }
 
-
-
-
 bool NormalizeLineVatRate(double& rate) {
   const auto whole = [](double r) { return std::trunc(r); };
   const double w = whole(rate);
@@ -196,9 +191,10 @@ bool NormalizeLineVatRate(TReal48& rate) {
 std::string VatRateNotAllowedText() {
   const TCurrentVatSetting& c = CurrentVatSetting();
   return std::string("Sazby DPH platné od "_kam) + common::DateToText(common::LongDatePicture(), c.ValidFrom) + "~~" +
-         std::string("Povolené hodnoty: "_kam) + "\x01" "0%\x01, \x01" + RateText(c.ReducedRate) + "\x01, \x01" +
-         RateText(c.BasicRate) + "\x01.";
+         std::string("Povolené hodnoty: "_kam) +
+         "\x01"
+         "0%\x01, \x01" +
+         RateText(c.ReducedRate) + "\x01, \x01" + RateText(c.BasicRate) + "\x01.";
 }
-
 
 }  // namespace orb::invoices

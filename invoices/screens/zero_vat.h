@@ -22,8 +22,8 @@ inline constexpr int kZeroVatTypeCount = 14;
 inline constexpr int kBasicRateText = 100;
 inline constexpr int kReducedRateText = 101;
 // The order in which the types are offered.
-inline constexpr std::array<uint8_t, kZeroVatTypeCount> kZeroVatOfferedOrder = {0, 1, 3, 11, 8, 12, 13,
-                                                                               9, 10, 7, 2, 4, 5, 6};
+inline constexpr std::array<uint8_t, kZeroVatTypeCount> kZeroVatOfferedOrder = {0, 1,  3, 11, 8, 12, 13,
+                                                                                9, 10, 7, 2,  4, 5,  6};
 
 struct TZeroVatState {
   // All 14 in the EU regime (and at start-up), else 0, 1, 3, 4, 5 and 6.
@@ -41,12 +41,12 @@ std::vector<uint8_t> OfferedZeroVatTypes();
 // 1 export, 2 EU.
 int ZeroVatTypeGroup(int type);
 
-std::string GetNotSubjectToVatText(int type);        // 52, blanks for another value
-std::string ZeroVatTypeShortText(int type);          // 41, blanks for another value
+std::string GetNotSubjectToVatText(int type);             // 52, blanks for another value
+std::string ZeroVatTypeShortText(int type);               // 41, blanks for another value
 std::string GetZeroVatReasonText(int type, double rate);  // 22
-std::string ZeroVatTypeText20(int type);             // empty for another value
-std::string ZeroVatTypeLabelText(int type);          // 13, the type field's label
-std::string GetVatExemptKindText(int kind);          // the old regime's texts, 52
+std::string ZeroVatTypeText20(int type);                  // empty for another value
+std::string ZeroVatTypeLabelText(int type);               // 13, the type field's label
+std::string GetVatExemptKindText(int kind);               // the old regime's texts, 52
 
 // The description form of a type: "DPH_TEXT.F" + two digits.
 std::string ZeroVatDescriptionFormName(int type);

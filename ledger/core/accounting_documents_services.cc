@@ -17,8 +17,8 @@ TInvoiceServiceHooks::TInvoiceServiceHooks()
     : GetReducedVatRate(ReducedRate),
       GetBasicVatRate(BasicRate),
       ComputeVatForRateKind([](double base, int kind) {
-        double tax = base * (kind == 0 ? InvoiceServices.GetReducedVatRate() : InvoiceServices.GetBasicVatRate()) /
-                     100.0;
+        double tax =
+            base * (kind == 0 ? InvoiceServices.GetReducedVatRate() : InvoiceServices.GetBasicVatRate()) / 100.0;
         common::RoundToHundredths(tax);
         return tax;
       }),
@@ -26,12 +26,14 @@ TInvoiceServiceHooks::TInvoiceServiceHooks()
       SelectVatRatesForDate([](int32_t) {
         return TVatRateSelection{InvoiceServices.GetReducedVatRate(), InvoiceServices.GetBasicVatRate(), false};
       }),
-      FindReceivedInvoice([](std::string_view, TInvoicePayment& out) {
-        out = TInvoicePayment{};
-        return false;
-      }, TStandIn{"InvoiceServices.FindReceivedInvoice", "invoices"}),
+      FindReceivedInvoice(
+          [](std::string_view, TInvoicePayment& out) {
+            out = TInvoicePayment{};
+            return false;
+          },
+          TStandIn{"InvoiceServices.FindReceivedInvoice", "invoices"}),
       GetIssuedInvoiceBalance([](std::string_view, std::string_view) { return false; },
-          TStandIn{"InvoiceServices.GetIssuedInvoiceBalance", "trade"}) {}
+                              TStandIn{"InvoiceServices.GetIssuedInvoiceBalance", "trade"}) {}
 
 TInvoiceServiceHooks InvoiceServices;
 void ResetInvoiceServices() { InvoiceServices = TInvoiceServiceHooks{}; }

@@ -11,25 +11,29 @@ std::string K(std::string_view kam) { return std::string(kam); }
 
 }  // namespace
 
-THook<bool(const uint8_t*, const uint8_t*, int, uint8_t*)> MakeMicroSaldoFromDocumentLine(
-    [](const uint8_t*, const uint8_t*, int, uint8_t*) {
-      shell::LogStandIn(K("Záznam mikrosalda z řádku dokladu"_kam));
-      return false;
-    });
+THook<bool(const uint8_t*, const uint8_t*, int, uint8_t*)> MakeMicroSaldoFromDocumentLine([](const uint8_t*,
+                                                                                             const uint8_t*, int,
+                                                                                             uint8_t*) {
+  shell::LogStandIn(K("Záznam mikrosalda z řádku dokladu"_kam));
+  return false;
+});
 
 THook<bool(recfile::PRecordFile&, std::string_view, bool)> OpenSaldoFileIn(
     [](recfile::PRecordFile&, std::string_view name, bool) {
       shell::LogStandIn(K("Otevření souboru saldokonta ["_kam) + std::string(name) + "]");
       return false;
-    }, TStandIn{"OpenSaldoFileIn", "receivables"});
+    },
+    TStandIn{"OpenSaldoFileIn", "receivables"});
 
 THook<void(recfile::PRecordFile&, bool)> CloseSaldoFileIn([](recfile::PRecordFile&, bool) {},
-    TStandIn{"CloseSaldoFileIn", "receivables"});
+                                                          TStandIn{"CloseSaldoFileIn", "receivables"});
 
-THook<bool(const uint8_t*, const uint8_t*)> AccountingDocumentImportHook([](const uint8_t*, const uint8_t*) {
-  shell::LogStandIn(K("Úhrady importovaného řádku dokladu v mikrosaldu"_kam));
-  return false;
-}, TStandIn{"AccountingDocumentImportHook", "receivables"});
+THook<bool(const uint8_t*, const uint8_t*)> AccountingDocumentImportHook(
+    [](const uint8_t*, const uint8_t*) {
+      shell::LogStandIn(K("Úhrady importovaného řádku dokladu v mikrosaldu"_kam));
+      return false;
+    },
+    TStandIn{"AccountingDocumentImportHook", "receivables"});
 
 THook<bool(char&)> PickSaldoSourceKind([](char& letter) {
   if (!SaldoSourceKindText(letter).empty()) return true;

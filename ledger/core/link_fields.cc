@@ -30,7 +30,7 @@ void WriteProcessingStopped(std::string_view reason) {
 
 void PrintProcessingProtocolHeader() {
   common::PrintPageHeaderWide("", std::string("Období ["_kam) + common::PeriodSettings.ucetniObdobi + "]",
-                          std::string("Protokol o průběhu zpracování"_kam));
+                              std::string("Protokol o průběhu zpracování"_kam));
 }
 
 void ListPeriodsForMerge(TPeriodTable& table) {

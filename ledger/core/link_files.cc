@@ -54,15 +54,13 @@ void NormalizeLinkRecord(TLinkRecord& r) {
     std::memset(end, ' ', size_t(r.TEXT + sizeof r.TEXT - end));
   r.ICO = codelists::NormalizeCompanyId(r.ICO.view());
   const std::string code = common::TrimText(r.CM_KOD.view());
-  if (code.empty())
-    r.CM_KOD = "CZK";
-  else
-    r.CM_KOD = code + std::string(3 - std::min<size_t>(3, code.size()), ' ');
+  if (code.empty()) r.CM_KOD = "CZK";
+  else r.CM_KOD = code + std::string(3 - std::min<size_t>(3, code.size()), ' ');
 }
 THook<bool()> FixedAssetYearFolderExistsHook([] { return false; },
-    TStandIn{"FixedAssetYearFolderExistsHook", "assets"});
+                                             TStandIn{"FixedAssetYearFolderExistsHook", "assets"});
 THook<bool()> SmallAssetYearFolderExistsHook([] { return false; },
-    TStandIn{"SmallAssetYearFolderExistsHook", "smallassets"});
+                                             TStandIn{"SmallAssetYearFolderExistsHook", "smallassets"});
 
 namespace {
 
@@ -132,8 +130,8 @@ bool Open(recfile::PRecordFile& file, uint8_t kind, bool create) {
     const std::string built = BuiltName(kind);
     if (built.size() > kMaxLinkFilePath) ReportOverlongName(built);
   }
-  const bool ok = !file->Name.empty() &&
-                  (create ? recfile::CreateAndOpenRecordFile(file) : recfile::OpenRecordFile(file));
+  const bool ok =
+      !file->Name.empty() && (create ? recfile::CreateAndOpenRecordFile(file) : recfile::OpenRecordFile(file));
   if (!ok) recfile::DisposeRecordFile(file);
   return ok;
 }

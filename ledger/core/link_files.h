@@ -18,18 +18,18 @@ namespace orb::ledger {
 void NormalizeLinkRecord(TLinkRecord& r);
 
 enum TLinkFileKind : uint8_t {
-  lfPeriod = 0,          // period folder \SPOJ<MMRR>
-  lfStock = 1,           // period folder \ZAS_<MMRR>
-  lfStockExchange = 2,   // temporary folder ZA_SP_<station>
-  lfClosingResult = 3,   // period folder \SP_V<MMRR>, no index
-  lfClosingBalance = 4,  // period folder \SP_R<MMRR>, no index
-  lfNoFile = 5,          // no name, no index
-  lfYear = 6,            // year folder \SPOJ__<RR>
-  lfOpeningState = 7,    // period folder \PSMS<MMRR>
-  lfFixedAssets = 8,     // period folder \MAJ_<MMRR>
-  lfSmallAssets = 9,     // period folder \DKP_<MMRR>
+  lfPeriod = 0,             // period folder \SPOJ<MMRR>
+  lfStock = 1,              // period folder \ZAS_<MMRR>
+  lfStockExchange = 2,      // temporary folder ZA_SP_<station>
+  lfClosingResult = 3,      // period folder \SP_V<MMRR>, no index
+  lfClosingBalance = 4,     // period folder \SP_R<MMRR>, no index
+  lfNoFile = 5,             // no name, no index
+  lfYear = 6,               // year folder \SPOJ__<RR>
+  lfOpeningState = 7,       // period folder \PSMS<MMRR>
+  lfFixedAssets = 8,        // period folder \MAJ_<MMRR>
+  lfSmallAssets = 9,        // period folder \DKP_<MMRR>
   lfSaldoCorrections = 10,  // period folder \SP#S<MMRR>
-  lfAllYears = 11,       // \DATA____\SPOJ____
+  lfAllYears = 11,          // \DATA____\SPOJ____
 };
 
 // The longest full name of a linking file; a longer one is refused.

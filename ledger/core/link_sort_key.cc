@@ -57,60 +57,185 @@ std::string Pieces(const TLinkRecord& r, uint8_t type) {
   if (type >= 2 && type <= 16 && !ResultTest(a)) return {};
   switch (type) {
     case 1: k += a; break;
-    case 2: k += stred; k += a; break;
-    case 3: k += stred; k += vykon; k += a; break;
-    case 4: k += vykon; k += a; break;
-    case 5: if (!NonEmpty(zakazka)) return {}; k += zakazka; k += a; break;
-    case 6: if (!NonEmpty(stroj)) return {}; k += stroj; k += a; break;
-    case 7: if (!NonEmpty(pozemek)) return {}; k += pozemek; k += a; break;
-    case 8: if (!NonEmpty(stroj)) return {}; k += stred; k += stroj; k += a; break;
-    case 9: if (!NonEmpty(stroj)) return {}; k += stred; k += vykon; k += stroj; k += a; break;
-    case 10: if (!NonEmpty(zakazka)) return {}; k += stred; k += zakazka; k += a; break;
-    case 11: if (!NonEmpty(zakazka)) return {}; k += stred; k += vykon; k += zakazka; k += a; break;
-    case 12: if (!NonEmpty(pozemek)) return {}; k += stred; k += pozemek; k += a; break;
-    case 13: if (!NonEmpty(pozemek)) return {}; k += stred; k += pozemek; k += vykon; k += a; break;
-    case 14: if (!NonEmpty(stred.substr(0, 2))) return {}; k += stred.substr(0, 2); k += a; break;
-    case 15: if (!NonEmpty(oj2)) return {}; k += oj2; k += a; break;
-    case 16: if (!NonEmpty(stred.substr(2, 1))) return {}; k += stred.substr(2, 1); k += a; break;
+    case 2:
+      k += stred;
+      k += a;
+      break;
+    case 3:
+      k += stred;
+      k += vykon;
+      k += a;
+      break;
+    case 4:
+      k += vykon;
+      k += a;
+      break;
+    case 5:
+      if (!NonEmpty(zakazka)) return {};
+      k += zakazka;
+      k += a;
+      break;
+    case 6:
+      if (!NonEmpty(stroj)) return {};
+      k += stroj;
+      k += a;
+      break;
+    case 7:
+      if (!NonEmpty(pozemek)) return {};
+      k += pozemek;
+      k += a;
+      break;
+    case 8:
+      if (!NonEmpty(stroj)) return {};
+      k += stred;
+      k += stroj;
+      k += a;
+      break;
+    case 9:
+      if (!NonEmpty(stroj)) return {};
+      k += stred;
+      k += vykon;
+      k += stroj;
+      k += a;
+      break;
+    case 10:
+      if (!NonEmpty(zakazka)) return {};
+      k += stred;
+      k += zakazka;
+      k += a;
+      break;
+    case 11:
+      if (!NonEmpty(zakazka)) return {};
+      k += stred;
+      k += vykon;
+      k += zakazka;
+      k += a;
+      break;
+    case 12:
+      if (!NonEmpty(pozemek)) return {};
+      k += stred;
+      k += pozemek;
+      k += a;
+      break;
+    case 13:
+      if (!NonEmpty(pozemek)) return {};
+      k += stred;
+      k += pozemek;
+      k += vykon;
+      k += a;
+      break;
+    case 14:
+      if (!NonEmpty(stred.substr(0, 2))) return {};
+      k += stred.substr(0, 2);
+      k += a;
+      break;
+    case 15:
+      if (!NonEmpty(oj2)) return {};
+      k += oj2;
+      k += a;
+      break;
+    case 16:
+      if (!NonEmpty(stred.substr(2, 1))) return {};
+      k += stred.substr(2, 1);
+      k += a;
+      break;
     case 17:
       if (!codelists::IsOverheadAndWipAccount(a)) return {};
-      k += stred; k += vykon; k += zakazka; k += stroj; k += pozemek; k += oj2; k += a;
+      k += stred;
+      k += vykon;
+      k += zakazka;
+      k += stroj;
+      k += pozemek;
+      k += oj2;
+      k += a;
       break;
     case 20:
       if (!codelists::IsSaldokontoAccount(a)) return {};
-      k += ZeroLeft(a, 6); k += ZeroLeft(faktura, 10); k += ZeroLeft(doklad, 6);
-      k += T(r); k += S(r); k += recfile::LongKey(int32_t(r.RecordNo));
+      k += ZeroLeft(a, 6);
+      k += ZeroLeft(faktura, 10);
+      k += ZeroLeft(doklad, 6);
+      k += T(r);
+      k += S(r);
+      k += recfile::LongKey(int32_t(r.RecordNo));
       break;
     case 21:
-      k += Datum(r); k += doklad; k += faktura; k += a; k += suauS; k += T(r); k += S(r);
+      k += Datum(r);
+      k += doklad;
+      k += faktura;
+      k += a;
+      k += suauS;
+      k += T(r);
+      k += S(r);
       break;
     case 22:
-      k += a; k += doklad; k += faktura; k += Datum(r); k += suauS;
-      k += stred; k += vykon; k += stroj; k += pozemek; k += zakazka; k += T(r); k += S(r);
+      k += a;
+      k += doklad;
+      k += faktura;
+      k += Datum(r);
+      k += suauS;
+      k += stred;
+      k += vykon;
+      k += stroj;
+      k += pozemek;
+      k += zakazka;
+      k += T(r);
+      k += S(r);
       break;
     case 23: {
       if (!codelists::IsSalesAnalysisAccount(a) && a != "999998") return {};
       if (doklad == "  9205") return {};
       const std::string item = Item(r);
       if (!NonEmpty(item)) return {};
-      k += item; k += recfile::WordKey(uint16_t(r.OBDOBI)); k += doklad; k += faktura; k += a; k += S(r);
+      k += item;
+      k += recfile::WordKey(uint16_t(r.OBDOBI));
+      k += doklad;
+      k += faktura;
+      k += a;
+      k += S(r);
       break;
     }
     case 24:
-      k += a; k += recfile::WordKey(uint16_t(uint16_t(r.OBDOBI) / 100 + 1900)); k += doklad; k += faktura;
-      k += Datum(r); k += suauS; k += stred; k += vykon; k += stroj; k += pozemek; k += zakazka;
-      k += T(r); k += S(r);
+      k += a;
+      k += recfile::WordKey(uint16_t(uint16_t(r.OBDOBI) / 100 + 1900));
+      k += doklad;
+      k += faktura;
+      k += Datum(r);
+      k += suauS;
+      k += stred;
+      k += vykon;
+      k += stroj;
+      k += pozemek;
+      k += zakazka;
+      k += T(r);
+      k += S(r);
       break;
     case 30:
-      k += FieldView(r.SKLAD); k += GetLinkRecordSourceCode(r); k += doklad; k += faktura; k += Datum(r);
+      k += FieldView(r.SKLAD);
+      k += GetLinkRecordSourceCode(r);
+      k += doklad;
+      k += faktura;
+      k += Datum(r);
       k += Item(r);
       break;
     case 31:
-      k += GetLinkRecordSourceCode(r); k += doklad; k += faktura; k += Datum(r); k += Item(r);
+      k += GetLinkRecordSourceCode(r);
+      k += doklad;
+      k += faktura;
+      k += Datum(r);
+      k += Item(r);
       break;
-    case 32: k += a; k += suauS; break;
-    case 33: k += a; k += FieldView(r.TECHNOL); break;
-    case 34: k += FieldView(r.TECHNOL); k += a; break;
+    case 32:
+      k += a;
+      k += suauS;
+      break;
+    case 33:
+      k += a;
+      k += FieldView(r.TECHNOL);
+      break;
+    case 34:
+      k += FieldView(r.TECHNOL);
+      k += a;
+      break;
     default: return {};
   }
   return std::move(k.text());

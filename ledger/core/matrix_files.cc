@@ -53,8 +53,9 @@ struct TProgressScope {
 bool CreateLedgerOpeningState(recfile::TRecordFile* file) {
   if (file == nullptr || recfile::UsedRecordCount(file) <= 0) return false;
   const std::string question =
-      Coloured(1, "Program zruší věty, které mají nulový roční počáteční stav. U všech vět s ročním počátečním stavem "
-                  "provede vynulování obratů."_kam) +
+      Coloured(1,
+               "Program zruší věty, které mají nulový roční počáteční stav. U všech vět s ročním počátečním stavem "
+               "provede vynulování obratů."_kam) +
       "~~" + Coloured(3, "Tímto způsobem lze získat MS hlavní knihy, kdykoliv v průběhu roku."_kam) + "~~" +
       Coloured(2, "Chcete pokračovat?"_kam);
   if (!WarningQuestionHook(question)) return false;
@@ -71,8 +72,8 @@ bool CreateLedgerOpeningState(recfile::TRecordFile* file) {
         continue;
       }
       const TLedgerRecord old = r;
-      for (TReal48* x : {&r.PS_MADATI, &r.PS_DAL, &r.MO_MADATI, &r.MO_DAL, &r.CO_MADATI, &r.CO_DAL, &r.MO_MNOZS,
-                         &r.MO_KUSY})
+      for (TReal48* x :
+           {&r.PS_MADATI, &r.PS_DAL, &r.MO_MADATI, &r.MO_DAL, &r.CO_MADATI, &r.CO_DAL, &r.MO_MNOZS, &r.MO_KUSY})
         *x = 0.0;
       recfile::UpdateRecord(file, LedgerBytes(old), LedgerBytes(r), n);
     }
@@ -86,8 +87,8 @@ bool CreateCompleteKeyOpeningState(recfile::TRecordFile* file) {
   const shell::TInstallationRecord& ins = shell::InstallationRecord();
   if (!ins.InsVyslStrVyk && !ins.InsVyslVykon) {
     WarningHook(HighlightedLineHook("MS - středisko výkon nebo výkon není nastaven."_kam) +
-                std::string("Matriční soubor komplexního klíče může být vytvořen pouze z MS <"_kam) + Coloured(2, "STR-VYK") +
-                "> nebo z MS <" + Coloured(2, "VYK") + ">!");
+                std::string("Matriční soubor komplexního klíče může být vytvořen pouze z MS <"_kam) +
+                Coloured(2, "STR-VYK") + "> nebo z MS <" + Coloured(2, "VYK") + ">!");
     return false;
   }
   if (!ins.InsKomplKlic)
@@ -96,12 +97,11 @@ bool CreateCompleteKeyOpeningState(recfile::TRecordFile* file) {
   const int source = ins.InsVyslStrVyk ? 3 : 4;
   const std::string sourceName =
       "MS<" + Coloured(2, source == 3 ? std::string("Středisko+Výkon"_kam) : std::string("Výkon"_kam)) + ">";
-  const std::string question =
-      Coloured(1, std::string("Program vytvoří z "_kam) + sourceName +
-                      std::string(" počáteční stav souboru komplexního klíče, "_kam) +
-                      std::string("který je používán pro automatické výpočty."_kam)) +
-      "~~" + Coloured(3, "Tímto způsobem lze získat MS-KK, kdykoliv v průběhu roku."_kam) + "~~" +
-      Coloured(2, "Chcete pokračovat?"_kam);
+  const std::string question = Coloured(1, std::string("Program vytvoří z "_kam) + sourceName +
+                                               std::string(" počáteční stav souboru komplexního klíče, "_kam) +
+                                               std::string("který je používán pro automatické výpočty."_kam)) +
+                               "~~" + Coloured(3, "Tímto způsobem lze získat MS-KK, kdykoliv v průběhu roku."_kam) +
+                               "~~" + Coloured(2, "Chcete pokračovat?"_kam);
   if (!WarningQuestionHook(question)) return false;
   bool ok = true;
   {

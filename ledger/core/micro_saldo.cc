@@ -318,8 +318,7 @@ void ZeroMicroSaldo(bool& abort) {
   const TSlotWalkEnd end = WalkRecordSlots(
       s.File, MicroSaldoBytes(r), [&] { return StepAndAskStop(done, total); },
       [&](uint8_t*, int32_t n) {
-        if (r.TYP != 'X' && !recfile::DeleteRecordWithKeys(s.File, MicroSaldoBytes(r), n))
-          recfile::ResetEngineStatus();
+        if (r.TYP != 'X' && !recfile::DeleteRecordWithKeys(s.File, MicroSaldoBytes(r), n)) recfile::ResetEngineStatus();
         return true;
       });
   if (end != swDone) abort = true;

@@ -21,10 +21,10 @@ struct TField {
 // the decimal byte of a character field as the high byte of its length, so a
 // count of 1 would make it 257 characters wide and shift every field after.
 constexpr TField kFields[] = {
-    {"SA_UCET", 'C', 6, 0},    {"SA_OBDOBI", 'C', 5, 0}, {"SA_ICO", 'C', 8, 0},     {"SA_DOKLAD", 'N', 6, 0},
-    {"SA_DATUM", 'D', 8, 0},   {"SA_CAS", 'N', 9, 0},    {"SA_MADATI", 'N', 14, 2}, {"SA_DAL", 'N', 14, 2},
-    {"SA_TEXT", 'C', 50, 0},   {"SA_TYP", 'C', 1, 0},    {"SA_DRUH", 'N', 9, 0},    {"SA_RADEK", 'N', 9, 0},
-    {"SA_KLIC", 'N', 10, 0},   {"SA_FAKTURA", 'N', 10, 0}, {"SA_ZDROJ", 'N', 5, 0},
+    {"SA_UCET", 'C', 6, 0},  {"SA_OBDOBI", 'C', 5, 0},   {"SA_ICO", 'C', 8, 0},     {"SA_DOKLAD", 'N', 6, 0},
+    {"SA_DATUM", 'D', 8, 0}, {"SA_CAS", 'N', 9, 0},      {"SA_MADATI", 'N', 14, 2}, {"SA_DAL", 'N', 14, 2},
+    {"SA_TEXT", 'C', 50, 0}, {"SA_TYP", 'C', 1, 0},      {"SA_DRUH", 'N', 9, 0},    {"SA_RADEK", 'N', 9, 0},
+    {"SA_KLIC", 'N', 10, 0}, {"SA_FAKTURA", 'N', 10, 0}, {"SA_ZDROJ", 'N', 5, 0},
 };
 
 constexpr std::string_view kDatePicture = "rrrrmmdd";

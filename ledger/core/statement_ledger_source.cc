@@ -73,9 +73,7 @@ class TLedgerStatementSource : public print::ILedgerSource {
 
 }  // namespace
 
-std::unique_ptr<print::ILedgerSource> MakeStatementLedgerSource() {
-  return std::make_unique<TLedgerStatementSource>();
-}
+std::unique_ptr<print::ILedgerSource> MakeStatementLedgerSource() { return std::make_unique<TLedgerStatementSource>(); }
 
 print::TStatementLedgerRecord StatementAmountsOf(const TLedgerRecord& r) {
   print::TStatementLedgerRecord out;

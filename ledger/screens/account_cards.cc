@@ -88,9 +88,8 @@ void SubtotalStep(TCardsRun& run, const std::string& key, const TLinkRecord& b) 
       const int year = s.code.size() >= 8 ? recfile::WordFromKey(s.code.substr(6, 2)) : 0;
       PrintSubtotalLine("[" + account + "_" + std::to_string(year) + "] " + ChartName(account).substr(0, 40), s);
     });
-  StepSubtotal(run.account, key.substr(0, 6), b, [](const TCardSubtotal& s) {
-    PrintSubtotalLine("[" + s.code + "] " + ChartName(s.code), s);
-  });
+  StepSubtotal(run.account, key.substr(0, 6), b,
+               [](const TCardSubtotal& s) { PrintSubtotalLine("[" + s.code + "] " + ChartName(s.code), s); });
 }
 
 int PartValue(std::string_view text) { return int(common::TextToLongInt(common::TrimText(text))); }
@@ -137,12 +136,10 @@ std::string FormatAccountCardText(const TLinkRecord& r, bool textForm) {
   const std::string period = common::PeriodWithCentury(common::PeriodNumberToText(r.OBDOBI.Get()));
   const std::string date = common::DateToText(common::ShortDatePicture(), r.DATUM.Get());
   std::string line = std::string(1, marker) + Field(r, 1) + " ";
-  if (ReportLinkFileKind() == lfAllYears)
-    line += period + " " + Field(r, 4) + " " + Field(r, 17) + " " + date + " ";
-  else
-    line += Field(r, 4) + " " + Field(r, 17) + " " + date + " " + period + " ";
-  line += Field(r, 2) + " " + FormatPrintedAmount(r.MD.ToDouble()) + " " + FormatPrintedAmount(r.DAL.ToDouble()) +
-          " " + Field(r, 3) + " " + description;
+  if (ReportLinkFileKind() == lfAllYears) line += period + " " + Field(r, 4) + " " + Field(r, 17) + " " + date + " ";
+  else line += Field(r, 4) + " " + Field(r, 17) + " " + date + " " + period + " ";
+  line += Field(r, 2) + " " + FormatPrintedAmount(r.MD.ToDouble()) + " " + FormatPrintedAmount(r.DAL.ToDouble()) + " " +
+          Field(r, 3) + " " + description;
   return line;
 }
 
@@ -150,8 +147,8 @@ std::string FormatForeignCurrencyText(const TLinkRecord& r) {
   TStr<3> code = r.CM_KOD;
   if (!CardForeignCurrencyLine() || !common::IsForeignCurrency(code)) return {};
   const std::string c = code.str();
-  return " ******" + std::string(15, ' ') + "(" + c + ") " + "Kurz: " +
-         common::FormatNumberPicture("##.########", r.CM_KURZ.ToDouble()) + std::string(5, ' ') +
+  return " ******" + std::string(15, ' ') + "(" + c + ") " +
+         "Kurz: " + common::FormatNumberPicture("##.########", r.CM_KURZ.ToDouble()) + std::string(5, ' ') +
          FormatPrintedAmount(r.CM_MADATI.ToDouble()) + " " + FormatPrintedAmount(r.CM_DAL.ToDouble()) + " " + c;
 }
 
@@ -227,8 +224,8 @@ void PrintAccountCardsBody(recfile::TRecordFile* linkFile, const TKeyRange& from
   }
   if (Ins().InsKarty_Total) {
     print::WriteReportLine(std::string(132, '\xCD'));
-    print::WriteReportLineEmphasized(std::string("Celkem za výpis"_kam) + std::string(35, ' ') + FormatPrintedAmount(run.md) + " " +
-                                     FormatPrintedAmount(run.dal));
+    print::WriteReportLineEmphasized(std::string("Celkem za výpis"_kam) + std::string(35, ' ') +
+                                     FormatPrintedAmount(run.md) + " " + FormatPrintedAmount(run.dal));
     print::WriteReportLine(std::string("Celkový počet položek : "_kam) + std::to_string(run.passed));
   }
   print::WriteReportLine("");
@@ -245,8 +242,8 @@ void CardsPageHeader() {
                               : kind == lfAllYears       ? std::string("VYPIS ZA VICE LET")
                                                          : common::FiscalYearCaption();
   common::PrintPageHeaderWide(caption.substr(0, 50),
-                          std::string("*** KARTY ÚČTŮ - období ["_kam) + FormatPeriodLabel(kind) + "] ***",
-                          std::string("za účty ["_kam) + common::TrimText(Ins().UctyKartyADenik.view()) + "]");
+                              std::string("*** KARTY ÚČTŮ - období ["_kam) + FormatPeriodLabel(kind) + "] ***",
+                              std::string("za účty ["_kam) + common::TrimText(Ins().UctyKartyADenik.view()) + "]");
   print::WriteReportTitleLine(FormatLedgerReportHeader());
 }
 

@@ -280,8 +280,11 @@ void LimitAccountPick(int field) {
   }
 }
 
-constexpr std::string_view kHints[] = {"Typ účtu - změna mezerníkem"_kam, "Číslo účtu - SuAu"_kam,
-                                       "SuAu řídící"_kam, "SuAu souvztažný"_kam, "Kód měny"_kam,
+constexpr std::string_view kHints[] = {"Typ účtu - změna mezerníkem"_kam,
+                                       "Číslo účtu - SuAu"_kam,
+                                       "SuAu řídící"_kam,
+                                       "SuAu souvztažný"_kam,
+                                       "Kód měny"_kam,
                                        "Popis účtové vazby"_kam};
 
 void BeforeLinkField(ui::TEntryScreen& s) {
@@ -329,18 +332,20 @@ bool ValidateLinkCurrency(ui::TEntryField& field, uint8_t& code, std::string& me
   return gForm.type != 0 ? true : codelists::ValidateCurrencyCode(field, code, message);
 }
 
-void BuildLinkEntryScreen(recfile::TRecordFile* table, int x1, int y1, int x2, int y2, const ui::TDialogColors& colours) {
+void BuildLinkEntryScreen(recfile::TRecordFile* table, int x1, int y1, int x2, int y2,
+                          const ui::TDialogColors& colours) {
   ui::TEntryScreen* s = ui::OpenRecordFormScreen(table, x1, y1, x2, y2, std::string(" Účtová vazba "_kam), colours, 1);
   ui::SetFieldDelimiters(*s, '[', ']', colours[11], colours[12]);
   ui::SetDefaultRequired(true);
-  ui::AddCustomField(*s, "   Typ "_kam, 1, 1, std::string(60, 'X'), 1, 9, 0, 1,
-                     [](void* v, int, int step, std::string& text) {
-                       uint8_t& t = *static_cast<uint8_t*>(v);
-                       if (step > 0) t = uint8_t(t >= 3 ? 0 : t + 1);
-                       else if (step < 0) t = uint8_t(t == 0 || t > 3 ? 3 : t - 1);
-                       text = AccountLinkTypeText(t);
-                     },
-                     &gForm.type);
+  ui::AddCustomField(
+      *s, "   Typ "_kam, 1, 1, std::string(60, 'X'), 1, 9, 0, 1,
+      [](void* v, int, int step, std::string& text) {
+        uint8_t& t = *static_cast<uint8_t*>(v);
+        if (step > 0) t = uint8_t(t >= 3 ? 0 : t + 1);
+        else if (step < 0) t = uint8_t(t == 0 || t > 3 ? 3 : t - 1);
+        text = AccountLinkTypeText(t);
+      },
+      &gForm.type);
   ui::AddStringField(*s, "  Účet "_kam, 2, 1, "999999", 2, 9, 6, 0, codelists::ValidateAccountCode, gForm.account);
   ui::AddStringField(*s, " ==> ", 2, 17, "999999", 2, 23, 6, 0, ValidateLinkAccount, gForm.controlling);
   ui::AddStringField(*s, ",", 2, 30, "999999", 2, 32, 6, 0, ValidateLinkAccount, gForm.contra);
@@ -378,8 +383,7 @@ void BuildLinkSearchField(ui::TEntryScreen& screen, recfile::TRecordFile* table,
   gSearch = TLinkForm{};
   if (CurrentOrder(table) == 2)
     ui::AddStringField(screen, "Název účtu : "_kam, 2, 3, std::string(60, 'X'), 2, 16, 25, 0, nullptr, gSearch.text);
-  else
-    ui::AddStringField(screen, "Účet : "_kam, 2, 3, "999999", 2, 10, 6, 0, nullptr, gSearch.account);
+  else ui::AddStringField(screen, "Účet : "_kam, 2, 3, "999999", 2, 10, 6, 0, nullptr, gSearch.account);
 }
 
 void BuildLinkSearchKey(std::string& key, int, recfile::TRecordFile* table) {

@@ -32,8 +32,8 @@ std::string InvoiceLineKey(const uint8_t* header, size_t numberOffset, int i) {
 
 // A single file or a header file: every live record's account repaired and
 // counted; a header's lines after it, each changed one written and counted.
-void RepairFile(recfile::TRecordFile* header, size_t accountOffset, recfile::TRecordFile* lines,
-                const TLineWalk* walk, int32_t& count) {
+void RepairFile(recfile::TRecordFile* header, size_t accountOffset, recfile::TRecordFile* lines, const TLineWalk* walk,
+                int32_t& count) {
   if (header == nullptr) return;
   bool stop = false;
   common::ProcessAllRecords(header, nullptr, stop, [&](uint8_t* record, void*) {
@@ -117,9 +117,8 @@ void RenumberJournalAccounts() {
   const int32_t count = RepairJournalAccounts();
   if (count > 0)
     ReportHook(BoxedLineHook("Hotovo") + std::string("Oprava čísel účtů byla provedena pro "_kam) +
-                   std::to_string(count) + std::string(" vět"_kam));
-  else
-    ReportHook(BoxedLineHook("Konec") + std::string("Nebyl nalezen žádný účet pro opravu"_kam));
+               std::to_string(count) + std::string(" vět"_kam));
+  else ReportHook(BoxedLineHook("Konec") + std::string("Nebyl nalezen žádný účet pro opravu"_kam));
 }
 
 }  // namespace orb::ledger

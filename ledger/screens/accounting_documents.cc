@@ -256,8 +256,8 @@ void NormalizeDocumentHeader(TAccountingDocumentHeader& h) {
     gather(h.DPH_5, h.HDPH_SS_1, h.HDPH_SS_0);
     gather(h.DPH_23, h.HDPH_ZS_1, h.HDPH_ZS_0);
   }
-  for (TReal48* x : {&h.ZAKL_DPH_5, &h.ZDPH_SS_1, &h.ZDPH_SS_0, &h.DPH_5, &h.HDPH_SS_1, &h.HDPH_SS_0, &h.KC_MADATI,
-                     &h.KC_DAL})
+  for (TReal48* x :
+       {&h.ZAKL_DPH_5, &h.ZDPH_SS_1, &h.ZDPH_SS_0, &h.DPH_5, &h.HDPH_SS_1, &h.HDPH_SS_0, &h.KC_MADATI, &h.KC_DAL})
     common::RoundToHundredthsIfOn(*x);
   NumberOrZero(h.CISLOVETY);
   NumberOrZero(h.DOKLAD);

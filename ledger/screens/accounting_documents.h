@@ -19,7 +19,7 @@ namespace orb::ledger {
 
 // The module's work area while the pair is open (one at a time).
 struct TDocumentWorkArea {
-  int32_t MarkedSize = 0;   // 510 per marked header plus 223 per line
+  int32_t MarkedSize = 0;  // 510 per marked header plus 223 per line
   int32_t MarkedCount = 0;
   uint8_t Unused[8]{};
   double MarkedMd = 0, MarkedDal = 0;
@@ -34,10 +34,10 @@ struct TDocumentWorkArea {
   TAccountingDocumentHeader Header{};  // the header browsed or edited
   TAccountingDocumentHeader Saved{};   // its image as read
   recfile::PRecordFile HeaderFile = nullptr;
-  TAccountingDocumentLine Line{};      // single line reads
+  TAccountingDocumentLine Line{};  // single line reads
   recfile::PRecordFile LineFile = nullptr;
-  TDocumentLines* Lines = nullptr;     // the editor's array, allocated by the editor
-  std::string SeriesCode;              // the chosen number series (2)
+  TDocumentLines* Lines = nullptr;  // the editor's array, allocated by the editor
+  std::string SeriesCode;           // the chosen number series (2)
   int32_t SeriesValue = 0;
 };
 // Run-time error 502 when the pair is not open.

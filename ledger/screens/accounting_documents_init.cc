@@ -26,11 +26,14 @@ void InitAccountingDocumentsModule() {
     return IsDocumentWorkAreaAllocated() ? DocumentWorkArea().HeaderFile : nullptr;
   });
   shell::RegisterFileSet(
-      "AL", [](const shell::TFileSetRef&) { OpenAccountLinks(); return true; },
+      "AL",
+      [](const shell::TFileSetRef&) {
+        OpenAccountLinks();
+        return true;
+      },
       [](const shell::TFileSetRef&) { CloseAccountLinks(); });
-  shell::RegisterFileSetTable("AL", []() -> recfile::TRecordFile* {
-    return AccountLinksOpen() ? GetAccountLinks().File : nullptr;
-  });
+  shell::RegisterFileSetTable(
+      "AL", []() -> recfile::TRecordFile* { return AccountLinksOpen() ? GetAccountLinks().File : nullptr; });
   // The dispatcher's name of 112 and 120 is the document import's.
   shell::RegisterModuleEntry("ExportAccountingDocuments",
                              [](const shell::TCommandCall& c) { ImportAccountingDocuments(c.command); });

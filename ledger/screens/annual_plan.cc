@@ -56,7 +56,7 @@ const TAnnualLedgerRecord& Rec(const uint8_t* p) { return *reinterpret_cast<cons
 constexpr std::string_view kPlanDescription = "Roční plán"_kam;
 
 // The switches that keep the ledger levels 2..16.
-uint8_t shell::TInstallationRecord::* const kLevelSwitches[kLedgerLevels + 1] = {
+uint8_t shell::TInstallationRecord::*const kLevelSwitches[kLedgerLevels + 1] = {
     nullptr,
     nullptr,
     &shell::TInstallationRecord::InsVyslStred,
@@ -377,7 +377,8 @@ void ReadAnnualPlanDbfRecord(exchange::TDbfFile& dbf, TAnnualLedgerRecord& r) {
   r.XPOZEM = common::TrimText(dbf.DbfGetFieldText("XPOZEM"));
   r.XOJ2 = common::TrimText(dbf.DbfGetFieldText("XOJ2"));
   r.Level = uint8_t(std::clamp(int(FieldNumber(dbf, "TYPMATSOUB")), 0, 255));
-  for (int s = 0; s < kAnnualSlots; ++s) SetSlot(r.Slot[s], FieldNumber(dbf, SlotField(s, false)), FieldNumber(dbf, SlotField(s, true)));
+  for (int s = 0; s < kAnnualSlots; ++s)
+    SetSlot(r.Slot[s], FieldNumber(dbf, SlotField(s, false)), FieldNumber(dbf, SlotField(s, true)));
   NormalizeAnnualLedgerRecord(r);
 }
 
@@ -385,7 +386,9 @@ void ExportAnnualPlanDbf() {
   recfile::TRecordFile* plan = AnnualPlan().File;
   if (plan == nullptr) return;
   // The range of the dialog is a range of accounts.
-  const exchange::TDbfKeyTextProc account = [](const uint8_t* record, std::string& text) { text = Rec(record).SuAu.str(); };
+  const exchange::TDbfKeyTextProc account = [](const uint8_t* record, std::string& text) {
+    text = Rec(record).SuAu.str();
+  };
   exchange::ExportToDbfEx(
       plan, 17, 17, kAnnualPlanDbfName, "účtu"_kam, "000000", DefineAnnualPlanDbfFields,
       [](exchange::TDbfFile& dbf, const uint8_t* record) { WriteAnnualPlanDbfRecord(dbf, Rec(record)); }, account);
@@ -394,7 +397,9 @@ void ExportAnnualPlanDbf() {
 void ImportAnnualPlanDbf() {
   recfile::TRecordFile* plan = AnnualPlan().File;
   if (plan == nullptr) return;
-  const exchange::TDbfKeyTextProc account = [](const uint8_t* record, std::string& text) { text = Rec(record).SuAu.str(); };
+  const exchange::TDbfKeyTextProc account = [](const uint8_t* record, std::string& text) {
+    text = Rec(record).SuAu.str();
+  };
   exchange::ImportFromDbfEx(
       plan, 17, kAnnualPlanDbfName, "účtu"_kam, "000000",
       [](exchange::TDbfFile& dbf, uint8_t* record) {
@@ -433,8 +438,9 @@ bool ImportAnnualPlanFromYear(int item, int year, double valorisation) {
     if (recfile::KeyCount(source, 17) <= 0) {
       ReportHook(BoxedLineHook(title) + "\x01" + sourceName + "\x01~\x02" + description + ".\x02~" +
                  std::string("~Soubor neobsahuje požadované údaje."_kam));
-    } else if (WarningQuestionHook(BoxedLineHook(title) + std::string("Touto akcí se přepíší data aktuálního plánu. "_kam) +
-                                   "~~\x01" + std::string("Pokračovat v akci ?"_kam))) {
+    } else if (WarningQuestionHook(BoxedLineHook(title) +
+                                   std::string("Touto akcí se přepíší data aktuálního plánu. "_kam) + "~~\x01" +
+                                   std::string("Pokračovat v akci ?"_kam))) {
       SetStationPeriod(saved);
       CloseAnnualPlan();
       recfile::EraseRecordFileSet(shell::GetYearPlanName());
@@ -719,9 +725,8 @@ void PrintAnnualPlan() {
 }
 
 void ImportAnnualPlan() {
-  static constexpr std::string_view kItems[] = {"Import plánu z DBF souboru"_kam,
-                                                "Import plánu z plánu minulých let"_kam,
-                                                "Import plánu z roční výsledovky"_kam};
+  static constexpr std::string_view kItems[] = {
+      "Import plánu z DBF souboru"_kam, "Import plánu z plánu minulých let"_kam, "Import plánu z roční výsledovky"_kam};
   ui::TPickList p;
   p.left = 20, p.top = 6, p.right = 62, p.bottom = 10;
   p.title = " Import plánu "_kam;
@@ -740,7 +745,8 @@ void ImportAnnualPlan() {
     if (!wasOpen) CloseAnnualPlan();
     return;
   }
-  if (s.ImportYear == 0) s.ImportYear = uint16_t(std::stoi(common::PeriodYearText(common::PeriodSettings.ucetniObdobi)) - 1);
+  if (s.ImportYear == 0)
+    s.ImportYear = uint16_t(std::stoi(common::PeriodYearText(common::PeriodSettings.ucetniObdobi)) - 1);
   uint16_t year = s.ImportYear;
   TReal48 valorisation;
   valorisation = s.Valorisation;

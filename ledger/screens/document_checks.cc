@@ -50,9 +50,8 @@ double RemainingAmount(const TAccountingDocumentHeader& h, const TDocumentLines&
 double VatDifference(const TAccountingDocumentHeader& h) {
   if (h.DATUSKUTZP == 0) return 0;
   double d = common::IsZeroAmount(h.KC_MADATI) ? double(h.KC_DAL) : double(h.KC_MADATI);
-  for (const TReal48* f : {&h.ZAKL_DPH_0, &h.ZAKL_DPH_5, &h.DPH_5, &h.ZAKL_DPH_2, &h.DPH_23, &h.ZDPH_SS_0,
-                           &h.HDPH_SS_0, &h.ZDPH_ZS_0, &h.HDPH_ZS_0, &h.ZDPH_SS_1, &h.HDPH_SS_1, &h.ZDPH_ZS_1,
-                           &h.HDPH_ZS_1})
+  for (const TReal48* f : {&h.ZAKL_DPH_0, &h.ZAKL_DPH_5, &h.DPH_5, &h.ZAKL_DPH_2, &h.DPH_23, &h.ZDPH_SS_0, &h.HDPH_SS_0,
+                           &h.ZDPH_ZS_0, &h.HDPH_ZS_0, &h.ZDPH_SS_1, &h.HDPH_SS_1, &h.ZDPH_ZS_1, &h.HDPH_ZS_1})
     d -= double(*f);
   return Hundredths(d);
 }
@@ -124,8 +123,7 @@ TDocumentCheck ValidateDocument(const TAccountingDocumentHeader& h, const TDocum
         common::IsBlankOrZero(l.RCISLOFA.view()))
       return Fail(std::string("Chybí číslo faktury !"_kam), TCheckScreen::Header, 4);
     if (common::IsDoubleEntry() && profitLoss) {
-      if (ins.PovinyVykon && Blank(l.VYKON))
-        return Fail(codelists::MissingDimensionText(4), TCheckScreen::Lines, 6, n);
+      if (ins.PovinyVykon && Blank(l.VYKON)) return Fail(codelists::MissingDimensionText(4), TCheckScreen::Lines, 6, n);
       if (ins.PovinyStred && Blank(l.ZAVSTRED))
         return Fail(codelists::MissingDimensionText(3), TCheckScreen::Lines, 5, n);
     }

@@ -36,8 +36,8 @@ struct TDocumentCheck {
   std::string title;    // "Chyba" unless the check names another
   std::string message;  // Kamenický; lines separated by '\n'
   TCheckScreen screen = TCheckScreen::None;
-  int field = -1;       // header field, or the line's column
-  int line = 0;         // 1..99 on the lines screen
+  int field = -1;              // header field, or the line's column
+  int line = 0;                // 1..99 on the lines screen
   bool exchangeTable = false;  // the exchange-difference table is to open
 };
 

@@ -42,7 +42,8 @@ void RememberDefaults(const TStr<6>& gain, const TStr<6>& loss, const TStr<5>& c
 
 // Side 0: account A the controlling account, B the account of line 1;
 // side 1 the other way round.
-void FillAccounts(TExchangeDifferenceRecord& r, const TAccountingDocumentHeader& h, const TAccountingDocumentLine& first) {
+void FillAccounts(TExchangeDifferenceRecord& r, const TAccountingDocumentHeader& h,
+                  const TAccountingDocumentLine& first) {
   if (r.Side == 0) {
     r.AccountA = h.SUAUR.view();
     r.AccountB = first.SUAUS.view();
@@ -59,12 +60,15 @@ bool TableCommandAccepted() {
 
 bool RefuseZeroDocument(const TAccountingDocumentHeader& h) {
   if (DocumentSide(h) != 2) return false;
-  WarningHook(BoxedLineHook("Tabulka kurzových rozdílů"_kam) + std::string("Částka na pokladním dokladu je nulová. "_kam));
+  WarningHook(BoxedLineHook("Tabulka kurzových rozdílů"_kam) +
+              std::string("Částka na pokladním dokladu je nulová. "_kam));
   return true;
 }
 
 template <size_t N>
-void Copy(TStr<N>& to, const std::string& from) { to = std::string_view(from); }
+void Copy(TStr<N>& to, const std::string& from) {
+  to = std::string_view(from);
+}
 
 // The kind, the rates and the paid amounts of the record from the header
 // (the header pays an invoice) or from a line that pays one.
@@ -104,9 +108,9 @@ struct TPostingFields {
 bool RunExchangeDialog(TExchangeDifferenceRecord& r, const TAccountingDocumentHeader& h, uint8_t updateMode,
                        const TPostingFields& f) {
   FillDefaults(f.gain, f.loss, f.centre, f.performance);
-  TExchangeDifferencePosting p{h.SUAUR.str(), "POKLADNA", updateMode, r.Kind, f.gain.str(), f.loss.str(),
-                               f.centre.str(), f.performance.str(), f.order.str(), f.machine.str(), f.plot.str(),
-                               f.unit.str()};
+  TExchangeDifferencePosting p{h.SUAUR.str(), "POKLADNA",      updateMode,     r.Kind,
+                               f.gain.str(),  f.loss.str(),    f.centre.str(), f.performance.str(),
+                               f.order.str(), f.machine.str(), f.plot.str(),   f.unit.str()};
   const bool confirmed = DocumentServices.ComputeExchangeRateDifferences(r, p);
   ui::LastEntryCommand() = confirmed ? kCmdEnter : 0;
   if (!confirmed) return false;
@@ -194,9 +198,9 @@ void EditHeaderExchangeDifference(TAccountingDocumentHeader& h, uint8_t updateMo
   }
   r.Currency = h.KODMENY.view();
   FillAccounts(r, h, first);
-  if (!RunExchangeDialog(r, h, updateMode,
-                         {h.KRSUAUZISK, h.KRSUAUZTRA, h.KRSTRED, h.KRVYKON, h.KRZAKAZKA, h.KRSTROJ, h.KRPOZEMSTA,
-                          h.KROJ2}))
+  if (!RunExchangeDialog(
+          r, h, updateMode,
+          {h.KRSUAUZISK, h.KRSUAUZTRA, h.KRSTRED, h.KRVYKON, h.KRZAKAZKA, h.KRSTROJ, h.KRPOZEMSTA, h.KROJ2}))
     return;
   h.KURZMENY1 = double(r.Rate1);
   h.KURZMENY2 = double(r.Rate2);

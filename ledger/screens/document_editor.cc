@@ -81,8 +81,8 @@ TEditor& E() { return *gEditor; }
 // ---- Fields over stored records ---------------------------------------------
 
 template <size_t N>
-ui::TEntryField* AddText(ui::TEntryScreen& s, std::string_view prompt, int pr, int pc, std::string_view picture,
-                         int fr, int fc, int width, uint16_t help, ui::TFieldValidateProc validate, TStr<N>& v) {
+ui::TEntryField* AddText(ui::TEntryScreen& s, std::string_view prompt, int pr, int pc, std::string_view picture, int fr,
+                         int fc, int width, uint16_t help, ui::TFieldValidateProc validate, TStr<N>& v) {
   return AddStoredText(s, prompt, pr, pc, picture, fr, fc, width, help, std::move(validate), v);
 }
 
@@ -125,11 +125,16 @@ std::string_view HeaderHintText(int field, uint8_t mode, const TAccountingDocume
     case 0: return "Číslo účetního dokladu"_kam;
     case 1: return common::IsDoubleEntry() ? "Evidenční číslo dokladu"_kam : "Období pro DPH"_kam;
     case 2: return "Datum vystavení "_kam;
-    case 3: return "\x01" "F3\x02-Úhrada faktury Variabilní symbol"_kam;
+    case 3:
+      return "\x01"
+             "F3\x02-Úhrada faktury Variabilní symbol"_kam;
     case 4: return "Číslo faktury"_kam;
     case 5: return "Datum datum splatnosti nebo úhrady"_kam;
     case 6: return "Text - zboží nebo služby"_kam;
-    case 7: return mode == 1 ? "\x01" "F6\x02-Stav účtu Řídící účet"_kam : "Řídící účet"_kam;
+    case 7:
+      return mode == 1 ? "\x01"
+                         "F6\x02-Stav účtu Řídící účet"_kam
+                       : "Řídící účet"_kam;
     case 8: return "Kurz zahraniční měny"_kam;
     case 9: return "Text řídícího účtu"_kam;
     case 10: return "Částka na straně má dáti, věta 143"_kam;
@@ -154,11 +159,26 @@ std::string_view HeaderHintText(int field, uint8_t mode, const TAccountingDocume
 std::string HeaderHint(int field) {
   const uint8_t mode = DocumentMode();
   const TAccountingDocumentHeader& h = DocumentWorkArea().Header;
-  std::string hint = InternalInvoicesOn() ? std::string("\x01" "F2\x02-Ulož \x01" "F4\x02-Interní FA \x01" "F5\x02-Řady "_kam)
-                                          : std::string("\x01" "F2\x02-Ulož \x01" "F5\x02-Řady "_kam);
-  hint += std::string("\x01" "F11\x02-DPH \x01" "ESC\x02-Únik │ "_kam);
+  std::string hint = InternalInvoicesOn() ? std::string(
+                                                "\x01"
+                                                "F2\x02-Ulož \x01"
+                                                "F4\x02-Interní FA \x01"
+                                                "F5\x02-Řady "_kam)
+                                          : std::string(
+                                                "\x01"
+                                                "F2\x02-Ulož \x01"
+                                                "F5\x02-Řady "_kam);
+  hint += std::string(
+      "\x01"
+      "F11\x02-DPH \x01"
+      "ESC\x02-Únik │ "_kam);
   if (mode == 1 && field >= 21 && field <= 24 && field != 23)
-    hint += DocumentSide(h) == 1 ? std::string("\x01" "F3\x02-Dodavatelé "_kam) : std::string("\x01" "F3\x02-Odběratelé "_kam);
+    hint += DocumentSide(h) == 1 ? std::string(
+                                       "\x01"
+                                       "F3\x02-Dodavatelé "_kam)
+                                 : std::string(
+                                       "\x01"
+                                       "F3\x02-Odběratelé "_kam);
   hint += HeaderHintText(field, mode, h);
   return hint;
 }
@@ -210,8 +230,8 @@ void SetHeaderFieldStates() {
   const bool payer = UnitIsVatPayer();
   ui::SetFieldProtection(s, 12, !payer || vatClosed);
   for (int n : {13, 15, 16, 17, 18, 19}) ui::SetFieldProtection(s, n, !payer || vatClosed || h.DATUSKUTZP == 0);
-  HideEntryField(s, 14, !payer || vatClosed || h.DATUSKUTZP == 0 || common::IsZeroAmount(h.KC_DAL) ||
-                                h.TYPUNIVDOK == 7);
+  HideEntryField(s, 14,
+                 !payer || vatClosed || h.DATUSKUTZP == 0 || common::IsZeroAmount(h.KC_DAL) || h.TYPUNIVDOK == 7);
   HideEntryField(s, 20, common::IsZeroAmount(h.ZAKL_DPH_0) || !common::IsZeroAmount(h.KC_DAL));
   for (int n = 21; n <= 24; ++n) HideEntryField(s, n, mode != 1);
   if (mode == 1) ui::SetFieldProtection(s, 24, !h.HLASENIFU);
@@ -322,7 +342,10 @@ void HeaderPostEdit(ui::TEntryScreen& s) {
         ApplyVatFieldEdit(h, e.vat, 12, e.reduced, e.basic);
       }
       break;
-    case 15: case 16: case 17: case 18:
+    case 15:
+    case 16:
+    case 17:
+    case 18:
       if (changed) ApplyVatFieldEdit(h, e.vat, n, e.reduced, e.basic);
       break;
     default: break;
@@ -374,7 +397,8 @@ void BuildHeaderScreen(ui::TEntryScreen& s) {
       s, "", 1, 54, std::string(17, 'X'), 1, 54, 0, 1,
       [](void* v, int, int step, std::string& text) {
         uint8_t& kind = *static_cast<uint8_t*>(v);
-        const std::string_view name = step != 0 ? common::CycleTaxDocumentKind(kind, step) : common::TaxDocumentKindName(kind);
+        const std::string_view name =
+            step != 0 ? common::CycleTaxDocumentKind(kind, step) : common::TaxDocumentKindName(kind);
         text = std::to_string(kind % 10) + " " + std::string(name.substr(0, std::min<size_t>(name.size(), 15)));
       },
       &h.TYPUNIVDOK);
@@ -386,8 +410,7 @@ void BuildHeaderScreen(ui::TEntryScreen& s) {
         text = kDeductionGroups[group % 3];
       },
       &h.TYPODPOCTU);
-  for (int i = 0; i < 4; ++i)
-    ui::AddRealField(s, "", 2 + i, 39, "##,###,###.##", 2 + i, 60, 0, 0, 0, 2, h.ZAKL_DPH_5);
+  for (int i = 0; i < 4; ++i) ui::AddRealField(s, "", 2 + i, 39, "##,###,###.##", 2 + i, 60, 0, 0, 0, 2, h.ZAKL_DPH_5);
   ui::AddRealField(s, "Nulová sazba : "_kam, 6, 44, "##,###,###.##", 6, 60, 0, 0, 0, 2, h.ZAKL_DPH_0);
   ui::AddByteField(s, "", 6, 75, "999", 6, 75, 0, 0, 255, h.PRIZNAKPLN);
   AddText(s, "        Jméno : "_kam, 8, 39, std::string(22, 'X'), 8, 56, 22, 0, nullptr, h.JMENO);
@@ -428,8 +451,9 @@ void DrawTitles() {
   }
   WriteScreenText(48, 2, " Daň z přidané hodnoty "_kam, title);
   const double d = VatDifference(h);
-  const std::string text = common::IsZeroAmount(d) ? std::string(15, '\xC4')
-                                               : common::FormatRealByPicture("[##.###.###,&&]", "[##.###.###,&&]", d);
+  const std::string text = common::IsZeroAmount(d)
+                               ? std::string(15, '\xC4')
+                               : common::FormatRealByPicture("[##.###.###,&&]", "[##.###.###,&&]", d);
   WriteScreenText(60, 9, text, title);
 }
 
@@ -525,8 +549,7 @@ bool SaveFromEditor(bool& inHeader) {
     }
     return false;
   }
-  if (!e.existing && !e.hooked && mode == 1 && codelists::IsCashAccount(h.SUAUR.view()))
-    UpdateCashDocumentSeries(w);
+  if (!e.existing && !e.hooked && mode == 1 && codelists::IsCashAccount(h.SUAUR.view())) UpdateCashDocumentSeries(w);
   if (!SaveDocument(mode, e.existing)) return false;
   shell::MarkInUseTableChanged();
   e.headerField = 0;
@@ -731,7 +754,8 @@ bool EditAccountingDocument(bool existing) {
       h.HLASENIFU = e.hlasenifu;
       if (cmd == kCmdAbandon) break;
       if (cmd < 36 || cmd > 64) {
-        if (cmd != kCmdBeforeFirst && (!common::IsZeroAmount(h.KC_MADATI) || !common::IsZeroAmount(h.KC_DAL))) inHeader = false;
+        if (cmd != kCmdBeforeFirst && (!common::IsZeroAmount(h.KC_MADATI) || !common::IsZeroAmount(h.KC_DAL)))
+          inHeader = false;
       } else if (cmd == kCmdF3) {
         if (e.headerField == 3) PayInvoiceFromHeader(h);
         else if (DocumentMode() == 1 && e.headerField >= 21 && e.headerField <= 24) PickDocumentPartner();

@@ -43,7 +43,7 @@ namespace orb::ledger {
 
 namespace {
 
-constexpr int kLinesTop = 17;    // the first line's screen row
+constexpr int kLinesTop = 17;  // the first line's screen row
 constexpr int kHeadingRow = 15;
 constexpr int kSeparatorRow = 16;
 constexpr char kAmountPicture[] = "##########.##";
@@ -56,8 +56,8 @@ ui::TEntryScreen* Screen() {
 TDocumentLines& Lines() { return *DocumentWorkArea().Lines; }
 
 template <size_t N>
-void AddText(ui::TEntryScreen& s, std::string_view prompt, int row, int pc, std::string_view picture, int fc,
-             int width, uint16_t help, ui::TFieldValidateProc validate, TStr<N>& v) {
+void AddText(ui::TEntryScreen& s, std::string_view prompt, int row, int pc, std::string_view picture, int fc, int width,
+             uint16_t help, ui::TFieldValidateProc validate, TStr<N>& v) {
   AddStoredText(s, prompt, row, pc, picture, row, fc, width, help, std::move(validate), v);
 }
 
@@ -70,7 +70,6 @@ std::string Cut(std::string_view s, size_t n) { return std::string(s.substr(0, s
 
 // Where the heading of a column starts (its field's screen column).
 const int kColumnAt[kLineColumns] = {1, 7, 21, 27, 32, 37, 43, 48, 59, 62, 64, 71, 25, 42};
-
 
 // What a hidden field shows: blanks, so that a field lying over it stays
 // readable; the field's own prompt and conversion come back when shown.
@@ -126,11 +125,26 @@ void LinePreEdit(ui::TEntryScreen& s) {
   WriteScreenText(3, platform::ScreenRows() - 1, LinePositionText(line, column), c[0]);
   SetGreyPlus(column <= 6);
   WriteScreenText(2, kHeadingRow, LinesHeading(DocumentWorkArea().Header), c[0]);
-  std::string hint = std::string("\x01" "F6\x02-FA \x01" "F7\x02-Úhrady "_kam);
-  hint += InternalInvoicesOn() ? std::string("\x01" "F2\x02-Ulož \x01" "F4\x02-Interní FA "_kam)
-                               : std::string("\x01" "F2\x02-Ulož \x01" "F10\x02-Text "_kam);
-  if (column == 1) hint += std::string("\x01<+>\x02Zbývá \x01" "ESC\x02-Únik │ "_kam);
-  else hint += std::string("\x01<+>\x02Opis\x18 \x01" "ESC\x02-Únik │ "_kam);
+  std::string hint = std::string(
+      "\x01"
+      "F6\x02-FA \x01"
+      "F7\x02-Úhrady "_kam);
+  hint += InternalInvoicesOn() ? std::string(
+                                     "\x01"
+                                     "F2\x02-Ulož \x01"
+                                     "F4\x02-Interní FA "_kam)
+                               : std::string(
+                                     "\x01"
+                                     "F2\x02-Ulož \x01"
+                                     "F10\x02-Text "_kam);
+  if (column == 1)
+    hint += std::string(
+        "\x01<+>\x02Zbývá \x01"
+        "ESC\x02-Únik │ "_kam);
+  else
+    hint += std::string(
+        "\x01<+>\x02Opis\x18 \x01"
+        "ESC\x02-Únik │ "_kam);
   switch (column) {
     case 0: hint += std::string("Souvztažný účet"_kam); break;
     case 1: hint += "Hodnota"; break;
@@ -245,7 +259,8 @@ std::string LinesHeading(const TAccountingDocumentHeader& h) {
   if (amount.size() < 13) amount.insert(0, 13 - amount.size(), ' ');
   std::string row(79, ' ');
   auto put = [&row](int column, std::string_view text) {
-    for (size_t i = 0; i < text.size() && size_t(column - 1) + i < row.size(); ++i) row[size_t(column - 1) + i] = text[i];
+    for (size_t i = 0; i < text.size() && size_t(column - 1) + i < row.size(); ++i)
+      row[size_t(column - 1) + i] = text[i];
   };
   put(1, "  SuAu");
   put(7, amount);
@@ -309,8 +324,8 @@ void ShowRemainingAmount() {
   if (!IsDocumentWorkAreaAllocated() || DocumentWorkArea().Lines == nullptr) return;
   const ui::TDialogColors& c = ui::ColorSets().DocFormColors;
   const double r = RemainingAmount(DocumentWorkArea().Header, Lines());
-  const std::string text =
-      common::IsZeroAmount(r) ? std::string(13, '\xC4') : common::FormatRealByPicture(kAmountPicture, kAmountPicture, r);
+  const std::string text = common::IsZeroAmount(r) ? std::string(13, '\xC4')
+                                                   : common::FormatRealByPicture(kAmountPicture, kAmountPicture, r);
   WriteScreenText(8, kSeparatorRow, text, common::IsZeroAmount(r) ? c[0] : c[8]);
 }
 
@@ -426,14 +441,14 @@ void EditLineDescriptions() {
   if (!IsDocumentWorkAreaAllocated() || DocumentWorkArea().Lines == nullptr) return;
   TDocumentWorkArea& w = DocumentWorkArea();
   const ui::TDialogColors& c = ui::ColorSets().DocFormColors;
-  ui::TWindow* window =
-      ui::MakeWindow(1, 14, 80, platform::ScreenRows() - 1, true, true, true, c[0], c[0], c[2], "");
+  ui::TWindow* window = ui::MakeWindow(1, 14, 80, platform::ScreenRows() - 1, true, true, true, c[0], c[0], c[2], "");
   if (window == nullptr || !ui::DisplayWindow(window)) {
     ui::DisposeWindow(window);
     return;
   }
-  WriteScreenText(2, 15, "  SuAu" + common::RightAlignNumber("Hodnota ", 13) + " " + std::string("Popis účetního případu "_kam),
-          c[0]);
+  WriteScreenText(
+      2, 15, "  SuAu" + common::RightAlignNumber("Hodnota ", 13) + " " + std::string("Popis účetního případu "_kam),
+      c[0]);
   WriteScreenText(2, 16, std::string(78, '\xC4'), c[0]);
   ui::TEntryScreen s;
   ui::InitEntryScreen(s);
@@ -448,7 +463,12 @@ void EditLineDescriptions() {
     AddText(s, "", i, 21, std::string(35, 'X'), 21, 35, 0, nullptr, l.TEXTRADKU);
   }
   s.postEdit = [](ui::TEntryScreen&) { ShowRemainingAmount(); };
-  s.preEdit = [](ui::TEntryScreen&) { ui::ShowKeyHintsAlt("\x01" "F2\x02-Ulož \x01" "ESC\x02-Zpět do pořízení"_kam); };
+  s.preEdit = [](ui::TEntryScreen&) {
+    ui::ShowKeyHintsAlt(
+        "\x01"
+        "F2\x02-Ulož \x01"
+        "ESC\x02-Zpět do pořízení"_kam);
+  };
   ui::TEntryScreen* lines = Screen();
   const int line = lines != nullptr && lines->current != nullptr ? lines->current->number / kLineColumns : 0;
   const int column = std::min<int>(w.DescriptionColumn, 2);
@@ -458,8 +478,9 @@ void EditLineDescriptions() {
   }
   if (s.current != nullptr) {
     w.DescriptionColumn = uint8_t(s.current->number % 3);
-    if (lines != nullptr) lines->current = ui::FieldByNumber(*lines, (s.current->number / 3) * kLineColumns +
-                                                                           (lines->current ? lines->current->number % kLineColumns : 0));
+    if (lines != nullptr)
+      lines->current = ui::FieldByNumber(*lines, (s.current->number / 3) * kLineColumns +
+                                                     (lines->current ? lines->current->number % kLineColumns : 0));
   }
   ui::DisposeEntryScreen(s);
   ui::DisposeWindow(window);

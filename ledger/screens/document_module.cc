@@ -88,16 +88,15 @@ std::string Column(const TAccountingDocumentHeader& h, int c) {
   return s.substr(0, std::min<size_t>(s.size(), 20));
 }
 
-const std::string_view kHeadings[14] = {"DOKLAD"_kam,          "DATUM"_kam,       "TEXT DOKLADU  "_kam,
-                                        "SUAUR "_kam,          "TEXT ÚČTU      "_kam, "         MD"_kam,
-                                        "        DAL"_kam,     "Li "_kam,         "  EXPORT"_kam,
-                                        "UZÁVĚRKA"_kam,        "SUBJEKT PLATBY "_kam, "POŘADÍ"_kam,
+const std::string_view kHeadings[14] = {"DOKLAD"_kam,          "DATUM"_kam,       "TEXT DOKLADU  "_kam,  "SUAUR "_kam,
+                                        "TEXT ÚČTU      "_kam, "         MD"_kam, "        DAL"_kam,     "Li "_kam,
+                                        "  EXPORT"_kam,        "UZÁVĚRKA"_kam,    "SUBJEKT PLATBY "_kam, "POŘADÍ"_kam,
                                         "    HODNOTA"_kam,     "EV. DOKLAD"_kam};
 
-const int kOrders[8][11] = {
-    {1, 2, 3, 11, 4, 6, 7, 8, 14, 9, 10}, {4, 1, 2, 3, 5, 6, 7, 8, 14, 9, 10}, {12, 2, 3, 4, 5, 6, 7, 8, 14, 9, 10},
-    {2, 1, 3, 4, 5, 6, 7, 8, 14, 9, 10},  {3, 1, 2, 4, 5, 6, 7, 8, 14, 9, 10}, {11, 1, 2, 3, 4, 6, 7, 8, 14, 9, 10},
-    {13, 4, 5, 1, 2, 3, 11, 8, 14, 9, 10}, {14, 12, 2, 3, 4, 5, 6, 7, 8, 9, 10}};
+const int kOrders[8][11] = {{1, 2, 3, 11, 4, 6, 7, 8, 14, 9, 10},  {4, 1, 2, 3, 5, 6, 7, 8, 14, 9, 10},
+                            {12, 2, 3, 4, 5, 6, 7, 8, 14, 9, 10},  {2, 1, 3, 4, 5, 6, 7, 8, 14, 9, 10},
+                            {3, 1, 2, 4, 5, 6, 7, 8, 14, 9, 10},   {11, 1, 2, 3, 4, 6, 7, 8, 14, 9, 10},
+                            {13, 4, 5, 1, 2, 3, 11, 8, 14, 9, 10}, {14, 12, 2, 3, 4, 5, 6, 7, 8, 9, 10}};
 
 int OrderIndex(int order) { return order >= 1 && order <= 8 ? order - 1 : 0; }
 
@@ -205,8 +204,8 @@ std::vector<std::string> DocumentLinesPanel(const TAccountingDocumentHeader& h, 
         if (item.size() < 11) item = std::string(11 - item.size(), '0') + item;
         row = common::RightAlignNumber(l.ZAVSTRED.view(), 5) + " " + common::RightAlignNumber(l.VYKON.view(), 4) + " " +
               common::RightAlignNumber(l.ZAKAZKA.view(), 4) + " " + common::RightAlignNumber(l.STROJ.view(), 4) + " " +
-              common::RightAlignNumber(l.POZEMSTAJ.view(), 5) + " " + item.substr(0, 11) + " " + Cell(l.JAKOST.view(), 2) +
-              " " + Cell(l.ODBYTCESTA.view(), 1) + " " + Cell(l.SUAUS.view(), 6) + " " +
+              common::RightAlignNumber(l.POZEMSTAJ.view(), 5) + " " + item.substr(0, 11) + " " +
+              Cell(l.JAKOST.view(), 2) + " " + Cell(l.ODBYTCESTA.view(), 1) + " " + Cell(l.SUAUS.view(), 6) + " " +
               common::FormatRealByPicture("######", "######", l.KUSY) + " " +
               common::FormatRealByPicture("########", "########", l.MNOZSTVI) + " " + Money(l.CASTKA);
       } else {
@@ -256,7 +255,8 @@ std::vector<std::string> DocumentFileCheckLines() {
                       amount(value - rounded));
     }
     const double difference = double(h.KC_MADATI) + double(h.KC_DAL) - sum;
-    if (std::fabs(difference) > 0.0001) out.push_back(doc + std::string(", chyba zaúčtování : "_kam) + amount(difference));
+    if (std::fabs(difference) > 0.0001)
+      out.push_back(doc + std::string(", chyba zaúčtování : "_kam) + amount(difference));
   }
   recfile::ResetEngineStatus();
   out.push_back(std::string(" = celkem zpracováno : "_kam) + std::to_string(count) + std::string(" záznamů ..."_kam));
@@ -266,8 +266,8 @@ std::vector<std::string> DocumentFileCheckLines() {
 namespace {
 
 void FileCheckPageHeader() {
-  common::PrintPageHeaderNarrow(std::string("Kontrola souboru za období ["_kam) + common::PeriodSettings.ucetniObdobi + "]",
-                            "", "");
+  common::PrintPageHeaderNarrow(
+      std::string("Kontrola souboru za období ["_kam) + common::PeriodSettings.ucetniObdobi + "]", "", "");
 }
 
 }  // namespace
@@ -334,8 +334,7 @@ void BuildDocumentSearchField(ui::TEntryScreen& s, recfile::TRecordFile* file, b
       break;
     case 7: ui::AddRealField(s, "Hodnota dokladu : ", 2, 3, "########.##", 2, 21, 0, 0, 0, 2, gSearch.amount); break;
     default:
-      ui::AddStringField(s, "Evidenční doklad : "_kam, 2, 3, std::string(10, '9'), 2, 22, 10, 0, nullptr,
-                         gSearch.text);
+      ui::AddStringField(s, "Evidenční doklad : "_kam, 2, 3, std::string(10, '9'), 2, 22, 10, 0, nullptr, gSearch.text);
       break;
   }
 }
@@ -446,20 +445,11 @@ bool DocumentListCommand(recfile::TRecordFile* file) {
       shell::SelectMacro(DocumentMacroNumber(3));
       if (mode != 4) EditMarkedDocuments(file);
       return false;
-    case 37:
-      shell::SelectMacro(DocumentMacroNumber(4));
-      return false;
-    case 40:
-      return mode != 4;
-    case 41:
-      PrintDocumentHook(file, mode);
-      return false;
-    case 52:
-      CheckAccountingDocumentFile();
-      return false;
-    case 69:
-      ChangeVatDeductionGroup(file);
-      return false;
+    case 37: shell::SelectMacro(DocumentMacroNumber(4)); return false;
+    case 40: return mode != 4;
+    case 41: PrintDocumentHook(file, mode); return false;
+    case 52: CheckAccountingDocumentFile(); return false;
+    case 69: ChangeVatDeductionGroup(file); return false;
     case 32:
       // The header file and then its lines.
       if (common::MayRebuild(file)) {
@@ -468,19 +458,21 @@ bool DocumentListCommand(recfile::TRecordFile* file) {
         common::ReportActionNotAllowed(file, "Rekonstrukce dat");
       }
       return false;
-    case 51:
-      PlayEditorMacro();
-      return false;
-    default:
-      return true;
+    case 51: PlayEditorMacro(); return false;
+    default: return true;
   }
 }
 
 void ToggleDocumentOrder(recfile::TRecordFile* file) {
   if (file == nullptr) return;
-  static const std::vector<std::string> items = {
-      "1. Doklad", "2. SuAu + doklad", "3. Datum pohybu + doklad", "4. Text platby", "5. Subjekt platby",
-      std::string("6. Částka"_kam), std::string("7. Evidenční doklad"_kam), std::string("8. Vnitřní číslo dokladu"_kam)};
+  static const std::vector<std::string> items = {"1. Doklad",
+                                                 "2. SuAu + doklad",
+                                                 "3. Datum pohybu + doklad",
+                                                 "4. Text platby",
+                                                 "5. Subjekt platby",
+                                                 std::string("6. Částka"_kam),
+                                                 std::string("7. Evidenční doklad"_kam),
+                                                 std::string("8. Vnitřní číslo dokladu"_kam)};
   static const int keys[8] = {1, 2, 4, 5, 6, 7, 8, 3};
   int current = 1;
   for (int i = 0; i < 8; ++i)

@@ -73,20 +73,27 @@ void AdvanceMicroSaldoEntry(std::string_view advance) {
 }  // namespace
 
 TDocumentInvoiceHooks::TDocumentInvoiceHooks()
-    : ApplyReceivedPayment([](std::string_view, const TInvoicePaymentChange&) {
-        LogNotDone("ApplyReceivedInvoicePayment");
-        return false;
-      }, TStandIn{"DocumentInvoices.ApplyReceivedPayment", "invoices"}),
-      ApplyIssuedPayment([](std::string_view, const TInvoicePaymentChange&) {
-        LogNotDone("ApplyIssuedInvoicePayment");
-        return false;
-      }, TStandIn{"DocumentInvoices.ApplyIssuedPayment", "trade"}),
+    : ApplyReceivedPayment(
+          [](std::string_view, const TInvoicePaymentChange&) {
+            LogNotDone("ApplyReceivedInvoicePayment");
+            return false;
+          },
+          TStandIn{"DocumentInvoices.ApplyReceivedPayment", "invoices"}),
+      ApplyIssuedPayment(
+          [](std::string_view, const TInvoicePaymentChange&) {
+            LogNotDone("ApplyIssuedInvoicePayment");
+            return false;
+          },
+          TStandIn{"DocumentInvoices.ApplyIssuedPayment", "trade"}),
       ReadInvoicePartner([](uint8_t, std::string_view, TDocumentPartner&) { return false; }),
-      SetIssuedSettledMark([](double, std::string_view, int32_t, bool) { LogNotDone("SetIssuedInvoiceSettledMark"); }, TStandIn{"DocumentInvoices.SetIssuedSettledMark", "trade"}),
-      RefreshInvoiceBalance([](std::string_view, std::string_view) {
-        LogNotDone("RefreshInvoiceBalance");
-        return false;
-      }, TStandIn{"DocumentInvoices.RefreshInvoiceBalance", "receivables"}) {}
+      SetIssuedSettledMark([](double, std::string_view, int32_t, bool) { LogNotDone("SetIssuedInvoiceSettledMark"); },
+                           TStandIn{"DocumentInvoices.SetIssuedSettledMark", "trade"}),
+      RefreshInvoiceBalance(
+          [](std::string_view, std::string_view) {
+            LogNotDone("RefreshInvoiceBalance");
+            return false;
+          },
+          TStandIn{"DocumentInvoices.RefreshInvoiceBalance", "receivables"}) {}
 
 TDocumentInvoiceHooks DocumentInvoices;
 void ResetDocumentInvoices() { DocumentInvoices = TDocumentInvoiceHooks(); }

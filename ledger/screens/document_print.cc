@@ -172,11 +172,13 @@ bool UnitAndTypePrintVariable(std::string_view name, std::string_view picture, s
   else if (name == "@PSCO") value = u.Psc.str();
   else if (name == "@OBECUZIV") value = u.Obec.str();
   else if (name == "@TYPDOKL")
-    value = !picture.empty() ? PictureItem(picture, income ? 0 : 1) : income ? std::string("Příjmový"_kam)
-                                                                           : std::string("Výdajový"_kam);
+    value = !picture.empty() ? PictureItem(picture, income ? 0 : 1)
+            : income         ? std::string("Příjmový"_kam)
+                             : std::string("Výdajový"_kam);
   else if (name == "@TOKPENEZ")
-    value = !picture.empty() ? PictureItem(picture, income ? 0 : 1) : income ? std::string(" Přijato od"_kam)
-                                                                           : std::string("Vydáno komu"_kam);
+    value = !picture.empty() ? PictureItem(picture, income ? 0 : 1)
+            : income         ? std::string(" Přijato od"_kam)
+                             : std::string("Vydáno komu"_kam);
   else if (name == "@DPHZA1") value = amount(h.ZDPH_SS_1);
   else if (name == "@DPHZB1") value = amount(h.ZDPH_ZS_1);
   else if (name == "@DPHXA1") value = amount(h.HDPH_SS_1);
@@ -231,7 +233,8 @@ bool DocumentHeaderPrintVariable(std::string_view name, std::string_view picture
   else if (name == "@SS") value = Amount(picture, kRatePicture, PrintRates().reduced);
   else if (name == "@HS") value = Amount(picture, kRatePicture, PrintRates().basic);
   else if (name == "@HLA") value = text(!common::IsZeroAmount(h.KC_DAL) ? "    Dal" : std::string_view("Má dáti"_kam));
-  else if (name == "@RAD") value = text(!common::IsZeroAmount(h.KC_MADATI) ? "    Dal" : std::string_view("Má dáti"_kam));
+  else if (name == "@RAD")
+    value = text(!common::IsZeroAmount(h.KC_MADATI) ? "    Dal" : std::string_view("Má dáti"_kam));
   else if (name == "@RVARSYMB") value = text(Line().RVARSYMBOL.view());
   else if (name == "@RCISFAKT") value = text(Line().RCISLOFA.view());
   else return false;

@@ -225,7 +225,8 @@ TCashBalance ComputeCashBalance(std::string_view account) {
   common::RoundToHundredths(r.balance);
   r.currencyBalance = r.currencyMd - r.currencyDal;
   common::RoundToHundredths(r.currencyBalance);
-  if (!common::IsZeroAmount(r.balance) && !common::IsZeroAmount(r.currencyBalance)) r.rate = r.balance / r.currencyBalance;
+  if (!common::IsZeroAmount(r.balance) && !common::IsZeroAmount(r.currencyBalance))
+    r.rate = r.balance / r.currencyBalance;
   CloseGeneralLedger();
   return r;
 }

@@ -30,17 +30,20 @@ namespace orb::ledger {
 namespace {
 
 void NotAvailable(std::string_view service) {
-  WriteProgramLogLine(std::string(service) + std::string(" - neprovedeno: tato část programu zatím není k dispozici"_kam));
+  WriteProgramLogLine(std::string(service) +
+                      std::string(" - neprovedeno: tato část programu zatím není k dispozici"_kam));
   WarningHook(std::string(service) + std::string(" zatím není v této verzi programu k dispozici."_kam));
 }
 
 }  // namespace
 
 TDocumentServiceHooks::TDocumentServiceHooks()
-    : PickPartner([](bool supplier, TDocumentPartner&) {
-        NotAvailable(supplier ? "Seznam dodavatelů"_kam : "Seznam odběratelů"_kam);
-        return false;
-      }, TStandIn{"DocumentServices.PickPartner", "partners"}),
+    : PickPartner(
+          [](bool supplier, TDocumentPartner&) {
+            NotAvailable(supplier ? "Seznam dodavatelů"_kam : "Seznam odběratelů"_kam);
+            return false;
+          },
+          TStandIn{"DocumentServices.PickPartner", "partners"}),
       GetPlantName([](std::string_view) { return std::string(35, ' '); }),
       MatchPaymentToInvoice([](std::string_view, TPaymentMatch&, bool, int32_t) {
         WriteProgramLogLine("Úhrada faktury z banky a pokladny - neprovedeno: faktura nenalezena"_kam);
@@ -80,9 +83,8 @@ void PayInvoiceFromLine(int line) {
 void ShowExchangeDifferenceTable(TAccountingDocumentHeader& h) { DocumentServices.ShowExchangeDifferenceTable(h); }
 
 bool HasVatAmounts(const TAccountingDocumentHeader& h) {
-  for (const TReal48* f : {&h.ZAKL_DPH_0, &h.ZAKL_DPH_5, &h.DPH_5, &h.ZAKL_DPH_2, &h.DPH_23, &h.ZDPH_SS_0,
-                           &h.HDPH_SS_0, &h.ZDPH_ZS_0, &h.HDPH_ZS_0, &h.ZDPH_SS_1, &h.HDPH_SS_1, &h.ZDPH_ZS_1,
-                           &h.HDPH_ZS_1})
+  for (const TReal48* f : {&h.ZAKL_DPH_0, &h.ZAKL_DPH_5, &h.DPH_5, &h.ZAKL_DPH_2, &h.DPH_23, &h.ZDPH_SS_0, &h.HDPH_SS_0,
+                           &h.ZDPH_ZS_0, &h.HDPH_ZS_0, &h.ZDPH_SS_1, &h.HDPH_SS_1, &h.ZDPH_ZS_1, &h.HDPH_ZS_1})
     if (!common::IsZeroAmount(*f)) return true;
   return false;
 }
@@ -220,7 +222,8 @@ uint8_t ShowCashBalance() {
   auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
     ui::AddActionField(s, std::string("Účet pokladny : "_kam) + account + "  " + name, 1, 2, "", 1, 56, 1, 0);
     ui::SetFieldProtection(s, 0, true);
-    ui::AddActionField(s, std::string("Aktuální stav : "_kam) + common::CurrencyPrefix() + " " + home, 3, 2, "", 3, 56, 1, 0);
+    ui::AddActionField(s, std::string("Aktuální stav : "_kam) + common::CurrencyPrefix() + " " + home, 3, 2, "", 3, 56,
+                       1, 0);
     ui::SetFieldProtection(s, 1, true);
     row = 5;
     if (foreign) {

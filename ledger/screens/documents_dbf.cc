@@ -323,9 +323,7 @@ void WriteDocumentLineDbf(exchange::TDbfFile& dbf, const TAccountingDocumentLine
 void ReadDocumentHeaderDbf(exchange::TDbfFile& dbf, TAccountingDocumentHeader& h) {
   ReadFields(dbf, Bytes(h), kHeaderList);
 }
-void ReadDocumentLineDbf(exchange::TDbfFile& dbf, TAccountingDocumentLine& l) {
-  ReadFields(dbf, Bytes(l), kLineList);
-}
+void ReadDocumentLineDbf(exchange::TDbfFile& dbf, TAccountingDocumentLine& l) { ReadFields(dbf, Bytes(l), kLineList); }
 
 std::vector<std::string> DocumentDbfFaults(exchange::TDbfFile& headerDbf, exchange::TDbfFile* linesDbf,
                                            int32_t firstLine, int32_t lines) {
@@ -348,10 +346,12 @@ std::vector<std::string> DocumentDbfFaults(exchange::TDbfFile& headerDbf, exchan
     if (linesDbf->DbfTakeError() != 0) break;
     const std::string where = std::to_string(i + 1) + ". ";
     FieldFaults(*linesDbf, kLineList, where, out);
-    sum += common::DecimalTextToReal(common::TrimText(linesDbf->DbfGetFieldText(linesDbf->DbfColumns(kLineList.names)[kAmountColumn])), &ok);
+    sum += common::DecimalTextToReal(
+        common::TrimText(linesDbf->DbfGetFieldText(linesDbf->DbfColumns(kLineList.names)[kAmountColumn])), &ok);
   }
   if (out.empty() && std::fabs(md + dal - sum) > kBalanceTolerance)
-    out.push_back("KC_MADATI + KC_DAL - CASTKA [" + common::TrimText(common::RealToDecimalText(md + dal - sum, 14, 2)) + "]");
+    out.push_back("KC_MADATI + KC_DAL - CASTKA [" + common::TrimText(common::RealToDecimalText(md + dal - sum, 14, 2)) +
+                  "]");
   return out;
 }
 

@@ -22,7 +22,8 @@ namespace {
 // The rights on the command: the export reads, the import changes.
 bool CommandAllowed(uint16_t command, bool changes) {
   const uint8_t level = common::BrowseAccessHooks.Level(command);
-  const bool ok = changes ? level == common::kAccessFull || level == common::kAccessReadNewEdit : level != common::kAccessDenied;
+  const bool ok =
+      changes ? level == common::kAccessFull || level == common::kAccessReadNewEdit : level != common::kAccessDenied;
   if (!ok) common::ReportAccessDenied();
   return ok;
 }
@@ -40,7 +41,7 @@ TAccountingDocumentLine& L(uint8_t* p) { return *reinterpret_cast<TAccountingDoc
 struct TImportRun {
   recfile::TRecordFile* headers = nullptr;
   bool renumbered = false;  // the header read came without an internal number
-  std::string number;      // the number it took
+  std::string number;       // the number it took
   std::vector<std::string> refused;
 };
 
@@ -94,7 +95,7 @@ void ImportAccountingDocumentsDbf(uint16_t command) {
   TImportRun run;
   run.headers = w.HeaderFile;
   THookScope accept(exchange::DbfImportAcceptHook, [&run](exchange::TDbfFile& dbf, const uint8_t* record,
-                                                         exchange::TDbfFile* lines, int32_t first, int32_t count) {
+                                                          exchange::TDbfFile* lines, int32_t first, int32_t count) {
     const std::vector<std::string> faults = DocumentDbfFaults(dbf, lines, first, count);
     if (faults.empty()) return true;
     std::string line = std::string("Import dokladů z DBF: doklad ["_kam) + AsDocumentHeader(record).DOKLAD.str() +
@@ -132,7 +133,9 @@ void ImportAccountingDocumentsDbf(uint16_t command) {
         SetImportedLineNumber(key, L(l));
         ok = true;
       },
-      [](const uint8_t* h, const uint8_t* l, bool& ok) { ok = LineBelongsToHeader(AsDocumentHeader(h), AsDocumentLine(l)); },
+      [](const uint8_t* h, const uint8_t* l, bool& ok) {
+        ok = LineBelongsToHeader(AsDocumentHeader(h), AsDocumentLine(l));
+      },
       nullptr);
   if (!run.refused.empty()) {
     std::string text = std::string("Import dokladů z DBF"_kam) + "~";

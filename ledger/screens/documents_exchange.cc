@@ -32,21 +32,24 @@ void ExchangeNotAvailable(uint16_t command) {
 
 TDocumentExchangeEngineHooks::TDocumentExchangeEngineHooks()
     : ExportDocuments([](const TDocumentExportCall& c) { ExchangeNotAvailable(c.command); },
-        TStandIn{"DocumentExchangeEngine.ExportDocuments", "servicetools"}),
+                      TStandIn{"DocumentExchangeEngine.ExportDocuments", "servicetools"}),
       ImportDocuments([](const TDocumentImportCall& c) { ExchangeNotAvailable(c.command); },
-          TStandIn{"DocumentExchangeEngine.ImportDocuments", "servicetools"}),
-      OpenImportPaymentFiles([] {
-        orb::WriteProgramLogLine(
-            std::string("Import dokladů: platby importovaných řádků nebyly zapsány do mikrosalda."_kam));
-        return false;
-      }, TStandIn{"DocumentExchangeEngine.OpenImportPaymentFiles", "receivables"}),
+                      TStandIn{"DocumentExchangeEngine.ImportDocuments", "servicetools"}),
+      OpenImportPaymentFiles(
+          [] {
+            orb::WriteProgramLogLine(
+                std::string("Import dokladů: platby importovaných řádků nebyly zapsány do mikrosalda."_kam));
+            return false;
+          },
+          TStandIn{"DocumentExchangeEngine.OpenImportPaymentFiles", "receivables"}),
       CloseImportPaymentFiles([] {}, TStandIn{"DocumentExchangeEngine.CloseImportPaymentFiles", "receivables"}) {}
 
 TDocumentExchangeEngineHooks DocumentExchangeEngine;
 void ResetDocumentExchangeEngine() { DocumentExchangeEngine = TDocumentExchangeEngineHooks{}; }
 
 void OpenExchangeDocumentHeaders(recfile::PRecordFile& file) {
-  SetupDocumentHeaderFile(file, InFolder(shell::GetExportImportFolder(), DocumentFileBareName(kDocumentHeaderFileCode)));
+  SetupDocumentHeaderFile(file,
+                          InFolder(shell::GetExportImportFolder(), DocumentFileBareName(kDocumentHeaderFileCode)));
 }
 
 void OpenExchangeDocumentLines(recfile::PRecordFile& file) {

@@ -27,10 +27,11 @@ shell::TInstallationRecord& Ins() { return shell::InstallationRecord(); }
 
 void JournalPageHeader() {
   common::PrintPageHeader("", common::FiscalYearCaption() + " " + std::string("ÚČETNÍ DENÍK"_kam),
-                      std::string(" Za období ["_kam) + FormatPeriodLabel(ReportLinkFileKind()) + "]", 81);
-  print::WriteReportTitleLine(" "
-                              "   DATUM"
-                              "  DOKLAD TYP     FAKTURA SUAUr            MD --          DAL --  SUAUs");
+                          std::string(" Za období ["_kam) + FormatPeriodLabel(ReportLinkFileKind()) + "]", 81);
+  print::WriteReportTitleLine(
+      " "
+      "   DATUM"
+      "  DOKLAD TYP     FAKTURA SUAUr            MD --          DAL --  SUAUs");
 }
 
 std::string FormatJournalLine(const TLinkRecord& r) {

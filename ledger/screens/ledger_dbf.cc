@@ -107,7 +107,8 @@ void WriteLedgerDbfRecord(exchange::TDbfFile& dbf, const TLedgerRecord& r, std::
 void ReadLedgerDbfRecord(exchange::TDbfFile& dbf, TLedgerRecord& r) {
   std::memset(static_cast<void*>(&r), 0, sizeof r);
   r.PS_UCET = common::TrimText(dbf.DbfGetFieldText("PS_UCET")).substr(0, 6);
-  for (const TAmountField& f : kAmounts) r.*f.field = common::DecimalTextToReal(common::TrimText(dbf.DbfGetFieldText(f.name)));
+  for (const TAmountField& f : kAmounts)
+    r.*f.field = common::DecimalTextToReal(common::TrimText(dbf.DbfGetFieldText(f.name)));
   for (const TAmountField& f : kQuantities)
     r.*f.field = common::DecimalTextToReal(common::TrimText(dbf.DbfGetFieldText(f.name)));
   SetPart(r.XZAVSTRED, dbf.DbfGetFieldText("XZAVSTRED"));

@@ -23,7 +23,9 @@ namespace orb::ledger {
 void ImportLedgerDbf(recfile::TRecordFile* file) {
   exchange::ImportFromDbfEx(
       file, 1, kLedgerDbfName, "účtu"_kam, "000000",
-      [](exchange::TDbfFile& dbf, uint8_t* record) { ReadLedgerDbfRecord(dbf, *reinterpret_cast<TLedgerRecord*>(record)); },
+      [](exchange::TDbfFile& dbf, uint8_t* record) {
+        ReadLedgerDbfRecord(dbf, *reinterpret_cast<TLedgerRecord*>(record));
+      },
       [](const uint8_t* record, std::string& text) { text = LedgerDbfKeyText(AsLedgerRecord(record)); }, nullptr);
 }
 
@@ -36,10 +38,9 @@ void ExportLedgerDbf(recfile::TRecordFile* file) {
   bool& offer = exchange::DbfSettings().DbfOfferExportType;
   const bool savedOffer = offer;
   offer = true;
-  exchange::ExportToDbfEx(file, 1, kLedgerLevels, kLedgerDbfName, "účtu"_kam, "000000", DefineLedgerDbfFields,
-                          WriteRecord, [](const uint8_t* record, std::string& text) {
-                            text = LedgerDbfKeyText(AsLedgerRecord(record));
-                          });
+  exchange::ExportToDbfEx(
+      file, 1, kLedgerLevels, kLedgerDbfName, "účtu"_kam, "000000", DefineLedgerDbfFields, WriteRecord,
+      [](const uint8_t* record, std::string& text) { text = LedgerDbfKeyText(AsLedgerRecord(record)); });
   offer = savedOffer;
 }
 

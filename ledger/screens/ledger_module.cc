@@ -40,7 +40,8 @@ void InitLedgerModule() {
   print::StatementLedgerSourceHook.Set(MakeStatementLedgerSource);
   // The ledger reports and the opening states of the menu.
   auto kind = [](const shell::TCommandCall& c) { return uint8_t(c.args.empty() ? 0 : std::stoi(std::string(c.args))); };
-  shell::RegisterModuleEntry("CreateGeneralLedgerReport", [](const shell::TCommandCall&) { CreateGeneralLedgerReport(); });
+  shell::RegisterModuleEntry("CreateGeneralLedgerReport",
+                             [](const shell::TCommandCall&) { CreateGeneralLedgerReport(); });
   shell::RegisterModuleEntry("PrintAccountCards", [kind](const shell::TCommandCall& c) { PrintAccountCards(kind(c)); });
   shell::RegisterModuleEntry("PrintAccountingJournal",
                              [kind](const shell::TCommandCall& c) { PrintAccountingJournal(kind(c)); });

@@ -45,15 +45,15 @@ double Rounded(double x) {
 
 // The eight amounts a sum carries.
 TReal48 TLedgerRecord::*const kAmounts[] = {
-    &TLedgerRecord::PS_MADATI, &TLedgerRecord::PS_DAL,  &TLedgerRecord::MO_MADATI,  &TLedgerRecord::MO_DAL,
-    &TLedgerRecord::CO_MADATI, &TLedgerRecord::CO_DAL,  &TLedgerRecord::PSR_MADATI, &TLedgerRecord::PSR_DAL,
+    &TLedgerRecord::PS_MADATI, &TLedgerRecord::PS_DAL, &TLedgerRecord::MO_MADATI,  &TLedgerRecord::MO_DAL,
+    &TLedgerRecord::CO_MADATI, &TLedgerRecord::CO_DAL, &TLedgerRecord::PSR_MADATI, &TLedgerRecord::PSR_DAL,
 };
 
 // The report's work area.
 struct TLedgerReportWork {
   std::string synthetic, group, accountClass;
-  TLedgerSum syntheticSum, groupSum, classSum, total, account, operating, financial, extraordinary, beforeTax,
-      result, nonTaxCosts, nonTaxRevenues, adjusted, other;
+  TLedgerSum syntheticSum, groupSum, classSum, total, account, operating, financial, extraordinary, beforeTax, result,
+      nonTaxCosts, nonTaxRevenues, adjusted, other;
 };
 
 std::string AccountNameOrMissing(std::string_view account) {
@@ -81,12 +81,8 @@ void PrintSubtotal(TSubtotalKind kind, const std::string& code, const TLedgerSum
   static const char* const kPsrTails[] = {")****", ")*****", ")******"};
   if (HasYearOpening(sum.record)) print::WriteReportLine(PsrLine("(" + code + kPsrTails[kind], sum.record));
   switch (kind) {
-    case skSynthetic:
-      PrintNonZeroSumLine("[" + code + "]" + std::string(3, kSingleLine), sum, kSingleLine);
-      break;
-    case skGroup:
-      PrintNonZeroSumLine("[" + code + "]" + std::string(4, kDoubleLine), sum, kDoubleLine);
-      break;
+    case skSynthetic: PrintNonZeroSumLine("[" + code + "]" + std::string(3, kSingleLine), sum, kSingleLine); break;
+    case skGroup: PrintNonZeroSumLine("[" + code + "]" + std::string(4, kDoubleLine), sum, kDoubleLine); break;
     case skClass:
       PrintNonZeroSumLine("[" + code + "]=====", sum, '=', true);
       if (!LedgerSumIsZero(sum) && (Ins().InsHK_Texty || LedgerFreeLineAfterSum())) print::WriteReportLine("");
@@ -233,8 +229,8 @@ bool LedgerSumIsZero(const TLedgerSum& sum) {
 std::string FormatLedgerSumLine(std::string_view label, const TLedgerSum& sum, char fill) {
   const TLedgerRecord& r = sum.record;
   auto a = [fill](const TReal48& x) { return FormatAmountFilled(fill, x.ToDouble()); };
-  std::string line = std::string(label) + fill + a(r.PS_MADATI) + a(r.PS_DAL) + " " + a(r.MO_MADATI) +
-                     a(r.MO_DAL) + " " + FormatAmountFilled(fill, r.PS_MADATI.ToDouble() + r.MO_MADATI.ToDouble()) +
+  std::string line = std::string(label) + fill + a(r.PS_MADATI) + a(r.PS_DAL) + " " + a(r.MO_MADATI) + a(r.MO_DAL) +
+                     " " + FormatAmountFilled(fill, r.PS_MADATI.ToDouble() + r.MO_MADATI.ToDouble()) +
                      FormatAmountFilled(fill, r.PS_DAL.ToDouble() + r.MO_DAL.ToDouble()) + " " +
                      FormatAmountFilled(fill, sum.balanceMd) + FormatAmountFilled(fill, sum.balanceDal);
   if (line.size() > 150) line.resize(150);
@@ -255,8 +251,8 @@ void PrintNonZeroSumLine(std::string_view label, TLedgerSum sum, char fill, bool
 
 void PrintResultLine(std::string_view label, const TLedgerRecord& r, std::string_view separator, double factor,
                      char fill) {
-  const double atStart = Rounded((r.PSR_DAL.ToDouble() + r.PS_DAL.ToDouble()) -
-                                 (r.PSR_MADATI.ToDouble() + r.PS_MADATI.ToDouble()));
+  const double atStart =
+      Rounded((r.PSR_DAL.ToDouble() + r.PS_DAL.ToDouble()) - (r.PSR_MADATI.ToDouble() + r.PS_MADATI.ToDouble()));
   const double inPeriod = Rounded(r.MO_DAL.ToDouble() - r.MO_MADATI.ToDouble());
   const double fromYearStart = Rounded(atStart + inPeriod);
   print::WriteReportLine(std::string(label) + FormatAmountFilled(fill, factor * atStart) + std::string(separator) +
@@ -265,9 +261,10 @@ void PrintResultLine(std::string_view label, const TLedgerRecord& r, std::string
 }
 
 void PrintLedgerReportHeader() {
-  common::PrintPageHeaderWide(common::FiscalYearCaption(),
-                          std::string("*** HLAVNÍ KNIHA - období ["_kam) + common::PeriodSettings.ucetniObdobi + "] ***",
-                          std::string("za účty ["_kam) + common::TrimText(Ins().UctyHlavniKniha.view()) + "]");
+  common::PrintPageHeaderWide(
+      common::FiscalYearCaption(),
+      std::string("*** HLAVNÍ KNIHA - období ["_kam) + common::PeriodSettings.ucetniObdobi + "] ***",
+      std::string("za účty ["_kam) + common::TrimText(Ins().UctyHlavniKniha.view()) + "]");
 }
 
 void PrintLedgerSummaryHeader() {
@@ -306,7 +303,8 @@ void PrintLedgerSummary() {
   ClearLedgerRecordBuffer(u.Record);
   SubtotalStep(w, u.Record);
   if (HasYearOpening(w.total.record))
-    print::WriteReportLine(std::string("Poč.stav*"_kam) + FormatAmountFilled('*', w.total.record.PSR_MADATI.ToDouble()) +
+    print::WriteReportLine(std::string("Poč.stav*"_kam) +
+                           FormatAmountFilled('*', w.total.record.PSR_MADATI.ToDouble()) +
                            FormatAmountFilled('*', w.total.record.PSR_DAL.ToDouble()));
   PrintLedgerSumLine(" Celkem ", w.total, '#');
   TLedgerSum difference = w.total;
@@ -330,15 +328,16 @@ void PrintLedgerItemised(recfile::TRecordFile* linkFile) {
   TReportProgress progress("HLAVNÍ KNIHA"_kam, "Vytvoření sestavy"_kam, common::PeriodSettings.ucetniObdobi);
   progress.total = uint32_t(std::max(recfile::KeyCount(u.File, 1), 0));
   const std::string accounts = Ins().UctyHlavniKniha.str();
-  const std::string heading =
-      (AccountCardHeading() + "              MD             DAL" + std::string(" Typ Popis účetního případu                        "_kam))
-          .substr(0, 132);
+  const std::string heading = (AccountCardHeading() + "              MD             DAL" +
+                               std::string(" Typ Popis účetního případu                        "_kam))
+                                  .substr(0, 132);
   ForEachByKey(u.File, 1, LedgerBytes(u.Record), [&](const std::string&) {
     if (ProcessingStopped()) return false;
     const TLedgerRecord r = u.Record;
     const std::string account = r.PS_UCET.str();
     if (codelists::AccountMatchesSet(account, accounts)) {
-      print::WriteReportLineEmphasized(PadRight(account + " - " + common::TrimText(AccountNameOrMissing(account)), 132));
+      print::WriteReportLineEmphasized(
+          PadRight(account + " - " + common::TrimText(AccountNameOrMissing(account)), 132));
       ColumnLine();
       print::WriteReportLine(
           AmountPairLine("Počáteční stav na začátku roku"_kam, r.PSR_MADATI.ToDouble(), r.PSR_DAL.ToDouble()));

@@ -64,8 +64,7 @@ void PrintAccountCards(uint8_t kind) {
   TKeyConditionSets sets;
   TKeyFlags flags{};
   LoadReportKeyFlags(flags);
-  if (Ins().InsPodminkyKarty &&
-      !EditReportKeyConditions("KartyUctu" + std::to_string(int(kind)), from, to, 0, sets))
+  if (Ins().InsPodminkyKarty && !EditReportKeyConditions("KartyUctu" + std::to_string(int(kind)), from, to, 0, sets))
     return;
   ClearLinkRecord(LinkFiles().Record);
   ProcessingStopped() = false;
@@ -107,22 +106,22 @@ void CreateGeneralLedgerReport() {
   }
   common::OpenStringCache();
   {
-  TChartScope chart(true);
-  if (OpenGeneralLedger()) {
-    if (itemised) {
-      const uint8_t savedType = CurrentMonthType();
-      SetCurrentMonthType(22);
-      recfile::PRecordFile link = nullptr;
-      if (OpenLinkFile(link, lfPeriod)) {
-        if (SortLinkFile(link)) PrintLedgerItemised(link);
-        CloseLinkFile(link);
+    TChartScope chart(true);
+    if (OpenGeneralLedger()) {
+      if (itemised) {
+        const uint8_t savedType = CurrentMonthType();
+        SetCurrentMonthType(22);
+        recfile::PRecordFile link = nullptr;
+        if (OpenLinkFile(link, lfPeriod)) {
+          if (SortLinkFile(link)) PrintLedgerItemised(link);
+          CloseLinkFile(link);
+        }
+        SetCurrentMonthType(savedType);
+      } else {
+        PrintLedgerSummary();
       }
-      SetCurrentMonthType(savedType);
-    } else {
-      PrintLedgerSummary();
+      CloseGeneralLedger();
     }
-    CloseGeneralLedger();
-  }
   }
   common::CloseStringCache();
   progress::ShowTotalTime("Vytvoření hlavní knihy "_kam, start, false);

@@ -35,7 +35,9 @@ void FinishLedgerReport(uint32_t startTime) {
   ui::WaitForAnyKey();
 }
 
-std::string FormatPrintedAmount(double amount) { return common::FormatNumberPicture(common::AmountPrintPicture(), amount); }
+std::string FormatPrintedAmount(double amount) {
+  return common::FormatNumberPicture(common::AmountPrintPicture(), amount);
+}
 
 std::string FormatAmountFilled(char fill, double amount) {
   std::string s = FormatPrintedAmount(amount);

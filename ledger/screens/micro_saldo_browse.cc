@@ -62,17 +62,15 @@ std::string MicroSaldoListLine(const TMicroSaldoRecord& r, int order) {
   const std::string type(1, TypeShown(r.TYP));
   switch (order) {
     case 2:
-      return " " + r.ICO.str() + " " + suau + " " + inv + " " + Date(r.DATUM.Get()) + " " + doc + " " + type +
-             Tail(r);
+      return " " + r.ICO.str() + " " + suau + " " + inv + " " + Date(r.DATUM.Get()) + " " + doc + " " + type + Tail(r);
     case 3: {
       std::string line = common::FormatNumberPicture("######", double(r.RADEK.Get()));
-      return " " + type + std::to_string(r.ZDROJ.Get()) + " " + r.KLIC.str() + " " + line + " " + r.OBDOBI.str() +
-             " " + doc + " " + type + Tail(r);
+      return " " + type + std::to_string(r.ZDROJ.Get()) + " " + r.KLIC.str() + " " + line + " " + r.OBDOBI.str() + " " +
+             doc + " " + type + Tail(r);
     }
     case 4: return " " + doc + " " + type + " " + inv + " " + suau + " " + Date(r.DATUM.Get()) + Tail(r);
     case 5: return "  " + r.OBDOBI.str() + " " + inv + " " + suau + " " + Date(r.DATUM.Get()) + Tail(r);
-    default:
-      return " " + inv + " " + suau + " " + Date(r.DATUM.Get()) + " " + doc + " " + type + Tail(r);
+    default: return " " + inv + " " + suau + " " + Date(r.DATUM.Get()) + " " + doc + " " + type + Tail(r);
   }
 }
 
@@ -82,8 +80,8 @@ std::string MicroSaldoColumnHeader(int order) {
   switch (order) {
     case 2: return " " + ico + account + invoice + date + document + Titles();
     case 3:
-      return " " + std::string("TZ ") + std::string("ODESÍLATEL "_kam) + std::string("ŘÁDEK "_kam) + period +
-             document + Titles();
+      return " " + std::string("TZ ") + std::string("ODESÍLATEL "_kam) + std::string("ŘÁDEK "_kam) + period + document +
+             Titles();
     case 4: return " " + document + invoice + account + date + Titles();
     case 5: return " " + period + invoice + account + date + Titles();
     default: return " " + invoice + account + date + document + Titles();
@@ -159,8 +157,17 @@ void StoreForm(TMicroSaldoRecord& r) {
 }
 
 constexpr std::string_view kHints[11] = {
-    " Číslo účtu"_kam, "", "Období"_kam, " Číslo faktury"_kam, " Číslo dokladu"_kam, "Datum splatnosti - úhrady"_kam,
-    "Text zápisu"_kam, "Druh záznamu"_kam, "Typ (označení původu dokladu) ..."_kam, "Má dáti"_kam, "Dal",
+    " Číslo účtu"_kam,
+    "",
+    "Období"_kam,
+    " Číslo faktury"_kam,
+    " Číslo dokladu"_kam,
+    "Datum splatnosti - úhrady"_kam,
+    "Text zápisu"_kam,
+    "Druh záznamu"_kam,
+    "Typ (označení původu dokladu) ..."_kam,
+    "Má dáti"_kam,
+    "Dal",
 };
 
 void PreEdit(ui::TEntryScreen& s) {
@@ -221,8 +228,8 @@ bool ValidateType(ui::TEntryField&, uint8_t&, std::string&) { return PickSaldoSo
 
 void BuildForm(recfile::TRecordFile* table, bool create) {
   if (create || table->Form != nullptr) return;
-  ui::TEntryScreen* s = ui::OpenRecordFormScreen(table, 10, 6, 70, 14, " Záznam mikrosalda "_kam,
-                                                 ui::ColorSets().DialogColors, 1);
+  ui::TEntryScreen* s =
+      ui::OpenRecordFormScreen(table, 10, 6, 70, 14, " Záznam mikrosalda "_kam, ui::ColorSets().DialogColors, 1);
   TForm& f = gState.form;
   ui::SetDefaultRequired(true);
   ui::AddStringField(*s, " SuAu    : ", 1, 2, "999999", 1, 13, 6, 0, codelists::ValidateAccountCode, f.suau);
@@ -322,8 +329,8 @@ void ShowCurrent(int32_t number) {
 void RunMicroSaldoZeroing() {
   if (MicroSaldo().File == nullptr) return;
   const std::string text = BoxedLineHook("Mikrosaldo") +
-                           std::string("Program vymaže všechny záznamy, které mají v položce <"_kam) + "\x04" +
-                           "Typ" + "\x04" + "> " + std::string("jiný znak, než <"_kam) + "\x01" + "X" + "\x01" +
+                           std::string("Program vymaže všechny záznamy, které mají v položce <"_kam) + "\x04" + "Typ" +
+                           "\x04" + "> " + std::string("jiný znak, než <"_kam) + "\x01" + "X" + "\x01" +
                            std::string("> (počáteční stav - zákaz nulování). ~"_kam) + "~" + "\x03" +
                            std::string("Pokračovat v akci ?"_kam) + "\x03";
   if (!QuestionHook(text)) return;

@@ -29,8 +29,8 @@ void RangeText(const uint8_t* image, std::string& text) { text = AsMicroSaldoRec
 }  // namespace
 
 void ExportMicroSaldoDbf(recfile::TRecordFile* file) {
-  exchange::ExportToDbfEx(file, 1, 1, kMicroSaldoDbfName, std::string("účtu"_kam), "000000",
-                          DefineMicroSaldoDbfFields, FillRecord, RangeText);
+  exchange::ExportToDbfEx(file, 1, 1, kMicroSaldoDbfName, std::string("účtu"_kam), "000000", DefineMicroSaldoDbfFields,
+                          FillRecord, RangeText);
 }
 
 void ImportMicroSaldoDbf(recfile::TRecordFile* file) {

@@ -49,7 +49,9 @@ enum TFormPart { fpCentre, fpPerformance, fpMachine, fpOrder, fpPlot, fpOj2 };
 // The parts a level keeps, in the order its list row shows them.
 std::vector<TFormPart> RowParts(int level) {
   switch (level) {
-    case 2: case 14: case 16: return {fpCentre};
+    case 2:
+    case 14:
+    case 16: return {fpCentre};
     case 3: return {fpCentre, fpPerformance};
     case 4: return {fpPerformance};
     case 5: return {fpOrder};
@@ -117,10 +119,14 @@ void ProtectLedgerKeyFields(ui::TEntryScreen& s) {
 }
 
 const std::string_view kAmountHints[] = {
-    " Počáteční stav na počátku roku [Kč - má dáti]"_kam, " Počáteční stav na počátku roku [Kč - dal]"_kam,
-    " Počáteční stav - běžný měsíc [Kč - má dáti]"_kam,   " Počáteční stav - běžný měsíc [Kč - dal]"_kam,
-    " Měsíční obraty  [Kč - má dáti]"_kam,                " Měsíční obraty  [Kč - dal]"_kam,
-    " Celkové obraty od počátku roku  [Kč - má dáti]"_kam, " Celkové obraty od počátku roku  [Kč - dal]"_kam,
+    " Počáteční stav na počátku roku [Kč - má dáti]"_kam,
+    " Počáteční stav na počátku roku [Kč - dal]"_kam,
+    " Počáteční stav - běžný měsíc [Kč - má dáti]"_kam,
+    " Počáteční stav - běžný měsíc [Kč - dal]"_kam,
+    " Měsíční obraty  [Kč - má dáti]"_kam,
+    " Měsíční obraty  [Kč - dal]"_kam,
+    " Celkové obraty od počátku roku  [Kč - má dáti]"_kam,
+    " Celkové obraty od počátku roku  [Kč - dal]"_kam,
 };
 
 bool ValidateLedgerAccount(ui::TEntryField& field, uint8_t& code, std::string& message) {
@@ -135,16 +141,15 @@ bool ValidateLedgerAccount(ui::TEntryField& field, uint8_t& code, std::string& m
 void BuildForm(recfile::TRecordFile* table, bool create) {
   if (create || table->Form != nullptr) return;
   const bool cash = OpeningStates().CashMode;
-  ui::TEntryScreen* s = cash ? ui::OpenRecordFormScreen(table, 16, 14, 63, 18, " Počáteční stav účtu "_kam,
-                                                        ui::ColorSets().FormColors, 1)
-                             : ui::OpenRecordFormScreen(table, 6, 13, 73, 22, " Počáteční stav účtu "_kam,
-                                                        ui::ColorSets().FormColors, 1);
+  ui::TEntryScreen* s =
+      cash ? ui::OpenRecordFormScreen(table, 16, 14, 63, 18, " Počáteční stav účtu "_kam, ui::ColorSets().FormColors, 1)
+           : ui::OpenRecordFormScreen(table, 6, 13, 73, 22, " Počáteční stav účtu "_kam, ui::ColorSets().FormColors, 1);
   TLedgerRecord& r = Current();
   gForm = TLedgerForm{};
   ui::AddStringField(*s, "  SuAu : ", 1, 2, "999999", 1, 12, 6, 210, ValidateLedgerAccount, gForm.account);
   gForm.accountField = s->last->number;
-  const std::string heading = cash ? std::string() : "  " + std::string(25, '\xCD') +
-                                                         std::string(" ┌────── MD ────┐   ┌───── DAL ────┐"_kam);
+  const std::string heading =
+      cash ? std::string() : "  " + std::string(25, '\xCD') + std::string(" ┌────── MD ────┐   ┌───── DAL ────┐"_kam);
   ui::AddStringField(*s, heading, 4, 2, std::string(50, 'X'), 1, 21, 50, 0, nullptr, gForm.name);
   ui::SetFieldProtection(*s, s->last->number, true);
   const std::string amount = "###,###,###.##";
@@ -313,8 +318,8 @@ std::string FormatLedgerStateRow(const TLedgerRecord& r) {
   // A missing account keeps the columns: blanks in the name's width.
   name = ReadChartAccountName(r.PS_UCET.view(), name) ? PadRight(name, 15) : std::string(15, ' ');
   row += " " + r.PS_UCET.str() + " " + name;
-  for (const TReal48* x : {&r.PS_MADATI, &r.PS_DAL, &r.PSR_MADATI, &r.PSR_DAL, &r.MO_MADATI, &r.MO_DAL, &r.CO_MADATI,
-                           &r.CO_DAL})
+  for (const TReal48* x :
+       {&r.PS_MADATI, &r.PS_DAL, &r.PSR_MADATI, &r.PSR_DAL, &r.MO_MADATI, &r.MO_DAL, &r.CO_MADATI, &r.CO_DAL})
     row += " " + common::FormatNumberPicture("#########.##", x->ToDouble());
   return row;
 }
@@ -322,8 +327,9 @@ std::string FormatLedgerStateRow(const TLedgerRecord& r) {
 std::string LedgerStateListHeading() {
   const int column = MonthTypeToColumn(CurrentMonthType());
   const std::string head = column > 0 ? codelists::GetDimensionComboShortHeading(column) : std::string();
-  return head + std::string(" ÚČET   NÁZEV ÚČTU         psM - MD    psM - DAL     psR - MD    psR - DAL      MO - MD   "
-                            "  MO - DAL      CO - MD     C0 - DAL"_kam);
+  return head + std::string(
+                    " ÚČET   NÁZEV ÚČTU         psM - MD    psM - DAL     psR - MD    psR - DAL      MO - MD   "
+                    "  MO - DAL      CO - MD     C0 - DAL"_kam);
 }
 
 std::string LedgerSelectionText(int32_t count) {

@@ -24,10 +24,10 @@ struct TPartKeys {
   const char* set;
 };
 constexpr TPartKeys kKeys[kKeyPartCount] = {
-    {"Zavod_Od", "Zavod_Do", "fZavod"}, {"SkStred_Od", "SkStred_Do", "fSkStred"},
+    {"Zavod_Od", "Zavod_Do", "fZavod"},    {"SkStred_Od", "SkStred_Do", "fSkStred"},
     {"Stred_Od", "Stred_Do", "fZavStred"}, {"Vykon_Od", "Vykon_Do", "fVykon"},
-    {"Zakaz_Od", "Zakaz_Do", "fZakaz"},   {"Stroj_Od", "Stroj_Do", "fStroj"},
-    {"Pozem_Od", "Pozem_Do", "fPozem"},   {"OJ2_Od", "OJ2_Do", "fOj2"},
+    {"Zakaz_Od", "Zakaz_Do", "fZakaz"},    {"Stroj_Od", "Stroj_Do", "fStroj"},
+    {"Pozem_Od", "Pozem_Do", "fPozem"},    {"OJ2_Od", "OJ2_Do", "fOj2"},
 };
 
 struct TOptionKey {
@@ -56,14 +56,12 @@ std::string CheckedSet(std::string_view section, std::string_view key, std::stri
                        std::string_view fallback) {
   std::string message;
   if (codelists::CheckSetText(value, digits, message)) return value;
-  WriteProgramLogLine(std::string("PODM_VYP.INI [") + std::string(section) + "] " + std::string(key) + " = " +
-                      value + std::string(" - chybná množina, použito "_kam) + std::string(fallback));
+  WriteProgramLogLine(std::string("PODM_VYP.INI [") + std::string(section) + "] " + std::string(key) + " = " + value +
+                      std::string(" - chybná množina, použito "_kam) + std::string(fallback));
   return std::string(fallback);
 }
 
-bool ShowsPrintButtons(uint8_t dialogType) {
-  return dialogType == 2 || (dialogType <= 1 && CurrentMonthType() == 22);
-}
+bool ShowsPrintButtons(uint8_t dialogType) { return dialogType == 2 || (dialogType <= 1 && CurrentMonthType() == 22); }
 
 void ResetUnflagged(const TKeyFlags& flags, TKeyRange& from, TKeyRange& to) {
   for (int i = 0; i < kKeyPartCount; ++i)
@@ -149,13 +147,14 @@ void AddConditionFields(ui::TEntryScreen& sc, TConditionsDialog& d, int& row) {
     const std::string prompt = codelists::GetDimensionPrompt(i + 1);
     if (setMode) {
       const int digits = kWidths[i];
-      ui::AddStringField(sc, prompt, row, 5, std::string(35, '1'), row, 20, 35, 0,
-                         [digits](ui::TEntryField& f, uint8_t& code, std::string& message) {
-                           if (codelists::CheckSetText(f.text, digits, message)) return true;
-                           code = 4;
-                           return false;
-                         },
-                         d.sets.part[size_t(i)]);
+      ui::AddStringField(
+          sc, prompt, row, 5, std::string(35, '1'), row, 20, 35, 0,
+          [digits](ui::TEntryField& f, uint8_t& code, std::string& message) {
+            if (codelists::CheckSetText(f.text, digits, message)) return true;
+            code = 4;
+            return false;
+          },
+          d.sets.part[size_t(i)]);
     } else {
       const TRangeColumns& c = kRangeColumns[i];
       const std::string picture(size_t(kWidths[i]), '9');
@@ -164,15 +163,16 @@ void AddConditionFields(ui::TEntryScreen& sc, TConditionsDialog& d, int& row) {
     }
     ++row;
     if (i == kpOrder && d.dialogType == 1) {
-      ui::AddCustomField(sc, "  Vypsat", row, 1, std::string(25, 'X'), row, 10, 0, 1,
-                         [](void* var, int, int step, std::string& text) {
-                           char& c = *static_cast<char*>(var);
-                           int n = c >= '0' && c <= '3' ? c - '0' : 0;
-                           n = (n + step + 4) % 4;
-                           c = char('0' + n);
-                           text = std::string(kOrderStates[n]) + codelists::GetDimensionPlural(5);
-                         },
-                         &d.sets.orderState);
+      ui::AddCustomField(
+          sc, "  Vypsat", row, 1, std::string(25, 'X'), row, 10, 0, 1,
+          [](void* var, int, int step, std::string& text) {
+            char& c = *static_cast<char*>(var);
+            int n = c >= '0' && c <= '3' ? c - '0' : 0;
+            n = (n + step + 4) % 4;
+            c = char('0' + n);
+            text = std::string(kOrderStates[n]) + codelists::GetDimensionPlural(5);
+          },
+          &d.sets.orderState);
       if (shell::InstallationRecord().InsUzaverZakaz == 0) ui::SetFieldHidden(sc, sc.last->number, true);
       ++row;
     }
@@ -244,18 +244,22 @@ void LoadKeyConditions(common::TIniFile& ini, std::string_view section, TKeyRang
     sets.part[size_t(i)] =
         CheckedSet(section, k.set, common::ReadIniValue(ini, section, k.set, DefaultSet(i)), kWidths[i], DefaultSet(i));
   }
-  if (flags[kpGroup]) sets.pageBreakOnCostCentre = common::IsYesText(common::ReadIniValue(ini, section, "SkStred_NP", "NE"));
-  if (flags[kpCostCentre]) sets.pageBreakOnCostCentre = common::IsYesText(common::ReadIniValue(ini, section, "Stred_NP", "NE"));
+  if (flags[kpGroup])
+    sets.pageBreakOnCostCentre = common::IsYesText(common::ReadIniValue(ini, section, "SkStred_NP", "NE"));
+  if (flags[kpCostCentre])
+    sets.pageBreakOnCostCentre = common::IsYesText(common::ReadIniValue(ini, section, "Stred_NP", "NE"));
   if (dialogType == 1) {
     const std::string t = common::ReadIniValue(ini, section, "TypUkZa", "0");
     sets.orderState = !t.empty() && t[0] >= '0' && t[0] <= '3' ? t[0] : '0';
   }
   if (dialogType <= 1) {
     if (CurrentMonthType() == 22) {
-      sets.documents = CheckedSet(section, "fDoklad", common::ReadIniValue(ini, section, "fDoklad", kDefaultDocumentSet), 6,
-                                  kDefaultDocumentSet);
-      sets.invoices = CheckedSet(section, "fFaktura", common::ReadIniValue(ini, section, "fFaktura", kDefaultDocumentSet),
-                                 10, kDefaultDocumentSet);
+      sets.documents =
+          CheckedSet(section, "fDoklad", common::ReadIniValue(ini, section, "fDoklad", kDefaultDocumentSet), 6,
+                     kDefaultDocumentSet);
+      sets.invoices =
+          CheckedSet(section, "fFaktura", common::ReadIniValue(ini, section, "fFaktura", kDefaultDocumentSet), 10,
+                     kDefaultDocumentSet);
     } else {
       for (const TOptionKey& o : kOptions)
         sets.*o.field = common::IsYesText(common::ReadIniValue(ini, section, o.key, o.byDefault ? "ANO" : "NE"));

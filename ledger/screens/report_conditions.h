@@ -36,7 +36,7 @@ using TKeyFlags = std::array<bool, kKeyPartCount>;
 struct TKeyConditionSets {
   std::array<std::string, kKeyPartCount> part;  // texts of 35; empty matches all
   std::string documents, invoices;              // texts of 35
-  char orderState = '0';  // '0' all, '1' just finished, '2' finished, '3' unfinished
+  char orderState = '0';                        // '0' all, '1' just finished, '2' finished, '3' unfinished
   bool pageBreakOnCostCentre = false;
   // The result-statement options.
   bool individualAccounts = false, sumsByClass = false, sumsByGroup = false, sumsBySynthetic = false,

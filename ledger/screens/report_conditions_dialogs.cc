@@ -53,8 +53,7 @@ void RunOptionDialog(std::string_view title, int width, int height, const std::v
   auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
     column = 3;
     row = 2;
-    for (size_t i = 0; i < options.size(); ++i)
-      ui::AddCheckBoxField(s, options[i].caption, column, row, values[i]);
+    for (size_t i = 0; i < options.size(); ++i) ui::AddCheckBoxField(s, options[i].caption, column, row, values[i]);
     if (!protectAfterFirst) return;
     auto protect = [v = values.get(), n = int(options.size())](ui::TEntryScreen& sc) {
       ui::ProtectFieldRange(sc, 2, n, v[0]);
@@ -126,8 +125,8 @@ uint8_t& CardForeignCurrencyLine() { return Ins().Reserved956[0]; }
 bool ValidateAccountSetField(ui::TEntryField& field, uint8_t& code, std::string& message) {
   std::string text = common::TrimText(field.text);
   int position = 0, length = 0;
-  if (!text.empty() && codelists::MatchesSetCondition(text, "0", "999999", 0, position, length, "?", true) ==
-                           codelists::scOk) {
+  if (!text.empty() &&
+      codelists::MatchesSetCondition(text, "0", "999999", 0, position, length, "?", true) == codelists::scOk) {
     code = 10;
     message.clear();
     return true;
@@ -186,8 +185,9 @@ void NormalizeReportConditions() {
   r.VyberFakt_Do10 = common::RightAlignNumber(to, 10);
   r.InsDoklSumSaldo = common::RightAlignNumber(r.InsDoklSumSaldo.view(), 6);
   const std::string icoFrom = codelists::NormalizeCompanyId(r.InsSA_IcoOd.view());
-  std::string icoTo = common::TrimText(r.InsSA_IcoDo.view()).empty() ? std::string("99999999")
-                                                                  : codelists::NormalizeCompanyId(r.InsSA_IcoDo.view());
+  std::string icoTo = common::TrimText(r.InsSA_IcoDo.view()).empty()
+                          ? std::string("99999999")
+                          : codelists::NormalizeCompanyId(r.InsSA_IcoDo.view());
   if (icoTo < icoFrom) icoTo = icoFrom;
   r.InsSA_IcoOd = icoFrom;
   r.InsSA_IcoDo = icoTo;
@@ -252,10 +252,14 @@ void EditSaldoCharacters(bool& sumInput) {
     char* value;
   };
   const TCharField fields[] = {
-      {"Součtovaná položka, levý znak ······ "_kam, &chars[0]}, {"Součtovaná položka, pravý znak ····· "_kam, &chars[1]},
-      {"Znak pro součet za účet a fakturu ·· "_kam, &chars[2]}, {"Znak pro součet za účet ············ "_kam, &chars[3]},
-      {"Znak pro součet za syntet· účet ···· "_kam, &chars[4]}, {"Znak pro součet účtové skupiny ····· "_kam, &chars[6]},
-      {"Znak pro součet celkem ············· "_kam, &chars[5]}, {"Znak pro součet cizí měny ·········· "_kam, &r.Setting1772},
+      {"Součtovaná položka, levý znak ······ "_kam, &chars[0]},
+      {"Součtovaná položka, pravý znak ····· "_kam, &chars[1]},
+      {"Znak pro součet za účet a fakturu ·· "_kam, &chars[2]},
+      {"Znak pro součet za účet ············ "_kam, &chars[3]},
+      {"Znak pro součet za syntet· účet ···· "_kam, &chars[4]},
+      {"Znak pro součet účtové skupiny ····· "_kam, &chars[6]},
+      {"Znak pro součet celkem ············· "_kam, &chars[5]},
+      {"Znak pro součet cizí měny ·········· "_kam, &r.Setting1772},
   };
   char values[8];
   for (int i = 0; i < 8; ++i) values[i] = *fields[i].value;
@@ -339,20 +343,22 @@ bool EditSaldoReportConditions(uint8_t variant) {
   TReal48 limit;
   std::memcpy(&limit, InsBytes() + kDifferenceLimitOffset, sizeof limit);
   if (!std::isfinite(double(limit))) limit = 0.0;
-  std::string invoiceFrom = common::TrimText(r.VyberFakt_Od10.view()), invoiceTo = common::TrimText(r.VyberFakt_Do10.view());
+  std::string invoiceFrom = common::TrimText(r.VyberFakt_Od10.view()),
+              invoiceTo = common::TrimText(r.VyberFakt_Do10.view());
   std::string icoFrom = r.InsSA_IcoOd.str(), icoTo = r.InsSA_IcoDo.str();
   int limitField = 0;
   auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
     row = 2;
     AddAccountSetField(s, accounts, column, row);
     ++row;
-    ui::AddCustomField(s, "Vypsat", row, 3, std::string(19, 'X'), row, 10, 0, 1,
-                       [](void* var, int, int step, std::string& text) {
-                         uint8_t& c = *static_cast<uint8_t*>(var);
-                         c = uint8_t((c + (step != 0 ? 1 : 0)) % 3);
-                         text = std::string(kSaldoChoices[c]);
-                       },
-                       &choice);
+    ui::AddCustomField(
+        s, "Vypsat", row, 3, std::string(19, 'X'), row, 10, 0, 1,
+        [](void* var, int, int step, std::string& text) {
+          uint8_t& c = *static_cast<uint8_t*>(var);
+          c = uint8_t((c + (step != 0 ? 1 : 0)) % 3);
+          text = std::string(kSaldoChoices[c]);
+        },
+        &choice);
     ui::AddRealField(s, "do rozdílu : "_kam, row, 30, "###,###,###.##", row, 41, 0, 0, 1e11, 2, limit);
     limitField = s.last->number;
     ++row;

@@ -29,9 +29,9 @@ void ShowAccountSetExamples();
 void NormalizeReportConditions();
 
 // The installation-record fields without a name of their own.
-uint8_t& LedgerNamesOfSums();     // "Vypisovat názvy k součtům"
-uint8_t& LedgerFreeLineAfterSum();  // "Volný řádek za součtem"
-uint8_t& CardForeignCurrencyLine(); // "Výpis cizí měny"
+uint8_t& LedgerNamesOfSums();        // "Vypisovat názvy k součtům"
+uint8_t& LedgerFreeLineAfterSum();   // "Volný řádek za součtem"
+uint8_t& CardForeignCurrencyLine();  // "Výpis cizí měny"
 
 // The settings of the checks of the monthly processing; "Uložit nastavení"
 // also writes the four program settings into the global register. True

@@ -49,7 +49,8 @@ void TestResultStatementLevel(int level) {
   TGeneralLedgerUnit& u = GeneralLedger();
   double md = 0, dal = 0;
   {
-    TReportProgress progress(std::string("Test výsledovky ["_kam) + common::PeriodSettings.ucetniObdobi + "]", "", label);
+    TReportProgress progress(std::string("Test výsledovky ["_kam) + common::PeriodSettings.ucetniObdobi + "]", "",
+                             label);
     progress.total = uint32_t(std::max(recfile::KeyCount(u.File, level), 0));
     TLedgerRecord r{};
     ForEachByKey(u.File, level, LedgerBytes(r), [&](const std::string&) {

@@ -190,9 +190,13 @@ bool ChoosePeriod(int level, int& kind, int& month) {
   if (!ui::RunPickList(groups) || groups.command != ui::pkSelect) return false;
   const int g = groups.choice;
   const int count = g == 4 ? 12 : kKinds[g - 1];
-  ui::TPickList items = CentredPick(g == 4 ? 16 : 52, count, " " + OutputKindMenuText(g == 4 ? 10 : kFirstKind[g - 1]) + " ");
+  ui::TPickList items =
+      CentredPick(g == 4 ? 16 : 52, count, " " + OutputKindMenuText(g == 4 ? 10 : kFirstKind[g - 1]) + " ");
   items.line = [g](int i) {
-    return ui::TPickItem{"  " + (g == 4 ? common::TrimText(common::MonthName(i)) : common::TrimText(OutputKindText(kFirstKind[g - 1] + i - 1))) + " "};
+    return ui::TPickItem{"  " +
+                         (g == 4 ? common::TrimText(common::MonthName(i))
+                                 : common::TrimText(OutputKindText(kFirstKind[g - 1] + i - 1))) +
+                         " "};
   };
   items.choice = g == gMemory.group ? std::clamp(gMemory.choice, 1, count) : 1;
   if (!ui::RunPickList(items) || items.command != ui::pkSelect) return false;
@@ -204,7 +208,8 @@ bool ChoosePeriod(int level, int& kind, int& month) {
 }
 
 void ShowTopLine(const TStatementDefinition& d) {
-  const std::string text = std::string(d.PlanFlag ? "Plán za "_kam : "Výsledek za "_kam) + GetLevelCaption(d.Level) + " ...";
+  const std::string text =
+      std::string(d.PlanFlag ? "Plán za "_kam : "Výsledek za "_kam) + GetLevelCaption(d.Level) + " ...";
   platform::FastWrite(2, 1, common::ScreenCodePage(text), ui::ColorSets().DialogColors[0]);
 }
 
@@ -218,8 +223,10 @@ bool ExportNamesAccepted(const std::string& folder, const std::string& name, con
   }
   if (!IsSafeExportName(name) || (!common::TrimText(ext).empty() && !IsSafeExportName(ext)) ||
       (!common::TrimText(folder).empty() && !IsSafeExportFolder(folder))) {
-    ReportHook(BoxedLineHook(kExportTitle) +
-               std::string("Název a přípona souboru smí obsahovat jen písmena A-Z, číslice, _ a -, adresář nesmí obsahovat \"..\"."_kam));
+    ReportHook(
+        BoxedLineHook(kExportTitle) +
+        std::string(
+            "Název a přípona souboru smí obsahovat jen písmena A-Z, číslice, _ a -, adresář nesmí obsahovat \"..\"."_kam));
     return false;
   }
   return true;
@@ -271,17 +278,17 @@ uint8_t RunFullForm(TStatementDefinition& d, int mode) {
   std::string name = d.Name.str(), h1 = d.Heading1.str(), h2 = d.Heading2.str(), h3 = d.Heading3.str();
   std::string kindText = d.KindText.str();
   uint8_t comparison = d.Comparison, size = d.TextSize;
-  bool sw[14] = {d.Accounts != 0,     d.SumsXXXX != 0,      d.SumsXXX != 0,      d.SumsXX != 0,
-                 d.SumsClass != 0,    d.SumOfClasses != 0,  d.GrandTotal != 0,   d.ResultAnalysis != 0,
+  bool sw[14] = {d.Accounts != 0,        d.SumsXXXX != 0,      d.SumsXXX != 0,    d.SumsXX != 0,
+                 d.SumsClass != 0,       d.SumOfClasses != 0,  d.GrandTotal != 0, d.ResultAnalysis != 0,
                  d.NaturalAccounts != 0, d.PagePerCentre != 0, d.Rounding != 0,   d.Conditions != 0,
-                 d.Underlining != 0,  d.ShowParameters != 0};
+                 d.Underlining != 0,     d.ShowParameters != 0};
   static constexpr std::string_view kLeft[] = {
       "Výpis jednotlivých účtů (XXXXXX)"_kam, "Součty za skupinu SU    (XXXX)"_kam, "Součty za syntet. účty  (XXX)"_kam,
-      "Součty za skupinu účtů  (XX)"_kam,     "Součty za účtovou třídu (X)"_kam,   "Součet účtových tříd"_kam,
+      "Součty za skupinu účtů  (XX)"_kam,     "Součty za účtovou třídu (X)"_kam,    "Součet účtových tříd"_kam,
       "Celkový součet za výpis"_kam,          "Rozbor výsledků podle druhu"_kam};
-  static constexpr std::string_view kRight[] = {"Naturální účty"_kam, "Středisko na novou stránku"_kam,
-                                                "Zaokrouhlení vstupních hodnot"_kam, "Podmínky výpisu"_kam,
-                                                "Podtržení víceřádkového výpisu"_kam, "Zobrazovat parametry výpisu"_kam};
+  static constexpr std::string_view kRight[] = {
+      "Naturální účty"_kam,  "Středisko na novou stránku"_kam,     "Zaokrouhlení vstupních hodnot"_kam,
+      "Podmínky výpisu"_kam, "Podtržení víceřádkového výpisu"_kam, "Zobrazovat parametry výpisu"_kam};
   uint8_t pressed = 0;
   const shell::TInstallationRecord& ins = shell::InstallationRecord();
   const bool centres = ins.PovinyStred != 0 && (d.Level == 2 || d.Level == 3 || (d.Level >= 8 && d.Level <= 14));
@@ -330,7 +337,11 @@ uint8_t RunFullForm(TStatementDefinition& d, int mode) {
     column = 3;
     row = std::max(row, r2);
   };
-  ui::ShowKeyHints("\x01" "F2\x01,\x02 Ctrl+Enter\x02" + std::string("-Ulož \x01" "ESC\x01-Únik"_kam));
+  ui::ShowKeyHints(
+      "\x01"
+      "F2\x01,\x02 Ctrl+Enter\x02" +
+      std::string("-Ulož \x01"
+                  "ESC\x01-Únik"_kam));
   const bool accepted = RunForm(setup, FormButtons(d, mode, true), 76, 20);
   d.Name = name;
   d.Heading1 = h1;
@@ -338,9 +349,9 @@ uint8_t RunFullForm(TStatementDefinition& d, int mode) {
   d.Heading3 = h3;
   d.Comparison = KindAllowsComparison(d.Kind) && !d.PlanFlag ? comparison : 0;
   d.TextSize = size;
-  uint8_t* fields[14] = {&d.Accounts,   &d.SumsXXXX,       &d.SumsXXX,       &d.SumsXX,       &d.SumsClass,
-                         &d.SumOfClasses, &d.GrandTotal,  &d.ResultAnalysis, &d.NaturalAccounts, &d.PagePerCentre,
-                         &d.Rounding,   &d.Conditions,     &d.Underlining,   &d.ShowParameters};
+  uint8_t* fields[14] = {&d.Accounts,     &d.SumsXXXX,   &d.SumsXXX,        &d.SumsXX,          &d.SumsClass,
+                         &d.SumOfClasses, &d.GrandTotal, &d.ResultAnalysis, &d.NaturalAccounts, &d.PagePerCentre,
+                         &d.Rounding,     &d.Conditions, &d.Underlining,    &d.ShowParameters};
   for (int i = 0; i < 14; ++i) *fields[i] = sw[i] ? 1 : 0;
   RefreshDefinitionDefaults(d);
   if (!accepted) return 0;
@@ -458,16 +469,21 @@ bool ChooseStoredStatement(recfile::TRecordFile* file, TStatementDefinition& d) 
   for (;;) {
     const std::vector<TStatementDefinition> stored = ReadStoredDefinitions(file);
     if (stored.empty()) {
-      ReportHook(std::string("V souboru není uložena žádná výsledovka. ~V předcházející nabídce si vyberte výsledovku a■v■nastavení pak zvolte "_kam) +
-                 "\x03" + std::string("<Ulož■nastavení>"_kam) + "\x03" +
-                 std::string(". ~Výsledovka pak bude uložena do souboru."_kam));
+      ReportHook(
+          std::string(
+              "V souboru není uložena žádná výsledovka. ~V předcházející nabídce si vyberte výsledovku a■v■nastavení pak zvolte "_kam) +
+          "\x03" + std::string("<Ulož■nastavení>"_kam) + "\x03" +
+          std::string(". ~Výsledovka pak bude uložena do souboru."_kam));
       return false;
     }
     ui::TPickList p = CentredPick(70, StoredListWindowHeight(int(stored.size())) - 2, " Seznam výsledovek "_kam);
     p.items = int(stored.size());
     p.line = [&stored](int i) { return ui::TPickItem{"  " + stored[size_t(i - 1)].Name.str()}; };
-    ui::ShowKeyHints("\x01" "F4\x01-Oprava \x01" "F8\x01-" + std::string("Zrušení \x01"_kam) + "Enter\x01-Tisk \x01" +
-                     "ESC\x01-" + std::string("Únik"_kam));
+    ui::ShowKeyHints(
+        "\x01"
+        "F4\x01-Oprava \x01"
+        "F8\x01-" +
+        std::string("Zrušení \x01"_kam) + "Enter\x01-Tisk \x01" + "ESC\x01-" + std::string("Únik"_kam));
     if (!ui::RunPickList(p) || p.command == ui::pkQuit) return false;
     auto storedAt = [&stored](int choice) { return stored[size_t(choice - 1)]; };
     TStatementDefinition chosen = storedAt(p.choice);

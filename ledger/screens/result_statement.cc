@@ -139,10 +139,8 @@ void PrintClassHeading(TWork& w, const std::string& cls, bool afterGroupHeading)
     line = Padded(title.substr(0, title.empty() ? 0 : title.size() - 1), 55, ' ') +
            Caption("VyNaPocaOb", "Na počátku období"_kam, 18, false) +
            Caption("VyZaBeznOb", "Za běžné období"_kam, 23, false) + Caption("VyCelkZaOb", "Celkem", 23, false);
-  else if (w.mode == 1)
-    line = Padded(title, 55, ' ') + " " + md + dal;
-  else
-    line = Padded(title, 55, ' ') + " " + md + dal + md + dal;
+  else if (w.mode == 1) line = Padded(title, 55, ' ') + " " + md + dal;
+  else line = Padded(title, 55, ' ') + " " + md + dal + md + dal;
   print::WriteReportLineEmphasized(Padded(line, kWidth, ' '));
 }
 
@@ -225,8 +223,7 @@ void PrintSideLine(const TWork& w, std::string_view caption, double total, doubl
   if (w.mode == 2)
     line = std::string(35, ' ') + std::string(caption) + " : " + FormatPrintedAmount(total) + std::string(17, ' ') +
            FormatPrintedAmount(month);
-  else
-    line = std::string(caption) + " : " + FormatPrintedAmount(total);
+  else line = std::string(caption) + " : " + FormatPrintedAmount(total);
   if (emphasis) print::WriteReportLineEmphasized(line);
   else print::WriteReportLine(line);
 }
@@ -273,8 +270,8 @@ void PrintResultBlock(TWork& w) {
     print::WriteReportLine("");
   }
   w.revenues = w.revenuesMonth = w.costs = w.costsMonth = w.material = w.wages = w.overhead = 0;
-  for (TLedgerSum* s : {&w.operating, &w.financial, &w.extraordinary, &w.internal, &w.other, &w.classSum,
-                        &w.groupSum, &w.syntheticSum, &w.total})
+  for (TLedgerSum* s : {&w.operating, &w.financial, &w.extraordinary, &w.internal, &w.other, &w.classSum, &w.groupSum,
+                        &w.syntheticSum, &w.total})
     *s = TLedgerSum{};
   w.accountClass.clear();
   w.group.clear();
@@ -307,10 +304,8 @@ void PrintConditionsList(const TWork& w) {
   for (int i = 0; i < kKeyPartCount; ++i) {
     if (!w.settings.flags[size_t(i)]) continue;
     print::WriteReportText(GetCaptionByNumber(kCaptionNumbers[i]) + ": ");
-    if (Ins().InsPodmVyslMnoziny)
-      print::WriteReportLineEmphasized(w.settings.sets.part[size_t(i)]);
-    else
-      print::WriteReportLineEmphasized(w.settings.from.part[size_t(i)] + ".." + w.settings.to.part[size_t(i)]);
+    if (Ins().InsPodmVyslMnoziny) print::WriteReportLineEmphasized(w.settings.sets.part[size_t(i)]);
+    else print::WriteReportLineEmphasized(w.settings.from.part[size_t(i)] + ".." + w.settings.to.part[size_t(i)]);
   }
 }
 
@@ -325,8 +320,8 @@ void PrintMonthlyStatementHeader() {
   const int level = CurrentMonthType();
   const std::string period = common::PeriodWithCentury(common::PeriodSettings.ucetniObdobi);
   const std::string title = Caption("VyVyslHosp", "VÝSLEDEK HOSPODAŘENÍ"_kam) + " - " +
-                            GetLevelCaption(level).substr(0, 30) + " " + Caption("VyZaObdobi", "ZA OBDOBÍ"_kam) +
-                            " [" + period + "]";
+                            GetLevelCaption(level).substr(0, 30) + " " + Caption("VyZaObdobi", "ZA OBDOBÍ"_kam) + " [" +
+                            period + "]";
   std::string subtitle;
   if (LevelHasOrders(level) && Ins().InsUzaverZakaz) {
     if (gOrderState == '1') subtitle = std::string("Zakázky dokončené v období ["_kam) + period + "]";
@@ -400,13 +395,15 @@ void BuildMonthlyStatement(recfile::TRecordFile* ledgerFile, const TMonthlyState
     }
     std::string name;
     const std::string label =
-        " " + account + " " + (ReadChartAccountName(account, name) ? Padded(name, 49, ' ') : "???" + std::string(46, ' '));
+        " " + account + " " +
+        (ReadChartAccountName(account, name) ? Padded(name, 49, ' ') : "???" + std::string(46, ' '));
     if (kind != lkZero) {
       if (sets.individualAccounts) PrintAmountLine(w, r, kind, label, ' ');
       w.counted = true;
     } else if (natural && sets.naturalAccounts && account != "999999") {
       if (w.mode == 0) {
-        if (!common::IsZeroAmount(r.PSR_MADATI) || !common::IsZeroAmount(r.PS_MADATI) || !common::IsZeroAmount(r.MO_MADATI))
+        if (!common::IsZeroAmount(r.PSR_MADATI) || !common::IsZeroAmount(r.PS_MADATI) ||
+            !common::IsZeroAmount(r.MO_MADATI))
           PrintAmountLine(w, r, lkNaturalMd, label, ' ');
         if (!common::IsZeroAmount(r.PSR_DAL) || !common::IsZeroAmount(r.PS_DAL) || !common::IsZeroAmount(r.MO_DAL))
           PrintAmountLine(w, r, lkNaturalDal, label, ' ');

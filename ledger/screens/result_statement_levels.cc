@@ -194,8 +194,7 @@ std::string GetCaptionByNumber(int number) {
   if (number >= 0 && number <= 15)
     print::SetVariableValue(out, print::PjVariableName(number),
                             codelists::CapitalizeFirst(codelists::GetDimensionText(number)), 0, 3);
-  else
-    print::SetVariableValue(out, "??????????", codelists::CapitalizeFirst(codelists::GetDimensionText(16)), 0, 3);
+  else print::SetVariableValue(out, "??????????", codelists::CapitalizeFirst(codelists::GetDimensionText(16)), 0, 3);
   return out;
 }
 
@@ -247,12 +246,11 @@ bool RecordPassesListingConditions(TLedgerRecord& record, const TKeyRange& from,
   for (int i = 0; i < kKeyPartCount; ++i) {
     if (!flags[size_t(i)]) continue;
     const TKeyPart part = TKeyPart(i);
-    const std::string code = part == kpPlant   ? plant
-                             : part == kpGroup ? group
-                                               : std::string(RecordPart(record, part));
+    const std::string code = part == kpPlant ? plant : part == kpGroup ? group : std::string(RecordPart(record, part));
     if (bySets) {
       const std::string& expression = sets.part[size_t(i)];
-      if (!common::TrimText(expression).empty() && !codelists::AccountInSetExpression(common::TrimText(code), expression))
+      if (!common::TrimText(expression).empty() &&
+          !codelists::AccountInSetExpression(common::TrimText(code), expression))
         return false;
     } else {
       const long v = CodeValue(code);
@@ -273,8 +271,7 @@ bool IsOrderGroupCompleted(recfile::TRecordFile* file, const TLedgerRecord& reco
     const std::string key = BuildLedgerKey(work, level);
     int32_t number = 0;
     if (recfile::FindKeyExact(file, key, number, level) && recfile::ReadRecordAt(file, LedgerBytes(r), number)) {
-      if (justInPeriod)
-        completed = !common::IsZeroAmount(r.MO_MADATI) || !common::IsZeroAmount(r.MO_DAL);
+      if (justInPeriod) completed = !common::IsZeroAmount(r.MO_MADATI) || !common::IsZeroAmount(r.MO_DAL);
       else
         completed = !common::IsZeroAmount(r.PS_MADATI.ToDouble() + r.MO_MADATI.ToDouble() + r.PSR_MADATI.ToDouble()) ||
                     !common::IsZeroAmount(r.PS_DAL.ToDouble() + r.MO_DAL.ToDouble() + r.PSR_DAL.ToDouble());

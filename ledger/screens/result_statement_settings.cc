@@ -65,7 +65,8 @@ void LoadPostingKey(std::string_view section, std::string_view fileName, TPostin
 void SavePostingKey(std::string_view section, std::string_view fileName, const TPostingKey& key) {
   common::TIniFile ini;
   common::LoadIniFile(ini, PostingKeyFileName(fileName));
-  for (const TKeyPartField& f : kKeyFields) common::WriteIniValue(ini, section, f.iniKey, common::TrimText(key.*f.part));
+  for (const TKeyPartField& f : kKeyFields)
+    common::WriteIniValue(ini, section, f.iniKey, common::TrimText(key.*f.part));
   common::SaveIniFile(ini);
 }
 

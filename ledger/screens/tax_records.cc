@@ -131,7 +131,7 @@ TTaxRecordSourceHooks::TTaxRecordSourceHooks()
       }),
       IssuedInvoicePart([](const uint8_t* h, int kind) {
         TIssuedInvoicePart p;
-        p.amount = ImageReal(h, kind == 0 ? taxsrc::kTradeVatReduced
+        p.amount = ImageReal(h, kind == 0   ? taxsrc::kTradeVatReduced
                                 : kind == 1 ? taxsrc::kTradeVatBasic
                                             : taxsrc::kTradeRounding);
         p.text = kind == 2 ? std::string("Zaokrouhlení       "_kam) : std::string();
@@ -292,8 +292,8 @@ TTaxSessionSettings& TaxSessionSettings() {
 namespace {
 
 struct TOpenedTaxFiles {
-  bool chart = false, cache = false, issued = false, received = false, documents = false, bank = false,
-       ledger = false, microSaldo = false;
+  bool chart = false, cache = false, issued = false, received = false, documents = false, bank = false, ledger = false,
+       microSaldo = false;
 };
 TOpenedTaxFiles& Opened() {
   static TOpenedTaxFiles o;
@@ -318,7 +318,7 @@ void CloseOpened() {
 bool RefuseRun(std::string_view what) {
   CloseOpened();
   WarningHook(std::string("Nelze otevřít soubory : "_kam) + std::string(what) +
-                  std::string(". Zpracování daňové evidence bylo ukončeno."_kam));
+              std::string(". Zpracování daňové evidence bylo ukončeno."_kam));
   return false;
 }
 
@@ -442,7 +442,8 @@ void CollectReceivedAdvanceInvoices() {
   progress::SetLine3("Přijaté faktury - zálohy"_kam);
   std::array<uint8_t, kRecvHeaderLength> h{};
   CollectFrom(w.received.header, h.data(), [&](const uint8_t* r) {
-    if (!common::IsZeroAmount(ImageReal(r, kRecvTotal)) || !InRanges(ImageLong(r, kRecvDate), ImageText(r, kRecvDoklad, 6)))
+    if (!common::IsZeroAmount(ImageReal(r, kRecvTotal)) ||
+        !InRanges(ImageLong(r, kRecvDate), ImageText(r, kRecvDoklad, 6)))
       return;
     AddInvoiceEntry(r, kRecvDoklad, kRecvDate, kRecvText, kRecvVarSymb, kRecvNumber, kRecvSupplier, 1);
   });
@@ -487,9 +488,9 @@ void RunTaxJournal() {
     recfile::ResetEngineStatus();
     w.abort = false;
     auto count = [](recfile::TRecordFile* f) { return f != nullptr ? std::max(recfile::FileSizeInRecords(f), 0) : 0; };
-    w.total = uint32_t(count(w.issued.header) + count(w.received.header) +
-                       count(IsDocumentWorkAreaAllocated() ? DocumentWorkArea().HeaderFile : nullptr) +
-                       count(w.bank.header));
+    w.total =
+        uint32_t(count(w.issued.header) + count(w.received.header) +
+                 count(IsDocumentWorkAreaAllocated() ? DocumentWorkArea().HeaderFile : nullptr) + count(w.bank.header));
     w.counter = 0;
     progress::Open(title);
     CollectTaxJournalEntries();
@@ -508,6 +509,5 @@ void RunTaxJournal() {
 // The spreadsheet script of the tax-record card totals is written and not run: the script host is a
 // Windows program.
 const TStandInNote kRunWindowsScriptStandIn{TStandIn{"RunWindowsScript", "win32"}};
-
 
 }  // namespace orb::ledger

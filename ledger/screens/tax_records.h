@@ -95,10 +95,12 @@ inline constexpr size_t kTradeLines = offsetof(TradeHeader, POCRADK), kTradeTota
                         kTradeText = offsetof(TradeHeader, TEXTFAKT), kTradeCustomer = offsetof(TradeHeader, SUAUODBE),
                         kTradeDate = offsetof(TradeHeader, DENODESL),
                         kTradeBaseReduced = offsetof(TradeHeader, ZAKL05PR),
-                        kTradeBaseBasic = offsetof(TradeHeader, ZAKL23PR), kTradeDoklad = offsetof(TradeHeader, DOKLA143),
+                        kTradeBaseBasic = offsetof(TradeHeader, ZAKL23PR),
+                        kTradeDoklad = offsetof(TradeHeader, DOKLA143),
                         kTradeVatReduced = offsetof(TradeHeader, DPH_05PR),
                         kTradeVatBasic = offsetof(TradeHeader, DPH_23PR), kTradeNumber = offsetof(TradeHeader, CISLOFA),
-                        kTradeVarSymb = offsetof(TradeHeader, VARSYMB), kTradeRounding = offsetof(TradeHeader, ROZDILFAKT);
+                        kTradeVarSymb = offsetof(TradeHeader, VARSYMB),
+                        kTradeRounding = offsetof(TradeHeader, ROZDILFAKT);
 inline constexpr size_t kTradeLineText = offsetof(TradeLine, TEXRADKU), kTradeLineAccount = offsetof(TradeLine, SUAU),
                         kTradeLineAmount = offsetof(TradeLine, KCS), kTradeLineKey = offsetof(TradeLine, CISRADKU);
 // Bank-statement header (304) and line (188).

@@ -75,16 +75,16 @@ void ClassifyTaxCardAmount(TTaxCardRecord& card, TTaxColumns& block) {
 
 void PrintTaxCardPageHeader() {
   common::PrintPageHeaderWide("Rozčlenění příjmů a výdajů podle druhu"_kam,
-                          std::string("za období od "_kam) +
-                              common::TrimText(common::DateToText("dd.mm.rr", Ins().ReportDateFrom.Get())) + " do " +
-                              common::TrimText(common::DateToText("dd.mm.rr", Ins().ReportDateTo.Get())),
-                          "");
+                              std::string("za období od "_kam) +
+                                  common::TrimText(common::DateToText("dd.mm.rr", Ins().ReportDateFrom.Get())) +
+                                  " do " + common::TrimText(common::DateToText("dd.mm.rr", Ins().ReportDateTo.Get())),
+                              "");
   print::SetEmphasis(true);
   print::WriteReportLineRaw(std::string(68, ' ') +
                             std::string("          Příjmy          Příjmy          Výdaje          Výdaje"_kam));
   print::SetUnderline(true);
-  const std::string title = Totals() ? std::string(" Účet    Text"_kam)
-                                     : std::string(" Účet   Doklad     Faktura    Datum  Text platby"_kam);
+  const std::string title =
+      Totals() ? std::string(" Účet    Text"_kam) : std::string(" Účet   Doklad     Faktura    Datum  Text platby"_kam);
   print::WriteReportTitleLine(PadRight(title, 68) +
                               std::string("      zahrnované    nezahrnované      zahrnované    nezahrnované"_kam));
   print::SetUnderline(false);

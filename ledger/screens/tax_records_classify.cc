@@ -326,8 +326,8 @@ void ClassifyInvoicePayment(std::array<uint8_t, Length>& header, recfile::TRecor
   PutImageText(header.data(), numberOffset, 10, w.entry.Line.FAKTURA.view());
   if (file == nullptr || !recfile::ReadRecordByMainKey(file, header.data())) {
     recfile::ResetEngineStatus();
-    WriteTaxProtocolLine(std::string(label) + " : " + w.entry.Line.FAKTURA.str() + " nenalezena , doklad banky : " +
-                         EntryLineKey());
+    WriteTaxProtocolLine(std::string(label) + " : " + w.entry.Line.FAKTURA.str() +
+                         " nenalezena , doklad banky : " + EntryLineKey());
     return;
   }
   if (ImageText(header.data(), partnerOffset, 6) != w.entry.Line.SUAU.view()) {

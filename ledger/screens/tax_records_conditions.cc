@@ -68,8 +68,7 @@ bool EditAccountSetSums() {
       ui::AddStringField(s, first ? "Množina účtů"_kam : "", 1, 10, std::string(30, '1'), line, 10, 20, 0, nullptr,
                          r.accounts);
       ui::AddStringField(s, first ? "XLS-" : "", 1, 31, "A99", line, 31, 3, 0, ValidateCellField, r.cellDescription);
-      ui::AddStringField(s, first ? "Popis" : "", 1, 35, std::string(35, 'X'), line, 35, 35, 0, nullptr,
-                         r.description);
+      ui::AddStringField(s, first ? "Popis" : "", 1, 35, std::string(35, 'X'), line, 35, 35, 0, nullptr, r.description);
       ui::AddStringField(s, first ? "XLS-Hodnota" : "", 1, 66, "A99", line, 74, 3, 0, ValidateCellField, r.cellValue);
     }
     column = 2;
@@ -80,8 +79,7 @@ bool EditAccountSetSums() {
     ui::AddCheckBoxField(s, "Spustit EXCEL,", column, row, runVisibly);
     ui::AddStringField(s, "datum uložit do buňky ["_kam, 16, 21, "A99", 16, 44, 3, 0, ValidateOptionalCellField,
                        dateCell);
-    ui::AddStringField(s, "], rok z období do ["_kam, 16, 47, "A99", 16, 67, 3, 0, ValidateOptionalCellField,
-                       yearCell);
+    ui::AddStringField(s, "], rok z období do ["_kam, 16, 47, "A99", 16, 67, 3, 0, ValidateOptionalCellField, yearCell);
     column = 3;
   };
   ui::TButtonBar bar;

@@ -42,8 +42,8 @@ std::string DateText(std::string_view picture, int32_t date) { return common::Da
 std::string Fit(std::string_view text, size_t width) { return PadRight(text, width); }
 
 std::string SubtitleText() {
-  return std::string("za období od "_kam) + common::TrimText(DateText("dd.mm.rr", Ins().ReportDateFrom.Get())) + " do " +
-         common::TrimText(DateText("dd.mm.rr", Ins().ReportDateTo.Get()));
+  return std::string("za období od "_kam) + common::TrimText(DateText("dd.mm.rr", Ins().ReportDateFrom.Get())) +
+         " do " + common::TrimText(DateText("dd.mm.rr", Ins().ReportDateTo.Get()));
 }
 
 }  // namespace
@@ -315,7 +315,8 @@ void PrintCashJournalTotals() {
   w.incomeTotal -= t(tcPP);
   w.expenseTotal -= t(tcPV);
   if (Simplified()) {
-    print::WriteReportLineEmphasized(std::string("== Celkem za výpis "_kam) + Repeat('=', 22) + " " + FormatTaxColumns(w.grand));
+    print::WriteReportLineEmphasized(std::string("== Celkem za výpis "_kam) + Repeat('=', 22) + " " +
+                                     FormatTaxColumns(w.grand));
   } else {
     print::WriteReportLine(Repeat('*', 34) + std::string(" Průběžné položky celkem:"_kam) + FormatAmount14(t(tcPP)) +
                            FormatAmount14(t(tcPV)) + " " + Repeat('*', 20) + std::string("> Zůstatek : "_kam) +
@@ -328,13 +329,13 @@ void PrintCashJournalTotals() {
   const double expenseDifference = w.expenseTotal - (t(tcVZ) + t(tcVN));
   if (std::fabs(expenseDifference) > 0.01)
     ReportHook(BoxedLineHook(common::TrimText(FormatAmount14(expenseDifference))) +
-                   std::string("Výdaje celkem jsou jiné než součet výdajů"_kam) +
-                   std::string(" zahrnovaných a nezahrnovaných do základu daně."_kam));
+               std::string("Výdaje celkem jsou jiné než součet výdajů"_kam) +
+               std::string(" zahrnovaných a nezahrnovaných do základu daně."_kam));
   const double incomeDifference = w.incomeTotal - (t(tcPZ) + t(tcPN));
   if (std::fabs(incomeDifference) > 0.01)
     ReportHook(BoxedLineHook(common::TrimText(FormatAmount14(incomeDifference))) +
-                   std::string("Příjmy celkem jsou jiné než součet příjmů"_kam) +
-                   std::string(" zahrnovaných a nezahrnovaných do základu daně."_kam));
+               std::string("Příjmy celkem jsou jiné než součet příjmů"_kam) +
+               std::string(" zahrnovaných a nezahrnovaných do základu daně."_kam));
   if (Simplified()) {
     const TTaxColumns& g = w.grand;
     print::WriteReportLineEmphasized("Rekapitulace  :         Příjmy         Výdaje         Rozdíl"_kam);

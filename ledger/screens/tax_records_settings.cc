@@ -196,7 +196,7 @@ void PrepareSpreadsheetScript() {
   w.workbookExists = shell::FileExists(w.workbookName);
   if (!InsideProgramFolder(script)) {
     WarningHook(std::string("Soubor pro export do XLS ["_kam) + script +
-                    std::string("] musí ležet ve složce programu, export se neprovede."_kam));
+                std::string("] musí ležet ve složce programu, export se neprovede."_kam));
     return;
   }
   const size_t slash = script.find_last_of("\\/");
@@ -216,10 +216,11 @@ void WriteSpreadsheetScriptHeader() {
   // No ";" between a try block and its catch: the script would not parse.
   WriteScript("}");
   WriteScript("catch(e){");
-  WriteScript("  WScript.Echo(\"" +
-              ScriptText(std::string("Nelze otevřít aplikační server Excelu nebo Excel není naistalován. Soubor ["_kam) +
-                         w.workbookName + "] nelze exportovat.") +
-              "\");");
+  WriteScript(
+      "  WScript.Echo(\"" +
+      ScriptText(std::string("Nelze otevřít aplikační server Excelu nebo Excel není naistalován. Soubor ["_kam) +
+                 w.workbookName + "] nelze exportovat.") +
+      "\");");
   WriteScript("  WScript.Quit(1);");
   WriteScript("};");
   WriteScript(w.runVisibly ? "xlo.Visible=true;" : "xlo.Visible=false;");
@@ -229,10 +230,10 @@ void WriteSpreadsheetScriptHeader() {
     WriteScript("  wb=xlo.WorkBooks.Open(fn);");
     WriteScript("}");
     WriteScript("catch(e){");
-    WriteScript("  WScript.Echo(\"" +
-                ScriptText("Soubor [" + w.workbookName +
-                           std::string("] je jiz otevren pro zápis, nelze jej upravovat."_kam)) +
-                "\");");
+    WriteScript(
+        "  WScript.Echo(\"" +
+        ScriptText("Soubor [" + w.workbookName + std::string("] je jiz otevren pro zápis, nelze jej upravovat."_kam)) +
+        "\");");
     WriteScript("  xlo.Quit();");
     WriteScript("  WScript.Quit(1);");
     WriteScript("};");
@@ -250,8 +251,8 @@ void WriteSpreadsheetScriptRow(int row) {
   if (!IsValidCellName(s.cellSet) || !IsValidCellName(s.cellDescription) || !IsValidCellName(s.cellValue)) return;
   WriteScript("Range(\"" + s.cellSet + "\").Value=\"{" + ScriptText(s.accounts) + "}\";");
   WriteScript("Range(\"" + s.cellDescription + "\").Value=\"" + ScriptText(s.description) + "\";");
-  WriteScript("Range(\"" + s.cellValue + "\").Value=" +
-              common::TrimText(common::FormatNumberPicture("############", s.value)) + ";");
+  WriteScript("Range(\"" + s.cellValue +
+              "\").Value=" + common::TrimText(common::FormatNumberPicture("############", s.value)) + ";");
 }
 
 void WriteSpreadsheetScriptEnd() {
@@ -259,7 +260,8 @@ void WriteSpreadsheetScriptEnd() {
   if (!common::IsBlankOrZero(w.yearCell) && IsValidCellName(w.yearCell))
     WriteScript("Range(\"" + w.yearCell + "\").Value=\"" + TaxPeriodYear() + "\";");
   if (!common::IsBlankOrZero(w.dateCell) && IsValidCellName(w.dateCell))
-    WriteScript("Range(\"" + w.dateCell + "\").Value=\"" + common::DateToText("dd.mm.RRRR", common::WorkingDate()) + "\";");
+    WriteScript("Range(\"" + w.dateCell + "\").Value=\"" + common::DateToText("dd.mm.RRRR", common::WorkingDate()) +
+                "\";");
   WriteScript("};");
   // The method is called: "wb.Save;" alone would only name it.
   WriteScript(w.workbookExists ? "wb.Save();" : "wb.SaveAs(fn);");
@@ -268,9 +270,8 @@ void WriteSpreadsheetScriptEnd() {
 
 void ReportSpreadsheetScript() {
   const TTaxJournalWork& w = TaxWork();
-  ReportHook(BoxedLineHook("Export do XLS") +
-                 std::string("Skript pro tabulkový procesor byl zapsán do souboru ["_kam) + w.scriptName +
-                 std::string("]. Na tomto systému se nespouští."_kam));
+  ReportHook(BoxedLineHook("Export do XLS") + std::string("Skript pro tabulkový procesor byl zapsán do souboru ["_kam) +
+             w.scriptName + std::string("]. Na tomto systému se nespouští."_kam));
 }
 
 }  // namespace orb::ledger

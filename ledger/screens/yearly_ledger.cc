@@ -48,7 +48,8 @@ void FromMonthly(TAnnualLedgerRecord& y, const TLedgerRecord& m) {
 
 void FillMonth(TAnnualLedgerRecord& y, const TLedgerRecord& m, int month) {
   if (month == 1) FillAnnualSlot(y.Slot[0], m.PSR_MADATI.ToDouble(), m.PSR_DAL.ToDouble(), 0, 0);
-  FillAnnualSlot(y.Slot[month], m.MO_MADATI.ToDouble(), m.MO_DAL.ToDouble(), m.MO_MNOZS.ToDouble(), m.MO_KUSY.ToDouble());
+  FillAnnualSlot(y.Slot[month], m.MO_MADATI.ToDouble(), m.MO_DAL.ToDouble(), m.MO_MNOZS.ToDouble(),
+                 m.MO_KUSY.ToDouble());
 }
 
 std::string Prefix(std::string_view account, size_t n) { return PadRight(account.substr(0, n), 6); }
@@ -91,7 +92,8 @@ void WriteAnnualDbfRecord(exchange::TDbfFile& dbf, const uint8_t* record) {
   dbf.DbfSetFieldText("TECHNOL", r.TECHNOL.view());
   for (int s = 0; s < kAnnualSlots; ++s) {
     const TReal48* v[4] = {&r.Slot[s].MD, &r.Slot[s].DAL, &r.Slot[s].MNOZS, &r.Slot[s].KUSY};
-    for (int f = 0; f < 4; ++f) dbf.DbfSetFieldText(SlotFieldName(s, f), common::RealToDecimalText(v[f]->ToDouble(), 14, 2));
+    for (int f = 0; f < 4; ++f)
+      dbf.DbfSetFieldText(SlotFieldName(s, f), common::RealToDecimalText(v[f]->ToDouble(), 14, 2));
   }
 }
 

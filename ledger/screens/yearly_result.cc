@@ -176,7 +176,8 @@ std::string ColumnHeading(const TWalk& k) {
     if (exp) s += "\t";
     if (d.Comparison == 1) {
       TStatementDefinition previous = d;
-      put(KindPeriodPrefix(previous) + common::PeriodYearText(common::FirstPeriodOfPreviousYear(common::PeriodSettings.ucetniObdobi)),
+      put(KindPeriodPrefix(previous) +
+              common::PeriodYearText(common::FirstPeriodOfPreviousYear(common::PeriodSettings.ucetniObdobi)),
           cw);
     } else if (exp) {
       s += "PLÁN\t"_kam;
@@ -263,10 +264,10 @@ void PrintClassTotal(TWalk& k) {
   if (!k.d.SumsClass) return;
   const bool revenue = IsRevenue(k.clsText), cost = IsCost(k.clsText);
   if (!revenue && !cost) return;
-  const std::string caption = revenue ? Caption("VyVynosCel", "VÝNOSY CELKEM"_kam, 20)
-                                      : Caption("VyNaklaCel", "NÁKLADY CELKEM"_kam, 20);
-  const std::string label = k.w.exportMode ? "\t" + common::TrimText(caption)
-                                           : Pad(" " + caption + " :", size_t(k.labelWidth - 1));
+  const std::string caption =
+      revenue ? Caption("VyVynosCel", "VÝNOSY CELKEM"_kam, 20) : Caption("VyNaklaCel", "NÁKLADY CELKEM"_kam, 20);
+  const std::string label =
+      k.w.exportMode ? "\t" + common::TrimText(caption) : Pad(" " + caption + " :", size_t(k.labelWidth - 1));
   Row(k, k.cls.r, revenue ? 2 : 1, label, k.details);
 }
 
@@ -339,8 +340,8 @@ void SubtotalSteps(TWalk& k, const TAnnualLedgerRecord& r) {
 }
 
 void PrintResultRow(TWalk& k, std::string_view caption, const TAnnualLedgerRecord& r) {
-  const std::string label =
-      k.w.exportMode ? common::TrimText(caption) + " :" : Pad(common::TrimText(caption) + " :", size_t(k.labelWidth - 1));
+  const std::string label = k.w.exportMode ? common::TrimText(caption) + " :"
+                                           : Pad(common::TrimText(caption) + " :", size_t(k.labelWidth - 1));
   Row(k, r, 2, label, true);
 }
 
@@ -368,8 +369,9 @@ void GroupEnd(TWalk& k) {
     k.out.Empty();
   }
   if (k.w.exportMode && Ins().InsExpDatProGrafy) {
-    const std::string label =
-        k.level == 1 ? std::string() : CompactCode(k) + "\t" + common::TrimText(GroupDimensionName(k.level, k.groupKey));
+    const std::string label = k.level == 1
+                                  ? std::string()
+                                  : CompactCode(k) + "\t" + common::TrimText(GroupDimensionName(k.level, k.groupKey));
     WriteChartGroupRecord(MakeChartGroupRecord(k.group.r, label));
   }
   for (TSum* s : {&k.cls, &k.xx, &k.xxx, &k.xxxx, &k.group, &k.operating, &k.financial, &k.extraordinary}) s->Clear();
@@ -505,8 +507,7 @@ void BuildYearStatement(recfile::TRecordFile* source, TYearStatementWork& w) {
   k.details = d.Accounts || d.SumsXXXX || d.SumsXXX || d.SumsXX;
   k.summaryOnly = (d.SumsClass || d.SumOfClasses || d.ResultAnalysis) && !k.details;
   k.compact = !d.NaturalAccounts && !d.Accounts && !d.SumsXXXX && !d.SumsXXX && !d.SumsXX && !d.SumsClass &&
-              !d.ResultAnalysis && d.SumOfClasses &&
-              (k.level == 2 || (k.level >= 4 && k.level <= 7));
+              !d.ResultAnalysis && d.SumOfClasses && (k.level == 2 || (k.level >= 4 && k.level <= 7));
   const uint8_t savedType = CurrentMonthType();
   SetCurrentMonthType(uint8_t(k.level));
   TReportProgress progress("Vytvářím sestavu výsledovky"_kam, "", common::PeriodSettings.ucetniObdobi);
@@ -551,9 +552,9 @@ void BuildYearStatement(recfile::TRecordFile* source, TYearStatementWork& w) {
     std::string name;
     const bool named = ReadChartAccountName(account, name);
     const std::string label =
-        w.exportMode ? account + "\t" + common::TrimText(name)
-                     : " " + account + " " +
-                           Pad(named ? name : std::string("???"), size_t(std::max(k.labelWidth - 8, 0)));
+        w.exportMode
+            ? account + "\t" + common::TrimText(name)
+            : " " + account + " " + Pad(named ? name : std::string("???"), size_t(std::max(k.labelWidth - 8, 0)));
     if ((accountKind == 1 || accountKind == 2) && d.Accounts) {
       Row(k, x, accountKind, label, false);
     } else if (accountKind == 0 && d.NaturalAccounts) {
@@ -635,7 +636,7 @@ bool BuildComparisonWorkFile(recfile::TRecordFile* main, recfile::TRecordFile* c
 void PrintYearStatementHeader() {
   const TStatementDefinition& d = gHeaderDefinition;
   common::PrintPageHeaderWide(d.Heading1.view(), std::string(d.PlanFlag ? "PLÁN "_kam : "") + d.Heading2.str(),
-                          d.Heading3.view());
+                              d.Heading3.view());
 }
 
 namespace {
@@ -808,8 +809,7 @@ bool RunYearStatement(TYearStatementWork& w, int planFlag, int level, recfile::T
     else if (charts)
       ReportHook(BoxedLineHook("Export sestavy") + std::string("Sestava exportována do souboru : ~"_kam) +
                  ResultChartFileName(d.Level, d.Kind));
-    else
-      ReportHook(BoxedLineHook("Export sestavy") + std::string("Sestava uložena do souboru : ~"_kam) + exportPath);
+    else ReportHook(BoxedLineHook("Export sestavy") + std::string("Sestava uložena do souboru : ~"_kam) + exportPath);
     w.exportText.clear();
   } else {
     print::SetCondenseCode(false);

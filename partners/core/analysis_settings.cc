@@ -25,7 +25,9 @@ constexpr const char* kSourceKeys[6] = {"Faktury", "FakturyArc", "DodListy", "Do
 constexpr bool kSourceDefaults[6] = {true, false, false, false, true, false};
 constexpr const char* kClassNames[5] = {"A", "B", "C", "X", "Z"};
 
-std::string Fixed(double value, int decimals) { return common::TrimText(common::RealToDecimalText(value, 20, decimals)); }
+std::string Fixed(double value, int decimals) {
+  return common::TrimText(common::RealToDecimalText(value, 20, decimals));
+}
 
 // A well-formed number, or false.
 bool ParseNumber(const std::string& text, double& value) {
@@ -79,7 +81,8 @@ void WriteAll(common::TIniFile& ini, const TPartnerAnalysisSettings& s) {
   common::WriteIniValue(ini, kSetup, "SuAuOdb", s.customerAccount);
   common::WriteIniValue(ini, kSetup, "SuAuOdbZal", s.advancesAccount);
   common::WriteIniValue(ini, kSetup, "NadpisVyberu", s.selectionCaption);
-  for (int i = 0; i < 10; ++i) common::WriteIniValue(ini, kSelections, "Vyber" + std::to_string(i), s.selectionCaptions[i]);
+  for (int i = 0; i < 10; ++i)
+    common::WriteIniValue(ini, kSelections, "Vyber" + std::to_string(i), s.selectionCaptions[i]);
   for (int i = 0; i < 5; ++i) common::WriteIniValue(ini, kMenu, "Menu" + std::to_string(i), Flag(s.menuFlags[i]));
 }
 
@@ -119,7 +122,8 @@ void ResetPartnerAnalysis(TPartnerAnalysisSettings& s) {
   s.advancesAccount = common::ReadIniValue(ini, kSetup, "SuAuOdbZal", "324000").substr(0, 6);
   s.selectionCaption = common::ReadIniValue(ini, kSetup, "NadpisVyberu", "Vlastní výběr"_kam).substr(0, 25);
   for (int i = 0; i < 10; ++i)
-    s.selectionCaptions[i] = common::ReadIniValue(ini, kSelections, "Vyber" + std::to_string(i), "Výběr"_kam).substr(0, 25);
+    s.selectionCaptions[i] =
+        common::ReadIniValue(ini, kSelections, "Vyber" + std::to_string(i), "Výběr"_kam).substr(0, 25);
   for (int i = 0; i < 5; ++i) s.menuFlags[i] = ReadFlag(ini, kMenu, "Menu" + std::to_string(i), true);
   WriteAll(ini, s);
   common::SaveIniFileWhenChanged(ini);

@@ -13,21 +13,21 @@
 namespace orb::partners {
 
 struct TPartnerAnalysisSettings {
-  common::TDayNumber processed = 0;  // Datum_Zprac
-  common::TDayNumber from = 0;       // Datum_Od
-  common::TDayNumber to = 0;         // Datum_Do
-  double interestRate = 0;   // Urok
-  bool sources[6] = {};      // Faktury, FakturyArc, DodListy, DodListyArc, Prodejky, ProdejkyArc
-  bool restoreCustomers = false;  // ObnovaOdber
-  bool abcDivision = false;       // ABCRozdeleni
-  uint8_t basis = 0;              // AnalyzaPodle
-  double classLimit[3] = {};      // ATrida, BTrida, CTrida
-  double classCount[5] = {};      // A, B, C, X, Z: ...TridaPocetSubj
-  double classSum[5] = {};        // ...TridaSum
-  double classShare[5] = {};      // XTridaProc, ZTridaProc (read only)
-  std::string customerAccount;    // SuAuOdb, 6
-  std::string advancesAccount;    // SuAuOdbZal, 6
-  std::string selectionCaption;   // NadpisVyberu, 25
+  common::TDayNumber processed = 0;   // Datum_Zprac
+  common::TDayNumber from = 0;        // Datum_Od
+  common::TDayNumber to = 0;          // Datum_Do
+  double interestRate = 0;            // Urok
+  bool sources[6] = {};               // Faktury, FakturyArc, DodListy, DodListyArc, Prodejky, ProdejkyArc
+  bool restoreCustomers = false;      // ObnovaOdber
+  bool abcDivision = false;           // ABCRozdeleni
+  uint8_t basis = 0;                  // AnalyzaPodle
+  double classLimit[3] = {};          // ATrida, BTrida, CTrida
+  double classCount[5] = {};          // A, B, C, X, Z: ...TridaPocetSubj
+  double classSum[5] = {};            // ...TridaSum
+  double classShare[5] = {};          // XTridaProc, ZTridaProc (read only)
+  std::string customerAccount;        // SuAuOdb, 6
+  std::string advancesAccount;        // SuAuOdbZal, 6
+  std::string selectionCaption;       // NadpisVyberu, 25
   std::string selectionCaptions[10];  // Vyber0 ... Vyber9, 25 each
   bool menuFlags[5] = {};             // Menu0 ... Menu4
 };

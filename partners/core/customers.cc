@@ -35,7 +35,9 @@ TPartnerAnalysisSettings& OpenFileSettings() {
 }
 
 // "0" when blank or zero, else as it is.
-std::string ZeroWhenBlank(std::string_view text) { return common::IsBlankOrZero(text) ? std::string("0") : std::string(text); }
+std::string ZeroWhenBlank(std::string_view text) {
+  return common::IsBlankOrZero(text) ? std::string("0") : std::string(text);
+}
 
 bool NotRemoved(const TCustomerRecord& r) { return r.StopEvid == 0; }
 
@@ -114,7 +116,11 @@ void BuildCustomerKey(std::string& result, const uint8_t* record, int keyNumber)
           result = common::MakeSortKey(Cut(r.ObecKPrij.view(), 20) + r.Prijemc1.str());
         break;
       case 8: result = r.CisDruhX.str() + number; break;
-      case 10: case 11: case 12: case 13: case 14:
+      case 10:
+      case 11:
+      case 12:
+      case 13:
+      case 14:
         if (r.Vyber[keyNumber - 10] != 0) result = number;
         break;
       case 15: result = NumberSortKey(r.APodilP, 10, 5) + number; break;
@@ -151,8 +157,8 @@ bool ConvertCustomerRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t&
   if (stored <= kCustomerLengthBeforeCountry) {
     std::string country;
     uint8_t kind = 0;
-    codelists::ClassifyOldTaxId(common::TrimText(r.DicOdber.view()), common::CurrencyState().homeCountryCode.view(), country,
-                                kind);
+    codelists::ClassifyOldTaxId(common::TrimText(r.DicOdber.view()), common::CurrencyState().homeCountryCode.view(),
+                                country, kind);
     r.Zeme = country;
     r.Typ = kind;
   }
@@ -233,18 +239,16 @@ struct TFieldPlace {
 // Offset and size of the stored field of each user-form tag; size 0: none.
 TFieldPlace FieldOfTag(int tag) {
   static constexpr TFieldPlace kPlaces[96] = {
-      {0, 0},      {4, 7},      {116, 9},   {263, 17},  {875, 3},   {878, 1},   {125, 7},   {497, 7},
-      {11, 26},    {37, 1},     {38, 26},   {64, 26},   {90, 26},   {132, 21},  {153, 21},  {174, 21},
-      {195, 21},   {216, 6},    {222, 17},  {239, 6},   {245, 6},   {251, 1},   {252, 5},   {257, 6},
-      {280, 6},    {286, 26},   {312, 16},  {328, 26},  {354, 16},  {370, 16},  {386, 1},   {387, 2},
-      {389, 1},    {390, 26},   {416, 81},  {504, 81},  {585, 26},  {611, 26},  {637, 26},  {663, 26},
-      {689, 26},   {715, 26},   {741, 26},  {767, 6},   {773, 41},  {814, 41},  {855, 1},   {856, 6},
-      {862, 3},    {865, 7},    {872, 2},   {874, 1},   {879, 4},   {883, 4},   {0, 0},     {887, 16},
-      {903, 4},    {907, 4},    {911, 1},   {912, 4},   {916, 4},   {920, 4},   {924, 6},   {930, 6},
-      {936, 6},    {942, 6},    {948, 6},   {954, 6},   {960, 6},   {966, 6},   {0, 0},     {972, 4},
-      {976, 4},    {980, 6},    {986, 6},   {992, 6},   {998, 1},   {999, 1},   {1000, 1},  {1001, 1},
-      {1002, 1},   {1003, 1},   {1004, 1},  {1005, 1},  {1006, 1},  {1007, 1},  {1008, 4},  {1012, 6},
-      {1018, 1},   {1019, 1},   {1020, 1},  {1021, 1},  {1022, 6},  {1028, 6},  {0, 0},     {1034, 4},
+      {0, 0},    {4, 7},    {116, 9},  {263, 17}, {875, 3},  {878, 1},  {125, 7},  {497, 7},  {11, 26},  {37, 1},
+      {38, 26},  {64, 26},  {90, 26},  {132, 21}, {153, 21}, {174, 21}, {195, 21}, {216, 6},  {222, 17}, {239, 6},
+      {245, 6},  {251, 1},  {252, 5},  {257, 6},  {280, 6},  {286, 26}, {312, 16}, {328, 26}, {354, 16}, {370, 16},
+      {386, 1},  {387, 2},  {389, 1},  {390, 26}, {416, 81}, {504, 81}, {585, 26}, {611, 26}, {637, 26}, {663, 26},
+      {689, 26}, {715, 26}, {741, 26}, {767, 6},  {773, 41}, {814, 41}, {855, 1},  {856, 6},  {862, 3},  {865, 7},
+      {872, 2},  {874, 1},  {879, 4},  {883, 4},  {0, 0},    {887, 16}, {903, 4},  {907, 4},  {911, 1},  {912, 4},
+      {916, 4},  {920, 4},  {924, 6},  {930, 6},  {936, 6},  {942, 6},  {948, 6},  {954, 6},  {960, 6},  {966, 6},
+      {0, 0},    {972, 4},  {976, 4},  {980, 6},  {986, 6},  {992, 6},  {998, 1},  {999, 1},  {1000, 1}, {1001, 1},
+      {1002, 1}, {1003, 1}, {1004, 1}, {1005, 1}, {1006, 1}, {1007, 1}, {1008, 4}, {1012, 6}, {1018, 1}, {1019, 1},
+      {1020, 1}, {1021, 1}, {1022, 6}, {1028, 6}, {0, 0},    {1034, 4},
   };
   return tag >= 1 && tag <= 95 ? kPlaces[tag] : TFieldPlace{0, 0};
 }

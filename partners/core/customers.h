@@ -69,11 +69,11 @@ void CopyCustomerField(int tag, const TCustomerRecord& source, TCustomerRecord& 
 // The lookups use the table's current buffer (zeroed, the searched value
 // put in, read into it). Blanks or defaults when the customer is missing
 // or the file is closed.
-std::string GetCustomerName(std::string_view number);           // 25
+std::string GetCustomerName(std::string_view number);  // 25
 int16_t GetCustomerDueDays(std::string_view number);
 double GetCustomerPenaltyRate(std::string_view number);
-std::string GetCustomerNameByVatId(std::string_view taxId);     // 25
-std::string FormatCustomerByIco(std::string_view companyId);    // 50
+std::string GetCustomerNameByVatId(std::string_view taxId);   // 25
+std::string FormatCustomerByIco(std::string_view companyId);  // 50
 // The customer with this IČ (normalised to 8) into the table's buffer; false
 // for a blank IČ, a closed file or no such customer.
 bool FindCustomerByIco(std::string_view companyId);

@@ -27,7 +27,7 @@ enum TKind : uint8_t {
   kByte,      // right-aligned in the field's width
   kByteRaw,   // the decimal text of the byte, converted untrimmed on import
   kWord,
-  kWordRaw,   // the route: picture "#####" on export
+  kWordRaw,  // the route: picture "#####" on export
   kInt32,
   kReal,
   kDate,
@@ -208,7 +208,10 @@ void WriteCustomerDbfRecord(exchange::TDbfFile& dbf, const TCustomerRecord& r) {
     const uint8_t* at = base + f.offset;
     std::string text;
     switch (f.kind) {
-      case kText: case kIco: case kBankCode: case kAccount: text = StoredText(at); break;
+      case kText:
+      case kIco:
+      case kBankCode:
+      case kAccount: text = StoredText(at); break;
       case kDic: text = common::TrimText(StoredText(at)); break;
       case kByte: text = RightAligned(std::to_string(*at), f.length); break;
       case kByteRaw: text = std::to_string(*at); break;
@@ -252,12 +255,15 @@ void ReadCustomerDbfRecord(const exchange::TDbfFile& dbf, TCustomerRecord& r) {
     uint8_t* at = base + f.offset;
     const std::string raw = dbf.DbfGetFieldText(f.name);
     switch (f.kind) {
-      case kText: case kDic: StoreText(at, f.length, TrimRight(raw)); break;
+      case kText:
+      case kDic: StoreText(at, f.length, TrimRight(raw)); break;
       case kIco: StoreText(at, 8, common::ZeroPadNumber(common::TrimText(raw), 8)); break;
       case kBankCode: StoreText(at, 4, codelists::NormalizeBankCode(raw)); break;
       case kAccount: StoreText(at, 16, codelists::FormatBankAccountNumber(raw)); break;
-      case kByte: case kByteRaw: *at = uint8_t(DbfNumberLowBits(raw, 8)); break;
-      case kWord: case kWordRaw: {
+      case kByte:
+      case kByteRaw: *at = uint8_t(DbfNumberLowBits(raw, 8)); break;
+      case kWord:
+      case kWordRaw: {
         const uint16_t w = uint16_t(DbfNumberLowBits(raw, 16));
         std::memcpy(at, &w, 2);
         break;
@@ -281,7 +287,8 @@ void ReadCustomerDbfRecord(const exchange::TDbfFile& dbf, TCustomerRecord& r) {
       }
       case kBool: *at = raw == "T" ? 1 : 0; break;
       case kChar: *at = raw.empty() ? 0 : uint8_t(raw[0]); break;
-      case kTypeName: case kBlank: break;
+      case kTypeName:
+      case kBlank: break;
     }
   }
 }

@@ -29,7 +29,9 @@ using codelists::Pad;
 
 const TSupplierRecord& Rec(const uint8_t* p) { return RecordAt<TSupplierRecord>(p); }
 
-std::string ZeroWhenBlank(std::string_view text) { return common::IsBlankOrZero(text) ? std::string("0") : std::string(text); }
+std::string ZeroWhenBlank(std::string_view text) {
+  return common::IsBlankOrZero(text) ? std::string("0") : std::string(text);
+}
 
 std::string Number(std::string_view number) { return common::RightAlignNumber(ZeroWhenBlank(Cut(number, 6)), 6); }
 
@@ -121,8 +123,8 @@ bool ConvertSupplierRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t&
   if (stored <= kSupplierLengthBeforeCountry && common::TrimText(r.Zeme.view()).empty()) {
     std::string country;
     uint8_t kind = 0;
-    codelists::ClassifyOldTaxId(common::TrimText(r.DicDoda.view()), common::CurrencyState().homeCountryCode.view(), country,
-                                kind);
+    codelists::ClassifyOldTaxId(common::TrimText(r.DicDoda.view()), common::CurrencyState().homeCountryCode.view(),
+                                country, kind);
     r.Zeme = country;
     r.Typ = kind;
     if (LooksLikeCustomsOffice(r.NazDoda1.view(), r.NazDoda2.view())) r.Typ = 2;

@@ -92,8 +92,7 @@ void StoreCountry(recfile::TRecordFile* file, const TCountryRecord& r) {
   int32_t number = 0;
   if (FindByCode(file, r.Kod.view(), stored, number))
     recfile::UpdateRecord(file, Bytes(stored), reinterpret_cast<const uint8_t*>(&r), number);
-  else
-    recfile::AddRecordWithKeys(file, reinterpret_cast<const uint8_t*>(&r));
+  else recfile::AddRecordWithKeys(file, reinterpret_cast<const uint8_t*>(&r));
   recfile::ResetEngineStatus();
 }
 

@@ -40,8 +40,8 @@ void CloseCountryFile();
 bool IsCountryFileOpen();
 void NewCountryRecord();
 
-std::string GetCountryName(std::string_view code);             // 25
-std::string GetCountryCodeByNumber(std::string_view number);   // 2
+std::string GetCountryName(std::string_view code);            // 25
+std::string GetCountryCodeByNumber(std::string_view number);  // 2
 
 // "Doplnit země EU": after the warning question, the 25 member states of
 // the built-in table written over or added; number A up to the working date

@@ -66,9 +66,13 @@ void StoreForm() {
 }
 
 const std::string_view kHints[7] = {
-    "Kód země - pouze písmena [XX]"_kam, "Stát Evropské unie"_kam, "Kód země - pouze čísla [XXX]"_kam,
-    "Limit pro dodání zboží formou zásilkového prodeje osobám neregistrovaným k DPH"_kam, "Název země"_kam,
-    "Název země"_kam, "Kód měny - písmena"_kam};
+    "Kód země - pouze písmena [XX]"_kam,
+    "Stát Evropské unie"_kam,
+    "Kód země - pouze čísla [XXX]"_kam,
+    "Limit pro dodání zboží formou zásilkového prodeje osobám neregistrovaným k DPH"_kam,
+    "Název země"_kam,
+    "Název země"_kam,
+    "Kód měny - písmena"_kam};
 
 void ShowCountryHint(ui::TEntryScreen& s) {
   if (s.current == nullptr || s.current->number > 6) return;
@@ -130,15 +134,10 @@ void ReadCountryForList(int32_t number) {
 void BuildCountrySearchField(ui::TEntryScreen& screen, recfile::TRecordFile* table, bool) {
   gSearch = TCountryForm{};
   switch (CurrentOrder(table)) {
-    case 1:
-      ui::AddStringField(screen, "  Kód země : "_kam, 2, 3, "!!", 2, 16, 2, 0, nullptr, gSearch.code);
-      break;
-    case 3:
-      ui::AddStringField(screen, "Číslo země : "_kam, 2, 3, "999", 2, 16, 3, 0, nullptr, gSearch.number);
-      break;
+    case 1: ui::AddStringField(screen, "  Kód země : "_kam, 2, 3, "!!", 2, 16, 2, 0, nullptr, gSearch.code); break;
+    case 3: ui::AddStringField(screen, "Číslo země : "_kam, 2, 3, "999", 2, 16, 3, 0, nullptr, gSearch.number); break;
     case 4:
-      ui::AddStringField(screen, "Název země : "_kam, 2, 3, std::string(30, '!'), 2, 16, 30, 0, nullptr,
-                         gSearch.name1);
+      ui::AddStringField(screen, "Název země : "_kam, 2, 3, std::string(30, '!'), 2, 16, 30, 0, nullptr, gSearch.name1);
       break;
     default: break;
   }
@@ -158,11 +157,11 @@ void BuildCountrySearchKey(std::string& key, int, recfile::TRecordFile* table) {
 
 void ChooseCountryOrder(recfile::TRecordFile* file) {
   if (file == nullptr) return;
-  const int chosen = codelists::ChooseFromMenu(
-      25, 8, " Klíč třídění "_kam,
-      {std::string("1. Kód - všechny země"_kam), std::string("2. Kód - pouze země EU"_kam),
-       std::string("3. Číslo země"_kam), std::string("4. Název země"_kam)},
-      CurrentOrder(file));
+  const int chosen =
+      codelists::ChooseFromMenu(25, 8, " Klíč třídění "_kam,
+                                {std::string("1. Kód - všechny země"_kam), std::string("2. Kód - pouze země EU"_kam),
+                                 std::string("3. Číslo země"_kam), std::string("4. Název země"_kam)},
+                                CurrentOrder(file));
   if (chosen <= 0) return;
   file->CurrentKey = uint16_t(chosen);
   BuildCountryKey(file->CurrentKeyText, Bytes(CountryFile().Record), file->CurrentKey);

@@ -73,11 +73,12 @@ bool IsCountryLocked(const TCustomerRecord& r) {
   return CustomerCardOptions().euMode && codelists::HasCountryPrefix(common::TrimText(r.DicOdber.view()));
 }
 
-THook<int32_t(std::string_view, std::string_view)> IssuedInvoicesIcoHook{[](std::string_view, std::string_view) {
-  WriteProgramLogLine(
-      "Nové IČ odběratele nebylo doplněno do vystavených faktur: fakturace není k dispozici."_kam);
-  return int32_t(0);
-}, TStandIn{"IssuedInvoicesIcoHook", "trade-documents"}};
+THook<int32_t(std::string_view, std::string_view)> IssuedInvoicesIcoHook{
+    [](std::string_view, std::string_view) {
+      WriteProgramLogLine("Nové IČ odběratele nebylo doplněno do vystavených faktur: fakturace není k dispozici."_kam);
+      return int32_t(0);
+    },
+    TStandIn{"IssuedInvoicesIcoHook", "trade-documents"}};
 
 void SetIssuedInvoicesCompanyId(std::string_view ico, std::string_view customerNumber) {
   const int32_t changed = IssuedInvoicesIcoHook(ico, customerNumber);
@@ -126,32 +127,101 @@ TCustomerCardCheckResult CheckCustomerCardRecord(const TCustomerRecord& r, const
 
 std::string CustomerFieldDescription(int tag) {
   static const std::string_view kTexts[96] = {
-      "", "Číslo odběratele"_kam, "Identifikační číslo odběratele"_kam, "Daňové identifikační číslo"_kam, "Kód země"_kam,
-      "Typ subjektu pro účely DPH - mezerníkem"_kam, "SuAu odběratele"_kam, "SuAu pro zálohy"_kam, "Název odběratele 1"_kam,
-      "Typ odběratele, výběr pro fakturaci dodacích listů"_kam, "Název odběratele 2"_kam, "Adresa odběratele"_kam,
-      "Obec odběratele"_kam, "Příjemce - název 3"_kam, "Příjemce - adresa, ulice "_kam, "Příjemce - název 1"_kam,
-      "Příjemce - název 2"_kam, "PSČ"_kam, "Bankovní účet"_kam, "Počet dnů splatnosti"_kam, "Smluvní úrok z prodlení"_kam,
-      "Číslo formuláře pro tisk"_kam, "Kód banky"_kam, "Korekce ceny [+]přirážka [-]sleva"_kam, "Oblast",
-      "Statutární zástupce - jméno"_kam, "Statutární zástupce - telefon"_kam, "Obchodní zástupce - jméno"_kam,
-      "Obchodní zástupce - telefon"_kam, "Fax", "Číslo ceníku ve skladové kartě. <0>..základní cena"_kam,
-      "Skupina odběratelů - pouze pro tisk"_kam, "Zákaz slevy"_kam, "Název odběratele 3"_kam, "Varování"_kam, "Poznámka"_kam, "Pole1",
-      "Pole2", "Pole3", "Pole4", "Pole5", "Pole6", "Příjemce - obec"_kam, "Příjemce - PSČ"_kam, "EMailová adresa"_kam,
-      "www stránky"_kam, "CENA = cenová skupina odběratele <--> cenová skupina skladové položky"_kam, "Sklad",
-      "Druh pohybu", "Dealer", "Trasa", "Forma úhrady - mezerníkem"_kam, "Kód měny"_kam, "Finanční úřad"_kam, "Další údaje"_kam,
-      "Druh subjektu pro analýzu"_kam, "Datum založení karty odběratele do evidence"_kam,
-      "Datum uzavření karty odběratele"_kam, "ABC-Třída odběratele pro analýzu"_kam, "ABC-Počátek sledovaného období"_kam,
-      "ABC-Konec sledovaného období"_kam, "ABC-Počet dnů sledovaného období"_kam,
-      "ABC-Hodnota plnění v nákupních cenách bez DPH"_kam, "ABC-Hodnota plnění v prodejních cenách bez DPH"_kam,
-      "ABC-Hodnota plnění s nulovou nákupní cenou"_kam, "ABC-Hodnota obchodní marže"_kam,
-      "ABC-Absolutní hodnota obchodní marže v procentech"_kam, "Podíl[%] z celkového prodeje za období"_kam,
-      "ABC-Fakturovaná hodnota včetně DPH"_kam, "ABC-Uhrazená hodnota faktur včetně DPH"_kam, "ABC-Zbývá k úhradě vč.DPH"_kam,
-      "Datum první dodávky"_kam, "Datum poslední dodávky"_kam, "Průměrná splatnost"_kam, "Úvěr z úhrad po splatnosti"_kam,
-      "Maximální povolená hodnota neuhrazených faktur"_kam, "Vlastní výběr 0"_kam, "Vlastní výběr 1"_kam, "Vlastní výběr 2"_kam,
-      "Vlastní výběr 3"_kam, "Vlastní výběr 4"_kam, "Vlastní výběr 5"_kam, "Vlastní výběr 6"_kam, "Vlastní výběr 7"_kam,
-      "Vlastní výběr 8"_kam, "Vlastní výběr 9"_kam, "A-Počet všech obchodních případů-FA"_kam,
-      "A-Průměrná hodnota jednoho případu-FA"_kam, "Hlídat limit úvěru"_kam, "Odběratel vyřazen z evidence"_kam,
-      "Odběratel vyřazen z analýzy"_kam, "Zákaz obchodování"_kam, "ABC-Hodnota vystavených dodacích listů "_kam,
-      "ABC-Hodnota z fakturovaných DL"_kam, "ABC-Hodnota nefakturovaných DL"_kam};
+      "",
+      "Číslo odběratele"_kam,
+      "Identifikační číslo odběratele"_kam,
+      "Daňové identifikační číslo"_kam,
+      "Kód země"_kam,
+      "Typ subjektu pro účely DPH - mezerníkem"_kam,
+      "SuAu odběratele"_kam,
+      "SuAu pro zálohy"_kam,
+      "Název odběratele 1"_kam,
+      "Typ odběratele, výběr pro fakturaci dodacích listů"_kam,
+      "Název odběratele 2"_kam,
+      "Adresa odběratele"_kam,
+      "Obec odběratele"_kam,
+      "Příjemce - název 3"_kam,
+      "Příjemce - adresa, ulice "_kam,
+      "Příjemce - název 1"_kam,
+      "Příjemce - název 2"_kam,
+      "PSČ"_kam,
+      "Bankovní účet"_kam,
+      "Počet dnů splatnosti"_kam,
+      "Smluvní úrok z prodlení"_kam,
+      "Číslo formuláře pro tisk"_kam,
+      "Kód banky"_kam,
+      "Korekce ceny [+]přirážka [-]sleva"_kam,
+      "Oblast",
+      "Statutární zástupce - jméno"_kam,
+      "Statutární zástupce - telefon"_kam,
+      "Obchodní zástupce - jméno"_kam,
+      "Obchodní zástupce - telefon"_kam,
+      "Fax",
+      "Číslo ceníku ve skladové kartě. <0>..základní cena"_kam,
+      "Skupina odběratelů - pouze pro tisk"_kam,
+      "Zákaz slevy"_kam,
+      "Název odběratele 3"_kam,
+      "Varování"_kam,
+      "Poznámka"_kam,
+      "Pole1",
+      "Pole2",
+      "Pole3",
+      "Pole4",
+      "Pole5",
+      "Pole6",
+      "Příjemce - obec"_kam,
+      "Příjemce - PSČ"_kam,
+      "EMailová adresa"_kam,
+      "www stránky"_kam,
+      "CENA = cenová skupina odběratele <--> cenová skupina skladové položky"_kam,
+      "Sklad",
+      "Druh pohybu",
+      "Dealer",
+      "Trasa",
+      "Forma úhrady - mezerníkem"_kam,
+      "Kód měny"_kam,
+      "Finanční úřad"_kam,
+      "Další údaje"_kam,
+      "Druh subjektu pro analýzu"_kam,
+      "Datum založení karty odběratele do evidence"_kam,
+      "Datum uzavření karty odběratele"_kam,
+      "ABC-Třída odběratele pro analýzu"_kam,
+      "ABC-Počátek sledovaného období"_kam,
+      "ABC-Konec sledovaného období"_kam,
+      "ABC-Počet dnů sledovaného období"_kam,
+      "ABC-Hodnota plnění v nákupních cenách bez DPH"_kam,
+      "ABC-Hodnota plnění v prodejních cenách bez DPH"_kam,
+      "ABC-Hodnota plnění s nulovou nákupní cenou"_kam,
+      "ABC-Hodnota obchodní marže"_kam,
+      "ABC-Absolutní hodnota obchodní marže v procentech"_kam,
+      "Podíl[%] z celkového prodeje za období"_kam,
+      "ABC-Fakturovaná hodnota včetně DPH"_kam,
+      "ABC-Uhrazená hodnota faktur včetně DPH"_kam,
+      "ABC-Zbývá k úhradě vč.DPH"_kam,
+      "Datum první dodávky"_kam,
+      "Datum poslední dodávky"_kam,
+      "Průměrná splatnost"_kam,
+      "Úvěr z úhrad po splatnosti"_kam,
+      "Maximální povolená hodnota neuhrazených faktur"_kam,
+      "Vlastní výběr 0"_kam,
+      "Vlastní výběr 1"_kam,
+      "Vlastní výběr 2"_kam,
+      "Vlastní výběr 3"_kam,
+      "Vlastní výběr 4"_kam,
+      "Vlastní výběr 5"_kam,
+      "Vlastní výběr 6"_kam,
+      "Vlastní výběr 7"_kam,
+      "Vlastní výběr 8"_kam,
+      "Vlastní výběr 9"_kam,
+      "A-Počet všech obchodních případů-FA"_kam,
+      "A-Průměrná hodnota jednoho případu-FA"_kam,
+      "Hlídat limit úvěru"_kam,
+      "Odběratel vyřazen z evidence"_kam,
+      "Odběratel vyřazen z analýzy"_kam,
+      "Zákaz obchodování"_kam,
+      "ABC-Hodnota vystavených dodacích listů "_kam,
+      "ABC-Hodnota z fakturovaných DL"_kam,
+      "ABC-Hodnota nefakturovaných DL"_kam};
   if (tag == 95) return std::string("ABC-Počet nefakturovaných DL"_kam);
   if (tag < 1 || tag > 94) return "";
   return std::string(kTexts[tag]);
@@ -160,10 +230,11 @@ std::string CustomerFieldDescription(int tag) {
 void WarnZeroIcoWithCreditLimit(const TCustomerRecord& r) {
   if (r.LimitOn == 0 || !common::IsBlankOrZero(r.IcoOdber.view())) return;
   WarningHook(BoxedLineHook("! Varování !"_kam) + std::string("Odběratel : "_kam) + "\x01" +
-              common::TrimText(r.NazOdbe1.view()) + "\x01~~" + std::string("Má nulové <"_kam) + "\x02" + std::string("IČ"_kam) + "\x02" +
+              common::TrimText(r.NazOdbe1.view()) + "\x01~~" + std::string("Má nulové <"_kam) + "\x02" +
+              std::string("IČ"_kam) + "\x02" +
               std::string("> a současně je u něj nastaveno hlídání úvěrového limitu."_kam) + "~~" +
-              std::string("Pro vyhledání neuhrazených faktur musí být <"_kam) + "\x02" + std::string("IČ"_kam) + "\x02" +
-              std::string("> nenulové."_kam));
+              std::string("Pro vyhledání neuhrazených faktur musí být <"_kam) + "\x02" + std::string("IČ"_kam) +
+              "\x02" + std::string("> nenulové."_kam));
 }
 
 namespace {
@@ -185,16 +256,17 @@ struct TStringPlace {
   int tag;
   uint16_t offset, width;
 };
-#define PLACE(tag, field) {tag, uint16_t(offsetof(TCustomerRecord, field)), uint16_t(sizeof(TCustomerRecord::field) - 1)}
-const TStringPlace kStrings[] = {
-    PLACE(1, CislOdbe),   PLACE(2, IcoOdber),   PLACE(3, DicOdber),   PLACE(4, Zeme),      PLACE(6, SuAuOdbe),
-    PLACE(7, SuAuZalo),   PLACE(8, NazOdbe1),   PLACE(10, NazOdbe2),  PLACE(11, Adresa1),  PLACE(12, Adresa2),
-    PLACE(13, KonPrij1),  PLACE(14, KonPrij2),  PLACE(15, Prijemc1),  PLACE(16, Prijemc2), PLACE(17, Psc),
-    PLACE(18, UcetBa),    PLACE(22, KodBanky),  PLACE(24, Oblast),    PLACE(25, SZastupce), PLACE(26, STelefon),
-    PLACE(27, OZastupce), PLACE(28, OTelefon),  PLACE(29, Fax),       PLACE(33, NazOdbe3), PLACE(34, Varovani),
-    PLACE(35, Poznamka),  PLACE(42, ObecKPrij), PLACE(43, PscK),      PLACE(44, Email),    PLACE(45, Www),
-    PLACE(47, SkladOdb),  PLACE(48, DpOdb),     PLACE(49, Dealer),    PLACE(52, KodMeny),  PLACE(53, FinUrad),
-    PLACE(55, CisDruhX)};
+#define PLACE(tag, field) \
+  { tag, uint16_t(offsetof(TCustomerRecord, field)), uint16_t(sizeof(TCustomerRecord::field) - 1) }
+const TStringPlace kStrings[] = {PLACE(1, CislOdbe),   PLACE(2, IcoOdber),  PLACE(3, DicOdber),   PLACE(4, Zeme),
+                                 PLACE(6, SuAuOdbe),   PLACE(7, SuAuZalo),  PLACE(8, NazOdbe1),   PLACE(10, NazOdbe2),
+                                 PLACE(11, Adresa1),   PLACE(12, Adresa2),  PLACE(13, KonPrij1),  PLACE(14, KonPrij2),
+                                 PLACE(15, Prijemc1),  PLACE(16, Prijemc2), PLACE(17, Psc),       PLACE(18, UcetBa),
+                                 PLACE(22, KodBanky),  PLACE(24, Oblast),   PLACE(25, SZastupce), PLACE(26, STelefon),
+                                 PLACE(27, OZastupce), PLACE(28, OTelefon), PLACE(29, Fax),       PLACE(33, NazOdbe3),
+                                 PLACE(34, Varovani),  PLACE(35, Poznamka), PLACE(42, ObecKPrij), PLACE(43, PscK),
+                                 PLACE(44, Email),     PLACE(45, Www),      PLACE(47, SkladOdb),  PLACE(48, DpOdb),
+                                 PLACE(49, Dealer),    PLACE(52, KodMeny),  PLACE(53, FinUrad),   PLACE(55, CisDruhX)};
 #undef PLACE
 
 // The offset of the record's 32-bit fields shown on the card (dates and
@@ -281,7 +353,19 @@ bool DisplayedText(ui::TEntryScreen& s, int tag, std::string& text) {
 }
 
 // The field kinds of the card.
-enum TCardKind : uint8_t { fkText, fkByte, fkWord, fkReal, fkCheck, fkDate, fkLong, fkChar, fkType, fkPayment, fkButton };
+enum TCardKind : uint8_t {
+  fkText,
+  fkByte,
+  fkWord,
+  fkReal,
+  fkCheck,
+  fkDate,
+  fkLong,
+  fkChar,
+  fkType,
+  fkPayment,
+  fkButton
+};
 struct TCardFieldKind {
   std::string_view keyword;
   TCardKind kind;
@@ -472,10 +556,12 @@ void AddCustomerCardField(ui::TEntryScreen& s, int tag, std::string_view prompt,
   switch (k.kind) {
     case fkText:
       if (tag == 3) ui::SetDefaultOption0004(false);
-      if (tag == 55) ui::AddPictureStringField(s, prompt, promptRow, promptColumn, picture, fieldRow, fieldColumn,
-                                               15, help, CheckOfTag(tag), gCard.s[tag]);
-      else ui::AddStringField(s, prompt, promptRow, promptColumn, picture, fieldRow, fieldColumn, k.width, help,
-                              CheckOfTag(tag), gCard.s[tag]);
+      if (tag == 55)
+        ui::AddPictureStringField(s, prompt, promptRow, promptColumn, picture, fieldRow, fieldColumn, 15, help,
+                                  CheckOfTag(tag), gCard.s[tag]);
+      else
+        ui::AddStringField(s, prompt, promptRow, promptColumn, picture, fieldRow, fieldColumn, k.width, help,
+                           CheckOfTag(tag), gCard.s[tag]);
       if (tag == 3) ui::SetDefaultOption0004(true);
       break;
     case fkByte:
@@ -499,16 +585,16 @@ void AddCustomerCardField(ui::TEntryScreen& s, int tag, std::string_view prompt,
                        gCard.longs[tag]);
       break;
     case fkLong:
-      ui::AddLongIntField(s, prompt, promptRow, promptColumn, picture, fieldRow, fieldColumn, help,
-                          int32_t(k.minimum), int32_t(k.maximum), gCard.longs[tag]);
+      ui::AddLongIntField(s, prompt, promptRow, promptColumn, picture, fieldRow, fieldColumn, help, int32_t(k.minimum),
+                          int32_t(k.maximum), gCard.longs[tag]);
       break;
     case fkChar:
       ui::AddCharField(s, prompt, promptRow, promptColumn, picture, fieldRow, fieldColumn, help, char(k.minimum),
                        char(k.maximum), r.Abc);
       break;
     case fkType:
-      ui::AddCustomField(s, prompt, promptRow, promptColumn, picture, fieldRow, fieldColumn, help, 1,
-                         VatPayerKindText, &r.Typ);
+      ui::AddCustomField(s, prompt, promptRow, promptColumn, picture, fieldRow, fieldColumn, help, 1, VatPayerKindText,
+                         &r.Typ);
       break;
     case fkPayment:
       ui::AddCustomField(s, prompt, promptRow, promptColumn, picture, fieldRow, fieldColumn, help, 1, PaymentFormText,
@@ -606,10 +692,12 @@ void DrawFixedCardFrame(ui::TEntryScreen& s) {
   std::string line;
   for (int i = 0; i < 69; ++i) line += "─"_kam;
   for (int row : {5, 11, 14, 17}) ui::WriteInWindow(1, row, line, s.promptColor);
-  const struct { int column, row; std::string_view text; } kTitles[] = {
-      {11, 5, " Adresa odběratele "_kam},     {48, 5, " Adresa příjemce "_kam},
-      {11, 11, " Statutární zástupce "_kam},  {45, 11, " Bankovní spojení "_kam},
-      {11, 14, " Zmocněnec pro jednání "_kam}, {45, 14, " Doplňující údaje "_kam}};
+  const struct {
+    int column, row;
+    std::string_view text;
+  } kTitles[] = {{11, 5, " Adresa odběratele "_kam},      {48, 5, " Adresa příjemce "_kam},
+                 {11, 11, " Statutární zástupce "_kam},   {45, 11, " Bankovní spojení "_kam},
+                 {11, 14, " Zmocněnec pro jednání "_kam}, {45, 14, " Doplňující údaje "_kam}};
   for (const auto& t : kTitles) ui::WriteInWindow(t.column, t.row, t.text, s.promptColor);
 }
 
@@ -781,8 +869,7 @@ std::string& CardFormName() {
   return name;
 }
 
-void BuildCustomerCard(recfile::TRecordFile* table, int x1, int y1, int x2, int y2,
-                       const ui::TDialogColors& colours) {
+void BuildCustomerCard(recfile::TRecordFile* table, int x1, int y1, int x2, int y2, const ui::TDialogColors& colours) {
   ui::TEntryScreen* s = ui::OpenRecordFormScreen(table, x1, y1, x2, y2, std::string(" Odběratel "_kam), colours, 1);
   ui::SetFieldDelimiters(*s, '[', ']', colours[11], colours[12]);
   // The country follows the DIČ prefix by the same global switch as the
@@ -822,8 +909,8 @@ void BuildCustomerCard(recfile::TRecordFile* table, int x1, int y1, int x2, int 
 std::string& CustomerCardFormName() { return CardFormName(); }
 
 void EditCustomerExtraData(const ui::TDialogColors& colours) {
-  ui::TWindow* w = ui::MakeWindow(20, 10, 60, 17, true, true, true, colours[0], colours[1], colours[2],
-                                  " Další údaje "_kam);
+  ui::TWindow* w =
+      ui::MakeWindow(20, 10, 60, 17, true, true, true, colours[0], colours[1], colours[2], " Další údaje "_kam);
   if (w == nullptr || !ui::DisplayWindow(w)) ui::OutOfMemoryHalt();
   ui::TEntryScreen s;
   ui::InitEntryScreen(s);

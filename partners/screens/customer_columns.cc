@@ -26,18 +26,18 @@ using print::TColumnRequest;
 
 // What a column shows and how it answers the generator.
 enum TKind : uint8_t {
-  kText,      // a stored text
-  kCode,      // a byte or a word code
-  kCount,     // the shown count of the current level
-  kVatName,   // the name of the VAT subject type
-  kPayText,   // the text of the payment form
-  kDate,      // a day number
-  kAbc,       // the ABC class letter
-  kDays,      // A_DNYCELKM, an int32 without sums
-  kReal,      // a 6-byte real with its sum
+  kText,     // a stored text
+  kCode,     // a byte or a word code
+  kCount,    // the shown count of the current level
+  kVatName,  // the name of the VAT subject type
+  kPayText,  // the text of the payment form
+  kDate,     // a day number
+  kAbc,      // the ABC class letter
+  kDays,     // A_DNYCELKM, an int32 without sums
+  kReal,     // a 6-byte real with its sum
   kStillToPay,
-  kCases,     // A_POCETFA, an int32 with its sum
-  kChoice,    // an own-selection flag
+  kCases,   // A_POCETFA, an int32 with its sum
+  kChoice,  // an own-selection flag
 };
 
 // Value text of a code column.
@@ -48,19 +48,19 @@ struct TColumn {
   std::string_view heading;
   std::string_view description;
   uint16_t offset = 0;
-  uint8_t width = 0;          // text width; value width of a code
-  bool digits = false;        // text condition by digits
-  bool czech = false;         // text test by the Czech sort order
-  bool word = false;          // a 16-bit code
-  std::string_view picture;   // condition picture of a code, number picture of a real
-  bool byteKey = false;       // code sorted by ByteKey (else WordKey)
+  uint8_t width = 0;         // text width; value width of a code
+  bool digits = false;       // text condition by digits
+  bool czech = false;        // text test by the Czech sort order
+  bool word = false;         // a 16-bit code
+  std::string_view picture;  // condition picture of a code, number picture of a real
+  bool byteKey = false;      // code sorted by ByteKey (else WordKey)
   uint8_t codeText = ctRight;
-  bool groups = false;        // request 6 groups
-  uint8_t sumWidth = 0;       // width of the fill text of a code
-  bool descending = false;    // real sorted by the descending number key
+  bool groups = false;      // request 6 groups
+  uint8_t sumWidth = 0;     // width of the fill text of a code
+  bool descending = false;  // real sorted by the descending number key
   uint8_t keyWidth = 0, keyDecimals = 0;
-  bool average = false;       // the total line shows the average
-  uint8_t sum = 0;            // the sum field of a real
+  bool average = false;  // the total line shows the average
+  uint8_t sum = 0;       // the sum field of a real
 };
 
 constexpr TColumn Base(TKind kind, std::string_view h, std::string_view d) {
@@ -179,24 +179,29 @@ constexpr std::array<TColumn, kCustomerColumnCount> kColumns = {
     D("DAT.ZAČATE "_kam, "A-Počátek sledovaného období"_kam, AT(APocatObd)),
     D("DAT.KONEC  ", "A-Konec sledovaného období"_kam, AT(AKonecObd)),
     Other(kDays, "PO-DNŮ "_kam, "A-Počet dnů sledovaného období"_kam, AT(ADnyCelkm)),
-    N("PLNĚNÍ SKL.CENY "_kam, "A-Plnění v skladových cenách"_kam, AT(ANakupH), kMoney, 15, 2, false, false, csStockPrices),
+    N("PLNĚNÍ SKL.CENY "_kam, "A-Plnění v skladových cenách"_kam, AT(ANakupH), kMoney, 15, 2, false, false,
+      csStockPrices),
     N("NUL.NÁKUPN.CENA "_kam, "A-Plnění s nulovou sklad.cenou"_kam, AT(AProdejH0), kMoney, 15, 2, false, false,
       csZeroStockPrice),
-    N("PLNĚNÍ PRO.CENY "_kam, "A-Plnění v prodejních cenách"_kam, AT(AProdejH), kMoney, 15, 2, false, false, csSalePrices),
+    N("PLNĚNÍ PRO.CENY "_kam, "A-Plnění v prodejních cenách"_kam, AT(AProdejH), kMoney, 15, 2, false, false,
+      csSalePrices),
     N(" HODNOTA MARŽE "_kam, "A-Hodnota obchodní marže"_kam, AT(AMarzeH), kMoney14, 15, 2, false, false, csMargin),
-    N("[%]MARŽE "_kam, "A-Hodnota obchodní marže v [%]"_kam, AT(AMarzeP), "#####,##", 10, 4, true, true, csMarginPercent),
+    N("[%]MARŽE "_kam, "A-Hodnota obchodní marže v [%]"_kam, AT(AMarzeP), "#####,##", 10, 4, true, true,
+      csMarginPercent),
     N("[%]PODÍLU "_kam, "A-Podíl[%] z celkového obratu"_kam, AT(APodilP), "####,####", 10, 4, false, false, csShare),
-    N("CELKOVÁ HODNOTA "_kam, "A-Fakturovaná hodnota vč.DPH"_kam, AT(AFaktura), kMoney, 15, 2, false, false, csInvoiced),
+    N("CELKOVÁ HODNOTA "_kam, "A-Fakturovaná hodnota vč.DPH"_kam, AT(AFaktura), kMoney, 15, 2, false, false,
+      csInvoiced),
     N("CELKEM UHRAZENO "_kam, "A-Uhrazená hodnota vč.DPH"_kam, AT(AUhrada), kMoney, 15, 2, false, false, csPaid),
-    N("CELKEM ZBÝVÁ UH "_kam, "A-Zbývá k úhradě vč.DPH"_kam, 0, kMoney, 15, 2, false, false, csStillToPay,
-      kStillToPay),
+    N("CELKEM ZBÝVÁ UH "_kam, "A-Zbývá k úhradě vč.DPH"_kam, 0, kMoney, 15, 2, false, false, csStillToPay, kStillToPay),
     D("PRV.PLNĚNÍ "_kam, "A-Datum první dodávky"_kam, AT(DatPoprve)),
     D("POS.PLNĚNÍ "_kam, "A-Datum poslední dodávky"_kam, AT(DatNaposle)),
     N("PRŮM.SPLAT "_kam, "A-Průměrná splatnost"_kam, AT(PrumSplatn), "#######,&&", 0, 0, false, false, csPaymentTime),
     N("ÚVĚR.SPLAT "_kam, "A-Úvěr z úhrad po splatnosti"_kam, AT(Uver), "#######,&&", 0, 0, true, true, csCredit),
-    N("LIMIT ÚVĚRU FA. "_kam, "Max. hodnota neuhrazených FA"_kam, AT(LimitFaktu), kMoney, 0, 0, true, true, csCreditLimit),
+    N("LIMIT ÚVĚRU FA. "_kam, "Max. hodnota neuhrazených FA"_kam, AT(LimitFaktu), kMoney, 0, 0, true, true,
+      csCreditLimit),
     Other(kCases, "SUMA DOKL ", "A-Počet obchodních případů-FA"_kam, AT(APocetFa)),
-    N("PRŮMĚR.HODNOTA "_kam, "A-Průměrná hodnota případu-FA"_kam, AT(APrumerFa), kMoney14, 0, 0, false, true, csCaseValue),
+    N("PRŮMĚR.HODNOTA "_kam, "A-Průměrná hodnota případu-FA"_kam, AT(APrumerFa), kMoney14, 0, 0, false, true,
+      csCaseValue),
     Choice(0, "0 ", "Vlastní výběr 0"_kam),
     Choice(1, "1 ", "Vlastní výběr 1"_kam),
     Choice(2, "2 ", "Vlastní výběr 2"_kam),
@@ -258,9 +263,7 @@ void Set(uint8_t* r, uint16_t offset, V v) {
 }
 TReal48& RealAt(uint8_t* r, uint16_t offset) { return *reinterpret_cast<TReal48*>(r + offset); }
 
-uint32_t CodeOf(const uint8_t* r, const TColumn& c) {
-  return c.word ? Get<uint16_t>(r, c.offset) : r[c.offset];
-}
+uint32_t CodeOf(const uint8_t* r, const TColumn& c) { return c.word ? Get<uint16_t>(r, c.offset) : r[c.offset]; }
 
 double RealOf(const uint8_t* r, const TColumn& c) {
   if (c.kind == kStillToPay) return CustomerRecordStillToPay(RecordAt<TCustomerRecord>(r));
@@ -543,14 +546,19 @@ void MirrorsToRecords() {
     const TColumn& c = kColumns[i];
     TMirror& m = Cat().mirrors[i];
     switch (c.kind) {
-      case kText: SetText(lo, c, m.textFrom); SetText(hi, c, m.textTo); break;
+      case kText:
+        SetText(lo, c, m.textFrom);
+        SetText(hi, c, m.textTo);
+        break;
       case kCode:
         if (c.word) {
           Set<uint16_t>(lo, c.offset, m.wordFrom);
           Set<uint16_t>(hi, c.offset, m.wordTo);
         }
         break;
-      case kDate: case kDays: case kCases:
+      case kDate:
+      case kDays:
+      case kCases:
         Set<int32_t>(lo, c.offset, m.longFrom);
         Set<int32_t>(hi, c.offset, m.longTo);
         break;
@@ -567,14 +575,19 @@ void RecordsToMirrors() {
     const TColumn& c = kColumns[i];
     TMirror& m = Cat().mirrors[i];
     switch (c.kind) {
-      case kText: m.textFrom = GetText(lo, c); m.textTo = GetText(hi, c); break;
+      case kText:
+        m.textFrom = GetText(lo, c);
+        m.textTo = GetText(hi, c);
+        break;
       case kCode:
         if (c.word) {
           m.wordFrom = Get<uint16_t>(lo, c.offset);
           m.wordTo = Get<uint16_t>(hi, c.offset);
         }
         break;
-      case kDate: case kDays: case kCases:
+      case kDate:
+      case kDays:
+      case kCases:
         m.longFrom = Get<int32_t>(lo, c.offset);
         m.longTo = Get<int32_t>(hi, c.offset);
         break;
@@ -587,8 +600,7 @@ void RecordsToMirrors() {
 void AddRecordSums(TCustomerGroupTotals& g, const uint8_t* r, bool replace) {
   double sums[kCustomerGroupSums] = {};
   RecordSums(r, sums);
-  for (int k = 0; k < kCustomerGroupSums; ++k)
-    g.Sums[k] = TReal48(replace ? sums[k] : g.Sums[k].ToDouble() + sums[k]);
+  for (int k = 0; k < kCustomerGroupSums; ++k) g.Sums[k] = TReal48(replace ? sums[k] : g.Sums[k].ToDouble() + sums[k]);
   const int32_t cases = RecordAt<TCustomerRecord>(r).APocetFa;
   g.Cases = replace ? cases : g.Cases + cases;
 }
@@ -637,16 +649,26 @@ void ResetCustomerConditions() {
   uint8_t* hi = UpperBytes();
   for (const TColumn& c : kColumns) {
     switch (c.kind) {
-      case kText: SetText(lo, c, ""); SetText(hi, c, std::string(c.width, char(254))); break;
+      case kText:
+        SetText(lo, c, "");
+        SetText(hi, c, std::string(c.width, char(254)));
+        break;
       case kCode:
         if (c.word) Set<uint16_t>(hi, c.offset, 65535);
         else hi[c.offset] = 255;
         break;
       case kReal: RealAt(hi, c.offset) = TReal48(kRealMaximum); break;
       case kDate: Set<int32_t>(hi, c.offset, kDateMaximum); break;
-      case kDays: case kCases: Set<int32_t>(hi, c.offset, int32_t(kRealMaximum)); break;
-      case kAbc: lo[c.offset] = ' '; hi[c.offset] = 'Z'; break;
-      case kChoice: lo[c.offset] = 0; hi[c.offset] = 1; break;
+      case kDays:
+      case kCases: Set<int32_t>(hi, c.offset, int32_t(kRealMaximum)); break;
+      case kAbc:
+        lo[c.offset] = ' ';
+        hi[c.offset] = 'Z';
+        break;
+      case kChoice:
+        lo[c.offset] = 0;
+        hi[c.offset] = 1;
+        break;
       default: break;
     }
   }

@@ -68,7 +68,13 @@ std::string CustomerListLine(const TCustomerRecord& r, int key) {
   std::string line(1, MarkCharacter(r));
   const std::string number = Pad(r.CislOdbe.view(), 6);
   switch (key) {
-    case 1: case 9: case 10: case 11: case 12: case 13: case 14: return line + number + AddressTail(r);
+    case 1:
+    case 9:
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+    case 14: return line + number + AddressTail(r);
     case 2: return line + Pad(r.IcoOdber.view(), 8) + AddressTail(r);
     case 3: return line + Pad(r.DicOdber.view(), 16) + AddressTail(r);
     case 4:
@@ -98,7 +104,13 @@ std::string CustomerListHeader(int key) {
   const std::string_view byNumber = " ČÍSLO NÁZEV                     ULICE            OBEC             "_kam;
   std::string h;
   switch (key) {
-    case 1: case 9: case 10: case 11: case 12: case 13: case 14: h = byNumber; break;
+    case 1:
+    case 9:
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+    case 14: h = byNumber; break;
     case 2: h = "IČ       NÁZEV                     ULICE            OBEC             "_kam; break;
     case 3: h = "DIČ              NÁZEV                     ULICE            OBEC             "_kam; break;
     case 4: h = "NÁZEV                     ULICE            OBEC              ČÍSLO "_kam; break;
@@ -157,7 +169,8 @@ TCustomerInfoLine CustomerListInfo(int key, const TPartnerAnalysisSettings& sett
   TCustomerInfoLine info;
   switch (key) {
     case 15:
-      info.text = std::string("Podíl obratu v [%] = "_kam) + common::FormatRealByPicture("####.&&&", "####.&&&", s.shareSum);
+      info.text =
+          std::string("Podíl obratu v [%] = "_kam) + common::FormatRealByPicture("####.&&&", "####.&&&", s.shareSum);
       break;
     case 16: info.text = std::string("Neuhrazené faktury = "_kam) + Amount(s.stillToPaySum); break;
     case 17: info.text = std::string("Celková marže = "_kam) + Amount(s.marginSum); break;
@@ -189,12 +202,12 @@ TCustomerInfoLine CustomerListInfo(int key, const TPartnerAnalysisSettings& sett
 bool CustomerTextFilter(const TCustomerRecord& r, std::string_view filter) {
   const std::string wanted = common::KamUpCaseText(filter);
   const std::string_view fields[] = {
-      r.NazOdbe1.view(), r.NazOdbe2.view(), r.Adresa1.view(),  r.Adresa2.view(),   r.IcoOdber.view(),
-      r.SuAuOdbe.view(), r.KonPrij1.view(), r.KonPrij2.view(), r.Prijemc1.view(),  r.Prijemc2.view(),
-      r.Psc.view(),      r.DicOdber.view(), r.Oblast.view(),   r.SZastupce.view(), r.STelefon.view(),
-      r.OZastupce.view(), r.NazOdbe3.view(), r.Varovani.view(), r.Poznamka.view(), r.Pole[0].view(),
-      r.Pole[1].view(),  r.Pole[2].view(),  r.Pole[3].view(),  r.Pole[4].view(),   r.Pole[5].view(),
-      r.ObecKPrij.view(), r.Email.view(),   r.Www.view(),      r.UcetBa.view()};
+      r.NazOdbe1.view(),  r.NazOdbe2.view(), r.Adresa1.view(),  r.Adresa2.view(),   r.IcoOdber.view(),
+      r.SuAuOdbe.view(),  r.KonPrij1.view(), r.KonPrij2.view(), r.Prijemc1.view(),  r.Prijemc2.view(),
+      r.Psc.view(),       r.DicOdber.view(), r.Oblast.view(),   r.SZastupce.view(), r.STelefon.view(),
+      r.OZastupce.view(), r.NazOdbe3.view(), r.Varovani.view(), r.Poznamka.view(),  r.Pole[0].view(),
+      r.Pole[1].view(),   r.Pole[2].view(),  r.Pole[3].view(),  r.Pole[4].view(),   r.Pole[5].view(),
+      r.ObecKPrij.view(), r.Email.view(),    r.Www.view(),      r.UcetBa.view()};
   for (std::string_view f : fields)
     if (common::KamUpCaseText(f).find(wanted) != std::string::npos) return true;
   return false;
@@ -256,7 +269,8 @@ int ApplyCustomerBulkChange(const TCustomerRecord& templateRecord, const std::ve
     recfile::ForEachSelectedRecord(selection, "Oprava", s.File, RecordBytes(buffer), BulkChangeOne);
   } else if (s.File->CurrentRecord > 0) {
     TCustomerRecord buffer{};
-    if (recfile::ReadRecordAt(s.File, RecordBytes(buffer), s.File->CurrentRecord)) BulkChangeOne(s.File, RecordBytes(buffer));
+    if (recfile::ReadRecordAt(s.File, RecordBytes(buffer), s.File->CurrentRecord))
+      BulkChangeOne(s.File, RecordBytes(buffer));
   }
   gBulkTags.clear();
   return gBulkUpdated;
@@ -286,7 +300,11 @@ std::string gSearchText;
 void BuildCustomerSearchField(ui::TEntryScreen& screen, recfile::TRecordFile* table, bool) {
   gSearchText.clear();
   const int key = table != nullptr ? table->CurrentKey : 1;
-  struct TSearch { std::string_view prompt; char picture; int width, column; };
+  struct TSearch {
+    std::string_view prompt;
+    char picture;
+    int width, column;
+  };
   TSearch f{};
   if (key == 1 || (key >= 9 && key <= 14)) f = {"Číslo odběratele : "_kam, '9', 6, 22};
   else if (key == 2) f = {"IČ odběratele : "_kam, '9', 8, 19};
@@ -296,8 +314,8 @@ void BuildCustomerSearchField(ui::TEntryScreen& screen, recfile::TRecordFile* ta
   else if (key == 6) f = {"Název příjemce : "_kam, 'X', 20, 22};
   else if (key == 7) f = {"Obec příjemce : "_kam, 'X', 25, 21};
   else return;
-  ui::AddStringField(screen, f.prompt, 2, 3, std::string(size_t(f.width), f.picture), 2, f.column,
-                     f.width, 0, nullptr, gSearchText);
+  ui::AddStringField(screen, f.prompt, 2, 3, std::string(size_t(f.width), f.picture), 2, f.column, f.width, 0, nullptr,
+                     gSearchText);
 }
 
 // The search record with the typed text in the field of the key.
@@ -343,14 +361,19 @@ void ChooseCustomerSortKey(recfile::TRecordFile* file) {
   ResetAnalysisHook(settings);
   const bool processed = settings.processed != 0;
   static const int kKeys[] = {2, 3, 1, 4, 5, 6, 7, 9, 0, 0, 0};
-  const std::string_view kItems[] = {
-      "1. IČ"_kam, "2. DIČ"_kam, "3. Číslo, všichni odběratelé"_kam, "4. Název odběratele"_kam,
-      "5. Obec odběratele"_kam, "6. Název příjemce <nenulový>"_kam, "7. Obec příjemce <nenulová>"_kam,
-      "A. Odběratelé vyřazení z evidence"_kam};
+  const std::string_view kItems[] = {"1. IČ"_kam,
+                                     "2. DIČ"_kam,
+                                     "3. Číslo, všichni odběratelé"_kam,
+                                     "4. Název odběratele"_kam,
+                                     "5. Obec odběratele"_kam,
+                                     "6. Název příjemce <nenulový>"_kam,
+                                     "7. Obec příjemce <nenulová>"_kam,
+                                     "A. Odběratelé vyřazení z evidence"_kam};
   std::vector<std::string> items(std::begin(kItems), std::end(kItems));
   items.push_back("B. " + settings.selectionCaption);
   items.push_back(std::string("X. Analýza ..."_kam));
-  items.push_back(processed ? std::string("X. Zpracování provedeno dne : "_kam) + common::DateToText("dd.mm.rrrr", settings.processed)
+  items.push_back(processed ? std::string("X. Zpracování provedeno dne : "_kam) +
+                                  common::DateToText("dd.mm.rrrr", settings.processed)
                             : std::string("X. Naplnění položek pro analýzu "_kam));
   int current = 3;
   for (int i = 0; i < 8; ++i)
@@ -501,8 +524,8 @@ bool EditCustomerSettings(TPartnerAnalysisSettings& settings) {
     // The frame of the captions and the heading of the menu flags.
     screen.preEdit = [](ui::TEntryScreen& sc) {
       const ui::TDialogColors& c = ui::ColorSets().DialogColors;
-      ui::DrawFrame(sc.windowLeft + 3, sc.windowTop + 5, sc.windowLeft + 45, sc.windowTop + 17, ui::kSingleFrame,
-                    c[0], c[0], "Popisky pro výběr"_kam);
+      ui::DrawFrame(sc.windowLeft + 3, sc.windowTop + 5, sc.windowLeft + 45, sc.windowTop + 17, ui::kSingleFrame, c[0],
+                    c[0], "Popisky pro výběr"_kam);
       ui::WriteInWindow(40, 6, "Menu", c[0]);
     };
     // A blank caption shows as its default at once.

@@ -21,8 +21,8 @@ namespace orb::partners {
 // The register's part of the analysis record: the display values of the
 // current customer and the sums of the marked customers.
 struct TCustomerRegisterState {
-  double stillToPay = 0;       // of the customer shown
-  double uninvoiced = 0;       // of the customer shown
+  double stillToPay = 0;  // of the customer shown
+  double uninvoiced = 0;  // of the customer shown
   int32_t markedCount = 0;
   double shareSum = 0, stillToPaySum = 0, marginSum = 0, uninvoicedSum = 0, invoicedSum = 0;
 };

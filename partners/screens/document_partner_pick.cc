@@ -24,8 +24,8 @@ std::string Joined(std::initializer_list<std::string_view> parts, std::string_vi
 
 // Runs a partner list in select mode with its file open for the pick.
 template <typename S, typename R>
-bool Pick(S& state, bool (*open)(), void (*close)(), bool (*isOpen)(),
-          bool (*browse)(recfile::TRecordFile*, bool), R& chosen) {
+bool Pick(S& state, bool (*open)(), void (*close)(), bool (*isOpen)(), bool (*browse)(recfile::TRecordFile*, bool),
+          R& chosen) {
   const bool wasOpen = isOpen();
   if (!wasOpen && !open()) return false;
   // The browse answers false when it ended with a record chosen.

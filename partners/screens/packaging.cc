@@ -66,7 +66,8 @@ bool ConvertPackagingRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t
 std::string PackagingListHeader() { return std::string("  ČÍSLO NÁZEV POLOŽKY CENÍKU      MNOŽSTVÍ NÁZEV OBALU "_kam); }
 
 std::string PackagingListRow(const TPackagingRecord& r, std::string_view itemName) {
-  return " " + r.CisCenik.str() + " " + Pad(Cut(itemName, 20), 20) + " " + Quantity(r.Mnozstvi) + " " + r.NazObalu.str();
+  return " " + r.CisCenik.str() + " " + Pad(Cut(itemName, 20), 20) + " " + Quantity(r.Mnozstvi) + " " +
+         r.NazObalu.str();
 }
 
 std::string PackagingItemName(TPackagingRecord& r) {
@@ -98,8 +99,8 @@ bool PrintLine(recfile::TRecordFile*, const uint8_t* record) {
 }  // namespace
 
 void SetupPackagingFile(recfile::PRecordFile& file) {
-  codelists::TCodeListSetup c = PriceFileSetup<Packaging>("Obaly", shell::GetWorkingFolderBackslash() + "CENIKOBA", 1, 1,
-                                                          kPackagingRecordLength, kPackagingAccessCommand);
+  codelists::TCodeListSetup c = PriceFileSetup<Packaging>("Obaly", shell::GetWorkingFolderBackslash() + "CENIKOBA", 1,
+                                                          1, kPackagingRecordLength, kPackagingAccessCommand);
   c.keyBuilder = BuildPackagingKey;
   c.describeKeys = DescribePackagingKeys;
   c.convert = ConvertPackagingRecord;

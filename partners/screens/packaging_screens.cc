@@ -77,7 +77,8 @@ void StoreForm(bool stockItemLeft) {
 
 int gStockItemField = -1;
 
-void BuildForm(recfile::TRecordFile* table, int top, int bottom, const ui::TDialogColors& colours, int left, int right) {
+void BuildForm(recfile::TRecordFile* table, int top, int bottom, const ui::TDialogColors& colours, int left,
+               int right) {
   ui::TEntryScreen* s = ui::OpenRecordFormScreen(table, left, top, right, bottom, " Typ obalu ", colours, 1);
   ui::SetFieldDelimiters(*s, '[', ']', colours[11], colours[12]);
   ui::SetWrapMode(*s, 1);
@@ -167,8 +168,8 @@ void ShowTotals(int innerRows, uint8_t attr) {
   ui::WriteInWindow(1, 1, Pad(top, 61), attr);
   ui::WriteInWindow(1, 2, line, attr);
   ui::WriteInWindow(1, innerRows - 1, line, attr);
-  ui::WriteInWindow(1, innerRows, Pad(std::string(" Celkové množství :"_kam) + std::string(28, ' ') +
-                                          Quantity(TotalQuantity()), 61),
+  ui::WriteInWindow(1, innerRows,
+                    Pad(std::string(" Celkové množství :"_kam) + std::string(28, ' ') + Quantity(TotalQuantity()), 61),
                     attr);
 }
 
@@ -185,7 +186,9 @@ std::string RowText(int index) {
 
 // Enter over the number column: the number of packages typed anew.
 void EditPackages(TPackagingRow& row, int column, int screenRow, const ui::TDialogColors& colours) {
-  ui::ShowKeyHints(std::string("\x01 <┘\x02-Vstup, zápis údaje  \x01" "ESC\x02-Únik beze změny údaje"_kam));
+  ui::ShowKeyHints(
+      std::string("\x01 <┘\x02-Vstup, zápis údaje  \x01"
+                  "ESC\x02-Únik beze změny údaje"_kam));
   ui::TWindow* w = ui::MakeWindow(column, screenRow, column + 9, screenRow, false, false, true, colours[0], colours[1],
                                   colours[2], "");
   if (w == nullptr) return;
@@ -219,10 +222,16 @@ double EditPackagingQuantities(std::string_view title) {
   int choice = 1, firstRow = 1;
   for (;;) {
     ShowTotals(innerRows, colours[0]);
-    std::string hints = std::string("\x01<─┘\x02"_kam) +
-                        (s.Rows[choice - 1].Packages != 0 ? std::string("-Oprava údaje "_kam) : std::string("-Nový údaj    "_kam)) +
-                        std::string("\x01" "F2\x02-Zápis do dokladu \x01v^\x02-Výběr balení "_kam);
-    if (s.RowCount > 1) hints += std::string("\x01" "ESC\x02-Únik "_kam);
+    std::string hints =
+        std::string("\x01<─┘\x02"_kam) +
+        (s.Rows[choice - 1].Packages != 0 ? std::string("-Oprava údaje "_kam) : std::string("-Nový údaj    "_kam)) +
+        std::string(
+            "\x01"
+            "F2\x02-Zápis do dokladu \x01v^\x02-Výběr balení "_kam);
+    if (s.RowCount > 1)
+      hints += std::string(
+          "\x01"
+          "ESC\x02-Únik "_kam);
     ui::ShowKeyHints(hints);
     ui::TPickList p;
     p.left = 10, p.top = 10 - h + 3, p.right = 70, p.bottom = h + odd + 12;

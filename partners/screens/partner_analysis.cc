@@ -31,7 +31,7 @@ namespace {
 constexpr std::string_view kTitle = "Analýza dat obchodních partnerů"_kam;
 
 constexpr std::string_view kSourceNames[kAnalysisSources] = {
-    "Vystavené faktury"_kam, "Archív faktur"_kam,      "Dodací listy"_kam,
+    "Vystavené faktury"_kam,     "Archív faktur"_kam,      "Dodací listy"_kam,
     "Archív dodacích listů"_kam, "Prodejky za hotové"_kam, "Archív prodejek"_kam,
 };
 
@@ -120,8 +120,8 @@ void ResetFields(TCustomerRecord& r) {
   r.Counted = 0;
   r.Abc = ' ';
   r.APocatObd = r.AKonecObd = r.ADnyCelkm = 0;
-  for (TReal48* v : {&r.ANakupH, &r.AProdejH, &r.AProdejH0, &r.AMarzeH, &r.AMarzeP, &r.APodilP, &r.AFaktura,
-                     &r.AUhrada, &r.PrumSplatn, &r.Uver, &r.APrumerFa, &r.ADlVysta, &r.ADlFaktu})
+  for (TReal48* v : {&r.ANakupH, &r.AProdejH, &r.AProdejH0, &r.AMarzeH, &r.AMarzeP, &r.APodilP, &r.AFaktura, &r.AUhrada,
+                     &r.PrumSplatn, &r.Uver, &r.APrumerFa, &r.ADlVysta, &r.ADlFaktu})
     *v = TReal48(0.0);
   r.DatPoprve = r.DatNaposle = 0;
   r.APocetFa = 0;
@@ -143,8 +143,8 @@ void AnalyseLines(TRun& run, const std::string& header, TCustomerRecord& c) {
   for (int j = 1; j <= count; ++j) {
     std::string line;
     if (!run.source->ReadLine(number, j, line)) {
-      ProtocolLine(std::string("Záznam : ["_kam) + number + std::string("], chybí řádek ["_kam) +
-                   std::to_string(j) + "]");
+      ProtocolLine(std::string("Záznam : ["_kam) + number + std::string("], chybí řádek ["_kam) + std::to_string(j) +
+                   "]");
       run.result.error = true;
       continue;
     }
@@ -369,7 +369,7 @@ std::string Message(std::string_view second) {
 }  // namespace
 
 THook<TPartnerAnalysisSource&()> PartnerAnalysisSourceHook{[]() -> TPartnerAnalysisSource& { return NoDocuments(); },
-    TStandIn{"PartnerAnalysisSourceHook", "trade-documents"}};
+                                                           TStandIn{"PartnerAnalysisSourceHook", "trade-documents"}};
 
 TPartnerAnalysisUi::TPartnerAnalysisUi()
     : Dialog([](TPartnerAnalysisSettings& s) { return PartnerAnalysisDialog(s); }),
@@ -413,15 +413,15 @@ struct TBlockText {
   uint8_t width;
 };
 #define ORB_CUSTOMER_TEXT(headerOffset, field) \
-  TBlockText{headerOffset, uint16_t(offsetof(TCustomerRecord, field)), uint8_t(sizeof(TCustomerRecord::field) - 1)}
+  TBlockText { headerOffset, uint16_t(offsetof(TCustomerRecord, field)), uint8_t(sizeof(TCustomerRecord::field) - 1) }
 const TBlockText kBlockTexts[] = {
-    ORB_CUSTOMER_TEXT(129, CislOdbe),  ORB_CUSTOMER_TEXT(901, ObecKPrij), ORB_CUSTOMER_TEXT(927, PscK),
-    ORB_CUSTOMER_TEXT(136, NazOdbe1),  ORB_CUSTOMER_TEXT(162, NazOdbe2),  ORB_CUSTOMER_TEXT(656, NazOdbe3),
-    ORB_CUSTOMER_TEXT(188, Adresa1),   ORB_CUSTOMER_TEXT(214, Adresa2),   ORB_CUSTOMER_TEXT(291, Prijemc1),
-    ORB_CUSTOMER_TEXT(312, Prijemc2),  ORB_CUSTOMER_TEXT(249, KonPrij1),  ORB_CUSTOMER_TEXT(270, KonPrij2),
-    ORB_CUSTOMER_TEXT(333, Psc),       ORB_CUSTOMER_TEXT(122, SuAuOdbe),  ORB_CUSTOMER_TEXT(101, DicOdber),
-    ORB_CUSTOMER_TEXT(445, Oblast),    ORB_CUSTOMER_TEXT(240, IcoOdber),  ORB_CUSTOMER_TEXT(638, Dealer),
-    ORB_CUSTOMER_TEXT(463, KodMeny),   ORB_CUSTOMER_TEXT(619, KodBanky),  ORB_CUSTOMER_TEXT(602, UcetBa),
+    ORB_CUSTOMER_TEXT(129, CislOdbe), ORB_CUSTOMER_TEXT(901, ObecKPrij), ORB_CUSTOMER_TEXT(927, PscK),
+    ORB_CUSTOMER_TEXT(136, NazOdbe1), ORB_CUSTOMER_TEXT(162, NazOdbe2),  ORB_CUSTOMER_TEXT(656, NazOdbe3),
+    ORB_CUSTOMER_TEXT(188, Adresa1),  ORB_CUSTOMER_TEXT(214, Adresa2),   ORB_CUSTOMER_TEXT(291, Prijemc1),
+    ORB_CUSTOMER_TEXT(312, Prijemc2), ORB_CUSTOMER_TEXT(249, KonPrij1),  ORB_CUSTOMER_TEXT(270, KonPrij2),
+    ORB_CUSTOMER_TEXT(333, Psc),      ORB_CUSTOMER_TEXT(122, SuAuOdbe),  ORB_CUSTOMER_TEXT(101, DicOdber),
+    ORB_CUSTOMER_TEXT(445, Oblast),   ORB_CUSTOMER_TEXT(240, IcoOdber),  ORB_CUSTOMER_TEXT(638, Dealer),
+    ORB_CUSTOMER_TEXT(463, KodMeny),  ORB_CUSTOMER_TEXT(619, KodBanky),  ORB_CUSTOMER_TEXT(602, UcetBa),
     ORB_CUSTOMER_TEXT(866, DpOdb),
 };
 #undef ORB_CUSTOMER_TEXT
@@ -508,8 +508,7 @@ TPartnerAnalysisResult RunPartnerAnalysis() {
     if (run.result.documentsCounted > 0) {
       run.s.processed = common::WorkingDate();
       SaveAnalysisHook(run.s);
-      run.result.printRequested =
-          QuestionHook(Message("Chcete vypsat výsledky zpracování generátorem sestav?"_kam));
+      run.result.printRequested = QuestionHook(Message("Chcete vypsat výsledky zpracování generátorem sestav?"_kam));
     } else {
       ReportHook(Message("Žádný doklad nenalezen."_kam));
     }

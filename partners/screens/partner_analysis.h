@@ -22,7 +22,12 @@ namespace orb::partners {
 
 // The six document sources, in the order they are processed.
 enum TAnalysisSourceKind : uint8_t {
-  askInvoices, askInvoiceArchive, askDeliveryNotes, askDeliveryArchive, askCashSales, askCashArchive,
+  askInvoices,
+  askInvoiceArchive,
+  askDeliveryNotes,
+  askDeliveryArchive,
+  askCashSales,
+  askCashArchive,
 };
 inline constexpr int kAnalysisSources = 6;
 inline constexpr size_t kTradeHeaderLength = sizeof(trade::TTradeDocumentHeader);
@@ -34,17 +39,17 @@ namespace trade_layout {
 using Header = trade::TTradeDocumentHeader;
 using Line = invoices::TDocumentLine;
 inline constexpr uint16_t kLineCount = offsetof(Header, POCRADK);
-inline constexpr uint16_t kTotal = offsetof(Header, FAKTUKCS);          // with VAT
+inline constexpr uint16_t kTotal = offsetof(Header, FAKTUKCS);  // with VAT
 inline constexpr uint16_t kCustomerNumber = offsetof(Header, CISLODBE);
 inline constexpr uint16_t kCustomerName = offsetof(Header, NAZODBE1);
 inline constexpr uint16_t kDueDate = offsetof(Header, DENSPLAT);
 inline constexpr uint16_t kIssueDate = offsetof(Header, DENODESL);
-inline constexpr uint16_t kTaxDate = offsetof(Header, DENPOVIN);        // date of the taxable supply
+inline constexpr uint16_t kTaxDate = offsetof(Header, DENPOVIN);  // date of the taxable supply
 inline constexpr uint16_t kExchangeRate = offsetof(Header, KURZ);
 inline constexpr uint16_t kPaymentDate = offsetof(Header, DATUHRAD);
 inline constexpr uint16_t kDocumentNumber = offsetof(Header, CISLOFA);  // key 1
 inline constexpr uint16_t kLineInvoicedQuantity = offsetof(Line, FAKTMNOZ);
-inline constexpr uint16_t kLineSaleValue = offsetof(Line, KCS);         // without VAT
+inline constexpr uint16_t kLineSaleValue = offsetof(Line, KCS);           // without VAT
 inline constexpr uint16_t kLinePurchasePrice = offsetof(Line, NAKUPCEN);  // per invoicing unit
 }  // namespace trade_layout
 

@@ -87,14 +87,14 @@ void Form(ui::TEntryScreen& screen, void* data, int& column, int& row) {
   // fields (the heading that of class A's limit).
   const std::string_view heading = "│  Třída  Podíl%        Počet   Celk%           Obrat"_kam;
   const std::string_view classPrompts[5] = {"├─ A:"_kam, "├─ B:"_kam, "├─ C:"_kam, "├─ Z: [záporný podíl]"_kam,
-                                           "└─ X: [bez pohybu]"_kam};
+                                            "└─ X: [bez pohybu]"_kam};
   // Rows 10..14 show classes A, B, C, Z, X; the record keeps A, B, C, X, Z.
   const int classOf[5] = {0, 1, 2, 4, 3};
   for (int r = 0; r < 5; ++r) {
     const int k = classOf[r];
     if (r < 3)
-      ui::AddRealField(screen, r == 0 ? heading : std::string_view(), 9, 4, "9999.99%", 10 + r, 12, 0, 0, 9999.99,
-                       4, d.limits[r]);
+      ui::AddRealField(screen, r == 0 ? heading : std::string_view(), 9, 4, "9999.99%", 10 + r, 12, 0, 0, 9999.99, 4,
+                       d.limits[r]);
     ui::AddLongIntField(screen, classPrompts[r], 10 + r, 4, "999999", 10 + r, 27, 0, 0, 999999, d.counts[k]);
     ReadOnly(screen);
     ui::AddRealField(screen, "", 10 + r, 34, "999.99%", 10 + r, 34, 0, 0, 999.99, 2, d.shares[k]);
@@ -102,9 +102,9 @@ void Form(ui::TEntryScreen& screen, void* data, int& column, int& row) {
     ui::AddRealField(screen, "", 10 + r, 42, common::AmountPrintPicture(), 10 + r, 42, 0, -1e12, 1e12, 2, d.sums[k]);
     ReadOnly(screen);
   }
-  const std::string_view sourcePrompts[kAnalysisSources] = {
-      "Vystavené faktury ."_kam, "Archív faktur ........."_kam, "Dodací listy ......"_kam,
-      "Archív dodacích listů ."_kam, "Prodejky .........."_kam, "Archív prodejek ......."_kam};
+  const std::string_view sourcePrompts[kAnalysisSources] = {"Vystavené faktury ."_kam, "Archív faktur ........."_kam,
+                                                            "Dodací listy ......"_kam, "Archív dodacích listů ."_kam,
+                                                            "Prodejky .........."_kam, "Archív prodejek ......."_kam};
   for (int i = 0; i < kAnalysisSources; ++i) {
     const bool archive = i % 2 == 1;
     int c = archive ? 36 : 3;

@@ -59,13 +59,15 @@ void InitPartners() {
       },
       CloseCustomerFile, [] { return CustomerFile().File; });
   InstallSupplierTableHooks();
-  shell::RegisterPlainFileSet("SU", [] { OpenSupplierFile(); }, CloseSupplierFile, [] { return SupplierFile().File; });
+  shell::RegisterPlainFileSet(
+      "SU", [] { OpenSupplierFile(); }, CloseSupplierFile, [] { return SupplierFile().File; });
   shell::RegisterPlainFileSet("CO", OpenCountryFile, CloseCountryFile, [] { return CountryFile().File; });
   shell::RegisterPlainFileSet("PC", OpenPostalCodeFile, ClosePostalCodeFile, [] { return PostalCodeList().File; });
   shell::RegisterPlainFileSet("WK", OpenWorkerFile, CloseWorkerFile, [] { return WorkerList().File; });
   shell::RegisterPlainFileSet("PT", OpenPlantFile, ClosePlantFile, [] { return PlantList().File; });
   shell::RegisterPlainFileSet("PL", OpenPriceListFile, ClosePriceListFile, [] { return PriceList().File; });
-  shell::RegisterPlainFileSet("PK", OpenPriceCorrectionFile, ClosePriceCorrectionFile, [] { return PriceCorrections().File; });
+  shell::RegisterPlainFileSet("PK", OpenPriceCorrectionFile, ClosePriceCorrectionFile,
+                              [] { return PriceCorrections().File; });
   shell::RegisterPlainFileSet("PF", OpenPackagingFiles, ClosePackagingFiles, [] { return Packaging().File; });
   RegisterStockStandInSets();
   shell::RegisterModuleEntry("BrowsePriceList", [](const shell::TCommandCall&) { RunPriceListCommand(); });

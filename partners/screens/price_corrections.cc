@@ -195,7 +195,9 @@ void NewPriceCorrectionRecord() {
   if (s.File != nullptr) s.File->UpdateMode = 0;
 }
 
-double CustomerPrice(double basePrice, double percent, double amount) { return basePrice * (1 + percent / 100) + amount; }
+double CustomerPrice(double basePrice, double percent, double amount) {
+  return basePrice * (1 + percent / 100) + amount;
+}
 
 double CorrectionAmountFor(double customerPrice, double basePrice, double percent) {
   return customerPrice - basePrice * (1 + percent / 100);

@@ -106,7 +106,8 @@ int FormIndex(const ui::TEntryScreen& s) {
   return -1;
 }
 
-void BuildForm(recfile::TRecordFile* table, int left, int top, int right, int bottom, const ui::TDialogColors& colours) {
+void BuildForm(recfile::TRecordFile* table, int left, int top, int right, int bottom,
+               const ui::TDialogColors& colours) {
   TCorrectionForm& f = gForm;
   ui::TEntryScreen* s = ui::OpenRecordFormScreen(table, left, top, right, bottom, " Cenové korekce "_kam, colours, 1);
   ui::SetWrapMode(*s, 1);
@@ -240,9 +241,9 @@ bool BrowsePriceCorrections(recfile::TRecordFile* file, bool selectMode) {
   b.newRecord = NewPriceCorrectionRecord;
   b.sort = [](recfile::TRecordFile* table) {
     codelists::ChooseListOrder(table, Bytes(PriceCorrections().Record),
-                               {std::string("1. Položka ceníku fakturace  "_kam), std::string("2. Číslo skladové položky"_kam),
-                                std::string("3. Číslo skladu"_kam), std::string("4. Číslo odběratele"_kam),
-                                std::string("5. Cenová skupina {CS > 0}"_kam)});
+                               {std::string("1. Položka ceníku fakturace  "_kam),
+                                std::string("2. Číslo skladové položky"_kam), std::string("3. Číslo skladu"_kam),
+                                std::string("4. Číslo odběratele"_kam), std::string("5. Cenová skupina {CS > 0}"_kam)});
   };
   b.markCount = &s.MarkCount;
   b.frameText = MarkedRecordsFrameText;

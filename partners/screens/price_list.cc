@@ -51,10 +51,12 @@ TPriceListState& PriceList() {
 // ---- Hooks --------------------------------------------------------------------
 
 THook<bool(double, std::string&)> CheckVatRateAllowed{[](double, std::string&) { return true; }};
-THook<bool(uint8_t&)> PickZeroVatType{[](uint8_t&) {
-  WriteProgramLogLine("Typ nulové sazby DPH - výběr neproveden: číselník DPH není k dispozici"_kam);
-  return false;
-}, TStandIn{"PickZeroVatType", "invoices"}};
+THook<bool(uint8_t&)> PickZeroVatType{
+    [](uint8_t&) {
+      WriteProgramLogLine("Typ nulové sazby DPH - výběr neproveden: číselník DPH není k dispozici"_kam);
+      return false;
+    },
+    TStandIn{"PickZeroVatType", "invoices"}};
 THook<std::string(uint8_t, int)> ZeroVatTypeText{
     [](uint8_t code, int width) { return Pad(std::to_string(code), size_t(std::max(width, 0))); }};
 THook<bool(std::string_view, std::string_view, TStockItemInfo&)> ReadStockItem{
@@ -64,12 +66,14 @@ THook<bool()> StockItemFileOpen{[] { return false; }, TStandIn{"StockItemFileOpe
 // documents use: the installation's item length and fill character.
 THook<std::string(std::string_view)> NormalizeStockItemNumber{
     [](std::string_view item) { return ledger::NormalizeStockItemNumber(item); },
-        TStandIn{"NormalizeStockItemNumber", "stock"}};
-THook<bool(double&, double&)> AskVatRateChange{[](double&, double&) {
-  WriteProgramLogLine("Změna sazeb DPH - neprovedeno: dialog sazeb skladu není k dispozici"_kam);
-  WarningHook("Změna sazeb DPH není k dispozici: sazby nejsou zadány."_kam);
-  return false;
-}, TStandIn{"AskVatRateChange", "stock"}};
+    TStandIn{"NormalizeStockItemNumber", "stock"}};
+THook<bool(double&, double&)> AskVatRateChange{
+    [](double&, double&) {
+      WriteProgramLogLine("Změna sazeb DPH - neprovedeno: dialog sazeb skladu není k dispozici"_kam);
+      WarningHook("Změna sazeb DPH není k dispozici: sazby nejsou zadány."_kam);
+      return false;
+    },
+    TStandIn{"AskVatRateChange", "stock"}};
 
 void ResetPriceListHooks() {
   CheckVatRateAllowed.Reset();
@@ -222,7 +226,9 @@ double PriceListTotalSurcharge(const TPriceListRecord& r) {
 double PriceListPriceWithVat(const TPriceListRecord& r) {
   return RoundPrice(PriceListSellingPrice(r) * (1 + r.ProcentoDa / 100));
 }
-double PriceListVatAmount(const TPriceListRecord& r) { return RoundPrice(PriceListSellingPrice(r) * r.ProcentoDa / 100); }
+double PriceListVatAmount(const TPriceListRecord& r) {
+  return RoundPrice(PriceListSellingPrice(r) * r.ProcentoDa / 100);
+}
 
 bool SameVatRate(double a, double b) { return RoundPrice(a) == RoundPrice(b); }
 

@@ -28,11 +28,11 @@ using codelists::Pad;
 struct TColumn {
   std::string_view heading, description;
   bool numeric;
-  int width;            // text columns: the stored width
+  int width;  // text columns: the stored width
   std::string_view picture;
-  int sum;              // numeric columns: the index of the group sum
-  bool digits;          // text columns: a digit-range condition
-  bool computed;        // numeric columns: the bounds are the work area's
+  int sum;        // numeric columns: the index of the group sum
+  bool digits;    // text columns: a digit-range condition
+  bool computed;  // numeric columns: the bounds are the work area's
 };
 
 const TColumn kColumns[kPriceListColumns] = {
@@ -108,9 +108,13 @@ std::string NormalBound(int column, std::string_view text) {
       NormalizePriceListRecord(r);
       return r.CelniSazeb.str();
     case 6: return Pad(Cut(text, 4), 4);
-    case 16: case 17: case 18: return common::RightAlignNumberOrZero(Cut(common::TrimText(text), 4), 4);
-    case 19: case 20: return common::RightAlignNumberOrZero(Cut(common::TrimText(text), 5), 5);
-    case 21: return codelists::NormalizeAccount(common::TrimText(text).empty() ? std::string("0") : common::TrimText(text));
+    case 16:
+    case 17:
+    case 18: return common::RightAlignNumberOrZero(Cut(common::TrimText(text), 4), 4);
+    case 19:
+    case 20: return common::RightAlignNumberOrZero(Cut(common::TrimText(text), 5), 5);
+    case 21:
+      return codelists::NormalizeAccount(common::TrimText(text).empty() ? std::string("0") : common::TrimText(text));
     default: return std::string(text);
   }
 }
@@ -177,8 +181,7 @@ std::string AnswerColumn(int column, uint8_t slot, uint8_t request) {
         print::AddDigitsRangeCondition(c.description, area->Lower[column], area->Upper[column], c.width);
       else if (!c.numeric)
         print::AddTextRangeCondition(c.description, area->Lower[column], area->Upper[column], c.width);
-      else
-        print::AddNumberRangeCondition(c.description, area->LowerReal[column], area->UpperReal[column], c.picture);
+      else print::AddNumberRangeCondition(c.description, area->LowerReal[column], area->UpperReal[column], c.picture);
       return std::string();
     case print::crTestCondition: {
       if (area == nullptr) return "A";
@@ -197,7 +200,8 @@ std::string AnswerColumn(int column, uint8_t slot, uint8_t request) {
     case print::crGroupStep: return c.numeric ? std::string() : GroupStep(column, slot);
     case print::crAccumulate:
       if (!c.numeric) return "A";
-      if (print::ReportGen().LevelAccumulators[0] != nullptr) Group(0).Sums[c.sum] += PriceListColumnValue(Work(), column);
+      if (print::ReportGen().LevelAccumulators[0] != nullptr)
+        Group(0).Sums[c.sum] += PriceListColumnValue(Work(), column);
       return "N";
     case print::crSumText: {
       const uint8_t level = print::ReportGen().CurrentSumLevel;

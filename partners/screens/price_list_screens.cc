@@ -114,7 +114,8 @@ void StoreForm(int justLeft = -1) {
   r.SpotrebniD = f.excise;
   r.PriznakPln = f.zeroType;
   // A new item left without a number takes the next free one.
-  if (common::IsBlankOrZero(r.CisCenik.view()) && IsPriceListFileOpen() && recfile::UsedRecordCount(PriceList().File) > 0) {
+  if (common::IsBlankOrZero(r.CisCenik.view()) && IsPriceListFileOpen() &&
+      recfile::UsedRecordCount(PriceList().File) > 0) {
     std::string next = "1";
     common::NextFreeNumberText(next, PriceList().File);
     r.CisCenik = Cut(next, 6);
@@ -138,7 +139,9 @@ int FormIndex(const ui::TEntryScreen& s) {
   return -1;
 }
 
-std::string CapitalCaption(int level) { return codelists::CapitalizeFirst(common::TrimText(codelists::GetDimensionCaption(level))); }
+std::string CapitalCaption(int level) {
+  return codelists::CapitalizeFirst(common::TrimText(codelists::GetDimensionCaption(level)));
+}
 
 std::string FieldHint(int n) {
   switch (n) {
@@ -227,14 +230,13 @@ void BuildForm(recfile::TRecordFile* table, int left, int right, const ui::TDial
   mark(16);
   ui::AddStringField(*s, DimensionPrompt(6), 16, 1, "9999", 16, 18, 4, 0, codelists::ValidateMachineCode, f.machine);
   mark(17);
-  ui::AddStringField(*s, DimensionPrompt(3), 17, 1, "99999", 17, 17, 5, 0, codelists::ValidateCostCentreCode,
-                     f.centre);
+  ui::AddStringField(*s, DimensionPrompt(3), 17, 1, "99999", 17, 17, 5, 0, codelists::ValidateCostCentreCode, f.centre);
   mark(18);
   ui::AddStringField(*s, DimensionPrompt(4), 18, 1, "9999", 18, 18, 4, 0, nullptr, f.performance);
   mark(19);
   int row = 13;
-  for (std::string* name : {&f.accountName, &f.orderName, &f.plotName, &f.machineName, &f.centreName,
-                            &f.performanceName}) {
+  for (std::string* name :
+       {&f.accountName, &f.orderName, &f.plotName, &f.machineName, &f.centreName, &f.performanceName}) {
     ui::AddStringField(*s, "", row, 27, std::string(20, 'X'), row, 27, 20, 0, nullptr, *name);
     ui::SetFieldProtection(*s, s->last->number, true);
     ++row;
@@ -314,7 +316,8 @@ void TakeLinkedDimensions(TPriceListRecord& r, int field) {
     performance = p.Vykon[0].str();
   } else if (field == 17) {
     codelists::TMachineRecord m;
-    if (!ReadDimensionRecord(codelists::MachineList().File, m, [&](auto& x) { x.CisStroj = r.CisStroj.view(); })) return;
+    if (!ReadDimensionRecord(codelists::MachineList().File, m, [&](auto& x) { x.CisStroj = r.CisStroj.view(); }))
+      return;
     centre = m.CisStred.str();
     performance = m.CisVykon.str();
   } else {

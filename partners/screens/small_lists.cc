@@ -39,8 +39,8 @@ void CountMark(TListState<R>& s, bool marked) {
 }
 
 // The common part of the three set-ups.
-codelists::TCodeListSetup ListSetup(std::string_view title, std::string_view fileName, uint16_t order,
-                                    uint16_t length, uint16_t access) {
+codelists::TCodeListSetup ListSetup(std::string_view title, std::string_view fileName, uint16_t order, uint16_t length,
+                                    uint16_t access) {
   codelists::TCodeListSetup c;
   c.title = std::string(title);
   c.fileName = std::string(fileName);
@@ -153,8 +153,8 @@ bool ConvertPlantRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& le
 // ---- Files ----------------------------------------------------------------------
 
 void SetupWorkerFile(recfile::PRecordFile& file) {
-  codelists::TCodeListSetup c = ListSetup("Pracovníci"_kam, shell::GetFileName(kWorkerFileCode), 2,
-                                          sizeof(TWorkerRecord), kWorkerAccessCommand);
+  codelists::TCodeListSetup c =
+      ListSetup("Pracovníci"_kam, shell::GetFileName(kWorkerFileCode), 2, sizeof(TWorkerRecord), kWorkerAccessCommand);
   c.keyBuilder = BuildWorkerKey;
   c.describeKeys = DescribeWorkerKeys;
   c.markCounter = [](bool marked) { CountMark(WorkerList(), marked); };
@@ -183,9 +183,9 @@ void SetupPostalCodeFile(recfile::PRecordFile& file) {
 }
 
 void SetupPlantFile(recfile::PRecordFile& file) {
-  codelists::TCodeListSetup c = ListSetup(codelists::CapitalizeFirst(codelists::GetDimensionPlural(1)),
-                                          shell::GetFileName(kPlantFileCode), 2, sizeof(TPlantRecord),
-                                          kPlantAccessCommand);
+  codelists::TCodeListSetup c =
+      ListSetup(codelists::CapitalizeFirst(codelists::GetDimensionPlural(1)), shell::GetFileName(kPlantFileCode), 2,
+                sizeof(TPlantRecord), kPlantAccessCommand);
   c.keyBuilder = BuildPlantKey;
   c.describeKeys = DescribePlantKeys;
   c.markCounter = [](bool marked) { CountMark(PlantList(), marked); };
@@ -235,11 +235,13 @@ void NewPlantRecord() {
 }
 
 std::string GetWorkerName(std::string_view number) {
-  return NameByNumber(WorkerList(), [&](TWorkerRecord& r) { r.Cislo = WorkerNumber(number); }, 20);
+  return NameByNumber(
+      WorkerList(), [&](TWorkerRecord& r) { r.Cislo = WorkerNumber(number); }, 20);
 }
 
 std::string GetPlantName(std::string_view number) {
-  return NameByNumber(PlantList(), [&](TPlantRecord& r) { r.Cislo = PlantNumber(number); }, 30);
+  return NameByNumber(
+      PlantList(), [&](TPlantRecord& r) { r.Cislo = PlantNumber(number); }, 30);
 }
 
 // ---- Rows and print -------------------------------------------------------------
@@ -290,7 +292,8 @@ void PrintPostalCodeHeader() {
 
 bool PrintPostalCodeLine(recfile::TRecordFile* file, const uint8_t* record) {
   const auto& r = Rec<TPostalCodeRecord>(record);
-  common::WriteReportLine(Order(file) == 2 ? " " + r.Obec.str() + " " + r.Psc.str() : " " + r.Psc.str() + " " + r.Obec.str());
+  common::WriteReportLine(Order(file) == 2 ? " " + r.Obec.str() + " " + r.Psc.str()
+                                           : " " + r.Psc.str() + " " + r.Obec.str());
   return true;
 }
 

@@ -56,11 +56,11 @@ struct TTwoColumnList {
   std::function<std::string(int order)> heading;
   void (*newRecord)();
   void (*buildKey)(std::string&, const uint8_t*, int);
-  uint8_t left, top, right, bottom;      // the list
+  uint8_t left, top, right, bottom;                                   // the list
   int cardLeft, cardTop, cardRight, cardBottom, paneBottom, paneTop;  // the card
   std::string cardTitle;
   TFieldLayout card[2];
-  TFieldLayout search[2];  // by order 1 and 2
+  TFieldLayout search[2];                         // by order 1 and 2
   std::function<std::string(int32_t)> frameText;  // empty: the count centred in 4
 };
 
@@ -171,7 +171,8 @@ uint8_t Edit(const TTwoColumnList& l, recfile::TRecordFile* file, bool separateW
   const TTwoColumnForm kept = gForm;
   gForm.list = &l;
   file->PrepareForm = LoadForm;
-  const uint8_t result = ui::EditRecordForm(file, separateWindow, existing, l.newRecord, OpenCard, l.saved(), l.record());
+  const uint8_t result =
+      ui::EditRecordForm(file, separateWindow, existing, l.newRecord, OpenCard, l.saved(), l.record());
   gForm = kept;
   return result;
 }

@@ -108,8 +108,7 @@ void StepGroup(int slot, std::string_view value) {
 // The sum-line text of a column that groups by value.
 std::string GroupSumText(int slot, const TColumnLayout& c) {
   const size_t width = c.heading.size();
-  if (ReportGen().CurrentSumLevel != slot)
-    return std::string(width, print::GetColumnFillChar());
+  if (ReportGen().CurrentSumLevel != slot) return std::string(width, print::GetColumnFillChar());
   std::string t = print::FormatColumnSum(Pad(Cut(Group(slot).Key.view(), width - 1), width - 1));
   return t + print::GetColumnMarkChar();
 }
@@ -124,11 +123,9 @@ std::string TextColumn(int slot, const TColumnLayout& c, uint8_t request) {
     case print::crDescription: return std::string(c.description);
     case print::crAddCondition:
       if (c.kind == ckNumber)
-        print::AddDigitsRangeCondition(c.description, cat.TextFrom[size_t(slot)], cat.TextTo[size_t(slot)],
-                                       t.capacity);
+        print::AddDigitsRangeCondition(c.description, cat.TextFrom[size_t(slot)], cat.TextTo[size_t(slot)], t.capacity);
       else
-        print::AddTextRangeCondition(c.description, cat.TextFrom[size_t(slot)], cat.TextTo[size_t(slot)],
-                                     t.capacity);
+        print::AddTextRangeCondition(c.description, cat.TextFrom[size_t(slot)], cat.TextTo[size_t(slot)], t.capacity);
       return {};
     case print::crTestCondition: {
       const std::string& from = cat.TextFrom[size_t(slot)];
@@ -177,8 +174,7 @@ std::string CountColumn(const TColumnLayout& c, uint8_t request) {
     case print::crTestCondition: return "A";
     case print::crSortKey: return "X";
     case print::crAccumulate: ++g.Second; return "N";
-    case print::crSumText:
-      return print::FormatColumnSum(common::RightAlignNumber(std::to_string(g.Second), 5)) + " ";
+    case print::crSumText: return print::FormatColumnSum(common::RightAlignNumber(std::to_string(g.Second), 5)) + " ";
     default: return {};
   }
 }
@@ -211,8 +207,7 @@ std::string KindTextColumn(int slot, const TColumnLayout& c, uint8_t request) {
     case print::crGroupStep: StepGroup(slot, text); return {};
     case print::crAccumulate: return "A";
     case print::crSumText:
-      return ReportGen().CurrentSumLevel == slot ? GroupSumText(slot, c)
-                                                 : std::string(18, print::GetColumnFillChar());
+      return ReportGen().CurrentSumLevel == slot ? GroupSumText(slot, c) : std::string(18, print::GetColumnFillChar());
     default: return {};
   }
 }

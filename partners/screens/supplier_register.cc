@@ -221,8 +221,8 @@ void BuildSupplierCard(recfile::TRecordFile* table, int x1, int y1, int x2, int 
   for (int n = 0; n < kCardFields; ++n) {
     const TCardField& c = kCard[n];
     if (n == kTypeField) {
-      ui::AddCustomField(*s, c.prompt, c.promptRow, c.promptColumn, std::string(18, 'X'), c.fieldRow, c.fieldColumn,
-                         0, 1, KindText, &gForm.kind);
+      ui::AddCustomField(*s, c.prompt, c.promptRow, c.promptColumn, std::string(18, 'X'), c.fieldRow, c.fieldColumn, 0,
+                         1, KindText, &gForm.kind);
     } else if (n == kPersonField) {
       ui::AddYesNoField(*s, c.prompt, c.promptRow, c.promptColumn, c.picture, c.fieldRow, c.fieldColumn, 0,
                         gForm.person);
@@ -272,10 +272,8 @@ struct TSearchField {
   std::string_view field;
 };
 const TSearchField kSearch[5] = {
-    {"Číslo dodavatele : "_kam, "999999", 22, 6, "CIS_DODA"},
-    {"Název dodavatele : "_kam, k25X, 22, 25, "NAZDODA1"},
-    {"Číslo účtu : "_kam, k16Hash, 16, 16, "UCETBA"},
-    {"IČ dodavatele : "_kam, "99999999", 19, 8, "ICO_DODA"},
+    {"Číslo dodavatele : "_kam, "999999", 22, 6, "CIS_DODA"}, {"Název dodavatele : "_kam, k25X, 22, 25, "NAZDODA1"},
+    {"Číslo účtu : "_kam, k16Hash, 16, 16, "UCETBA"},         {"IČ dodavatele : "_kam, "99999999", 19, 8, "ICO_DODA"},
     {"DIČ dodavatele : "_kam, "", 20, 16, "DIC_DODA"},
 };
 
@@ -304,12 +302,12 @@ void ChooseSupplierOrder(recfile::TRecordFile* file) {
   int current = 1;
   for (int i = 0; i < 5; ++i)
     if (kKeys[i] == CurrentOrder(file)) current = i + 1;
-  const int chosen = codelists::ChooseFromMenu(
-      22, 8, " Klíč třídění "_kam,
-      {std::string("1. IČ dodavatele"_kam), std::string("2. DIČ dodavatele"_kam),
-       std::string("3. Název dodavatele "_kam), std::string("4. Číslo dodavatele "_kam),
-       std::string("5. Číslo bankovního účtu "_kam)},
-      current);
+  const int chosen =
+      codelists::ChooseFromMenu(22, 8, " Klíč třídění "_kam,
+                                {std::string("1. IČ dodavatele"_kam), std::string("2. DIČ dodavatele"_kam),
+                                 std::string("3. Název dodavatele "_kam), std::string("4. Číslo dodavatele "_kam),
+                                 std::string("5. Číslo bankovního účtu "_kam)},
+                                current);
   if (chosen <= 0) return;
   file->CurrentKey = uint16_t(kKeys[chosen - 1]);
   BuildSupplierKey(file->CurrentKeyText, RecordBytes(SupplierFile().Record), file->CurrentKey);
@@ -349,7 +347,7 @@ std::string SupplierMarkSummary(int32_t count) {
 
 bool SupplierMatchesFilter(const uint8_t* record) {
   static constexpr std::string_view kSearched[] = {
-      "ICO_DODA", "DIC_DODA", "FORMAUHR", "OBLAST",  "FINURAD",  "UCETBA",    "KODBANKY",  "SPECSYMB", "NAZDODA1",
+      "ICO_DODA", "DIC_DODA", "FORMAUHR", "OBLAST",  "FINURAD",   "UCETBA",    "KODBANKY", "SPECSYMB", "NAZDODA1",
       "NAZDODA2", "ADRESA1",  "PSC",      "ADRESA2", "SZASTUPCE", "OZASTUPCE", "NAZBANKY", "OBECBANKY"};
   const TSupplierRecord& r = Rec(record);
   std::vector<std::string_view> texts;
@@ -388,9 +386,8 @@ void TakeCountryFromTaxId(TSupplierRecord& r) {
 }
 
 void SetAllowedSubjectTypes(std::string_view country) {
-  const uint8_t mask = codelists::PartnerCountryScope(common::VatCountryCode(country),
-                                                      common::CurrencyState().homeCountryCode.view(),
-                                                      SubjectTypesByCountryHook());
+  const uint8_t mask = codelists::PartnerCountryScope(
+      common::VatCountryCode(country), common::CurrencyState().homeCountryCode.view(), SubjectTypesByCountryHook());
   auto& set = common::EnumNamesState().allowedVatPayerKinds;
   set.reset();
   for (int k = 0; k <= 6; ++k)

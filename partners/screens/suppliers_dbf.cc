@@ -16,18 +16,18 @@ namespace {
   TSupplierText { name, offsetof(TSupplierRecord, member), uint8_t(sizeof(TSupplierRecord::member) - 1) }
 
 const std::vector<TSupplierText> kTexts = {
-    ORB_SUPPLIER_TEXT("CIS_DODA", CisDoda),   ORB_SUPPLIER_TEXT("SUAU_DODA", SuAuDoda),
-    ORB_SUPPLIER_TEXT("ICO_DODA", IcoDoda),   ORB_SUPPLIER_TEXT("DIC_DODA", DicDoda),
-    ORB_SUPPLIER_TEXT("ZEME", Zeme),          ORB_SUPPLIER_TEXT("NAZDODA1", NazDoda1),
-    ORB_SUPPLIER_TEXT("NAZDODA2", NazDoda2),  ORB_SUPPLIER_TEXT("ADRESA1", Adresa1),
-    ORB_SUPPLIER_TEXT("ADRESA2", Adresa2),    ORB_SUPPLIER_TEXT("PSC", Psc),
-    ORB_SUPPLIER_TEXT("FORMAUHR", FormaUhr),  ORB_SUPPLIER_TEXT("OBLAST", Oblast),
-    ORB_SUPPLIER_TEXT("FINURAD", FinUrad),    ORB_SUPPLIER_TEXT("UCETBA", UcetBa),
-    ORB_SUPPLIER_TEXT("KODBANKY", KodBanky),  ORB_SUPPLIER_TEXT("SPECSYMB", SpecSymb),
-    ORB_SUPPLIER_TEXT("NAZBANKY", NazBanky),  ORB_SUPPLIER_TEXT("OBECBANKY", ObecBanky),
+    ORB_SUPPLIER_TEXT("CIS_DODA", CisDoda),    ORB_SUPPLIER_TEXT("SUAU_DODA", SuAuDoda),
+    ORB_SUPPLIER_TEXT("ICO_DODA", IcoDoda),    ORB_SUPPLIER_TEXT("DIC_DODA", DicDoda),
+    ORB_SUPPLIER_TEXT("ZEME", Zeme),           ORB_SUPPLIER_TEXT("NAZDODA1", NazDoda1),
+    ORB_SUPPLIER_TEXT("NAZDODA2", NazDoda2),   ORB_SUPPLIER_TEXT("ADRESA1", Adresa1),
+    ORB_SUPPLIER_TEXT("ADRESA2", Adresa2),     ORB_SUPPLIER_TEXT("PSC", Psc),
+    ORB_SUPPLIER_TEXT("FORMAUHR", FormaUhr),   ORB_SUPPLIER_TEXT("OBLAST", Oblast),
+    ORB_SUPPLIER_TEXT("FINURAD", FinUrad),     ORB_SUPPLIER_TEXT("UCETBA", UcetBa),
+    ORB_SUPPLIER_TEXT("KODBANKY", KodBanky),   ORB_SUPPLIER_TEXT("SPECSYMB", SpecSymb),
+    ORB_SUPPLIER_TEXT("NAZBANKY", NazBanky),   ORB_SUPPLIER_TEXT("OBECBANKY", ObecBanky),
     ORB_SUPPLIER_TEXT("SZASTUPCE", SZastupce), ORB_SUPPLIER_TEXT("STELEFON", STelefon),
-    ORB_SUPPLIER_TEXT("SFAX", SFax),          ORB_SUPPLIER_TEXT("OZASTUPCE", OZastupce),
-    ORB_SUPPLIER_TEXT("OTELEFON", OTelefon),  ORB_SUPPLIER_TEXT("OFAX", OFax),
+    ORB_SUPPLIER_TEXT("SFAX", SFax),           ORB_SUPPLIER_TEXT("OZASTUPCE", OZastupce),
+    ORB_SUPPLIER_TEXT("OTELEFON", OTelefon),   ORB_SUPPLIER_TEXT("OFAX", OFax),
 };
 
 #undef ORB_SUPPLIER_TEXT
@@ -100,8 +100,7 @@ void ReadSupplierFromDbf(exchange::TDbfFile& dbf, uint8_t* record) {
 }
 
 void ExportSuppliersDbf(recfile::TRecordFile* file) {
-  exchange::ExportToDbf(file, 1, kSupplierDbfName, "dodavatele", "999999", DefineSupplierDbfFields,
-                        WriteSupplierToDbf);
+  exchange::ExportToDbf(file, 1, kSupplierDbfName, "dodavatele", "999999", DefineSupplierDbfFields, WriteSupplierToDbf);
 }
 
 void ImportSuppliersDbf(recfile::TRecordFile* file) {

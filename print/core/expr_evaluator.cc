@@ -14,9 +14,24 @@ namespace {
 constexpr char kEndMark = char(0xFE);
 
 enum : uint8_t {
-  tkStart = 0, tkEnd = 1, tkOperand = 2, tkAdd = 3, tkSubtract = 4, tkMultiply = 5, tkDivide = 6,
-  tkSign = 7, tkPower = 8, tkGreater = 9, tkLess = 10, tkEqual = 11, tkNot = 12, tkGet = 13,
-  tkAbs = 14, tkRound = 15, tkOpen = 16, tkClose = 17,
+  tkStart = 0,
+  tkEnd = 1,
+  tkOperand = 2,
+  tkAdd = 3,
+  tkSubtract = 4,
+  tkMultiply = 5,
+  tkDivide = 6,
+  tkSign = 7,
+  tkPower = 8,
+  tkGreater = 9,
+  tkLess = 10,
+  tkEqual = 11,
+  tkNot = 12,
+  tkGet = 13,
+  tkAbs = 14,
+  tkRound = 15,
+  tkOpen = 16,
+  tkClose = 17,
 };
 constexpr uint8_t kInputPrecedence[18] = {0, 0, 6, 2, 2, 3, 3, 3, 4, 3, 3, 3, 5, 5, 5, 5, 9, 1};
 constexpr uint8_t kStackPrecedence[18] = {0, 0, 6, 2, 2, 3, 3, 3, 4, 3, 3, 3, 5, 5, 5, 5, 1, 0};
@@ -76,8 +91,8 @@ double BySide(double debit, double credit) {
 // The 21 names of ledger mode; false for another word.
 bool LedgerNameValue(const TExpressionContext& c, std::string_view word, double& value) {
   static constexpr std::string_view kNames[21] = {
-      "PSRMD", "PSRDAL", "PSMD", "PSDAL", "MOMD", "MODAL", "COMD", "CODAL", "KUSY", "MNOZS", "MOKUSY",
-      "MOMNOZS", "ZUMD", "ZUDAL", "ZUMDDAL", "ZUDALMD", "BRMDDAL", "BRDALMD", "ZUST", "RZUST", "NULA"};
+      "PSRMD",   "PSRDAL", "PSMD",  "PSDAL",   "MOMD",    "MODAL",   "COMD",    "CODAL", "KUSY",  "MNOZS", "MOKUSY",
+      "MOMNOZS", "ZUMD",   "ZUDAL", "ZUMDDAL", "ZUDALMD", "BRMDDAL", "BRDALMD", "ZUST",  "RZUST", "NULA"};
   int number = 0;
   for (int i = 0; i < 21; ++i)
     if (kNames[i] == word) number = i + 1;

@@ -49,8 +49,16 @@ inline constexpr uint8_t kExprSyntax = 10;
 
 // The ledger slots (1-based) of the value table in ledger mode.
 enum TLedgerSlot : uint8_t {
-  lsPSRMD = 1, lsPSRDAL = 2, lsPSMD = 3, lsPSDAL = 4, lsMOMD = 5, lsMODAL = 6,
-  lsKUSY = 9, lsMNOZS = 10, lsMOKUSY = 11, lsMOMNOZS = 12,
+  lsPSRMD = 1,
+  lsPSRDAL = 2,
+  lsPSMD = 3,
+  lsPSDAL = 4,
+  lsMOMD = 5,
+  lsMODAL = 6,
+  lsKUSY = 9,
+  lsMNOZS = 10,
+  lsMOKUSY = 11,
+  lsMOMNOZS = 12,
 };
 
 // The work record of one evaluation.
@@ -58,14 +66,14 @@ struct TExpressionContext {
   uint8_t token = 0;
   std::array<uint8_t, 18> operators{};
   std::array<double, 18> operands{};
-  double operand = 0;        // the value of the operand just read
+  double operand = 0;  // the value of the operand just read
   uint8_t operandCount = 0;
   uint8_t operatorHeight = 0;
-  int position = 0;          // 1-based index of the current character
-  std::string text;          // the expression followed by the end mark 0xFE
+  int position = 0;  // 1-based index of the current character
+  std::string text;  // the expression followed by the end mark 0xFE
   bool ok = false;
   bool expectingOperand = false;
-  char current = 0;          // the current character in upper case (ASCII)
+  char current = 0;  // the current character in upper case (ASCII)
   TExpressionValues values{};
   uint8_t mode = kLetterMode;
   uint8_t errorCode = 0;

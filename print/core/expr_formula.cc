@@ -34,8 +34,8 @@ size_t ReadRow(std::string_view t, size_t at, int& row) {
 
 struct TReference {
   int row1 = 0, column1 = 0, row2 = 0, column2 = 0;
-  size_t end = 0;      // index after the reference
-  uint8_t error = 0;   // 5 or 6
+  size_t end = 0;     // index after the reference
+  uint8_t error = 0;  // 5 or 6
 };
 
 // A cell or a rectangle at `at` (a capital A..O followed by a digit).
@@ -106,8 +106,8 @@ std::string WordReplacement(std::string_view word) {
 }
 
 // A bad reference or word: against the form line or against the cell.
-void ReportFormulaError(uint8_t code, std::string_view marked, int position, bool lineReport, int row,
-                        int column, int textOffset) {
+void ReportFormulaError(uint8_t code, std::string_view marked, int position, bool lineReport, int row, int column,
+                        int textOffset) {
   if (lineReport) {
     FormulaSources().NoteFirstErrorPosition(textOffset + position);
     FormulaSources().ReportLineError(code, textOffset + position, int(marked.size()));
@@ -199,8 +199,8 @@ bool PrepareFormula(std::string& formula, int row, int column, int textOffset, b
     std::string replacement = WordReplacement(word);
     if (replacement.empty()) {
       if (lineReport) {
-        ReportFormulaError(kExprUnknownIdentifier, std::string_view(t).substr(i, end - i), given(i), true, row,
-                           column, textOffset);
+        ReportFormulaError(kExprUnknownIdentifier, std::string_view(t).substr(i, end - i), given(i), true, row, column,
+                           textOffset);
       } else {
         formula = word;
         FormulaSources().ReportCellError(row, column, kExprUnknownIdentifier, word);

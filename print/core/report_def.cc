@@ -82,16 +82,34 @@ bool ListHasSlot(const TReportDefinition& d, TReportList list, uint8_t slot) {
 }
 
 std::string ReportDataSourceName(uint8_t code) {
-  static constexpr std::string_view kNames[] = {
-      "Dodavatelé"_kam, "Odběratelé"_kam, "Ceník fakturace"_kam, "Účetní doklady"_kam, "Úhrady banky"_kam,
-      "Došlé Fa hlavičky"_kam, "Došlé Fa řádky"_kam, "Přijaté objednávky - hlavičky"_kam,
-      "Přijaté objednávky - řádky"_kam, "Dod.list.řádky"_kam, "Dod.list.hlavičky"_kam, "Vyst.FA hlavičky"_kam,
-      "Vyst.FA řádky"_kam, "Stav skladu"_kam, "Pohybu skladu"_kam};
-  static constexpr std::string_view kNames23[] = {
-      "Vystavené objednávky - hlavičky"_kam, "Vystavené objednávky - řádky"_kam, "Stav majetku"_kam,
-      "Pohyb majetku"_kam, "Stav DKP"_kam, "Pohyb DKP"_kam, "Cash: měsíční, zkrácený"_kam,
-      "Cash: měsíční, úplný"_kam, "Cash: roční, zkrácený"_kam, "Cash: roční, úplný"_kam,
-      "Cash: za období, zkrácený"_kam, "Cash: za období, úplný"_kam, "Sestavy DPH"_kam};
+  static constexpr std::string_view kNames[] = {"Dodavatelé"_kam,
+                                                "Odběratelé"_kam,
+                                                "Ceník fakturace"_kam,
+                                                "Účetní doklady"_kam,
+                                                "Úhrady banky"_kam,
+                                                "Došlé Fa hlavičky"_kam,
+                                                "Došlé Fa řádky"_kam,
+                                                "Přijaté objednávky - hlavičky"_kam,
+                                                "Přijaté objednávky - řádky"_kam,
+                                                "Dod.list.řádky"_kam,
+                                                "Dod.list.hlavičky"_kam,
+                                                "Vyst.FA hlavičky"_kam,
+                                                "Vyst.FA řádky"_kam,
+                                                "Stav skladu"_kam,
+                                                "Pohybu skladu"_kam};
+  static constexpr std::string_view kNames23[] = {"Vystavené objednávky - hlavičky"_kam,
+                                                  "Vystavené objednávky - řádky"_kam,
+                                                  "Stav majetku"_kam,
+                                                  "Pohyb majetku"_kam,
+                                                  "Stav DKP"_kam,
+                                                  "Pohyb DKP"_kam,
+                                                  "Cash: měsíční, zkrácený"_kam,
+                                                  "Cash: měsíční, úplný"_kam,
+                                                  "Cash: roční, zkrácený"_kam,
+                                                  "Cash: roční, úplný"_kam,
+                                                  "Cash: za období, zkrácený"_kam,
+                                                  "Cash: za období, úplný"_kam,
+                                                  "Sestavy DPH"_kam};
   if (code >= 2 && code <= 16) return std::string(kNames[code - 2]);
   if (code >= 23 && code <= 35) return std::string(kNames23[code - 23]);
   return "?";

@@ -44,15 +44,15 @@ struct TReportOptions {
   uint8_t ConditionsList;      // 975: "Výpis podmínek tisku"
 };
 struct TReportDefinition {
-  uint8_t Link[4];                                     // 0
-  TStr<5> Key;                                         // 4: code in 2 + number in 3
-  TStr<50> Name;                                       // 10
-  uint8_t TotalsOnly;                                  // 61: "Pouze součty"
-  uint8_t Lists[kReportListCount][kReportListSize];    // 62, 242, 422, 602, 782
-  TReportOptions Options;                              // 962
-  uint8_t Unused976[48];                               // 976
-  uint8_t Counts[kReportListCount];                    // 1024
-  uint8_t ExportMark;                                  // 1029
+  uint8_t Link[4];                                   // 0
+  TStr<5> Key;                                       // 4: code in 2 + number in 3
+  TStr<50> Name;                                     // 10
+  uint8_t TotalsOnly;                                // 61: "Pouze součty"
+  uint8_t Lists[kReportListCount][kReportListSize];  // 62, 242, 422, 602, 782
+  TReportOptions Options;                            // 962
+  uint8_t Unused976[48];                             // 976
+  uint8_t Counts[kReportListCount];                  // 1024
+  uint8_t ExportMark;                                // 1029
 };
 #pragma pack(pop)
 static_assert(sizeof(TReportOptions) == 14);

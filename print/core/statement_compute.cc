@@ -113,7 +113,8 @@ double SumRowDefinition(std::string_view definition, int column) {
   auto readNumber = [&](std::string_view item, size_t& i, int& n) {
     size_t start = i;
     n = 0;
-    while (i < item.size() && std::isdigit(static_cast<unsigned char>(item[i])) && i - start < 3) n = n * 10 + (item[i++] - '0');
+    while (i < item.size() && std::isdigit(static_cast<unsigned char>(item[i])) && i - start < 3)
+      n = n * 10 + (item[i++] - '0');
     return i > start && (i == item.size() || !std::isdigit(static_cast<unsigned char>(item[i])));
   };
   while (pos <= text.size()) {
@@ -141,8 +142,8 @@ double SumRowDefinition(std::string_view definition, int column) {
 
 // The formula evaluator sees the cells of the open statement.
 struct TCellValueScope {
-  THookScope<double(int, int)> cells{FormulaSources().CellValue,
-                                     [](int row, int column) { return StatementCellValue(gCompute.values, row, column); }};
+  THookScope<double(int, int)> cells{
+      FormulaSources().CellValue, [](int row, int column) { return StatementCellValue(gCompute.values, row, column); }};
   THookScope<double()> coefficient{FormulaSources().KeyCoefficient, [] { return gCompute.keyCoefficient; }};
   THookScope<void(int, int, uint8_t, std::string_view)> cellError{
       FormulaSources().ReportCellError,
@@ -450,7 +451,8 @@ std::pair<int, int> gLoadingCell{0, 0};
 // While a statement is filled: an account that is neither an asset nor a
 // liability account met with an item without "A" or "P".
 void ReportActivePassiveError(std::string_view account) {
-  WriteStatementProtocolLine(Str("Chyba *** : Účet je [aktivní-pasívní]. Musí mít definován zůstatek [A] nebo [P]."_kam));
+  WriteStatementProtocolLine(
+      Str("Chyba *** : Účet je [aktivní-pasívní]. Musí mít definován zůstatek [A] nebo [P]."_kam));
   WriteStatementProtocolLine(Str("Buňka     : "_kam) + CellName(gLoadingCell.first, gLoadingCell.second));
   WriteStatementProtocolLine("Hodnota   : " + Str(account));
   StatementProtocol().errorFlag = true;
@@ -485,7 +487,8 @@ void LoadLedgerForStatement(ILedgerSource& source, const std::string& period, ui
     }
     std::string keyPart = LevelKeyPart(s.ledgerLevel, record.key);
     auto skip = [&] {
-      if (s.protocolLevel >= 3) FillLine("NE  " + keyPart + " " + record.account + " .... " + PeriodWithCentury(period));
+      if (s.protocolLevel >= 3)
+        FillLine("NE  " + keyPart + " " + record.account + " .... " + PeriodWithCentury(period));
     };
     if (keyMode) {
       if (!TrimText(currentKey).empty() && keyPart != currentKey) {
@@ -529,13 +532,14 @@ void LoadLedgerForStatement(ILedgerSource& source, const std::string& period, ui
           if (number == 0) {
             methodText = TrimText(col.formula).empty() ? std::string("Zust") : col.formula;
           } else if (number > kStatementMethodCount) {
-            ReportCellError(kExprSyntax, Str("číslo metody "_kam) + std::to_string(number) + " mimo rozsah !", row, column);
+            ReportCellError(kExprSyntax, Str("číslo metody "_kam) + std::to_string(number) + " mimo rozsah !", row,
+                            column);
             continue;
           } else {
             methodText = s.methods[static_cast<size_t>(number - 1)];
             if (TrimText(methodText).empty()) {
-              ReportCellError(kExprSyntax, Str("Metoda "_kam) + std::to_string(number) + Str(" není definována !"_kam), row,
-                              column);
+              ReportCellError(kExprSyntax, Str("Metoda "_kam) + std::to_string(number) + Str(" není definována !"_kam),
+                              row, column);
               continue;
             }
           }
@@ -550,8 +554,8 @@ void LoadLedgerForStatement(ILedgerSource& source, const std::string& period, ui
             std::string cell = CellName(row, column);
             cell.resize(std::max<size_t>(cell.size(), 5), ' ');
             FillLine("ANO " + keyPart + " " + record.account + " " + cell + PeriodWithCentury(period) + " " +
-                     TrimText(common::RealToDecimalText(amount, 15, 2)) + " : metoda [" + std::to_string(number) + "] = " +
-                     methodText + Str(", účty "_kam) + items[i]);
+                     TrimText(common::RealToDecimalText(amount, 15, 2)) + " : metoda [" + std::to_string(number) +
+                     "] = " + methodText + Str(", účty "_kam) + items[i]);
             if (sumAccount != record.account) flushSum();
             sumAccount = record.account;
             sum += amount;
@@ -604,7 +608,8 @@ void WriteSlotsToValues(TStatementValues& v) {
 }
 
 void AddValues(TStatementValues& to, const TStatementValues& from) {
-  for (size_t i = 0; i < to.cells.size(); ++i) to.cells[i] = TReal48::FromDouble(to.cells[i].ToDouble() + from.cells[i].ToDouble());
+  for (size_t i = 0; i < to.cells.size(); ++i)
+    to.cells[i] = TReal48::FromDouble(to.cells[i].ToDouble() + from.cells[i].ToDouble());
 }
 
 // The key parts of every used slot's ledger that pass @KLIC and the key

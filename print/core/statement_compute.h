@@ -21,20 +21,20 @@ namespace orb::print {
 
 #pragma pack(push, 1)
 struct TStatementPeriodSlot {
-  TStr<5> period;       // 0 "MM-RR"
-  uint8_t used = 0;     // 6
-  uint8_t source = 0;   // 7: 1 general ledger, 2 plan file
+  TStr<5> period;      // 0 "MM-RR"
+  uint8_t used = 0;    // 6
+  uint8_t source = 0;  // 7: 1 general ledger, 2 plan file
 };
 static_assert(sizeof(TStatementPeriodSlot) == 8);
 
 struct TStatementValues {
-  lei32 dateFrom;                                  // 0 day number, 0 = working date
-  lei32 date;                                      // 4
-  TStr<2> month;                                   // 8
-  TStr<2> year;                                    // 11
-  std::array<TStatementPeriodSlot, 15> slots{};    // 14
-  std::array<uint8_t, 100> zero{};                 // 134
-  std::array<TReal48, 250 * 15> cells{};           // 234, row after row
+  lei32 dateFrom;                                // 0 day number, 0 = working date
+  lei32 date;                                    // 4
+  TStr<2> month;                                 // 8
+  TStr<2> year;                                  // 11
+  std::array<TStatementPeriodSlot, 15> slots{};  // 14
+  std::array<uint8_t, 100> zero{};               // 134
+  std::array<TReal48, 250 * 15> cells{};         // 234, row after row
 };
 #pragma pack(pop)
 static_assert(sizeof(TStatementValues) == 22734);
@@ -47,8 +47,8 @@ void SetStatementCellValue(TStatementValues& values, int row, int column, double
 // One record of the general ledger (or the plan file) as a statement reads
 // it: its key in the order of the ledger level, its account and amounts.
 struct TStatementLedgerRecord {
-  std::string key;      // the key of the level's index
-  std::string account;  // 6 characters
+  std::string key;                   // the key of the level's index
+  std::string account;               // 6 characters
   double psrMaDati = 0, psrDal = 0;  // opening state of the year
   double psMaDati = 0, psDal = 0;    // turnover of the year before this month
   double moMaDati = 0, moDal = 0;    // turnover of the month

@@ -119,8 +119,9 @@ bool StoreStatementValues(std::string_view formName) {
   {
     common::TIniFile ini;
     common::LoadIniFile(ini, src.PeriodInfoFileName());
-    common::WriteIniValue(ini, "Vykazy", "DatumSestaveni",
-                      common::DateToText(common::LongDatePicture(), gCompilationDate ? gCompilationDate : LastDayOfPeriod()));
+    common::WriteIniValue(
+        ini, "Vykazy", "DatumSestaveni",
+        common::DateToText(common::LongDatePicture(), gCompilationDate ? gCompilationDate : LastDayOfPeriod()));
     common::SaveIniFile(ini);
   }
   src.WriteRegister("FGlobal", "Okec", shell::GlobalSettings().Okec);
@@ -142,8 +143,7 @@ bool LoadStatementValues(std::string_view formName) {
       // An empty file gives zeros; a short one is no values record.
       if (in.gcount() == static_cast<std::streamsize>(buffer.size()))
         std::memcpy(&c.values, buffer.data(), buffer.size());
-      else if (in.gcount() != 0)
-        FileError(file);
+      else if (in.gcount() != 0) FileError(file);
     }
   }
   common::TIniFile ini;
@@ -258,7 +258,8 @@ bool ExportStatementDbf() {
   }
   std::string file = folder + name;
   platform::TDosError exists = platform::deNone;
-  if (platform::FileExists(file, exists) && !src.ConfirmOverwrite(Str("Soubor "_kam) + file + Str(" již existuje. Přepsat?"_kam)))
+  if (platform::FileExists(file, exists) &&
+      !src.ConfirmOverwrite(Str("Soubor "_kam) + file + Str(" již existuje. Přepsat?"_kam)))
     return false;
   exchange::TDbfFile dbf(file);
   for (const TDbfFieldLine& f : s.dbfFields)

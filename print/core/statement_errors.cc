@@ -145,8 +145,8 @@ void FinishStatementProtocol(bool ask) {
   if (gProtocol.errorFlag) {
     bool show = true;
     if (ask) {
-      std::string text = gProtocol.level == 2 ? Str("Zjištěny chyby při zpracování"_kam)
-                                               : Str("Zjištěny nepatrné vady na kráse"_kam);
+      std::string text =
+          gProtocol.level == 2 ? Str("Zjištěny chyby při zpracování"_kam) : Str("Zjištěny nepatrné vady na kráse"_kam);
       text += "~~\x01" + Str("Nabídnout protokol"_kam) + "\x01?";
       show = StatementSources().Ask(StatementKindTitle(gProtocol.kind) + "- kontrola", text);
     }
@@ -203,13 +203,12 @@ bool CheckCellAddress(std::string_view address, int& column, int& row, bool colu
       ++digits;
     }
     if (digits == 0) {
-      AddressError(Str("Chybí číslo řádku v rozsahu [1.."_kam) + std::to_string(kMaxCellRow) + "].", address,
-                   position);
+      AddressError(Str("Chybí číslo řádku v rozsahu [1.."_kam) + std::to_string(kMaxCellRow) + "].", address, position);
       return false;
     }
     if (value < 1 || value > kMaxCellRow) {
-      AddressError(Str("Číslo řádku je mimo povolený rozsah [1.."_kam) + std::to_string(kMaxCellRow) + "].",
-                   address, position);
+      AddressError(Str("Číslo řádku je mimo povolený rozsah [1.."_kam) + std::to_string(kMaxCellRow) + "].", address,
+                   position);
       return false;
     }
     row = static_cast<int>(value);
@@ -287,7 +286,8 @@ bool CheckCellReferences(std::string& text, int row, int column, int textOffset,
         if (lineMode) {
           NoteFirstErrorPosition(1);
           ReportLineError(Str("Ve výrazu : "_kam) + StatementProtocol().lineText + Str(", je použita jiná metoda"_kam),
-                          Str("Buňka ["_kam) + name + "] = " + referenced, static_cast<int>(name.size()) + 13, length - 1);
+                          Str("Buňka ["_kam) + name + "] = " + referenced, static_cast<int>(name.size()) + 13,
+                          length - 1);
         } else {
           ReportCellError(kExprSyntax, referenced, row, column);
         }
@@ -374,8 +374,8 @@ int PositionInLine(std::string_view text) {
   return at == std::string::npos ? 1 : static_cast<int>(at) + 1;
 }
 
-bool CheckSetSyntax(std::string_view text, std::string_view minimum, std::string_view maximum,
-                    std::string_view extra, std::string_view message, int offset) {
+bool CheckSetSyntax(std::string_view text, std::string_view minimum, std::string_view maximum, std::string_view extra,
+                    std::string_view message, int offset) {
   std::string copy = Str(text);
   int position = 0, length = 0;
   if (AccountSetServices.MatchesSetCondition(copy, minimum, maximum, 20, position, length, extra, false) == 0)

@@ -51,11 +51,11 @@ struct TStatementProtocol {
   std::string fileName;      // the protocol file
   bool open = false;
   bool errorFlag = false;
-  uint8_t level = 0;         // 0 none, 1 warning, 2 error
+  uint8_t level = 0;  // 0 none, 1 warning, 2 error
   bool firstNoted = false;
-  int reported = 0;          // errors reported in this run
-  int lineNumber = 0;        // of the current form line, 0 outside a file
-  std::string lineText;      // the current form line
+  int reported = 0;      // errors reported in this run
+  int lineNumber = 0;    // of the current form line, 0 outside a file
+  std::string lineText;  // the current form line
 };
 TStatementProtocol& StatementProtocol();
 // Starts a new run for a form: closes nothing, clears every mark.

@@ -25,15 +25,15 @@ struct TKeyword {
 };
 
 constexpr TKeyword kKeywords[] = {
-    {"ZACATEK", 0},  {"KONEC", 1},     {"RADEK", 2},    {"UCET", 3},     {"TAB", 4},       {"EXP", 5},
-    {"KONTRTAB", 6}, {"DATUM", 7},     {"NAZEV_1", 8},  {"NAZEV1", 8},   {"NAZEV_2", 9},   {"NAZEV2", 9},
-    {"NAZEV_3", 10}, {"NAZEV3", 10},   {"OBEC", 11},    {"PSC", 12},     {"ICO", 13},      {"DIC", 14},
-    {"RR", 15},      {"MM", 16},       {"DATUMOD", 17}, {"ODP_UCET", 18}, {"ODPUCET", 18}, {"ODP_UZAV", 19},
-    {"ODPUZAV", 19}, {"TELEFON", 20},  {"OBDS", 21},    {"OBDM", 22},    {"OBD1", 23},     {"OBD2", 24},
-    {"OBD3", 25},    {"OBD4", 26},     {"OBD5", 27},    {"OBD6", 28},    {"OBD7", 29},     {"OBD8", 30},
-    {"OBD9", 31},    {"OBDA", 32},     {"OBDB", 33},    {"OBDC", 34},    {"OBDD", 35},     {"OBDE", 36},
-    {"OBDF", 37},    {"KLC", 38},      {"KLC_TXT", 39}, {"KLCTXT", 39},  {"OKEC", 40},     {"DATSEST", 41},
-    {"ULOZ", 42},    {"ULOZQ", 43},    {"ZPET", 44},    {"BTISK", 45},
+    {"ZACATEK", 0},  {"KONEC", 1},    {"RADEK", 2},    {"UCET", 3},      {"TAB", 4},      {"EXP", 5},
+    {"KONTRTAB", 6}, {"DATUM", 7},    {"NAZEV_1", 8},  {"NAZEV1", 8},    {"NAZEV_2", 9},  {"NAZEV2", 9},
+    {"NAZEV_3", 10}, {"NAZEV3", 10},  {"OBEC", 11},    {"PSC", 12},      {"ICO", 13},     {"DIC", 14},
+    {"RR", 15},      {"MM", 16},      {"DATUMOD", 17}, {"ODP_UCET", 18}, {"ODPUCET", 18}, {"ODP_UZAV", 19},
+    {"ODPUZAV", 19}, {"TELEFON", 20}, {"OBDS", 21},    {"OBDM", 22},     {"OBD1", 23},    {"OBD2", 24},
+    {"OBD3", 25},    {"OBD4", 26},    {"OBD5", 27},    {"OBD6", 28},     {"OBD7", 29},    {"OBD8", 30},
+    {"OBD9", 31},    {"OBDA", 32},    {"OBDB", 33},    {"OBDC", 34},     {"OBDD", 35},    {"OBDE", 36},
+    {"OBDF", 37},    {"KLC", 38},     {"KLC_TXT", 39}, {"KLCTXT", 39},   {"OKEC", 40},    {"DATSEST", 41},
+    {"ULOZ", 42},    {"ULOZQ", 43},   {"ZPET", 44},    {"BTISK", 45},
 };
 
 TStatementBodyState gBody;
@@ -41,12 +41,16 @@ TStatementBodyState gBody;
 // The width of a keyword's text field.
 int KeywordFieldWidth(int number) {
   switch (number) {
-    case 8: case 9: case 10: return 30;
+    case 8:
+    case 9:
+    case 10: return 30;
     case 11: return 20;
     case 12: return 5;
     case 13: return 8;
-    case 15: case 16: return 2;
-    case 18: case 19: return 24;
+    case 15:
+    case 16: return 2;
+    case 18:
+    case 19: return 24;
     case 20: return 14;
     case 40: return 6;
     default: return (number >= 21 && number <= 37) ? 5 : 0;
@@ -98,9 +102,9 @@ bool ParseStatementBodyLine(std::string& line, int bodyLine) {
     std::string word = line.substr(at + 1, end - at - 1);
     int position = static_cast<int>(at) + 1;
     if (!word.empty() && word[0] == '&') {
-      const int formVariables = static_cast<int>(std::count_if(
-          gBody.fields.begin(), gBody.fields.end(),
-          [](const TStatementField& f) { return f.keyword == kCellFieldKeyword + 1; }));
+      const int formVariables =
+          static_cast<int>(std::count_if(gBody.fields.begin(), gBody.fields.end(),
+                                         [](const TStatementField& f) { return f.keyword == kCellFieldKeyword + 1; }));
       if (formVariables < kMaxFormVariables) {
         // Form variables are fields of the definition variables; the word
         // stays in the picture behind the field. An unknown one ends the
@@ -116,7 +120,8 @@ bool ParseStatementBodyLine(std::string& line, int bodyLine) {
     std::string rest = TrimText(std::string_view(line).substr(end));
     TStatementRow* row = gBody.currentRow > 0 ? &s.rows[gBody.currentRow - 1] : nullptr;
     switch (number) {
-      case 0: case 1: break;
+      case 0:
+      case 1: break;
       case 2:
         if (!needCell(position)) return marked;
         if (!CheckRowList(rest, static_cast<int>(end))) return marked;
@@ -163,7 +168,8 @@ bool ParseStatementBodyLine(std::string& line, int bodyLine) {
         add(number, word, position, 20).readOnly = true;
         break;
       case 14: break;
-      case 21: case 22: {
+      case 21:
+      case 22: {
         bool& placed = number == 21 ? gBody.slotOneField : gBody.slotTwoField;
         add(number, word, position, 5).readOnly = placed;
         placed = true;
@@ -315,7 +321,9 @@ void DescribeStatementKey() {
   }
   std::string text;
   for (const TPart& p : parts) {
-    std::string code = static_cast<size_t>(p.from - 1) < key.size() ? key.substr(static_cast<size_t>(p.from - 1), static_cast<size_t>(p.length)) : std::string();
+    std::string code = static_cast<size_t>(p.from - 1) < key.size()
+                           ? key.substr(static_cast<size_t>(p.from - 1), static_cast<size_t>(p.length))
+                           : std::string();
     TStatementKeyName n = StatementKeyNameHook(p.list, code);
     if (!text.empty()) text += ", ";
     text += n.name;

@@ -18,9 +18,9 @@ inline constexpr int kCellFieldKeyword = 46;
 
 // One field of the statement's entry screen as the body describes it.
 struct TStatementField {
-  int keyword = 0;      // KeywordNumber of its word
-  int bodyLine = 0;     // 1-based
-  int position = 0;     // 1-based column of its "@"
+  int keyword = 0;          // KeywordNumber of its word
+  int bodyLine = 0;         // 1-based
+  int position = 0;         // 1-based column of its "@"
   int row = 0, column = 0;  // cell fields
   std::string word;
   bool protectedField = false;  // shown, skipped by the cursor

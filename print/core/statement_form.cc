@@ -87,8 +87,8 @@ std::string CheckFormFileReference(std::string_view value) {
   if (base.empty() || base.size() > 8 || ext.empty() || ext.size() > 3) {
     LineError("Chyba v názvu souboru"_kam, ValuePosition(value), static_cast<int>(value.size()));
   } else if (!FindFormFile(name)) {
-    WarningHook(Str("Adresář : "_kam) + StatementSources().FormsFolder().substr(0, 50) + "~" +
-                Str("Soubor  : ") + name + "~" + Str("Soubor obsahuje předpis pro zpracování."_kam) + "~" +
+    WarningHook(Str("Adresář : "_kam) + StatementSources().FormsFolder().substr(0, 50) + "~" + Str("Soubor  : ") +
+                name + "~" + Str("Soubor obsahuje předpis pro zpracování."_kam) + "~" +
                 Str("Konaktujte dodavatele programu."));
     LineError("Soubor nenalezen", ValuePosition(value), static_cast<int>(value.size()));
   }
@@ -114,9 +114,9 @@ void ResetStatementState(uint8_t kind) {
 }
 
 TStatementFormHooks::TStatementFormHooks()
-    : ParseBodyLine{ParseStatementBodyLine},
-      StartBody{ResetStatementBody},
-      CurrentPeriod{[] { return shell::Naming().UcetniObdobi; }} {}
+    : ParseBodyLine{ParseStatementBodyLine}, StartBody{ResetStatementBody}, CurrentPeriod{[] {
+        return shell::Naming().UcetniObdobi;
+      }} {}
 
 TStatementFormHooks& StatementFormHooks() {
   static TStatementFormHooks hooks;
@@ -157,7 +157,8 @@ void ApplyStatementDirective(std::string_view line) {
       }
     }
   } else if (name == "@SLOUPEC_TISKU") {
-    if (RangeDirective(value, 80, 250, "Číslo sloupce mimo rozsah <80..250>."_kam, n)) s.formWidth = static_cast<int>(n);
+    if (RangeDirective(value, 80, 250, "Číslo sloupce mimo rozsah <80..250>."_kam, n))
+      s.formWidth = static_cast<int>(n);
   } else if (name == "@MAX_SLOUPEC") {
     if (RangeDirective(value, 1, kStatementColumns, RangeText("@MAX_SLOUPEC", 1, kStatementColumns), n))
       s.minColumns = static_cast<int>(n);
@@ -174,9 +175,8 @@ void ApplyStatementDirective(std::string_view line) {
   } else if (name == "@ZAOKROUH_VYP") {
     s.rounding = false;
   } else if (name.rfind("@ZAOKROUH_", 0) == 0 &&
-             (name == "@ZAOKROUH_0001" || name == "@ZAOKROUH_001" || name == "@ZAOKROUH_01" ||
-              name == "@ZAOKROUH_1" || name == "@ZAOKROUH_10" || name == "@ZAOKROUH_100" ||
-              name == "@ZAOKROUH_1000")) {
+             (name == "@ZAOKROUH_0001" || name == "@ZAOKROUH_001" || name == "@ZAOKROUH_01" || name == "@ZAOKROUH_1" ||
+              name == "@ZAOKROUH_10" || name == "@ZAOKROUH_100" || name == "@ZAOKROUH_1000")) {
     std::string digits = name.substr(10);
     s.roundingUnit = digits[0] == '0' ? std::pow(10.0, -static_cast<double>(digits.size() - 1))
                                       : std::pow(10.0, static_cast<double>(digits.size() - 1));
@@ -303,7 +303,8 @@ void ApplyColumnLine(std::string_view line) {
       else ok = false;
     }
     if (ok) c.slot = number;
-    else LineError(ExpressionErrorText(kExprUnknownIdentifier), ValuePosition(fields[5]), static_cast<int>(slot.size()));
+    else
+      LineError(ExpressionErrorText(kExprUnknownIdentifier), ValuePosition(fields[5]), static_cast<int>(slot.size()));
   }
 }
 
@@ -409,8 +410,8 @@ void StoreCell(int row, int column, std::string text) {
       return;
     }
     if (static_cast<int>(s.formulaCells.size()) >= kMaxFormulaCells) {
-      PlainError(Str("Překročení max. počtu "_kam) + std::to_string(kMaxFormulaCells) + " definic " + Str("buněk, "_kam) +
-                 std::to_string(s.formulaCells.size() + 1));
+      PlainError(Str("Překročení max. počtu "_kam) + std::to_string(kMaxFormulaCells) + " definic " +
+                 Str("buněk, "_kam) + std::to_string(s.formulaCells.size() + 1));
       return;
     }
     kind = 2;
@@ -476,11 +477,11 @@ struct TFormReader {
     P().lineNumber = fileLine;
     P().lineText = line;
     if (line.size() > kMaxFormLineLength)
-      PlainError(Str("Překročena maximální délka řádku ["_kam) + std::to_string(kMaxFormLineLength) + Str("] znaků : "_kam) +
-                 std::to_string(line.size()));
+      PlainError(Str("Překročena maximální délka řádku ["_kam) + std::to_string(kMaxFormLineLength) +
+                 Str("] znaků : "_kam) + std::to_string(line.size()));
     if (fileLine > kMaxStatementFormLines)
-      PlainError(Str("Překročen maximální počet řádků ["_kam) + std::to_string(kMaxStatementFormLines) + Str("] formuláře :"_kam) +
-                 std::to_string(fileLine));
+      PlainError(Str("Překročen maximální počet řádků ["_kam) + std::to_string(kMaxStatementFormLines) +
+                 Str("] formuláře :"_kam) + std::to_string(fileLine));
     return true;
   }
 };
@@ -598,8 +599,8 @@ bool CheckStatementForm(std::string_view name) {
         WarningHook("Chyba v definici pole.");
         continue;
       }
-      s.dbfFields.push_back({f[0].substr(0, 12), f[1][0], std::atoi(f[2].c_str()), std::atoi(f[3].c_str()),
-                             std::atoi(f[4].c_str())});
+      s.dbfFields.push_back(
+          {f[0].substr(0, 12), f[1][0], std::atoi(f[2].c_str()), std::atoi(f[3].c_str()), std::atoi(f[4].c_str())});
     } else if (line[0] == '~') {
       ApplyCellDefinition(line);
     }
@@ -670,8 +671,9 @@ bool CheckStatementForm(std::string_view name) {
       if (cell.text.empty()) continue;
       P().lineNumber = 0;
       NoteFirstErrorPosition(0);
-      ReportLineError(Str("Buňka je umístěna na řádku, který je definován jako "_kam) + (rr.kind == 1 ? "@Ucet" : "@Radek"),
-                      "~" + CellName(row, k) + "=" + cell.text + " <=!=> " + rr.definition, 0, 0);
+      ReportLineError(
+          Str("Buňka je umístěna na řádku, který je definován jako "_kam) + (rr.kind == 1 ? "@Ucet" : "@Radek"),
+          "~" + CellName(row, k) + "=" + cell.text + " <=!=> " + rr.definition, 0, 0);
     }
   }
   s.rowCount = std::max(s.rowCount, s.minRows);

@@ -28,8 +28,8 @@ struct TStatementColumn {
   uint8_t type = 0;  // 0 R plain, 1 V ledger, 2 P plan, 3 S computed per row
   std::string picture;
   std::string formula;
-  int slot = 0;            // 1..15, 0 none
-  std::string period;      // "MM-RR"
+  int slot = 0;        // 1..15, 0 none
+  std::string period;  // "MM-RR"
   int monthOffset = 0;
   int line = 0;
 };

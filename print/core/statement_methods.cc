@@ -83,8 +83,9 @@ std::string MethodComment(bool calculation, int number) { return std::string(Bui
 std::vector<std::string> DefaultMethodsFileLines(bool calculation) {
   std::vector<std::string> lines;
   lines.emplace_back("[Metody]");
-  lines.emplace_back(calculation ? std::string(";     D=Definice rozšířených metod pro KALKULACE v jednotkách ..."_kam)
-                                 : std::string(";     D=Definice rozšířených metod pro VYKAZY+ROZBORY v tisících ..."_kam));
+  lines.emplace_back(calculation
+                         ? std::string(";     D=Definice rozšířených metod pro KALKULACE v jednotkách ..."_kam)
+                         : std::string(";     D=Definice rozšířených metod pro VYKAZY+ROZBORY v tisících ..."_kam));
   for (int n = 1; n <= kStatementMethodCount; ++n) {
     TBuiltInMethod m = BuiltIn(calculation, n);
     lines.push_back(std::to_string(n) + "=" + std::string(m.method));
@@ -138,10 +139,16 @@ std::vector<std::string> MethodsProtocolLines(const TMethodTable& methods) {
 
 int LevelKeyLength(int level) {
   switch (level) {
-    case 2: case 7: return 5;
-    case 3: case 8: case 10: return 9;
-    case 4: case 5: case 6: return 4;
-    case 9: case 11: return 13;
+    case 2:
+    case 7: return 5;
+    case 3:
+    case 8:
+    case 10: return 9;
+    case 4:
+    case 5:
+    case 6: return 4;
+    case 9:
+    case 11: return 13;
     case 12: return 10;
     case 13: return 14;
     case 14: return 2;

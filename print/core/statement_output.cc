@@ -55,7 +55,13 @@ std::string StatementKeywordValue(std::string_view name, bool& found) {
     case 21: return slot(1);
     case 22: return slot(2);
     case 40: return shell::GlobalSettings().Okec;
-    case 8: case 9: case 10: case 11: case 12: case 13: case 14: return StatementIdentityText(number);
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+    case 14: return StatementIdentityText(number);
     default:
       if (number >= 23 && number <= 37) return slot(number - 22);
       found = false;
@@ -150,7 +156,8 @@ std::string StatementPrintVariable(std::string_view name, std::string_view pictu
       int row = index / kStatementColumns + 1, column = index % kStatementColumns + 1;
       double value = StatementCellValue(v, row, column);
       if (std::fabs(value) <= common::kAmountTolerance) continue;
-      return "Data(\"" + CellName(row, column) + "\"," + common::TrimText(common::RealToDecimalText(value, 12, 2)) + ");";
+      return "Data(\"" + CellName(row, column) + "\"," + common::TrimText(common::RealToDecimalText(value, 12, 2)) +
+             ");";
     }
     found = false;
     return {};
@@ -162,7 +169,8 @@ std::string StatementPrintVariable(std::string_view name, std::string_view pictu
     column = upper[0] - 'A' + 1;
   }
   if (row >= 1 && row <= kStatementRows) {
-    std::string p = common::TrimText(picture).empty() ? s.columns[static_cast<size_t>(column - 1)].picture : std::string(picture);
+    std::string p =
+        common::TrimText(picture).empty() ? s.columns[static_cast<size_t>(column - 1)].picture : std::string(picture);
     if (p.empty()) p = "###########.##";
     return common::FormatNumberPicture(p, StatementCellValue(v, row, column));
   }

@@ -65,12 +65,16 @@ void ResetDefinitionVariables() { DefinitionVariables() = TDefinitionVariablesSt
 TDefinitionSources::TDefinitionSources()
     : FormsFolder([] { return shell::GetFormsFolder(); }),
       UserFormsFolder([] { return shell::GetUserFormsFolder(); }),
-      ReportLineError([](int, int, std::string_view message, std::string_view text) {
-        WarningHook(std::string(message) + "\n\x01" + std::string(text) + "\x01");
-      }, TStandIn{"DefinitionSources().ReportLineError", "print"}),
-      ReportCellError([](int, int, uint8_t code, std::string_view text) {
-        WarningHook(ExpressionErrorText(code) + "\n\x01" + std::string(text) + "\x01");
-      }, TStandIn{"DefinitionSources().ReportCellError", "print"}),
+      ReportLineError(
+          [](int, int, std::string_view message, std::string_view text) {
+            WarningHook(std::string(message) + "\n\x01" + std::string(text) + "\x01");
+          },
+          TStandIn{"DefinitionSources().ReportLineError", "print"}),
+      ReportCellError(
+          [](int, int, uint8_t code, std::string_view text) {
+            WarningHook(ExpressionErrorText(code) + "\n\x01" + std::string(text) + "\x01");
+          },
+          TStandIn{"DefinitionSources().ReportCellError", "print"}),
       EditTextFile([](const std::string&, std::string_view, const std::string&) {}),
       EditTable([](TTableEdit&) { return false; }) {}
 
@@ -176,8 +180,8 @@ std::string FormVariableFileName(const TVariableRecord& variable) {
   std::string name = common::TrimText(value.substr(0, value.find('=')));
   if (name.find('.') != std::string::npos) return name;
   WarningHook(HighlightedLineHook("Soubor proměnných"_kam) + std::string("Proměnná : [\x01"_kam) +
-              common::TrimText(variable.KLIC.view()) + "\x01]\n\n" + std::string("\x03Není definováno jméno souboru.\x03"_kam) +
-              "\n\n\x04????????.???\x04 = " + value);
+              common::TrimText(variable.KLIC.view()) + "\x01]\n\n" +
+              std::string("\x03Není definováno jméno souboru.\x03"_kam) + "\n\n\x04????????.???\x04 = " + value);
   return {};
 }
 
@@ -259,7 +263,9 @@ int32_t ColumnWidth(const TVariableRecord& column) {
   const int32_t width = VariableWidth(column);
   if (width != 0) return width;
   switch (column.TYP) {
-    case vtDATUM: case vtCISLO: case vtVYBER_TEXT: return 10;
+    case vtDATUM:
+    case vtCISLO:
+    case vtVYBER_TEXT: return 10;
     case vtVYBER_PORADI: return 20;
     case vtANO_NE: return 3;
     case vtRCISLO: return 15;
@@ -361,8 +367,8 @@ bool SaveTableVariable(const TTableEdit& table) {
 void EditMemoVariable(const TVariableRecord& variable) {
   const std::string file = FormVariableFileName(variable);
   if (file.empty()) return;
-  DefinitionSources().EditTextFile(JoinFolderAndName(DefinitionSources().UserFormsFolder(), file),
-                                   PopisTitle(variable), FormsFolderFile(file));
+  DefinitionSources().EditTextFile(JoinFolderAndName(DefinitionSources().UserFormsFolder(), file), PopisTitle(variable),
+                                   FormsFolderFile(file));
 }
 
 void EditTableVariable(const TVariableRecord& variable) {

@@ -35,10 +35,10 @@ inline constexpr int kMaxSubstitutions = 32;
 
 #pragma pack(push, 1)
 struct TFormVariable {
-  uint8_t Index[4];       // 0: VYBER_TEXT, VYBER_PORADI: the choice 1..n; ANO_NE 1 or 0
-  uint8_t Whole[4];       // 4: DATUM day number, CISLO the number, CAS seconds since midnight
-  TReal48 Real;           // 8: RCISLO
-  TStr<255> Text;         // 14: text types in a table row
+  uint8_t Index[4];          // 0: VYBER_TEXT, VYBER_PORADI: the choice 1..n; ANO_NE 1 or 0
+  uint8_t Whole[4];          // 4: DATUM day number, CISLO the number, CAS seconds since midnight
+  TReal48 Real;              // 8: RCISLO
+  TStr<255> Text;            // 14: text types in a table row
   TVariableRecord Variable;  // 270: as read from the user file
 };
 #pragma pack(pop)
@@ -86,7 +86,7 @@ struct TDefinitionSources {
   THook<void(int position, int length, std::string_view message, std::string_view text)> ReportLineError;
   THook<void(int row, int column, uint8_t code, std::string_view text)> ReportCellError;
   THook<void(int position)> NoteFirstErrorPosition{[](int) {},
-      TStandIn{"DefinitionSources().NoteFirstErrorPosition", "print"}};
+                                                   TStandIn{"DefinitionSources().NoteFirstErrorPosition", "print"}};
   // The full-screen editor of a MEMO variable: the file (in the user forms
   // folder), the title and the example file (in the forms folder). The
   // screens store the program's text editor on the file; the default edits
@@ -164,7 +164,7 @@ struct TTableEdit {
   std::string FileName;  // in the user forms folder
   std::string Title;     // POPIS before ":"
   std::vector<TFormVariable> Columns;
-  std::string Header;    // the column descriptions joined by "|"
+  std::string Header;  // the column descriptions joined by "|"
   std::vector<std::string> Rows;
   bool Changed = false;
 };

@@ -158,11 +158,11 @@ void VariablesFileMenu(recfile::PRecordFile& table, int which) {
   const bool foreign = shell::Naming().ForeignLanguageMode;
   table->Name = shell::GetFileName(uint8_t(which == 1 ? kUserVariablesFileCode : kDistributionVariablesFileCode));
   if (which == 0)
-    table->Description = foreign ? std::string("Definice textů "_kam) + ForeignLanguageName()
-                                 : std::string("Distribuční proměnné"_kam);
+    table->Description =
+        foreign ? std::string("Definice textů "_kam) + ForeignLanguageName() : std::string("Distribuční proměnné"_kam);
   else if (which == 1)
-    table->Description = foreign ? std::string("Opravy textů "_kam) + ForeignLanguageName()
-                                 : std::string("Opravy proměnných"_kam);
+    table->Description =
+        foreign ? std::string("Opravy textů "_kam) + ForeignLanguageName() : std::string("Opravy proměnných"_kam);
   table->AccessArea = which == 1 ? 430 : 675;
   table->RecordLength = kVariableRecordLength;
   table->IndexCount = 3;
@@ -250,7 +250,8 @@ bool StoreVariable(recfile::TRecordFile* file, TVariableRecord r) {
   NormaliseVariableRecord(r);
   TVariableRecord old = r;
   int32_t number = 0;
-  if (recfile::ReadRecordByMainKeyRef(file, Bytes(old), number)) return recfile::UpdateRecord(file, Bytes(old), Bytes(r), number);
+  if (recfile::ReadRecordByMainKeyRef(file, Bytes(old), number))
+    return recfile::UpdateRecord(file, Bytes(old), Bytes(r), number);
   recfile::ResetEngineStatus();
   return recfile::AddRecordWithKeys(file, Bytes(r));
 }
@@ -377,8 +378,8 @@ bool ImportVariablesIni(bool keepValues, recfile::TRecordFile* file, bool ask, s
   }
 
   TVariableRecord current{};
-  std::string section;   // the name of the section being read
-  int fields = 0;        // fields read since the last store
+  std::string section;  // the name of the section being read
+  int fields = 0;       // fields read since the last store
   std::string error, errorValue;
   int errorLine = 0;
   auto store = [&] {
@@ -475,8 +476,8 @@ std::vector<std::string> VariableIniLines(const TVariableRecord& r, common::TCod
           ""};
 }
 
-bool WriteVariablesIni(recfile::TRecordFile* file, std::string_view path, std::string_view from,
-                       std::string_view to, common::TCodePage codePage) {
+bool WriteVariablesIni(recfile::TRecordFile* file, std::string_view path, std::string_view from, std::string_view to,
+                       common::TCodePage codePage) {
   if (!IsOpen(file)) return false;
   std::vector<std::string> lines;
   recfile::TSelectionState& marks = recfile::SelectionState;

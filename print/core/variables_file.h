@@ -36,13 +36,13 @@ inline constexpr int kDistributionVariablesFileCode = 112;
 
 #pragma pack(push, 1)
 struct TVariableRecord {
-  uint8_t Status[4];      // 0: the record layer's status word, 0 in a live record
-  TStr<10> ShortKey;      // 4: the first 10 characters of KLIC
-  TStr<80> POPIS;         // 15: description (and the choices of the choice types)
-  TStr<250> HODNOTA;      // 96: the value
-  uint8_t DELKA[4];       // 347: width of the value, 32-bit signed; 0 = the type's default
-  uint8_t TYP;            // 351: TVariableType
-  TStr<20> KLIC;          // 352: the name
+  uint8_t Status[4];  // 0: the record layer's status word, 0 in a live record
+  TStr<10> ShortKey;  // 4: the first 10 characters of KLIC
+  TStr<80> POPIS;     // 15: description (and the choices of the choice types)
+  TStr<250> HODNOTA;  // 96: the value
+  uint8_t DELKA[4];   // 347: width of the value, 32-bit signed; 0 = the type's default
+  uint8_t TYP;        // 351: TVariableType
+  TStr<20> KLIC;      // 352: the name
 };
 #pragma pack(pop)
 static_assert(sizeof(TVariableRecord) == kVariableRecordLength);
@@ -54,8 +54,17 @@ int32_t VariableWidth(const TVariableRecord& r);
 void SetVariableWidth(TVariableRecord& r, int32_t width);
 
 enum TVariableType : uint8_t {
-  vtSLOVO = 0, vtTEXT = 1, vtMEMO = 2, vtVYBER_TEXT = 3, vtVYBER_PORADI = 4, vtANO_NE = 5,
-  vtDATUM = 6, vtCISLO = 7, vtRCISLO = 8, vtCAS = 9, vtTABULKA = 10,
+  vtSLOVO = 0,
+  vtTEXT = 1,
+  vtMEMO = 2,
+  vtVYBER_TEXT = 3,
+  vtVYBER_PORADI = 4,
+  vtANO_NE = 5,
+  vtDATUM = 6,
+  vtCISLO = 7,
+  vtRCISLO = 8,
+  vtCAS = 9,
+  vtTABULKA = 10,
 };
 inline constexpr uint8_t kLastVariableType = vtTABULKA;
 
@@ -83,8 +92,8 @@ std::string StripVariablePrefix(std::string_view name);
 struct TVariablesFilesState {
   recfile::PRecordFile UserVariablesFile = nullptr;
   recfile::PRecordFile DistributionVariablesFile = nullptr;
-  TVariableRecord* Edited = nullptr;      // the record being edited
-  TVariableRecord* UpperBound = nullptr;  // the filter's upper bound
+  TVariableRecord* Edited = nullptr;        // the record being edited
+  TVariableRecord* UpperBound = nullptr;    // the filter's upper bound
   recfile::TRecordFile* Browsed = nullptr;  // the file a browse or an editor runs on
   int32_t SelectionCount = 0;
 };
@@ -96,15 +105,14 @@ struct TVariablesSources {
   // The setting SlovnikOtazniky of the foreign-language texts: new text
   // definitions get the value "???". Default: off.
   THook<bool()> TranslationQuestionMarks{[] { return false; },
-      TStandIn{"VariablesSources().TranslationQuestionMarks", "shell"}};
+                                         TStandIn{"VariablesSources().TranslationQuestionMarks", "shell"}};
   // The level names of the cost-centre hierarchy (GetDimensionText).
   // Default: the program shell's dimension texts.
   THook<std::string(int level)> DimensionText;
   // The browse of a variables file (BrowseVariables): the browse result, 0
   // when a record was chosen in select mode (then in Edited). Default: the
   // browse screen of variables_browse.
-  THook<int(recfile::TRecordFile* file, bool selectMode)> Browse{
-      [](recfile::TRecordFile*, bool) { return -1; }};
+  THook<int(recfile::TRecordFile* file, bool selectMode)> Browse{[](recfile::TRecordFile*, bool) { return -1; }};
   // The entry form over one record of the file, for EditVariableByKey:
   // true when it was saved. Default: the entry form of variables_browse.
   THook<bool(recfile::TRecordFile* file, TVariableRecord& record, bool isNew)> EditRecord{
@@ -174,8 +182,8 @@ std::vector<std::string> VariableIniLines(const TVariableRecord& r, common::TCod
 void ExportVariablesIni(recfile::TRecordFile* file);
 // The same without the window: into a file name (DOS form), the key range
 // given as names (empty: no bound). False after a reported write error.
-bool WriteVariablesIni(recfile::TRecordFile* file, std::string_view path, std::string_view from,
-                       std::string_view to, common::TCodePage codePage);
+bool WriteVariablesIni(recfile::TRecordFile* file, std::string_view path, std::string_view from, std::string_view to,
+                       common::TCodePage codePage);
 
 // The browse menu's DBF export and import (default file: the base name +
 // ".DBF").

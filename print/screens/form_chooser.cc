@@ -155,8 +155,16 @@ void TChooser::Draw() {
     if (first + r == current_) attr = 0x1F;
     ui::WriteInWindow(1, r + 1, line, attr);
   }
-  ui::ShowKeyHintsAlt(archive_ ? std::string("\x01" "F4\x02-Oprava \x01" "F6\x02-Přesun \x01Ins,<+>,<->\x02-Výběr \x01" "ESC\x02-Zpět"_kam)
-                          : std::string("\x01" "F4\x02-Oprava \x01" "F5\x02-Kopie \x01" "F6\x02-Přesun \x01" "F10\x02-Archív \x01" "Enter\x02-Akce \x01Ins,<+>,<->\x02-Výběr"_kam));
+  ui::ShowKeyHintsAlt(archive_ ? std::string("\x01"
+                                             "F4\x02-Oprava \x01"
+                                             "F6\x02-Přesun \x01Ins,<+>,<->\x02-Výběr \x01"
+                                             "ESC\x02-Zpět"_kam)
+                               : std::string("\x01"
+                                             "F4\x02-Oprava \x01"
+                                             "F5\x02-Kopie \x01"
+                                             "F6\x02-Přesun \x01"
+                                             "F10\x02-Archív \x01"
+                                             "Enter\x02-Akce \x01Ins,<+>,<->\x02-Výběr"_kam));
 }
 
 void TChooser::GroupSwitch(const std::string& groupMask) {
@@ -219,14 +227,16 @@ void TChooser::Copy(bool move) {
   }
   if (!ChooserHooks().CopyName(it->fileName, newName)) return;
   newName = Upper(common::TrimText(newName));
-  if (newName.empty() || newName.find_first_of("\\/:*?") != std::string::npos || newName.find("..") != std::string::npos) {
+  if (newName.empty() || newName.find_first_of("\\/:*?") != std::string::npos ||
+      newName.find("..") != std::string::npos) {
     WarningHook(std::string("Formuláře~Neplatné jméno souboru: "_kam) + newName);
     return;
   }
   const std::string source = Join(folder, it->fileName), target = Join(targetFolder, newName);
   if (source == target) return;
-  if (FileThere(target) &&
-      !WarningQuestionHook(newName + "~" + std::string("Soubor stejného jména už na disku existuje.~~\x01" "Chcete jej nahradit ?"_kam)))
+  if (FileThere(target) && !WarningQuestionHook(newName + "~" +
+                                                std::string("Soubor stejného jména už na disku existuje.~~\x01"
+                                                            "Chcete jej nahradit ?"_kam)))
     return;
   const platform::TDosError e = move ? platform::RenameFile(source, target) : platform::CopyFile(source, target, false);
   if (e != platform::deNone) {
@@ -235,8 +245,9 @@ void TChooser::Copy(bool move) {
     return;
   }
   if (protect && IsUserFormName(newName))
-    ReportHook(std::string("Uložení pod novým jménem~Formulář byl uložen do skupiny \x01vlastní formuláře\x01.~~\x01"_kam) +
-               newName + "\x01");
+    ReportHook(
+        std::string("Uložení pod novým jménem~Formulář byl uložen do skupiny \x01vlastní formuláře\x01.~~\x01"_kam) +
+        newName + "\x01");
 }
 
 void TChooser::Delete() {
@@ -357,7 +368,8 @@ bool TChooser::Run() {
       } else if (key == platform::kKeyEnd) {
         current_ = std::max(0, int(items_.size()) - 1);
       }
-      if (UsesIni() && Current() && Current()->kind == 1) common::WriteIniValue(ini_, MaskSection(), "Formular", Current()->fileName);
+      if (UsesIni() && Current() && Current()->kind == 1)
+        common::WriteIniValue(ini_, MaskSection(), "Formular", Current()->fileName);
       if (items_.empty()) done = true;
     }
   }
@@ -450,13 +462,13 @@ std::vector<TFormChooserItem> ReadChooserItems(std::string_view folder, std::str
     std::vector<std::string> lines;
     const std::string path = folder.empty() ? n : std::string(folder) + "/" + n;
     if (!ReadTextLines(path, lines)) {
-      if (!common::SmallDialogSources().reportFileError("Formuláře"_kam, path, 5)) WarningHook(std::string("Formuláře~"_kam) + path);
+      if (!common::SmallDialogSources().reportFileError("Formuláře"_kam, path, 5))
+        WarningHook(std::string("Formuláře~"_kam) + path);
       break;
     }
     uint8_t sep = 1;
     TFormChooserItem it = ParseChooserItem(n, lines.empty() ? "" : lines[0], lines.size() > 1 ? lines[1] : "", sep);
-    if (mode == cmCompute || mode == cmSettings)
-      it.title = "\x01 " + it.fileName + " \x01 " + Upper(it.title);
+    if (mode == cmCompute || mode == cmSettings) it.title = "\x01 " + it.fileName + " \x01 " + Upper(it.title);
     items.push_back(it);
     if (sep != 1) {
       TFormChooserItem s = it;
@@ -495,7 +507,8 @@ std::string FindFreeFormNumber(std::string_view delFolder, std::string_view file
   const std::string name(fileName);
   const std::string ext = ExtensionPart(name);
   int n = 0;
-  if (ext.size() >= 3 && std::isdigit(uint8_t(ext[1])) && std::isdigit(uint8_t(ext[2]))) n = (ext[1] - '0') * 10 + (ext[2] - '0');
+  if (ext.size() >= 3 && std::isdigit(uint8_t(ext[1])) && std::isdigit(uint8_t(ext[2])))
+    n = (ext[1] - '0') * 10 + (ext[2] - '0');
   std::string candidate;
   free = false;
   for (int k = n + 1; k <= 99; ++k) {

@@ -100,7 +100,15 @@ constexpr size_t kEditorBuffer = 65520, kSmallEditorBuffer = 5120;
 constexpr int kIncludeDepth = 8;
 
 enum : uint8_t {
-  fcVariables = 23, fcPrinterCodes, fcFontHelp, fcErase, fcPrint, fcVariable0, fcVariable1, fcVariable2, fcReplace,
+  fcVariables = 23,
+  fcPrinterCodes,
+  fcFontHelp,
+  fcErase,
+  fcPrint,
+  fcVariable0,
+  fcVariable1,
+  fcVariable2,
+  fcReplace,
 };
 
 std::string Upper(std::string s) {
@@ -133,9 +141,7 @@ std::string InFolder(const std::string& folder, std::string_view name) {
   return folder + "\\" + std::string(name);
 }
 
-std::string Titled(std::string_view title, std::string_view text) {
-  return BoxedLineHook(title) + std::string(text);
-}
+std::string Titled(std::string_view title, std::string_view text) { return BoxedLineHook(title) + std::string(text); }
 
 // 0 read (or no such file: an empty text), 2 a bad name, 3 a read error,
 // 4 larger than the buffer.
@@ -221,7 +227,9 @@ void StorePlace(const ui::TTextEditor& editor, std::string_view section, bool ex
   common::TIniFile ini;
   common::LoadIniFile(ini, MemoIniName());
   if (!ini.Loaded()) return;
-  auto put = [&](std::string_view key, size_t v) { common::WriteIniValue(ini, section, key, std::to_string(exists ? v : 0)); };
+  auto put = [&](std::string_view key, size_t v) {
+    common::WriteIniValue(ini, section, key, std::to_string(exists ? v : 0));
+  };
   put("LineAtTop", editor.lineAtTop);
   put("CurLine", editor.curLine);
   put("ColDelta", editor.colDelta);
@@ -349,7 +357,9 @@ std::string FillIdentityFields(std::string line) {
   return line;
 }
 
-bool ProtectedForm(std::string_view name) { return PrintChoice().OchranaFrm && IsProtectedFormName(Upper(std::string(name))); }
+bool ProtectedForm(std::string_view name) {
+  return PrintChoice().OchranaFrm && IsProtectedFormName(Upper(std::string(name)));
+}
 
 // A typed name: a plain file name, no folder part, no "." or "..".
 bool PlainName(std::string_view name) {
@@ -392,10 +402,10 @@ bool SaveEditedFile(bool askName, ui::TTextEditor& editor, std::string& fileName
       }
       target = JoinFormPath(folder, typed);
       platform::TDosError e = platform::deNone;
-      if (platform::FileExists(target, e) &&
-          !WarningQuestionHook(Titled(target, "Soubor stejného jména už na disku existuje!~"
-                                              "\x01"
-                                              "Chcete jej nahradit?\x01"_kam))) {
+      if (platform::FileExists(target, e) && !WarningQuestionHook(Titled(target,
+                                                                         "Soubor stejného jména už na disku existuje!~"
+                                                                         "\x01"
+                                                                         "Chcete jej nahradit?\x01"_kam))) {
         proposed = typed;
         continue;
       }
@@ -406,15 +416,15 @@ bool SaveEditedFile(bool askName, ui::TTextEditor& editor, std::string& fileName
   const platform::TDosError e = platform::ReplaceFileContents(target, editor.Text());
   CloseWindowHook();
   if (e != platform::deNone) {
-    WarningHook(Titled(target, e == platform::deDiskFull
-                                   ? "Chyba zápisu do souboru."_kam
-                                   : "Soubor nelze vytvořit."_kam));
+    WarningHook(
+        Titled(target, e == platform::deDiskFull ? "Chyba zápisu do souboru."_kam : "Soubor nelze vytvořit."_kam));
     return false;
   }
   const std::string saved = NamePart(target);
   const size_t dot = saved.rfind('.');
   if (isProtected && dot != std::string::npos && dot + 1 < saved.size() && saved[dot + 1] == 'U')
-    ReportHook(Titled("Uložení pod novým jménem"_kam, "Formulář byl uložen do skupiny \x01vlastní formuláře\x01.~"_kam));
+    ReportHook(
+        Titled("Uložení pod novým jménem"_kam, "Formulář byl uložen do skupiny \x01vlastní formuláře\x01.~"_kam));
   fileName = target;
   editor.modified = false;
   return true;
@@ -473,7 +483,8 @@ std::string EditorListInsertion(std::string_view item, bool printerCodes) {
 bool PickEditorListItem(std::string_view formFile, bool printerCodes, std::string& pending) {
   pending.clear();
   std::vector<TEditorListItem> items;
-  if (!DocumentGenerator(EditorListFileName(formFile, printerCodes), printerCodes, items) || items.empty()) return false;
+  if (!DocumentGenerator(EditorListFileName(formFile, printerCodes), printerCodes, items) || items.empty())
+    return false;
   ui::TPickList p;
   p.left = 3;
   p.top = 3;
@@ -489,11 +500,13 @@ bool PickEditorListItem(std::string_view formFile, bool printerCodes, std::strin
     item.alternate = !it.text.empty() && it.text[0] == ' ';
     return item;
   };
-  ui::ShowKeyHints("\x01\x18\x19\x02-Výběr  \x01\x11─┘\x02 Převezmi \x01" "ESC\x02-Únik"_kam);
+  ui::ShowKeyHints(
+      "\x01\x18\x19\x02-Výběr  \x01\x11─┘\x02 Převezmi \x01"
+      "ESC\x02-Únik"_kam);
   if (!ui::RunPickList(p)) {
     const long pages = sysconf(_SC_AVPHYS_PAGES), size = sysconf(_SC_PAGESIZE);
     WarningHook(Titled("Akce nelze provést"_kam, std::string("Nedostatek volné paměti RAM ..."_kam) + "~\x01Volno :" +
-                                                    std::to_string(pages > 0 && size > 0 ? pages * size : 0)));
+                                                     std::to_string(pages > 0 && size > 0 ? pages * size : 0)));
     return false;
   }
   if (p.command != ui::pkSelect) return false;
@@ -580,10 +593,10 @@ void EditTextFile(std::string_view fileName, int left, int top, int right, int b
   const int cols = platform::ScreenColumns(), rows = platform::ScreenRows();
   const ui::TDialogColors& colours = ui::ColorSets().DialogColors;
   ui::TWindow* back = ui::MakeWindow(1, 1, cols, rows, false, true, true, colours[0], colours[0], colours[0], "");
-  ui::TWindow* w = simple ? ui::MakeWindow(left, top, right, bottom, true, true, true, colours[0], colours[1],
-                                           colours[2], std::string(title))
-                          : ui::MakeWindow(left, top, right, bottom, false, true, true, colours[0], colours[0],
-                                           colours[0], "");
+  ui::TWindow* w =
+      simple ? ui::MakeWindow(left, top, right, bottom, true, true, true, colours[0], colours[1], colours[2],
+                              std::string(title))
+             : ui::MakeWindow(left, top, right, bottom, false, true, true, colours[0], colours[0], colours[0], "");
   if (back) ui::DisplayWindow(back);
   if (w) ui::DisplayWindow(w);
   // The text area: inside the frame, or from the window's second row to its
@@ -596,11 +609,21 @@ void EditTextFile(std::string_view fileName, int left, int top, int right, int b
     platform::FastWrite(left + std::max(0, (right - left + 1 - int(t.size())) / 2), top, common::ScreenCodePage(t),
                         colours[2]);
   }
-  const std::string hints =
-      simple ? std::string("\x01" "F2\x02-Ulož \x01" "F8-\x02Zruš \x01" "F9-\x02Tisk \x01" "ESC\x02-Únik"_kam)
-             : std::string("\x01" "F2\x02-Ulož \x01" "F3\x02-Proměnné \x01" "F4,F5\x02-Kód \x03Shift\x01\x1b\x18\x19\x1a\x02Rám \x01"
-                           "F9-\x02Tisk "_kam) +
-                   (EditorVariableHook.IsDefault() ? "" : "\x01" "F10,F11,F12\x02-Var");
+  const std::string hints = simple ? std::string(
+                                         "\x01"
+                                         "F2\x02-Ulož \x01"
+                                         "F8-\x02Zruš \x01"
+                                         "F9-\x02Tisk \x01"
+                                         "ESC\x02-Únik"_kam)
+                                   : std::string(
+                                         "\x01"
+                                         "F2\x02-Ulož \x01"
+                                         "F3\x02-Proměnné \x01"
+                                         "F4,F5\x02-Kód \x03Shift\x01\x1b\x18\x19\x1a\x02Rám \x01"
+                                         "F9-\x02Tisk "_kam) +
+                                         (EditorVariableHook.IsDefault() ? ""
+                                                                         : "\x01"
+                                                                           "F10,F11,F12\x02-Var");
   if (!simple)
     editor.afterDraw = [&](const ui::TTextEditor& e) {
       std::string status = StatusText(e);
@@ -610,8 +633,7 @@ void EditTextFile(std::string_view fileName, int left, int top, int right, int b
       if (variable.empty()) ui::ShowKeyHintsAlt(hints);
       else platform::FastWrite(1, rows, common::ScreenCodePage(variable.substr(0, size_t(cols))), colours[2]);
     };
-  else
-    ui::ShowKeyHintsAlt(hints);
+  else ui::ShowKeyHintsAlt(hints);
 
   const ui::TKeyReader reader = [] { return platform::ReadKeyWord(); };
   bool done = false;
@@ -625,8 +647,10 @@ void EditTextFile(std::string_view fileName, int left, int top, int right, int b
       case ui::meSaveAs: SaveEditedFile(true, editor, file); break;
       case ui::meEscape:
         // A save that fails or is left keeps the text in the editor.
-        if (!editor.modified || !QuestionHook(Titled(NamePart(file), "Soubor byl upraven.~~\x02"
-                                                                     "Chcete jej uložit na disk ?"_kam)) ||
+        if (!editor.modified ||
+            !QuestionHook(Titled(NamePart(file),
+                                 "Soubor byl upraven.~~\x02"
+                                 "Chcete jej uložit na disk ?"_kam)) ||
             SaveEditedFile(false, editor, file))
           done = true;
         break;
@@ -636,8 +660,9 @@ void EditTextFile(std::string_view fileName, int left, int top, int right, int b
         break;
       case fcFontHelp: ReportHook(Titled("Zkrácené příkazy pro změnu písma"_kam, FontHelpText())); break;
       case fcErase:
-        if (WarningQuestionHook(Titled(NamePart(file), "Soubor bude ostraněn z disku.~~\x02"
-                                                       "Chcete jej opravdu zrušit ?"_kam))) {
+        if (WarningQuestionHook(Titled(NamePart(file),
+                                       "Soubor bude ostraněn z disku.~~\x02"
+                                       "Chcete jej opravdu zrušit ?"_kam))) {
           const platform::TDosError e = platform::DeleteFile(file);
           if (e != platform::deNone && e != platform::deFileNotFound)
             common::SmallDialogSources().reportFileError("Zrušení"_kam, file, int(e));
@@ -654,9 +679,8 @@ void EditTextFile(std::string_view fileName, int left, int top, int right, int b
       case fcReplace: {
         const std::string replacement = FormEditor().EditorReplacementFile;
         if (Trim(replacement).empty()) break;
-        if (editor.Lines().size() >= 2 &&
-            !QuestionHook("Text bude nahrazen textem ze souboru.~~\x02"
-                          "Chcete provést nahrazení textu?"_kam))
+        if (editor.Lines().size() >= 2 && !QuestionHook("Text bude nahrazen textem ze souboru.~~\x02"
+                                                        "Chcete provést nahrazení textu?"_kam))
           break;
         bool there = false;
         if (LoadIntoEditor(editor, replacement, file, there)) editor.modified = true;

@@ -172,11 +172,7 @@ void TManager::Draw() {
                             : " " + std::string(1, mark ? char(16) : ' ') + std::to_string(first + r + 1) + "." + n +
                                   (mark ? char(17) : ' ') + kind + " ";
     line.resize(size_t(std::max(1, listWidth)), ' ');
-    ui::WriteInWindow(1, r + 1, line,
-                      size_t(first + r) == current_ ? 0x1F
-                      : mark                        ? 0x7E
-                      : !kind.empty()               ? 0x7F
-                                                    : 0x70);
+    ui::WriteInWindow(1, r + 1, line, size_t(first + r) == current_ ? 0x1F : mark ? 0x7E : !kind.empty() ? 0x7F : 0x70);
   }
   ui::DisplayWindow(preview_);
   std::vector<std::string> lines;
@@ -193,8 +189,15 @@ void TManager::Draw() {
     const uint8_t set = colour == 0 ? 0 : ui::ColorSets().DialogColors[size_t(colour)];
     ui::WriteInWindow(1, r + 1, line, set != 0 ? set : 0x1F);
   }
-  ui::ShowKeyHintsAlt(std::string(editable_ ? "\x01" "F4\x02-Úprava \x01" "F5\x02-Kopie "_kam : ""_kam) +
-                 std::string("\x01" "F8\x02-Zrušení \x01" "F10\x02-Okno \x01" "Enter\x02-Potvrzení \x01" "ESC\x02-Únik "_kam));
+  ui::ShowKeyHintsAlt(std::string(editable_ ? "\x01"
+                                              "F4\x02-Úprava \x01"
+                                              "F5\x02-Kopie "_kam
+                                            : ""_kam) +
+                      std::string("\x01"
+                                  "F8\x02-Zrušení \x01"
+                                  "F10\x02-Okno \x01"
+                                  "Enter\x02-Potvrzení \x01"
+                                  "ESC\x02-Únik "_kam));
 }
 
 void TManager::Copy() {
@@ -266,8 +269,7 @@ bool TManager::Run(std::string& name) {
     else if (key == platform::KeyF(10)) {
       uint8_t& layout = shell::InstallationRecord().InsLeveOknoDir;
       layout = layout ? 0 : 1;
-    }
-    else if (key == platform::KeyF(4) && editable_) {
+    } else if (key == platform::KeyF(4) && editable_) {
       const std::string kind = OfficeKind(files_[current_]);
       if (!FormFileRightAllowed(FormFileHooks().rightsCommand, 1)) continue;
       const std::string edited = files_[current_];

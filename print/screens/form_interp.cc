@@ -183,7 +183,8 @@ void PrintPageFooter() { PrintSection(fsPata, 0, false); }
 
 void PrintSummaryHeader() {
   TPrintFormState& st = *g_run.st;
-  for (int i = 0; i < st.SectionLines(fsSumHlava); ++i) WriteReportLineRaw(FillSummaryLine(st, st.Line(fsSumHlava, i), 0));
+  for (int i = 0; i < st.SectionLines(fsSumHlava); ++i)
+    WriteReportLineRaw(FillSummaryLine(st, st.Line(fsSumHlava, i), 0));
 }
 
 bool ItemPrintAllowed(int32_t m) {
@@ -437,7 +438,8 @@ bool CheckPrintForm(const TPrintFormState& st) {
   const TGeometryCheck c = CheckFormGeometry(st);
   if (c.failed == 0) return true;
   static constexpr std::string_view kSentences[] = {
-      "", "Soubor nelze použít jako formulář pro tisk."_kam,
+      "",
+      "Soubor nelze použít jako formulář pro tisk."_kam,
       "Počet řádků pohyblivé paty musí být celistvým násobkem počtu řádků položky výpisu."_kam,
       "Počet řádků položky pro pokračování na další stránce musí být celistvým násobkem počtu řádků položky výpisu."_kam,
       "Počet řádků stránky mínus první záhlaví mínus počet řádků pevné paty musí být beze zbytku dělitelná počtem řádků položky výpisu."_kam,
@@ -445,12 +447,18 @@ bool CheckPrintForm(const TPrintFormState& st) {
       "Formulář s pevnou délkou stránky musí mít řádky položky a každá plocha stránky musí mít aspoň jeden řádek."_kam,
   };
   static constexpr std::string_view kLabels[][4] = {
-      {}, {},
-      {"Pohyblivá pata : \x01"_kam, "Logický řádek  : \x01"_kam, "Zbytek dělení  : \x01"_kam, "\x02Upravte délku pohyblivé paty...\x02"_kam},
-      {"Pokračování * : \x01"_kam, "Logický řádek : \x01"_kam, "Zbytek dělení : \x01"_kam, "\x02Upravte délku pokračování...\x02"_kam},
-      {"Volná plocha  : \x01"_kam, "Logický řádek : \x01"_kam, "Zbytek dělení : \x01"_kam, "\x02Upravte délku záhlaví nebo paty...\x02"_kam},
-      {"Další plocha  : \x01"_kam, "Logický řádek : \x01"_kam, "Zbytek dělení : \x01"_kam, "\x02Upravte délku druhého záhlaví nebo paty...\x02"_kam},
-      {"Volná plocha  : \x01"_kam, "Logický řádek : \x01"_kam, "Zbytek dělení : \x01"_kam, "\x02Upravte délku záhlaví nebo paty...\x02"_kam},
+      {},
+      {},
+      {"Pohyblivá pata : \x01"_kam, "Logický řádek  : \x01"_kam, "Zbytek dělení  : \x01"_kam,
+       "\x02Upravte délku pohyblivé paty...\x02"_kam},
+      {"Pokračování * : \x01"_kam, "Logický řádek : \x01"_kam, "Zbytek dělení : \x01"_kam,
+       "\x02Upravte délku pokračování...\x02"_kam},
+      {"Volná plocha  : \x01"_kam, "Logický řádek : \x01"_kam, "Zbytek dělení : \x01"_kam,
+       "\x02Upravte délku záhlaví nebo paty...\x02"_kam},
+      {"Další plocha  : \x01"_kam, "Logický řádek : \x01"_kam, "Zbytek dělení : \x01"_kam,
+       "\x02Upravte délku druhého záhlaví nebo paty...\x02"_kam},
+      {"Volná plocha  : \x01"_kam, "Logický řádek : \x01"_kam, "Zbytek dělení : \x01"_kam,
+       "\x02Upravte délku záhlaví nebo paty...\x02"_kam},
   };
   if (c.failed >= 2) {
     const auto& l = kLabels[c.failed];
@@ -488,8 +496,11 @@ void PrintWithForm(bool hasSelection, std::string_view mask, TFormList& forms, s
   const std::string savedProgram = vs.OutputProgramName;
   const bool savedRunProgram = vs.RunOutputProgram;
   // The form's own port, folder and printer name answer while it prints.
-  vh.PrintPort.Set([savedPort] { return FormOutputSettings().portText.empty() ? savedPort() : FormOutputSettings().portText; });
-  vh.PrinterName.Set([savedName] { return FormOutputSettings().printerName.empty() ? savedName() : FormOutputSettings().printerName; });
+  vh.PrintPort.Set(
+      [savedPort] { return FormOutputSettings().portText.empty() ? savedPort() : FormOutputSettings().portText; });
+  vh.PrinterName.Set([savedName] {
+    return FormOutputSettings().printerName.empty() ? savedName() : FormOutputSettings().printerName;
+  });
   vh.PrintOutputFolder.Set([savedFolder] {
     return FormOutputSettings().outputFolder.empty() ? savedFolder() : FormOutputSettings().outputFolder;
   });
@@ -532,7 +543,8 @@ void PrintWithForm(bool hasSelection, std::string_view mask, TFormList& forms, s
     }
     PassFormParameters();
     if (st->lpt >= 1 && st->lpt <= 3) WriteReportCode(90 + st->lpt);
-    const std::vector<TMarkedRecord> marked = record > 0 || !hasSelection ? std::vector<TMarkedRecord>{} : module.MarkedRecords();
+    const std::vector<TMarkedRecord> marked =
+        record > 0 || !hasSelection ? std::vector<TMarkedRecord>{} : module.MarkedRecords();
     st->documents = record > 0 || !hasSelection ? 1 : int32_t(marked.size());
     if (st->SectionLines(fsZahlaviSouboru) > 0) {
       out.PageHeaderProc = EmptyProcedure;

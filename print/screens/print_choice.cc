@@ -81,12 +81,15 @@ TPrintChoiceState& PrintChoice() { return g_choice; }
 uint8_t& PrintCopies() { return *g_copies; }
 void BindPrintCopies(uint8_t* copies) { g_copies = copies ? copies : &g_ownCopies; }
 
-THook<bool(TOutputKind, std::string_view)> ReportGeneratorHook{[](TOutputKind kind, std::string_view form) {
-  WriteProgramLogLine(std::string("Generátor sestav ("_kam) + std::string(kKinds[kind].text) + ", " +
-                      std::string(form) + std::string(") - neprovedeno: tato část programu zatím není k dispozici"_kam));
-  WarningHook(std::string("Generátor sestav není v této verzi programu k dispozici."_kam));
-  return false;
-}, TStandIn{"ReportGeneratorHook", "catalogues"}};
+THook<bool(TOutputKind, std::string_view)> ReportGeneratorHook{
+    [](TOutputKind kind, std::string_view form) {
+      WriteProgramLogLine(std::string("Generátor sestav ("_kam) + std::string(kKinds[kind].text) + ", " +
+                          std::string(form) +
+                          std::string(") - neprovedeno: tato část programu zatím není k dispozici"_kam));
+      WarningHook(std::string("Generátor sestav není v této verzi programu k dispozici."_kam));
+      return false;
+    },
+    TStandIn{"ReportGeneratorHook", "catalogues"}};
 THook<bool()> ConfirmPrintDialogHook{DefaultConfirmPrint};
 THook<int(std::string_view, const std::vector<std::string>&, const std::vector<std::string>&)> PrintMenuHook{
     DefaultPrintMenu};
@@ -157,8 +160,9 @@ int PrintOutputMenu() {
 bool MarkAndPrintRecords(bool hasSelection, std::string_view mask, std::string_view outputFile, IPrintModule& module,
                          bool printItems) {
   if (hasSelection && module.MarkedRecords().empty()) {
-    WarningHook(std::string("Označte záznamy, které chcete vytisknout ! ~\x01Můžete použít klávesy :\x01 ~<\x02"
-                            "Enter\x02> nebo <\x02Mezerník\x02> nebo <\x02Insert\x02> "_kam));
+    WarningHook(
+        std::string("Označte záznamy, které chcete vytisknout ! ~\x01Můžete použít klávesy :\x01 ~<\x02"
+                    "Enter\x02> nebo <\x02Mezerník\x02> nebo <\x02Insert\x02> "_kam));
     return false;
   }
   TFormList forms;

@@ -16,9 +16,9 @@
 namespace orb::print {
 
 struct TPrintChoiceState {
-  std::string ChosenFormName;     // at most 12; empty after Esc
+  std::string ChosenFormName;  // at most 12; empty after Esc
   char FormVariantLetter = 'F';
-  bool OfferPrintMenu = false;    // register FGlobal.StaryVyberTisku
+  bool OfferPrintMenu = false;  // register FGlobal.StaryVyberTisku
   bool AutoChooseSingleForm = false;
   bool DbfExportMode = false;
   // The menu command whose rights guard editing, copying, archiving and
@@ -67,9 +67,18 @@ class IPrintRoutes {
  public:
   virtual ~IPrintRoutes() = default;
   // Each answers false when the module does not serve that output.
-  virtual bool StandardPrint(bool ownForm) { (void)ownForm; return false; }
-  virtual bool ProgramReport(std::string_view name) { (void)name; return false; }
-  virtual bool DbfExport(bool forReportGenerator) { (void)forReportGenerator; return false; }
+  virtual bool StandardPrint(bool ownForm) {
+    (void)ownForm;
+    return false;
+  }
+  virtual bool ProgramReport(std::string_view name) {
+    (void)name;
+    return false;
+  }
+  virtual bool DbfExport(bool forReportGenerator) {
+    (void)forReportGenerator;
+    return false;
+  }
   virtual bool ServesReportGenerator(TOutputKind) { return false; }
 };
 // After a print call: nothing when no form was chosen or the interpreter
@@ -95,8 +104,8 @@ int PrintOutputMenu();
 extern THook<bool()> ConfirmPrintDialogHook;
 bool ConfirmPrintDialog();
 // The pull-down of the print menu (items, hints) -> index or -1 for Esc.
-extern THook<int(std::string_view title, const std::vector<std::string>& items,
-                 const std::vector<std::string>& hints)> PrintMenuHook;
+extern THook<int(std::string_view title, const std::vector<std::string>& items, const std::vector<std::string>& hints)>
+    PrintMenuHook;
 
 void ResetPrintChoice();
 

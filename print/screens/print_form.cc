@@ -44,9 +44,7 @@ std::vector<std::string> SplitTextLines(std::string_view text) {
   return lines;
 }
 
-bool IsStoredSection(int s) {
-  return (s >= 1 && s <= 5) || (s >= 7 && s <= 13) || (s >= 15 && s <= 20) || s == 29;
-}
+bool IsStoredSection(int s) { return (s >= 1 && s <= 5) || (s >= 7 && s <= 13) || (s >= 15 && s <= 20) || s == 29; }
 
 bool IsNumber(std::string_view t) {
   if (t.empty()) return false;
@@ -268,7 +266,8 @@ void TFormReader::DbfLine(const std::string& line) {
   size_t p = 0;
   while (true) {
     const size_t c = rest.find(',', p);
-    pieces.push_back(common::TrimText(rest.substr(p, c == std::string::npos ? std::string::npos : c - p)).substr(0, 10));
+    pieces.push_back(
+        common::TrimText(rest.substr(p, c == std::string::npos ? std::string::npos : c - p)).substr(0, 10));
     if (c == std::string::npos) break;
     p = c + 1;
   }
@@ -398,21 +397,36 @@ void ResetPrintFormFiles() {
 
 TFormSection FormSectionOfKey(std::string_view key) {
   static const std::pair<std::string_view, TFormSection> kTable[] = {
-      {"UVODNILIST", fsUvodniList},   {"ZAHLAVI", fsZahlavi},
-      {"RADEK", fsRadek},             {"POKRACOVANI", fsPokracovani},
-      {"PATA", fsPata},               {"TISKARNA", fsTiskarna},
-      {"DALSIZAHLAVI", fsDalsiZahlavi}, {"_ZAHLAVI", fsSumZahlavi},
-      {"_PATA", fsSumPata},           {"_POHYBLIVAPATA", fsSumPata},
-      {"_HLAVA", fsSumHlava},         {"_RADEK", fsSumRadek},
-      {"TEXT1", fsText1},             {"TEXT2", fsText2},
-      {"DBF", fsDbf},                 {"POHYBLIVAPATA", fsPohyblivaPata},
-      {"FORMATVYPISU", fsFormatVypisu}, {"AKCE", fsAkce},
-      {"TYPVYPISU", fsTypVypisu},     {"ZAHLAVISOUBORU", fsZahlaviSouboru},
-      {"PATASOUBORU", fsPataSouboru}, {"EXP_DBF", fsExpDbf},
-      {"_EXP_DBF", fsExpDbfGs},       {"_PRG_TISK", fsPrgTisk},
-      {"_GSH_TISK", fsGshTisk},       {"_GSR_TISK", fsGsrTisk},
-      {"_STD_TISK", fsStdTisk},       {"_STU_TISK", fsStuTisk},
-      {"_VOL_TISK", fsVolTisk},       {"PARAMETRY", fsParametry},
+      {"UVODNILIST", fsUvodniList},
+      {"ZAHLAVI", fsZahlavi},
+      {"RADEK", fsRadek},
+      {"POKRACOVANI", fsPokracovani},
+      {"PATA", fsPata},
+      {"TISKARNA", fsTiskarna},
+      {"DALSIZAHLAVI", fsDalsiZahlavi},
+      {"_ZAHLAVI", fsSumZahlavi},
+      {"_PATA", fsSumPata},
+      {"_POHYBLIVAPATA", fsSumPata},
+      {"_HLAVA", fsSumHlava},
+      {"_RADEK", fsSumRadek},
+      {"TEXT1", fsText1},
+      {"TEXT2", fsText2},
+      {"DBF", fsDbf},
+      {"POHYBLIVAPATA", fsPohyblivaPata},
+      {"FORMATVYPISU", fsFormatVypisu},
+      {"AKCE", fsAkce},
+      {"TYPVYPISU", fsTypVypisu},
+      {"ZAHLAVISOUBORU", fsZahlaviSouboru},
+      {"PATASOUBORU", fsPataSouboru},
+      {"EXP_DBF", fsExpDbf},
+      {"_EXP_DBF", fsExpDbfGs},
+      {"_PRG_TISK", fsPrgTisk},
+      {"_GSH_TISK", fsGshTisk},
+      {"_GSR_TISK", fsGsrTisk},
+      {"_STD_TISK", fsStdTisk},
+      {"_STU_TISK", fsStuTisk},
+      {"_VOL_TISK", fsVolTisk},
+      {"PARAMETRY", fsParametry},
       {"KONEC", fsKonec},
   };
   for (const auto& [k, s] : kTable)
@@ -569,8 +583,8 @@ std::string FillFields(const std::string& source, bool insertMode,
 }
 
 void ReportFormLineError(const TPrintFormState& st, std::string_view line) {
-  WarningHook(std::string("Chyba v zadání formuláře~\x01Soubor \x01[\x02"_kam) + st.formFileName +
-              "\x02] ~" + std::string("\x01Řádek  \x01[\x02"_kam) + std::to_string(st.lineCounter) + "\x02] ~" +
+  WarningHook(std::string("Chyba v zadání formuláře~\x01Soubor \x01[\x02"_kam) + st.formFileName + "\x02] ~" +
+              std::string("\x01Řádek  \x01[\x02"_kam) + std::to_string(st.lineCounter) + "\x02] ~" +
               std::string("\x01Výraz  \x01[\x03"_kam) + std::string(line.substr(0, 40)) + "\x03]~");
 }
 

@@ -89,10 +89,10 @@ struct TExchangeParameterBlock {
 
 // One loaded form and the state of its print.
 struct TPrintFormState {
-  std::string formFileName;  // folder + name
-  std::vector<std::string> lines;  // stored lines
+  std::string formFileName;                                // folder + name
+  std::vector<std::string> lines;                          // stored lines
   std::array<int32_t, kFormSectionCount> first{}, last{};  // 1-based stored line numbers
-  int32_t lineCounter = 0;  // line of the form file being read (error messages)
+  int32_t lineCounter = 0;                                 // line of the form file being read (error messages)
   // The auxiliary text of the current document.
   std::string auxName;
   std::vector<std::string> auxText;
@@ -105,12 +105,12 @@ struct TPrintFormState {
   uint8_t lpt = 0;
   bool continuous = false, fixedPage = false, movingFooter = false, movingFooterPrinted = false;
   bool formError = false, noAuxText = false;
-  bool unusable = false;     // loading failed
-  bool insertMode = false;   // X keys: values are inserted
-  bool pagingOff = false;    // ZAKAZ_STRANKOVANI
-  std::string groupFormName; // [_VOL_TISK]
-  std::string background;    // SOUBOR_POZADI
-  bool stoppedBig = false;   // more than 2000 stored lines
+  bool unusable = false;      // loading failed
+  bool insertMode = false;    // X keys: values are inserted
+  bool pagingOff = false;     // ZAKAZ_STRANKOVANI
+  std::string groupFormName;  // [_VOL_TISK]
+  std::string background;     // SOUBOR_POZADI
+  bool stoppedBig = false;    // more than 2000 stored lines
 
   int32_t SectionLines(int section) const {
     return first[size_t(section)] > 0 ? last[size_t(section)] - first[size_t(section)] + 1 : 0;
@@ -138,12 +138,12 @@ bool ReadTextLines(std::string_view fileName, std::vector<std::string>& lines);
 
 // The form's output settings that hold for one print.
 struct TFormOutputSettings {
-  std::string portText;      // NAZEVSOUB
-  std::string outputFolder;  // ADRESAR
-  std::string printerName;   // POPISSOUB
+  std::string portText;                    // NAZEVSOUB
+  std::string outputFolder;                // ADRESAR
+  std::string printerName;                 // POPISSOUB
   std::string templateData, templatePath;  // XADRESAR + XNAZEVSOUB, XSABLONA
-  uint16_t textLines = 0;    // TXT_RADKY
-  bool directDefaults = false;  // VYCHOZI_NASTAVENI
+  uint16_t textLines = 0;                  // TXT_RADKY
+  bool directDefaults = false;             // VYCHOZI_NASTAVENI
 };
 TFormOutputSettings& FormOutputSettings();
 TExchangeParameterBlock* ExchangeParameterBlock();  // null until [EXP_DBF] is read

@@ -263,7 +263,8 @@ std::string ConditionValuesFileName() {
   std::string key = ReportGen().CurrentDefinition.Key.str();
   key.resize(5, ' ');
   std::replace(key.begin(), key.end(), ' ', '0');
-  return FolderWithSeparator(ReportGenHooks().ReportGenFolder()) + "GS_" + key + ".T" + ReportGenHooks().StationSuffix();
+  return FolderWithSeparator(ReportGenHooks().ReportGenFolder()) + "GS_" + key + ".T" +
+         ReportGenHooks().StationSuffix();
 }
 
 std::string ConditionsListFileName() {
@@ -302,7 +303,8 @@ void WriteConditionsList() {
     const std::string value = FieldText(f);
     if (int(f.fieldRow) != previousRow) text += "\r\n";
     previousRow = f.fieldRow;
-    text += EscapeReportData(common::TrimText(f.prompt)) + " [^28" + EscapeReportData(common::TrimText(value)) + "^29] ";
+    text +=
+        EscapeReportData(common::TrimText(f.prompt)) + " [^28" + EscapeReportData(common::TrimText(value)) + "^29] ";
   });
   text += "\r\n";
   WriteWholeTextFile(ConditionsListFileName(), text);
@@ -382,8 +384,13 @@ bool PrepareReportPrint() {
       ui::AddButtonField(s, "Vytvořit sestavu"_kam, g.ConditionsRow + 2, 27, 0, true);
       const int width = std::min(platform::ScreenColumns() - 4, 90);
       ui::TWindow* window = OpenDialogScreen(s, width, 4 + 2 * n, " " + name + " ");
-      ui::ShowKeyHints(std::string("\x01" "F2\x02,\x01" "F9\x02-Tisk \x01" "F8\x02-Krajní meze \x01"_kam) +
-                       kEnterGlyph + std::string("\x02 Potvrzení hodnot \x01" "ESC\x02-Únik"_kam));
+      ui::ShowKeyHints(std::string("\x01"
+                                   "F2\x02,\x01"
+                                   "F9\x02-Tisk \x01"
+                                   "F8\x02-Krajní meze \x01"_kam) +
+                       kEnterGlyph +
+                       std::string("\x02 Potvrzení hodnot \x01"
+                                   "ESC\x02-Únik"_kam));
       LoadConditionValues();
       uint8_t cmd = 0;
       for (;;) {

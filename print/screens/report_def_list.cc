@@ -130,12 +130,24 @@ const TReportCatalogue* CatalogueFor(uint8_t code) {
 
 void ShowListHints(uint8_t code) {
   if (code == kExportSourceCode || code == kImportSourceCode)
-    ui::ShowKeyHints(std::string(code == kExportSourceCode ? "\x01" "F6\x02-Export "_kam : "\x01" "F6\x02-Import "_kam) +
-                     std::string("\x01" "F8\x02-Zrušení \x01"_kam) + kEnterGlyph +
-                     std::string("\x02,\x01+\x02,\x01-\x02 Výběr \x01" "ESC\x02-Návrat"_kam));
+    ui::ShowKeyHints(std::string(code == kExportSourceCode ? "\x01"
+                                                             "F6\x02-Export "_kam
+                                                           : "\x01"
+                                                             "F6\x02-Import "_kam) +
+                     std::string("\x01"
+                                 "F8\x02-Zrušení \x01"_kam) +
+                     kEnterGlyph +
+                     std::string("\x02,\x01+\x02,\x01-\x02 Výběr \x01"
+                                 "ESC\x02-Návrat"_kam));
   else
-    ui::ShowKeyHints(std::string("\x01" "F3\x02-Nová \x01" "F4\x02-Oprava \x01" "F5\x02-Kopie \x01" "F8\x02-Zrušení \x01"_kam) +
-                     kEnterGlyph + std::string("\x02 Tisk sestavy \x01" "ESC\x02-Návrat"_kam));
+    ui::ShowKeyHints(std::string("\x01"
+                                 "F3\x02-Nová \x01"
+                                 "F4\x02-Oprava \x01"
+                                 "F5\x02-Kopie \x01"
+                                 "F8\x02-Zrušení \x01"_kam) +
+                     kEnterGlyph +
+                     std::string("\x02 Tisk sestavy \x01"
+                                 "ESC\x02-Návrat"_kam));
 }
 
 bool EqualLists(const uint8_t* a, const uint8_t* b) { return std::memcmp(a, b, kReportListSize) == 0; }
@@ -309,7 +321,8 @@ int ExchangeReportDefinitions(std::string_view programFolder, std::string_view e
     return -1;
   }
   ReportGenHooks().ProgressOpen(title, "", "");
-  const int moved = exporting ? TransferMarkedDefinitions(program, exchange) : TransferMarkedDefinitions(exchange, program);
+  const int moved =
+      exporting ? TransferMarkedDefinitions(program, exchange) : TransferMarkedDefinitions(exchange, program);
   ReportGenHooks().ProgressClose();
   recfile::FlushRecordFile(program);
   recfile::FlushRecordFile(exchange);
@@ -426,16 +439,21 @@ bool SelectReportColumns(TReportDefinition& d, TReportList list) {
     DrawRows(right, 0, -1, height, 36);
     std::string bottom;
     if (list == rlContents) {
-      bottom = std::string("■ Délka řádku :"_kam) + "[" + std::to_string(BuildColumnLine(rlContents, crHeading).size()) +
-               "] Max:[" + std::to_string(d.Options.MaxLineChars) + "]";
+      bottom = std::string("■ Délka řádku :"_kam) + "[" +
+               std::to_string(BuildColumnLine(rlContents, crHeading).size()) + "] Max:[" +
+               std::to_string(d.Options.MaxLineChars) + "]";
     } else if (list == rlSortKey) {
       std::string key;
       for (int i = 0; i < n; ++i) key += CallColumn(work[i], crSortKey);
       bottom = std::string("Klíč"_kam) + std::to_string(key.size()) + "/Max 68 !";
     }
     BottomLineHook(bottom);
-    ui::ShowKeyHints(std::string("\x01" "F2\x02-Potvrzení výběru \x01" "F3\x02-Původní \x01"_kam) + kEnterGlyph +
-                     std::string("\x02 Výběr \x01<->\x02 Zruš \x01" "ESC\x02-Návrat"_kam));
+    ui::ShowKeyHints(std::string("\x01"
+                                 "F2\x02-Potvrzení výběru \x01"
+                                 "F3\x02-Původní \x01"_kam) +
+                     kEnterGlyph +
+                     std::string("\x02 Výběr \x01<->\x02 Zruš \x01"
+                                 "ESC\x02-Návrat"_kam));
     const uint16_t key = ui::ReadEntryKey();
     if (Navigate(key, int(choices.size()), height, current, first)) continue;
     const uint8_t ch = uint8_t(key & 0xFF);
@@ -497,8 +515,8 @@ std::vector<std::string> OptionsSampleLines(const TReportDefinition& d) {
 
 void EditReportOptions(TReportDefinition& d) {
   TReportOptions& o = d.Options;
-  bool noHeadings = o.NoHeadings, emphasised = o.EmphasizedSubtotal, condensed = o.Condensed,
-       single = o.SingleSubtotal, emptyAfter = o.EmptyAfterSubtotal, underline = o.UnderlineSubtotal;
+  bool noHeadings = o.NoHeadings, emphasised = o.EmphasizedSubtotal, condensed = o.Condensed, single = o.SingleSubtotal,
+       emptyAfter = o.EmptyAfterSubtotal, underline = o.UnderlineSubtotal;
   char subFill = char(o.SubtotalFill), totalFill = char(o.TotalFill), mark = char(o.MarkChar);
   uint8_t inserted = o.InsertedLines, maxChars = std::max<uint8_t>(o.MaxLineChars, 10),
           maxLines = std::clamp<uint8_t>(o.MaxPageLines, 10, 70), form = std::clamp<uint8_t>(o.HeaderForm, 1, 99);
@@ -510,13 +528,21 @@ void EditReportOptions(TReportDefinition& d) {
   ui::SetEntryWindow(s, area.left, area.top, area.right, area.bottom, 0, NormalAttr(), NormalAttr());
   int row = 1;
   ui::AddYesNoField(s, "Zakázat vypisování nadpisů u položek  : "_kam, row, 1, "!", row, 42, 0, noHeadings), ++row;
-  ui::AddCharField(s, "Znak pro vyplnění řádku mezisoučtu    : "_kam, row, 1, "X", row, 42, 0, char(0), char(0xFF), subFill), ++row;
-  ui::AddCharField(s, "Znak pro vyplnění řádku celk.součtu   : "_kam, row, 1, "X", row, 42, 0, char(0), char(0xFF), totalFill), ++row;
-  ui::AddCharField(s, "Znak pro označení položky mezisoučtu  : "_kam, row, 1, "X", row, 42, 0, char(0), char(0xFF), mark), ++row;
+  ui::AddCharField(s, "Znak pro vyplnění řádku mezisoučtu    : "_kam, row, 1, "X", row, 42, 0, char(0), char(0xFF),
+                   subFill),
+      ++row;
+  ui::AddCharField(s, "Znak pro vyplnění řádku celk.součtu   : "_kam, row, 1, "X", row, 42, 0, char(0), char(0xFF),
+                   totalFill),
+      ++row;
+  ui::AddCharField(s, "Znak pro označení položky mezisoučtu  : "_kam, row, 1, "X", row, 42, 0, char(0), char(0xFF),
+                   mark),
+      ++row;
   ui::AddByteField(s, "Počet vložených řádků tisku           : "_kam, row, 1, "9", row, 42, 0, 0, 4, inserted), ++row;
   ui::AddYesNoField(s, "Zvyrazněný tisk mezisoučtu            : "_kam, row, 1, "!", row, 42, 0, emphasised), ++row;
-  ui::AddByteField(s, "Maximální počet znaků na řádek        : "_kam, row, 1, "999", row, 42, 0, 10, 255, maxChars), ++row;
-  ui::AddByteField(s, "Maximální počet řádků na stránku      : "_kam, row, 1, "99", row, 42, 0, 10, 70, maxLines), ++row;
+  ui::AddByteField(s, "Maximální počet znaků na řádek        : "_kam, row, 1, "999", row, 42, 0, 10, 255, maxChars),
+      ++row;
+  ui::AddByteField(s, "Maximální počet řádků na stránku      : "_kam, row, 1, "99", row, 42, 0, 10, 70, maxLines),
+      ++row;
   ui::AddByteField(s, "Číslo formuláře hlavičky sestavy      : "_kam, row, 1, "99", row, 42, 0, 1, 99, form), ++row;
   ui::AddYesNoField(s, "Nastavit kondezované písmo            : "_kam, row, 1, "!", row, 42, 0, condensed), ++row;
   ui::AddYesNoField(s, "Tisk mezisoučtu i pro jednu položku   : "_kam, row, 1, "!", row, 42, 0, single), ++row;
@@ -551,16 +577,18 @@ bool EditReportDefinition(recfile::TRecordFile* file, TReportDefinition& d, bool
     int column = 4, row = 3;
     ui::AddCheckBoxField(s, "Pouze součty"_kam, column, row, totalsOnly);
     ui::AddCheckBoxField(s, "Výpis podmínek tisku"_kam, column, row, conditionsList);
-    static constexpr std::string_view kButtons[] = {" Obsah sestavy  "_kam, "Klíč pro třídění"_kam,
-                                                    "Průběžné součty "_kam, "  Stránkování   "_kam,
-                                                    "Podmínky výpisu "_kam, "Doplňující údaje"_kam,
-                                                    " Uložit sestavu "_kam};
+    static constexpr std::string_view kButtons[] = {
+        " Obsah sestavy  "_kam, "Klíč pro třídění"_kam, "Průběžné součty "_kam, "  Stránkování   "_kam,
+        "Podmínky výpisu "_kam, "Doplňující údaje"_kam, " Uložit sestavu "_kam};
     for (int i = 0; i < 7; ++i) {
       ui::AddButtonField(s, kButtons[i], 6 + 2 * i, 3, 0, true);
       s.last->tag = uint16_t(i + 1);
     }
     ui::SetWrapMode(s, 1);
-    ui::ShowKeyHints("\x01" "F2\x02-Uložit \x01" "ESC\x02-Návrat"_kam);
+    ui::ShowKeyHints(
+        "\x01"
+        "F2\x02-Uložit \x01"
+        "ESC\x02-Návrat"_kam);
     const uint8_t cmd = ui::EditEntryScreen(s, startField, false);
     const int focused = s.current ? s.current->number : 0;
     const int pressed = cmd == 35 && s.current ? s.current->tag : 0;

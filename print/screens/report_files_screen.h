@@ -6,7 +6,7 @@
 namespace orb::ui {
 struct TWindow;
 struct TEntryScreen;
-}
+}  // namespace orb::ui
 
 namespace orb::print {
 

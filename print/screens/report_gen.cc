@@ -245,7 +245,7 @@ bool ProcessSourceRecord(int32_t number) {
     AddSortRecord();
     return true;
   }
-  const int count = job.LineCount == nullptr ? 0
+  const int count = job.LineCount == nullptr  ? 0
                     : job.LineCountWidth == 0 ? *static_cast<const uint8_t*>(job.LineCount)
                                               : int(GetLE16(job.LineCount));
   const std::string document = job.DocumentKeyText ? *job.DocumentKeyText : std::string();

@@ -30,9 +30,9 @@ namespace orb::print {
 
 // The requests a column procedure answers.
 enum TColumnRequest : uint8_t {
-  crText = 0,        // the column's text for the current record, as wide as its heading
-  crHeading = 1,     // the heading; its length is the column width
-  crDescription = 2, // a long description
+  crText = 0,         // the column's text for the current record, as wide as its heading
+  crHeading = 1,      // the heading; its length is the column width
+  crDescription = 2,  // a long description
   crAddCondition = 3,
   crTestCondition = 4,  // "A" passes, "N" fails
   crSortKey = 5,
@@ -69,9 +69,9 @@ struct TReportJob {
   uint16_t AccumulatorSize = 0;
   TJobProc SetExtremeLimitsProc;
   TJobProc PrepareRecordProc;
-  TJobProc DetailProc;   // none: DefaultDetailLine
-  TJobProc HeadingProc;  // none: DefaultPageHeading
-  TJobProc SumLineProc;  // none: DefaultSumLine
+  TJobProc DetailProc;         // none: DefaultDetailLine
+  TJobProc HeadingProc;        // none: DefaultPageHeading
+  TJobProc SumLineProc;        // none: DefaultSumLine
   uint8_t LineCountWidth = 0;  // 0: 8-bit count, 2-digit line numbers; 1: 16-bit, 3 digits
   const void* LineCount = nullptr;
 };
@@ -113,7 +113,7 @@ TReportJob& ReportJob();
 struct TReportGenHooks {
   // Records marked in the source's browser, in marking order. Default: none.
   THook<std::vector<int32_t>()> MarkedRecords{[] { return std::vector<int32_t>{}; },
-      TStandIn{"TReportGenHooks::MarkedRecords", "catalogues"}};
+                                              TStandIn{"TReportGenHooks::MarkedRecords", "catalogues"}};
   // The definition list (ReportDefinitionList): true when the user chose a
   // definition to print (it is then CurrentDefinition).
   THook<bool(std::string_view title)> DefinitionList{[](std::string_view) { return false; }};

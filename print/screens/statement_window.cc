@@ -63,7 +63,17 @@ bool MaskMatches(std::string_view mask, std::string_view name) {
 // The commands of the window (the program-wide key bindings of entry
 // screens).
 enum : uint8_t {
-  kcF10 = 37, kcF11 = 52, kcF12 = 47, kcF2 = 38, kcF3 = 39, kcF4 = 40, kcF5 = 41, kcF6 = 42, kcF7 = 43, kcF8 = 44, kcF9 = 45,
+  kcF10 = 37,
+  kcF11 = 52,
+  kcF12 = 47,
+  kcF2 = 38,
+  kcF3 = 39,
+  kcF4 = 40,
+  kcF5 = 41,
+  kcF6 = 42,
+  kcF7 = 43,
+  kcF8 = 44,
+  kcF9 = 45,
 };
 
 // The texts the window edits in place of the values block's short strings.
@@ -109,18 +119,24 @@ void AddBodyFields(ui::TEntryScreen& screen, TWindowTexts& texts, std::vector<co
                          c.values.cells[static_cast<size_t>((f.row - 1) * 15 + (f.column - 1))]);
         break;
       }
-      case 7: case 17: case 41:
+      case 7:
+      case 17:
+      case 41:
         ui::AddDateField(screen, "", 0, 0, common::LongDatePicture(), row, column, 0, 0, 0,
-                         f.keyword == 7 ? texts.date : f.keyword == 17 ? texts.dateFrom : StatementCompilationDate());
+                         f.keyword == 7    ? texts.date
+                         : f.keyword == 17 ? texts.dateFrom
+                                           : StatementCompilationDate());
         break;
       case 15: text(texts.year, 2); break;
       case 16: text(texts.month, 2); break;
-      case 18: case 19: case 20: text(gSignature[f.keyword - 18], f.width); break;
+      case 18:
+      case 19:
+      case 20: text(gSignature[f.keyword - 18], f.width); break;
       case 38: {
         std::string& key = StatementBody().currentKey;
         int width = std::max(f.width, 1);
-        ui::AddStringField(screen, "", 0, 0, std::string(static_cast<size_t>(width), '9'), row, column, width, 0, nullptr,
-                           key);
+        ui::AddStringField(screen, "", 0, 0, std::string(static_cast<size_t>(width), '9'), row, column, width, 0,
+                           nullptr, key);
         break;
       }
       case 39: text(c.keyText, f.width); break;
@@ -132,7 +148,10 @@ void AddBodyFields(ui::TEntryScreen& screen, TWindowTexts& texts, std::vector<co
         AddFormVariableField(screen, name, row, column);
         break;
       }
-      case 42: case 43: case 44: case 45: {
+      case 42:
+      case 43:
+      case 44:
+      case 45: {
         static const std::string_view kButtons[] = {" Ulož "_kam, " Ulož + zpět "_kam, " Zpět "_kam, " Tisk "};
         ui::AddButtonField(screen, kButtons[f.keyword - 42], row, column, 0, false);
         break;
@@ -156,7 +175,6 @@ void AddBodyFields(ui::TEntryScreen& screen, TWindowTexts& texts, std::vector<co
     }
   }
 }
-
 
 bool MayWrite() {
   uint8_t right = shell::GetAccessRight(StatementKindCommand(StatementState().kind));
@@ -276,12 +294,13 @@ bool EditKeyCondition(std::string& condition, bool& onlyTotals) {
   ui::SetEntryWindow(screen, a.left, a.top, a.right, a.bottom, 0, colours[0], colours[1]);
   std::string edited = condition;
   int level = s.ledgerLevel;
-  ui::AddStringField(screen, "", 0, 0, std::string(255, 'X'), 1, 2, 67, 0,
-                     [level](ui::TEntryField& f, uint8_t& code, std::string& message) {
-                       code = 1;
-                       return TrimText(f.text).empty() || ValidateKeyCondition(TrimText(f.text), level, message);
-                     },
-                     edited);
+  ui::AddStringField(
+      screen, "", 0, 0, std::string(255, 'X'), 1, 2, 67, 0,
+      [level](ui::TEntryField& f, uint8_t& code, std::string& message) {
+        code = 1;
+        return TrimText(f.text).empty() || ValidateKeyCondition(TrimText(f.text), level, message);
+      },
+      edited);
   bool totals = onlyTotals;
   ui::AddYesNoField(screen, "Pouze součet celkem za podmínky výpisu ..."_kam, 3, 2, "X", 3, 47, 0, totals);
   uint8_t cmd = ui::EditEntryScreen(screen, 0, false);
@@ -319,7 +338,8 @@ bool EditDefinitionBehindField(int row, int column) {
     r.changed = true;
     return true;
   }
-  WarningHook(std::string(" Pozice : "_kam) + CellName(row, column) + " \n" + std::string("\x01Nelze upravovat obsah buňky."_kam));
+  WarningHook(std::string(" Pozice : "_kam) + CellName(row, column) + " \n" +
+              std::string("\x01Nelze upravovat obsah buňky."_kam));
   return false;
 }
 
@@ -487,9 +507,8 @@ bool EditStatementForm(std::string_view formName) {
   if (!CheckStatementForm(formName)) return false;
   MethodsForStatement(kind, s.methodsFile, s.methods);
   TStatementBodyState& body = StatementBody();
-  THookScope<void(std::string_view)> sideError(AccountSideErrorHook, [](std::string_view account) {
-    ReportCellError(kExprSyntax, account, 0, 0);
-  });
+  THookScope<void(std::string_view)> sideError(
+      AccountSideErrorHook, [](std::string_view account) { ReportCellError(kExprSyntax, account, 0, 0); });
 
   const int columns = platform::ScreenColumns(), rows = platform::ScreenRows();
   TStatementWindowBox box = StatementWindowBox(columns, rows);
@@ -536,7 +555,8 @@ bool EditStatementForm(std::string_view formName) {
     ui::ShowKeyHints(StatementEditHints());
     uint8_t cmd = ui::EditEntryScreen(screen, current, false);
     if (screen.current != nullptr) current = screen.current->number;
-    const TStatementField* f = screen.current && screen.current->number < index.size() ? index[screen.current->number] : nullptr;
+    const TStatementField* f =
+        screen.current && screen.current->number < index.size() ? index[screen.current->number] : nullptr;
     TextsToValues(texts);
     if (cmd == ui::ecCancel) break;
     uint16_t tag = cmd == ui::ecAction && f ? f->tag : 0;
@@ -573,8 +593,7 @@ bool EditStatementForm(std::string_view formName) {
     } else if ((cmd == kcF10 || cmd == kcF11 || cmd == kcF12) && f && f->keyword == kCellFieldKeyword) {
       // The form variable behind the cell: the user file (F10), the
       // distribution file (F11), or only looked up (F12).
-      const std::string& name =
-          s.cellVariables[static_cast<size_t>(f->row - 1)][static_cast<size_t>(f->column - 1)];
+      const std::string& name = s.cellVariables[static_cast<size_t>(f->row - 1)][static_cast<size_t>(f->column - 1)];
       if (!name.empty()) {
         if (cmd == kcF12) PickVariableReference(1, name);
         else EditVariableByKey(cmd == kcF10 ? 1 : 0, name);
@@ -589,7 +608,8 @@ bool EditStatementForm(std::string_view formName) {
   }
   StatusLineHook("");
   if ((StatementCompute().modified || body.modified) &&
-      QuestionHook(Str("Data fomuláře byla upravena\n\x02"_kam) + Str("Chcete je raději uložit na disk"_kam) + "\x02?") &&
+      QuestionHook(Str("Data fomuláře byla upravena\n\x02"_kam) + Str("Chcete je raději uložit na disk"_kam) +
+                   "\x02?") &&
       MayWrite())
     StoreStatementValues(s.fileName);
   if (definitionsEdited &&
@@ -640,10 +660,10 @@ void RunStatementList(uint8_t kind) {
   for (;;) {
     std::vector<TStatementListEntry> list = ReadStatementList(mask);
     if (list.empty()) {
-      StatementComputeSources().Warning(
-          "Soubor nenalezen",
-          Str("Adresář : "_kam) + StatementSources().FormsFolder().substr(0, 50) + "\n" + "Maska   : " + mask + "\n" +
-              TrimText(StatementKindTitle(kind)) + Str(" : chybí formuláře"_kam));
+      StatementComputeSources().Warning("Soubor nenalezen",
+                                        Str("Adresář : "_kam) + StatementSources().FormsFolder().substr(0, 50) + "\n" +
+                                            "Maska   : " + mask + "\n" + TrimText(StatementKindTitle(kind)) +
+                                            Str(" : chybí formuláře"_kam));
       return;
     }
     std::string last;

@@ -18,10 +18,10 @@ namespace orb::print {
 
 // One entry of the form list.
 struct TStatementListEntry {
-  std::string fileName;  // as in the forms folder
-  std::string mask;      // of a group entry
-  std::string title;     // at most 80
-  uint8_t type = 0;      // 0 invalid, 1 statement form, 2 text file, 3 group
+  std::string fileName;   // as in the forms folder
+  std::string mask;       // of a group entry
+  std::string title;      // at most 80
+  uint8_t type = 0;       // 0 invalid, 1 statement form, 2 text file, 3 group
   uint8_t entryKind = 1;  // 1 a form, 0 a separator line before it, 2 one after it
 };
 // The files of the forms folder matching the mask (without regard to case),

@@ -295,8 +295,8 @@ int BrowseVariables(recfile::TRecordFile* file, bool selectMode) {
         ui::FormatBrowseRowText(row, text, recfile::SelectionState.Selection);
       },
       [file](ui::TBrowseRow& row, int index, int rowNumber, int firstRow, bool isCurrent, int16_t& offset) {
-        ui::DrawBrowseRow(file, VariableColumnHeader(CurrentKeyOf(file)), row, index, rowNumber, firstRow,
-                          isCurrent, offset);
+        ui::DrawBrowseRow(file, VariableColumnHeader(CurrentKeyOf(file)), row, index, rowNumber, firstRow, isCurrent,
+                          offset);
       },
       [file](int32_t number) { GoToVariable(file, number); }, [](recfile::TRecordFile*) { DrawSelectionCount(); },
       VariablesSearchForm, VariablesSearchKey, nullptr, [file] { NewVariableRecord(file); }, VariablesSortMenu,
@@ -364,8 +364,8 @@ bool EditOneVariable(recfile::TRecordFile* file, TVariableRecord& record, bool i
   }
   file->UpdateMode = isNew ? 0 : 1;
   file->PrepareForm = LoadVariableForm;
-  const uint8_t result = ui::EditRecordForm(file, true, !isNew, [file] { NewVariableRecord(file); },
-                                            BuildVariablesForm, Bytes(saved), Bytes(Edited()));
+  const uint8_t result = ui::EditRecordForm(
+      file, true, !isNew, [file] { NewVariableRecord(file); }, BuildVariablesForm, Bytes(saved), Bytes(Edited()));
   ui::CloseRecordFormWindow(file);
   ui::DisposeRecordForm(file);
   st.Browsed = outer;

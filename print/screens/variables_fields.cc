@@ -70,22 +70,22 @@ void AddVariableValueField(ui::TEntryScreen& s, TFormVariable& v, TVariableField
     }
     case vtVYBER_TEXT:
     case vtVYBER_PORADI:
-      ui::AddCustomField(s, prompt, row, promptColumn, std::string(size_t(width) + 2, 'X'), row, fieldColumn, 0, 4,
-                         [](void* p, int, int step, std::string& t) { ChoiceText(static_cast<TFormVariable*>(p), step, t); },
-                         &v);
+      ui::AddCustomField(
+          s, prompt, row, promptColumn, std::string(size_t(width) + 2, 'X'), row, fieldColumn, 0, 4,
+          [](void* p, int, int step, std::string& t) { ChoiceText(static_cast<TFormVariable*>(p), step, t); }, &v);
       break;
     case vtANO_NE:
-      ui::AddCustomField(s, prompt, row, promptColumn, "XXX", row, fieldColumn, 0, 4,
-                         [](void* p, int, int step, std::string& t) { CheckText(static_cast<TFormVariable*>(p), step, t); },
-                         &v);
+      ui::AddCustomField(
+          s, prompt, row, promptColumn, "XXX", row, fieldColumn, 0, 4,
+          [](void* p, int, int step, std::string& t) { CheckText(static_cast<TFormVariable*>(p), step, t); }, &v);
       break;
     case vtDATUM:
       ui::AddDateField(s, prompt, row, promptColumn, common::LongDatePicture(), row, fieldColumn, 0, 0, 0x7FFFFFFF,
                        values.wholes.emplace_back(GetLEI32(v.Whole)));
       break;
     case vtCISLO:
-      ui::AddLongIntField(s, prompt, row, promptColumn, std::string(size_t(std::min(width, 10)), '9'), row,
-                          fieldColumn, 0, -999999999, 999999999, values.wholes.emplace_back(GetLEI32(v.Whole)));
+      ui::AddLongIntField(s, prompt, row, promptColumn, std::string(size_t(std::min(width, 10)), '9'), row, fieldColumn,
+                          0, -999999999, 999999999, values.wholes.emplace_back(GetLEI32(v.Whole)));
       break;
     case vtRCISLO:
       ui::AddRealField(s, prompt, row, promptColumn, std::string(size_t(std::max(1, width - 3)), '#') + ".##", row,
@@ -96,8 +96,8 @@ void AddVariableValueField(ui::TEntryScreen& s, TFormVariable& v, TVariableField
                        values.wholes.emplace_back(GetLEI32(v.Whole)));
       break;
     default:
-      ui::AddStringField(s, prompt, row, promptColumn, std::string(size_t(std::min(width, 250)), 'X'), row,
-                         fieldColumn, std::min(width, 60), 0, nullptr, values.texts.emplace_back(v.Text.str()));
+      ui::AddStringField(s, prompt, row, promptColumn, std::string(size_t(std::min(width, 250)), 'X'), row, fieldColumn,
+                         std::min(width, 60), 0, nullptr, values.texts.emplace_back(v.Text.str()));
       break;
   }
   if (s.last != nullptr && s.last != before) s.last->tag = tag;
@@ -124,8 +124,7 @@ bool AddFormVariableField(ui::TEntryScreen& s, std::string_view name, int line, 
   if (v.Variable.TYP == vtVYBER_TEXT || v.Variable.TYP == vtVYBER_PORADI || v.Variable.TYP == vtANO_NE ||
       v.Variable.TYP == vtDATUM || v.Variable.TYP == vtCISLO || v.Variable.TYP == vtRCISLO || v.Variable.TYP == vtCAS)
     SetValueFromText(v, value);
-  else
-    v.Text = value;
+  else v.Text = value;
   int32_t width = VariableWidth(v.Variable);
   if (width <= 0) width = 50;
   AddVariableValueField(s, v, st.FieldValues, std::string(name.size() + 2, ' '), line, column, column, width, true,

@@ -119,7 +119,8 @@ std::string TableListLine(const TTableEdit& table, size_t row) {
   std::string number = std::to_string(row + 1);
   if (number.size() < 3) number = std::string(3 - number.size(), ' ') + number;
   std::string line = " " + number + ". ";
-  const std::vector<std::string> values = row < table.Rows.size() ? SplitTableRow(table.Rows[row]) : std::vector<std::string>{};
+  const std::vector<std::string> values =
+      row < table.Rows.size() ? SplitTableRow(table.Rows[row]) : std::vector<std::string>{};
   for (size_t i = 0; i < table.Columns.size(); ++i) {
     const size_t width = size_t(WidthOf(table.Columns[i]));
     std::string v = i < values.size() ? common::TrimText(values[i]) : std::string();
@@ -171,9 +172,15 @@ bool EditTableList(TTableEdit& table) {
   if (w == nullptr || !ui::DisplayWindow(w)) Halt(8);
   platform::TScreenBuffer hintRow;
   platform::SaveRect(1, R, C, R, hintRow);
-  ui::WriteHintLine("\x01" "F2\x02-Uložit \x01" "F3\x02-Nový \x01" "F4\x02-Opravit \x01" "F5\x02-Kopírovat \x01"
-                    "F8\x02-Vymazat \x01" "ESC\x02-Únik"_kam,
-                    R, ui::ColorSets().HintColors);
+  ui::WriteHintLine(
+      "\x01"
+      "F2\x02-Uložit \x01"
+      "F3\x02-Nový \x01"
+      "F4\x02-Opravit \x01"
+      "F5\x02-Kopírovat \x01"
+      "F8\x02-Vymazat \x01"
+      "ESC\x02-Únik"_kam,
+      R, ui::ColorSets().HintColors);
   MessageLineHook("+ \x01šipka\x01 [nahoru/dolů] = změna pořadí ..."_kam);
   const ui::TWindowArea area = ui::CurrentWindow();
   const int inner = area.right - area.left + 1;

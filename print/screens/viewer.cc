@@ -93,8 +93,13 @@ void DrawRuler(const TViewerState& v) {
 
 void DrawHints(const TViewerState& v) {
   const int32_t last = std::min<int32_t>(v.lineCount, v.firstLine + v.windowRows - 1);
-  std::string h = std::string("\x01" "F3\x02-Nový \x01" "F7\x02-Hledej \x01" "F5\x02-Jdi \x01" "F9\x02-Tisk \x01"
-                              "F10\x02-Nastav "_kam) +
+  std::string h = std::string(
+                      "\x01"
+                      "F3\x02-Nový \x01"
+                      "F7\x02-Hledej \x01"
+                      "F5\x02-Jdi \x01"
+                      "F9\x02-Tisk \x01"
+                      "F10\x02-Nastav "_kam) +
                   "\x03" + v.shortName + " " + std::to_string(v.firstLine) + ":" + std::to_string(last);
   const uint8_t colours[4] = {Colour(7), Colour(8), Colour(9), Colour(10)};
   const int rows = platform::ScreenRows();
@@ -227,15 +232,27 @@ void Search(bool repeat) {
 }
 
 void ShowHelp() {
-  static constexpr std::string_view kItems[][2] = {
-      {"Řádek nahoru"_kam, "<Up>"}, {"Řádek dolů"_kam, "<Down>"}, {"Sloupec vlevo"_kam, "<Left>"},
-      {"Sloupec vpravo"_kam, "<Right>"}, {"Stránka vlevo"_kam, "<Ctrl-Left>"}, {"Stránka vpravo"_kam, "<Ctrl-Right>"},
-      {"Stránka nahoru"_kam, "<PgUp>"}, {"Stránka dolu"_kam, "<PgDn>"}, {"Začátek textu"_kam, "<Home>"},
-      {"Konec textu"_kam, "<End>"}, {"Hledat řetěz znaků"_kam, "<F7>"}, {"Opakuj hledání"_kam, "<Ctrl-L>"},
-      {"Nastavení značky  0..9"_kam, "<Ctrl-K 0..9>"}, {"Skok na značku"_kam, "<Ctrl-Q 0..9>"},
-      {"Začátek řádku"_kam, "<Ctrl-Home>"}, {"Konec řádku"_kam, "<Ctrl-End>"}, {"Začátek nebo konec řádku"_kam, "<Tab>"},
-      {"Tisk souboru"_kam, "<F9>"}, {"Další soubor"_kam, "<F3>"}, {"Fixuj sloupec"_kam, "<Shift-Right>"},
-      {"Fixuj řádek"_kam, "<Shift-Down>"}};
+  static constexpr std::string_view kItems[][2] = {{"Řádek nahoru"_kam, "<Up>"},
+                                                   {"Řádek dolů"_kam, "<Down>"},
+                                                   {"Sloupec vlevo"_kam, "<Left>"},
+                                                   {"Sloupec vpravo"_kam, "<Right>"},
+                                                   {"Stránka vlevo"_kam, "<Ctrl-Left>"},
+                                                   {"Stránka vpravo"_kam, "<Ctrl-Right>"},
+                                                   {"Stránka nahoru"_kam, "<PgUp>"},
+                                                   {"Stránka dolu"_kam, "<PgDn>"},
+                                                   {"Začátek textu"_kam, "<Home>"},
+                                                   {"Konec textu"_kam, "<End>"},
+                                                   {"Hledat řetěz znaků"_kam, "<F7>"},
+                                                   {"Opakuj hledání"_kam, "<Ctrl-L>"},
+                                                   {"Nastavení značky  0..9"_kam, "<Ctrl-K 0..9>"},
+                                                   {"Skok na značku"_kam, "<Ctrl-Q 0..9>"},
+                                                   {"Začátek řádku"_kam, "<Ctrl-Home>"},
+                                                   {"Konec řádku"_kam, "<Ctrl-End>"},
+                                                   {"Začátek nebo konec řádku"_kam, "<Tab>"},
+                                                   {"Tisk souboru"_kam, "<F9>"},
+                                                   {"Další soubor"_kam, "<F3>"},
+                                                   {"Fixuj sloupec"_kam, "<Shift-Right>"},
+                                                   {"Fixuj řádek"_kam, "<Shift-Down>"}};
   platform::TScreenBuffer saved;
   platform::SaveRect(14, 2, 70, 24, saved);
   const uint8_t a = Colour(11);
@@ -484,9 +501,10 @@ void ViewReport(std::string_view fileName) {
   g_settings.DbfExportDefinition.reset();
   if (screen) platform::RestoreRect(1, 1, saved);
   if (handedOut)
-    ReportHook(std::string("Export dat pro externí aplikaci~Data byla odeslána pro další zpracování externí aplikaci. "
-                           "Pokud máte líný počítač, může to i chvíli trvat.~~\x01"
-                           "Pokud nedojde k chybě při přenosu, zobrazí se okno s přenesenými daty."_kam));
+    ReportHook(
+        std::string("Export dat pro externí aplikaci~Data byla odeslána pro další zpracování externí aplikaci. "
+                    "Pokud máte líný počítač, může to i chvíli trvat.~~\x01"
+                    "Pokud nedojde k chybě při přenosu, zobrazí se okno s přenesenými daty."_kam));
   g_viewer.reset();
   g_settings.DirectOutput = false;
   g_settings.DirectPrintRequest = 0;
@@ -494,8 +512,6 @@ void ViewReport(std::string_view fileName) {
   g_settings.ViewerSearchText.clear();
 }
 
-bool PickFile(std::string_view mask, std::string& result, std::string_view) {
-  return ui::PickFileHook(mask, result);
-}
+bool PickFile(std::string_view mask, std::string& result, std::string_view) { return ui::PickFileHook(mask, result); }
 
 }  // namespace orb::print

@@ -135,8 +135,8 @@ bool PickFile(std::string_view mask, std::string& result, std::string_view title
 
 // The output of printer 4 for a port text: false (with the reason) when the
 // name leaves the output folder.
-bool ResolveOutputFile(std::string_view folder, std::string_view port, std::string_view viewedFile,
-                       std::string& path, std::string& why);
+bool ResolveOutputFile(std::string_view folder, std::string_view port, std::string_view viewedFile, std::string& path,
+                       std::string& why);
 // Escapes "<", ">", "&" for HTML.
 std::string HtmlEscape(std::string_view text);
 

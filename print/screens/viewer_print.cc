@@ -26,7 +26,7 @@ namespace orb::print {
 namespace {
 
 constexpr std::string_view kViewerTitle = "Prohlížeč textových souborů"_kam;
-constexpr std::string_view kDevices[] = {"PRN",  "LPT1", "LPT2", "LPT3", "LPT4",  "LPT5",
+constexpr std::string_view kDevices[] = {"PRN",  "LPT1", "LPT2", "LPT3", "LPT4",   "LPT5",
                                          "LPT6", "LPT7", "LPT8", "LPT9", "PRINTER"};
 
 std::string Upper(std::string s) {
@@ -216,8 +216,8 @@ std::string HtmlEscape(std::string_view text) {
   return out;
 }
 
-bool ResolveOutputFile(std::string_view folder, std::string_view port, std::string_view viewedFile,
-                       std::string& path, std::string& why) {
+bool ResolveOutputFile(std::string_view folder, std::string_view port, std::string_view viewedFile, std::string& path,
+                       std::string& why) {
   std::string name = Trim(port);
   const std::string viewed = ShortFileName(viewedFile);
   if (name.empty()) name = viewed;
@@ -392,8 +392,9 @@ void PrintTextFile() {
     } else {
       const bool sent = SendToPort(DeviceSlot(device), device, target, title);
       if (sent && !s.DirectOutput && s.ShowOutputMessages)
-        ReportHook(std::string("Tiskárna už převzala veškeré údaje pro tisk.~\x01"
-                               "Můžete pokračovat v další práci s programem ..."_kam));
+        ReportHook(
+            std::string("Tiskárna už převzala veškeré údaje pro tisk.~\x01"
+                        "Můžete pokračovat v další práci s programem ..."_kam));
     }
   }
   if (!toFile) platform::DeleteFile(target);

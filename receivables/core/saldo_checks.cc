@@ -235,9 +235,10 @@ void CompareLedgerToSaldo() {
     ledger::SplitBalanceBySide(account, md, dal, sMd, sDal);
     if (common::IsZeroAmount(lMd - lDal)) return;
     if (!IsReportedDifference(std::fabs((sMd - sDal) - (lMd - lDal)), tolerance)) return;
-    run.Finding({std::string("= SuAu ["_kam) + account + std::string("] rozdíl zůstatků hlavní kniha  -> saldo [!]"_kam),
-                 "  ****  KNIHA : " + Pair(lMd, lDal), "  ****  SALDO : " + Pair(sMd, sDal),
-                 std::string("  ---- Rozdíl : "_kam) + Pair(lMd - sMd, lDal - sDal)});
+    run.Finding(
+        {std::string("= SuAu ["_kam) + account + std::string("] rozdíl zůstatků hlavní kniha  -> saldo [!]"_kam),
+         "  ****  KNIHA : " + Pair(lMd, lDal), "  ****  SALDO : " + Pair(sMd, sDal),
+         std::string("  ---- Rozdíl : "_kam) + Pair(lMd - sMd, lDal - sDal)});
   });
 }
 
@@ -260,8 +261,8 @@ void CheckLedgerSideBalance() {
     // differ; the raw sums keep the scale of the amounts for the comparison.
     LedgerSums(r, rawMd, rawDal);
     if (common::AmountsEqualWithin(rawMd, rawDal, tolerance)) return;
-    run.Finding({std::string("= SuAu ["_kam) + account + std::string("] rozdíl stran [!]"_kam), "  ****  KNIHA : " + Pair(md, dal),
-                 std::string("  ---- Rozdíl : "_kam) + Pair(diffMd, diffDal)});
+    run.Finding({std::string("= SuAu ["_kam) + account + std::string("] rozdíl stran [!]"_kam),
+                 "  ****  KNIHA : " + Pair(md, dal), std::string("  ---- Rozdíl : "_kam) + Pair(diffMd, diffDal)});
   });
 }
 
@@ -311,8 +312,9 @@ void CheckBalancesAgainstOpeningStates() {
     const double oDal = RoundedIfOn(double(o.PS_DAL) + double(o.PSR_DAL));
     // The nets compared as cMd - cDal against oMd - oDal, in the scale of the amounts.
     if (common::AmountsEqualWithin(cMd + oDal, oMd + cDal, tolerance)) continue;
-    run.Finding({std::string("= SuAu ["_kam) + account + std::string("] rozdíl [!]"_kam), "  **** [" + period + "] " + Pair(cMd, cDal),
-                 "  **** [" + next + "] " + Pair(oMd, oDal), std::string("  ----  Rozdíl:"_kam) + Pair(oMd - cMd, oDal - cDal)});
+    run.Finding({std::string("= SuAu ["_kam) + account + std::string("] rozdíl [!]"_kam),
+                 "  **** [" + period + "] " + Pair(cMd, cDal), "  **** [" + next + "] " + Pair(oMd, oDal),
+                 std::string("  ----  Rozdíl:"_kam) + Pair(oMd - cMd, oDal - cDal)});
   }
   unit.File = own;
 }

@@ -31,7 +31,8 @@ void FillCompanyIdGroup(const std::string& keptId, const TProtocolWriter& protoc
   TSaldoFilesState& s = SaldoFiles();
   TSaldoRecord& current = *s.Record;
   TSaldoRecord& unedited = *s.Old;
-  const std::string start = std::string(kNoCompanyId) + std::string(unedited.SuAu.s, 6) + std::string(unedited.FAKT.s, 10);
+  const std::string start =
+      std::string(kNoCompanyId) + std::string(unedited.SuAu.s, 6) + std::string(unedited.FAKT.s, 10);
   while (true) {
     std::string key = start;
     int32_t number = 0;
@@ -49,7 +50,9 @@ void FillCompanyIdGroup(const std::string& keptId, const TProtocolWriter& protoc
 
 }  // namespace
 
-std::string CompanyIdProtocolHeading() { return std::string("T       IČ   SUAU    FAKTURA DOKLAD      DATUM  OBDOBÍ"_kam); }
+std::string CompanyIdProtocolHeading() {
+  return std::string("T       IČ   SUAU    FAKTURA DOKLAD      DATUM  OBDOBÍ"_kam);
+}
 
 std::string CompanyIdProtocolRule() { return std::string(kRuleWidth, '\xC4'); }
 

@@ -18,10 +18,10 @@ struct TSaldoDbfField {
   uint8_t length, decimals;
 };
 constexpr TSaldoDbfField kFields[] = {
-    {"OBDOBI", 'C', 5, 0},     {"DOKLAD", 'N', 6, 0},     {"SUAU", 'C', 6, 0},      {"FAKT", 'N', 10, 0},
-    {"VARSYMBOL", 'N', 10, 0}, {"ICO", 'C', 8, 0},        {"DATUM", 'D', 8, 0},     {"DATUM_EVID", 'D', 8, 0},
-    {"MD", 'N', 13, 2},        {"DAL", 'N', 13, 2},       {"TYP", 'C', 1, 0},       {"POC_STAV", 'L', 1, 0},
-    {"TEXT", 'C', 50, 0},      {"CM_KOD", 'C', 3, 0},     {"CM_MADATI", 'N', 13, 2}, {"CM_DAL", 'N', 13, 2},
+    {"OBDOBI", 'C', 5, 0},     {"DOKLAD", 'N', 6, 0},   {"SUAU", 'C', 6, 0},       {"FAKT", 'N', 10, 0},
+    {"VARSYMBOL", 'N', 10, 0}, {"ICO", 'C', 8, 0},      {"DATUM", 'D', 8, 0},      {"DATUM_EVID", 'D', 8, 0},
+    {"MD", 'N', 13, 2},        {"DAL", 'N', 13, 2},     {"TYP", 'C', 1, 0},        {"POC_STAV", 'L', 1, 0},
+    {"TEXT", 'C', 50, 0},      {"CM_KOD", 'C', 3, 0},   {"CM_MADATI", 'N', 13, 2}, {"CM_DAL", 'N', 13, 2},
     {"CM_KURZ", 'N', 13, 8},   {"CM_ZDOKL", 'L', 1, 0},
 };
 

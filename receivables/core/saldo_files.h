@@ -16,9 +16,9 @@
 namespace orb::receivables {
 
 enum TSaldoFileKind : uint8_t {
-  sfkMonthlyData = 0,      // "měsíční data"
-  sfkExchangeDiffs = 1,    // "kurzové rozdíly"
-  sfkCorrections = 2,      // "neúčetní opravy"
+  sfkMonthlyData = 0,    // "měsíční data"
+  sfkExchangeDiffs = 1,  // "kurzové rozdíly"
+  sfkCorrections = 2,    // "neúčetní opravy"
 };
 
 // Menu command whose access rights the saldokonto files take.

@@ -39,8 +39,9 @@ bool Filled(std::string_view s) { return !common::IsBlankOrZero(common::TrimText
 
 bool Live(const uint8_t* image) { return image[0] == 0 && image[1] == 0 && image[2] == 0 && image[3] == 0; }
 
-
-std::string RightAligned(std::string_view text, int width) { return common::RightAlignNumber(common::TrimText(text), width); }
+std::string RightAligned(std::string_view text, int width) {
+  return common::RightAlignNumber(common::TrimText(text), width);
+}
 
 // A record file of the month that exists: opening a missing one would
 // create it in the accounting unit.
@@ -128,7 +129,8 @@ void MatchReceivedInvoicePayment(TCashFlowWork& w) {
   }
   const int count = invoices::ReceivedInvoiceLineCount(h);
   if (count == 0)
-    WriteProtocol(w, K("--- Přijatá faktura   : "_kam) + b.Reference + K(" není zaúčtována, doklad banky : "_kam) + b.Key);
+    WriteProtocol(w,
+                  K("--- Přijatá faktura   : "_kam) + b.Reference + K(" není zaúčtována, doklad banky : "_kam) + b.Key);
   BookLinesByMode<invoices::TReceivedInvoiceLine>(
       w, count,
       [&](int n, invoices::TReceivedInvoiceLine& l) {
@@ -202,8 +204,8 @@ void MatchIssuedInvoicePayment(TCashFlowWork& w) {
     return;
   }
   if (doc->H().LIKVI143 == 0)
-    WriteProtocol(w, K("--- Vystavená faktura : "_kam) + b.Reference + K(" není zaúčtována , doklad banky : "_kam) +
-                         b.Key);
+    WriteProtocol(
+        w, K("--- Vystavená faktura : "_kam) + b.Reference + K(" není zaúčtována , doklad banky : "_kam) + b.Key);
   BookTradeDocumentLines(w, *doc, IssuedInvoiceBooks().Lines());
 }
 
@@ -290,9 +292,9 @@ void BankPass(TCashFlowWork& w, recfile::TRecordFile* headers, recfile::TRecordF
       s.SuAu = h.SUAU.str();
       s.Text1 = h.NAZEVUCTU.str();
       s.Text2 = h.NAZEVBANKY.str();
-      s.Line = TCashFlowBankLine{l.DOKLADPORADI.str(), l.DRUHUHRADY,         l.FAKTURA.str(),      l.VARSYMBOL.str(),
-                                 l.TEXTUHR.str(),      l.SUAU.str(),   l.DATUHRADY.Get(),    l.CASTKA.ToDouble(),
-                                 l.STRANA};
+      s.Line = TCashFlowBankLine{l.DOKLADPORADI.str(), l.DRUHUHRADY,        l.FAKTURA.str(),
+                                 l.VARSYMBOL.str(),    l.TEXTUHR.str(),     l.SUAU.str(),
+                                 l.DATUHRADY.Get(),    l.CASTKA.ToDouble(), l.STRANA};
       s.Copied = true;
       BookCashFlowLine(w);
     }
@@ -382,7 +384,8 @@ void CashSalePass(TCashFlowWork& w) {
 TIssuedInvoiceBooks& CashSaleBooks() {
   static TIssuedInvoiceBooks books{
       THook<bool()>{[] {
-        WriteProgramLogLine(K("CashFlow - neprovedeno: prodejky nebyly v peněžním toku zpracovány, modul není k dispozici"_kam));
+        WriteProgramLogLine(
+            K("CashFlow - neprovedeno: prodejky nebyly v peněžním toku zpracovány, modul není k dispozici"_kam));
         return false;
       }},
       THook<void()>{[] {}},

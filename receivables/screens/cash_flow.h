@@ -45,7 +45,7 @@ bool IsFullCashFlowCode(uint8_t code);
 // A bank line as the cash flow books it: a line of a bank document, or a
 // line of a cash document turned into one.
 struct TCashFlowBankLine {
-  std::string Key;  // document number + line number in 3 digits
+  std::string Key;   // document number + line number in 3 digits
   uint8_t Kind = 0;  // 1 received invoice, 2 issued invoice, 3 accounting document; 0, 4 plain
   std::string Reference, VarSymbol, Text, SuAu;
   int32_t Date = 0;

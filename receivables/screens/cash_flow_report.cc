@@ -155,7 +155,8 @@ bool Passes(TCashFlowColumn c) {
     case ckPeriod: {
       // Periods compare year first.
       const std::string v = common::PeriodSwapText(Row().Period.view());
-      return common::PeriodSwapText(Normalised(c, s.From[c])) <= v && v <= common::PeriodSwapText(Normalised(c, s.To[c]));
+      return common::PeriodSwapText(Normalised(c, s.From[c])) <= v &&
+             v <= common::PeriodSwapText(Normalised(c, s.To[c]));
     }
     case ckDate: return s.DateFrom <= Row().PaymentDate && Row().PaymentDate <= s.DateTo;
     case ckAmount: {
@@ -330,8 +331,7 @@ void CashFlowGroupBreak(uint8_t position, std::string_view key) {
     ++e.FurtherRows;
     return;
   }
-  if (ReportJob().RecordsDone > 1 && e.Rows > 0 && print::GroupSubtotalWanted(e.FurtherRows + 1))
-    print::WriteSumLine();
+  if (ReportJob().RecordsDone > 1 && e.Rows > 0 && print::GroupSubtotalWanted(e.FurtherRows + 1)) print::WriteSumLine();
   e.Key = k;
   e.FurtherRows = 0;
   e.Rows = e.Second = 1;

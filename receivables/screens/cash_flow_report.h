@@ -16,8 +16,21 @@ namespace orb::receivables {
 
 // The columns in the order of the conditions record's position bytes.
 enum TCashFlowColumn : uint8_t {
-  cfPeriod, cfIco, cfPartner, cfDealer, cfArea, cfSuAu, cfDate, cfReceipt, cfExpense, cfDocument, cfInvoice,
-  cfHeaderText, cfLineText, cfPaymentText, kCashFlowColumnCount
+  cfPeriod,
+  cfIco,
+  cfPartner,
+  cfDealer,
+  cfArea,
+  cfSuAu,
+  cfDate,
+  cfReceipt,
+  cfExpense,
+  cfDocument,
+  cfInvoice,
+  cfHeaderText,
+  cfLineText,
+  cfPaymentText,
+  kCashFlowColumnCount
 };
 
 #pragma pack(push, 1)

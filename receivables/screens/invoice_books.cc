@@ -32,8 +32,7 @@ bool ReadReceivedInvoice(std::string_view number, invoices::TReceivedInvoiceHead
   if (!invoices::AreReceivedInvoiceFilesOpen()) return false;
   h = invoices::TReceivedInvoiceHeader{};
   h.CISLOFA = common::RightAlignNumber(common::TrimText(number.substr(0, std::min<size_t>(10, number.size()))), 10);
-  if (recfile::ReadRecordByKey(invoices::ReceivedInvoiceFiles().Header, reinterpret_cast<uint8_t*>(&h), 1))
-    return true;
+  if (recfile::ReadRecordByKey(invoices::ReceivedInvoiceFiles().Header, reinterpret_cast<uint8_t*>(&h), 1)) return true;
   recfile::ResetEngineStatus();
   return false;
 }
@@ -142,7 +141,8 @@ void KeepBalanceDayInvoice(const closing::TSaldoEntry& e, double difference) {
   const std::string number = common::RightAlignNumber(common::TrimText(e.FAKT), 10);
   if (!invoices::SetReceivedInvoiceExchangeDifference(number, e.SUAU, -difference))
     WriteProgramLogLine(std::string("Kurzový rozdíl faktury k rozvahovému dni - neprovedeno: faktura "_kam) +
-                        common::TrimText(e.FAKT) + std::string(" není mezi přijatými fakturami, vystavené faktury nejsou k dispozici"_kam));
+                        common::TrimText(e.FAKT) +
+                        std::string(" není mezi přijatými fakturami, vystavené faktury nejsou k dispozici"_kam));
 }
 
 void ResetInvoiceExchangeDifference(const TSaldoRecord& entry) {

@@ -111,10 +111,9 @@ std::string EntryListHeader(const TInvoiceBook& b) {
 const TInvoiceBook* gBook = &kReceived;
 
 void WrongPaymentsHeader() {
-  common::PrintPageHeaderWide("Chybné úhrady"_kam,
-                          gBook->received ? std::string("Dodavatelské faktury"_kam)
-                                          : std::string("Odběratelské faktury"_kam),
-                          "");
+  common::PrintPageHeaderWide(
+      "Chybné úhrady"_kam,
+      gBook->received ? std::string("Dodavatelské faktury"_kam) : std::string("Odběratelské faktury"_kam), "");
 }
 
 recfile::TRecordFile* HeaderFile(const TInvoiceBook& b) {
@@ -140,9 +139,9 @@ void CheckPayments(const TInvoiceBook& b, TMicroSaldoRunCounters& c, const TMicr
     if (!codelists::IsMicroSaldoAccount(h.SUAU().view())) {
       ++c.Errors;
       print::WriteReportLine("Faktura : " + number + " " + "SuAu : " + suau + " " +
-                          (b.received ? std::string("Chyba - účet musí být saldokontní, opravte si definici "
-                                                    "množin účtů."_kam)
-                                      : std::string("SuAu v hlavičce faktury musí být saldokontní"_kam)));
+                             (b.received ? std::string("Chyba - účet musí být saldokontní, opravte si definici "
+                                                       "množin účtů."_kam)
+                                         : std::string("SuAu v hlavičce faktury musí být saldokontní"_kam)));
       print::WriteReportLine("");
       return true;
     }
@@ -157,9 +156,9 @@ void CheckPayments(const TInvoiceBook& b, TMicroSaldoRunCounters& c, const TMicr
     if (sums.Count > 1 && h.DATUHRAD().Get() != sums.LastDate) {
       ++c.Changed;
       // The received check names its own letter here too.
-      print::WriteReportLine(std::string("Úprava faktury : "_kam) + letterText + number + "  " + std::string("  Původní datum úhrady : "_kam) +
-                          Date(h.DATUHRAD().Get()) + " " + std::string("     Nový datum úhrady : "_kam) +
-                          Date(sums.LastDate));
+      print::WriteReportLine(std::string("Úprava faktury : "_kam) + letterText + number + "  " +
+                             std::string("  Původní datum úhrady : "_kam) + Date(h.DATUHRAD().Get()) + " " +
+                             std::string("     Nový datum úhrady : "_kam) + Date(sums.LastDate));
       h.DATUHRAD() = sums.LastDate;
       rewrite();
     }
@@ -181,15 +180,14 @@ void CheckPayments(const TInvoiceBook& b, TMicroSaldoRunCounters& c, const TMicr
     if (difference < 0.01 - 1e-7) return true;
     ++c.Errors;
     uint8_t mode = s.Mode;
-    if (mode == 3)
-      mode = common::PeriodNumber(h.OBDOBI().view()) < common::PeriodNumber(s.Period) ? 2 : 1;
+    if (mode == 3) mode = common::PeriodNumber(h.OBDOBI().view()) < common::PeriodNumber(s.Period) ? 2 : 1;
     if (mode == 2 && sums.Count != 1) mode = 1;
     const double implied = Round2(invoiced - double(h.SUMPREDPIS()) + double(h.SUM_UHRADA()));
     if (mode == 1) {
       ++c.Changed;
       print::WriteReportLine(std::string("Oprava faktury : ") + letterText + number + "  " +
-                          std::string("Původní částka úhrady : "_kam) + FormatCheckAmount(paid) + " " +
-                          std::string("   Nová částka úhrady : "_kam) + FormatCheckAmount(implied));
+                             std::string("Původní částka úhrady : "_kam) + FormatCheckAmount(paid) + " " +
+                             std::string("   Nová částka úhrady : "_kam) + FormatCheckAmount(implied));
       h.UHRADKCS() = implied;
       rewrite();
     } else if (mode == 2) {
@@ -213,8 +211,8 @@ void CheckPayments(const TInvoiceBook& b, TMicroSaldoRunCounters& c, const TMicr
       print::WriteReportLine("Vytvoření dokladu : "_kam);
       print::WriteReportLineEmphasized(EntryListHeader(b));
       print::WriteReportLine(r.FAKTURA.str() + "  " + r.SuAu.str() + " " + r.DOKLAD.str() + " " + r.TYP + " " + " " +
-                          r.OBDOBI.str() + " " + FormatCheckAmount(double(r.MD)) + " " +
-                          FormatCheckAmount(double(r.DAL)) + " " + common::TrimText(r.TEXT.view()));
+                             r.OBDOBI.str() + " " + FormatCheckAmount(double(r.MD)) + " " +
+                             FormatCheckAmount(double(r.DAL)) + " " + common::TrimText(r.TEXT.view()));
       TMicroSaldoRecord& now = *MicroSaldo().Record;
       TMicroSaldoRecord& old = *MicroSaldo().Old;
       now = r;
@@ -224,14 +222,15 @@ void CheckPayments(const TInvoiceBook& b, TMicroSaldoRunCounters& c, const TMicr
     } else {
       print::WriteReportLineEmphasized(PaymentCheckHeaderLine());
       print::WriteReportLine(number + " " + suau + " " + h.DOKLAD().str() + " " + letterText + " " + h.OBDOBI().str() +
-                          " " + FormatCheckAmount(invoiced) + " " + FormatCheckAmount(paid) + " " +
-                          FormatCheckAmount(invoiced - paid));
+                             " " + FormatCheckAmount(invoiced) + " " + FormatCheckAmount(paid) + " " +
+                             FormatCheckAmount(invoiced - paid));
       print::WriteReportLine(std::string(132, '-'));
       print::WriteReportLineEmphasized(EntryListHeader(b));
       ledger::CheckInvoicePaymentDocuments(h.CISLOFA().view(), h.SUAU().view(), MicroSaldo().File, 1,
                                            b.received ? 1 : 0);
       print::WriteReportLine(std::string(30, '=') + " " + FormatCheckAmount(prescribed) + " " +
-                          FormatCheckAmount(payments) + " " + FormatCheckAmount(balance) + " " + std::string(44, '='));
+                             FormatCheckAmount(payments) + " " + FormatCheckAmount(balance) + " " +
+                             std::string(44, '='));
       print::WriteReportLine("");
       print::WriteReportLine("");
     }
@@ -255,8 +254,8 @@ void RebuildUnpaidIndex(const TInvoiceBook& b, TMicroSaldoRunCounters& c) {
   const auto step = [&c] { return ledger::StepAndAskStop(c.Progress, c.Total); };
   const ledger::TSlotWalkEnd end = ledger::WalkRecordSlots(f, image.data(), step, [&](uint8_t*, int32_t n) {
     THeader h{b, image.data()};
-    const double balance = kept ? double(h.SUMPREDPIS()) - double(h.SUM_UHRADA())
-                                : double(h.FAKTKCS()) - double(h.UHRADKCS());
+    const double balance =
+        kept ? double(h.SUMPREDPIS()) - double(h.SUM_UHRADA()) : double(h.FAKTKCS()) - double(h.UHRADKCS());
     if (common::IsZeroAmount(Round2(balance))) return true;
     if (recfile::AddKeyEntry(f, h.CISLOFA().view(), n, b.unpaidKey)) return true;
     recfile::ResetEngineStatus();

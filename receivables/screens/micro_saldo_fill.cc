@@ -188,7 +188,8 @@ void FindPeriodFiles(std::vector<TPeriodFileItem>& items, std::string_view folde
     recfile::PRecordFile header = nullptr, lines = nullptr;
     SetupPeriodFilePair(kind, item.Path, header, lines);
     if (recfile::OpenRecordFile(header) && recfile::OpenRecordFile(lines)) {
-      records += uint32_t(std::max<int32_t>(recfile::FileSizeInRecords(kind == kPeriodFileBank ? lines : header) - 1, 0));
+      records +=
+          uint32_t(std::max<int32_t>(recfile::FileSizeInRecords(kind == kPeriodFileBank ? lines : header) - 1, 0));
       items.push_back(item);
     }
     ClosePair(header, lines);
@@ -237,7 +238,6 @@ void WalkSlots(recfile::TRecordFile* f, uint16_t length, TMicroSaldoRunCounters&
       });
   if (end == ledger::swInterrupted || (end == ledger::swUnreadable && stopAll)) c.Stop = true;
 }
-
 
 void FillFromReceivedInvoice(uint8_t* image, int32_t number) {
   auto& h = *reinterpret_cast<invoices::TReceivedInvoiceHeader*>(image);
@@ -417,7 +417,8 @@ TMicroSaldoRunCounters RunMicroSaldoFill(const TMicroSaldoFillSettings& s, const
   for (uint8_t kind : {kPeriodFileBank, kPeriodFileDocuments}) {
     FindPeriodFiles(items, shell::GetWorkingFolder(), kind, 0, c.Total, c.Stop);
     FindPeriodFiles(items, shell::GetArchiveFolder(), kind, 0, c.Total, c.Stop);
-    for (uint8_t n = 1; n <= 9; ++n) FindPeriodFiles(items, shell::GetMikrosaldoDataFolder(n), kind, n, c.Total, c.Stop);
+    for (uint8_t n = 1; n <= 9; ++n)
+      FindPeriodFiles(items, shell::GetMikrosaldoDataFolder(n), kind, n, c.Total, c.Stop);
   }
   std::stable_sort(items.begin(), items.end(),
                    [](const TPeriodFileItem& a, const TPeriodFileItem& b) { return a.SortKey < b.SortKey; });

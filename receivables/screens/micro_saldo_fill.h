@@ -46,8 +46,8 @@ void ResetIssuedInvoiceBooks();
 // ---- Period files ----
 enum : uint8_t { kPeriodFileBank = 2, kPeriodFileDocuments = 3 };
 struct TPeriodFileItem {
-  std::string Name;    // without extension, "UHR0324H"
-  std::string Path;    // without extension
+  std::string Name;  // without extension, "UHR0324H"
+  std::string Path;  // without extension
   uint8_t Kind = 0;
   uint8_t Folder = 0;  // 0 working or archive folder, 1 ... 9 DATA_n
   std::string SortKey;

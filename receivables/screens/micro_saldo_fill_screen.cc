@@ -17,11 +17,12 @@ namespace orb::receivables {
 bool EditMicroSaldoFillSettings(TMicroSaldoFillSettings& s) {
   LoadMicroSaldoFillSettings(s);
   const std::string help =
-      s.Kind == 0
-          ? std::string("Tato služba programu naplní databázi mikrosalda ze všech dostupných souborů. Před "
+      s.Kind == 0 ? std::string(
+                        "Tato služba programu naplní databázi mikrosalda ze všech dostupných souborů. Před "
                         "opakovaným naplněním záznamy mikrosalda vynuluje. Po naplnění provede kontrolu. Případné "
                         "rozdíly mezi údaji ve faktuře a záznamy mikrosalda uvede do protokolu."_kam)
-          : std::string("Tato služba programu projde všechny dostupné faktury. Ke každé faktuře vyhledá v souboru "
+                  : std::string(
+                        "Tato služba programu projde všechny dostupné faktury. Ke každé faktuře vyhledá v souboru "
                         "mikrosalda všechny záznamy. Případné rozdíly mezi údaji ve faktuře a záznamy mikrosalda "
                         "uvede do protokolu."_kam);
   const std::string periodNote(
@@ -97,10 +98,9 @@ bool FillMicroSaldo() {
   }
   if (c.Errors != 0) recfile::ViewReportHook(protocol);
   else platform::DeleteFile(protocol);
-  ReportHook(BoxedLineHook("Aktualizace mikrosalda") + std::string("Hotovo.~"_kam) +
-             std::string("Prohledáno "_kam) + Number(c.Total) + std::string(" záznamů.~"_kam) +
-             std::string("Do souboru mikrosalda uloženo "_kam) + Number(uint32_t(ledger::MicroSaldoRecordCount())) +
-             std::string(" záznamů."_kam));
+  ReportHook(BoxedLineHook("Aktualizace mikrosalda") + std::string("Hotovo.~"_kam) + std::string("Prohledáno "_kam) +
+             Number(c.Total) + std::string(" záznamů.~"_kam) + std::string("Do souboru mikrosalda uloženo "_kam) +
+             Number(uint32_t(ledger::MicroSaldoRecordCount())) + std::string(" záznamů."_kam));
   return true;
 }
 

@@ -420,9 +420,8 @@ void InstallMicroSaldoUpdateHooks() {
       [](const uint8_t* header, const uint8_t* line, int lineNumber, uint8_t* out) {
         if (header == nullptr || out == nullptr) return false;
         TMicroSaldoRecord r;
-        const bool built =
-            MakeMicroSaldoFromDocumentLine(ledger::AsDocumentHeader(header),
-                                           line != nullptr ? &ledger::AsDocumentLine(line) : nullptr, lineNumber, r);
+        const bool built = MakeMicroSaldoFromDocumentLine(
+            ledger::AsDocumentHeader(header), line != nullptr ? &ledger::AsDocumentLine(line) : nullptr, lineNumber, r);
         if (built) std::memcpy(out, &r, sizeof r);
         return built;
       });

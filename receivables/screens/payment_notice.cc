@@ -188,7 +188,8 @@ std::string CentredIn(std::string_view text, size_t width) {
 }
 
 void WriteProtocolHeader() {
-  common::PrintPageHeader("", K("Dodavatelé, kteří nejsou v číselníku,"_kam), K("nemohou být zahrnuti do sestavy."_kam), 80);
+  common::PrintPageHeader("", K("Dodavatelé, kteří nejsou v číselníku,"_kam), K("nemohou být zahrnuti do sestavy."_kam),
+                          80);
   print::WriteReportLineEmphasized("FAKTURA  DODAVATEL");
 }
 
@@ -220,8 +221,7 @@ void PrintNoticeSupplierTotal(TPaymentNoticeWork& w) {
   if (w.SupplierTotal == 0) return;
   print::WriteReportLine(std::string(80, '='));
   print::WriteReportLineEmphasized(K("Celkem za dodavatele "_kam) + w.Previous.Name1.str() + "  " +
-                                   ListingAmount(w.SupplierTotal) + " " +
-                                   common::CurrencyPrefix());
+                                   ListingAmount(w.SupplierTotal) + " " + common::CurrencyPrefix());
   print::WriteReportLine("");
   print::WriteReportLine("");
   w.SupplierTotal = 0;

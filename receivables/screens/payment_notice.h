@@ -64,7 +64,7 @@ inline constexpr uint8_t kPaymentNoticeCleanupFileCode = 108;
 struct TPaymentNoticeConditions {
   int32_t DateFrom = 0;  // both inclusive
   int32_t DateTo = 0;
-  double Limit = 0;      // the sum of a supplier must exceed it
+  double Limit = 0;  // the sum of a supplier must exceed it
 };
 TPaymentNoticeConditions& PaymentNoticeConditions();
 void ResetPaymentNoticeConditions();

@@ -178,7 +178,8 @@ class TSettlement {
     ++counter_;
     if (counter_ <= s_.MaximumLines) return;
     counter_ = 1;
-    statement_ = common::TrimText(statement_).empty() ? std::string() : std::to_string(common::TextToLongInt(statement_) + 1);
+    statement_ =
+        common::TrimText(statement_).empty() ? std::string() : std::to_string(common::TextToLongInt(statement_) + 1);
     document_ = common::RightAlignNumber(std::to_string(common::TextToLongInt(document_) + 1), 6);
     StartDocument();
   }

@@ -44,10 +44,10 @@ bool EditBookCheckSettings() {
   struct TValues {
     bool openingStates, saldoToLedger, ledgerToSaldo, sides, foreign;
     TReal48 tolerance;
-  } v{BookCheckSwitch(kCheckOpeningStates), BookCheckSwitch(kCheckSaldoToLedger), BookCheckSwitch(kCheckLedgerToSaldo),
-      BookCheckSwitch(kCheckSideBalance), BookCheckSwitch(kCheckForeignCurrency), TReal48(BookCheckTolerance())};
-  const std::string sides =
-      std::string("Kontrola [vyrovnání stran: "_kam) + codelists::GetAccountSetText(29) + "]";
+  } v{BookCheckSwitch(kCheckOpeningStates),   BookCheckSwitch(kCheckSaldoToLedger),
+      BookCheckSwitch(kCheckLedgerToSaldo),   BookCheckSwitch(kCheckSideBalance),
+      BookCheckSwitch(kCheckForeignCurrency), TReal48(BookCheckTolerance())};
+  const std::string sides = std::string("Kontrola [vyrovnání stran: "_kam) + codelists::GetAccountSetText(29) + "]";
   auto setup = [&v, &sides](ui::TEntryScreen& s, void*, int& column, int& row) {
     column = 3;
     row = 2;
@@ -56,8 +56,8 @@ bool EditBookCheckSettings() {
     ui::AddCheckBoxField(s, "Kontrola [hlavní kniha  ─\x10  saldokonto]"_kam, column, row, v.ledgerToSaldo);
     ui::AddCheckBoxField(s, sides, column, row, v.sides);
     ui::AddCheckBoxField(s, "Kontrola [saldokonto ──────\x10 cizí měna]"_kam, column, row, v.foreign);
-    ui::AddRealField(s, "└─\x10     = Povolená tolerance rozdílu [+/-] "_kam, row, column + 6, "99.99", row, column, 0, 0,
-                     99.99, 2, v.tolerance);
+    ui::AddRealField(s, "└─\x10     = Povolená tolerance rozdílu [+/-] "_kam, row, column + 6, "99.99", row, column, 0,
+                     0, 99.99, 2, v.tolerance);
     row += 2;
   };
   ui::TButtonBar bar;
@@ -127,8 +127,7 @@ void PeriodCheckOfBooks() {
   if (filesOk)
     ReportHook(BoxedLineHook("Dobrá zpráva"_kam) + std::string("Kontrola účetních knih "_kam) +
                std::string("dopadla na výbornou."_kam) + "~~\x02" + std::string("Blahopřeji k úspěchu."_kam) + "\x02");
-  else
-    WarningHook("Bohužel jsem nemohl získat přístup k souborům hlavní knihy a saldokonta."_kam);
+  else WarningHook("Bohužel jsem nemohl získat přístup k souborům hlavní knihy a saldokonta."_kam);
 }
 
 }  // namespace orb::receivables

@@ -11,11 +11,11 @@
 namespace orb::receivables {
 
 // The switches of the check: bytes of the installation record.
-inline constexpr size_t kCheckOpeningStates = 983;  // CheckBalancesAgainstOpeningStates
-inline constexpr size_t kCheckSaldoToLedger = 984;  // CompareSaldoToLedger
-inline constexpr size_t kCheckLedgerToSaldo = 985;  // CompareLedgerToSaldo
-inline constexpr size_t kCheckSideBalance = 986;    // CheckLedgerSideBalance
-inline constexpr size_t kCheckForeignCurrency = 988; // CheckSaldoForeignCurrency
+inline constexpr size_t kCheckOpeningStates = 983;    // CheckBalancesAgainstOpeningStates
+inline constexpr size_t kCheckSaldoToLedger = 984;    // CompareSaldoToLedger
+inline constexpr size_t kCheckLedgerToSaldo = 985;    // CompareLedgerToSaldo
+inline constexpr size_t kCheckSideBalance = 986;      // CheckLedgerSideBalance
+inline constexpr size_t kCheckForeignCurrency = 988;  // CheckSaldoForeignCurrency
 bool BookCheckSwitch(size_t offset);
 void SetBookCheckSwitch(size_t offset, bool on);
 

@@ -73,8 +73,9 @@ closing::TSaldoEntry EntryOf(const TSaldoRecord& r) {
 }
 
 closing::TBalanceDayParams ParamsOf(const TExchangePostingParams& p) {
-  return {p.Document.str(),   p.GainAccount.str(), p.LossAccount.str(), p.TransferAccount.str(), p.CostCentre.str(),
-          p.Performance.str(), p.Order.str(),       p.Machine.str(),     p.Plot.str(),            p.Oj2.str()};
+  return {p.Document.str(),   p.GainAccount.str(), p.LossAccount.str(), p.TransferAccount.str(),
+          p.CostCentre.str(), p.Performance.str(), p.Order.str(),       p.Machine.str(),
+          p.Plot.str(),       p.Oj2.str()};
 }
 
 // The period's exchange-difference entries leave the saldokonto opening
@@ -98,8 +99,8 @@ void ClearBalanceDayDifferences(bool stopped) {
 // invoices are open around it, for the payments refreshed on the way.
 void ZeroBalanceDayDifferencesOfPeriod() {
   bool& stopped = closing::MonthlyRun().ProcessingInterrupted;
-  const bool invoicesOpened = !invoices::AreReceivedInvoiceFilesOpen() &&
-                              closing::DocumentFileExists(invoices::kReceivedInvoiceHeaderFileCode);
+  const bool invoicesOpened =
+      !invoices::AreReceivedInvoiceFilesOpen() && closing::DocumentFileExists(invoices::kReceivedInvoiceHeaderFileCode);
   if (invoicesOpened)
     invoices::OpenReceivedInvoiceFiles(shell::GetFileName(invoices::kReceivedInvoiceHeaderFileCode),
                                        shell::GetFileName(invoices::kReceivedInvoiceLineFileCode));

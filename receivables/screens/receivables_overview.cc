@@ -37,22 +37,30 @@ namespace {
 std::string K(std::string_view text) { return std::string(text); }
 }  // namespace
 
-THook<std::optional<TStockTotals>()> StockTotalsHook{[]() -> std::optional<TStockTotals> {
-  WriteProgramLogLine(
-      std::string(K("ReceivablesPayablesOverview - neprovedeno: stav zásob nebyl zjištěn, modul zásob není k dispozici"_kam)));
-  return std::nullopt;
-}, TStandIn{"StockTotalsHook", "stock"}};
+THook<std::optional<TStockTotals>()> StockTotalsHook{
+    []() -> std::optional<TStockTotals> {
+      WriteProgramLogLine(std::string(
+          K("ReceivablesPayablesOverview - neprovedeno: stav zásob nebyl zjištěn, modul zásob není k dispozici"_kam)));
+      return std::nullopt;
+    },
+    TStandIn{"StockTotalsHook", "stock"}};
 
 TOverviewSources::TOverviewSources()
     : issuedInvoiceSlots([] { return int32_t(0); }),
-      issuedInvoices([](const std::function<bool(const TOverviewInvoice*)>&) {
-        WriteProgramLogLine(K("ReceivablesPayablesOverview - neprovedeno: vydané faktury nebyly čteny, modul není k dispozici"_kam));
-        return true;
-      }, TStandIn{"OverviewSources().issuedInvoices", "trade"}),
-      bankAccounts([] {
-        WriteProgramLogLine(K("ReceivablesPayablesOverview - neprovedeno: bankovní účty nebyly čteny, modul není k dispozici"_kam));
-        return std::vector<std::pair<std::string, double>>{};
-      }, TStandIn{"OverviewSources().bankAccounts", "bank"}) {}
+      issuedInvoices(
+          [](const std::function<bool(const TOverviewInvoice*)>&) {
+            WriteProgramLogLine(K(
+                "ReceivablesPayablesOverview - neprovedeno: vydané faktury nebyly čteny, modul není k dispozici"_kam));
+            return true;
+          },
+          TStandIn{"OverviewSources().issuedInvoices", "trade"}),
+      bankAccounts(
+          [] {
+            WriteProgramLogLine(
+                K("ReceivablesPayablesOverview - neprovedeno: bankovní účty nebyly čteny, modul není k dispozici"_kam));
+            return std::vector<std::pair<std::string, double>>{};
+          },
+          TStandIn{"OverviewSources().bankAccounts", "bank"}) {}
 
 TOverviewSources& OverviewSources() {
   static TOverviewSources sources;
@@ -75,12 +83,13 @@ void ReadSide(common::TIniFile& ini, bool payable, TDayLimits& limits, uint8_t& 
   for (int k = 0; k < kOverdueLimits; ++k) {
     const std::string text =
         common::ReadIniValue(ini, section, std::string(1, LetterOf(payable)) + std::to_string(k + 1),
-                         std::to_string(kDefaultLimits[k]))
+                             std::to_string(kDefaultLimits[k]))
             .substr(0, 5);
     limits[size_t(k)] = uint16_t(std::clamp<int64_t>(common::TextToLongInt(common::TrimText(text)), 0, 65535));
   }
   count = uint8_t(std::clamp<int64_t>(
-      common::TextToLongInt(common::ReadIniValue(ini, section, std::string(1, LetterOf(payable)) + "Max", "10")), 0, 10));
+      common::TextToLongInt(common::ReadIniValue(ini, section, std::string(1, LetterOf(payable)) + "Max", "10")), 0,
+      10));
   limits[0] = 1;
   NormalizeDayBands(limits, count);
 }
@@ -89,7 +98,7 @@ void WriteSide(common::TIniFile& ini, bool payable, const TDayLimits& limits, ui
   const std::string section = SectionOf(payable);
   for (int k = 0; k < kOverdueLimits; ++k)
     common::WriteIniValue(ini, section, std::string(1, LetterOf(payable)) + std::to_string(k + 1),
-                      std::to_string(limits[size_t(k)].Get()));
+                          std::to_string(limits[size_t(k)].Get()));
   common::WriteIniValue(ini, section, std::string(1, LetterOf(payable)) + "Max", std::to_string(count));
 }
 
@@ -117,7 +126,8 @@ bool WalkInvoiceHeaders(recfile::TRecordFile* file, uint32_t& progress, uint32_t
 }
 
 void WriteOverviewHeader() {
-  common::PrintPageHeader(K("ZÁVAZKY A POHLEDÁVKY"_kam), common::PeriodWithCentury(common::PeriodSettings.ucetniObdobi), "", 80);
+  common::PrintPageHeader(K("ZÁVAZKY A POHLEDÁVKY"_kam), common::PeriodWithCentury(common::PeriodSettings.ucetniObdobi),
+                          "", 80);
 }
 
 void WriteSideLines(std::string_view caption, double total, double within, double pastDue, const TDayLimits& limits,
@@ -272,11 +282,13 @@ bool EditDayBands(TDayBandSettings& result) {
       std::snprintf(number, sizeof number, " %02d ", k + 1);
       ui::AddWordField(sc, number, r, 1, "9999", r, 9, 0, 0, 9999, receivable[size_t(k)]);
       receivableField[size_t(k)] = sc.last->number;
-      ui::AddCustomField(sc, std::string_view(K("až"_kam)), r, 14, "9999", r, 17, 0, 0, shown, &receivableUpper[size_t(k)]);
+      ui::AddCustomField(sc, std::string_view(K("až"_kam)), r, 14, "9999", r, 17, 0, 0, shown,
+                         &receivableUpper[size_t(k)]);
       ui::SetFieldProtection(sc, sc.last->number, true);
       ui::AddWordField(sc, "od", r, 24, "9999", r, 27, 0, 0, 9999, payable[size_t(k)]);
       payableField[size_t(k)] = sc.last->number;
-      ui::AddCustomField(sc, std::string_view(K("až"_kam)), r, 32, "9999", r, 35, 0, 0, shown, &payableUpper[size_t(k)]);
+      ui::AddCustomField(sc, std::string_view(K("až"_kam)), r, 32, "9999", r, 35, 0, 0, shown,
+                         &payableUpper[size_t(k)]);
       ui::SetFieldProtection(sc, sc.last->number, true);
     }
     // The buttons on the row after the last band.
@@ -317,8 +329,8 @@ void WriteOverdueBands(const TDayLimits& limits, uint8_t count, const TOverdueTo
   for (int k = 2; k <= count; ++k)
     print::WriteReportLine(indent +
                            PadLeftWith(std::to_string(limits[size_t(k - 2)].Get()) + " .. " +
-                                       std::to_string(limits[size_t(k - 1)].Get() - 1) + K(" dnů : "_kam),
-                                   20) +
+                                           std::to_string(limits[size_t(k - 1)].Get() - 1) + K(" dnů : "_kam),
+                                       20) +
                            ListingAmount(totals[size_t(k - 1)]));
   const uint16_t last = limits[size_t(std::max(count, uint8_t(1)) - 1)];
   print::WriteReportLine(indent + PadLeftWith(std::to_string(last) + K(" a více dnů : "_kam), 20) +
@@ -377,8 +389,8 @@ void ReceivablesPayablesOverview() {
   WriteOverviewHeader();
   WriteSideLines(K("Pohledávky podniku celkem : "_kam), t.receivables, t.receivablesWithin, t.receivablesPastDue,
                  s.receivableLimits, s.receivableBands, t.receivableBands);
-  WriteSideLines(K("Závazky podniku celkem    : "_kam), t.payables, t.payablesWithin, t.payablesPastDue, s.payableLimits,
-                 s.payableBands, t.payableBands);
+  WriteSideLines(K("Závazky podniku celkem    : "_kam), t.payables, t.payablesWithin, t.payablesPastDue,
+                 s.payableLimits, s.payableBands, t.payableBands);
   print::WriteReportLineEmphasized(K("Pohledávky - závazky      :  "_kam) + ListingAmount(t.receivables - t.payables));
   print::WriteReportLine("");
   WriteBankSection(t);

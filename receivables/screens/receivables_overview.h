@@ -68,7 +68,7 @@ extern THook<std::optional<TStockTotals>()> StockTotalsHook;
 struct TOverviewInvoice {
   std::string period;  // "MM-RR"
   double remaining = 0;
-  int32_t days = 0;    // past due
+  int32_t days = 0;  // past due
 };
 struct TOverviewSources {
   THook<int32_t()> issuedInvoiceSlots;

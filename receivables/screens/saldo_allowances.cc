@@ -38,7 +38,6 @@ std::optional<uint8_t> AccountLinkType(std::string_view account) {
 
 namespace {
 
-
 // "[" + invoice + "]" left-padded with the fill to 12.
 std::string InvoiceLabel(std::string_view key, char fill) {
   return PadLeftWith("[" + common::TrimText(key.substr(0, std::min<size_t>(10, key.size()))) + "]", 12, fill);
@@ -49,7 +48,8 @@ void WriteCheckBlock(TSaldoListing&) {
   c.computed = RoundedToHundredths(c.computed);
   c.booked = RoundedToHundredths(c.booked);
   c.balance = RoundedToHundredths(c.balance);
-  const std::string head = std::string("[!]  FAKTURA ["_kam) + common::TrimText(c.invoice) + std::string("] - chyba účtování"_kam);
+  const std::string head =
+      std::string("[!]  FAKTURA ["_kam) + common::TrimText(c.invoice) + std::string("] - chyba účtování"_kam);
   const std::string rule = "     " + std::string(127, '=');
   if (c.computedSet && c.computed < c.booked) {
     print::WriteReportLine("");
@@ -58,8 +58,8 @@ void WriteCheckBlock(TSaldoListing&) {
     print::WriteReportLine(std::string("     Opravné položky UCT : "_kam) + ListingAmount(c.booked));
     print::WriteReportLine(std::string("     Opravné položky PRG : "_kam) + ListingAmount(c.computed));
     print::WriteReportLine(std::string("     Rozdíl ............ : "_kam) + ListingAmount(c.booked - c.computed));
-    print::WriteReportLine(
-        std::string(" === Hodnota účtovaných opravných položek je větší, než hodnota vypočítaných opravných položek ==="_kam));
+    print::WriteReportLine(std::string(
+        " === Hodnota účtovaných opravných položek je větší, než hodnota vypočítaných opravných položek ==="_kam));
     print::WriteReportLine(rule);
   } else if (c.booked > c.balance) {
     print::WriteReportLine("");
@@ -82,7 +82,7 @@ std::string KeyAccountName(std::string_view key) {
   const std::string code = common::TrimText(key.substr(10, 6));
   if (code.empty()) return {};
   return " " + common::TrimText(code.size() >= 6 ? codelists::GetAccountName(code)
-                                             : codelists::GetAccountNameWidth(code, uint8_t(code.size())));
+                                                 : codelists::GetAccountNameWidth(code, uint8_t(code.size())));
 }
 
 void PrintAllowanceLevel(TSaldoListing& l, int level, const TSaldoListingLevel& v) {
@@ -91,7 +91,9 @@ void PrintAllowanceLevel(TSaldoListing& l, int level, const TSaldoListingLevel& 
   switch (level) {
     case 0: label = PadRightWith("CELKEM za sestavu ", width, '*'); break;
     case 1: label = PadRightWith(std::string("CELKEM za opravné položky "_kam), width, '='); break;
-    case 2: label = PadRightWith(InvoiceLabel(v.key, '-') + "[" + common::TrimText(v.key.substr(10)) + "]", width, '-'); break;
+    case 2:
+      label = PadRightWith(InvoiceLabel(v.key, '-') + "[" + common::TrimText(v.key.substr(10)) + "]", width, '-');
+      break;
     case 4:
       label = PadRightWith(InvoiceLabel(v.key, '=') + "[" + common::TrimText(v.key.substr(10)) + "]", width, '=');
       after = std::string(" CELKEM za opravné položky ..."_kam);
@@ -210,8 +212,8 @@ void WriteAllowanceListing(TSaldoListing& l) {
     AddComputedAllowance(e, l);
     print::WriteReportLine(" " + invoice + "  " + e.SuAu.str() + " " + ListingDate(e.DATUM_EVID.Get()) + " " +
                            e.DOKLAD.str() + " " + e.OBDOBI.str() + " " + ListingAmount(double(e.MD)) + " " +
-                           ListingAmount(double(e.DAL)) + " " + PadRightWith(SaldoSourceKindName(e.TYP).substr(0, 15), 15, ' ') +
-                           l.recordText);
+                           ListingAmount(double(e.DAL)) + " " +
+                           PadRightWith(SaldoSourceKindName(e.TYP).substr(0, 15), 15, ' ') + l.recordText);
   }
   recfile::ResetEngineStatus();
   ClearSaldoRecord(l.merged);

@@ -147,10 +147,10 @@ TSaldoProtection SaldoFieldProtection(const TSaldoRecord& r, uint8_t kind) {
     p[size_t(f)] = locked;
   p[sffAccountName] = p[sffCurrencyShown] = p[sffHome] = true;
   p[sffCarried] = locked || kind == sfkCorrections;
-  const bool dalEntry = (!IsZero(double(r.DAL)) && IsZero(double(r.MD))) ||
-                        (!IsZero(double(r.CM_DAL)) && IsZero(double(r.CM_MADATI)));
-  const bool mdEntry = (!IsZero(double(r.MD)) && IsZero(double(r.DAL))) ||
-                       (!IsZero(double(r.CM_MADATI)) && IsZero(double(r.CM_DAL)));
+  const bool dalEntry =
+      (!IsZero(double(r.DAL)) && IsZero(double(r.MD))) || (!IsZero(double(r.CM_DAL)) && IsZero(double(r.CM_MADATI)));
+  const bool mdEntry =
+      (!IsZero(double(r.MD)) && IsZero(double(r.DAL))) || (!IsZero(double(r.CM_MADATI)) && IsZero(double(r.CM_DAL)));
   const bool foreignBase = home || r.TYP == 'R' || r.CM_ZDOKL != 0 || locked;
   p[sffForeignMd] = foreignBase || dalEntry;
   p[sffForeignDal] = foreignBase || mdEntry;
@@ -498,8 +498,8 @@ void PrepareForm(void* screen, uint8_t* image) {
 
 void BuildForm(recfile::TRecordFile* table, bool create) {
   if (create || table->Form != nullptr) return;
-  ui::TEntryScreen* s = ui::OpenRecordFormScreen(table, 3, 5, 78, 22, " Počáteční stav salda "_kam,
-                                                 ui::ColorSets().DialogColors, 1);
+  ui::TEntryScreen* s =
+      ui::OpenRecordFormScreen(table, 3, 5, 78, 22, " Počáteční stav salda "_kam, ui::ColorSets().DialogColors, 1);
   TSaldoForm& f = gBrowse.form;
   const std::string amount(kAmountPicture);
   ui::SetDefaultRequired(true);
@@ -529,8 +529,9 @@ void BuildForm(recfile::TRecordFile* table, bool create) {
   ui::AddStringField(*s, shortRule, 6, 70, "XXX", 5, 70, 3, 0, nullptr, f.home);
   ui::AddStringField(*s, "IČ :"_kam, 7, 36, "99999999", 7, 42, 8, 0, nullptr, f.companyId);
   ui::AddCharField(*s, "Typ :", 7, 52, "!", 7, 59, 0, ' ', char(255), f.type);
-  ui::SetFieldValidateProc(*s, s->last->number,
-                           [&f](ui::TEntryField&, uint8_t&, std::string&) { return PickSaldoSourceKindLetter(f.type); });
+  ui::SetFieldValidateProc(*s, s->last->number, [&f](ui::TEntryField&, uint8_t&, std::string&) {
+    return PickSaldoSourceKindLetter(f.type);
+  });
   ui::AddYesNoField(*s, "Přenos :"_kam, 7, 62, "!", 7, 72, 0, f.carried);
   s->preEdit = PreEdit;
   s->postEdit = PostEdit;
@@ -562,7 +563,8 @@ void AfterMark(bool marked) {
 bool RowPasses(const uint8_t* record) {
   const std::string& filter = ui::BrowseRowsState().TextFilterSearch;
   if (filter.empty()) return true;
-  const std::string image = common::KamUpCaseText(std::string_view(reinterpret_cast<const char*>(record), kSaldoRecordLength));
+  const std::string image =
+      common::KamUpCaseText(std::string_view(reinterpret_cast<const char*>(record), kSaldoRecordLength));
   return image.find(common::KamUpCaseText(filter)) != std::string::npos;
 }
 
@@ -609,8 +611,9 @@ void SortMenu(recfile::TRecordFile* table) {
       table->CurrentKey = 1;
       table->CurrentKeyText = SaldoKey(Current(), 1);
       table->BrowseCommand = 0;
-      ReportHook(Boxed("Změna třídění"_kam) + std::string("Vybraný klíč třídění s filtrem neobsahuje žádné údaje."_kam) +
-                 "~" + std::string("Bude nastaveno standardní třídění."_kam));
+      ReportHook(Boxed("Změna třídění"_kam) +
+                 std::string("Vybraný klíč třídění s filtrem neobsahuje žádné údaje."_kam) + "~" +
+                 std::string("Bude nastaveno standardní třídění."_kam));
     }
   }
 }

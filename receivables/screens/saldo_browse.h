@@ -39,9 +39,27 @@ int SaldoSortKeyOfItem(int item);
 // ---- Entry form rules ----
 // Field numbers of the form, from 0.
 enum TSaldoFormField : int {
-  sffAccount = 0, sffAccountName, sffPeriod, sffInvoice, sffVarSymbol, sffDocument, sffRegistered, sffDue,
-  sffText, sffCurrency, sffRate, sffForeignMd, sffMd, sffForeignDal, sffDal, sffCurrencyShown, sffHome,
-  sffCompanyId, sffType, sffCarried, kSaldoFormFieldCount
+  sffAccount = 0,
+  sffAccountName,
+  sffPeriod,
+  sffInvoice,
+  sffVarSymbol,
+  sffDocument,
+  sffRegistered,
+  sffDue,
+  sffText,
+  sffCurrency,
+  sffRate,
+  sffForeignMd,
+  sffMd,
+  sffForeignDal,
+  sffDal,
+  sffCurrencyShown,
+  sffHome,
+  sffCompanyId,
+  sffType,
+  sffCarried,
+  kSaldoFormFieldCount
 };
 using TSaldoProtection = std::array<bool, kSaldoFormFieldCount>;
 // Kind 2 and an entry neither carried over nor a correction.

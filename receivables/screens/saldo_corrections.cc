@@ -20,8 +20,8 @@ namespace orb::receivables {
 
 THook<void(const TSaldoRecord&, const TSaldoRecord&, uint8_t)> TransferSaldoCorrectionHook{
     [](const TSaldoRecord& old, const TSaldoRecord&, uint8_t mode) {
-      WriteProgramLogLine("TransferSaldoCorrection - neprovedeno: oprava " + old.SuAu.str() + " " +
-                          old.FAKT.str() + std::string(" (režim "_kam) + std::to_string(mode) +
+      WriteProgramLogLine("TransferSaldoCorrection - neprovedeno: oprava " + old.SuAu.str() + " " + old.FAKT.str() +
+                          std::string(" (režim "_kam) + std::to_string(mode) +
                           std::string(") nebyla zapsána do souboru oprav"_kam));
     }};
 

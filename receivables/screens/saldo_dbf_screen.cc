@@ -32,8 +32,7 @@ void ExportSaldoDbf(recfile::TRecordFile* file) {
 }
 
 void ImportSaldoDbf(recfile::TRecordFile* file) {
-  exchange::ImportFromDbfEx(file, 1, kSaldoDbfName, std::string("účtu"_kam), "000000", ReadRecord, RangeText,
-                            nullptr);
+  exchange::ImportFromDbfEx(file, 1, kSaldoDbfName, std::string("účtu"_kam), "000000", ReadRecord, RangeText, nullptr);
 }
 
 }  // namespace orb::receivables

@@ -32,8 +32,8 @@ struct TDevelopmentRun {
   platform::TFileHandle data = platform::InvalidFileHandle;
   std::string dataName;
   TDevelopmentChartValues values;
-  int side = 0;          // of the merged record being written
-  double movement = 0;   // its MD − DAL
+  int side = 0;         // of the merged record being written
+  double movement = 0;  // its MD − DAL
 };
 TDevelopmentRun& Run() {
   static TDevelopmentRun run;
@@ -94,7 +94,8 @@ class TChartFile {
     const std::string bytes = std::string(text) + "\r\n";
     size_t done = 0;
     platform::TDosError err = platform::deAccessDenied;
-    if (handle_ != platform::InvalidFileHandle) err = platform::WriteAt(handle_, position_, bytes.data(), bytes.size(), done);
+    if (handle_ != platform::InvalidFileHandle)
+      err = platform::WriteAt(handle_, position_, bytes.data(), bytes.size(), done);
     position_ += done;
     if (err != platform::deNone || done != bytes.size())
       common::SmallDialogSources().reportFileError("Export dat", name_, err == platform::deNone ? 101 : int(err));
@@ -139,7 +140,8 @@ uint32_t DevelopmentPointColour(double value, const TDevelopmentChartValues& v) 
 }
 
 std::string DevelopmentChartAxis(bool anyNegative) {
-  if (anyNegative) return "(-)<" + RepeatedText("─"_kam, 25) + std::string("┼"_kam) + RepeatedText("─"_kam, 25) + ">(+)";
+  if (anyNegative)
+    return "(-)<" + RepeatedText("─"_kam, 25) + std::string("┼"_kam) + RepeatedText("─"_kam, 25) + ">(+)";
   return std::string("├"_kam) + RepeatedText("─"_kam, 56) + ">(+)";
 }
 
@@ -171,7 +173,8 @@ void AccumulateDevelopmentTotal(TSaldoListing& l, int level, std::string_view ke
       const double value = state.md - state.dal;
       AppendPoint(r, date, value);
       r.values.Note(value);
-      l.line = ListingDate(date) + " " + FormatBalanceColumns(l, v.md, v.dal) + FormatBalanceColumns(l, state.md, state.dal);
+      l.line =
+          ListingDate(date) + " " + FormatBalanceColumns(l, v.md, v.dal) + FormatBalanceColumns(l, state.md, state.dal);
       if (l.conditions.listingLayout == 0) print::WriteReportLineEmphasized(l.line);
       else print::WriteReportLine(l.line);
     } else {
@@ -236,8 +239,7 @@ void WriteDevelopmentListing(TSaldoListing& l) {
   int32_t number = 0;
   while (recfile::NextKeyEntry(l.sortFile, l.key, number, 2)) {
     progress::Step(l.progressCount, l.progressTotal);
-    if (progress::Interrupted() ||
-        !recfile::ReadRecordAt(l.sortFile, SaldoBytes(l.merged), number)) {
+    if (progress::Interrupted() || !recfile::ReadRecordAt(l.sortFile, SaldoBytes(l.merged), number)) {
       recfile::ResetEngineStatus();
       CloseDataFile(r);
       return;

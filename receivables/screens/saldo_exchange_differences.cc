@@ -115,14 +115,14 @@ bool CurrencyFindings(const TCurrencyGroup& g, const TInvoiceForeignData& invoic
     return true;
   }
   if (groupResult >= codelists::crMissingCurrency) {
-    ReportItem(a, {K("= převod měny ["_kam) + group + "-->" + target + "] : " +
-                       codelists::CurrencyConversionText(groupResult),
-                   K("  --- je třeba zkontrolovat číselníku měn ... "_kam)});
+    ReportItem(
+        a, {K("= převod měny ["_kam) + group + "-->" + target + "] : " + codelists::CurrencyConversionText(groupResult),
+            K("  --- je třeba zkontrolovat číselníku měn ... "_kam)});
     return true;
   }
   if (IsForeign(own) && common::TrimText(effective) != common::TrimText(group)) {
-    ReportItem(a, {K("= měna v saldokontu   ["_kam) + group + "]", K("- měna v knize faktur ["_kam) + effective + "]",
-                   mixed});
+    ReportItem(
+        a, {K("= měna v saldokontu   ["_kam) + group + "]", K("- měna v knize faktur ["_kam) + effective + "]", mixed});
     if (posting) SaldoChecks().StatusFlags |= kCurrencyCodeStatus;
     return true;
   }
@@ -148,7 +148,7 @@ void EvaluateSaldoCurrencyGroup(const TCurrencyGroup& g, const TWalkContext& c) 
   if (posting && common::IsZeroAmount(home)) return;
 
   TInvoiceForeignData invoice{};
-  const uint8_t found = a.TYP == 'D' ? FindInvoiceForeignData(a, invoice, 2)
+  const uint8_t found = a.TYP == 'D'   ? FindInvoiceForeignData(a, invoice, 2)
                         : a.TYP == 'O' ? FindInvoiceForeignData(a, invoice, 1)
                                        : uint8_t(ilNotForeign);
   if (found == ilBooksClosed) ++c.InvoicesNotChecked;
@@ -236,8 +236,7 @@ void AccumulateSaldoCurrencyGroup(TCurrencyGroup& g, const TSaldoRecord& e, cons
     g.Count = 1;
   } else {
     const bool entryForeign = IsForeign(e.CM_KOD.view());
-    if (entryForeign && IsForeign(g.Sum.CM_KOD.view()) && e.CM_KOD.view() != g.Sum.CM_KOD.view())
-      ++g.CurrencyConflicts;
+    if (entryForeign && IsForeign(g.Sum.CM_KOD.view()) && e.CM_KOD.view() != g.Sum.CM_KOD.view()) ++g.CurrencyConflicts;
     if (!entryForeign && (e.TYP == 'B' || e.TYP == 'P')) ++g.HomePayments;
     AddRoundedAmount(g.Sum.MD, e.MD);
     AddRoundedAmount(g.Sum.DAL, e.DAL);
@@ -304,7 +303,7 @@ THook<void(const TSaldoRecord&)> ResetInvoiceExchangeDifferenceHook{
     [](const TSaldoRecord&) { LogNotDone("Nulování kurzového rozdílu faktury"_kam); }};
 THook<void(const TSaldoRecord&, const TExchangePostingParams&)> PostBalanceDayExchangeDifferences{
     [](const TSaldoRecord&, const TExchangePostingParams&) { LogNotDone("Zaúčtování kurzového rozdílu"_kam); },
-        TStandIn{"PostBalanceDayExchangeDifferences", "closing"}};
+    TStandIn{"PostBalanceDayExchangeDifferences", "closing"}};
 
 void ResetExchangeDifferenceHooks() {
   InvoiceForeignDataHook.Reset();

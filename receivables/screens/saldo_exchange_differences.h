@@ -22,11 +22,11 @@ namespace orb::receivables {
 #pragma pack(push, 1)
 // The foreign-currency data of the invoice an entry belongs to.
 struct TInvoiceForeignData {
-  TReal48 Rate;        // 0
-  TStr<3> Currency;    // 6: "0" and two blanks when not filled
-  TReal48 Invoiced;    // 10
-  TReal48 Invoiced2;   // 16: the same value again
-  TReal48 Remaining;   // 22: still to be paid
+  TReal48 Rate;       // 0
+  TStr<3> Currency;   // 6: "0" and two blanks when not filled
+  TReal48 Invoiced;   // 10
+  TReal48 Invoiced2;  // 16: the same value again
+  TReal48 Remaining;  // 22: still to be paid
 };
 // What the posting of one R entry needs besides the entry: the closing
 // settings and the dimensions of the exchange-difference postings.
@@ -54,10 +54,10 @@ static_assert(offsetof(TExchangePostingParams, Oj2) == 55);
 enum TInvoiceLookupResult : uint8_t {
   ilFoundIssued = 1,
   ilFoundReceived = 2,
-  ilNotForeign = 3,      // not an invoice in a foreign currency, or without a rate
-  ilMissingIssued = 4,   // not among the issued invoices
-  ilMissingReceived = 5, // not among the received invoices
-  ilBooksClosed = 6,     // the invoice books are not open
+  ilNotForeign = 3,       // not an invoice in a foreign currency, or without a rate
+  ilMissingIssued = 4,    // not among the issued invoices
+  ilMissingReceived = 5,  // not among the received invoices
+  ilBooksClosed = 6,      // the invoice books are not open
 };
 
 // The invoice books: kind 1 the issued invoices, 2 the received invoices,
@@ -73,8 +73,7 @@ extern THook<void(const TSaldoRecord& entry)> ResetInvoiceExchangeDifferenceHook
 // The exchange-difference posting of the period processing: posts one R
 // entry as "Kurzový zisk" or "Kurzová ztráta". Default: logged, nothing
 // posted.
-extern THook<void(const TSaldoRecord& entry, const TExchangePostingParams& params)>
-    PostBalanceDayExchangeDifferences;
+extern THook<void(const TSaldoRecord& entry, const TExchangePostingParams& params)> PostBalanceDayExchangeDifferences;
 void ResetExchangeDifferenceHooks();
 
 // Kind 1 the issued, 2 the received invoices; any other by the account

@@ -32,8 +32,8 @@ namespace orb::receivables {
 // found, and the fill says so in the program log.
 THook<std::optional<TSaldoInvoiceData>(char, std::string_view)> FindSaldoInvoiceHook{
     [](char kind, std::string_view invoice) -> std::optional<TSaldoInvoiceData> {
-      WriteProgramLogLine(std::string("FindSaldoInvoice - neprovedeno: faktura "_kam) + std::string(invoice) +
-                          " (" + kind + std::string(") nebyla hledána, knihy faktur nejsou k dispozici"_kam));
+      WriteProgramLogLine(std::string("FindSaldoInvoice - neprovedeno: faktura "_kam) + std::string(invoice) + " (" +
+                          kind + std::string(") nebyla hledána, knihy faktur nejsou k dispozici"_kam));
       return std::nullopt;
     }};
 THook<std::optional<TSaldoInvoiceData>(const TSaldoRecord&)> FindPaymentInvoiceHook{
@@ -66,9 +66,9 @@ bool IsZero(double x) { return std::fabs(x) < 0.005; }
 
 void EntryLine(const TSaldoRecord& r, double oldRate, const std::string& oldCurrency) {
   common::WriteReportLine(std::string(1, r.TYP) + " " + r.FAKT.str() + " " + r.SuAu.str() + " " + r.DOKLAD.str() + " " +
-                      common::DateToText(common::LongDatePicture(), r.DATUM.Get()) + "   " + r.OBDOBI.str() + " " +
-                      common::FormatNumberPicture(kRulePicture, oldRate) + " " + oldCurrency + "  " +
-                      common::FormatNumberPicture(kRulePicture, double(r.CM_KURZ)) + " " + r.CM_KOD.str() + "  ");
+                          common::DateToText(common::LongDatePicture(), r.DATUM.Get()) + "   " + r.OBDOBI.str() + " " +
+                          common::FormatNumberPicture(kRulePicture, oldRate) + " " + oldCurrency + "  " +
+                          common::FormatNumberPicture(kRulePicture, double(r.CM_KURZ)) + " " + r.CM_KOD.str() + "  ");
 }
 
 // The exchange difference of a payment: K, else Q, of the same account,
@@ -137,7 +137,8 @@ void FillSaldoRecordFromInvoice(TSaldoRecord& r) {
     found = SaldoSourceKindName(r.TYP);
     if (found.empty()) found = common::TrimText(codelists::GetAccountName(r.SuAu.view()));
   }
-  if (common::TrimText(r.TEXT.view()).empty()) r.TEXT.Assign(std::string_view(found).substr(0, std::min<size_t>(50, found.size())));
+  if (common::TrimText(r.TEXT.view()).empty())
+    r.TEXT.Assign(std::string_view(found).substr(0, std::min<size_t>(50, found.size())));
 }
 
 bool FillSaldoRecordsFromInvoices() {
@@ -201,8 +202,8 @@ bool FillSaldoRecordsFromInvoices() {
             codelists::ConvertCurrencyCode(r.CM_KOD.view(), coefficient, target, CurrentPeriod());
         if (conversion >= codelists::crMissingCurrency) {
           EntryLine(r, oldRate, oldCurrency);
-          common::WriteReportLine(std::string("[!] - měna ["_kam) + r.CM_KOD.str() + "] : " +
-                              codelists::CurrencyConversionText(conversion));
+          common::WriteReportLine(std::string("[!] - měna ["_kam) + r.CM_KOD.str() +
+                                  "] : " + codelists::CurrencyConversionText(conversion));
           continue;
         }
         const bool converted = conversion == codelists::crConverted && !IsZero(coefficient * 1e8);

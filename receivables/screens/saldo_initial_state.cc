@@ -113,8 +113,8 @@ void CarryOver(TSaldoPairingState& s, TSaldoRecord entry) {
 void CloseGroup(const std::string& closingPeriod, TSaldoPairingState& s) {
   const double balance = s.MdTotal - s.DalTotal;
   if (std::fabs(balance) <= common::kAmountTolerance) return;
-  const bool summary = shell::InstallationRecord().InsOutSumSaldo &&
-                       !codelists::IsSaldokontoNoTotalAccount(s.FirstEntry.SuAu.view());
+  const bool summary =
+      shell::InstallationRecord().InsOutSumSaldo && !codelists::IsSaldokontoNoTotalAccount(s.FirstEntry.SuAu.view());
   if (!summary || s.EntryCount == 1) {
     for (const TSaldoRecord& e : s.Entries) CarryOver(s, e);
     return;
@@ -203,9 +203,8 @@ void ReportMissingSaldoInitialState() {
   const std::string period = CurrentPeriod();
   const std::string previous = common::PreviousPeriodWithClosing(period);
   ReportHook(BoxedLineHook(K("Chybí počáteční stav saldokonta ["_kam) + period + "] ") +
-             K("Soubor počátečního stavu saldokonta je vytvářen měsíční uzávěrkou "_kam) +
-             K("minulého období."_kam) + "~~" + HighlightedLineHook(K("Uzavřete období ["_kam) + previous + "]") +
-             HighlightedLineHook("nebo") +
+             K("Soubor počátečního stavu saldokonta je vytvářen měsíční uzávěrkou "_kam) + K("minulého období."_kam) +
+             "~~" + HighlightedLineHook(K("Uzavřete období ["_kam) + previous + "]") + HighlightedLineHook("nebo") +
              HighlightedLineHook(K("zrušte uzávěrku za ["_kam) + period + "]."));
 }
 

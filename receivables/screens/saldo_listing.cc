@@ -31,8 +31,8 @@ namespace orb::receivables {
 
 THook<std::optional<TInvoiceBookDetail>(char, std::string_view)> InvoiceBookDetailHook{
     [](char kind, std::string_view invoice) -> std::optional<TInvoiceBookDetail> {
-      WriteProgramLogLine(std::string("InvoiceBookDetail - neprovedeno: faktura "_kam) + common::TrimText(invoice) + " (" +
-                          kind + std::string(") nebyla hledána, knihy faktur nejsou k dispozici"_kam));
+      WriteProgramLogLine(std::string("InvoiceBookDetail - neprovedeno: faktura "_kam) + common::TrimText(invoice) +
+                          " (" + kind + std::string(") nebyla hledána, knihy faktur nejsou k dispozici"_kam));
       return std::nullopt;
     }};
 
@@ -70,7 +70,6 @@ void WriteLine(std::string_view text, bool emphasised) {
 }
 
 bool Interrupted() { return progress::Interrupted(); }
-
 
 }  // namespace
 
@@ -159,13 +158,11 @@ uint8_t SaldoPaymentFlag(const TSaldoRecord& r, int side) {
 std::string SaldoSelectionKey(const TSaldoListing& l, const TSaldoRecord& r, int side, uint8_t payment) {
   const int32_t date = r.DATUM.Get();
   switch (l.conditions.listing) {
-    case sllInvoices:
-      return SideChar(side) + r.FAKT.str() + r.SuAu.str() + recfile::LongKey(date) + char(payment);
+    case sllInvoices: return SideChar(side) + r.FAKT.str() + r.SuAu.str() + recfile::LongKey(date) + char(payment);
     case sllDevelopment:
       return recfile::LongKey(date > l.conditions.listingDate ? date : 0) + SideChar(side) + char(payment) +
              r.SuAu.str() + r.FAKT.str() + r.DOKLAD.str();
-    default:
-      return SideChar(side) + r.SuAu.str() + r.FAKT.str() + recfile::LongKey(date) + char(payment);
+    default: return SideChar(side) + r.SuAu.str() + r.FAKT.str() + recfile::LongKey(date) + char(payment);
   }
 }
 
@@ -305,8 +302,8 @@ void SortSaldoItems(TSaldoListing& l) {
       break;
     }
     if (!recfile::ReadRecordAt(saldo, SaldoBytes(r), number)) break;
-    const bool merged = l.conditions.listing == sllDevelopment ? MergeDevelopmentItems(l, r, key)
-                                                               : MergeInvoiceItems(l, r, key);
+    const bool merged =
+        l.conditions.listing == sllDevelopment ? MergeDevelopmentItems(l, r, key) : MergeInvoiceItems(l, r, key);
     if (!merged) {
       stopped = true;
       break;
@@ -316,8 +313,7 @@ void SortSaldoItems(TSaldoListing& l) {
   if (stopped) return;
   // A cleared entry closes the last group.
   ClearSaldoRecord(r);
-  if (!(l.conditions.listing == sllDevelopment ? MergeDevelopmentItems(l, r, "") : MergeInvoiceItems(l, r, "")))
-    return;
+  if (!(l.conditions.listing == sllDevelopment ? MergeDevelopmentItems(l, r, "") : MergeInvoiceItems(l, r, ""))) return;
   l.previousKey.clear();
   ClearSaldoRecord(l.merged);
   l.failed = false;
@@ -366,8 +362,16 @@ void AccumulateGroupTotal(TSaldoListing& l, int level, std::string_view key) {
     char fill = ' ';
     bool emphasised = false, blankAfter = false;
     switch (level) {
-      case 2: label = "Pohledávky celkem "_kam; fill = '='; emphasised = true; break;
-      case 3: label = "Závazky celkem "_kam; fill = '='; emphasised = true; break;
+      case 2:
+        label = "Pohledávky celkem "_kam;
+        fill = '=';
+        emphasised = true;
+        break;
+      case 3:
+        label = "Závazky celkem "_kam;
+        fill = '=';
+        emphasised = true;
+        break;
       case 4:
         label = v.key[0] == char(0) ? std::string("Pohledávky "_kam) : std::string("Závazky "_kam);
         fill = '.';
@@ -385,8 +389,10 @@ void AccumulateGroupTotal(TSaldoListing& l, int level, std::string_view key) {
         emphasised = true;
         blankAfter = l.conditions.blankAfterTotal;
         break;
-      case 7: case 9: label = " - ve lhůtě splatnosti "_kam; break;
-      case 8: case 10: label = " - po lhůtě splatnosti "_kam; break;
+      case 7:
+      case 9: label = " - ve lhůtě splatnosti "_kam; break;
+      case 8:
+      case 10: label = " - po lhůtě splatnosti "_kam; break;
       default: break;
     }
     l.totalLine = PadRight(label, l.conditions.leftWidth, fill) + FormatBalanceColumns(l, v.md, v.dal);
@@ -507,8 +513,9 @@ void WriteBandOverview(TSaldoListing& l) {
       print::WriteReportLine(PadRight(BandLabel(l, int(b)), width, ' ') +
                              FormatBalanceColumns(l, l.bands[b][size_t(s)][0], l.bands[b][size_t(s)][1]));
     }
-    print::WriteReportLineEmphasized(PadRight(std::string(heading) + std::string("celkem "), width, '.') +
-                                     FormatBalanceColumns(l, l.bands[total][size_t(s)][0], l.bands[total][size_t(s)][1]));
+    print::WriteReportLineEmphasized(
+        PadRight(std::string(heading) + std::string("celkem "), width, '.') +
+        FormatBalanceColumns(l, l.bands[total][size_t(s)][0], l.bands[total][size_t(s)][1]));
     print::WriteReportLine("");
   };
   if (side == slsReceivables || side == slsBoth) overview(0, "Pohledávky "_kam);
@@ -517,9 +524,9 @@ void WriteBandOverview(TSaldoListing& l) {
   const std::string heading(std::string_view("Pohledávky mínus závazky "_kam));
   print::WriteReportLineEmphasized(heading);
   for (size_t b = 0; b < total; ++b)
-    print::WriteReportLine(PadRight(BandLabel(l, int(b)), width, ' ') +
-                           FormatBalanceColumns(l, l.bands[b][0][0] - l.bands[b][1][0],
-                                                l.bands[b][0][1] - l.bands[b][1][1]));
+    print::WriteReportLine(
+        PadRight(BandLabel(l, int(b)), width, ' ') +
+        FormatBalanceColumns(l, l.bands[b][0][0] - l.bands[b][1][0], l.bands[b][0][1] - l.bands[b][1][1]));
   print::WriteReportLineEmphasized(PadRight(heading + "celkem ", width, '-') +
                                    FormatBalanceColumns(l, l.bands[total][0][0] - l.bands[total][1][0],
                                                         l.bands[total][0][1] - l.bands[total][1][1]));
@@ -571,8 +578,8 @@ void SetListingHeaders(TSaldoListing& l) {
     for (std::string_view word : {"POHYB", "POHYB", "POHYB", "STAV", "STAV", "STAV"})
       l.columnHeader2 += PadLeft(std::string(word), 16, ' ');
   } else if (c.listing == sllAllowances) {
-    l.columnHeader1 =
-        std::string("    FAKTURA    SuAu      DATUM DOKLAD OBDOB              MD             DAL TYP      ROZDÍL POPIS"_kam);
+    l.columnHeader1 = std::string(
+        "    FAKTURA    SuAu      DATUM DOKLAD OBDOB              MD             DAL TYP      ROZDÍL POPIS"_kam);
   }
 }
 
@@ -583,7 +590,7 @@ void SaldoListingPageHeader() {
   if (l == nullptr) return;
   SetListingHeaders(*l);
   common::PrintPageHeader("Saldokonto " + common::PeriodWithCentury(CurrentPeriod()),
-                      l->title + " : " + LongDate(l->conditions.listingDate), l->subtitle, l->conditions.pageWidth);
+                          l->title + " : " + LongDate(l->conditions.listingDate), l->subtitle, l->conditions.pageWidth);
   if (!l->columnHeader2.empty()) print::WriteReportLineEmphasized(l->columnHeader2);
   if (!l->columnHeader1.empty()) print::WriteReportLineEmphasizedUnderlined(l->columnHeader1);
 }
@@ -650,7 +657,8 @@ void WriteListingConditions(TSaldoListing& l) {
   print::WriteReportLine("");
   print::WriteReportLineUnderlined(PadRight(std::string("P O D M Í N K Y  V Ý P I S U"_kam), c.pageWidth, ' '));
   auto condition = [&l](std::string_view label, std::string_view value) {
-    print::WriteReportLine((PadRight(std::string(label), l.labelWidth, ' ') + ": " + std::string(value)).substr(0, 132));
+    print::WriteReportLine(
+        (PadRight(std::string(label), l.labelWidth, ' ') + ": " + std::string(value)).substr(0, 132));
   };
   condition("Období"_kam, common::PeriodWithCentury(CurrentPeriod()));
   condition("Datum", LongDate(c.listingDate));

@@ -27,7 +27,7 @@ constexpr std::string_view kReceivableSetDefault = "311,315,335,35,378", kPayabl
 constexpr std::string_view kDayLimitsDefault = "30,60,90", kInvoiceNumbersDefault = "1..9999999999",
                            kVariableSymbolsDefault = "0..9999999999";
 constexpr std::string_view kDatePicture = "dD-mM-RRRR";
-constexpr TAllowanceBand kAllowanceBandDefaults[6] = {{6, 20.0}, {12, 33.0}, {18, 50.0},
+constexpr TAllowanceBand kAllowanceBandDefaults[6] = {{6, 20.0},  {12, 33.0}, {18, 50.0},
                                                       {24, 66.0}, {60, 80.0}, {36, 100.0}};
 
 std::string Upper(std::string_view s) {
@@ -199,7 +199,8 @@ void ReadSaldoListingSettings(TSaldoListingConditions& c) {
   if (c.showVariableSymbols) c.variableSymbols = read("fVarSymbol", kVariableSymbolsDefault);
   if (c.showReceivableAccounts) c.receivableAccounts = read("fSuauPohled", c.receivableAccountsDefault);
   if (c.showPayableAccounts) c.payableAccounts = read("fSuauZavaz", c.payableAccountsDefault);
-  if (c.showListingLayout) c.listingLayout = uint8_t(std::min<int64_t>(common::TextToLongInt(read("TypVypisu", "0")), 1));
+  if (c.showListingLayout)
+    c.listingLayout = uint8_t(std::min<int64_t>(common::TextToLongInt(read("TypVypisu", "0")), 1));
   if (c.showBalanceSelection)
     c.balanceSelection = uint8_t(std::clamp<int64_t>(common::TextToLongInt(read("TypSalda", "0")), 0, 4));
   if (c.showDate) {

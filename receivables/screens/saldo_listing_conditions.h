@@ -34,8 +34,8 @@ struct TSaldoListingConditions {
        showVariableSymbols = false, showAmountThreshold = false, showDate = false;
   // The check boxes of "Další podmínky" that are shown.
   bool showTotalsByDays = false, showOlderFirst = false, showAllMovements = false, showConditionsAtEnd = false,
-       showBlankAfterTotal = false, showInvoiceBookDetail = false, showAmountColumns = false,
-       showBandOverview = false, showBarChart = false;
+       showBlankAfterTotal = false, showInvoiceBookDetail = false, showAmountColumns = false, showBandOverview = false,
+       showBarChart = false;
   uint8_t mainRows = 0, extraRows = 0;
   std::string receivableAccountsDefault, payableAccountsDefault;  // from SALDOVY.INI
   uint8_t listingLayout = 0;     // 0 "jednotlivých položek", 1 "součtů podle splatnosti"
@@ -43,9 +43,8 @@ struct TSaldoListingConditions {
   std::string dayLimits, invoiceNumbers, variableSymbols, receivableAccounts, payableAccounts, allowanceAccounts;
   int32_t listingDate = 0;
   double remainingThreshold = 0;
-  bool totalsByDays = false, olderFirst = false, allMovements = false, conditionsAtEnd = false,
-       blankAfterTotal = false, invoiceBookDetail = false, amountColumns = false, bandOverview = false,
-       barChart = false;
+  bool totalsByDays = false, olderFirst = false, allMovements = false, conditionsAtEnd = false, blankAfterTotal = false,
+       invoiceBookDetail = false, amountColumns = false, bandOverview = false, barChart = false;
   TAllowanceBand allowanceBands[6];
 };
 

@@ -97,8 +97,7 @@ bool EditExtraConditions(TSaldoListingConditions& c) {
     for (const auto& b : boxes)
       if (b.shown) ui::AddCheckBoxField(s, b.prompt, column, row, *b.value);
   };
-  const ui::TButtonBar bar =
-      Buttons({{"Tisk", kPrint}, {"Podmínky"_kam, kConditions}, {"Zpět"_kam, kBack}});
+  const ui::TButtonBar bar = Buttons({{"Tisk", kPrint}, {"Podmínky"_kam, kConditions}, {"Zpět"_kam, kBack}});
   // "Podmínky" ends this dialog and goes back to the conditions without
   // printing. RunDialog installs its own button hook before the set-up, so
   // the set-up stores this one.
@@ -125,8 +124,7 @@ bool EditSaldoListingConditions(TSaldoListingConditions& c, std::string_view tit
   TReal48 threshold(c.remainingThreshold);
   auto setup = [&c, &threshold](ui::TEntryScreen& s, void*, int& column, int& row) {
     row = 1;
-    if (c.showDayLimits)
-      AddSetField(s, "Dny překročení splatnosti ..."_kam, row, NumberSetField(6, true), c.dayLimits);
+    if (c.showDayLimits) AddSetField(s, "Dny překročení splatnosti ..."_kam, row, NumberSetField(6, true), c.dayLimits);
     if (c.showAllowanceAccounts) {
       AddSetField(s, "Opravné položky (SuAu) ..."_kam, row, nullptr, c.allowanceAccounts);
       ui::SetFieldProtection(s, s.last->number, true);
@@ -153,8 +151,7 @@ bool EditSaldoListingConditions(TSaldoListingConditions& c, std::string_view tit
     }
     if (c.showAmountThreshold) {
       const std::string_view prompt = "Hodnota \"zbývá k úhradě\" je větší jak : "_kam;
-      ui::AddRealField(s, prompt, row, 3, "###,###,###.##", row, 3 + int(prompt.size()), 0, -1e12, 1e12, 2,
-                       threshold);
+      ui::AddRealField(s, prompt, row, 3, "###,###,###.##", row, 3 + int(prompt.size()), 0, -1e12, 1e12, 2, threshold);
       ++row;
     }
     column = 3;
@@ -163,10 +160,8 @@ bool EditSaldoListingConditions(TSaldoListingConditions& c, std::string_view tit
       ui::DrawEntryScreen(sc);
     });
   };
-  const ui::TButtonBar bar = Buttons({{"Tisk", kPrint},
-                                      {"Další podmínky"_kam, kMoreConditions},
-                                      {"Nastavení"_kam, kSettings},
-                                      {"Zpět"_kam, kBack}});
+  const ui::TButtonBar bar = Buttons(
+      {{"Tisk", kPrint}, {"Další podmínky"_kam, kMoreConditions}, {"Nastavení"_kam, kSettings}, {"Zpět"_kam, kBack}});
   bool printFromExtra = false;
   const ui::TDialogButtonProc kept = ui::DialogState().DialogButtonHook;
   // RunDialog installs its own button hook; this one is set by the setup.

@@ -114,8 +114,8 @@ void RunAllowancePhase(TSaldoListing& l) {
   if (saldo == nullptr || recfile::KeyCount(saldo, 3) <= 0) {
     recfile::ResetEngineStatus();
     print::CloseReportOutput();
-    ReportHook(BoxedLineHook(l.title) + std::string("Období : "_kam) + common::PeriodWithCentury(CurrentPeriod()) + "~" +
-               std::string("Soubor saldokonta neobsahuje žádný záznam s účtem opravných položek."_kam) + "~" +
+    ReportHook(BoxedLineHook(l.title) + std::string("Období : "_kam) + common::PeriodWithCentury(CurrentPeriod()) +
+               "~" + std::string("Soubor saldokonta neobsahuje žádný záznam s účtem opravných položek."_kam) + "~" +
                "SuAu : " + l.conditions.allowanceAccounts);
     platform::DeleteFile(l.reportFile);
     l.failed = true;
@@ -230,11 +230,16 @@ void RunSaldoReportsMenuItem(uint32_t item) {
   switch (item) {
     case srmStatementBySuAu: return RunOtherEntry("CreateSaldoReport", "0");
     case srmStatementByIco: return RunOtherEntry("CreateSaldoReport", "1");
-    case srmStateReceivables: case srmStatePayables: case srmStateBoth:
-    case srmDevelopmentReceivables: case srmDevelopmentPayables: case srmDevelopmentBoth:
-    case srmInvoicesReceivables: case srmInvoicesPayables: case srmInvoicesBoth:
-    case srmAllowances:
-      return RunSaldoListing(int(item));
+    case srmStateReceivables:
+    case srmStatePayables:
+    case srmStateBoth:
+    case srmDevelopmentReceivables:
+    case srmDevelopmentPayables:
+    case srmDevelopmentBoth:
+    case srmInvoicesReceivables:
+    case srmInvoicesPayables:
+    case srmInvoicesBoth:
+    case srmAllowances: return RunSaldoListing(int(item));
     case srmCorrections: return ShowSaldoCorrections();
     case srmCorrectionsListing: return RunOtherEntry("PrintAccountCards", "10");
     case srmResetCorrections: return ResetSaldoMonthlyCorrections();
@@ -253,8 +258,11 @@ void SaldoReportsMenu() {
   const uint16_t last = ins.KeySLD.Get();
   if (last <= 50) ui::SetMenuPosition(m, kSaldoMenuItemBase + last);
   for (;;) {
-    ui::WriteHintLine("\x01" "Enter\x02-Potvrzení \x01" "ESC\x02-Únik"_kam, platform::ScreenRows(),
-                      ui::ColorSets().HintColors);
+    ui::WriteHintLine(
+        "\x01"
+        "Enter\x02-Potvrzení \x01"
+        "ESC\x02-Únik"_kam,
+        platform::ScreenRows(), ui::ColorSets().HintColors);
     uint8_t exitCommand = 0;
     const uint32_t chosen = ui::RunMenu(m, exitCommand);
     if (exitCommand == ui::mkQuit) return;

@@ -11,12 +11,30 @@ namespace orb::receivables {
 
 // Item codes of the menu (the command numbers of its items).
 enum : uint32_t {
-  srmStatementBySuAu = 0, srmDueDate = 1, srmState = 2, srmStateReceivables = 3, srmStatePayables = 4,
-  srmStateBoth = 5, srmDevelopment = 6, srmDevelopmentReceivables = 7, srmDevelopmentPayables = 8,
-  srmDevelopmentBoth = 9, srmByInvoices = 10, srmInvoicesReceivables = 11, srmInvoicesPayables = 12,
-  srmInvoicesBoth = 13, srmStatementByIco = 18, srmAllowances = 19, srmRepairs = 20, srmCorrections = 21,
-  srmCorrectionsListing = 22, srmResetCorrections = 23, srmBalanceDayDifferences = 24, srmSettings = 25,
-  srmBookCheck = 26, srmPennyRounding = 27,
+  srmStatementBySuAu = 0,
+  srmDueDate = 1,
+  srmState = 2,
+  srmStateReceivables = 3,
+  srmStatePayables = 4,
+  srmStateBoth = 5,
+  srmDevelopment = 6,
+  srmDevelopmentReceivables = 7,
+  srmDevelopmentPayables = 8,
+  srmDevelopmentBoth = 9,
+  srmByInvoices = 10,
+  srmInvoicesReceivables = 11,
+  srmInvoicesPayables = 12,
+  srmInvoicesBoth = 13,
+  srmStatementByIco = 18,
+  srmAllowances = 19,
+  srmRepairs = 20,
+  srmCorrections = 21,
+  srmCorrectionsListing = 22,
+  srmResetCorrections = 23,
+  srmBalanceDayDifferences = 24,
+  srmSettings = 25,
+  srmBookCheck = 26,
+  srmPennyRounding = 27,
 };
 
 // The menu command of an item is this base plus its item code (a command

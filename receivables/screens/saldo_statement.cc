@@ -109,8 +109,7 @@ TSaldoStatementOptions SaldoStatementOptionsFromInstallation() {
 
 THook<bool(uint8_t)> SaldoStatementConditionsHook{[](uint8_t byIco) {
   shell::InstallationRecord().InsSaldoPodleICO = byIco;
-  WriteProgramLogLine(
-      "Sestava saldokonta: podmínky se berou z nastavení, dialog podmínek není k dispozici."_kam);
+  WriteProgramLogLine("Sestava saldokonta: podmínky se berou z nastavení, dialog podmínek není k dispozici."_kam);
   return true;
 }};
 
@@ -457,7 +456,8 @@ void ContinueOrCloseLevel(TWork& w, int level, const TSaldoRecord& r) {
     ++t.count;
     return;
   }
-  if (w.printed > 0 && (t.count > 1 || (t.count == 1 && w.o.oneLineTotals) || (level == lvPairing && w.o.currencyAnalysis)))
+  if (w.printed > 0 &&
+      (t.count > 1 || (t.count == 1 && w.o.oneLineTotals) || (level == lvPairing && w.o.currencyAnalysis)))
     PrintLevelTotal(w, level);
   StartGroup(level, t, r);
 }
@@ -467,10 +467,11 @@ void PrintGrandTotal(TWork& w) {
   if (!o.grandTotal) return;
   const TLevelTotal& t = w.levels[lvGrand];
   WriteLine(Repeat(o.totalChar, kLineWidth));
-  if (!o.ForeignOnlyMode()) WriteEmphasized(std::string(" Za výpis celkem : "_kam) + Repeat(' ', 31) + FormatSaldoTotalAmounts(t.md, t.dal, ' '));
+  if (!o.ForeignOnlyMode())
+    WriteEmphasized(std::string(" Za výpis celkem : "_kam) + Repeat(' ', 31) +
+                    FormatSaldoTotalAmounts(t.md, t.dal, ' '));
   if (o.currencyAnalysis && w.hasForeign) PrintCurrencyTotals(w, 6, t);
-  if (w.invalidForeign)
-    WriteEmphasized("[!] Výpisy v cizích měnách nejsou platné - chybí některé faktury [!]"_kam);
+  if (w.invalidForeign) WriteEmphasized("[!] Výpisy v cizích měnách nejsou platné - chybí některé faktury [!]"_kam);
 }
 
 // The foreign-currency processing of an entry after its item line.
@@ -496,23 +497,25 @@ void ProcessForeignItem(TWork& w, const TSaldoRecord& r) {
     const std::optional<TSaldoInvoiceData> found = FindSaldoInvoiceHook(r.TYP, invoice);
     if (!found) {
       w.invalidForeign = true;
-      WriteEmphasized(std::string(" Faktura ["_kam) + invoice +
-                      std::string(r.TYP == 'O' ? "] nenalezena - odběratelé [!]"_kam : "] nenalezena - dodavatelé [!]"_kam));
+      WriteEmphasized(
+          std::string(" Faktura ["_kam) + invoice +
+          std::string(r.TYP == 'O' ? "] nenalezena - odběratelé [!]"_kam : "] nenalezena - dodavatelé [!]"_kam));
     } else if (!found->Currency.empty() && found->Rate != 0) {
       double coefficient = 0;
       std::string target;
       const codelists::TConversionResult code =
           codelists::ConvertCurrencyCode(found->Currency, coefficient, target, CurrentPeriod());
       if (code >= codelists::crMissingCurrency) {
-        WriteLine(std::string("[!] - převod měny ["_kam) + currency + "-->" + found->Currency + "] : " +
-                  codelists::CurrencyConversionText(code));
+        WriteLine(std::string("[!] - převod měny ["_kam) + currency + "-->" + found->Currency +
+                  "] : " + codelists::CurrencyConversionText(code));
         w.invalidForeign = true;
       } else if (code == codelists::crConverted) {
         const double md = std::round(r.MD.ToDouble() / found->Rate * 100) / 100;
         const double dal = std::round(r.DAL.ToDouble() / found->Rate * 100) / 100;
         WriteEmphasized(" >>> " + found->Currency + " " + l + invoice + " " + document + rb + " " +
                         PadWith(SaldoRateText(found->Rate) + " ", 21, o.foreignChar) + Amount15(md, o.foreignChar) +
-                        Amount15(dal, o.foreignChar) + " " + found->Currency + std::string(" převedeno do ["_kam) + target + "]");
+                        Amount15(dal, o.foreignChar) + " " + found->Currency + std::string(" převedeno do ["_kam) +
+                        target + "]");
         w.hasForeign = true;
       }
     }
@@ -557,7 +560,8 @@ void PrintSaldoStatementItem(TWork& w, TSaldoRecord r) {
     PrintGrandTotal(w);
   }
   const int32_t date = r.DATUM;
-  const std::string days = date != 0 ? common::RightAlignNumber(std::to_string(common::WorkingDate() - date), 4) : "   -";
+  const std::string days =
+      date != 0 ? common::RightAlignNumber(std::to_string(common::WorkingDate() - date), 4) : "   -";
   RepairSaldoPeriod(r);
   if (w.newPagePending) {
     w.newPagePending = false;
@@ -571,8 +575,9 @@ void PrintSaldoStatementItem(TWork& w, TSaldoRecord r) {
   if (!o.itemLines) return;
   if (o.byIco) WriteLine(r.ICO.str() + " *" + r.VARSYMBOL.str());
   const std::string line = std::string(1, r.TYP) + " " + r.SuAu.str() + "  " + r.FAKT.str() + " " + r.DOKLAD.str() +
-                           "  " + common::DateToText(common::ShortDatePicture(), date) + "  " + r.OBDOBI.str() + " " + days +
-                           " " + Amount15(r.MD.ToDouble(), ' ') + Amount15(r.DAL.ToDouble(), ' ') + " " + r.TEXT.str();
+                           "  " + common::DateToText(common::ShortDatePicture(), date) + "  " + r.OBDOBI.str() + " " +
+                           days + " " + Amount15(r.MD.ToDouble(), ' ') + Amount15(r.DAL.ToDouble(), ' ') + " " +
+                           r.TEXT.str();
   if (!o.ForeignOnlyMode()) WriteLine(line);
   if (o.currencyAnalysis) ProcessForeignItem(w, r);
 }
@@ -689,15 +694,16 @@ std::string KindText(uint8_t kind) {
 void PrintSaldoStatementHeader() {
   if (gWork == nullptr) return;
   const TSaldoStatementOptions& o = gWork->o;
-  std::string conditions = std::string("Za účty ["_kam) + Trim(o.accounts) + "], faktury od [" + Trim(o.invoiceFrom) + "] do [" +
-                           Trim(o.invoiceTo) + "]";
+  std::string conditions = std::string("Za účty ["_kam) + Trim(o.accounts) + "], faktury od [" + Trim(o.invoiceFrom) +
+                           "] do [" + Trim(o.invoiceTo) + "]";
   if (o.byIco) conditions += Cut(std::string(" ,  IČ od ["_kam) + o.icoFrom + "] do [" + o.icoTo + "].", 40);
-  common::PrintPageHeaderWide(std::string("*** SALDOKONTO - období ["_kam) + CurrentPeriod() + "] ***", KindText(o.kind) + std::string("položky"_kam),
-                          conditions);
-  const std::string heading = std::string(o.byIco ? " IČ/"_kam : std::string_view("    ")) + "SUAU  " + (o.byIco ? "VS/" : "   ") +
-                              "FAKTURA DOKLAD " +
-                              std::string(o.ForeignOnlyMode() ? " KURZ       VARIABILNÍ"_kam : "  DATUM   OBDOBÍ  DNY "_kam) +
-                              std::string("             MD            DAL         ROZDÍL Text - poznámka"_kam);
+  common::PrintPageHeaderWide(std::string("*** SALDOKONTO - období ["_kam) + CurrentPeriod() + "] ***",
+                              KindText(o.kind) + std::string("položky"_kam), conditions);
+  const std::string heading =
+      std::string(o.byIco ? " IČ/"_kam : std::string_view("    ")) + "SUAU  " + (o.byIco ? "VS/" : "   ") +
+      "FAKTURA DOKLAD " +
+      std::string(o.ForeignOnlyMode() ? " KURZ       VARIABILNÍ"_kam : "  DATUM   OBDOBÍ  DNY "_kam) +
+      std::string("             MD            DAL         ROZDÍL Text - poznámka"_kam);
   WriteEmphasized(heading);
 }
 

@@ -26,8 +26,8 @@ struct TSaldoStatementOptions {
   std::string icoFrom, icoTo;          // by IČ only
   uint8_t kind = 0;                    // 0 all, 1 settled, 2 unsettled
   double maxDifference = 0;            // upper bound of the open difference for kind 2
-  bool pairTotals = false, accountTotals = false, syntheticTotals = false, groupTotals = false,
-       classTotals = false, grandTotal = false;
+  bool pairTotals = false, accountTotals = false, syntheticTotals = false, groupTotals = false, classTotals = false,
+       grandTotal = false;
   bool oneLineTotals = false, blankAfterTotal = false, newPageAfterSynthetic = false;
   bool itemLines = false, currencyAnalysis = false, foreignOnly = false, homeInAnalysis = false;
   char left = '[', right = ']';
@@ -50,14 +50,14 @@ bool AskSaldoStatementConditions(uint8_t byIco);
 // ---- The currency work file -------------------------------------------------
 #pragma pack(push, 1)
 struct TSaldoCurrencyTotal {
-  uint8_t Link[4];      // 0: record-file link word
-  uint8_t Level;        // 4: 1 pairing, 2 account, 3 synthetic, 4 group, 5 class, 6 whole statement
-  TStr<19> Key;         // 5: SaldoCurrencyTotalKey
-  TStr<6> SuAu;         // 25
-  TStr<3> Currency;     // 32
-  TStr<10> Invoice;     // 36
-  TReal48 MD;           // 47
-  TReal48 DAL;          // 53
+  uint8_t Link[4];   // 0: record-file link word
+  uint8_t Level;     // 4: 1 pairing, 2 account, 3 synthetic, 4 group, 5 class, 6 whole statement
+  TStr<19> Key;      // 5: SaldoCurrencyTotalKey
+  TStr<6> SuAu;      // 25
+  TStr<3> Currency;  // 32
+  TStr<10> Invoice;  // 36
+  TReal48 MD;        // 47
+  TReal48 DAL;       // 53
 };
 #pragma pack(pop)
 static_assert(sizeof(TSaldoCurrencyTotal) == 59);

@@ -28,10 +28,13 @@ constexpr uint8_t kPaymentFormCreditNote = 3;
 std::string Title() { return BoxedLineHook("Výběr pro příkaz k úhradě"_kam); }
 }  // namespace
 
-THook<bool(TPaymentOrderConditions&)> AskPaymentOrderSelection([](TPaymentOrderConditions&) {
-  WriteProgramLogLine(std::string("AskPaymentOrderSelection - neprovedeno: dialog výběru zatím není k dispozici"_kam));
-  return false;
-}, TStandIn{"AskPaymentOrderSelection", "codelists"});
+THook<bool(TPaymentOrderConditions&)> AskPaymentOrderSelection(
+    [](TPaymentOrderConditions&) {
+      WriteProgramLogLine(
+          std::string("AskPaymentOrderSelection - neprovedeno: dialog výběru zatím není k dispozici"_kam));
+      return false;
+    },
+    TStandIn{"AskPaymentOrderSelection", "codelists"});
 
 namespace {
 
@@ -120,7 +123,8 @@ bool PaymentOrderMarkAllowed(recfile::TRecordFile* header, const TTradeDocumentH
   }
   if (h.DENPRIKA != 0)
     return QuestionHook(Title() + std::string("U této faktury byl proveden tisk příkazu"_kam) + "~" +
-                        std::string("\x01" "Chcete ji znovu vybrat pro tisk ?\x01"_kam));
+                        std::string("\x01"
+                                    "Chcete ji znovu vybrat pro tisk ?\x01"_kam));
   return true;
 }
 

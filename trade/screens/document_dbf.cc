@@ -38,12 +38,17 @@ using namespace invoices;  // the field table and its forms
 
 namespace {
 
-#define H(name, type, len, dec, form) \
-  {#name, type, len, dec, uint16_t(offsetof(TTradeDocumentHeader, name)), DbfCapacity(&TTradeDocumentHeader::name), form}
-#define HC(name, type, len, dec) {#name, type, len, dec, 0, 0, ffExportOnly, true}
-#define HX(name, type, len, dec, offset, form) {name, type, len, dec, uint16_t(offset), 0, form}
+#define H(name, type, len, dec, form)                                                                                \
+  {                                                                                                                  \
+#name, type, len, dec, uint16_t(offsetof(TTradeDocumentHeader, name)), DbfCapacity(&TTradeDocumentHeader::name), \
+        form                                                                                                         \
+  }
+#define HC(name, type, len, dec) \
+  { #name, type, len, dec, 0, 0, ffExportOnly, true }
+#define HX(name, type, len, dec, offset, form) \
+  { name, type, len, dec, uint16_t(offset), 0, form }
 #define L(name, type, len, dec, form) \
-  {#name, type, len, dec, uint16_t(offsetof(TDocumentLine, name)), DbfCapacity(&TDocumentLine::name), form}
+  { #name, type, len, dec, uint16_t(offsetof(TDocumentLine, name)), DbfCapacity(&TDocumentLine::name), form }
 
 constexpr uint16_t kPocradtx = offsetof(TTradeDocumentHeader, POCRADTX);
 
@@ -319,9 +324,9 @@ constexpr const char* kExtendedHeaderNames[] = {
 };
 static_assert(std::size(kExtendedHeaderNames) == 39);
 constexpr const char* kExtendedLineNames[] = {
-    "NESOUCTMNO", "NEZADOKOEF", "VMJTEXT",    "VMJMNOZS",   "VMJKOEF",    "VMJNASOHMJ", "FAZEVYROBY", "ICO",
-    "CISPARTNER", "CMJEDNCENA", "CMKCPRIRAZ", "CMUPRJEDNC", "CMTRZBY",    "CMNAKUPCEN", "CMDPHRADEK", "CMHODN_S_D",
-    "CMCENA_S_D", "CMHODNSPDA", "CMSAZBSPDA", "MARZE",      "CMMARZE",    "TYPZAKLDPH",
+    "NESOUCTMNO", "NEZADOKOEF", "VMJTEXT",    "VMJMNOZS",   "VMJKOEF", "VMJNASOHMJ", "FAZEVYROBY", "ICO",
+    "CISPARTNER", "CMJEDNCENA", "CMKCPRIRAZ", "CMUPRJEDNC", "CMTRZBY", "CMNAKUPCEN", "CMDPHRADEK", "CMHODN_S_D",
+    "CMCENA_S_D", "CMHODNSPDA", "CMSAZBSPDA", "MARZE",      "CMMARZE", "TYPZAKLDPH",
 };
 static_assert(std::size(kExtendedLineNames) == 22);
 
@@ -398,7 +403,7 @@ void RunExport(recfile::TRecordFile* headers, recfile::TRecordFile* lines, std::
 
 TDocumentExchangeStockHooks::TDocumentExchangeStockHooks()
     : OrderLineStored([](int, const TDocumentLine*, const TDocumentLine*) { return false; },
-        TStandIn{"DocumentExchangeStockHooks()", "stock"}) {}
+                      TStandIn{"DocumentExchangeStockHooks()", "stock"}) {}
 
 TDocumentExchangeStockHooks& DocumentExchangeStockHooks() {
   static TDocumentExchangeStockHooks h;
@@ -454,9 +459,9 @@ void WriteDocumentHeaderDbf(exchange::TDbfFile& dbf, const TTradeDocumentHeader&
   dbf.DbfSetFieldText("ZAOKROUH", FormatDbfAmount(double(h.ROZDILFAKT)));
   dbf.DbfSetFieldText("FORMATXT", codelists::PaymentFormText(h.FORMAUHR));
   bank::TBankAccountRecord account{};
-  if (bank::IsBankAccountFileOpen() && bank::FindBankAccount(codelists::NormalizeBankCode(h.KODBANKY.view()),
-                                                             codelists::FormatBankAccountNumber(h.UCTBANKY.view()),
-                                                             account))
+  if (bank::IsBankAccountFileOpen() &&
+      bank::FindBankAccount(codelists::NormalizeBankCode(h.KODBANKY.view()),
+                            codelists::FormatBankAccountNumber(h.UCTBANKY.view()), account))
     dbf.DbfSetFieldText("NAZBANKY", account.NazevBanky.view());
   recfile::ResetEngineStatus();
   dbf.DbfSetFieldText("ZBYVAUHRAD", FormatDbfAmount(InvoiceRemainingAmount(h)));
@@ -551,8 +556,8 @@ void ImportDocumentsDbf(recfile::TRecordFile* headers, recfile::TRecordFile* lin
             said)
           return;
         said = true;
-        WriteProgramLogLine(std::string(
-            "Import objednávek - skladové karty neaktualizovány: skladový modul není k dispozici"_kam));
+        WriteProgramLogLine(
+            std::string("Import objednávek - skladové karty neaktualizovány: skladový modul není k dispozici"_kam));
       };
   } else if (kind == dkFaktura && invoices::TDocumentDbfImportScope::MicroSaldoKept()) {
     microSaldo = true;
@@ -567,11 +572,12 @@ void ImportDocumentsDbf(recfile::TRecordFile* headers, recfile::TRecordFile* lin
                                             std::move(after), microSaldo);
     exchange::ImportRecordsFromDbf(
         headers, lines, 1, 1, headerName, lineName, "faktury", "9999999999", nullptr,
-        [](exchange::TDbfFile& d, uint8_t* r) { ReadDocumentHeaderDbf(d, *reinterpret_cast<TTradeDocumentHeader*>(r)); },
+        [](exchange::TDbfFile& d, uint8_t* r) {
+          ReadDocumentHeaderDbf(d, *reinterpret_cast<TTradeDocumentHeader*>(r));
+        },
         [](exchange::TDbfFile& d, uint8_t* r) { ReadDocumentLineDbf(d, *reinterpret_cast<TDocumentLine*>(r)); },
         [](const uint8_t* h) { return DocumentLineCount(HeaderAt(h)); },
-        [](std::string& key, const uint8_t* h, int32_t n) { key = DocumentLineKey(HeaderAt(h), n); }, nullptr,
-        nullptr,
+        [](std::string& key, const uint8_t* h, int32_t n) { key = DocumentLineKey(HeaderAt(h), n); }, nullptr, nullptr,
         [](const uint8_t* h, const uint8_t* l, bool& ok) { ok = LineBelongsToDocument(HeaderAt(h), LineAt(l)); },
         nullptr);
   }

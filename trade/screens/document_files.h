@@ -12,15 +12,24 @@ namespace orb::trade {
 
 // Data-file-name codes of the header and line files of every kind.
 enum : uint8_t {
-  kFileFaktArchiveH = 55, kFileFaktArchiveR = 56,
-  kFileFakturyH = 69, kFileFakturyR = 70,
-  kFileObjednH = 71, kFileObjednR = 72,
-  kFileObjedvH = 73, kFileObjedvR = 74,
-  kFileProdejH = 75, kFileProdejR = 76,
-  kFileNabidkH = 77, kFileNabidkR = 78,
-  kFileKalkulH = 79, kFileKalkulR = 80,
-  kFilePenaleH = 81, kFilePenaleR = 82,
-  kFileDodlistH = 83, kFileDodlistR = 84,
+  kFileFaktArchiveH = 55,
+  kFileFaktArchiveR = 56,
+  kFileFakturyH = 69,
+  kFileFakturyR = 70,
+  kFileObjednH = 71,
+  kFileObjednR = 72,
+  kFileObjedvH = 73,
+  kFileObjedvR = 74,
+  kFileProdejH = 75,
+  kFileProdejR = 76,
+  kFileNabidkH = 77,
+  kFileNabidkR = 78,
+  kFileKalkulH = 79,
+  kFileKalkulR = 80,
+  kFilePenaleH = 81,
+  kFilePenaleR = 82,
+  kFileDodlistH = 83,
+  kFileDodlistR = 84,
 };
 
 // The attached text-line file of a header file: its name with the last

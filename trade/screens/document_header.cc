@@ -48,12 +48,11 @@ struct TKeyShape {
   bool duplicates, complete;
 };
 constexpr TKeyShape kKeys[kTradeDocumentKeyCount + 1] = {
-    {0, false, false},
-    {10, false, true}, {10, true, true},  {20, true, true},  {16, true, true},  {31, true, true},
-    {4, true, true},   {6, true, true},   {12, true, true},  {6, true, true},   {18, true, true},
-    {10, true, false}, {16, true, true},  {18, true, false}, {18, true, false}, {10, true, false},
-    {12, true, false}, {20, false, false}, {10, false, false}, {41, false, false}, {14, false, false},
-    {10, false, false}, {20, false, false},
+    {0, false, false},  {10, false, true},  {10, true, true},   {20, true, true},   {16, true, true},
+    {31, true, true},   {4, true, true},    {6, true, true},    {12, true, true},   {6, true, true},
+    {18, true, true},   {10, true, false},  {16, true, true},   {18, true, false},  {18, true, false},
+    {10, true, false},  {12, true, false},  {20, false, false}, {10, false, false}, {41, false, false},
+    {14, false, false}, {10, false, false}, {20, false, false},
 };
 
 }  // namespace
@@ -73,20 +72,36 @@ void TradeDocumentHeaderKey(std::string& r, const uint8_t* record, int n) {
     case 8: r = common::PeriodCodeText(h.OBDOBI.view()) + number; break;
     case 9: r = Field(h.DOKLA143); break;
     case 10: r = Field(h.ICOODBER) + number; break;
-    case 11: if (Unpaid(h)) r = number; break;
+    case 11:
+      if (Unpaid(h)) r = number;
+      break;
     case 12: r = Field(h.SUAUODBE) + number; break;
-    case 13: if (Unpaid(h)) r = Field(h.ICOODBER) + number; break;
-    case 14: if (!Blank(h.CISOBJ)) r = common::MakeSortKey(Field(h.CISOBJ)); break;
-    case 15: if (!Blank(h.CISOBJEDNA)) r = Field(h.CISOBJEDNA); break;
+    case 13:
+      if (Unpaid(h)) r = Field(h.ICOODBER) + number;
+      break;
+    case 14:
+      if (!Blank(h.CISOBJ)) r = common::MakeSortKey(Field(h.CISOBJ));
+      break;
+    case 15:
+      if (!Blank(h.CISOBJEDNA)) r = Field(h.CISOBJEDNA);
+      break;
     case 16: r = Field(h.DRUHPOHYBU) + number; break;
-    case 17: if (!Blank(h.SKLPOLKALK)) r = Field(h.SKLPOLKALK) + Field(h.SKLADPREVO); break;
-    case 18: if (h.DENXPORT == 0) r = number; break;
-    case 19: if (h.DENXPORT == 0) r = SortKey20(h.NAZODBE1) + number; break;
+    case 17:
+      if (!Blank(h.SKLPOLKALK)) r = Field(h.SKLPOLKALK) + Field(h.SKLADPREVO);
+      break;
+    case 18:
+      if (h.DENXPORT == 0) r = number;
+      break;
+    case 19:
+      if (h.DENXPORT == 0) r = SortKey20(h.NAZODBE1) + number;
+      break;
     case 20: r = recfile::LongKey(h.DENODESL) + number; break;
     case 21:
       if (h.SPLNENO == 0 && !common::TrimText(h.PRIPOMINKA.view()).empty() && !Unpaid(h)) r = number;
       break;
-    case 22: if (!Blank(h.CISPOTOMKA)) r = Field(h.CISPOTOMKA) + number; break;
+    case 22:
+      if (!Blank(h.CISPOTOMKA)) r = Field(h.CISPOTOMKA) + number;
+      break;
     default: break;
   }
 }
@@ -182,15 +197,15 @@ void ResetTradeDocumentHookState() { TradeSelectionTotals() = {}; }
 
 bool TradeDocumentHeaderContains(const TTradeDocumentHeader& h, std::string_view text) {
   const std::string_view fields[] = {
-      h.DRUHDODA.view(), h.KONSTSYM.view(), h.CISOBJ.view(),    h.TEXTFAKT.view(),  h.VYSTAVIL.view(),
-      h.DICODBER.view(), h.SUAUODBE.view(), h.CISLODBE.view(),  h.NAZODBE1.view(),  h.NAZODBE2.view(),
-      h.ADRESA1.view(),  h.ADRESA2.view(),  h.ICOODBER.view(),  h.KONPRIJ1.view(),  h.KONPRIJ2.view(),
-      h.PRIJEMC1.view(), h.PRIJEMC2.view(), h.PSCPRIJ.view(),   h.ZPUSDOPR.view(),  h.DUVODZKR.view(),
-      h.JEDVYSKL.view(), h.OBLAST.view(),   h.KODMENY.view(),   h.KODBANKY.view(),  h.UCTBANKY.view(),
-      h.DOKLA143.view(), h.OBDOBI.view(),   h.STRED.view(),     h.UCTB_ODB.view(),  h.KODB_ODB.view(),
-      h.CISDEALER.view(), h.NAZODBE3.view(), h.POLE1.view(),    h.POLE2.view(),     h.POLE3.view(),
-      h.POLE4.view(),    h.POLE5.view(),    h.POLE6.view(),     h.CISLOFA.view(),   h.VARSYMB.view(),
-      h.OBECKPRIJ.view(), h.PSCK.view(),    h.KONTAKT.view()};
+      h.DRUHDODA.view(),  h.KONSTSYM.view(), h.CISOBJ.view(),   h.TEXTFAKT.view(), h.VYSTAVIL.view(),
+      h.DICODBER.view(),  h.SUAUODBE.view(), h.CISLODBE.view(), h.NAZODBE1.view(), h.NAZODBE2.view(),
+      h.ADRESA1.view(),   h.ADRESA2.view(),  h.ICOODBER.view(), h.KONPRIJ1.view(), h.KONPRIJ2.view(),
+      h.PRIJEMC1.view(),  h.PRIJEMC2.view(), h.PSCPRIJ.view(),  h.ZPUSDOPR.view(), h.DUVODZKR.view(),
+      h.JEDVYSKL.view(),  h.OBLAST.view(),   h.KODMENY.view(),  h.KODBANKY.view(), h.UCTBANKY.view(),
+      h.DOKLA143.view(),  h.OBDOBI.view(),   h.STRED.view(),    h.UCTB_ODB.view(), h.KODB_ODB.view(),
+      h.CISDEALER.view(), h.NAZODBE3.view(), h.POLE1.view(),    h.POLE2.view(),    h.POLE3.view(),
+      h.POLE4.view(),     h.POLE5.view(),    h.POLE6.view(),    h.CISLOFA.view(),  h.VARSYMB.view(),
+      h.OBECKPRIJ.view(), h.PSCK.view(),     h.KONTAKT.view()};
   for (std::string_view f : fields)
     if (common::KamUpCaseText(f).find(text) != std::string::npos) return true;
   return false;

@@ -28,8 +28,8 @@ std::string User() { return Trim(shell::LoginValues().CurrentUserName); }
 
 void WriteEvent(recfile::TRecordFile* file, const TTradeDocumentHeader& h, uint8_t event) {
   const std::string text = "|" + User() + "|" + Amount(h.FAKTUKCS, "#########.##") + "|" + Trim(h.TEXTFAKT.view()) +
-                           "|" + Trim(h.NAZODBE1.view()) + "|" + Trim(h.ADRESA1.view()) + "|" + h.PSCPRIJ.str() +
-                           "|" + Trim(h.ADRESA2.view()) + "|";
+                           "|" + Trim(h.NAZODBE1.view()) + "|" + Trim(h.ADRESA1.view()) + "|" + h.PSCPRIJ.str() + "|" +
+                           Trim(h.ADRESA2.view()) + "|";
   Write(file, h, event, 0, text);
 }
 
@@ -57,8 +57,10 @@ void WriteDocumentHistory(recfile::TRecordFile* file, const TTradeDocumentHeader
   const struct {
     int flag;
     std::string_view now, was;
-  } texts[] = {{8, h.NAZODBE1.view(), old.NAZODBE1.view()}, {9, h.NAZODBE2.view(), old.NAZODBE2.view()},
-               {10, h.NAZODBE3.view(), old.NAZODBE3.view()}, {11, h.ADRESA1.view(), old.ADRESA1.view()},
+  } texts[] = {{8, h.NAZODBE1.view(), old.NAZODBE1.view()},
+               {9, h.NAZODBE2.view(), old.NAZODBE2.view()},
+               {10, h.NAZODBE3.view(), old.NAZODBE3.view()},
+               {11, h.ADRESA1.view(), old.ADRESA1.view()},
                {12, h.ADRESA2.view(), old.ADRESA2.view()}};
   for (const auto& t : texts)
     if (HistoryFlag(t.flag) && t.now != t.was) WriteChange(file, h, uint8_t(t.flag), Trim(t.was), Trim(t.now));

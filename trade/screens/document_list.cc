@@ -45,8 +45,7 @@ TOpenItemTexts OpenItemTexts(TTradeDocumentKind kind) {
     case dkDodaciList: return {" (datum fakturace = 0)"_kam, "B. Název odběratele (datum fakturace = 0)"_kam};
     case dkProdejka: return {" (nerealizované)"_kam, "B. Název odběratele (nerealizované)"_kam};
     case dkPrijataObjednavka:
-    case dkVystavenaObjednavka:
-      return {" (datum realizace = 0)"_kam, "B. Název odběratele (datum realizace = 0)"_kam};
+    case dkVystavenaObjednavka: return {" (datum realizace = 0)"_kam, "B. Název odběratele (datum realizace = 0)"_kam};
     default: return {" (datum exportu = 0)"_kam, "B. Název odběratele (datum exportu = 0)"_kam};
   }
 }
@@ -56,10 +55,8 @@ TOpenItemTexts OpenItemTexts(TTradeDocumentKind kind) {
 std::string TradeDocumentFrameTitle(const TTradeSelectionTotals& totals, int currentKey, uint8_t moduleCode) {
   if (UnpaidOnlyKey(currentKey) && totals.Count == 0) return std::string("<<<  Výpis neuhrazených faktur  >>>"_kam);
   std::string title = std::string(" Výběr : "_kam) + PadLeft(std::to_string(totals.Count), 4);
-  if (moduleCode == 4)
-    title += " " + PadLeft(std::to_string(totals.Bytes), 8) + " Byte ";
-  else
-    title += " / " + common::FormatAmountForPrint(totals.Sum) + std::string(" Kč "_kam);
+  if (moduleCode == 4) title += " " + PadLeft(std::to_string(totals.Bytes), 8) + " Byte ";
+  else title += " / " + common::FormatAmountForPrint(totals.Sum) + std::string(" Kč "_kam);
   return title.substr(0, kTitleLength);
 }
 
@@ -116,7 +113,8 @@ void ChooseTradeDocumentSortOrder(recfile::TRecordFile* header, const TTradeDocu
   m.root.width = kMenuWidth - 2;
   m.colors = ui::ColorSets().MenuColors;
   const std::string hint = std::string("Vyberte kritérium pro třídění faktur, potvrzení klávesou ENTER"_kam);
-  for (size_t i = 0; i < items.size(); ++i) ui::AddMenuItem(m, items[i].Text, int(i + 1), 1, uint32_t(items[i].Key), hint);
+  for (size_t i = 0; i < items.size(); ++i)
+    ui::AddMenuItem(m, items[i].Text, int(i + 1), 1, uint32_t(items[i].Key), hint);
   ui::SetMenuPosition(m, header->CurrentKey);
   uint8_t exitCommand = 0;
   const uint32_t chosen = ui::RunMenu(m, exitCommand);
@@ -138,11 +136,11 @@ void CheckSuspiciousPeriod() {
   const std::string current = common::PeriodSettings.ucetniObdobi;
   if (common::PeriodCodeText(current) >= latestCode) return;
   const std::string latest = common::PeriodFromCodeText(latestCode);
-  const std::string text = BoxedLineHook("Podezřelé účetní období !"_kam) + std::string("Aktuální nastavené období : ["_kam) +
-                           "\x01" + common::PeriodWithCentury(current) + "\x01" + "].~" +
-                           std::string("Nejvyšší období z dokladů : ["_kam) + "\x01" + common::PeriodWithCentury(latest) +
-                           "\x01" + "].~" + "\x02" + std::string("Nastavit období ["_kam) + "\x01" +
-                           common::PeriodWithCentury(latest) + "\x01" + std::string("] jako aktuální?"_kam) + "\x02";
+  const std::string text =
+      BoxedLineHook("Podezřelé účetní období !"_kam) + std::string("Aktuální nastavené období : ["_kam) + "\x01" +
+      common::PeriodWithCentury(current) + "\x01" + "].~" + std::string("Nejvyšší období z dokladů : ["_kam) + "\x01" +
+      common::PeriodWithCentury(latest) + "\x01" + "].~" + "\x02" + std::string("Nastavit období ["_kam) + "\x01" +
+      common::PeriodWithCentury(latest) + "\x01" + std::string("] jako aktuální?"_kam) + "\x02";
   if (!QuestionHook(text)) return;
   common::PeriodSettings.ucetniObdobi = latest;
   // The stock files of the period follow it.

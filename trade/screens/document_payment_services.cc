@@ -81,8 +81,8 @@ bool RewriteInvoice(recfile::TRecordFile* f, std::string_view number, TChange ch
   }
   THeader h = old;
   change(h);
-  const bool ok = recfile::UpdateRecord(f, reinterpret_cast<const uint8_t*>(&old), reinterpret_cast<uint8_t*>(&h),
-                                        record);
+  const bool ok =
+      recfile::UpdateRecord(f, reinterpret_cast<const uint8_t*>(&old), reinterpret_cast<uint8_t*>(&h), record);
   recfile::FlushRecordFile(f);
   recfile::ResetEngineStatus();
   return ok;
@@ -92,13 +92,13 @@ bool RewriteInvoice(recfile::TRecordFile* f, std::string_view number, TChange ch
 
 bool ApplyReceivedInvoiceDocumentPayment(std::string_view number, const ledger::TInvoicePaymentChange& change) {
   TReceivedFilesScope scope;
-  return RewriteInvoice<invoices::TReceivedInvoiceHeader>(
-      invoices::ReceivedInvoiceFiles().Header, number, [&change](invoices::TReceivedInvoiceHeader& h) {
-        h.DATUHRAD = NewDate(h.DATUHRAD, change);
-        h.UHRADKCS = double(h.UHRADKCS) + change.paid;
-        h.UHRMENY = double(h.UHRMENY) + change.paidCurrency;
-        invoices::NormalizeReceivedInvoiceHeader(h);
-      });
+  return RewriteInvoice<invoices::TReceivedInvoiceHeader>(invoices::ReceivedInvoiceFiles().Header, number,
+                                                          [&change](invoices::TReceivedInvoiceHeader& h) {
+                                                            h.DATUHRAD = NewDate(h.DATUHRAD, change);
+                                                            h.UHRADKCS = double(h.UHRADKCS) + change.paid;
+                                                            h.UHRMENY = double(h.UHRMENY) + change.paidCurrency;
+                                                            invoices::NormalizeReceivedInvoiceHeader(h);
+                                                          });
 }
 
 bool ApplyIssuedInvoiceDocumentPayment(std::string_view number, const ledger::TInvoicePaymentChange& change) {
@@ -116,7 +116,8 @@ bool ReadDocumentInvoicePartner(uint8_t kind, std::string_view number, ledger::T
     TReceivedFilesScope scope;
     invoices::TReceivedInvoiceHeader h{};
     h.CISLOFA = std::string_view(Number10(number));
-    const bool found = recfile::ReadRecordByMainKey(invoices::ReceivedInvoiceFiles().Header, reinterpret_cast<uint8_t*>(&h));
+    const bool found =
+        recfile::ReadRecordByMainKey(invoices::ReceivedInvoiceFiles().Header, reinterpret_cast<uint8_t*>(&h));
     recfile::ResetEngineStatus();
     if (!found) return false;
     p.name = h.NAZEDODA.str();
@@ -144,8 +145,7 @@ bool ReadDocumentInvoicePartner(uint8_t kind, std::string_view number, ledger::T
   return true;
 }
 
-bool MatchDocumentPaymentToInvoice(std::string_view symbol, ledger::TPaymentMatch& match, bool byAmount,
-                                   int32_t date) {
+bool MatchDocumentPaymentToInvoice(std::string_view symbol, ledger::TPaymentMatch& match, bool byAmount, int32_t date) {
   TReceivedFilesScope received;
   TIssuedFilesScope issued;
   bank::TBankPaymentItem item;

@@ -19,8 +19,7 @@ bool ReadDocumentInvoicePartner(uint8_t kind, std::string_view number, ledger::T
 // open): the chosen invoice as the documents' match; without a symbol the
 // menu of the two invoice lists. A bank posting code or a payment order is
 // no invoice payment of a document and counts as none.
-bool MatchDocumentPaymentToInvoice(std::string_view symbol, ledger::TPaymentMatch& match, bool byAmount,
-                                   int32_t date);
+bool MatchDocumentPaymentToInvoice(std::string_view symbol, ledger::TPaymentMatch& match, bool byAmount, int32_t date);
 void InitDocumentPaymentServices();
 
 }  // namespace orb::trade

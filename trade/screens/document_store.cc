@@ -24,12 +24,14 @@ namespace orb::trade {
 
 THook<TIssuedMicroSaldoChange(const TTradeDocumentHeader*, const TDocumentLine*, const TTradeDocumentHeader*,
                               const TDocumentLine*, int, uint8_t)>
-    UpdateIssuedInvoiceMicroSaldo([](const TTradeDocumentHeader*, const TDocumentLine*, const TTradeDocumentHeader*,
-                                     const TDocumentLine*, int, uint8_t) {
-      WriteProgramLogLine(
-          std::string("UpdateIssuedInvoiceMicroSaldo - neprovedeno: mikrosaldo zatím není k dispozici"_kam));
-      return TIssuedMicroSaldoChange{};
-    }, TStandIn{"UpdateIssuedInvoiceMicroSaldo", "receivables"});
+    UpdateIssuedInvoiceMicroSaldo(
+        [](const TTradeDocumentHeader*, const TDocumentLine*, const TTradeDocumentHeader*, const TDocumentLine*, int,
+           uint8_t) {
+          WriteProgramLogLine(
+              std::string("UpdateIssuedInvoiceMicroSaldo - neprovedeno: mikrosaldo zatím není k dispozici"_kam));
+          return TIssuedMicroSaldoChange{};
+        },
+        TStandIn{"UpdateIssuedInvoiceMicroSaldo", "receivables"});
 
 namespace {
 
@@ -214,8 +216,8 @@ void StoreTradeDocumentLine(TTradeDocumentStoreRequest& r, int slot) {
   if (KindKeepsMikrosaldo()) {
     const bool hasNew = r.LineState != 3, hasOld = r.LineState != 1;
     RefreshAdvanceBalances(UpdateIssuedInvoiceMicroSaldo(hasNew ? &h : nullptr, hasNew ? &I().CurrentLine : nullptr,
-                                                         hasOld ? &I().Old : nullptr,
-                                                         hasOld ? &I().OldLine : nullptr, slot, r.LineState));
+                                                         hasOld ? &I().Old : nullptr, hasOld ? &I().OldLine : nullptr,
+                                                         slot, r.LineState));
   }
   WriteLine(r);
 }
@@ -307,8 +309,7 @@ void StoreTradeDocumentHeader(TTradeDocumentStoreRequest& r) {
   const bool keeps = KindKeepsMikrosaldo();
   if (keeps) {
     const bool hasNew = r.Operation != 3, hasOld = r.Operation != 1;
-    UpdateIssuedInvoiceMicroSaldo(hasNew ? &h : nullptr, nullptr, hasOld ? &I().Old : nullptr, nullptr, 0,
-                                  r.Operation);
+    UpdateIssuedInvoiceMicroSaldo(hasNew ? &h : nullptr, nullptr, hasOld ? &I().Old : nullptr, nullptr, 0, r.Operation);
   } else {
     h.SUMPREDPIS = h.FAKTUKCS;
   }

@@ -78,8 +78,8 @@ void MakeInvoiceOffsetLine(invoices::TDocumentLine& l, const TTradeDocumentHeade
   l.SUAU = chosen.SUAUODBE.view();
   l.KOD_ZEMEP = "  ";
   l.SOUCTOVASL = 0;
-  for (TReal48* f : {&l.POZADMNO, &l.SPOTRDAN, &l.STORNO_MNO, &l.KCPRIRAZKY, &l.UPRJCENA, &l.JEDCENADPH, &l.REZERVACE,
-                     &l.MNOZSTVI})
+  for (TReal48* f :
+       {&l.POZADMNO, &l.SPOTRDAN, &l.STORNO_MNO, &l.KCPRIRAZKY, &l.UPRJCENA, &l.JEDCENADPH, &l.REZERVACE, &l.MNOZSTVI})
     *f = 0.0;
   l.MATERIAL = 0;
   l.AKCE = 0;
@@ -131,8 +131,8 @@ bool PickInvoiceForOffset(invoices::TOpenTradeDocument& doc, int line, std::stri
   std::vector<std::string> rows;
   for (const TTradeDocumentHeader& i : invoices) rows.push_back(OffsetInvoiceRow(i));
   const int chosen = PickRow(std::string(" IČ : "_kam) + h.ICOODBER.str() + " " + common::TrimText(h.NAZODBE1.view()),
-                             std::string("    FAKTURA POPIS FAKTURY   OBJEDNÁVKA SMLOUVA                HODNOTA "_kam), rows,
-                             std::string("Enter-Převezmi fakturu ESC-Únik "_kam));
+                             std::string("    FAKTURA POPIS FAKTURY   OBJEDNÁVKA SMLOUVA                HODNOTA "_kam),
+                             rows, std::string("Enter-Převezmi fakturu ESC-Únik "_kam));
   doc.Header = saved;
   if (chosen < 0) return false;
   MakeInvoiceOffsetLine(doc.Lines[size_t(line - 1)], invoices[size_t(chosen)]);
@@ -146,7 +146,8 @@ void ShowUnpaidInvoicesByIco(const invoices::TOpenTradeDocument& doc, int rows) 
   std::vector<std::string> lines;
   for (const TTradeDocumentHeader& i : InvoicesOfIco(h.ICOODBER.view(), true)) lines.push_back(UnpaidInvoiceRow(i));
   PickRow(std::string(" Neuhrazené faktury za IČ : "_kam) + h.ICOODBER.str() + " ",
-          std::string("    Faktura Popis faktury        Odběratel             Zbývá uhradit Splatnost  "_kam), lines, "");
+          std::string("    Faktura Popis faktury        Odběratel             Zbývá uhradit Splatnost  "_kam), lines,
+          "");
 }
 
 }  // namespace orb::trade

@@ -50,9 +50,10 @@ void WriteInvoice(std::ostream& out, const TTradeDocumentHeader& h, recfile::TRe
   const std::string invoice = common::TrimText(h.CISLOFA.view());
   out << "INSERT INTO" << kCrLf
       << "  FAKTURY_H (SUAU, CISLO_FAKTURY, CISLO_DOKLADU, TEXT_FAKTURY, HODNOTA_UM, JMENO_SUBJEKTU)" << kCrLf
-      << "  VALUES (" << SqlQuotedText(h.SUAUODBE.view()) << "," << SqlNumber(h.CISLOFA.view(), "CISLO_FAKTURY", invoice)
-      << "," << SqlNumber(h.DOKLA143.view(), "CISLO_DOKLADU", invoice) << "," << SqlQuotedText(h.TEXTFAKT.view())
-      << "," << SqlAmount(double(h.FAKTUKCS)) << "," << SqlQuotedText(h.NAZODBE1.view()) << ");" << kCrLf << kCrLf;
+      << "  VALUES (" << SqlQuotedText(h.SUAUODBE.view()) << ","
+      << SqlNumber(h.CISLOFA.view(), "CISLO_FAKTURY", invoice) << ","
+      << SqlNumber(h.DOKLA143.view(), "CISLO_DOKLADU", invoice) << "," << SqlQuotedText(h.TEXTFAKT.view()) << ","
+      << SqlAmount(double(h.FAKTUKCS)) << "," << SqlQuotedText(h.NAZODBE1.view()) << ");" << kCrLf << kCrLf;
   const int count = std::min<int>(h.POCRADK, invoices::kMaxDocumentLines);
   invoices::TDocumentLine line{};
   for (int n = 1; n <= count; ++n) {

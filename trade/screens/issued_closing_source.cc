@@ -112,9 +112,9 @@ void InstallIssuedClosingSource() {
     };
     layout.Write =
         closing::InvoiceMarkWriter<TTradeDocumentHeader>([](TTradeDocumentHeader& h, uint8_t mark, int32_t date) {
-      h.CISUZ143 = mark;
-      h.DATUZ143 = date;
-    });
+          h.CISUZ143 = mark;
+          h.DATUZ143 = date;
+        });
     closing::WalkClosingSource(CurrentTradeFiles().Header, visit, layout);
   };
 }

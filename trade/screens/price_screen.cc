@@ -189,21 +189,20 @@ void BuildScreen(TPriceScreen& p) {
   ui::SetWrapMode(s, 2);
   const bool checks = h.UZAV_DPH == 0 && h.CISUZ143 == 0;
   const std::string money = "###,###,###.##";
-  ui::AddRealField(s, "      Základní cena : "_kam, 1, 1, money, 1, 23, 0, -1e11, 1e11, 2, l.JEDNCENA);       // 0
+  ui::AddRealField(s, "      Základní cena : "_kam, 1, 1, money, 1, 23, 0, -1e11, 1e11, 2, l.JEDNCENA);             // 0
   ui::AddRealField(s, "[%]Korekce za řádek : "_kam, 2, 1, "###.####%", 2, 23, 0, -999.99, 999.99, 4, l.OPRIRAZKA);  // 1
-  ui::AddRealField(s, "   Korekce za řádek : "_kam, 3, 1, money, 3, 23, 0, -1e11, 1e11, 2, l.KCPRIRAZKY);  // 2
-  ui::AddRealField(s, "      Upravená cena : "_kam, 4, 1, money, 4, 23, 0, -1e11, 1e11, 2, adjusted);      // 3
+  ui::AddRealField(s, "   Korekce za řádek : "_kam, 3, 1, money, 3, 23, 0, -1e11, 1e11, 2, l.KCPRIRAZKY);           // 2
+  ui::AddRealField(s, "      Upravená cena : "_kam, 4, 1, money, 4, 23, 0, -1e11, 1e11, 2, adjusted);               // 3
   ui::AddRealField(s, "[%]Korekce za doklad : "_kam, 5, 1, "###.####%", 5, 24, 0, -999.99, 999.99, 4, h.PRIRAZKA);  // 4
-  ui::AddRealField(s, " Prodejní cena : "_kam, 6, 1, money, 6, 23, 0, -1e11, 1e11, 2, l.UPRJCENA);             // 5
-  ui::AddRealField(s, " Pořizovací cena : "_kam, 7, 1, money, 7, 23, 0, -1e11, 1e11, 2, l.NAKUPCEN);           // 6
-  ui::AddRealField(s, " Sazba DPH : ", 8, 1, "## % ", 8, 23, 0, 0, 50, 0, l.PROCDANE);                        // 7
-  ui::AddCustomField(s, "", 8, 30, std::string(13, 'X'), 8, 30, 0, 1,
-                     [](void* v, int, int step, std::string& t) {
-                       invoices::ZeroVatTypeLabel(*static_cast<uint8_t*>(v), step, t);
-                     },
-                     &l.PRIZNAK);                                                                         // 8
-  ui::AddRealField(s, " Částka DPH : "_kam, 9, 1, money, 9, 23, 0, -1e11, 1e11, 2, unitVat);                   // 9
-  ui::AddRealField(s, " Prodejní cena + DPH : "_kam, 10, 1, money, 10, 23, 0, -1e11, 1e11, 2, l.JEDCENADPH);   // 10
+  ui::AddRealField(s, " Prodejní cena : "_kam, 6, 1, money, 6, 23, 0, -1e11, 1e11, 2, l.UPRJCENA);                  // 5
+  ui::AddRealField(s, " Pořizovací cena : "_kam, 7, 1, money, 7, 23, 0, -1e11, 1e11, 2, l.NAKUPCEN);                // 6
+  ui::AddRealField(s, " Sazba DPH : ", 8, 1, "## % ", 8, 23, 0, 0, 50, 0, l.PROCDANE);                              // 7
+  ui::AddCustomField(
+      s, "", 8, 30, std::string(13, 'X'), 8, 30, 0, 1,
+      [](void* v, int, int step, std::string& t) { invoices::ZeroVatTypeLabel(*static_cast<uint8_t*>(v), step, t); },
+      &l.PRIZNAK);                                                                                            // 8
+  ui::AddRealField(s, " Částka DPH : "_kam, 9, 1, money, 9, 23, 0, -1e11, 1e11, 2, unitVat);                  // 9
+  ui::AddRealField(s, " Prodejní cena + DPH : "_kam, 10, 1, money, 10, 23, 0, -1e11, 1e11, 2, l.JEDCENADPH);  // 10
   const int levels[5] = {7, 5, 6, 3, 4};
   const char* pictures[5] = {"99999", "9999", "9999", "99999", "9999"};
   const int widths[5] = {5, 4, 4, 5, 4};
@@ -211,21 +210,23 @@ void BuildScreen(TPriceScreen& p) {
                                               codelists::ValidateMachineCode, codelists::ValidateCostCentreCode,
                                               nullptr};
   for (int i = 0; i < 5; ++i)
-    ui::AddStringField(s, codelists::Pad(codelists::CapitalizeFirst(codelists::GetDimensionCaption(levels[i])), 20) + ": ",
+    ui::AddStringField(s,
+                       codelists::Pad(codelists::CapitalizeFirst(codelists::GetDimensionCaption(levels[i])), 20) + ": ",
                        11 + i, 1, pictures[i], 11 + i, 23, widths[i], 0,
                        checks && DimensionKept(psPlot + i) ? checksOf[i] : nullptr, p.codes[i]);  // 11..15
-  ui::AddStringField(s, " Faktura : ", 16, 1, "9999999999", 16, 23, 10, 0, nullptr, p.invoice);               // 16
+  ui::AddStringField(s, " Faktura : ", 16, 1, "9999999999", 16, 23, 10, 0, nullptr, p.invoice);   // 16
   ui::AddStringField(s, "  SuAu : ", 17, 1, codelists::MaxAccount(), 17, 23, 6, 0,
                      checks ? ui::TFieldValidateProc(codelists::ValidateAccountCode) : nullptr, p.account);  // 17
-  ui::AddRealField(s, " Hodnota DAL : ", 18, 1, money, 18, 23, 0, -1e11, 1e11, 2, l.KCS);                      // 18
-  ui::AddYesNoField(s, "NK:", 18, 40, "X", 18, 44, 0, p.notInCoefficient);                                    // 19
-  ui::AddRealField(s, " Přirážka (marže) : "_kam, 19, 1, money, 19, 23, 0, -1e11, 1e11, 2, l.MARZE);           // 20
-  ui::AddYesNoField(s, "OZ:", 19, 40, "X", 19, 44, 0, p.marginBase);                                          // 21
-  ui::AddStringField(s, " Skladová položka : "_kam, 20, 1, std::string(15, 'X'), 20, 23, 15, 0, nullptr, p.stock);  // 22
-  ui::AddStringField(s, " Jakost : ", 21, 1, "99", 21, 23, 2, 0, nullptr, p.quality);                          // 23
-  ui::AddStringField(s, " Odbytová cesta : "_kam, 21, 27, "9", 21, 45, 1, 0, nullptr, p.route);                // 24
-  ui::AddYesNoField(s, " Součtová sleva : "_kam, 22, 1, "X", 22, 23, 0, p.sumDiscount);                        // 25
-  ui::AddYesNoField(s, " Zákaz slevy : "_kam, 22, 27, "X", 22, 45, 0, p.noDiscount);                           // 26
+  ui::AddRealField(s, " Hodnota DAL : ", 18, 1, money, 18, 23, 0, -1e11, 1e11, 2, l.KCS);                    // 18
+  ui::AddYesNoField(s, "NK:", 18, 40, "X", 18, 44, 0, p.notInCoefficient);                                   // 19
+  ui::AddRealField(s, " Přirážka (marže) : "_kam, 19, 1, money, 19, 23, 0, -1e11, 1e11, 2, l.MARZE);         // 20
+  ui::AddYesNoField(s, "OZ:", 19, 40, "X", 19, 44, 0, p.marginBase);                                         // 21
+  ui::AddStringField(s, " Skladová položka : "_kam, 20, 1, std::string(15, 'X'), 20, 23, 15, 0, nullptr,
+                     p.stock);                                                                   // 22
+  ui::AddStringField(s, " Jakost : ", 21, 1, "99", 21, 23, 2, 0, nullptr, p.quality);            // 23
+  ui::AddStringField(s, " Odbytová cesta : "_kam, 21, 27, "9", 21, 45, 1, 0, nullptr, p.route);  // 24
+  ui::AddYesNoField(s, " Součtová sleva : "_kam, 22, 1, "X", 22, 23, 0, p.sumDiscount);          // 25
+  ui::AddYesNoField(s, " Zákaz slevy : "_kam, 22, 27, "X", 22, 45, 0, p.noDiscount);             // 26
   for (int f : {psAdjustedPrice, psUnitVat, psPriceWithVat, psCredit, psMargin}) ui::SetFieldProtection(s, f, true);
   if (h.VYVOZ != 0) ui::SetFieldProtection(s, psVatRate, true);
   if (StockItemNumberSettings().StockKept && !StockItemNumberSettings().Picture.empty())
@@ -285,7 +286,8 @@ void PriceFieldDone(invoices::TOpenTradeDocument& doc, int line, int field, bool
         std::string centre, performance;
         FindLinkedDimensions(l, field - psPlot, centre, performance);
         if (!Blank(centre) && ir.PovinyStred != 0) l.ZAVSTRED = common::TrimText(centre);
-        if (!Blank(performance) && ir.PovinyVykon != 0 && Blank(l.VYKON.view())) l.VYKON = common::TrimText(performance);
+        if (!Blank(performance) && ir.PovinyVykon != 0 && Blank(l.VYKON.view()))
+          l.VYKON = common::TrimText(performance);
       }
       break;
     case psStockItem: l.SKLPOLOZ = NormalizeStockItemNumber(l.SKLPOLOZ.view()); break;

@@ -12,11 +12,33 @@ namespace orb::trade {
 
 // Fields of the price screen.
 enum : int {
-  psBasePrice = 0, psLineCorrectionPercent = 1, psLineCorrection = 2, psAdjustedPrice = 3,
-  psDocumentCorrection = 4, psSalePrice = 5, psPurchasePrice = 6, psVatRate = 7, psZeroVatType = 8,
-  psUnitVat = 9, psPriceWithVat = 10, psPlot = 11, psOrder = 12, psMachine = 13, psCentre = 14,
-  psPerformance = 15, psInvoice = 16, psAccount = 17, psCredit = 18, psNotInCoefficient = 19, psMargin = 20,
-  psMarginBase = 21, psStockItem = 22, psQuality = 23, psRoute = 24, psSumDiscount = 25, psNoDiscount = 26,
+  psBasePrice = 0,
+  psLineCorrectionPercent = 1,
+  psLineCorrection = 2,
+  psAdjustedPrice = 3,
+  psDocumentCorrection = 4,
+  psSalePrice = 5,
+  psPurchasePrice = 6,
+  psVatRate = 7,
+  psZeroVatType = 8,
+  psUnitVat = 9,
+  psPriceWithVat = 10,
+  psPlot = 11,
+  psOrder = 12,
+  psMachine = 13,
+  psCentre = 14,
+  psPerformance = 15,
+  psInvoice = 16,
+  psAccount = 17,
+  psCredit = 18,
+  psNotInCoefficient = 19,
+  psMargin = 20,
+  psMarginBase = 21,
+  psStockItem = 22,
+  psQuality = 23,
+  psRoute = 24,
+  psSumDiscount = 25,
+  psNoDiscount = 26,
 };
 inline constexpr int kPriceScreenFields = 27;
 

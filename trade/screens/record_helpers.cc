@@ -192,9 +192,12 @@ void NormalizeTradeDocumentHeader(TTradeDocumentHeader& h) {
     if (common::TrimText(f->view()).empty()) *f = " 0";
     else RightAlign(*f, 2);
   }
-  if (common::TrimText(h.DODACIPODM.view()).empty()) h.DODACIPODM = "000"; else Pad(h.DODACIPODM);
-  if (common::TrimText(h.DRUHDOPRAV.view()).empty()) h.DRUHDOPRAV = "0"; else Pad(h.DRUHDOPRAV);
-  if (common::TrimText(h.ZVLAPOHYB.view()).empty()) h.ZVLAPOHYB = "00"; else Pad(h.ZVLAPOHYB);
+  if (common::TrimText(h.DODACIPODM.view()).empty()) h.DODACIPODM = "000";
+  else Pad(h.DODACIPODM);
+  if (common::TrimText(h.DRUHDOPRAV.view()).empty()) h.DRUHDOPRAV = "0";
+  else Pad(h.DRUHDOPRAV);
+  if (common::TrimText(h.ZVLAPOHYB.view()).empty()) h.ZVLAPOHYB = "00";
+  else Pad(h.ZVLAPOHYB);
   for (TReal48* a : {&h.ZAKL00PR, &h.ZAKL05PR, &h.ZAKL23PR, &h.DPH_05PR, &h.DPH_23PR, &h.SUMATRZEB})
     common::RoundToHundredthsIfOn(*a);
   Pad(h.PRIPOMINKA);
@@ -411,10 +414,16 @@ char EanCheckDigit(std::string_view digits) {
 int EanMeasureClass(std::string_view code) {
   if (code.size() < 2 || code[0] != '2') return 0;
   switch (code[1]) {
-    case '0': case '2': case '3': return 4;
-    case '1': case '4': case '7': return 1;
-    case '5': case '6': return 2;
-    case '8': case '9': return 3;
+    case '0':
+    case '2':
+    case '3': return 4;
+    case '1':
+    case '4':
+    case '7': return 1;
+    case '5':
+    case '6': return 2;
+    case '8':
+    case '9': return 3;
     default: return 0;
   }
 }
@@ -490,9 +499,8 @@ void TradeDocumentHelpersInit() {
   auto& lineHooks = invoices::DocumentLineHooks();
   lineHooks.RemainingQuantity.Set([](const TDocumentLine& l) { return LineRemainingQuantity(l); });
   lineHooks.Normalize.Set([](TDocumentLine& l) { RecomputeTradeDocumentLine(l); });
-  invoices::TradeDocumentStoreHooks().NormalizeHeader.Set([](invoices::TTradeDocumentHeaderImage& image) {
-    NormalizeTradeDocumentHeader(HeaderOf(image));
-  });
+  invoices::TradeDocumentStoreHooks().NormalizeHeader.Set(
+      [](invoices::TTradeDocumentHeaderImage& image) { NormalizeTradeDocumentHeader(HeaderOf(image)); });
   lineHooks.HeaderRate.Set([](std::string_view number10) { return CurrentDocumentRate(number10); });
   invoices::NewDocumentPaymentFormHook.Set([](int kind) { return GetDefaultPaymentForm(uint8_t(kind)); });
 }

@@ -63,7 +63,7 @@ void SwapLineCurrencyAmounts(TDocumentLine& line);
 // are kept here the numbers are zero-filled to 15.
 struct TStockItemNumberSettings {
   bool StockKept = false;
-  std::string Picture;   // at most 20
+  std::string Picture;  // at most 20
   int Length = 15;
   char Fill = '0';
   bool LeftAligned = true;

@@ -40,8 +40,7 @@ bool FindListRecord(recfile::TRecordFile* file, R& r) {
 
 }  // namespace
 
-bool FindLinkedDimensions(const invoices::TDocumentLine& l, int column, std::string& centre,
-                          std::string& performance) {
+bool FindLinkedDimensions(const invoices::TDocumentLine& l, int column, std::string& centre, std::string& performance) {
   if (column == rpPlot) {
     codelists::TPlotRecord r{};
     r.CisPozem = common::RightAlignNumber(common::TrimText(l.POZSTAJ.view()), 5);
@@ -86,8 +85,7 @@ TRevenuePostingCheck CheckIssuedInvoicePosting(invoices::TOpenTradeDocument& doc
     return c;
   };
   if (moduleCode == kModuleRevenuePosting || (moduleCode == kModuleIssuedInvoices && ir.AutUctovatVystFakt != 0)) {
-    if (Blank(h.SUAUODBE.view()))
-      return fail(0, -1, std::string("Údaj <\x01SuAu\x01> odběratele je povinný !"_kam));
+    if (Blank(h.SUAUODBE.view())) return fail(0, -1, std::string("Údaj <\x01SuAu\x01> odběratele je povinný !"_kam));
   }
   h.LIKVI143 = PostingAmountCarried(double(doc.Lines[0].KCS)) ? 1 : 0;
   for (int n = 1; n <= invoices::kMaxDocumentLines; ++n) {

@@ -23,8 +23,18 @@ enum : uint8_t {
 
 // Columns of a posting line (the line screen has 12 fields a line).
 enum : int {
-  rpPlot = 0, rpOrder = 1, rpMachine = 2, rpCentre = 3, rpPerformance = 4, rpStockItem = 5, rpQuality = 6,
-  rpRoute = 7, rpAccount = 8, rpPieces = 9, rpQuantity = 10, rpAmount = 11,
+  rpPlot = 0,
+  rpOrder = 1,
+  rpMachine = 2,
+  rpCentre = 3,
+  rpPerformance = 4,
+  rpStockItem = 5,
+  rpQuality = 6,
+  rpRoute = 7,
+  rpAccount = 8,
+  rpPieces = 9,
+  rpQuantity = 10,
+  rpAmount = 11,
 };
 inline constexpr int kPostingLineColumns = 12;
 // The entry-field number of a column of a line (1..99) in the line screen.
@@ -55,8 +65,8 @@ TRevenuePostingCheck CheckIssuedInvoicePosting(invoices::TOpenTradeDocument& doc
                                                bool fromPostingForm, bool existingInvoice);
 // The check with its warning "Doklad nelze uložit" shown on failure; line
 // and field tell where the user goes back to.
-bool CheckIssuedInvoiceBeforePosting(invoices::TOpenTradeDocument& doc, int& field, bool fromPostingForm,
-                                     int& line, bool existingInvoice = false);
+bool CheckIssuedInvoiceBeforePosting(invoices::TOpenTradeDocument& doc, int& field, bool fromPostingForm, int& line,
+                                     bool existingInvoice = false);
 // The date check of issued invoices, the posting and cash sales (module
 // codes 0, 5 and 23) while the period check of invoices is on.
 bool CheckIssuedInvoiceDates(invoices::TOpenTradeDocument& doc, uint8_t moduleCode);

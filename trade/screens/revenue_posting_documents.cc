@@ -75,7 +75,9 @@ std::string DimensionHeadings() {
 std::string StockHeading() {
   return std::string(" SKLAD. POLOŽKA "_kam) + (QualityUsed() ? "JT " : "") + (RoutesUsed() ? "O " : "");
 }
-std::string LineTail() { return std::string(" KUSY ") + std::string("  MNOŽSTVÍ "_kam) + "  SUAU " + "            DAL "; }
+std::string LineTail() {
+  return std::string(" KUSY ") + std::string("  MNOŽSTVÍ "_kam) + "  SUAU " + "            DAL ";
+}
 
 std::string InvoiceLine(const TTradeDocumentHeader& h, bool withDocument) {
   std::string t = withDocument ? h.DOKLA143.str() + " " : std::string();
@@ -97,12 +99,13 @@ std::string FormatRevenueLine(TDocumentLine& l, bool nameFirst) {
   fields += common::FormatNumberPicture(common::QuantityPrintPicture(10), double(l.MNOZSTVI)) + " ";
   fields += l.SUAU.str() + " ";
   fields += common::FormatAmountForPrint(double(l.KCS)) + " ";
-  const int width = std::max(0, 75 - int(DimensionHeadings().size()) - (QualityUsed() ? 3 : 0) - (RoutesUsed() ? 2 : 0));
-  const std::string name = Pad(Cut(common::TrimText(l.SUAU.view()).empty() ? std::string()
-                                                                         : codelists::GetAccountName(l.SUAU.view()) +
-                                                                               std::string(14, ' '),
-                                   size_t(width)),
-                               size_t(width));
+  const int width =
+      std::max(0, 75 - int(DimensionHeadings().size()) - (QualityUsed() ? 3 : 0) - (RoutesUsed() ? 2 : 0));
+  const std::string name =
+      Pad(Cut(common::TrimText(l.SUAU.view()).empty() ? std::string()
+                                                      : codelists::GetAccountName(l.SUAU.view()) + std::string(14, ' '),
+              size_t(width)),
+          size_t(width));
   return Cut(nameFirst ? name + " " + fields : fields + " " + name, 132);
 }
 
@@ -131,8 +134,8 @@ std::vector<std::string> RevenueSummaryLines(invoices::TOpenTradeDocument& doc) 
   const TTradeDocumentHeader& h = HeaderOf(doc.Header);
   invoices::SelectVatRatesForDocument(h.DENPOVIN, h.DENODESL);
   std::vector<std::string> out;
-  out.push_back(Emphasised(
-      std::string("DOKLAD    FAKTURA POPIS                DAT.SPLATN ") + std::string("ODBĚRATEL                   SUAU              MD"_kam)));
+  out.push_back(Emphasised(std::string("DOKLAD    FAKTURA POPIS                DAT.SPLATN ") +
+                           std::string("ODBĚRATEL                   SUAU              MD"_kam)));
   out.push_back(InvoiceLine(h, true));
   out.push_back(Emphasised(DimensionHeadings() + " " + StockHeading() + LineTail()));
   for (int n = 1; n <= std::min<int>(h.POCRADK, invoices::kMaxDocumentLines); ++n)
@@ -153,15 +156,17 @@ std::vector<std::string> RevenuePostingDocumentLines(invoices::TOpenTradeDocumen
   out.push_back("");
   out.push_back(std::string(size_t((132 - int(title.size())) / 2), ' ') + Emphasised(title));
   out.push_back("");
-  out.push_back("Podnik : " + common::FirmNameLinesHook().line1 + std::string(76, ' ') + " Doklad : " + h.DOKLA143.str());
+  out.push_back("Podnik : " + common::FirmNameLinesHook().line1 + std::string(76, ' ') +
+                " Doklad : " + h.DOKLA143.str());
   out.push_back(rule);
   out.push_back(Emphasised(std::string("   FAKTURA POPIS                DAT.SPLATN ") +
                            std::string("ODBĚRATEL                   SUAU              MD"_kam)));
   out.push_back(InvoiceLine(h, false));
   out.push_back(rule);
   const std::string headings = DimensionHeadings();
-  out.push_back(Emphasised(std::string("TRŽBY"_kam) + std::string(size_t(std::max(0, 75 - 5 - int(headings.size()))), ' ') +
-                           headings + " " + StockHeading() + LineTail()));
+  out.push_back(Emphasised(std::string("TRŽBY"_kam) +
+                           std::string(size_t(std::max(0, 75 - 5 - int(headings.size()))), ' ') + headings + " " +
+                           StockHeading() + LineTail()));
   for (int n = 1; n <= std::min<int>(h.POCRADK, invoices::kMaxDocumentLines); ++n)
     out.push_back(FormatRevenueLine(doc.Lines[size_t(n - 1)], true));
   for (std::string& l : RevenueVatAndRoundingLines(doc, 0, true)) out.push_back(std::move(l));

@@ -57,8 +57,8 @@ namespace {
 using invoices::kMaxDocumentLines;
 using invoices::TDocumentLine;
 
-constexpr uint8_t kCmdSave = 38, kCmdEnd = 63, kCmdEsc = 64, kCmdAbandon = 66, kCmdPastLast = 29,
-                  kCmdBeforeFirst = 30, kCmdInternalInvoices = 40;
+constexpr uint8_t kCmdSave = 38, kCmdEnd = 63, kCmdEsc = 64, kCmdAbandon = 66, kCmdPastLast = 29, kCmdBeforeFirst = 30,
+                  kCmdInternalInvoices = 40;
 
 std::unique_ptr<TRevenuePostingForm> gForm;
 
@@ -122,17 +122,28 @@ std::string LineHint(int column) {
     case rpAccount: return std::string(" Účet tržeb "_kam);
     case rpPieces: return "Kusy";
     case rpQuantity: return std::string("Množství"_kam);
-    case rpAmount:
-      return std::string("Částka pro zaúčtování, klávesou [+] se doplní zbytek Kč pro doúčtování"_kam);
+    case rpAmount: return std::string("Částka pro zaúčtování, klávesou [+] se doplní zbytek Kč pro doúčtování"_kam);
     default: return codelists::CapitalizeFirst(codelists::GetDimensionCaption(kLevelOfColumn[column]));
   }
 }
 
-const std::string_view kHeaderHints[kPostingHeaderFields] = {
-    "Číslo faktury"_kam, "Variabilní symbol"_kam, "Číslo účetního dokladu pro zaúčtování tržeb"_kam,
-    "Faktura celkem Kč "_kam, "Haléřové vyrovnání za fakturu"_kam, "", "Text popisující fakturované zboží nebo služby"_kam,
-    "SuAu odběratele"_kam, "Název odběratele"_kam, "Datum vystavení faktury"_kam, "Datum splatnosti faktury"_kam,
-    "", "", "", "", "", ""};
+const std::string_view kHeaderHints[kPostingHeaderFields] = {"Číslo faktury"_kam,
+                                                             "Variabilní symbol"_kam,
+                                                             "Číslo účetního dokladu pro zaúčtování tržeb"_kam,
+                                                             "Faktura celkem Kč "_kam,
+                                                             "Haléřové vyrovnání za fakturu"_kam,
+                                                             "",
+                                                             "Text popisující fakturované zboží nebo služby"_kam,
+                                                             "SuAu odběratele"_kam,
+                                                             "Název odběratele"_kam,
+                                                             "Datum vystavení faktury"_kam,
+                                                             "Datum splatnosti faktury"_kam,
+                                                             "",
+                                                             "",
+                                                             "",
+                                                             "",
+                                                             "",
+                                                             ""};
 
 void DrawTexts(TRevenuePostingForm& f) {
   const ui::TEntryScreen& s = f.Header;
@@ -151,8 +162,10 @@ void DrawTexts(TRevenuePostingForm& f) {
   constexpr int kWidths[5] = {5, 4, 4, 5, 4};
   std::string heading;
   for (int c = 0; c < 5; ++c)
-    heading += codelists::Pad(codelists::Cut(codelists::GetDimensionShortHeading(kLevelOfColumn[c]), size_t(kWidths[c])),
-                              size_t(kWidths[c])) + " ";
+    heading +=
+        codelists::Pad(codelists::Cut(codelists::GetDimensionShortHeading(kLevelOfColumn[c]), size_t(kWidths[c])),
+                       size_t(kWidths[c])) +
+        " ";
   const ui::TEntryScreen& l = f.Lines;
   platform::FastWrite(l.windowLeft + 1, l.windowTop - 1,
                       codelists::Cut(heading + std::string(" Skl.položka JT O   SuAu   Kusy  Množství "_kam), 78),
@@ -256,23 +269,23 @@ void BuildHeaderScreen(TRevenuePostingForm& f) {
   ui::SetWrapMode(s, 2);
   const std::string amount = "########.##";
   const std::string account = codelists::MaxAccount();
-  ui::AddStringField(s, "Faktura ", 1, 2, "9999999999", 1, 11, 10, 0, InvoiceNumberFree, t.Number);            // 0
-  ui::AddStringField(s, "VarSymb ", 2, 2, "9999999999", 2, 11, 10, 0, NumberGiven, t.VarSymbol);         // 1
-  ui::AddStringField(s, " Doklad ", 3, 2, "999999", 3, 15, 6, 0, NumberGiven, t.Document);               // 2
-  ui::AddRealField(s, " Částka "_kam, 4, 2, amount, 4, 10, 0, -1e10, 1e10, 2, h.FAKTUKCS);             // 3
-  ui::AddRealField(s, " Haléře "_kam, 5, 2, "##.##", 5, 18, 0, -99, 99, 2, h.ROZDILFAKT);               // 4
-  ui::AddStringField(s, "Ha-SuAu ", 6, 2, "999999", 6, 15, 6, 0, nullptr, t.RoundingAccount);         // 5
-  ui::AddStringField(s, "Text faktury", 1, 22, std::string(20, 'X'), 1, 35, 20, 0, nullptr, t.Text); // 6
-  ui::AddStringField(s, "SuAuA", 2, 22, account, 2, 28, 6, 0, codelists::ValidateAccountCode, t.Customer);  // 7
-  ui::AddStringField(s, "", 2, 35, std::string(25, 'X'), 2, 35, 20, 0, nullptr, t.CustomerName);     // 8
+  ui::AddStringField(s, "Faktura ", 1, 2, "9999999999", 1, 11, 10, 0, InvoiceNumberFree, t.Number);           // 0
+  ui::AddStringField(s, "VarSymb ", 2, 2, "9999999999", 2, 11, 10, 0, NumberGiven, t.VarSymbol);              // 1
+  ui::AddStringField(s, " Doklad ", 3, 2, "999999", 3, 15, 6, 0, NumberGiven, t.Document);                    // 2
+  ui::AddRealField(s, " Částka "_kam, 4, 2, amount, 4, 10, 0, -1e10, 1e10, 2, h.FAKTUKCS);                    // 3
+  ui::AddRealField(s, " Haléře "_kam, 5, 2, "##.##", 5, 18, 0, -99, 99, 2, h.ROZDILFAKT);                     // 4
+  ui::AddStringField(s, "Ha-SuAu ", 6, 2, "999999", 6, 15, 6, 0, nullptr, t.RoundingAccount);                 // 5
+  ui::AddStringField(s, "Text faktury", 1, 22, std::string(20, 'X'), 1, 35, 20, 0, nullptr, t.Text);          // 6
+  ui::AddStringField(s, "SuAuA", 2, 22, account, 2, 28, 6, 0, codelists::ValidateAccountCode, t.Customer);    // 7
+  ui::AddStringField(s, "", 2, 35, std::string(25, 'X'), 2, 35, 20, 0, nullptr, t.CustomerName);              // 8
   ui::AddDateField(s, "Vystavená"_kam, 1, 58, common::LongDatePicture(), 1, 68, 0, 0, 0x7FFFFFFF, t.Issued);  // 9
   ui::AddDateField(s, "  Splatná"_kam, 2, 58, common::LongDatePicture(), 2, 68, 0, 0, 0x7FFFFFFF, t.Due);     // 10
-  ui::AddRealField(s, "Základ daně"_kam, 4, 29, amount, 4, 41, 0, -1e10, 1e10, 2, h.ZAKL05PR);          // 11
-  ui::AddRealField(s, "        daň"_kam, 5, 29, amount, 5, 41, 0, -1e10, 1e10, 2, h.DPH_05PR);          // 12
-  ui::AddStringField(s, "  účet daně"_kam, 6, 29, "999999", 6, 41, 6, 0, nullptr, t.ReducedAccount);    // 13
-  ui::AddRealField(s, "Základ daně"_kam, 4, 55, amount, 4, 67, 0, -1e10, 1e10, 2, h.ZAKL23PR);          // 14
-  ui::AddRealField(s, "        daň"_kam, 5, 55, amount, 5, 67, 0, -1e10, 1e10, 2, h.DPH_23PR);          // 15
-  ui::AddStringField(s, "  účet daně"_kam, 6, 55, "999999", 6, 67, 6, 0, nullptr, t.BasicAccount);      // 16
+  ui::AddRealField(s, "Základ daně"_kam, 4, 29, amount, 4, 41, 0, -1e10, 1e10, 2, h.ZAKL05PR);                // 11
+  ui::AddRealField(s, "        daň"_kam, 5, 29, amount, 5, 41, 0, -1e10, 1e10, 2, h.DPH_05PR);                // 12
+  ui::AddStringField(s, "  účet daně"_kam, 6, 29, "999999", 6, 41, 6, 0, nullptr, t.ReducedAccount);          // 13
+  ui::AddRealField(s, "Základ daně"_kam, 4, 55, amount, 4, 67, 0, -1e10, 1e10, 2, h.ZAKL23PR);                // 14
+  ui::AddRealField(s, "        daň"_kam, 5, 55, amount, 5, 67, 0, -1e10, 1e10, 2, h.DPH_23PR);                // 15
+  ui::AddStringField(s, "  účet daně"_kam, 6, 55, "999999", 6, 67, 6, 0, nullptr, t.BasicAccount);            // 16
   for (int n : {5, 13, 16}) ui::SetFieldProtection(s, n, true);
   s.preEdit = HeaderPreEdit;
   s.postEdit = HeaderPostEdit;
@@ -293,8 +306,8 @@ void BuildLineScreen(TRevenuePostingForm& f) {
     const char* picture;
     int width;
   };
-  const TColumn cols[9] = {{1, "99999", 5}, {7, "9999", 4},  {12, "9999", 4}, {17, "99999", 5}, {23, "9999", 4},
-                           {28, nullptr, 11}, {40, "99", 2}, {43, "9", 1},    {45, "999999", 6}};
+  const TColumn cols[9] = {{1, "99999", 5},   {7, "9999", 4}, {12, "9999", 4}, {17, "99999", 5}, {23, "9999", 4},
+                           {28, nullptr, 11}, {40, "99", 2},  {43, "9", 1},    {45, "999999", 6}};
   for (int i = 0; i < kMaxDocumentLines; ++i) {
     const int row = i + 1;
     TPostingLineTexts& t = f.L[i];
@@ -302,9 +315,10 @@ void BuildLineScreen(TRevenuePostingForm& f) {
     for (int col = 0; col < 9; ++col) {
       const std::string picture = cols[col].picture != nullptr ? std::string(cols[col].picture) : stockPicture;
       ui::TFieldValidateProc check;
-      if (col == rpAccount) check = [](ui::TEntryField& fld, uint8_t& code, std::string& m) {
-        return Blank(fld.text) || codelists::ValidateAccountCode(fld, code, m);
-      };
+      if (col == rpAccount)
+        check = [](ui::TEntryField& fld, uint8_t& code, std::string& m) {
+          return Blank(fld.text) || codelists::ValidateAccountCode(fld, code, m);
+        };
       if (col == rpCentre && ColumnKept(col)) check = codelists::ValidateCostCentreCode;
       ui::AddStringField(s, "", row, cols[col].at, picture, row, cols[col].at, cols[col].width, 0, check, t.Codes[col]);
     }
@@ -371,7 +385,8 @@ void StorePostingTexts(TRevenuePostingForm& f) {
   h.VARSYMB = codelists::Cut(t.VarSymbol, 10);
   h.DOKLA143 = codelists::Cut(t.Document, 6);
   h.TEXTFAKT = codelists::Cut(t.Text, 20);
-  h.SUAUODBE = Blank(t.Customer) ? common::TrimText(t.Customer) : codelists::NormalizeAccount(common::TrimText(t.Customer));
+  h.SUAUODBE =
+      Blank(t.Customer) ? common::TrimText(t.Customer) : codelists::NormalizeAccount(common::TrimText(t.Customer));
   h.NAZODBE1 = codelists::Cut(t.CustomerName, 25);
   h.DENODESL = t.Issued;
   h.DENSPLAT = t.Due;
@@ -386,8 +401,7 @@ void ShowPostingDifference(TRevenuePostingForm& f) {
     platform::FastWrite(s.windowLeft + 68, s.windowTop + 8, common::FormatNumberPicture("########.##", d),
                         s.highlightColor);
   else
-    platform::FastWrite(s.windowLeft + 68, s.windowTop + 8, std::string(9, ' ') + std::string("Kč"_kam),
-                        s.fieldColor);
+    platform::FastWrite(s.windowLeft + 68, s.windowTop + 8, std::string(9, ' ') + std::string("Kč"_kam), s.fieldColor);
 }
 
 void SetPostingFieldProtection(TRevenuePostingForm& f) {
@@ -416,7 +430,9 @@ void PostingHeaderFieldDone(TRevenuePostingForm& f, int field, bool changed) {
     case 6: t.Text = codelists::Pad(t.Text, 20); break;
     case 7:
       if (!f.Existing && changed && !Blank(t.Customer))
-        t.CustomerName = codelists::Pad(codelists::Cut(codelists::GetAccountName(codelists::NormalizeAccount(common::TrimText(t.Customer))), 25), 25);
+        t.CustomerName = codelists::Pad(
+            codelists::Cut(codelists::GetAccountName(codelists::NormalizeAccount(common::TrimText(t.Customer))), 25),
+            25);
       break;
     case 8: t.CustomerName = codelists::Pad(t.CustomerName, 25); break;
     case 9:
@@ -507,7 +523,8 @@ void PostingFillKey(TRevenuePostingForm& f, int line, int column) {
 void InternalInvoiceLines(TRevenuePostingForm& f) {
   if (!shell::StartOptions().InternalInvoices) return;
   const ui::TDialogColors& c = ui::ColorSets().FormColors;
-  ui::TWindow* window = ui::MakeWindow(4, 4, 76, 22, true, true, true, c[0], c[0], c[2], std::string(" Interní faktury "_kam));
+  ui::TWindow* window =
+      ui::MakeWindow(4, 4, 76, 22, true, true, true, c[0], c[0], c[2], std::string(" Interní faktury "_kam));
   if (window == nullptr || !ui::DisplayWindow(window)) {
     ui::DisposeWindow(window);
     return;
@@ -527,11 +544,12 @@ void InternalInvoiceLines(TRevenuePostingForm& f) {
     workplace[size_t(i)] = l.PRACOVISTE;
     action[size_t(i)] = l.AKCE;
     const int row = i + 1;
-    ui::AddStringField(s, "Účet"_kam, row, 1, "999999", row, 6, 6, 0,
-                       [](ui::TEntryField& fld, uint8_t& code, std::string& m) {
-                         return Blank(fld.text) || codelists::ValidateAccountCode(fld, code, m);
-                       },
-                       f.L[i].Codes[rpAccount]);
+    ui::AddStringField(
+        s, "Účet"_kam, row, 1, "999999", row, 6, 6, 0,
+        [](ui::TEntryField& fld, uint8_t& code, std::string& m) {
+          return Blank(fld.text) || codelists::ValidateAccountCode(fld, code, m);
+        },
+        f.L[i].Codes[rpAccount]);
     ui::AddRealField(s, common::CurrencyPrefix() + " Dal", row, 14, "########.##", row, 22, 0, -1e10, 1e10, 2, l.KCS);
     ui::AddLongIntField(s, "Pracoviště"_kam, row, 35, "#########", row, 46, 0, 0, 0, workplace[size_t(i)]);
     ui::AddLongIntField(s, "Akce", row, 57, "#########", row, 62, 0, 0, 0, action[size_t(i)]);
@@ -730,9 +748,8 @@ void RevenuePostingInit() {
   closing::TransferHooks.TransferIssuedInvoices.Set(TransferIssuedInvoices);
   closing::MonthlyProcessingHooks.IssuedInvoiceCount.Set(IssuedInvoiceHeaderCount);
   closing::TransferHooks.FindInvoiceCurrency.Set(FindTransferInvoiceCurrency);
-  shell::RegisterModuleEntry("RevenuePostingNewInvoice", [](const shell::TCommandCall&) {
-    RunRevenuePostingCommand();
-  });
+  shell::RegisterModuleEntry("RevenuePostingNewInvoice",
+                             [](const shell::TCommandCall&) { RunRevenuePostingCommand(); });
 }
 
 // Command 70 runs the interim entry RevenuePostingNewInvoice: the issued-invoice list of module

@@ -26,8 +26,7 @@ struct TPostingLineTexts {
   std::string Codes[9];  // plot, order, machine, cost centre, performance, stock item, quality, route, account
 };
 struct TPostingHeaderTexts {
-  std::string Number, VarSymbol, Document, RoundingAccount, Text, Customer, CustomerName, ReducedAccount,
-      BasicAccount;
+  std::string Number, VarSymbol, Document, RoundingAccount, Text, Customer, CustomerName, ReducedAccount, BasicAccount;
   int32_t Issued = 0, Due = 0;
 };
 

@@ -86,7 +86,7 @@ void WritePiece(const TTradeDocumentHeader& h, const TDocumentLine& l, TCurrency
   Put(r.TYP, std::string{ir.DocKindLetters[1], ir.PlaceOfEntryCode, '+'});
   Put(r.DOKLAD, h.DOKLA143.view());
   Put(r.FAKTURA, Trim(h.STORNOFA.view()).empty() || common::IsBlankOrZero(Trim(h.STORNOFA.view())) ? h.CISLOFA.view()
-                                                                                              : h.STORNOFA.view());
+                                                                                                   : h.STORNOFA.view());
   Put(r.SUAU_R, h.SUAUODBE.view());
   Put(r.SUAU_S, l.SUAU.view());
   closing::PutLinkDimensions(r, l.ZAVSTRED.view(), l.VYKON.view(), l.STROJ.view(), l.POZSTAJ.view(), l.ZAKAZKA.view());
@@ -148,8 +148,7 @@ bool TransferInvoice(const TTradeDocumentHeader& h, int32_t number) {
   HeaderOf(doc.Header) = h;
   TCurrencyRun cm;
   TStr<3> code = h.KODMENY;
-  if (common::IsForeignCurrency(code) && double(h.KURZ) != 0 &&
-      !codelists::IsEuroLegacyCurrency(Trim(code.view()))) {
+  if (common::IsForeignCurrency(code) && double(h.KURZ) != 0 && !codelists::IsEuroLegacyCurrency(Trim(code.view()))) {
     cm.On = true;
     cm.Rate = double(h.KURZ);
     cm.Total = Round2(double(h.FAKTUKCS) / cm.Rate);

@@ -18,8 +18,7 @@ namespace orb::trade {
 namespace {
 
 bool NotDone(std::string_view service) {
-  WriteProgramLogLine(std::string(service) +
-                      std::string(" - neprovedeno: zásoby zatím nejsou k dispozici"_kam));
+  WriteProgramLogLine(std::string(service) + std::string(" - neprovedeno: zásoby zatím nejsou k dispozici"_kam));
   return false;
 }
 
@@ -253,20 +252,21 @@ std::string PeriodLines() {
 }
 
 std::string ItemLines(const std::string& store, const std::string& item) {
-  return std::string("              Sklad : \x01") + store + "\x01~" +
-         std::string("   Skladová položka : \x01"_kam) + item + "\x01";
+  return std::string("              Sklad : \x01") + store + "\x01~" + std::string("   Skladová položka : \x01"_kam) +
+         item + "\x01";
 }
 
 }  // namespace
 
 TStockServices::TStockServices()
     : FindHeader([](std::string_view, TStockMovementHeader&) { return NotDone("FindStockMovementHeader"); },
-        TStandIn{"StockServices()", "stock"}),
+                 TStandIn{"StockServices()", "stock"}),
       FindHeaderOfDocument(
           [](std::string_view, uint8_t, TStockMovementHeader&) { return NotDone("FindStockMovementHeader"); }),
       AddHeader([](const TStockMovementHeader&) { return NotDone("AddStockMovementHeader"); }),
-      UpdateHeader(
-          [](const TStockMovementHeader&, const TStockMovementHeader&) { return NotDone("UpdateStockMovementHeader"); }),
+      UpdateHeader([](const TStockMovementHeader&, const TStockMovementHeader&) {
+        return NotDone("UpdateStockMovementHeader");
+      }),
       DeleteHeader([](const TStockMovementHeader&) { return NotDone("DeleteStockMovementHeader"); }),
       CreateTransferDocument([](const TStockMovementHeader&, bool) { return NotDone("CreateTransferDocument"); }),
       ReadItem([](TStockItem&) { return NotDone("ReadStockItem"); }),
@@ -274,7 +274,8 @@ TStockServices::TStockServices()
       FindLineOfDocumentLine(
           [](uint8_t, std::string_view, TStockMovementLine&) { return NotDone("FindStockMovementLine"); }),
       AddLine([](const TStockMovementLine&, bool) { return NotDone("AddStockMovementLine"); }),
-      UpdateLine([](const TStockMovementLine&, const TStockMovementLine&) { return NotDone("UpdateStockMovementLine"); }),
+      UpdateLine(
+          [](const TStockMovementLine&, const TStockMovementLine&) { return NotDone("UpdateStockMovementLine"); }),
       UpdateStockItem([](TStockItem&, const TStockMovementLine&, double&) { return NotDone("UpdateStockItem"); }),
       MovementLineFromDocumentLine(
           [](double&, const TStockMovementLine&) { return NotDone("MovementLineFromDocumentLine"); }),
@@ -288,12 +289,14 @@ TStockServices::TStockServices()
         const double free = double(item.AKTUMNOZS) - double(item.REZERVACE);
         return free > 0 ? free : 0.0;
       }),
-      StockDocumentNumberDialog([](std::string&, std::string&) {
-        // The number proposed stays; the log says that it was not offered.
-        WriteProgramLogLine(
-            std::string("StockDocumentNumberDialog - neprovedeno: číslo dokladu zásob nebylo nabídnuto"_kam));
-        return true;
-      }, TStandIn{"StockServices().StockDocumentNumberDialog", "trade-documents"}),
+      StockDocumentNumberDialog(
+          [](std::string&, std::string&) {
+            // The number proposed stays; the log says that it was not offered.
+            WriteProgramLogLine(
+                std::string("StockDocumentNumberDialog - neprovedeno: číslo dokladu zásob nebylo nabídnuto"_kam));
+            return true;
+          },
+          TStandIn{"StockServices().StockDocumentNumberDialog", "trade-documents"}),
       ReopenFiles([] { NotDone("ReopenStockFiles"); }, TStandIn{"StockServices().ReopenFiles", "stock"}) {}
 
 TStockServices& StockServices() {
@@ -373,11 +376,13 @@ void PrepareStockMovementDocument(TTradeDocumentStoreRequest& r) {
     if (r.TestOnly && (I().Current.TYP_PREVOD == 1 || I().Current.TYP_PREVOD == 2)) {
       TStockMovementHeader existing{};
       if (S().FindHeader(I().Current.DOKLAD_ZAS.view(), existing)) {
-        const std::string text =
-            BoxedLineHook("Vazba na doklady převodu"_kam) + std::string("K dokladu byla vytvořena převodka : [\x01"_kam) +
-            Trimmed(existing.DOKLADPREV.view()) + "\x01], " +
-            std::string("která nebude aktualizována (opravena, zrušena).~"_kam) + "~" +
-            std::string("\x03" "Chcete pokračovat v akci?\x03"_kam);
+        const std::string text = BoxedLineHook("Vazba na doklady převodu"_kam) +
+                                 std::string("K dokladu byla vytvořena převodka : [\x01"_kam) +
+                                 Trimmed(existing.DOKLADPREV.view()) + "\x01], " +
+                                 std::string("která nebude aktualizována (opravena, zrušena).~"_kam) + "~" +
+                                 std::string(
+                                     "\x03"
+                                     "Chcete pokračovat v akci?\x03"_kam);
         if (!WarningQuestionHook(text)) {
           r.Failed = true;
           return;
@@ -386,7 +391,8 @@ void PrepareStockMovementDocument(TTradeDocumentStoreRequest& r) {
     }
     if (!S().FindHeaderOfDocument(I().Old.CISLOFA.view(), source, W().NewHeader)) {
       Fail(r, BoxedLineHook("Chyba souboru pohybů zásob"_kam) + std::string("Doklad zásob nenalezen.~"_kam) +
-                  std::string("\x02" "Aktualizace stavu skladu nemůže být provedena.\x02"_kam));
+                  std::string("\x02"
+                              "Aktualizace stavu skladu nemůže být provedena.\x02"_kam));
       return;
     }
     W().OldHeader = W().NewHeader;
@@ -394,8 +400,8 @@ void PrepareStockMovementDocument(TTradeDocumentStoreRequest& r) {
   if (r.StockOperation == 1) {
     S().NewMovementHeader(W().NewHeader);
     S().AssignStockDocumentNumber(W().NewHeader);
-    if (!r.TestOnly && HasStockLines(TradeDocumentLineBuffer().Allocated ? TradeDocumentLineBuffer().Lines.get()
-                                                                         : nullptr)) {
+    if (!r.TestOnly &&
+        HasStockLines(TradeDocumentLineBuffer().Allocated ? TradeDocumentLineBuffer().Lines.get() : nullptr)) {
       shell::InstallationRecord().StartDoklad = W().NewHeader.DOKLAD;
       if (shell::GlobalNumber("Zasoby_AutOdpis", "TestDokladuZasob") == 1) {
         std::string number = shell::InstallationRecord().StartDoklad.str();
@@ -499,7 +505,8 @@ void CheckStockPeriodCollision(TTradeDocumentStoreRequest& r) {
   }
   if (!WarningQuestionHook(BoxedLineHook("Období mimo rozsah"_kam) + PeriodLines() +
                            std::string("Období v dokladu je jiné než období aktuální.~"_kam) +
-                           std::string("\x03" "Chcete opravdu doklad uložit na disk ?\x03"_kam)))
+                           std::string("\x03"
+                                       "Chcete opravdu doklad uložit na disk ?\x03"_kam)))
     r.Failed = true;
 }
 
@@ -542,8 +549,7 @@ void ReportStockRefusal(TTradeDocumentStoreRequest& r) {
       r.ResultCode = 2;
       WarningHook(title + items + "~" + std::string("~Zrušení "_kam) + std::to_string(int(r.LineSlot)) +
                   std::string(". řádku by způsobilo u skladové položky nedovolený zůstatek ("_kam) +
-                  Quantity(r.StockShortfall) + ").~" + "~" +
-                  std::string("\x02Zrušení dokladu není možné.\x02"_kam));
+                  Quantity(r.StockShortfall) + ").~" + "~" + std::string("\x02Zrušení dokladu není možné.\x02"_kam));
       line = I().OldLine;
       break;
     default: break;
@@ -617,7 +623,8 @@ void FillMovementLineFromDocumentLine(const TDocumentLine& line, TStockMovementL
 }
 
 bool DuplicateStockItemInLines(std::string_view store, std::string_view item, int currentSlot, int lineCount) {
-  if ((common::IsBlankOrZero(store) && common::IsBlankOrZero(item)) || !StockItemNumberSettings().StockKept) return false;
+  if ((common::IsBlankOrZero(store) && common::IsBlankOrZero(item)) || !StockItemNumberSettings().StockKept)
+    return false;
   if (shell::StartOptions().DuplicateStockItemAllowed) return false;
   const TTradeDocumentLineBuffer& b = TradeDocumentLineBuffer();
   if (!b.Allocated) return false;
@@ -631,7 +638,8 @@ bool DuplicateStockItemInLines(std::string_view store, std::string_view item, in
 }
 
 bool HeaderStockItemInLines(std::string_view store, std::string_view item, int lineCount) {
-  if ((common::IsBlankOrZero(store) && common::IsBlankOrZero(item)) || !StockItemNumberSettings().StockKept) return false;
+  if ((common::IsBlankOrZero(store) && common::IsBlankOrZero(item)) || !StockItemNumberSettings().StockKept)
+    return false;
   const TTradeDocumentLineBuffer& b = TradeDocumentLineBuffer();
   if (!b.Allocated) return false;
   for (int slot = 1; slot <= std::min(lineCount, invoices::kMaxDocumentLines); ++slot) {
