@@ -24,7 +24,7 @@
 #include "records/shell/install_record.h"
 #include "shell/main/dispatcher.h"
 #include "records/shell/program_log.h"
-#include "shell/users/users.h"
+#include "records/shell/login_values.h"
 #include "common/amounts.h"
 #include "common/date_text.h"
 #include "common/number_text.h"

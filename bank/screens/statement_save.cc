@@ -21,7 +21,7 @@
 #include "recfile/save_unit.h"
 #include "records/shell/install_record.h"
 #include "records/shell/command_line.h"
-#include "shell/users/users.h"
+#include "records/shell/login_values.h"
 #include "common/amounts.h"
 #include "common/enum_names.h"
 #include "common/number_text.h"

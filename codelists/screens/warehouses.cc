@@ -12,7 +12,7 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "records/shell/file_names.h"
-#include "shell/users/users.h"
+#include "records/shell/login_values.h"
 #include "common/codepage.h"
 #include "common/number_text.h"
 #include "ui/entry/message_boxes.h"

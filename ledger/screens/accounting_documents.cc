@@ -16,7 +16,7 @@
 #include "records/shell/command_line.h"
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"
-#include "shell/users/users.h"
+#include "records/shell/login_values.h"
 #include "common/amounts.h"
 #include "common/codepage.h"
 #include "common/number_text.h"

@@ -21,7 +21,7 @@
 #include "shell/main/dispatcher.h"
 #include "shell/main/macros.h"
 #include "records/shell/folders.h"
-#include "shell/users/users.h"
+#include "records/shell/login_values.h"
 #include "common/page_header.h"
 #include "common/date_text.h"
 #include "common/dates.h"

@@ -46,10 +46,7 @@ void WithholdFromOthers(const std::string& stem) {
   }
 }
 
-TLoginValues& Values() {
-  static TLoginValues v;
-  return v;
-}
+TLoginValues& Values() { return LoginValues(); }
 
 TAccessFileState& FileState() {
   static TAccessFileState s;
@@ -231,7 +228,6 @@ THook<bool(std::string&)> LoginDialogHook{LoginWindow};
 THook<bool(std::string&)> AdminPasswordDialogHook{AdminWindow};
 THook<bool(const char*, std::string&)> EnvironmentHook{DefaultEnvironment};
 
-TLoginValues& LoginValues() { return Values(); }
 TAccessFileState& AccessFileState() { return FileState(); }
 
 void ResetUsers() {

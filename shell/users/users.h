@@ -30,6 +30,7 @@
 #include "base/le.h"
 #include "base/pstring.h"
 #include "recfile/record_file.h"
+#include "records/shell/login_values.h"
 #include "shell/users/access_rights.h"
 
 namespace orb::ui {
@@ -66,14 +67,7 @@ static_assert(offsetof(TAccessUser, Code) == 4 && offsetof(TAccessUser, Name) ==
               offsetof(TAccessUser, Version) == 1134 &&
               offsetof(TAccessUser, Warehouses) == 1137);
 
-// The login values.
-struct TLoginValues {
-  uint32_t CurrentUserCode = 0;
-  std::string CurrentUserName;
-  bool IsAdministrator = false;
-  std::string AllowedWarehouses = "0..99999";
-};
-TLoginValues& LoginValues();
+// The login values: records/shell/login_values.h.
 
 // The users file while it is open.
 struct TAccessFileState {

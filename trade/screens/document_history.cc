@@ -4,7 +4,7 @@
 #include <string>
 
 #include "codelists/screens/text_lines.h"
-#include "shell/users/users.h"
+#include "records/shell/login_values.h"
 #include "common/number_text.h"
 
 namespace orb::trade {
