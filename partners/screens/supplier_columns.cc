@@ -6,7 +6,7 @@
 #include "base/kamenicky.h"
 #include "codelists/core/code_list.h"
 #include "partners/screens/suppliers_dbf.h"
-#include "print/screens/report_cond.h"
+#include "print/core/report_cond.h"
 #include "recfile/key_encoders.h"
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"

@@ -8,7 +8,7 @@
 #include "partners/screens/price_list.h"
 #include "partners/screens/price_list_columns.h"
 #include "partners_fixture.h"
-#include "print/screens/report_gen.h"
+#include "print/core/report_gen.h"
 #include "recfile/key_encoders.h"
 
 namespace orb::partners::test {

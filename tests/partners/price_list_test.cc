@@ -12,7 +12,7 @@
 #include "codelists/screens/orders.h"
 #include "partners/screens/packaging.h"
 #include "partners/screens/partners_init.h"
-#include "print/screens/report_gen.h"
+#include "print/core/report_gen.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
 #include "partners/screens/price_corrections.h"
