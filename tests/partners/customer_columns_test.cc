@@ -2,7 +2,7 @@
 // the answers of each kind of column, the reset and normalised condition
 // bounds that accept every customer, and one golden report over three
 // customers grouped by their ABC class, printed to the list file.
-#include "partners/screens/customer_columns.h"
+#include "partners/core/customer_columns.h"
 
 #include <sys/stat.h>
 

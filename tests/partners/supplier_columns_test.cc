@@ -8,7 +8,7 @@
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
-#include "partners/screens/supplier_columns.h"
+#include "partners/core/supplier_columns.h"
 #include "partners_fixture.h"
 #include "print/core/header_form.h"
 #include "print/core/report_cond.h"

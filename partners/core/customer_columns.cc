@@ -1,4 +1,4 @@
-#include "partners/screens/customer_columns.h"
+#include "partners/core/customer_columns.h"
 
 #include <array>
 #include <cstring>
