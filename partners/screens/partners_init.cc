@@ -8,7 +8,8 @@
 #include "partners/screens/customer_register.h"
 #include "partners/core/customers_dbf.h"
 #include "partners/core/customers.h"
-#include "partners/screens/partner_analysis.h"
+#include "partners/core/partner_analysis.h"
+#include "partners/screens/partner_analysis_dialog.h"
 #include "partners/screens/packaging.h"
 #include "partners/core/price_corrections.h"
 #include "partners/core/price_list.h"
@@ -47,6 +48,7 @@ void RegisterStockStandInSets() {
 }  // namespace
 
 void InitPartners() {
+  StorePartnerAnalysisScreen();
   InitPartnerAnalysisUnit();
   InitCustomerUnit();
   InstallDocumentPartnerPick();

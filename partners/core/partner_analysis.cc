@@ -1,4 +1,4 @@
-#include "partners/screens/partner_analysis.h"
+#include "partners/core/partner_analysis.h"
 
 #include <cmath>
 #include <algorithm>
@@ -11,7 +11,6 @@
 #include "base/program_hooks.h"
 #include "records/partners/list_state.h"
 #include "platform/clock.h"
-#include "platform/console.h"
 #include "platform/file.h"
 #include "print/core/report_output.h"
 #include "print/core/viewer.h"
@@ -372,7 +371,7 @@ THook<TPartnerAnalysisSource&()> PartnerAnalysisSourceHook{[]() -> TPartnerAnaly
                                                            TStandIn{"PartnerAnalysisSourceHook", "trade-documents"}};
 
 TPartnerAnalysisUi::TPartnerAnalysisUi()
-    : Dialog([](TPartnerAnalysisSettings& s) { return PartnerAnalysisDialog(s); }),
+    : Dialog([](TPartnerAnalysisSettings& s) { return PartnerAnalysisScreen().Dialog(s); }),
       ProgressOpen([](std::string_view title, std::string_view line3) {
         progress::Open(title);
         progress::SetLine3(line3);
@@ -385,10 +384,15 @@ TPartnerAnalysisUi::TPartnerAnalysisUi()
       WaitForKey([](uint32_t start) {
         progress::Open(kTitle);
         progress::ShowTotalTime("", start, true);
-        platform::ReadKeyWord();
+        PartnerAnalysisScreen().WaitForKey();
         progress::Close();
       }),
       ViewProtocol([](std::string_view name) { print::ViewReport(name); }) {}
+
+TPartnerAnalysisScreen& PartnerAnalysisScreen() {
+  static TPartnerAnalysisScreen s;
+  return s;
+}
 
 TPartnerAnalysisUi& PartnerAnalysisUi() {
   static TPartnerAnalysisUi u;

@@ -8,6 +8,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -82,7 +83,17 @@ class TPartnerAnalysisSource {
 // trade-document module installs its own.
 extern THook<TPartnerAnalysisSource&()> PartnerAnalysisSourceHook;
 
-// What the run shows and asks; replaced by the tests.
+// What the screens store (partners/screens/partner_analysis_dialog.cc, when
+// they are linked in): the settings dialog and the wait for a key after the
+// run. Without them the dialog is not confirmed and no key is awaited.
+struct TPartnerAnalysisScreen {
+  std::function<bool(TPartnerAnalysisSettings&)> Dialog{[](TPartnerAnalysisSettings&) { return false; }};
+  std::function<void()> WaitForKey{[] {}};
+};
+TPartnerAnalysisScreen& PartnerAnalysisScreen();
+
+// What the run shows and asks; replaced by the tests. Default: the dialog
+// and the key wait of PartnerAnalysisScreen, the progress window.
 struct TPartnerAnalysisUi {
   // The settings dialog: true when confirmed (it has then saved them).
   THook<bool(TPartnerAnalysisSettings&)> Dialog;
@@ -119,8 +130,6 @@ TPartnerAnalysisResult RunPartnerAnalysis();
 // next command 41 (print) when the user asks for the results.
 void RunPartnerAnalysisCommand(recfile::TRecordFile* table);
 
-// The dialog "Analýza dat obchodních partnerů"; true when confirmed.
-bool PartnerAnalysisDialog(TPartnerAnalysisSettings& s);
 // The check after every field of the dialog.
 void CheckPartnerAnalysisForm(TPartnerAnalysisSettings& s, const int32_t (&recordCounts)[kAnalysisSources],
                               int32_t& recordsToProcess);
