@@ -16,7 +16,7 @@
 #include "codelists/screens/dimension_texts.h"
 #include "invoices/screens/invoice_arithmetic.h"
 #include "partners/core/customers.h"
-#include "print/screens/print_choice.h"
+#include "print/screens/print_choice_screen.h"
 #include "print/core/report_output.h"
 #include "recfile/marks.h"
 #include "recfile/rebuild.h"

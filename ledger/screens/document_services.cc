@@ -5,7 +5,7 @@
 #include "base/kamenicky.h"
 #include "base/le.h"
 #include "base/program_hooks.h"
-#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/core/chart_of_accounts.h"
 #include "codelists/core/normalisers.h"
 #include "ledger/screens/account_links.h"
 #include "ledger/screens/document_editor.h"

@@ -5,7 +5,8 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "partners/screens/partner_analysis.h"
+#include "partners/screens/partner_analysis_dialog.h"
+#include "platform/console.h"
 #include "common/amount_pictures.h"
 #include "common/date_text.h"
 #include "ui/entry/dialogs.h"
@@ -144,5 +145,16 @@ bool PartnerAnalysisDialog(TPartnerAnalysisSettings& s) {
   SaveAnalysisHook(s);
   return true;
 }
+
+void StorePartnerAnalysisScreen() {
+  TPartnerAnalysisScreen& w = PartnerAnalysisScreen();
+  w.Dialog = PartnerAnalysisDialog;
+  w.WaitForKey = [] { platform::ReadKeyWord(); };
+}
+
+namespace {
+// Whoever links the screens sees the analysis' dialog.
+const bool kPartnerAnalysisScreenStored = (StorePartnerAnalysisScreen(), true);
+}  // namespace
 
 }  // namespace orb::partners

@@ -2,15 +2,18 @@
 #include "base/stand_ins.h"
 #include "partners/screens/document_partner_pick.h"
 
-#include "partners/screens/countries.h"
-#include "partners/screens/customer_columns.h"
+#include "partners/core/countries.h"
+#include "partners/screens/countries_list.h"
+#include "partners/core/customer_columns.h"
 #include "partners/screens/customer_register.h"
 #include "partners/core/customers_dbf.h"
 #include "partners/core/customers.h"
-#include "partners/screens/partner_analysis.h"
+#include "partners/core/partner_analysis.h"
+#include "partners/screens/partner_analysis_dialog.h"
 #include "partners/screens/packaging.h"
-#include "partners/screens/price_corrections.h"
-#include "partners/screens/price_list.h"
+#include "partners/core/price_corrections.h"
+#include "partners/core/price_list.h"
+#include "partners/screens/price_list_screens.h"
 #include "partners/screens/small_lists.h"
 #include "partners/screens/supplier_register.h"
 #include "partners/core/suppliers.h"
@@ -45,6 +48,7 @@ void RegisterStockStandInSets() {
 }  // namespace
 
 void InitPartners() {
+  StorePartnerAnalysisScreen();
   InitPartnerAnalysisUnit();
   InitCustomerUnit();
   InstallDocumentPartnerPick();

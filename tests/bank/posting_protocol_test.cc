@@ -13,12 +13,12 @@
 #include <fstream>
 
 #include "platform/keys.h"
-#include "print/screens/print_choice.h"
+#include "print/screens/print_choice_screen.h"
 #include "base/tool_run.h"
 #include "partners/core/customers.h"
 #include "platform/file.h"
 #include "print/core/report_output.h"
-#include "print/screens/viewer.h"
+#include "print/screens/viewer_screen.h"
 #include "recfile/marks.h"
 #include "recfile/rebuild.h"
 #include "records/shell/file_names.h"

@@ -5,7 +5,8 @@
 // missing line (and an earlier protocol left alone by a clean run), a stop,
 // the stand-in source without documents, and the settings the dialog
 // writes to F_ANASUB.INI.
-#include "partners/screens/partner_analysis.h"
+#include "partners/core/partner_analysis.h"
+#include "partners/screens/partner_analysis_dialog.h"
 
 #include <sys/stat.h>
 

@@ -5,7 +5,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/core/chart_of_accounts.h"
 #include "codelists/screens/code_list_browse.h"
 #include "codelists/screens/dimension_texts.h"
 #include "invoices/screens/document_reversal.h"
@@ -13,7 +13,7 @@
 #include "invoices/screens/received_posting_documents.h"
 #include "invoices/screens/vat_settings.h"
 #include "print/core/report_output.h"
-#include "print/screens/viewer.h"
+#include "print/core/viewer.h"
 #include "recfile/engine_status.h"
 #include "recfile/marks.h"
 #include "recfile/open_close.h"
