@@ -2,7 +2,7 @@
 
 #include "base/kamenicky.h"
 #include "base/stand_ins.h"
-#include "codelists/screens/global_register.h"
+#include "codelists/core/global_register.h"
 #include "records/codelists/normalisers.h"
 #include "recfile/record_file.h"
 #include "records/shell/global_settings.h"

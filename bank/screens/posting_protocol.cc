@@ -13,7 +13,7 @@
 #include "base/stand_ins.h"
 #include "codelists/core/code_list.h"
 #include "codelists/core/account_kinds.h"
-#include "codelists/screens/dimension_texts.h"
+#include "codelists/core/dimension_texts.h"
 #include "invoices/screens/invoice_arithmetic.h"
 #include "partners/core/customers.h"
 #include "print/screens/print_choice_screen.h"

@@ -5,7 +5,7 @@
 #include "base/stand_ins.h"
 #include "closing/screens/monthly_processing.h"
 #include "closing/screens/period_closing.h"
-#include "codelists/screens/exchange_rates.h"
+#include "codelists/core/exchange_rates.h"
 #include "ledger/screens/accounting_documents.h"
 #include "ledger/core/link_fields.h"
 #include "platform/file.h"

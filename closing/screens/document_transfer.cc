@@ -7,7 +7,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/core/account_kinds.h"
-#include "codelists/screens/currencies.h"
+#include "codelists/core/currencies.h"
 #include "ledger/screens/accounting_documents.h"
 #include "ledger/screens/document_currency.h"
 #include "ledger/core/link_files.h"

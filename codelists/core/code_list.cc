@@ -17,9 +17,16 @@
 namespace orb::codelists {
 
 THook<std::array<uint8_t, 17>()> CodeListBrowseColoursHook{[] { return std::array<uint8_t, 17>{}; }};
-THook<void(recfile::TRecordFile*, int32_t)> MarkCountFrameHook{[](recfile::TRecordFile*, int32_t) {}};
+THook<void(recfile::TRecordFile*, const std::string&, bool)> BrowseFrameInfoHook{
+    [](recfile::TRecordFile*, const std::string&, bool) {}};
 
-void ShowMarkCount(recfile::TRecordFile* file, int32_t count) { MarkCountFrameHook(file, count); }
+void ShowBrowseFrameInfo(recfile::TRecordFile* file, const std::string& text, bool flag) {
+  if (file != nullptr && file->BrowseWindow != nullptr) BrowseFrameInfoHook(file, text, flag);
+}
+
+void ShowMarkCount(recfile::TRecordFile* file, int32_t count) {
+  ShowBrowseFrameInfo(file, MarkCountText(count), count > 0);
+}
 
 std::string MarkCountText(int32_t count) { return Centre(std::to_string(count), 4); }
 

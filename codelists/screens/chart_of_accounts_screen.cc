@@ -6,7 +6,7 @@
 #include "codelists/core/normalisers.h"
 #include "codelists/core/synthetic_accounts.h"
 #include "codelists/screens/code_list_browse.h"
-#include "codelists/screens/dimension_texts.h"
+#include "codelists/core/dimension_texts.h"
 #include "codelists/screens/synthetic_accounts_screen.h"
 #include "common/codepage.h"
 #include "common/currency.h"

@@ -15,8 +15,8 @@
 
 namespace orb::codelists {
 
-// Draws it on the frame of a list that shows (the flag: some are marked);
-// stored in MarkCountFrameHook at the module's start-up.
+// Draws the mark counter on the frame of a list that shows (the flag: some
+// are marked).
 void DrawMarkCount(recfile::TRecordFile* file, int32_t count);
 
 // The family browse: the list window, its rows and heading by the current

@@ -5,19 +5,27 @@
 #include "base/stand_ins.h"
 #include "codelists/core/code_list.h"
 #include "codelists/screens/code_list_browse.h"
-#include "codelists/screens/dimension_texts.h"
-#include "codelists/screens/global_register.h"
+#include "codelists/core/dimension_texts.h"
+#include "codelists/core/global_register.h"
+#include "codelists/screens/global_register_screen.h"
 #include "codelists/screens/machines.h"
 #include "codelists/core/selection_limits.h"
-#include "codelists/screens/text_lines.h"
+#include "codelists/core/text_lines.h"
 #include "print/core/print_form.h"
 #include "shell/main/desk_functions.h"
 #include "shell/main/dispatcher.h"
+#include "shell/main/menu_tree.h"
 #include "shell/startup/startup.h"
 #include "common/group_totals.h"
 #include "ui/kit/colors.h"
+#include "ui/lists/browser_rows.h"
 
 namespace orb::codelists {
+
+void InstallDimensionTexts() {
+  shell::DimensionTextHook.Set([](int c) { return GetDimensionText(c); });
+  shell::DimensionPluralHook.Set([](int n) { return GetDimensionPlural(n); });
+}
 
 namespace {
 constexpr int kMachinesSlot = 2;  // cost centres, performances, machines, plots, orders, OJ2
@@ -55,7 +63,8 @@ void RegisterCodeListsModule() {
   // the modules' start-up.
   CodeListBrowseColoursHook.Set([] { return ui::ColorSets().BrowseColors; });
   // The lists' mark procedures show their counters on the browse frame.
-  MarkCountFrameHook.Set(DrawMarkCount);
+  BrowseFrameInfoHook.Set(
+      [](recfile::TRecordFile* file, const std::string& text, bool flag) { ui::DrawBrowseFrameInfo(file, text, flag); });
   shell::AddModuleInit(shell::isModules, "code lists", InitCodeLists);
   shell::AddModuleInit(shell::isMainScreen, "code lists after commands", FreeDimensionTextsAfterCommands);
 }

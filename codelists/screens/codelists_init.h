@@ -7,6 +7,8 @@
 namespace orb::codelists {
 
 void InitCodeLists();
+// Stores the dimension texts in the shell's menu hooks.
+void InstallDimensionTexts();
 // Registers InitCodeLists with the program's start-up (the modules stage)
 // and, after the main loop's own (register it after the main loop), the
 // fresh reading of the dimension texts after every command.

@@ -1,7 +1,9 @@
 #include "codelists/screens/currencies_init.h"
 
-#include "codelists/screens/currencies.h"
-#include "codelists/screens/exchange_rates.h"
+#include "codelists/core/currencies.h"
+#include "codelists/screens/currencies_screen.h"
+#include "codelists/core/exchange_rates.h"
+#include "codelists/screens/exchange_rates_screen.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
 #include "shell/startup/startup.h"
@@ -9,6 +11,7 @@
 namespace orb::codelists {
 
 void InitCurrencyModule() {
+  StoreExchangeRateHooks();
   shell::RegisterFileSet(
       "CUR",
       [](const shell::TFileSetRef&) {

@@ -8,7 +8,7 @@
 #include "codelists/screens/code_list_browse.h"
 #include "codelists/screens/cost_centres.h"
 #include "codelists/screens/performances.h"
-#include "codelists/screens/dimension_texts.h"
+#include "codelists/core/dimension_texts.h"
 #include "exchange/core/dbf_exchange.h"
 #include "recfile/engine_status.h"
 #include "recfile/marks.h"

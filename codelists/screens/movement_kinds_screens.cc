@@ -7,7 +7,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/screens/code_list_browse.h"
-#include "codelists/screens/dimension_texts.h"
+#include "codelists/core/dimension_texts.h"
 #include "codelists/screens/material_groups.h"
 #include "codelists/screens/movement_kinds.h"
 #include "codelists/screens/set_fields.h"

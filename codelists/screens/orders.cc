@@ -2,7 +2,7 @@
 
 #include "base/kamenicky.h"
 #include "codelists/screens/cost_centres.h"
-#include "codelists/screens/dimension_texts.h"
+#include "codelists/core/dimension_texts.h"
 #include "codelists/screens/machines.h"
 #include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"

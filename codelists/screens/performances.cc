@@ -6,7 +6,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/screens/cost_centres.h"
-#include "codelists/screens/dimension_texts.h"
+#include "codelists/core/dimension_texts.h"
 #include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
 #include "recfile/record_ops.h"

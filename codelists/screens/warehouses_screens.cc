@@ -5,7 +5,7 @@
 #include "base/kamenicky.h"
 #include "codelists/screens/code_list_browse.h"
 #include "codelists/screens/cost_centres.h"
-#include "codelists/screens/dimension_texts.h"
+#include "codelists/core/dimension_texts.h"
 #include "codelists/screens/stock_list_screens.h"
 #include "codelists/screens/warehouses.h"
 #include "records/shell/install_record.h"

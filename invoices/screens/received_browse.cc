@@ -9,7 +9,7 @@
 
 #include "base/kamenicky.h"
 #include "codelists/screens/code_list_browse.h"
-#include "codelists/screens/dimension_texts.h"
+#include "codelists/core/dimension_texts.h"
 #include "records/shell/install_record.h"
 #include "common/amount_pictures.h"
 #include "common/amounts.h"

@@ -10,7 +10,8 @@
 #include "base/pstring.h"
 #include "codelists/core/chart_of_accounts.h"
 #include "codelists/screens/chart_of_accounts_screen.h"
-#include "codelists/screens/currencies.h"
+#include "codelists/core/currencies.h"
+#include "codelists/screens/currencies_screen.h"
 #include "codelists/core/normalisers.h"
 #include "common/number_text.h"
 

@@ -11,7 +11,7 @@
 #include "codelists/screens/code_list_browse.h"
 #include "codelists/screens/cost_centres_lists.h"
 #include "records/codelists/currencies.h"
-#include "codelists/screens/dimension_texts.h"
+#include "codelists/core/dimension_texts.h"
 #include "invoices/screens/received_invoice_form.h"
 #include "invoices/screens/invoice_arithmetic.h"
 #include "invoices/screens/received_invoice_access.h"

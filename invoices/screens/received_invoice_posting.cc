@@ -12,7 +12,7 @@
 #include "codelists/screens/machines.h"
 #include "codelists/screens/orders.h"
 #include "codelists/screens/plots.h"
-#include "codelists/screens/dimension_texts.h"
+#include "codelists/core/dimension_texts.h"
 #include "codelists/core/normalisers.h"
 #include "invoices/screens/invoice_arithmetic.h"
 #include "invoices/screens/received_invoice_fields.h"

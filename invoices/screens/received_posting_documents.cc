@@ -4,7 +4,7 @@
 #include "base/program_hooks.h"
 #include "codelists/core/chart_of_accounts.h"
 #include "codelists/screens/code_list_browse.h"
-#include "codelists/screens/dimension_texts.h"
+#include "codelists/core/dimension_texts.h"
 #include "invoices/screens/received_book.h"
 #include "print/core/report_output.h"
 #include "print/core/viewer.h"

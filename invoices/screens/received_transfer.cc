@@ -5,7 +5,7 @@
 #include "closing/screens/document_transfer.h"
 #include "closing/screens/monthly_processing.h"
 #include "codelists/core/account_kinds.h"
-#include "codelists/screens/currencies.h"
+#include "codelists/core/currencies.h"
 #include "invoices/screens/received_invoice.h"
 #include "invoices/screens/received_invoice_vat.h"
 #include "invoices/screens/vat_settings.h"

@@ -4,7 +4,7 @@
 #include "base/progress.h"
 #include "codelists/core/account_kinds.h"
 #include "codelists/core/account_set_expr.h"
-#include "codelists/screens/dimension_texts.h"
+#include "codelists/core/dimension_texts.h"
 #include "ledger/core/ledger_posting.h"
 #include "ledger/screens/report_conditions_dialogs.h"
 #include "ledger/screens/ledger_report_run.h"

@@ -4,7 +4,7 @@
 
 #include "base/kamenicky.h"
 #include "codelists/core/account_kinds.h"
-#include "codelists/screens/dimension_texts.h"
+#include "codelists/core/dimension_texts.h"
 #include "ledger/core/accounting_documents_services.h"
 #include "records/shell/install_record.h"
 #include "common/amounts.h"

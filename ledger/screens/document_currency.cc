@@ -6,7 +6,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/core/account_kinds.h"
-#include "codelists/screens/exchange_rates.h"
+#include "codelists/core/exchange_rates.h"
 #include "ledger/screens/account_links.h"
 #include "ledger/screens/document_services.h"
 #include "records/shell/install_record.h"

@@ -31,7 +31,7 @@
 #include "ui/kit/colors.h"
 #include "ui/kit/kit_window.h"
 #include "platform/console.h"
-#include "codelists/screens/dimension_texts.h"
+#include "codelists/core/dimension_texts.h"
 #include "ui/entry/entry_screen.h"
 #include "common/number_text.h"
 #include "common/period_checks.h"

@@ -3,7 +3,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/core/account_set_expr.h"
-#include "codelists/screens/dimension_texts.h"
+#include "codelists/core/dimension_texts.h"
 #include "records/ledger/link_record.h"
 #include "records/shell/install_record.h"
 #include "records/shell/file_names.h"

@@ -9,7 +9,7 @@
 #include "base/kamenicky.h"
 #include "codelists/core/account_kinds.h"
 #include "codelists/core/account_set_expr.h"
-#include "codelists/screens/global_register.h"
+#include "codelists/core/global_register.h"
 #include "codelists/core/normalisers.h"
 #include "records/shell/global_settings.h"
 #include "records/shell/install_record.h"

@@ -7,7 +7,7 @@
 #include "codelists/core/account_kinds.h"
 #include "codelists/core/account_set_expr.h"
 #include "codelists/screens/cost_centres.h"
-#include "codelists/screens/dimension_texts.h"
+#include "codelists/core/dimension_texts.h"
 #include "codelists/screens/machines.h"
 #include "codelists/screens/oj2_units.h"
 #include "codelists/screens/orders.h"

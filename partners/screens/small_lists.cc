@@ -4,7 +4,7 @@
 #include "base/kamenicky.h"
 #include "base/stand_ins.h"
 #include "codelists/screens/code_list_browse.h"
-#include "codelists/screens/dimension_texts.h"
+#include "codelists/core/dimension_texts.h"
 #include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
 #include "recfile/engine_status.h"

@@ -8,7 +8,7 @@
 #include "base/program_hooks.h"
 #include "codelists/core/account_kinds.h"
 #include "codelists/core/chart_of_accounts.h"
-#include "codelists/screens/currencies.h"
+#include "codelists/core/currencies.h"
 #include "receivables/screens/saldo_corrections.h"
 #include "receivables/core/saldo_files.h"
 #include "recfile/engine_status.h"

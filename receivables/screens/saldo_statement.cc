@@ -14,7 +14,7 @@
 #include "codelists/core/account_kinds.h"
 #include "codelists/core/account_set_expr.h"
 #include "codelists/core/chart_of_accounts.h"
-#include "codelists/screens/currencies.h"
+#include "codelists/core/currencies.h"
 #include "codelists/core/synthetic_accounts.h"
 #include "partners/core/customers.h"
 #include "partners/core/suppliers.h"

@@ -16,7 +16,7 @@
 #include "apps/program_modules.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/screens/global_register.h"
+#include "codelists/core/global_register.h"
 #include "platform/console.h"
 #include "platform/console_headless.h"
 #include "recfile/open_close.h"

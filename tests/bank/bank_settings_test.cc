@@ -4,7 +4,7 @@
 #include "bank/screens/bank_settings.h"
 #include "bank/screens/bank_settings_dialog.h"
 #include "bank_fixture.h"
-#include "codelists/screens/global_register.h"
+#include "codelists/core/global_register.h"
 #include "platform/keys.h"
 #include "records/shell/global_settings.h"
 

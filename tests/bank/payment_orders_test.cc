@@ -5,7 +5,7 @@
 // no date read back as 0.
 #include "bank_fixture.h"
 #include "codelists/core/account_sets.h"
-#include "codelists/screens/dimension_texts.h"
+#include "codelists/core/dimension_texts.h"
 #include "exchange/core/dbf_file.h"
 #include "exchange/core/dbf_settings.h"
 #include "common/codepage.h"

@@ -3,7 +3,7 @@
 // and the payment tolerance.
 #include "statement_fixture.h"
 
-#include "codelists/screens/exchange_rates.h"
+#include "codelists/core/exchange_rates.h"
 #include "invoices/screens/document_dates.h"
 #include "records/shell/global_settings.h"
 

@@ -7,7 +7,7 @@
 #include "closing/screens/closing_module.h"
 
 #include "closing/screens/closing_settings.h"
-#include "codelists/screens/global_register.h"
+#include "codelists/core/global_register.h"
 #include "platform/keys.h"
 #include "records/shell/global_settings.h"
 #include "transfer_fixture.h"

@@ -9,7 +9,7 @@
 // built yet.
 #include <cmath>
 
-#include "codelists/screens/currencies.h"
+#include "codelists/core/currencies.h"
 #include "ledger/screens/document_currency.h"
 #include "transfer_fixture.h"
 #include "base/progress.h"

@@ -13,7 +13,7 @@
 
 #include "base/kamenicky.h"
 #include "codelists/core/chart_of_accounts.h"
-#include "codelists/screens/dimension_texts.h"
+#include "codelists/core/dimension_texts.h"
 #include "ledger/screens/account_cards.h"
 #include "platform/file.h"
 #include "run_fixture.h"

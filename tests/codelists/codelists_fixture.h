@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "codelists/screens/code_list_browse.h"
-#include "codelists/screens/dimension_texts.h"
-#include "codelists/screens/global_register.h"
+#include "codelists/core/dimension_texts.h"
+#include "codelists/core/global_register.h"
 #include "codelists/screens/cost_centres.h"
 #include "codelists/screens/machines.h"
 #include "codelists/screens/oj2_units.h"
 #include "codelists/screens/orders.h"
 #include "codelists/screens/performances.h"
 #include "codelists/screens/plots.h"
-#include "codelists/screens/text_lines.h"
+#include "codelists/core/text_lines.h"
 #include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
 #include "exchange/core/dbf_settings.h"

@@ -7,8 +7,9 @@
 #include <sstream>
 
 #include "base/tool_run.h"
-#include "codelists/screens/currencies.h"
-#include "codelists/screens/exchange_rates.h"
+#include "codelists/core/currencies.h"
+#include "codelists/core/exchange_rates.h"
+#include "codelists/screens/exchange_rates_screen.h"
 #include "codelists_fixture.h"
 #include "recfile/key_encoders.h"
 #include "recfile/open_close.h"
@@ -31,8 +32,10 @@ class CurrenciesTest : public TCodeListTest {
     common::InitCurrencyHelpers();
     common::PeriodSettings.ucetniObdobi = "03-05";
     WarningHook.Set([this](std::string_view t) { warnings.push_back(PlainMessageText(t)); });
+    StoreExchangeRateHooks();  // the balance-day import asks the shell's password
   }
   void TearDown() override {
+    BalanceDayImportPasswordHook.Reset();
     CloseAllRateLists();
     CloseCurrencies();
     ExchangeRates().ReadOnly = false;

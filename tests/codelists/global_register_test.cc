@@ -9,6 +9,7 @@
 
 #include "base/tool_run.h"
 #include "codelists/screens/codelists_init.h"
+#include "codelists/screens/global_register_screen.h"
 #include "codelists/core/selection_limits.h"
 #include "codelists_fixture.h"
 #include "recfile/engine_status.h"

@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "codelists/screens/global_register.h"
+#include "codelists/core/global_register.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_file.h"

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <tuple>
 
-#include "codelists/screens/exchange_rates.h"
+#include "codelists/core/exchange_rates.h"
 #include "ledger/screens/document_currency.h"
 #include "ledger/screens/document_save.h"
 #include "ledger/screens/document_services.h"

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "base/program_hooks.h"
-#include "codelists/screens/global_register.h"
+#include "codelists/core/global_register.h"
 #include "records/shell/global_settings.h"
 #include "ledger/documents_fixture.h"
 #include "records/ledger/link_record.h"

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "base/kamenicky.h"
-#include "codelists/screens/currencies.h"
+#include "codelists/core/currencies.h"
 #include "codelists/screens/currencies_init.h"
 #include "partners/screens/partners_init.h"
 #include "partners_fixture.h"

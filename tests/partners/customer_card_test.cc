@@ -9,7 +9,7 @@
 #include "base/program_hooks.h"
 #include "codelists/core/chart_of_accounts.h"
 #include "codelists/screens/chart_of_accounts_screen.h"
-#include "codelists/screens/currencies.h"
+#include "codelists/core/currencies.h"
 #include "partners/screens/customer_card.h"
 #include "partners/screens/customer_register.h"
 #include "partners/screens/partners_init.h"

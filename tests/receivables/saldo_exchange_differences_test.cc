@@ -14,8 +14,8 @@
 #include "receivables/screens/receivables_init.h"
 #include "records/shell/global_settings.h"
 #include "common/dates.h"
-#include "codelists/screens/currencies.h"
-#include "codelists/screens/exchange_rates.h"
+#include "codelists/core/currencies.h"
+#include "codelists/core/exchange_rates.h"
 #include "receivables/screens/saldo_exchange_differences.h"
 #include "common/periods.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "codelists/screens/currencies.h"
+#include "codelists/core/currencies.h"
 #include "platform/keys.h"
 #include "print/core/report_output.h"
 #include "print/screens/viewer_screen.h"

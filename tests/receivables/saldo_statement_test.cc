@@ -8,7 +8,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/screens/currencies.h"
+#include "codelists/core/currencies.h"
 #include "receivables/screens/saldo_fill.h"
 #include "receivables/screens/saldo_statement.h"
 #include "recfile/rebuild.h"

@@ -12,7 +12,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/screens/text_lines.h"
+#include "codelists/core/text_lines.h"
 #include "platform/file.h"
 #include "platform/keys.h"
 #include "recfile/record_ops.h"

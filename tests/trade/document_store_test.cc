@@ -12,7 +12,7 @@
 
 #include "base/kamenicky.h"
 #include "trade_fixture.h"
-#include "codelists/screens/text_lines.h"
+#include "codelists/core/text_lines.h"
 #include "invoices/screens/document_reversal.h"
 #include "invoices/screens/received_invoice_payment.h"
 #include "recfile/marks.h"

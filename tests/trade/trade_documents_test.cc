@@ -10,7 +10,7 @@
 
 #include "base/kamenicky.h"
 #include "trade_fixture.h"
-#include "codelists/screens/text_lines.h"
+#include "codelists/core/text_lines.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"

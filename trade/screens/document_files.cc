@@ -7,7 +7,7 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/screens/text_lines.h"
+#include "codelists/core/text_lines.h"
 #include "invoices/screens/document_currency.h"
 #include "invoices/core/document_line.h"
 #include "invoices/screens/document_reversal.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "codelists/screens/text_lines.h"
+#include "codelists/core/text_lines.h"
 #include "records/shell/login_values.h"
 #include "common/number_text.h"
 

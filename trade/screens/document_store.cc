@@ -5,7 +5,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/screens/text_lines.h"
+#include "codelists/core/text_lines.h"
 #include "invoices/screens/document_reversal.h"
 #include "invoices/screens/received_invoice_payment.h"
 #include "print/core/report_output.h"

@@ -10,7 +10,7 @@
 #include "codelists/screens/chart_of_accounts_screen.h"
 #include "codelists/core/code_list.h"
 #include "codelists/screens/cost_centres.h"
-#include "codelists/screens/dimension_texts.h"
+#include "codelists/core/dimension_texts.h"
 #include "codelists/screens/machines.h"
 #include "codelists/screens/orders.h"
 #include "codelists/screens/plots.h"

@@ -7,7 +7,7 @@
 #include "base/program_hooks.h"
 #include "codelists/core/chart_of_accounts.h"
 #include "codelists/screens/code_list_browse.h"
-#include "codelists/screens/dimension_texts.h"
+#include "codelists/core/dimension_texts.h"
 #include "invoices/screens/document_reversal.h"
 #include "invoices/screens/received_book.h"
 #include "invoices/screens/received_posting_documents.h"

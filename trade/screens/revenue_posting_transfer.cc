@@ -7,7 +7,7 @@
 #include "base/kamenicky.h"
 #include "closing/screens/document_transfer.h"
 #include "codelists/core/account_kinds.h"
-#include "codelists/screens/currencies.h"
+#include "codelists/core/currencies.h"
 #include "invoices/screens/document_reversal.h"
 #include "invoices/screens/received_transfer.h"
 #include "invoices/screens/vat_settings.h"

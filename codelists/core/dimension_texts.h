@@ -71,7 +71,4 @@ std::string CodeThird(std::string_view text);
 // when the value is not empty.
 bool PrintVariableValue(std::string_view name, std::string_view format, std::string& value);
 
-// Stores the texts in the shell's menu hooks.
-void InstallDimensionTexts();
-
 }  // namespace orb::codelists

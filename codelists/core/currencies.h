@@ -3,7 +3,8 @@
 // validity and, for a currency replaced by another one, the target code and
 // the conversion coefficient. Besides the list the euro conversion of the
 // twelve legacy currencies of the euro area: the legacy test, the decision
-// whether a document of a period is converted and its result texts.
+// whether a document of a period is converted and its result texts. The
+// browse, form and field check are in codelists/screens/currencies_screen.h.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +15,6 @@
 #include "base/real48.h"
 #include "recfile/record_file.h"
 #include "records/codelists/currencies.h"
-#include "ui/entry/entry_screen.h"
 
 namespace orb::codelists {
 
@@ -68,14 +68,5 @@ void PrintCurrencyListHeader();
 bool PrintCurrencyListLine(recfile::TRecordFile* file, const uint8_t* record);
 // The browser's frame counter: " Vybráno : " + count + " vět" + ending.
 std::string CurrencyMarkCountText(int32_t count);
-
-bool BrowseCurrencies(recfile::TRecordFile* file, bool selectMode);
-uint8_t EditCurrencyRecord(recfile::TRecordFile* file, bool separateWindow, bool existing);
-// The check of a currency-code field of any entry screen: the list is
-// opened for the check when it is closed.
-bool ValidateCurrencyCode(ui::TEntryField& field, uint8_t& code, std::string& message);
-
-// Menu command 415: the currencies with the used rate lists open.
-void RunCurrencyListCommand();
 
 }  // namespace orb::codelists

@@ -1,4 +1,4 @@
-#include "codelists/screens/dimension_texts.h"
+#include "codelists/core/dimension_texts.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,11 +9,10 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "codelists/core/code_list.h"
-#include "codelists/screens/global_register.h"
+#include "codelists/core/global_register.h"
 #include "recfile/open_close.h"
 #include "records/shell/global_settings.h"
 #include "records/shell/install_record.h"
-#include "shell/main/menu_tree.h"
 #include "records/shell/user_record.h"
 #include "common/date_text.h"
 #include "common/dates.h"
@@ -282,11 +281,6 @@ bool PrintVariableValue(std::string_view name, std::string_view format, std::str
   else if (n == "@VERZE") value = "Orbanex 17.00";
   else if (n == "@VARNOL") value = std::string("Orbanex - distribuce a podpora, www.orbanex.cz"_kam);
   return !value.empty();
-}
-
-void InstallDimensionTexts() {
-  shell::DimensionTextHook.Set([](int c) { return GetDimensionText(c); });
-  shell::DimensionPluralHook.Set([](int n) { return GetDimensionPlural(n); });
 }
 
 }  // namespace orb::codelists

@@ -6,12 +6,14 @@
 // description (WriteGlobalRegisterEntry): a missing entry is created on the
 // spot, so the register documents itself and can be browsed like a code
 // list. An empty register fills itself once from F_GLOBAL.INI beside it.
+// Its browse is in codelists/screens/global_register_screen.h.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "base/hooks.h"
 #include "base/pstring.h"
 #include "recfile/record_file.h"
 #include "records/codelists/global_register.h"
@@ -78,21 +80,18 @@ void ImportGlobalRegisterIniDialog(recfile::TRecordFile* file);
 std::string GlobalRegisterListLine(const TGlobalRegisterRecord& r, int index);
 std::string GlobalRegisterColumnHeader(int index);
 // The row filter: the filter text in key, value, description or section.
+// The text comes through the hook, which the screens store with the search
+// text of the browse's text filter (empty until they do: every row passes).
+extern THook<std::string()> GlobalRegisterFilterTextHook;
 bool GlobalRegisterMatchesFilter(const uint8_t* record);
 
-// The family browse at column 2, row 3, 77 wide, 17 rows; false when a
-// record was chosen in select mode.
-bool BrowseGlobalRegister(recfile::TRecordFile* file, bool selectMode);
-// Alt+W: opens the register, browses it, closes it.
-void RunGlobalRegisterBrowser();
+// A value into its field: trimmed, its unused characters blanks.
+void PutGlobalRegisterValue(TStr<100>& field, std::string_view value);
 
 // What the installation leaves in a new unit's program folder: a register
 // stamped with the program's version (so the first start is no structure
 // change) and the default print-control forms. False when the register
 // could not be written.
 bool PrepareInstalledRegister();
-
-// Stores the register's services in the shell's hooks.
-void InstallGlobalRegister();
 
 }  // namespace orb::codelists

@@ -4,7 +4,8 @@
 // dated rates per currency; the lookup gives the rate that applies on a
 // date, the conversion applies the euro conversion of legacy currencies and
 // the balance-day revaluation, and the period closing stamps lock dates into
-// the balance-day rates.
+// the balance-day rates. The browse, form and the lists' menu are in
+// codelists/screens/exchange_rates_screen.h.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -81,8 +82,6 @@ double GetBalanceDayRate(std::string_view code, common::TDayNumber date);
 // Converts a document line or header of the document's period.
 void ConvertCurrencyAmount(std::string& code, double& rate, double& foreignAmount, double& homeAmount,
                            std::string_view period);
-// Offers to write a missing rate into the current list; true when saved.
-bool AskAddExchangeRate(std::string_view code, common::TDayNumber date, double rate);
 
 bool IsBalanceDayPeriod(std::string_view period);
 // The balance-day rates apply: the processing keeps the saldokonto
@@ -101,19 +100,15 @@ std::string ExchangeRateListHeaderText(int order);
 void PrintExchangeRateListHeader();
 bool PrintExchangeRateListLine(recfile::TRecordFile* file, const uint8_t* record);
 
-bool BrowseExchangeRates(recfile::TRecordFile* file, bool selectMode);
-uint8_t EditExchangeRateRecord(recfile::TRecordFile* file, bool separateWindow, bool existing);
-// The menu items (their texts and list numbers) and the menu of command 416.
-std::vector<std::pair<std::string, int>> ExchangeRateMenuItems();
-void ExchangeRateListMenu();
-// Opens the chosen list and browses it (the menu's Enter on an item).
-void RunExchangeRateList(int kind);
-
 // The DBF exchange of the current list (KURZLIST.DBF ... KURZLI_I.DBF).
 std::string ExchangeRateDbfName(int kind);
 void DefineExchangeRateDbfFields(exchange::TDbfFile& dbf);
 void WriteExchangeRateToDbf(exchange::TDbfFile& dbf, const uint8_t* record);
 void ReadExchangeRateFromDbf(exchange::TDbfFile& dbf, uint8_t* record);
+// The import into the balance-day list asks the administrator's password
+// through BalanceDayImportPasswordHook, which the screens store with the
+// shell's question; until they do, that import is refused.
+extern THook<bool()> BalanceDayImportPasswordHook;
 void ImportExchangeRateDbf(recfile::TRecordFile* file);
 void ExportExchangeRateDbf(recfile::TRecordFile* file);
 

@@ -1,4 +1,4 @@
-#include "codelists/screens/global_register.h"
+#include "codelists/core/global_register.h"
 
 #include <cstring>
 #include <fstream>
@@ -6,8 +6,12 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/screens/code_list_browse.h"
-#include "codelists/screens/dimension_texts.h"
+#include "codelists/core/code_list.h"
+#include "common/codepage.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
+#include "common/report_hooks.h"
+#include "common/shared_texts.h"
 #include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_settings.h"
 #include "platform/file.h"
@@ -19,18 +23,6 @@
 #include "records/shell/global_settings.h"
 #include "records/shell/paths.h"
 #include "records/shell/print_forms.h"
-#include "common/shared_texts.h"
-#include "ui/lists/browse_loop.h"
-#include "ui/lists/browser_rows.h"
-#include "common/codepage.h"
-#include "ui/kit/colors.h"
-#include "ui/entry/entry_draw.h"
-#include "ui/entry/entry_loop.h"
-#include "ui/entry/entry_screen.h"
-#include "common/number_text.h"
-#include "common/page_header.h"
-#include "ui/lists/record_form.h"
-#include "common/report_hooks.h"
 
 namespace orb::codelists {
 
@@ -47,13 +39,16 @@ int CurrentIndex(const recfile::TRecordFile* file) {
 
 bool IsOpen(const recfile::TRecordFile* file) { return file != nullptr && file->Magic == recfile::RecordFileOpenMagic; }
 
-// The value: trimmed, its unused characters blanks.
-void PutValue(TStr<100>& field, std::string_view value) {
+}  // namespace
+
+void PutGlobalRegisterValue(TStr<100>& field, std::string_view value) {
   const std::string v = Cut(common::TrimText(value), 100);
   field.len = uint8_t(v.size());
   std::memset(field.s, ' ', sizeof field.s);
   std::memcpy(field.s, v.data(), v.size());
 }
+
+namespace {
 
 TGlobalRegisterRecord BuildRecord(uint8_t type, std::string_view section, std::string_view key, std::string_view value,
                                   std::string_view description) {
@@ -119,7 +114,7 @@ std::string GetGlobalRegisterFileName() { return shell::ProgramDirectory() + "\\
 void NormalizeGlobalRegisterRecord(TGlobalRegisterRecord& r) {
   r.Sekce = Pad(r.Sekce.view(), 30);
   r.Klic = Pad(r.Klic.view(), 35);
-  PutValue(r.Hodnota, r.Hodnota.view());
+  PutGlobalRegisterValue(r.Hodnota, r.Hodnota.view());
   r.Popis = Pad(r.Popis.view(), 100);
 }
 
@@ -229,7 +224,7 @@ void WriteGlobalRegisterValue(recfile::PRecordFile& file, std::string_view secti
   int32_t number = 0;
   if (recfile::ReadRecordByMainKeyRef(file, Bytes(buffer), number)) {
     const TGlobalRegisterRecord stored = buffer;
-    PutValue(buffer.Hodnota, Cut(value, 100));
+    PutGlobalRegisterValue(buffer.Hodnota, Cut(value, 100));
     NormalizeGlobalRegisterRecord(buffer);
     recfile::UpdateRecord(file, reinterpret_cast<const uint8_t*>(&stored), Bytes(buffer), number);
   } else {
@@ -362,131 +357,14 @@ std::string GlobalRegisterColumnHeader(int index) {
   return " " + section + " " + key + " " + value;
 }
 
+THook<std::string()> GlobalRegisterFilterTextHook{[] { return std::string(); }};
+
 bool GlobalRegisterMatchesFilter(const uint8_t* record) {
-  const std::string text = common::KamUpCaseText(common::TrimText(ui::BrowseRowsState().TextFilterSearch));
+  const std::string text = common::KamUpCaseText(common::TrimText(GlobalRegisterFilterTextHook()));
   const TGlobalRegisterRecord& r = Rec(record);
   for (std::string_view field : {r.Klic.view(), r.Hodnota.view(), r.Popis.view(), r.Sekce.view()})
     if (common::KamUpCaseText(field).find(text) != std::string::npos) return true;
   return false;
-}
-
-// ---- The browse ----------------------------------------------------------------
-
-namespace {
-
-struct TRegisterForm {
-  std::string section, key, value, description;
-};
-TRegisterForm gForm, gSearch;
-
-void LoadForm(void*, uint8_t* record) {
-  const TGlobalRegisterRecord& r = Rec(record);
-  gForm.section = r.Sekce.str();
-  gForm.key = r.Klic.str();
-  gForm.value = Pad(r.Hodnota.view(), 100);
-  gForm.description = r.Popis.str();
-}
-
-void PostEdit(ui::TEntryScreen& s) {
-  TGlobalRegisterRecord& r = GlobalRegister().Record;
-  const uint8_t cmd = ui::LastEntryCommand();
-  if (cmd != ui::ecCancel && cmd != ui::ecLeaveNoStore) {
-    PutValue(r.Hodnota, gForm.value);
-    NormalizeGlobalRegisterRecord(r);
-    LoadForm(nullptr, Bytes(r));
-  }
-  ui::DrawEntryScreen(s);
-}
-
-// The edit form: section and key shown only, the value the one field to
-// edit, the description shown only.
-void BuildForm(recfile::TRecordFile* table, bool create) {
-  if (create || table->Form != nullptr) return;
-  ui::TEntryScreen* s =
-      ui::OpenRecordFormScreen(table, 2, 9, 78, 15, " " + table->Description + " ", ui::ColorSets().DialogColors, 0);
-  ui::AddStringField(*s, " Sekce   : ", 1, 1, std::string(30, 'X'), 1, 12, 30, 0, nullptr, gForm.section);
-  ui::SetFieldProtection(*s, s->last->number, true);
-  ui::AddStringField(*s, " Klíč    : "_kam, 2, 1, std::string(35, 'X'), 2, 12, 35, 0, nullptr, gForm.key);
-  ui::SetFieldProtection(*s, s->last->number, true);
-  ui::AddStringField(*s, " Hodnota : ", 3, 1, std::string(100, 'X'), 3, 12, 60, 0, nullptr, gForm.value);
-  ui::AddStringField(*s, "", 4, 1, std::string(100, 'X'), 4, 2, 73, 0, nullptr, gForm.description);
-  ui::SetFieldProtection(*s, s->last->number, true);
-  s->postEdit = PostEdit;
-  table->Form = s;
-  LoadForm(nullptr, Bytes(GlobalRegister().Record));
-}
-
-void GoToRecord(int32_t number) {
-  TGlobalRegisterState& g = GlobalRegister();
-  if (number <= 0 || g.File == nullptr) return;
-  g.File->CurrentRecord = number;
-  const recfile::TEngineStatus kept = recfile::EngineStatus();
-  recfile::ReadRecordAt(g.File, Bytes(g.Record), number);
-  recfile::EngineStatus() = kept;
-}
-
-void SortMenu(recfile::TRecordFile* table) {
-  const int chosen = ChooseFromMenu(22, 8, " Třídění "_kam, {"1. Sekce  ", std::string("2. Klíč   "_kam), "3. Hodnota"},
-                                    CurrentIndex(table));
-  if (chosen == 0) return;
-  table->CurrentKey = uint16_t(chosen);
-  BuildGlobalRegisterKey(table->CurrentKeyText, Bytes(GlobalRegister().Record), chosen);
-}
-
-void SearchForm(ui::TEntryScreen& screen, recfile::TRecordFile* table, bool) {
-  GlobalRegister().Record = TGlobalRegisterRecord{};
-  GlobalRegister().Saved = TGlobalRegisterRecord{};
-  gSearch = TRegisterForm{};
-  const int index = CurrentIndex(table);
-  if (index == 2)
-    ui::AddStringField(screen, "Klíč : "_kam, 2, 3, std::string(35, 'X'), 2, 10, 40, 0, nullptr, gSearch.key);
-  else if (index == 3)
-    ui::AddStringField(screen, "Hodnota : ", 2, 3, std::string(100, 'X'), 2, 13, 60, 0, nullptr, gSearch.value);
-  else ui::AddStringField(screen, "Sekce : ", 2, 3, std::string(30, 'X'), 2, 11, 30, 0, nullptr, gSearch.section);
-}
-
-void SearchKey(std::string& key, int which, recfile::TRecordFile* table) {
-  TGlobalRegisterState& g = GlobalRegister();
-  g.Record.Sekce = Cut(gSearch.section, 30);
-  g.Record.Klic = Cut(gSearch.key, 35);
-  g.Record.Hodnota = Cut(gSearch.value, 100);
-  NormalizeGlobalRegisterRecord(g.Record);
-  NormalizeGlobalRegisterRecord(g.Saved);
-  key.clear();
-  BuildGlobalRegisterKey(key, Bytes(which == 0 ? g.Record : g.Saved), CurrentIndex(table));
-  // A search by the beginning of a text: the blanks the key pads with do
-  // not belong to what was typed.
-  while (!key.empty() && key.back() == ' ') key.pop_back();
-}
-
-}  // namespace
-
-bool BrowseGlobalRegister(recfile::TRecordFile* file, bool selectMode) {
-  TGlobalRegisterState& g = GlobalRegister();
-  if (!IsOpen(file)) return true;
-  file->PrepareForm = LoadForm;
-  gForm = TRegisterForm{};
-  g.MarkCount = 0;
-  TListBrowse b;
-  b.form = BuildForm;
-  b.left = 2, b.top = 3, b.right = 78, b.bottom = 19;
-  b.rowText = [](const uint8_t* r, int order) { return GlobalRegisterListLine(Rec(r), order); };
-  b.heading = GlobalRegisterColumnHeader;
-  b.currentRecord = GoToRecord;
-  b.searchForm = SearchForm;
-  b.searchKey = SearchKey;
-  b.newRecord = [] { GlobalRegister().Record = TGlobalRegisterRecord{}; };
-  b.sort = SortMenu;
-  b.markCount = &g.MarkCount;
-  return BrowseCodeList(file, selectMode, b, Bytes(g.Saved), Bytes(g.Record));
-}
-
-void RunGlobalRegisterBrowser() {
-  const bool wasOpen = IsOpen(GlobalRegister().File);
-  OpenGlobalRegister();
-  BrowseGlobalRegister(GlobalRegister().File, false);
-  if (!wasOpen) CloseGlobalRegister();
-  FreeDimensionTexts();  // the captions may have been edited
 }
 
 bool PrepareInstalledRegister() {
@@ -504,29 +382,6 @@ bool PrepareInstalledRegister() {
   recfile::DisposeRecordFile(file);
   if (!started) recfile::EngineDone();
   return opened;
-}
-
-void InstallGlobalRegister() {
-  shell::GlobalRegisterFileNameHook.Set(GetGlobalRegisterFileName);
-  shell::GlobalRegisterPresentHook.Set([] { return true; });
-  shell::OpenGlobalRegisterHook.Set([] { OpenGlobalRegister(); });
-  shell::CloseGlobalRegisterHook.Set([] { CloseGlobalRegister(); });
-  // A caller that did not open the register gets it opened for the one
-  // entry.
-  shell::WriteGlobalRegisterEntryHook.Set([](uint8_t type, std::string_view section, std::string_view key,
-                                             std::string_view def, std::string_view description) {
-    const bool wasOpen = IsOpen(GlobalRegister().File);
-    if (!wasOpen) OpenGlobalRegister();
-    std::string v = WriteGlobalRegisterEntry(GlobalRegister().File, type, section, key, def, description);
-    if (!wasOpen) CloseGlobalRegister();
-    return v;
-  });
-  shell::WriteGlobalRegisterValueHook.Set([](std::string_view section, std::string_view key, std::string_view value) {
-    const bool wasOpen = IsOpen(GlobalRegister().File);
-    if (!wasOpen) OpenGlobalRegister();
-    WriteGlobalRegisterValue(GlobalRegister().File, section, key, value);
-    if (!wasOpen) CloseGlobalRegister();
-  });
 }
 
 }  // namespace orb::codelists
