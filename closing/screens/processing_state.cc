@@ -8,7 +8,7 @@
 #include "base/kamenicky.h"
 #include "platform/console.h"
 #include "platform/file.h"
-#include "print/screens/viewer.h"
+#include "print/core/viewer.h"
 #include "records/shell/folders.h"
 #include "common/date_text.h"
 #include "common/dates.h"

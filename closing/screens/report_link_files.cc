@@ -10,7 +10,7 @@
 #include "records/ledger/link_record.h"
 #include "platform/file.h"
 #include "print/core/report_output.h"
-#include "print/screens/viewer.h"
+#include "print/core/viewer.h"
 #include "recfile/record_file.h"
 #include "records/shell/folders.h"
 #include "common/periods.h"

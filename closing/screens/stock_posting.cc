@@ -15,7 +15,7 @@
 #include "records/ledger/link_record.h"
 #include "platform/file.h"
 #include "print/core/report_output.h"
-#include "print/screens/viewer.h"
+#include "print/core/viewer.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"

@@ -15,7 +15,7 @@
 #include "ledger/screens/ledger_report_run.h"
 #include "ledger/core/micro_saldo.h"
 #include "print/core/report_output.h"
-#include "recfile/rebuild.h"
+#include "print/core/viewer.h"
 #include "recfile/engine_status.h"
 #include "recfile/key_encoders.h"
 #include "recfile/open_close.h"
@@ -364,7 +364,7 @@ void CloseTaxJournalFiles() {
   const bool show = w.protocol.IsOpen() && w.errorWritten;
   const std::string name = w.protocol.name;
   w.protocol.Close();
-  if (show) recfile::ViewReportHook(name);
+  if (show) print::ViewReport(name);
   CloseOpened();
 }
 

@@ -16,7 +16,7 @@
 #include "ledger/screens/ledger_report_run.h"
 #include "ledger/screens/tax_records.h"
 #include "print/core/report_output.h"
-#include "recfile/rebuild.h"
+#include "print/core/viewer.h"
 #include "recfile/engine_status.h"
 #include "recfile/key_encoders.h"
 #include "recfile/record_ops.h"
@@ -101,7 +101,7 @@ void FinishCashJournalOutput() {
   const std::string name = print::ReportOutput().ReportFileName;
   print::CloseReportOutput();
   if (w.abort) platform::DeleteFile(name);
-  else recfile::ViewReportHook(name);
+  else print::ViewReport(name);
 }
 
 void PrintCashJournalColumnHeadings() {
