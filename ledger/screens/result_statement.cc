@@ -11,7 +11,7 @@
 #include "ledger/core/ledger_posting.h"
 #include "ledger/screens/ledger_report.h"
 #include "ledger/screens/ledger_report_finish.h"
-#include "ledger/screens/ledger_report_run.h"
+#include "ledger/core/ledger_report_run.h"
 #include "ledger/screens/report_conditions_dialog.h"
 #include "ledger/screens/result_statement_levels.h"
 #include "print/core/report_output.h"

@@ -11,7 +11,7 @@
 #include "codelists/core/synthetic_accounts.h"
 #include "ledger/core/ledger_posting.h"
 #include "ledger/screens/ledger_report_finish.h"
-#include "ledger/screens/ledger_report_run.h"
+#include "ledger/core/ledger_report_run.h"
 #include "ledger/screens/report_conditions_dialog.h"
 #include "ledger/screens/result_chart.h"
 #include "ledger/screens/result_definition_screen.h"

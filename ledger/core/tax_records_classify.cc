@@ -11,7 +11,7 @@
 #include "codelists/core/account_set_expr.h"
 #include "ledger/core/accounting_documents.h"
 #include "ledger/core/micro_saldo.h"
-#include "ledger/screens/tax_records.h"
+#include "ledger/core/tax_records.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"

@@ -1,4 +1,4 @@
-#include "ledger/screens/ledger_report_run.h"
+#include "ledger/core/ledger_report_run.h"
 
 #include "base/kamenicky.h"
 #include "base/progress.h"

@@ -1,4 +1,4 @@
-#include "ledger/screens/tax_records.h"
+#include "ledger/core/tax_records.h"
 
 #include <cstring>
 
@@ -12,7 +12,7 @@
 #include "ledger/core/accounting_documents.h"
 #include "ledger/core/ledger_balances.h"
 #include "records/ledger/general_ledger.h"
-#include "ledger/screens/ledger_report_run.h"
+#include "ledger/core/ledger_report_run.h"
 #include "ledger/core/micro_saldo.h"
 #include "print/core/report_output.h"
 #include "print/core/viewer.h"
