@@ -26,7 +26,7 @@
 #include "invoices/screens/received_invoice_form.h"
 #include "invoices/screens/received_module.h"
 #include "invoices/screens/received_print.h"
-#include "ledger/screens/tax_records.h"
+#include "ledger/core/tax_records.h"
 #include "receivables/screens/receivables_overview.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"

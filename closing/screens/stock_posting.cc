@@ -9,7 +9,7 @@
 #include "closing/screens/monthly_processing.h"
 #include "closing/screens/report_link_files.h"
 #include "codelists/core/chart_of_accounts.h"
-#include "ledger/screens/ledger_report_run.h"
+#include "ledger/core/ledger_report_run.h"
 #include "ledger/core/link_fields.h"
 #include "ledger/core/link_files.h"
 #include "records/ledger/link_record.h"

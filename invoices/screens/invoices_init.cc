@@ -15,7 +15,7 @@
 #include "invoices/screens/vat_settings.h"
 #include "invoices/screens/vat_settings_dialog.h"
 #include "invoices/screens/zero_vat.h"
-#include "ledger/screens/tax_records.h"
+#include "ledger/core/tax_records.h"
 #include "partners/core/customers.h"
 #include "partners/core/suppliers.h"
 #include "records/shell/file_names.h"

@@ -7,7 +7,7 @@
 #include "codelists/core/dimension_texts.h"
 #include "ledger/core/ledger_posting.h"
 #include "ledger/screens/report_conditions_dialogs.h"
-#include "ledger/screens/ledger_report_run.h"
+#include "ledger/core/ledger_report_run.h"
 #include "ledger/core/link_fields.h"
 #include "ledger/core/link_files.h"
 #include "recfile/key_encoders.h"

@@ -1,11 +1,13 @@
 #include "ledger/screens/accounting_documents_init.h"
 
 #include "ledger/screens/account_links.h"
-#include "ledger/screens/accounting_documents.h"
+#include "ledger/screens/account_links_screen.h"
+#include "ledger/core/accounting_documents.h"
+#include "ledger/screens/accounting_documents_search.h"
 #include "ledger/screens/document_module.h"
 #include "ledger/screens/document_payments.h"
 #include "ledger/screens/document_save.h"
-#include "ledger/screens/documents_dbf_exchange.h"
+#include "ledger/core/documents_dbf_exchange.h"
 #include "ledger/screens/documents_exchange.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
@@ -46,6 +48,7 @@ void InitAccountingDocumentsModule() {
   shell::RegisterModuleStep("GetAccountLinks", [](const shell::TCommandCall&) { return AccountLinksOpen(); });
   RegisterDocumentModuleEntry();
   DeleteAccountingDocumentHook.Set(DeleteAccountingDocument);
+  DocumentHeaderSearchHook.Set(DocumentHeaderContainsSearchText);
   shell::RegisterModuleEntry("BrowseAccountLinks", [](const shell::TCommandCall&) { RunAccountLinksCommand(); });
 }
 

@@ -6,7 +6,7 @@
 #include "codelists/core/account_set_expr.h"
 #include "ledger/screens/account_cards.h"
 #include "ledger/core/ledger_posting.h"
-#include "ledger/screens/ledger_report_run.h"
+#include "ledger/core/ledger_report_run.h"
 #include "ledger/core/link_fields.h"
 #include "ledger/core/link_files.h"
 #include "recfile/open_close.h"

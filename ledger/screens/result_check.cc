@@ -7,7 +7,7 @@
 #include "ledger/core/ledger_balances.h"
 #include "records/ledger/general_ledger.h"
 #include "ledger/core/ledger_posting.h"
-#include "ledger/screens/ledger_report_run.h"
+#include "ledger/core/ledger_report_run.h"
 #include "ledger/screens/result_statement_levels.h"
 #include "print/core/report_output.h"
 #include "recfile/open_close.h"

@@ -10,7 +10,7 @@
 #include "codelists/screens/orders.h"
 #include "codelists/screens/performances.h"
 #include "codelists/screens/plots.h"
-#include "ledger/screens/ledger_report_run.h"
+#include "ledger/core/ledger_report_run.h"
 #include "records/shell/install_record.h"
 #include "records/shell/folders.h"
 #include "common/ini_file.h"

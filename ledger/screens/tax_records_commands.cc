@@ -2,7 +2,7 @@
 // totals, each after its conditions dialog over the files of one run.
 #include "ledger/screens/tax_records_commands.h"
 
-#include "ledger/screens/tax_records.h"
+#include "ledger/core/tax_records.h"
 #include "records/shell/install_record.h"
 #include "records/shell/folders.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "base/kamenicky.h"
-#include "ledger/screens/tax_records.h"
+#include "ledger/core/tax_records.h"
 #include "records/shell/install_record.h"
 #include "common/date_text.h"
 #include "common/number_text.h"

@@ -2,7 +2,7 @@
 // journal entry (the image of a bank-statement header and line with the
 // money flags) of the sorted entry work file, and the card record of the
 // account cards, with their key lengths. The keys, the work files and the
-// runs are in ledger/screens/tax_records.h.
+// runs are in ledger/core/tax_records.h.
 #pragma once
 #include <cstddef>
 #include <cstdint>

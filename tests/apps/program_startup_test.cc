@@ -23,7 +23,7 @@
 #include "bank/screens/bank_documents.h"
 #include "closing/screens/stock_posting.h"
 #include "invoices/screens/document_reversal.h"
-#include "ledger/screens/tax_records.h"
+#include "ledger/core/tax_records.h"
 #include "print/core/expr_formula.h"
 #include "print/core/variables_definition.h"
 #include "print/core/variables_file.h"

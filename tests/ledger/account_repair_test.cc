@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "ledger/screens/account_repair.h"
+#include "ledger/core/account_repair.h"
 #include "ledger/tax_records_fixture.h"
 
 namespace orb::ledger::test {

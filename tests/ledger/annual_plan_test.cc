@@ -13,7 +13,7 @@
 #include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_settings.h"
 #include "ledger/core/ledger_posting.h"
-#include "ledger/screens/ledger_report_run.h"
+#include "ledger/core/ledger_report_run.h"
 #include "ledger/result_statement_fixture.h"
 #include "ledger/screens/result_statement_levels.h"
 #include "platform/file.h"

@@ -6,9 +6,10 @@
 
 #include "codelists/core/chart_of_accounts.h"
 #include "codelists/core/synthetic_accounts.h"
-#include "ledger/screens/ledger_report_run.h"
+#include "ledger/core/ledger_report_run.h"
 #include "ledger/screens/report_conditions_dialogs.h"
 #include "ledger/ledger_reports_fixture.h"
+#include "ledger/screens/ledger_report_finish.h"
 #include "platform/keys.h"
 
 namespace orb::ledger::test {

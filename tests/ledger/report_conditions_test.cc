@@ -3,7 +3,7 @@
 // set expression in a hand-edited file, and the dialog over the file
 // (confirmed, cancelled); the account-expression check and the report
 // dialogs over the installation record.
-#include "ledger/screens/report_conditions.h"
+#include "ledger/core/report_conditions.h"
 
 #include <fstream>
 #include <sstream>
@@ -12,6 +12,7 @@
 #include "codelists/core/global_register.h"
 #include "records/shell/global_settings.h"
 #include "ledger/documents_fixture.h"
+#include "ledger/screens/report_conditions_dialog.h"
 #include "records/ledger/link_record.h"
 #include "ledger/screens/report_conditions_dialogs.h"
 #include "platform/file.h"

@@ -13,7 +13,7 @@
 #include "codelists/core/chart_of_accounts.h"
 #include "ledger/ledger_reports_fixture.h"
 #include "ledger/core/micro_saldo.h"
-#include "ledger/screens/tax_records.h"
+#include "ledger/core/tax_records.h"
 #include "print/core/viewer.h"
 #include "recfile/key_encoders.h"
 #include "ui/entry/progress.h"

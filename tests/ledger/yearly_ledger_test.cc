@@ -11,7 +11,7 @@
 #include "base/tool_run.h"
 #include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_settings.h"
-#include "ledger/screens/ledger_report_run.h"
+#include "ledger/core/ledger_report_run.h"
 #include "ledger/ledger_reports_fixture.h"
 #include "ledger/screens/result_statement_levels.h"
 #include "recfile/record_ops.h"

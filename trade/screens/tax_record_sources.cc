@@ -6,7 +6,7 @@
 #include "invoices/core/document_line.h"
 #include "invoices/screens/document_reversal.h"
 #include "invoices/screens/invoice_arithmetic.h"
-#include "ledger/screens/tax_records.h"
+#include "ledger/core/tax_records.h"
 #include "records/shell/file_names.h"
 #include "trade/screens/document_files.h"
 #include "common/number_text.h"

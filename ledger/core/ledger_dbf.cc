@@ -1,4 +1,4 @@
-#include "ledger/screens/ledger_dbf.h"
+#include "ledger/core/ledger_dbf.h"
 
 #include <cstring>
 
@@ -11,7 +11,7 @@
 #include "exchange/core/dbf_settings.h"
 #include "exchange/core/user_dbf.h"
 #include "ledger/core/ledger_balances.h"
-#include "ledger/screens/ledger_report_run.h"
+#include "ledger/core/ledger_report_run.h"
 #include "records/shell/global_settings.h"
 #include "records/shell/install_record.h"
 #include "records/shell/folders.h"

@@ -1,4 +1,4 @@
-#include "ledger/screens/tax_records.h"
+#include "ledger/core/tax_records.h"
 
 #include <cstring>
 
@@ -9,10 +9,10 @@
 #include "codelists/core/account_kinds.h"
 #include "codelists/core/account_set_expr.h"
 #include "codelists/core/chart_of_accounts.h"
-#include "ledger/screens/accounting_documents.h"
+#include "ledger/core/accounting_documents.h"
 #include "ledger/core/ledger_balances.h"
 #include "records/ledger/general_ledger.h"
-#include "ledger/screens/ledger_report_run.h"
+#include "ledger/core/ledger_report_run.h"
 #include "ledger/core/micro_saldo.h"
 #include "print/core/report_output.h"
 #include "print/core/viewer.h"

@@ -12,7 +12,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "ledger/screens/tax_records.h"
+#include "ledger/core/tax_records.h"
 #include "records/shell/install_record.h"
 #include "records/shell/paths.h"
 #include "common/codepage.h"
