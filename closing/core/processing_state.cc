@@ -1,4 +1,4 @@
-#include "closing/screens/processing_state.h"
+#include "closing/core/processing_state.h"
 
 #include <sys/stat.h>
 
