@@ -7,7 +7,7 @@
 #include "codelists/screens/code_list_browse.h"
 #include "invoices/screens/received_invoice_payment.h"
 #include "print/core/report_output.h"
-#include "print/screens/viewer.h"
+#include "print/core/viewer.h"
 #include "recfile/engine_status.h"
 #include "recfile/error_report.h"
 #include "recfile/marks.h"

@@ -15,7 +15,7 @@
 #include "partners/core/suppliers.h"
 #include "platform/file.h"
 #include "print/core/report_output.h"
-#include "print/screens/viewer.h"
+#include "print/core/viewer.h"
 #include "receivables/core/listing_text.h"
 #include "receivables/screens/micro_saldo_fill.h"
 #include "recfile/engine_status.h"

@@ -15,7 +15,7 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "print/core/report_output.h"
-#include "print/screens/viewer.h"
+#include "print/core/viewer.h"
 #include "records/shell/global_settings.h"
 #include "receivables/screens/invoice_books.h"
 #include "records/shell/folders.h"

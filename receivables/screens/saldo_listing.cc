@@ -9,7 +9,7 @@
 #include "codelists/core/account_set_expr.h"
 #include "platform/file.h"
 #include "print/core/report_output.h"
-#include "print/screens/viewer.h"
+#include "print/core/viewer.h"
 #include "receivables/core/listing_text.h"
 #include "receivables/screens/saldo_development.h"
 #include "receivables/core/saldo_files.h"

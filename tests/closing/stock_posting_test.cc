@@ -19,7 +19,7 @@
 #include "closing/screens/report_link_files.h"
 #include "ledger/core/link_files.h"
 #include "platform/console.h"
-#include "print/screens/viewer.h"
+#include "print/core/viewer.h"
 #include "recfile/rebuild.h"
 #include "closing_fixture.h"
 #include "run_fixture.h"
