@@ -3,7 +3,7 @@
 #pragma once
 #include <string_view>
 
-#include "closing/screens/link_import.h"
+#include "closing/core/link_import.h"
 
 namespace orb::closing {
 

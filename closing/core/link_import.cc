@@ -1,4 +1,4 @@
-#include "closing/screens/link_import.h"
+#include "closing/core/link_import.h"
 
 #include <algorithm>
 #include <filesystem>
