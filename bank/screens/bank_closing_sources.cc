@@ -2,7 +2,7 @@
 
 #include "bank/screens/bank_documents.h"
 #include "closing/screens/closing_marks.h"
-#include "closing/screens/data_merge.h"
+#include "closing/core/data_merge.h"
 #include "closing/screens/external_accounting.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"

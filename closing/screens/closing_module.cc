@@ -9,17 +9,18 @@
 #include "closing/screens/period_closing.h"
 #include "closing/screens/daxo_import.h"
 #include "closing/screens/document_transfer.h"
-#include "closing/screens/external_accounting.h"
+#include "closing/screens/external_accounting_dialogs.h"
 #include "closing/screens/external_link_files.h"
 #include "closing/core/link_export.h"
-#include "closing/screens/link_import.h"
+#include "closing/screens/link_import_screen.h"
 #include "closing/screens/monthly_processing.h"
 #include "closing/screens/processing_overview.h"
-#include "closing/screens/processing_state.h"
+#include "closing/screens/processing_state_screen.h"
 #include "closing/screens/report_link_files.h"
 #include "closing/screens/link_record_checks.h"
 #include "closing/screens/stock_posting.h"
 #include "ledger/core/link_files.h"
+#include "platform/console.h"
 #include "print/core/report_output.h"
 #include "print/core/viewer.h"
 #include "shell/main/dispatcher.h"
@@ -44,6 +45,7 @@ void InitClosingModule() {
   InitStockPosting();
   InstallContextHelp();
   InitAutomaticPosting();
+  InstallExternalClosingDialogs();
   shell::RegisterModuleEntry("ShowProcessingOverview",
                              [](const shell::TCommandCall& c) { c.outcome = ShowProcessingOverview(); });
   // 312: the linking file of the documents; the account cards follow.
@@ -68,6 +70,7 @@ void InitClosingModule() {
   TransferHooks.DocumentExchangeDifference.Set(DocumentPaymentDifference);
   MonthlyProcessingHooks.ShowProtocol.Set([](const std::string& protocol) { print::ViewReport(protocol); });
   MonthlyProcessingHooks.Signal.Set([] { ui::PlayEndTune(); });
+  MonthlyProcessingHooks.FlushKeyboard.Set(platform::FlushKeyboard);
 }
 
 void RegisterClosingModule() {

@@ -10,7 +10,7 @@
 #include "bank_fixture.h"
 #include "base/program_hooks.h"
 #include "closing/screens/closing_marks.h"
-#include "closing/screens/data_merge.h"
+#include "closing/core/data_merge.h"
 #include "closing/screens/period_closing.h"
 #include "closing/screens/external_accounting.h"
 #include "closing/external_closing_setup.h"

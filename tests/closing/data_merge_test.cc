@@ -2,7 +2,7 @@
 // renumbered in the order of months with their lines following, a missing
 // line reported, and a document number met twice in the bank's kind
 // reported as a duplicate.
-#include "closing/screens/data_merge.h"
+#include "closing/core/data_merge.h"
 
 #include <gtest/gtest.h>
 

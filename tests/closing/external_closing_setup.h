@@ -8,7 +8,7 @@
 
 #include "base/program_hooks.h"
 #include "closing/screens/closing_marks.h"
-#include "closing/screens/data_merge.h"
+#include "closing/core/data_merge.h"
 #include "closing/screens/daxo_import.h"
 #include "closing/screens/external_accounting.h"
 #include "closing/core/link_export_paths.h"

@@ -150,7 +150,7 @@ TEST_F(ReceivedClosingSourceTest, TheClosingLocksTheInvoicesOfItsPeriodUntilItIs
 
 #include <filesystem>
 
-#include "closing/screens/data_merge.h"
+#include "closing/core/data_merge.h"
 #include "recfile/open_close.h"
 #include "records/shell/folders.h"
 

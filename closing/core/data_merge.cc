@@ -1,4 +1,4 @@
-#include "closing/screens/data_merge.h"
+#include "closing/core/data_merge.h"
 
 #include <algorithm>
 #include <filesystem>
