@@ -15,7 +15,7 @@
 #include "invoices/screens/invoice_arithmetic.h"
 #include "invoices/screens/received_changes.h"
 #include "invoices/screens/received_invoice_access.h"
-#include "invoices/screens/received_invoice_fields.h"
+#include "invoices/screens/received_invoice_fields_screen.h"
 #include "invoices/screens/received_invoice_kind_list.h"
 #include "invoices/screens/received_invoice_lines.h"
 #include "invoices/screens/received_invoice_payment.h"

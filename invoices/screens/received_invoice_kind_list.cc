@@ -15,7 +15,7 @@
 #include "invoices/screens/received_invoice_form.h"
 #include "invoices/screens/invoice_arithmetic.h"
 #include "invoices/screens/received_invoice_access.h"
-#include "invoices/screens/received_invoice_fields.h"
+#include "invoices/screens/received_invoice_fields_screen.h"
 #include "invoices/screens/received_supplies.h"
 #include "invoices/screens/vat_settings.h"
 #include "platform/console.h"

@@ -15,7 +15,7 @@
 #include "codelists/screens/dimension_texts.h"
 #include "codelists/core/normalisers.h"
 #include "invoices/screens/invoice_arithmetic.h"
-#include "invoices/screens/received_invoice_fields.h"
+#include "invoices/screens/received_invoice_fields_screen.h"
 #include "invoices/screens/received_invoice_payment.h"
 #include "invoices/screens/received_invoice_save.h"
 #include "invoices/screens/received_supplies.h"

@@ -20,7 +20,7 @@
 #include "receivables/screens/invoice_books.h"
 #include "receivables/screens/micro_saldo_fill_screen.h"
 #include "receivables/screens/micro_saldo_update.h"
-#include "receivables/screens/payment_notice.h"
+#include "receivables/screens/payment_notice_screen.h"
 #include "receivables/screens/period_check_screen.h"
 #include "receivables/screens/receivables_overview.h"
 #include "receivables/screens/saldo_allowances.h"

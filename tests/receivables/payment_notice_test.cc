@@ -2,7 +2,7 @@
 // over the limit from received invoices and documents marked for the tax
 // office, one letter per tax office, the protocol of invoices without a
 // supplier, and a golden letter.
-#include "receivables/screens/payment_notice.h"
+#include "receivables/screens/payment_notice_screen.h"
 
 #include <gtest/gtest.h>
 
