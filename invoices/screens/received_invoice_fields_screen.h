@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/core/chart_of_accounts.h"
+#include "codelists/screens/chart_of_accounts_screen.h"
 #include "codelists/screens/currencies.h"
 #include "common/number_text.h"
 #include "invoices/screens/received_invoice_fields.h"
