@@ -20,7 +20,7 @@
 #include "print/screens/form_chooser.h"
 #include "print/screens/statement_window.h"
 #include "print/screens/variables_init.h"
-#include "print/screens/viewer.h"
+#include "print/screens/viewer_screen.h"
 #include "receivables/screens/receivables_init.h"
 #include "trade/screens/cash_sale_books.h"
 #include "trade/screens/document_payment_services.h"

@@ -22,7 +22,7 @@
 #include "ledger/core/link_files.h"
 #include "platform/console.h"
 #include "print/core/report_output.h"
-#include "print/screens/viewer.h"
+#include "print/core/viewer.h"
 #include "shell/main/dispatcher.h"
 #include "shell/startup/startup.h"
 #include "common/periods.h"

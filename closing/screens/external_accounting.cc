@@ -11,7 +11,7 @@
 #include "ledger/core/ledger_posting.h"
 #include "platform/file.h"
 #include "print/core/report_output.h"
-#include "print/screens/viewer.h"
+#include "print/core/viewer.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "records/shell/install_record.h"

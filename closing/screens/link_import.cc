@@ -12,7 +12,7 @@
 #include "platform/keys.h"
 #include "print/screens/form_files.h"
 #include "print/core/report_output.h"
-#include "print/screens/viewer.h"
+#include "print/core/viewer.h"
 #include "records/shell/install_record.h"
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"

@@ -7,6 +7,7 @@
 
 #include "base/kamenicky.h"
 #include "platform/file.h"
+#include "print/core/viewer.h"
 #include "records/shell/folders.h"
 #include "common/date_text.h"
 #include "common/dates.h"

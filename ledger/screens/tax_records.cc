@@ -15,7 +15,7 @@
 #include "ledger/screens/ledger_report_run.h"
 #include "ledger/core/micro_saldo.h"
 #include "print/core/report_output.h"
-#include "print/screens/viewer.h"
+#include "print/core/viewer.h"
 #include "recfile/engine_status.h"
 #include "recfile/key_encoders.h"
 #include "recfile/open_close.h"

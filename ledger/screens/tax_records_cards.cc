@@ -9,7 +9,7 @@
 #include "ledger/screens/ledger_report_run.h"
 #include "ledger/screens/tax_records.h"
 #include "print/core/report_output.h"
-#include "print/screens/viewer.h"
+#include "print/core/viewer.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"

@@ -10,7 +10,7 @@
 #include "codelists/screens/chart_of_accounts_screen.h"
 #include "platform/file.h"
 #include "print/core/report_output.h"
-#include "print/screens/viewer.h"
+#include "print/core/viewer.h"
 #include "receivables/screens/penny_rounding.h"
 #include "receivables/core/saldo_files.h"
 #include "records/shell/folders.h"

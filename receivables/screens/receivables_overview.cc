@@ -12,7 +12,7 @@
 #include "ledger/core/ledger_balances.h"
 #include "records/ledger/general_ledger.h"
 #include "print/core/report_output.h"
-#include "print/screens/viewer.h"
+#include "print/core/viewer.h"
 #include "receivables/core/listing_text.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"

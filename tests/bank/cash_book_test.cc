@@ -11,7 +11,7 @@
 #include "platform/file.h"
 #include "platform/keys.h"
 #include "print/core/report_output.h"
-#include "print/screens/viewer.h"
+#include "print/screens/viewer_screen.h"
 #include "recfile/rebuild.h"
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"

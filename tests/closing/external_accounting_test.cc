@@ -16,7 +16,7 @@
 #include "ledger/link_fixture.h"
 #include "platform/keys.h"
 #include "print/core/report_output.h"
-#include "print/screens/viewer.h"
+#include "print/core/viewer.h"
 #include "records/shell/install_record.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"

@@ -14,7 +14,7 @@
 #include "ledger/screens/accounting_documents.h"
 #include "partners/core/suppliers.h"
 #include "platform/keys.h"
-#include "print/screens/viewer.h"
+#include "print/screens/viewer_screen.h"
 #include "receivables/micro_saldo_fixture.h"
 #include "receivables/screens/receivables_init.h"
 #include "recfile/record_ops.h"

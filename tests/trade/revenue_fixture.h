@@ -21,7 +21,7 @@
 #include "invoices/screens/vat_settings.h"
 #include "platform/file.h"
 #include "platform/keys.h"
-#include "print/screens/viewer.h"
+#include "print/core/viewer.h"
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"
 #include "trade/screens/revenue_posting_documents.h"

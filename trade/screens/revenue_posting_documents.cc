@@ -13,7 +13,7 @@
 #include "invoices/screens/received_posting_documents.h"
 #include "invoices/screens/vat_settings.h"
 #include "print/core/report_output.h"
-#include "print/screens/viewer.h"
+#include "print/core/viewer.h"
 #include "recfile/engine_status.h"
 #include "recfile/marks.h"
 #include "recfile/open_close.h"
