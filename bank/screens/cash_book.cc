@@ -9,7 +9,7 @@
 #include "codelists/core/chart_of_accounts.h"
 #include "codelists/core/code_list.h"
 #include "ledger/screens/account_links.h"
-#include "ledger/screens/accounting_documents.h"
+#include "ledger/core/accounting_documents.h"
 #include "ledger/core/ledger_balances.h"
 #include "records/ledger/general_ledger.h"
 #include "platform/file.h"

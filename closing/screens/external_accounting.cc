@@ -7,7 +7,7 @@
 #include "closing/core/link_export_paths.h"
 #include "closing/screens/period_closing.h"
 #include "closing/screens/report_link_files_screen.h"
-#include "ledger/screens/accounting_documents.h"
+#include "ledger/core/accounting_documents.h"
 #include "ledger/core/ledger_posting.h"
 #include "platform/file.h"
 #include "print/core/report_output.h"

@@ -12,7 +12,7 @@
 #include "codelists/screens/currencies.h"
 #include "codelists/screens/exchange_rates.h"
 #include "closing/screens/processing_state.h"
-#include "ledger/screens/accounting_documents.h"
+#include "ledger/core/accounting_documents.h"
 #include "ledger/core/ledger_balances.h"
 #include "records/ledger/general_ledger.h"
 #include "ledger/core/ledger_posting.h"

@@ -5,7 +5,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/core/chart_of_accounts.h"
-#include "ledger/screens/accounting_documents.h"
+#include "ledger/core/accounting_documents.h"
 #include "ledger/screens/tax_records.h"
 #include "records/shell/install_record.h"
 #include "common/number_text.h"

@@ -9,7 +9,7 @@
 #include "codelists/core/account_kinds.h"
 #include "codelists/core/account_set_expr.h"
 #include "codelists/core/chart_of_accounts.h"
-#include "ledger/screens/accounting_documents.h"
+#include "ledger/core/accounting_documents.h"
 #include "ledger/core/ledger_balances.h"
 #include "records/ledger/general_ledger.h"
 #include "ledger/screens/ledger_report_run.h"

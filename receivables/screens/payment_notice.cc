@@ -11,7 +11,7 @@
 #include "codelists/core/code_list.h"
 #include "invoices/screens/received_invoice.h"
 #include "invoices/screens/received_supplier.h"
-#include "ledger/screens/accounting_documents.h"
+#include "ledger/core/accounting_documents.h"
 #include "partners/core/suppliers.h"
 #include "platform/file.h"
 #include "print/core/report_output.h"

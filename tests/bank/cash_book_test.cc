@@ -5,7 +5,7 @@
 #include "bank/screens/cash_book_screen.h"
 
 #include "base/tool_run.h"
-#include "ledger/screens/accounting_documents.h"
+#include "ledger/core/accounting_documents.h"
 #include "ledger/core/ledger_balances.h"
 #include "records/ledger/general_ledger.h"
 #include "platform/file.h"

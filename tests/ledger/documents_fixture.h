@@ -19,7 +19,7 @@
 #include "codelists/core/synthetic_accounts.h"
 #include "exchange/core/dbf_exchange.h"
 #include "ledger/screens/account_links.h"
-#include "ledger/screens/accounting_documents.h"
+#include "ledger/core/accounting_documents.h"
 #include "ledger/core/accounting_documents_services.h"
 #include "ledger/screens/documents_exchange.h"
 #include "recfile/engine_status.h"

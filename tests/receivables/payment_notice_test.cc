@@ -11,7 +11,7 @@
 #include <iterator>
 
 #include "invoices/screens/received_invoice.h"
-#include "ledger/screens/accounting_documents.h"
+#include "ledger/core/accounting_documents.h"
 #include "partners/core/suppliers.h"
 #include "platform/keys.h"
 #include "print/screens/viewer_screen.h"
