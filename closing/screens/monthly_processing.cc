@@ -11,7 +11,7 @@
 #include "codelists/core/chart_of_accounts.h"
 #include "codelists/screens/currencies.h"
 #include "codelists/screens/exchange_rates.h"
-#include "closing/screens/processing_state.h"
+#include "closing/core/processing_state.h"
 #include "ledger/core/accounting_documents.h"
 #include "ledger/core/ledger_balances.h"
 #include "records/ledger/general_ledger.h"

@@ -1,7 +1,7 @@
 // The window " Stav zpracování ": the table of processing_state.h as a pick
 // list, Enter shows the protocol of the period chosen.
 #pragma once
-#include "closing/screens/processing_state.h"
+#include "closing/core/processing_state.h"
 
 namespace orb::closing {
 

@@ -11,7 +11,6 @@
 #include "platform/file.h"
 #include "print/core/report_output.h"
 #include "recfile/rebuild.h"
-#include "print/core/viewer.h"
 #include "recfile/record_file.h"
 #include "records/shell/folders.h"
 #include "common/periods.h"

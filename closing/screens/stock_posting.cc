@@ -16,7 +16,6 @@
 #include "platform/file.h"
 #include "print/core/report_output.h"
 #include "recfile/rebuild.h"
-#include "print/core/viewer.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"

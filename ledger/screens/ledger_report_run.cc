@@ -8,8 +8,6 @@
 #include "common/number_text.h"
 #include "ledger/core/ledger_posting.h"
 #include "platform/clock.h"
-#include "platform/file.h"
-#include "print/core/viewer.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "records/shell/file_names.h"

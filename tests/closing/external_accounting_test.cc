@@ -2,7 +2,7 @@
 // extraordinary closings, a monthly closing and the cancellations, the
 // invoices without posting lines in the protocol, the counters and the
 // warnings of a run that finds nothing. The sources are in-memory headers.
-#include "closing/screens/external_accounting.h"
+#include "closing/screens/external_accounting_dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -270,6 +270,7 @@ TEST_F(ExternalClosingTest, RunsThatFindNothing) {
 
 TEST_F(ExternalClosingTest, ExtraordinaryDialogLeftWithEscOrTakenWithF2) {
   ResetExternalClosingHooks();  // the entry screen of the dialog itself
+  InstallExternalClosingDialogs();
   ui::ResetEntryState();
   ui::ResetPictureState();
   ui::InitPictureCharSets();

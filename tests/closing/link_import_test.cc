@@ -2,7 +2,7 @@
 // default prescription, the marks of each source, the copy with its
 // protocol, "@VYMAZ", and the sources refused because they are no linking
 // files or lead out of their drive's folder.
-#include "closing/screens/link_import.h"
+#include "closing/screens/link_import_screen.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "closing/screens/processing_state.h"
+#include "closing/core/processing_state.h"
 
 #include <sys/stat.h>
 
@@ -7,7 +7,6 @@
 
 #include "base/kamenicky.h"
 #include "platform/file.h"
-#include "print/core/viewer.h"
 #include "records/shell/folders.h"
 #include "common/date_text.h"
 #include "common/dates.h"
