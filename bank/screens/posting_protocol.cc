@@ -14,7 +14,7 @@
 #include "codelists/core/code_list.h"
 #include "codelists/core/account_kinds.h"
 #include "codelists/screens/dimension_texts.h"
-#include "invoices/screens/invoice_arithmetic.h"
+#include "invoices/core/invoice_arithmetic.h"
 #include "partners/core/customers.h"
 #include "print/screens/print_choice.h"
 #include "print/core/report_output.h"

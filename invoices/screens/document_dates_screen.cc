@@ -4,7 +4,7 @@
 
 #include "base/kamenicky.h"
 #include "common/date_text.h"
-#include "invoices/screens/document_reversal.h"
+#include "invoices/core/document_reversal.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_screen.h"

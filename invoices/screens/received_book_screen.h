@@ -1,6 +1,6 @@
 // The command of the book of received invoices and its conditions dialog.
 #pragma once
-#include "invoices/screens/received_book.h"
+#include "invoices/core/received_book.h"
 
 namespace orb::invoices {
 

@@ -8,7 +8,7 @@
 #include "common/date_text.h"
 #include "common/periods.h"
 #include "common/shell_values.h"
-#include "invoices/screens/received_invoice_payment.h"
+#include "invoices/core/received_invoice_payment.h"
 #include "ledger/screens/micro_saldo_browse.h"
 #include "recfile/engine_status.h"
 #include "recfile/marks.h"

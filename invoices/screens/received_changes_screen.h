@@ -2,7 +2,7 @@
 // payment data of an invoice, the period of the marked invoices, and the
 // mikrosaldo list of an invoice.
 #pragma once
-#include "invoices/screens/received_changes.h"
+#include "invoices/core/received_changes.h"
 #include "recfile/record_file.h"
 
 namespace orb::invoices {

@@ -8,7 +8,7 @@
 #include "codelists/screens/chart_of_accounts_screen.h"
 #include "codelists/screens/currencies.h"
 #include "common/number_text.h"
-#include "invoices/screens/received_invoice_fields.h"
+#include "invoices/core/received_invoice_fields.h"
 #include "ui/entry/entry_screen.h"
 
 namespace orb::invoices {

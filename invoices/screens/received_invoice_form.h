@@ -7,8 +7,8 @@
 #include <string>
 
 #include "base/hooks.h"
-#include "invoices/screens/received_invoice.h"
-#include "invoices/screens/received_invoice_kind.h"
+#include "invoices/core/received_invoice.h"
+#include "invoices/core/received_invoice_kind.h"
 #include "invoices/screens/received_invoice_rules.h"
 #include "recfile/record_file.h"
 #include "ui/entry/entry_screen.h"

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "invoices/screens/received_invoice.h"
-#include "invoices/screens/received_invoice_kind.h"
-#include "invoices/screens/received_supplier.h"
+#include "invoices/core/received_invoice.h"
+#include "invoices/core/received_invoice_kind.h"
+#include "invoices/core/received_supplier.h"
 #include "recfile/record_file.h"
 
 namespace orb::invoices {

@@ -1,7 +1,7 @@
 // The limits dialog of the selection of received invoices for the next
 // payment order, and the command that runs it and then the selection.
 #pragma once
-#include "invoices/screens/received_marks.h"
+#include "invoices/core/received_marks.h"
 #include "recfile/record_file.h"
 
 namespace orb::invoices {

@@ -5,7 +5,7 @@
 #include "codelists/core/chart_of_accounts.h"
 #include "codelists/screens/code_list_browse.h"
 #include "codelists/screens/dimension_texts.h"
-#include "invoices/screens/received_book.h"
+#include "invoices/core/received_book.h"
 #include "print/core/report_output.h"
 #include "recfile/rebuild.h"
 #include "recfile/engine_status.h"

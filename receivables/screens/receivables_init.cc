@@ -12,7 +12,7 @@
 #include "codelists/core/synthetic_accounts.h"
 #include "closing/screens/period_closing.h"
 #include "closing/screens/saldo_link_postings.h"
-#include "invoices/screens/received_invoice.h"
+#include "invoices/core/received_invoice.h"
 #include "ledger/core/ledger_posting.h"
 #include "ledger/core/ledger_saldo_services.h"
 #include "ledger/core/micro_saldo.h"

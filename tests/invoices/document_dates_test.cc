@@ -10,8 +10,8 @@
 #include <iterator>
 
 #include "base/kamenicky.h"
-#include "invoices/screens/document_reversal.h"
-#include "invoices/screens/invoice_arithmetic.h"
+#include "invoices/core/document_reversal.h"
+#include "invoices/core/invoice_arithmetic.h"
 #include "invoices_fixture.h"
 #include "platform/keys.h"
 

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "invoices/screens/received_invoice.h"
+#include "invoices/core/received_invoice.h"
 #include "ledger/core/accounting_documents.h"
 #include "partners/core/suppliers.h"
 #include "platform/keys.h"

@@ -1,4 +1,4 @@
-#include "invoices/screens/received_invoice_lines.h"
+#include "invoices/core/received_invoice_lines.h"
 
 #include <memory>
 
@@ -6,8 +6,8 @@
 #include "base/program_hooks.h"
 #include "codelists/core/chart_of_accounts.h"
 #include "codelists/core/code_list.h"
-#include "invoices/screens/invoice_arithmetic.h"
-#include "invoices/screens/received_invoice_payment.h"
+#include "invoices/core/invoice_arithmetic.h"
+#include "invoices/core/received_invoice_payment.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "records/shell/install_record.h"

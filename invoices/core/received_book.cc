@@ -1,11 +1,11 @@
-#include "invoices/screens/received_book.h"
+#include "invoices/core/received_book.h"
 
 #include <cstdio>
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "records/codelists/code_list.h"
-#include "invoices/screens/received_invoice_payment.h"
+#include "invoices/core/received_invoice_payment.h"
 #include "print/core/report_output.h"
 #include "recfile/rebuild.h"
 #include "recfile/engine_status.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "base/hooks.h"
-#include "invoices/screens/received_invoice.h"
+#include "invoices/core/received_invoice.h"
 #include "recfile/record_file.h"
 
 namespace orb::invoices {

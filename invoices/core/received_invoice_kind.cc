@@ -1,4 +1,4 @@
-#include "invoices/screens/received_invoice_kind.h"
+#include "invoices/core/received_invoice_kind.h"
 
 #include <cstring>
 
@@ -6,8 +6,9 @@
 #include "base/kamenicky.h"
 #include "codelists/core/code_list.h"
 #include "codelists/core/normalisers.h"
-#include "invoices/screens/received_invoice_fields.h"
-#include "invoices/screens/received_invoice_kind_list.h"
+#include "invoices/core/received_invoice_fields.h"
+#include "common/page_header.h"
+#include "common/report_hooks.h"
 #include "recfile/open_close.h"
 #include "records/shell/install_record.h"
 #include "records/shell/file_names.h"
@@ -104,6 +105,42 @@ void InitReceivedInvoiceKindFile(recfile::PRecordFile& file) {
   c.printHeader = PrintReceivedInvoiceKindListHeader;
   c.printLine = PrintReceivedInvoiceKindListLine;
   codelists::SetupCodeListFile(file, c);
+}
+
+namespace {
+int gPrintOrder = 1;
+}  // namespace
+
+int32_t& ReceivedInvoiceKindMarkCount() {
+  static int32_t count = 0;
+  return count;
+}
+
+std::string KindRowText(const TReceivedInvoiceKind& k, int order) {
+  return order == 1 ? " " + k.Code.str() + " " + Pad(k.Name.view(), 30)
+                    : " " + Pad(k.Name.view(), 30) + " " + k.Code.str();
+}
+
+std::string KindHeading(int order) {
+  return order == 1 ? std::string(" DPF NÁZEV DRUHU PŘIJATÉ FAKTURY    "_kam)
+                    : std::string(" NÁZEV DRUHU PŘIJATÉ FAKTURY    DPF "_kam);
+}
+
+void CountReceivedInvoiceKindMark(bool marked) { ReceivedInvoiceKindMarkCount() += marked ? 1 : -1; }
+void ResetReceivedInvoiceKindMarks() { ReceivedInvoiceKindMarkCount() = 0; }
+
+void PrintReceivedInvoiceKindListHeader() {
+  const recfile::TRecordFile* f = ReceivedInvoiceKindFile().File;
+  gPrintOrder = f != nullptr && f->CurrentKey == 2 ? 2 : 1;
+  common::PrintPageHeader("Druhy faktur", "", "", 70);
+  common::SetEmphasis(true);
+  common::WriteReportLine(KindHeading(gPrintOrder));
+  common::SetEmphasis(false);
+}
+
+bool PrintReceivedInvoiceKindListLine(recfile::TRecordFile*, const uint8_t* record) {
+  common::WriteReportLine(KindRowText(*reinterpret_cast<const TReceivedInvoiceKind*>(record), gPrintOrder));
+  return true;
 }
 
 TReceivedInvoiceKindFile& ReceivedInvoiceKindFile() {

@@ -1,9 +1,9 @@
-#include "invoices/screens/document_currency.h"
+#include "invoices/core/document_currency.h"
 
 #include <cstdlib>
 #include <utility>
 
-#include "invoices/screens/document_reversal.h"
+#include "invoices/core/document_reversal.h"
 #include "records/shell/global_settings.h"
 #include "records/shell/install_record.h"
 #include "common/dates.h"

@@ -6,8 +6,8 @@
 #include <array>
 #include <string>
 
-#include "invoices/screens/received_invoice.h"
-#include "invoices/screens/received_invoice_kind.h"
+#include "invoices/core/received_invoice.h"
+#include "invoices/core/received_invoice_kind.h"
 #include "recfile/record_file.h"
 
 namespace orb::invoices {

@@ -1,8 +1,8 @@
-#include "invoices/screens/received_supplies.h"
+#include "invoices/core/received_supplies.h"
 
 #include "base/kamenicky.h"
-#include "invoices/screens/invoice_arithmetic.h"
-#include "invoices/screens/vat_settings.h"
+#include "invoices/core/invoice_arithmetic.h"
+#include "invoices/core/vat_settings.h"
 #include "common/amounts.h"
 #include "common/currency.h"
 #include "common/enum_names.h"

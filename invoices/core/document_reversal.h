@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/hooks.h"
-#include "invoices/screens/invoice_arithmetic.h"
+#include "invoices/core/invoice_arithmetic.h"
 
 namespace orb::invoices {
 

@@ -1,4 +1,4 @@
-#include "invoices/screens/invoice_arithmetic.h"
+#include "invoices/core/invoice_arithmetic.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -6,9 +6,9 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "base/stand_ins.h"
-#include "invoices/screens/document_currency.h"
-#include "invoices/screens/vat_settings.h"
-#include "invoices/screens/zero_vat.h"
+#include "invoices/core/document_currency.h"
+#include "invoices/core/vat_settings.h"
+#include "invoices/core/zero_vat.h"
 #include "partners/core/customers.h"
 #include "records/shell/global_settings.h"
 #include "records/shell/install_record.h"

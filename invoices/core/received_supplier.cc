@@ -1,9 +1,9 @@
-#include "invoices/screens/received_supplier.h"
+#include "invoices/core/received_supplier.h"
 
 #include "common/number_text.h"
-#include "invoices/screens/received_invoice.h"
-#include "invoices/screens/received_supplies.h"
-#include "invoices/screens/vat_settings.h"
+#include "invoices/core/received_invoice.h"
+#include "invoices/core/received_supplies.h"
+#include "invoices/core/vat_settings.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 

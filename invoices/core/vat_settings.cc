@@ -1,4 +1,4 @@
-#include "invoices/screens/vat_settings.h"
+#include "invoices/core/vat_settings.h"
 
 #include <unistd.h>
 

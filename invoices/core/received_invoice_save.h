@@ -5,8 +5,8 @@
 #pragma once
 #include <cstdint>
 
-#include "invoices/screens/received_invoice.h"
-#include "invoices/screens/received_invoice_lines.h"
+#include "invoices/core/received_invoice.h"
+#include "invoices/core/received_invoice_lines.h"
 #include "recfile/record_file.h"
 
 namespace orb::invoices {

@@ -1,4 +1,4 @@
-#include "invoices/screens/received_dbf.h"
+#include "invoices/core/received_dbf.h"
 
 #include <cstddef>
 #include <iterator>
@@ -6,7 +6,7 @@
 #include "base/kamenicky.h"
 #include "exchange/core/dbf_exchange.h"
 #include "invoices/core/received_dbf_form.h"
-#include "invoices/screens/received_invoice_payment.h"
+#include "invoices/core/received_invoice_payment.h"
 #include "common/enum_names.h"
 #include "common/number_text.h"
 

@@ -1,12 +1,12 @@
-#include "invoices/screens/foreign_currency_check.h"
+#include "invoices/core/foreign_currency_check.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 
 #include "base/kamenicky.h"
-#include "invoices/screens/document_currency.h"
-#include "invoices/screens/invoice_arithmetic.h"
+#include "invoices/core/document_currency.h"
+#include "invoices/core/invoice_arithmetic.h"
 #include "recfile/record_file.h"
 #include "common/amounts.h"
 #include "common/num_picture.h"

@@ -4,6 +4,7 @@
 // records/invoices/received_invoice_kind.h.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "recfile/record_file.h"
 #include "records/invoices/received_invoice_kind.h"
@@ -20,6 +21,20 @@ void AdjustKindItemAccess(TReceivedInvoiceKind& k);  // the installation setting
 bool ConvertReceivedInvoiceKind(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
 
 void InitReceivedInvoiceKindFile(recfile::PRecordFile& file);
+
+// A kind's row in the list and the column heading, by the order (1: code,
+// 2: name first).
+std::string KindRowText(const TReceivedInvoiceKind& k, int order);
+std::string KindHeading(int order);
+// The number of marked kinds in the list.
+int32_t& ReceivedInvoiceKindMarkCount();
+// The list's marks, its print (page header "Druhy faktur" 70 wide, the
+// column header emphasised, one row text a kind).
+void CountReceivedInvoiceKindMark(bool marked);
+void ResetReceivedInvoiceKindMarks();
+void PrintReceivedInvoiceKindListHeader();
+bool PrintReceivedInvoiceKindListLine(recfile::TRecordFile* file, const uint8_t* record);
+
 // The file and its three buffers; a file that cannot be opened ends the
 // program with 503.
 struct TReceivedInvoiceKindFile {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/hooks.h"
-#include "invoices/screens/invoice_arithmetic.h"
+#include "invoices/core/invoice_arithmetic.h"
 
 namespace orb::invoices {
 

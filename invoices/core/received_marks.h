@@ -7,7 +7,7 @@
 #include <string>
 
 #include "base/hooks.h"
-#include "invoices/screens/received_invoice.h"
+#include "invoices/core/received_invoice.h"
 #include "recfile/record_file.h"
 
 namespace orb::invoices {

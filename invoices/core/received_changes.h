@@ -8,7 +8,7 @@
 #include <string>
 
 #include "base/hooks.h"
-#include "invoices/screens/received_invoice.h"
+#include "invoices/core/received_invoice.h"
 #include "ledger/core/micro_saldo.h"
 #include "recfile/record_file.h"
 

@@ -1,10 +1,10 @@
-#include "invoices/screens/received_invoice_save.h"
+#include "invoices/core/received_invoice_save.h"
 
 #include <memory>
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "invoices/screens/received_invoice_payment.h"
+#include "invoices/core/received_invoice_payment.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"

@@ -1,4 +1,4 @@
-#include "invoices/screens/received_invoice.h"
+#include "invoices/core/received_invoice.h"
 
 #include <cmath>
 #include <cstring>
@@ -7,9 +7,9 @@
 #include "base/kamenicky.h"
 #include "codelists/core/code_list.h"
 #include "codelists/core/normalisers.h"
-#include "invoices/screens/received_invoice_fields.h"
-#include "invoices/screens/received_invoice_payment.h"
-#include "invoices/screens/received_invoice_save.h"
+#include "invoices/core/received_invoice_fields.h"
+#include "invoices/core/received_invoice_payment.h"
+#include "invoices/core/received_invoice_save.h"
 #include "invoices/core/services.h"
 #include "recfile/key_encoders.h"
 #include "recfile/open_close.h"

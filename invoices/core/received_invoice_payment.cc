@@ -1,9 +1,9 @@
-#include "invoices/screens/received_invoice_payment.h"
+#include "invoices/core/received_invoice_payment.h"
 
 #include <cstring>
 
 #include "base/kamenicky.h"
-#include "invoices/screens/received_invoice_fields.h"
+#include "invoices/core/received_invoice_fields.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "records/shell/program_log.h"

@@ -1,8 +1,8 @@
-#include "invoices/screens/document_reversal.h"
+#include "invoices/core/document_reversal.h"
 
 #include "base/kamenicky.h"
 #include "base/stand_ins.h"
-#include "invoices/screens/vat_settings.h"
+#include "invoices/core/vat_settings.h"
 #include "records/shell/install_record.h"
 #include "records/shell/program_log.h"
 #include "common/amounts.h"

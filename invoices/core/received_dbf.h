@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "exchange/core/dbf_file.h"
-#include "invoices/screens/received_invoice.h"
+#include "invoices/core/received_invoice.h"
 
 namespace orb::invoices {
 

@@ -1,4 +1,4 @@
-#include "invoices/screens/zero_vat.h"
+#include "invoices/core/zero_vat.h"
 
 #include <cmath>
 #include <cstdio>
@@ -8,7 +8,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/core/code_list.h"
-#include "invoices/screens/vat_settings.h"
+#include "invoices/core/vat_settings.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
 #include "common/date_text.h"

@@ -1,10 +1,10 @@
-#include "invoices/screens/received_marks.h"
+#include "invoices/core/received_marks.h"
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "base/stand_ins.h"
 #include "codelists/core/code_list.h"
-#include "invoices/screens/received_invoice_payment.h"
+#include "invoices/core/received_invoice_payment.h"
 #include "recfile/engine_status.h"
 #include "recfile/error_report.h"
 #include "recfile/key_encoders.h"
