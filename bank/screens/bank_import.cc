@@ -20,7 +20,7 @@
 #include "platform/file_stream.h"
 #include "codelists/core/chart_of_accounts.h"
 #include "codelists/core/normalisers.h"
-#include "invoices/screens/received_invoice.h"
+#include "invoices/core/received_invoice.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "records/shell/install_record.h"

@@ -22,7 +22,7 @@
 #include "bank/screens/statement_save.h"
 #include "base/halt.h"
 #include "base/stand_ins.h"
-#include "invoices/screens/received_changes.h"
+#include "invoices/core/received_changes.h"
 #include "invoices/screens/received_invoice_form.h"
 #include "invoices/screens/received_module.h"
 #include "invoices/screens/received_print.h"

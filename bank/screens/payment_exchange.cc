@@ -10,7 +10,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/core/code_list.h"
-#include "invoices/screens/invoice_arithmetic.h"
+#include "invoices/core/invoice_arithmetic.h"
 #include "platform/file.h"
 #include "print/core/report_output.h"
 #include "print/core/viewer.h"

@@ -9,7 +9,7 @@
 #include "bank/screens/statement_invoices.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "invoices/screens/received_invoice.h"
+#include "invoices/core/received_invoice.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "records/shell/install_record.h"

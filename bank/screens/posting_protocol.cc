@@ -14,7 +14,7 @@
 #include "codelists/core/code_list.h"
 #include "codelists/core/account_kinds.h"
 #include "codelists/core/dimension_texts.h"
-#include "invoices/screens/invoice_arithmetic.h"
+#include "invoices/core/invoice_arithmetic.h"
 #include "partners/core/customers.h"
 #include "print/screens/print_choice_screen.h"
 #include "print/core/report_output.h"

@@ -13,7 +13,7 @@
 
 #include "bank/screens/bank_documents.h"
 #include "base/hooks.h"
-#include "invoices/screens/invoice_arithmetic.h"
+#include "invoices/core/invoice_arithmetic.h"
 #include "records/invoices/received_invoice.h"
 
 namespace orb::bank {

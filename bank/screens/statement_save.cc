@@ -10,7 +10,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/core/account_kinds.h"
-#include "invoices/screens/received_invoice_payment.h"
+#include "invoices/core/received_invoice_payment.h"
 #include "ledger/core/accounting_documents.h"
 #include "ledger/screens/document_payments.h"
 #include "ledger/core/ledger_saldo_services.h"

@@ -1,5 +1,5 @@
 // The menu "Zrušení/storno" that the trade documents' list offers for a
-// document: its deletion or its reversal (invoices/screens/document_reversal.h).
+// document: its deletion or its reversal (invoices/core/document_reversal.h).
 #pragma once
 #include <functional>
 

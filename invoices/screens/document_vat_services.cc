@@ -1,8 +1,8 @@
 #include "invoices/screens/document_vat_services.h"
 
-#include "invoices/screens/document_dates.h"
-#include "invoices/screens/invoice_arithmetic.h"
-#include "invoices/screens/vat_settings.h"
+#include "invoices/core/document_dates.h"
+#include "invoices/core/invoice_arithmetic.h"
+#include "invoices/core/vat_settings.h"
 #include "records/shell/install_record.h"
 
 namespace orb::invoices {

@@ -4,7 +4,7 @@
 // document header. InstallDocumentVatServices stores them into the
 // documents' hooks at start-up.
 #pragma once
-#include "invoices/screens/received_supplies.h"
+#include "invoices/core/received_supplies.h"
 #include "ledger/core/accounting_documents_services.h"
 #include "ledger/screens/document_services.h"
 

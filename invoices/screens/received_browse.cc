@@ -1,6 +1,6 @@
 #include "invoices/screens/received_browse.h"
 
-#include "invoices/screens/received_invoice_payment.h"
+#include "invoices/core/received_invoice_payment.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "invoices/screens/received_invoice.h"
+#include "invoices/core/received_invoice.h"
 #include "ledger/core/micro_saldo.h"
 #include "recfile/record_file.h"
 

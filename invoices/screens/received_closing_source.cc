@@ -6,7 +6,7 @@
 #include "closing/core/data_merge.h"
 #include "closing/screens/daxo_import.h"
 #include "closing/screens/external_accounting.h"
-#include "invoices/screens/received_invoice.h"
+#include "invoices/core/received_invoice.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "records/shell/file_names.h"

@@ -7,8 +7,8 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "invoices/screens/received_invoice_payment.h"
-#include "invoices/screens/received_invoice_save.h"
+#include "invoices/core/received_invoice_payment.h"
+#include "invoices/core/received_invoice_save.h"
 #include "recfile/engine_status.h"
 #include "recfile/error_report.h"
 #include "recfile/marks.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "invoices/screens/received_invoice.h"
+#include "invoices/core/received_invoice.h"
 #include "recfile/record_file.h"
 
 namespace orb::invoices {

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "invoices/screens/received_invoice.h"
-#include "invoices/screens/received_invoice_kind.h"
+#include "invoices/core/received_invoice.h"
+#include "invoices/core/received_invoice_kind.h"
 
 namespace orb::ui {
 struct TEntryScreen;

@@ -13,11 +13,11 @@
 #include "records/codelists/currencies.h"
 #include "codelists/core/dimension_texts.h"
 #include "invoices/screens/received_invoice_form.h"
-#include "invoices/screens/invoice_arithmetic.h"
+#include "invoices/core/invoice_arithmetic.h"
 #include "invoices/screens/received_invoice_access.h"
-#include "invoices/screens/received_invoice_fields.h"
-#include "invoices/screens/received_supplies.h"
-#include "invoices/screens/vat_settings.h"
+#include "invoices/screens/received_invoice_fields_screen.h"
+#include "invoices/core/received_supplies.h"
+#include "invoices/core/vat_settings.h"
 #include "platform/console.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
@@ -206,8 +206,6 @@ struct TKindForm {
 };
 TKindForm gForm;
 std::string gSearchCode, gSearchName;
-int32_t gMarkCount = 0;
-int gPrintOrder = 1;
 
 void LoadShownTexts(const TReceivedInvoiceKind& k);
 
@@ -261,16 +259,6 @@ void StoreForm() {
     r.Performance = Cut(f.performance, 4);
     r.DebitAccount = Cut(common::TrimText(f.account), 6);
   }
-}
-
-std::string KindRowText(const TReceivedInvoiceKind& k, int order) {
-  return order == 1 ? " " + k.Code.str() + " " + Pad(k.Name.view(), 30)
-                    : " " + Pad(k.Name.view(), 30) + " " + k.Code.str();
-}
-
-std::string KindHeading(int order) {
-  return order == 1 ? std::string(" DPF NÁZEV DRUHU PŘIJATÉ FAKTURY    "_kam)
-                    : std::string(" NÁZEV DRUHU PŘIJATÉ FAKTURY    DPF "_kam);
 }
 
 std::string KindMarkText(int32_t count) {
@@ -525,29 +513,12 @@ bool BeforeKindSave(recfile::TRecordFile* table) {
 
 }  // namespace
 
-void CountReceivedInvoiceKindMark(bool marked) { gMarkCount += marked ? 1 : -1; }
-void ResetReceivedInvoiceKindMarks() { gMarkCount = 0; }
-
-void PrintReceivedInvoiceKindListHeader() {
-  const recfile::TRecordFile* f = ReceivedInvoiceKindFile().File;
-  gPrintOrder = CurrentOrder(f);
-  common::PrintPageHeader("Druhy faktur", "", "", 70);
-  common::SetEmphasis(true);
-  common::WriteReportLine(KindHeading(gPrintOrder));
-  common::SetEmphasis(false);
-}
-
-bool PrintReceivedInvoiceKindListLine(recfile::TRecordFile*, const uint8_t* record) {
-  common::WriteReportLine(KindRowText(Rec(record), gPrintOrder));
-  return true;
-}
-
 bool BrowseReceivedInvoiceKinds(recfile::TRecordFile* file, bool selectMode) {
   TReceivedInvoiceKindFile& f = ReceivedInvoiceKindFile();
   if (file == nullptr || file->Magic != recfile::RecordFileOpenMagic) return true;
   file->PrepareForm = LoadForm;
   gForm = TKindForm{};
-  gMarkCount = 0;
+  ReceivedInvoiceKindMarkCount() = 0;
   codelists::TListBrowse b;
   b.form = OpenKindForm;
   b.left = 20, b.top = 2, b.right = 60, b.bottom = 8;
@@ -558,7 +529,7 @@ bool BrowseReceivedInvoiceKinds(recfile::TRecordFile* file, bool selectMode) {
   b.searchKey = BuildKindSearchKey;
   b.newRecord = NewKindRecord;
   b.sort = ChooseKindOrder;
-  b.markCount = &gMarkCount;
+  b.markCount = &ReceivedInvoiceKindMarkCount();
   b.frameText = KindMarkText;
   ui::BeforeSaveHook.Set(BeforeKindSave);
   const TFillKeyScope fillKey;

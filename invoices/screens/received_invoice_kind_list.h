@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "invoices/screens/received_invoice_kind.h"
+#include "invoices/core/received_invoice_kind.h"
 #include "recfile/record_file.h"
 
 namespace orb::ui {
@@ -63,13 +63,6 @@ struct TKindVatProtection {
   bool amounts[5] = {};  // fields 16..20
 };
 TKindVatProtection KindVatFieldProtection(uint8_t& vatClass, bool vatPayer);
-
-// The list's marks, its print (page header "Druhy faktur" 70 wide, the
-// column header emphasised, one row text a kind).
-void CountReceivedInvoiceKindMark(bool marked);
-void ResetReceivedInvoiceKindMarks();
-void PrintReceivedInvoiceKindListHeader();
-bool PrintReceivedInvoiceKindListLine(recfile::TRecordFile* file, const uint8_t* record);
 
 bool BrowseReceivedInvoiceKinds(recfile::TRecordFile* file, bool selectMode);
 uint8_t EditReceivedInvoiceKind(recfile::TRecordFile* file, bool separateWindow, bool existing);

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "invoices/screens/received_invoice.h"
-#include "invoices/screens/received_invoice_kind.h"
-#include "invoices/screens/received_invoice_lines.h"
+#include "invoices/core/received_invoice.h"
+#include "invoices/core/received_invoice_kind.h"
+#include "invoices/core/received_invoice_lines.h"
 
 namespace orb::invoices {
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "base/real48.h"
-#include "invoices/screens/received_invoice.h"
-#include "invoices/screens/received_invoice_kind.h"
-#include "invoices/screens/received_supplies.h"
+#include "invoices/core/received_invoice.h"
+#include "invoices/core/received_invoice_kind.h"
+#include "invoices/core/received_supplies.h"
 #include "recfile/record_file.h"
 
 namespace orb::invoices {

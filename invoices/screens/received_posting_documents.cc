@@ -5,9 +5,9 @@
 #include "codelists/core/chart_of_accounts.h"
 #include "codelists/screens/code_list_browse.h"
 #include "codelists/core/dimension_texts.h"
-#include "invoices/screens/received_book.h"
+#include "invoices/core/received_book.h"
 #include "print/core/report_output.h"
-#include "print/core/viewer.h"
+#include "recfile/rebuild.h"
 #include "recfile/engine_status.h"
 #include "recfile/error_report.h"
 #include "recfile/marks.h"
@@ -331,7 +331,7 @@ void PrintReceivedInvoicePostingDocuments(recfile::TRecordFile* header) {
     print::SetCondenseCode(false);
   }
   print::CloseReportOutput();
-  print::ViewReport(name);
+  recfile::ViewReportHook(name);
 }
 
 }  // namespace orb::invoices

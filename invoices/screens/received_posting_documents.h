@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "invoices/screens/received_invoice.h"
+#include "invoices/core/received_invoice.h"
 #include "recfile/record_file.h"
 
 namespace orb::invoices {

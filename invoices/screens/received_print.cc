@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "base/kamenicky.h"
-#include "invoices/screens/invoice_arithmetic.h"
-#include "invoices/screens/received_invoice_form.h"
-#include "invoices/screens/received_invoice_payment.h"
-#include "invoices/screens/vat_settings.h"
-#include "print/screens/print_choice_screen.h"
+#include "invoices/core/invoice_arithmetic.h"
+#include "invoices/core/received_supplier.h"
+#include "invoices/core/received_invoice_payment.h"
+#include "invoices/core/vat_settings.h"
+#include "print/core/print_choice.h"
 #include "recfile/engine_status.h"
 #include "recfile/marks.h"
 #include "recfile/record_ops.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "base/hooks.h"
-#include "invoices/screens/received_invoice.h"
+#include "invoices/core/received_invoice.h"
 #include "partners/core/suppliers.h"
 #include "print/core/form_interp.h"
 #include "recfile/record_file.h"

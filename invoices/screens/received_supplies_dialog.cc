@@ -3,8 +3,8 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "invoices/screens/received_supplies.h"
-#include "invoices/screens/vat_settings.h"
+#include "invoices/core/received_supplies.h"
+#include "invoices/core/vat_settings.h"
 #include "invoices/screens/vat_settings_dialog.h"
 #include "partners/core/countries.h"
 #include "partners/screens/countries_list.h"

@@ -3,7 +3,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "base/stand_ins.h"
-#include "invoices/screens/vat_settings.h"
+#include "invoices/core/vat_settings.h"
 #include "records/shell/install_record.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"

@@ -11,7 +11,7 @@
 #include "codelists/screens/code_list_browse.h"
 #include "platform/console.h"
 #include "invoices/screens/rounding_dialog.h"
-#include "invoices/screens/vat_settings.h"
+#include "invoices/core/vat_settings.h"
 #include "recfile/key_encoders.h"
 #include "common/amounts.h"
 #include "common/codepage.h"

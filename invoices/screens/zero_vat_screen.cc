@@ -7,7 +7,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/core/code_list.h"
-#include "invoices/screens/vat_settings.h"
+#include "invoices/core/vat_settings.h"
 #include "platform/console.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/entry_screen.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/real48.h"
-#include "invoices/screens/zero_vat.h"
+#include "invoices/core/zero_vat.h"
 
 namespace orb::ui {
 struct TWindow;

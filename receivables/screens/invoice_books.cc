@@ -5,7 +5,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "base/stand_ins.h"
-#include "invoices/screens/received_invoice_payment.h"
+#include "invoices/core/received_invoice_payment.h"
 #include "ledger/core/micro_saldo.h"
 #include "receivables/screens/micro_saldo_update.h"
 #include "common/shell_values.h"

@@ -11,8 +11,8 @@
 
 #include "base/kamenicky.h"
 #include "codelists/core/account_kinds.h"
-#include "invoices/screens/invoice_arithmetic.h"
-#include "invoices/screens/received_invoice.h"
+#include "invoices/core/invoice_arithmetic.h"
+#include "invoices/core/received_invoice.h"
 #include "ledger/core/micro_saldo.h"
 #include "print/core/report_output.h"
 #include "receivables/screens/micro_saldo_fill.h"

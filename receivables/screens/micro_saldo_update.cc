@@ -1,6 +1,6 @@
 #include "receivables/screens/micro_saldo_update.h"
 
-#include "invoices/screens/received_changes.h"
+#include "invoices/core/received_changes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,9 +9,9 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/core/account_kinds.h"
-#include "invoices/screens/invoice_arithmetic.h"
-#include "invoices/screens/received_changes.h"
-#include "invoices/screens/received_invoice_payment.h"
+#include "invoices/core/invoice_arithmetic.h"
+#include "invoices/core/received_changes.h"
+#include "invoices/core/received_invoice_payment.h"
 #include "ledger/screens/document_currency.h"
 #include "ledger/core/ledger_saldo_services.h"
 #include "receivables/core/saldo_files.h"

@@ -8,7 +8,7 @@
 #include "base/program_hooks.h"
 #include "codelists/core/account_kinds.h"
 #include "codelists/core/chart_of_accounts.h"
-#include "invoices/screens/received_invoice.h"
+#include "invoices/core/received_invoice.h"
 #include "ledger/core/ledger_balances.h"
 #include "records/ledger/general_ledger.h"
 #include "print/core/report_output.h"

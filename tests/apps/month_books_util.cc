@@ -9,7 +9,7 @@
 #include "bank/screens/bank_module.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "invoices/screens/received_invoice.h"
+#include "invoices/core/received_invoice.h"
 #include "ledger/core/accounting_documents.h"
 #include "platform/keys.h"
 #include "receivables/core/saldo_files.h"

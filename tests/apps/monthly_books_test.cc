@@ -19,7 +19,7 @@
 #include "records/ledger/general_ledger.h"
 #include "bank/screens/bank_documents.h"
 #include "bank/screens/bank_module.h"
-#include "invoices/screens/received_invoice.h"
+#include "invoices/core/received_invoice.h"
 #include "ledger/core/accounting_documents.h"
 #include "ledger/core/ledger_balances.h"
 #include "records/ledger/general_ledger.h"

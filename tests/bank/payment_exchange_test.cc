@@ -12,7 +12,7 @@
 
 #include "bank/screens/statement_invoices.h"
 #include "base/tool_run.h"
-#include "invoices/screens/invoice_arithmetic.h"
+#include "invoices/core/invoice_arithmetic.h"
 #include "platform/file.h"
 #include "print/screens/viewer_screen.h"
 #include "recfile/key_encoders.h"

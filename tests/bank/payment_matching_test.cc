@@ -9,7 +9,7 @@
 #include <cstring>
 #include <map>
 
-#include "invoices/screens/invoice_arithmetic.h"
+#include "invoices/core/invoice_arithmetic.h"
 
 namespace orb::bank::test {
 namespace {

@@ -8,7 +8,7 @@
 #include "bank/screens/constant_symbols.h"
 #include "bank/screens/payment_orders.h"
 #include "bank_fixture.h"
-#include "invoices/screens/received_invoice.h"
+#include "invoices/core/received_invoice.h"
 #include "invoices/screens/received_invoice_form.h"
 #include "invoices/screens/received_module.h"
 #include "platform/keys.h"

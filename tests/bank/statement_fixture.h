@@ -11,7 +11,7 @@
 #include "bank/screens/statement_save.h"
 #include "bank_fixture.h"
 #include "codelists/core/chart_of_accounts.h"
-#include "invoices/screens/received_invoice.h"
+#include "invoices/core/received_invoice.h"
 #include "platform/file.h"
 #include "print/core/report_output.h"
 #include "records/shell/install_record.h"

@@ -1,6 +1,6 @@
 // Conversion of the open document between its currency and the accounting
 // currency, and the price helpers.
-#include "invoices/screens/document_currency.h"
+#include "invoices/core/document_currency.h"
 
 #include <gtest/gtest.h>
 

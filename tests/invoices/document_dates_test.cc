@@ -1,6 +1,7 @@
 // The date checks before a document is saved, the kind titles and the
 // protocol time stamp.
-#include "invoices/screens/document_dates.h"
+#include "invoices/core/document_dates.h"
+#include "invoices/screens/document_dates_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +10,8 @@
 #include <iterator>
 
 #include "base/kamenicky.h"
-#include "invoices/screens/document_reversal.h"
-#include "invoices/screens/invoice_arithmetic.h"
+#include "invoices/core/document_reversal.h"
+#include "invoices/core/invoice_arithmetic.h"
 #include "invoices_fixture.h"
 #include "platform/keys.h"
 

@@ -1,6 +1,6 @@
 // Reversal documents over a small in-memory store of trade documents, and
 // the rounding and VAT lines.
-#include "invoices/screens/document_reversal.h"
+#include "invoices/core/document_reversal.h"
 #include "invoices/screens/document_reversal_menu.h"
 
 #include <gtest/gtest.h>

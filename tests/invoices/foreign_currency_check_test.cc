@@ -1,6 +1,6 @@
 // The service report over random foreign-currency invoices: a small seeded
 // run, its recapitulation and a stop by Esc.
-#include "invoices/screens/foreign_currency_check.h"
+#include "invoices/core/foreign_currency_check.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/kamenicky.h"
-#include "invoices/screens/invoice_arithmetic.h"
+#include "invoices/core/invoice_arithmetic.h"
 #include "invoices_fixture.h"
 #include "recfile/record_file.h"
 

@@ -1,6 +1,6 @@
 // The VAT arithmetic of the trade documents. Every expected amount comes
 // from Python's decimal module (tests/invoices/fixtures/arithmetic_oracle.py).
-#include "invoices/screens/invoice_arithmetic.h"
+#include "invoices/core/invoice_arithmetic.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "base/kamenicky.h"
 #include "invoices/core/customer_correction.h"
-#include "invoices/screens/document_currency.h"
+#include "invoices/core/document_currency.h"
 #include "invoices_fixture.h"
 #include "partners/core/customers.h"
 #include "recfile/record_ops.h"

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "codelists/codelists_fixture.h"
-#include "invoices/screens/vat_settings.h"
-#include "invoices/screens/zero_vat.h"
+#include "invoices/core/vat_settings.h"
+#include "invoices/core/zero_vat.h"
 #include "invoices/screens/zero_vat_screen.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"

@@ -2,14 +2,14 @@
 // deduction type before and after 2001, the supplier data from the register,
 // the question before a paid invoice is taken for the bank, and the unpaid
 // orders of the list falling back to the number order.
-#include "invoices/screens/received_changes.h"
+#include "invoices/core/received_changes.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "invoices/received_fixture.h"
 #include "invoices/screens/received_module.h"
-#include "invoices/screens/received_invoice_payment.h"
+#include "invoices/core/received_invoice_payment.h"
 #include "partners/core/suppliers.h"
 #include "common/shell_values.h"
 

@@ -9,7 +9,7 @@
 #include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_settings.h"
 #include "invoices/screens/invoices_init.h"
-#include "invoices/screens/received_dbf.h"
+#include "invoices/core/received_dbf.h"
 #include "invoices/received_fixture.h"
 #include "ledger/core/micro_saldo.h"
 #include "common/shell_values.h"

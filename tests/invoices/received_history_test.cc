@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "invoices/screens/received_browse.h"
-#include "invoices/screens/received_changes.h"
+#include "invoices/core/received_changes.h"
 #include "invoices/received_fixture.h"
 #include "invoices/screens/received_module.h"
 #include "ledger/core/micro_saldo.h"

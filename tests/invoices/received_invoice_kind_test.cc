@@ -1,4 +1,4 @@
-#include "invoices/screens/received_invoice_kind.h"
+#include "invoices/core/received_invoice_kind.h"
 
 #include <gtest/gtest.h>
 

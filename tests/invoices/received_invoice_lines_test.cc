@@ -1,7 +1,7 @@
 // The lines of received invoices: generation from a kind, the remainder and
 // the posting checks, saving renumbered, deleting, and the save of a whole
 // invoice in both modes.
-#include "invoices/screens/received_invoice_lines.h"
+#include "invoices/core/received_invoice_lines.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 #include "invoices/received_fixture.h"
 #include "platform/keys.h"
 #include "invoices/screens/received_invoice_posting.h"
-#include "invoices/screens/received_invoice_save.h"
+#include "invoices/core/received_invoice_save.h"
 
 namespace orb::invoices::test {
 namespace {

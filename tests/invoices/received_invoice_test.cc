@@ -1,4 +1,4 @@
-#include "invoices/screens/received_invoice.h"
+#include "invoices/core/received_invoice.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "base/kamenicky.h"
 #include "invoices/invoices_fixture.h"
-#include "invoices/screens/received_invoice_payment.h"
+#include "invoices/core/received_invoice_payment.h"
 #include "common/shell_values.h"
 
 namespace orb::invoices::test {

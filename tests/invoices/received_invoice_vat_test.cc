@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "invoices/screens/invoice_arithmetic.h"
+#include "invoices/core/invoice_arithmetic.h"
 #include "invoices/received_fixture.h"
 #include "invoices/screens/received_invoice_form.h"
 

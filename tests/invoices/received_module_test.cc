@@ -6,10 +6,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "invoices/screens/received_book.h"
+#include "invoices/core/received_book.h"
 #include "invoices/screens/received_browse.h"
 #include "invoices/received_fixture.h"
-#include "invoices/screens/received_marks.h"
+#include "invoices/core/received_marks.h"
 #include "recfile/marks.h"
 
 namespace orb::invoices::test {

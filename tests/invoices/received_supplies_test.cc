@@ -1,4 +1,4 @@
-#include "invoices/screens/received_supplies.h"
+#include "invoices/core/received_supplies.h"
 
 #include <gtest/gtest.h>
 

@@ -13,9 +13,9 @@
 #include "closing/screens/monthly_processing.h"
 #include "base/program_hooks.h"
 #include "closing/transfer_fixture.h"
-#include "invoices/screens/received_invoice.h"
+#include "invoices/core/received_invoice.h"
 #include "invoices/screens/received_transfer.h"
-#include "invoices/screens/vat_settings.h"
+#include "invoices/core/vat_settings.h"
 #include "base/progress.h"
 #include "ui/entry/progress.h"
 

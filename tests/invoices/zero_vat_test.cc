@@ -1,7 +1,7 @@
 // Zero-VAT types: the types offered in each VAT regime and the cycling of
 // the type field, the texts of the four tables, the description window and
 // forms, and the checks of a typed VAT rate against the rates in force.
-#include "invoices/screens/zero_vat.h"
+#include "invoices/core/zero_vat.h"
 #include "invoices/screens/zero_vat_screen.h"
 
 #include <fstream>

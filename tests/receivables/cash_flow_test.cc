@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "invoices/core/document_line.h"
-#include "invoices/screens/invoice_arithmetic.h"
-#include "invoices/screens/received_invoice.h"
+#include "invoices/core/invoice_arithmetic.h"
+#include "invoices/core/received_invoice.h"
 #include "ledger/core/accounting_documents.h"
 #include "records/bank/bank_documents.h"
 #include "receivables/core/listing_text.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "invoices/screens/received_invoice.h"
+#include "invoices/core/received_invoice.h"
 #include "ledger/core/accounting_documents.h"
 #include "ledger/core/micro_saldo.h"
 #include "receivables/screens/micro_saldo_fill.h"

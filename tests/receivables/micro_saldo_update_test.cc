@@ -4,7 +4,7 @@
 
 #include "base/kamenicky.h"
 
-#include "invoices/screens/received_invoice_payment.h"
+#include "invoices/core/received_invoice_payment.h"
 #include "ledger/core/ledger_saldo_services.h"
 #include "ledger/screens/document_currency.h"
 #include "receivables/micro_saldo_fixture.h"

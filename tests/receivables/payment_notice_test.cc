@@ -2,7 +2,7 @@
 // over the limit from received invoices and documents marked for the tax
 // office, one letter per tax office, the protocol of invoices without a
 // supplier, and a golden letter.
-#include "receivables/screens/payment_notice.h"
+#include "receivables/screens/payment_notice_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "invoices/screens/received_invoice.h"
+#include "invoices/core/received_invoice.h"
 #include "ledger/core/accounting_documents.h"
 #include "partners/core/suppliers.h"
 #include "platform/keys.h"

@@ -12,7 +12,7 @@
 #include <iterator>
 
 #include "codelists/core/chart_of_accounts.h"
-#include "invoices/screens/received_invoice.h"
+#include "invoices/core/received_invoice.h"
 #include "records/ledger/general_ledger.h"
 #include "platform/keys.h"
 #include "print/core/report_output.h"

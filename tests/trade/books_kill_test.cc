@@ -21,8 +21,8 @@
 #include <set>
 
 #include "bank/statement_fixture.h"
-#include "invoices/screens/received_invoice_lines.h"
-#include "invoices/screens/received_invoice_save.h"
+#include "invoices/core/received_invoice_lines.h"
+#include "invoices/core/received_invoice_save.h"
 #include "ledger/core/accounting_documents.h"
 #include "ledger/screens/document_payments.h"
 #include "ledger/screens/document_save.h"

@@ -8,7 +8,7 @@
 
 #include "bank/screens/statement_invoices.h"
 #include "codelists/core/chart_of_accounts.h"
-#include "invoices/screens/received_invoice.h"
+#include "invoices/core/received_invoice.h"
 #include "ledger/screens/accounting_documents_init.h"
 #include "ledger/screens/document_editor.h"
 #include "ledger/screens/document_payments.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "base/kamenicky.h"
-#include "invoices/screens/received_invoice.h"
+#include "invoices/core/received_invoice.h"
 #include "ledger/core/accounting_documents.h"
 #include "ledger/screens/document_payments.h"
 #include "ledger/screens/document_payments_screen.h"

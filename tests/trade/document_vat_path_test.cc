@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "invoices/screens/document_vat_services.h"
-#include "invoices/screens/vat_settings.h"
+#include "invoices/core/vat_settings.h"
 #include "ledger/screens/document_editor.h"
 #include "ledger/documents_fixture.h"
 #include "recfile/open_close.h"

@@ -8,8 +8,8 @@
 
 #include "base/program_hooks.h"
 #include "closing/transfer_fixture.h"
-#include "invoices/screens/document_reversal.h"
-#include "invoices/screens/vat_settings.h"
+#include "invoices/core/document_reversal.h"
+#include "invoices/core/vat_settings.h"
 #include "trade/screens/document_files.h"
 #include "trade/screens/document_store.h"
 #include "trade/screens/record_helpers.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "invoices/screens/invoice_arithmetic.h"
+#include "invoices/core/invoice_arithmetic.h"
 #include "records/trade/document_header.h"
 #include "recfile/record_file.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "invoices/screens/invoice_arithmetic.h"
+#include "invoices/core/invoice_arithmetic.h"
 #include "trade/screens/document_header.h"
 
 namespace orb::trade {

@@ -7,7 +7,7 @@
 #include "closing/screens/daxo_import.h"
 #include "closing/screens/external_accounting.h"
 #include "invoices/core/document_line.h"
-#include "invoices/screens/document_reversal.h"
+#include "invoices/core/document_reversal.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "records/shell/file_names.h"

@@ -6,7 +6,7 @@
 #pragma once
 #include <string>
 
-#include "invoices/screens/invoice_arithmetic.h"
+#include "invoices/core/invoice_arithmetic.h"
 
 namespace orb::trade {
 

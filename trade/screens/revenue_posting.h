@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "invoices/screens/invoice_arithmetic.h"
+#include "invoices/core/invoice_arithmetic.h"
 #include "recfile/record_file.h"
 #include "trade/screens/document_header.h"
 

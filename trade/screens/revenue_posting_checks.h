@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "invoices/screens/invoice_arithmetic.h"
+#include "invoices/core/invoice_arithmetic.h"
 
 namespace orb::trade {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "invoices/screens/invoice_arithmetic.h"
+#include "invoices/core/invoice_arithmetic.h"
 #include "recfile/record_file.h"
 
 namespace orb::trade {

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "invoices/screens/invoice_arithmetic.h"
+#include "invoices/core/invoice_arithmetic.h"
 #include "recfile/record_file.h"
 #include "trade/screens/document_header.h"
 #include "trade/screens/revenue_posting.h"

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "invoices/core/document_line.h"
-#include "invoices/screens/document_reversal.h"
-#include "invoices/screens/invoice_arithmetic.h"
+#include "invoices/core/document_reversal.h"
+#include "invoices/core/invoice_arithmetic.h"
 #include "ledger/core/tax_records.h"
 #include "records/shell/file_names.h"
 #include "trade/screens/document_files.h"

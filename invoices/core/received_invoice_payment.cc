@@ -1,0 +1,164 @@
+#include "invoices/core/received_invoice_payment.h"
+
+#include <cstring>
+
+#include "base/kamenicky.h"
+#include "invoices/core/received_invoice_fields.h"
+#include "recfile/engine_status.h"
+#include "recfile/record_ops.h"
+#include "records/shell/program_log.h"
+#include "records/shell/services.h"
+#include "common/amount_pictures.h"
+#include "common/number_text.h"
+#include "common/shell_values.h"
+
+namespace orb::invoices {
+
+THook<bool(std::string_view, std::string_view, TMicroSaldoTotals&)> SumMicroSaldoForInvoice([](std::string_view,
+                                                                                               std::string_view,
+                                                                                               TMicroSaldoTotals&) {
+  shell::LogStandIn("Součet mikrosalda přijaté faktury"_kam);
+  return false;
+});
+
+THook<void(uint8_t, const TReceivedInvoiceHeader*, const TReceivedInvoiceHeader*, const TReceivedInvoiceLine*,
+           const TReceivedInvoiceLine*, int)>
+    UpdateReceivedInvoiceMicroSaldoHook([](uint8_t, const TReceivedInvoiceHeader*, const TReceivedInvoiceHeader*,
+                                           const TReceivedInvoiceLine*, const TReceivedInvoiceLine*,
+                                           int) { shell::LogStandIn("Aktualizace mikrosalda přijaté faktury"_kam); },
+                                        TStandIn{"UpdateReceivedInvoiceMicroSaldoHook", "receivables"});
+
+namespace {
+
+// Reads the header of an invoice number and SuAu by key 13 into image.
+bool ReadBySupplier(std::string_view number, std::string_view suau, TReceivedInvoiceHeader& image, int32_t& at) {
+  if (!AreReceivedInvoiceFilesOpen()) return false;
+  image = TReceivedInvoiceHeader{};
+  image.CISLOFA = common::RightAlignNumber(common::TrimText(number), 10);
+  image.SUAUDODA = suau;
+  ZeroPaddedAccount(image.SUAUDODA);
+  if (recfile::ReadRecordByKeyRef(ReceivedInvoiceFiles().Header, reinterpret_cast<uint8_t*>(&image), 13, at))
+    return true;
+  recfile::ResetEngineStatus();
+  return false;
+}
+
+// Normalises and writes a changed image; an update refused because
+// another station changed the header leaves it as stored and goes to the
+// program log.
+void WriteWhenChanged(const TReceivedInvoiceHeader& stored, TReceivedInvoiceHeader& image, int32_t at) {
+  if (std::memcmp(&stored, &image, sizeof image) == 0) return;
+  NormalizeReceivedInvoiceHeader(image);
+  if (!recfile::UpdateRecord(ReceivedInvoiceFiles().Header, reinterpret_cast<const uint8_t*>(&stored),
+                             reinterpret_cast<const uint8_t*>(&image), at)) {
+    shell::WriteProgramLogLine(std::string("Dodavatelské faktury: chyba "_kam) +
+                               std::to_string(recfile::EngineStatus().error) + " " + image.CISLOFA.str());
+    recfile::ResetEngineStatus();
+  }
+}
+
+}  // namespace
+
+bool RefreshReceivedInvoicePayment(std::string_view number, std::string_view suau) {
+  if (!common::InsMSaldoHook()) return false;
+  TReceivedInvoiceHeader image;
+  int32_t at = 0;
+  if (!ReadBySupplier(number, suau, image, at)) return false;
+  const TReceivedInvoiceHeader stored = image;
+  TMicroSaldoTotals totals;
+  if (!SumMicroSaldoForInvoice(image.CISLOFA.view(), image.SUAUDODA.view(), totals)) return true;
+  image.SUM_UHRADA = totals.Paid;
+  image.SUMPREDPIS = totals.Prescribed;
+  image.DATUHRAD = totals.LastPaymentDate;
+  image.UHRADKCS = double(image.FAKTKCS) - double(image.SUMPREDPIS) + double(image.SUM_UHRADA);
+  WriteWhenChanged(stored, image, at);
+  return true;
+}
+
+bool SetReceivedInvoiceExchangeDifference(std::string_view number, std::string_view suau, double amount) {
+  TReceivedInvoiceHeader image;
+  int32_t at = 0;
+  if (!ReadBySupplier(number, suau, image, at)) return false;
+  const TReceivedInvoiceHeader stored = image;
+  image.KURZROZD = amount;
+  WriteWhenChanged(stored, image, at);
+  return true;
+}
+
+void UpdateReceivedInvoiceMicroSaldo(uint8_t action, const TReceivedInvoiceHeader* oldHeader,
+                                     const TReceivedInvoiceHeader* newHeader, const TReceivedInvoiceLine* oldLine,
+                                     const TReceivedInvoiceLine* newLine, int lineNumber) {
+  if (!common::InsMSaldoHook()) return;
+  UpdateReceivedInvoiceMicroSaldoHook(action, oldHeader, newHeader, oldLine, newLine, lineNumber);
+}
+
+TReceivedInvoiceHeader& ReceivedInvoiceHeaderBuffer() {
+  static TReceivedInvoiceHeader h{};
+  return h;
+}
+
+bool& ReceivedInvoicePaymentOrderStep() {
+  static bool step = false;
+  return step;
+}
+
+THook<void(recfile::TRecordFile*)> ReceivedInvoiceSelectionChangedHook([](recfile::TRecordFile*) {});
+
+namespace {
+TReceivedInvoiceSelectionSummary* Summary() { return ReceivedInvoiceFiles().Summary.get(); }
+}  // namespace
+
+int32_t ReceivedInvoiceExportSize() {
+  return kReceivedInvoiceHeaderLength +
+         kReceivedInvoiceLineLength * ReceivedInvoiceLineCount(ReceivedInvoiceHeaderBuffer());
+}
+
+void OnReceivedInvoiceMarked(bool marked) {
+  TReceivedInvoiceSelectionSummary* s = Summary();
+  if (s == nullptr) return;
+  const TReceivedInvoiceHeader& h = ReceivedInvoiceHeaderBuffer();
+  const double amount = ReceivedInvoicePaymentOrderStep() ? ReceivedInvoiceBalance(h) : double(h.FAKTKCS);
+  const int sign = marked ? 1 : -1;
+  s->ExportSize += sign * ReceivedInvoiceExportSize();
+  s->Count += sign;
+  s->Sum += sign * amount;
+  ReceivedInvoiceSelectionChangedHook(ReceivedInvoiceFiles().Header);
+}
+
+void ResetReceivedInvoiceSelectionSummary() {
+  if (TReceivedInvoiceSelectionSummary* s = Summary()) {
+    s->ExportSize = 0;
+    s->Count = 0;
+    s->Sum = 0;
+  }
+}
+
+void SetSelectionSum(double amount) {
+  if (TReceivedInvoiceSelectionSummary* s = Summary()) s->Sum = amount;
+}
+
+double GetSelectionSum() {
+  const TReceivedInvoiceSelectionSummary* s = Summary();
+  return s == nullptr ? 0.0 : s->Sum;
+}
+
+std::string InvoiceCountEnding(int32_t count) {
+  if (count == 1) return "a";
+  if (count < 5) return "y";
+  return " ";
+}
+
+std::string ReceivedInvoiceBrowseTitle(uint16_t currentKey, int32_t count, double sum) {
+  const bool unpaidKey = currentKey == 6 || currentKey == 11 || currentKey == 12;
+  if (unpaidKey && count == 0) return std::string(" <<<     Seznam neuhrazených faktur     >>> "_kam);
+  if (count <= 0) return {};
+  std::string countText = std::to_string(count);
+  if (countText.size() < 4) countText.append(4 - countText.size(), ' ');
+  std::string t = std::string(" Výběr : "_kam) + countText + " faktur" + InvoiceCountEnding(count) + " za " +
+                  common::FormatRealByPicture(common::AmountPrintPicture(), common::AmountPrintPicture(), sum) +
+                  std::string(" Kč "_kam);
+  if (t.size() > 60) t.resize(60);
+  return t;
+}
+
+}  // namespace orb::invoices

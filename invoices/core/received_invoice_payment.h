@@ -1,0 +1,62 @@
+// The payment state of stored received invoices and the summary of the
+// invoices marked in the received-invoice browse: the refresh of a header
+// from the mikrosaldo totals, the exchange-rate difference, the link from a
+// received-invoice change to the mikrosaldo, and the browse title that
+// shows the count and sum of the marked invoices.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/hooks.h"
+#include "invoices/core/received_invoice.h"
+#include "recfile/record_file.h"
+
+namespace orb::invoices {
+
+// The mikrosaldo totals of one invoice (number, SuAu): the prescription
+// side, the payment side and the latest payment date. The receivables
+// subsystem stores its routine here; until then the hook writes to the
+// program log that nothing was summed and answers false.
+struct TMicroSaldoTotals {
+  double Prescribed = 0;
+  double Paid = 0;
+  int32_t LastPaymentDate = 0;
+};
+extern THook<bool(std::string_view number, std::string_view suau, TMicroSaldoTotals& totals)> SumMicroSaldoForInvoice;
+// The mikrosaldo entry of a received invoice or one of its lines and the
+// update of the mikrosaldo with the old and the new entry (1 insert,
+// 2 update, 3 delete); the stand-in logs that nothing was updated.
+extern THook<void(uint8_t action, const TReceivedInvoiceHeader* oldHeader, const TReceivedInvoiceHeader* newHeader,
+                  const TReceivedInvoiceLine* oldLine, const TReceivedInvoiceLine* newLine, int lineNumber)>
+    UpdateReceivedInvoiceMicroSaldoHook;
+
+// Found: the header of that number and SuAu exists. False, with nothing
+// done, while the mikrosaldo is not kept. A header whose totals did not
+// change is not written.
+bool RefreshReceivedInvoicePayment(std::string_view number, std::string_view suau);
+bool SetReceivedInvoiceExchangeDifference(std::string_view number, std::string_view suau, double amount);
+void UpdateReceivedInvoiceMicroSaldo(uint8_t action, const TReceivedInvoiceHeader* oldHeader,
+                                     const TReceivedInvoiceHeader* newHeader, const TReceivedInvoiceLine* oldLine,
+                                     const TReceivedInvoiceLine* newLine, int lineNumber);
+
+// The redraw of the list's frame after a mark changed the count and sum of
+// the selection; the list stores it, the default draws nothing.
+extern THook<void(recfile::TRecordFile* table)> ReceivedInvoiceSelectionChangedHook;
+
+// The shared header buffer of the received-invoice module and whether it
+// runs its payment-order step (the marked amount is then the balance).
+TReceivedInvoiceHeader& ReceivedInvoiceHeaderBuffer();
+bool& ReceivedInvoicePaymentOrderStep();
+
+void OnReceivedInvoiceMarked(bool marked);
+void ResetReceivedInvoiceSelectionSummary();
+void SetSelectionSum(double amount);
+double GetSelectionSum();
+int32_t ReceivedInvoiceExportSize();
+std::string InvoiceCountEnding(int32_t count);
+// The title text for a current key and the summary; empty when the plain
+// frame line is drawn.
+std::string ReceivedInvoiceBrowseTitle(uint16_t currentKey, int32_t count, double sum);
+
+}  // namespace orb::invoices
