@@ -9,7 +9,7 @@
 #include "bank/screens/import_stack.h"
 #include "bank/screens/import_stack_lists.h"
 #include "bank/screens/payment_matching_screen.h"
-#include "bank/screens/record_text.h"
+#include "bank/core/record_text.h"
 #include "bank/screens/statement_documents.h"
 #include "bank/screens/statement_save.h"
 #include "base/kamenicky.h"
