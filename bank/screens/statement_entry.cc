@@ -10,7 +10,7 @@
 #include "base/program_hooks.h"
 #include "codelists/core/account_kinds.h"
 #include "codelists/screens/exchange_rates.h"
-#include "invoices/screens/document_dates.h"
+#include "invoices/core/document_dates.h"
 #include "ledger/screens/account_links.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
