@@ -6,7 +6,7 @@
 #include "base/kamenicky.h"
 #include "base/progress.h"
 #include "base/program_hooks.h"
-#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/core/chart_of_accounts.h"
 #include "codelists/core/code_list.h"
 #include "ledger/screens/account_links.h"
 #include "ledger/screens/accounting_documents.h"

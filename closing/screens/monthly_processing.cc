@@ -8,7 +8,7 @@
 #include "base/program_hooks.h"
 #include "closing/screens/document_transfer.h"
 #include "codelists/core/account_sets.h"
-#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/core/chart_of_accounts.h"
 #include "codelists/screens/currencies.h"
 #include "codelists/screens/exchange_rates.h"
 #include "closing/core/processing_state.h"

@@ -8,7 +8,8 @@
 #include <string_view>
 
 #include "base/pstring.h"
-#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/core/chart_of_accounts.h"
+#include "codelists/screens/chart_of_accounts_screen.h"
 #include "codelists/screens/currencies.h"
 #include "codelists/core/normalisers.h"
 #include "common/number_text.h"

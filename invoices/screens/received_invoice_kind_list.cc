@@ -7,7 +7,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "base/stand_ins.h"
-#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/core/chart_of_accounts.h"
 #include "codelists/screens/code_list_browse.h"
 #include "codelists/screens/cost_centres_lists.h"
 #include "records/codelists/currencies.h"

@@ -8,7 +8,7 @@
 #include "base/stand_ins.h"
 #include "codelists/core/account_kinds.h"
 #include "codelists/core/account_set_expr.h"
-#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/core/chart_of_accounts.h"
 #include "ledger/screens/accounting_documents.h"
 #include "ledger/core/ledger_balances.h"
 #include "records/ledger/general_ledger.h"

@@ -5,7 +5,7 @@
 #include "base/kamenicky.h"
 #include "codelists/core/account_kinds.h"
 #include "codelists/core/account_set_expr.h"
-#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/core/chart_of_accounts.h"
 #include "ledger/screens/ledger_report_run.h"
 #include "ledger/screens/tax_records.h"
 #include "print/core/report_output.h"

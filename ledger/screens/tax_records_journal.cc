@@ -11,7 +11,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/core/account_kinds.h"
-#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/core/chart_of_accounts.h"
 #include "records/ledger/general_ledger.h"
 #include "ledger/screens/ledger_report_run.h"
 #include "ledger/screens/tax_records.h"

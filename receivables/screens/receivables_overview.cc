@@ -7,7 +7,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/core/account_kinds.h"
-#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/core/chart_of_accounts.h"
 #include "invoices/screens/received_invoice.h"
 #include "ledger/core/ledger_balances.h"
 #include "records/ledger/general_ledger.h"

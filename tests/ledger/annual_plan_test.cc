@@ -9,7 +9,7 @@
 #include <gmock/gmock.h>
 
 #include "base/tool_run.h"
-#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/core/chart_of_accounts.h"
 #include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_settings.h"
 #include "ledger/core/ledger_posting.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/core/chart_of_accounts.h"
 #include "ledger/ledger_reports_fixture.h"
 #include "ledger/core/micro_saldo.h"
 #include "ledger/screens/tax_records.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/core/chart_of_accounts.h"
 #include "platform/keys.h"
 #include "print/core/report_output.h"
 #include "print/screens/viewer.h"

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/core/chart_of_accounts.h"
 #include "invoices/screens/received_invoice.h"
 #include "records/ledger/general_ledger.h"
 #include "platform/keys.h"

@@ -14,7 +14,7 @@
 #include "base/kamenicky.h"
 #include "codelists/screens/account_services.h"
 #include "codelists/core/account_sets.h"
-#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/core/chart_of_accounts.h"
 #include "codelists/dimension_lists_fixture.h"
 #include "invoices/screens/document_reversal.h"
 #include "invoices/screens/received_posting_documents.h"
