@@ -3,7 +3,8 @@
 #include <memory>
 
 #include "records/bank/account_number.h"
-#include "bank/screens/record_text.h"
+#include "bank/core/bank_list_hooks.h"
+#include "bank/core/record_text.h"
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
@@ -54,7 +55,7 @@ void OnPaymentOrderSelectionCleared() {
 }
 
 bool PaymentOrderContainsSearchText(const uint8_t* record) {
-  return RecordContainsSearchText(record, kPaymentOrderLength);
+  return BankListHooks().ContainsSearchText(record, kPaymentOrderLength);
 }
 
 // "Údaj  [name] - nesmí být nulový ..." with the name highlighted.

@@ -9,6 +9,7 @@
 #include "codelists/core/currencies.h"
 #include "codelists/core/code_list.h"
 #include "codelists/core/normalisers.h"
+#include "codelists/core/synthetic_accounts.h"
 #include "exchange/core/dbf_exchange.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
