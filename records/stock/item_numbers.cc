@@ -49,6 +49,13 @@ int StockItemNumberLength() { return ItemLength(shell::InstallationRecord()); }
 
 std::string NormalizeStockItemNumber(std::string_view text, const shell::TInstallationRecord& r) {
   const size_t length = size_t(ItemLength(r));
+  // A record the loader has not given its defaults yet (no fill character)
+  // completes nothing: the number is only trimmed and cut.
+  if (r.StockItemFillChar == 0) {
+    std::string t = common::TrimText(text);
+    if (t.size() > length) t.resize(length);
+    return t;
+  }
   const char fill = r.StockItemFillChar == ' ' ? ' ' : '0';
   const bool right = r.DoplnitZPrava != 0;
   std::string t(text.substr(0, std::min(text.size(), length)));

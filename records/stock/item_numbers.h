@@ -33,7 +33,8 @@ int StockItemNumberLength();
 // with the fill character on the side DoplnitZPrava names; another number
 // with DoplnitZPrava on is completed on the right (its blanks become "0"
 // when the fill character is "0"), with it off right-aligned (fill blank)
-// or zero-padded on the left (fill "0").
+// or zero-padded on the left (fill "0"). A record without a fill character
+// (not yet given its defaults) only trims and cuts.
 std::string NormalizeStockItemNumber(std::string_view text);
 std::string NormalizeStockItemNumber(std::string_view text, const shell::TInstallationRecord& r);
 

@@ -254,9 +254,14 @@ void ClearStockAnalysis(TStockItem& i) {
                      &i.A_PMNOZ, &i.A_PCENA, &i.A_PHODN, &i.A_AMNOZ, &i.A_ACENA, &i.A_AHODN, &i.STORMNOZPO,
                      &i.STORHODNPO, &i.STORMNOZVO, &i.STORHODNVO, &i.SUMPRODEH, &i.SUMNAKUPH})
     *r = TReal48{};
-  for (int32_t* n : {&i.DATPOSLPOH, &i.POCETDOKL, &i.DATUMOD, &i.CELKEMDNU, &i.DOKPRIJEM, &i.DOKVYDEJ,
-                     &i.DATUMOBJED})
-    *n = 0;
+  // The packed record's integers are not aligned: each is assigned in place.
+  i.DATPOSLPOH = 0;
+  i.POCETDOKL = 0;
+  i.DATUMOD = 0;
+  i.CELKEMDNU = 0;
+  i.DOKPRIJEM = 0;
+  i.DOKVYDEJ = 0;
+  i.DATUMOBJED = 0;
   i.DELKACYKLU = 0;
   i.CHYBAAKTU = 0;
   // The web-shop block: W_SHOPXPOL .. W_ZOBRAPOL.
