@@ -22,6 +22,7 @@
 #include "print/screens/variables_init.h"
 #include "print/screens/viewer_screen.h"
 #include "receivables/screens/receivables_init.h"
+#include "stock/screens/stock_init.h"
 #include "trade/screens/cash_sale_books.h"
 #include "trade/screens/document_payment_services.h"
 #include "trade/screens/document_dbf.h"
@@ -124,6 +125,7 @@ void RegisterProgramModules(bool screen) {
   shell::AddModuleInit(shell::isModules, "cash sales of the cash flow", trade::InstallCashSaleBooks);
   shell::AddModuleInit(shell::isModules, "trade document exchange", trade::InitTradeDocumentExchange);
   shell::AddModuleInit(shell::isModules, "revenue posting", trade::RevenuePostingInit);
+  stock::RegisterStockModule();
 }
 
 }  // namespace orb::apps

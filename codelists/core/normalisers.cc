@@ -5,14 +5,6 @@
 
 namespace orb::codelists {
 
-std::string NormalizeTreeCode(std::string_view code) {
-  std::string r;
-  for (char c : code.substr(0, kTreeCodeWidth))
-    if (c != ' ') r += c;
-  if (r.empty()) r = kRootCode;
-  return Pad(r, kTreeCodeWidth);
-}
-
 std::string FormatBankAccountNumber(std::string_view account) {
   return FormatBankAccountNumber(account, shell::InstallationRecord().InsUpravitUcetBa != 0);
 }

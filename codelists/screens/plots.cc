@@ -98,7 +98,15 @@ void SetPlotLookupKey(std::string_view value, uint8_t* record) {
   r.CisPozem = common::RightAlignNumberOrZero(value, 5);
 }
 
-void ClearPlotBrowseFilter() { ClearCostCentreBrowseFilter(); }
+bool& PlotPerformanceLimit() {
+  static bool limited = false;
+  return limited;
+}
+
+void ClearPlotBrowseFilter() {
+  PlotPerformanceLimit() = false;
+  ClearCostCentreBrowseFilter();
+}
 
 std::string FormatPlotRow(const TPlotRecord& r, int order) {
   if (order == 1) return " " + r.CisPozem.str() + "  " + Pad(r.NazPozem.view(), 20);

@@ -38,8 +38,11 @@ bool IsPlotListOpen();
 std::string GetPlotName(std::string_view code);
 void ClearPlotRecord();
 void SetPlotLookupKey(std::string_view value, uint8_t* record);
-// Gives the browse its standard row filter back and the browse-start reset.
+// Gives the browse its standard row filter back and the browse-start reset;
+// clears the plot limit of the performances list.
 void ClearPlotBrowseFilter();
+// Whether the performances list is limited to those of the current plot.
+bool& PlotPerformanceLimit();
 
 std::string FormatPlotRow(const TPlotRecord& r, int order);
 std::string PlotHeading(int order);

@@ -1,6 +1,7 @@
 #include "ledger/core/accounting_documents_services.h"
 
 #include "records/shell/install_record.h"
+#include "records/stock/item_numbers.h"
 #include "common/amounts.h"
 #include "common/number_text.h"
 
@@ -39,13 +40,9 @@ TInvoiceServiceHooks InvoiceServices;
 void ResetInvoiceServices() { InvoiceServices = TInvoiceServiceHooks{}; }
 
 std::string NormalizeStockItemNumber(std::string_view item) {
-  const shell::TInstallationRecord& ins = shell::InstallationRecord();
-  const size_t length = ins.XLenSklPol >= 6 && ins.XLenSklPol <= 15 ? ins.XLenSklPol : 15;
-  std::string t = common::TrimText(item);
-  if (t.size() > length) t.resize(length);
-  if (t.empty() || t.size() == length || ins.StockItemFillChar == 0) return t;
-  const std::string fill(length - t.size(), ins.StockItemFillChar);
-  return ins.DoplnitZPrava ? t + fill : fill + t;
+  // A line without a stock item keeps an empty item.
+  if (common::TrimText(item).empty()) return {};
+  return stock::NormalizeStockItemNumber(item);
 }
 
 }  // namespace orb::ledger

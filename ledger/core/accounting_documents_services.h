@@ -51,11 +51,8 @@ struct TInvoiceServiceHooks {
 extern TInvoiceServiceHooks InvoiceServices;
 void ResetInvoiceServices();
 
-// The stored form of a stock-item number (15): trimmed, cut to the
-// installation's item length (XLenSklPol, 6 .. 15; 15 otherwise) and, when
-// shorter, filled to that length with the installation's fill character on
-// the side DoplnitZPrava names (1: on the right); an empty number stays
-// empty. The rest of the item mask belongs to the stock module.
+// The stored form of a stock-item number of a document line: the stock's
+// own (records/stock/item_numbers.h); a line without an item keeps it empty.
 std::string NormalizeStockItemNumber(std::string_view item);
 
 }  // namespace orb::ledger

@@ -1,4 +1,5 @@
 #include "partners/core/price_list.h"
+#include "records/stock/item_numbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,8 +66,7 @@ THook<bool()> StockItemFileOpen{[] { return false; }, TStandIn{"StockItemFileOpe
 // Until the stock module stores its own, the small form the accounting
 // documents use: the installation's item length and fill character.
 THook<std::string(std::string_view)> NormalizeStockItemNumber{
-    [](std::string_view item) { return ledger::NormalizeStockItemNumber(item); },
-    TStandIn{"NormalizeStockItemNumber", "stock"}};
+    [](std::string_view item) { return stock::NormalizeStockItemNumber(item); }};
 THook<bool(double&, double&)> AskVatRateChange{
     [](double&, double&) {
       WriteProgramLogLine("Změna sazeb DPH - neprovedeno: dialog sazeb skladu není k dispozici"_kam);

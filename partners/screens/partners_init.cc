@@ -28,9 +28,10 @@ namespace orb::partners {
 namespace {
 
 // The stock items (ST) and the sales posting groups (SG) belong to the stock
-// module, which is not built yet: until it registers them, the commands of
-// the price corrections and the packaging open nothing for them, and the
-// reads of stock items answer that there is none.
+// module: until it registers them (the stock module, initialised after the
+// partners, puts its stock items over this set; it keeps no sales posting
+// groups yet), the commands of the price corrections and the packaging open
+// nothing for them.
 void RegisterStockStandInSets() {
   for (const char* tag : {"ST", "SG"}) {
     if (shell::FileSetRegistered(tag)) continue;
@@ -95,8 +96,8 @@ void RegisterPartnersModule() {
   shell::AddModuleInit(shell::isModules, "partners", InitPartners);
 }
 
-// The file sets ST and SG are registered here only while the stock module has not: they open
-// nothing and log it.
-const TStandInNote kStockFileSetsSTSGStandIn{TStandIn{"StockFileSetsSTSG", "stock"}};
+// The file set SG is registered here only while the stock module has not: it opens nothing and
+// logs it.
+const TStandInNote kStockFileSetsSGStandIn{TStandIn{"StockFileSetsSG", "stock"}};
 
 }  // namespace orb::partners

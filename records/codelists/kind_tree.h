@@ -13,6 +13,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "base/pstring.h"
 
@@ -55,6 +57,12 @@ inline constexpr int kTreeHierarchyIndex = 17;
 inline constexpr int kTreeDescriptionIndex = 18;
 inline constexpr int kTreeWebIdIndex = 19;
 inline constexpr size_t kTreeCodeWidth = 15;
+
+// The code of the tree's root node.
+inline constexpr std::string_view kRootCode = "0";
+// A node's code without its blanks, padded to the code width; the root's
+// code when nothing is left.
+std::string NormalizeTreeCode(std::string_view code);
 
 enum : uint8_t { tkNone = 0, tkStockKinds = 1, tkCategories = 2, tkAccountKinds = 3, tkPartnerKinds = 4 };
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "common/number_text.h"
+#include "records/codelists/code_list.h"
+#include "records/codelists/kind_tree.h"
 
 namespace orb::codelists {
 
@@ -140,6 +142,14 @@ std::string BuildIban(std::string_view bankCode, std::string_view account, std::
   const std::string bban = std::string(Head(bankCode, 4)) + prefix + number;
   const std::string land(Head(country, 2));
   return (land + IbanCheckDigits(bban, land) + bban).substr(0, 34);
+}
+
+std::string NormalizeTreeCode(std::string_view code) {
+  std::string r;
+  for (char c : code.substr(0, std::min(code.size(), kTreeCodeWidth)))
+    if (c != ' ') r += c;
+  if (r.empty()) r = kRootCode;
+  return Pad(r, kTreeCodeWidth);
 }
 
 }  // namespace orb::codelists

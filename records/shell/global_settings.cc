@@ -190,7 +190,7 @@ const TRegisterKey kKeys[] = {
     {"Zasoby_SkladoveKarty", "Aktual10CenSklKarty", "1"_kam, 0, "Zásoby-karta-změna prod. ceny: povolit výpočet <x> prodejních cen? (0,1)"_kam},
     {"Zasoby_SkladoveKarty", "OpravPotomkyDzSklKarty", "1"_kam, 0, "Zásoby-karta: opravit po měně druhu zásob potomky na kartách? (0,1)."_kam},
     {"Zasoby_SkladoveKarty", "NulujPotomkyDzSklKarty", "1"_kam, 0, "Zásoby-karta: nulovat po zrušení druhu zásob potomky kartách? (0,1)."_kam},
-    {"Zasoby_SkladoveKarty", "MetodaOceneniVydejeSklKarty", "0"_kam, 0, "0: Hodn=Cena*Množ; 1: Koef=Výdej/Stav, Hodn=Koef*Stav; 2: Cena=Hodn/Množ;"_kam},
+    {"Zasoby_SkladoveKarty", "MetodaOceneniVydejeSklKarty", "0"_kam, 0, "0: Hodn=Cena*Množ; 1: Cena=Hodn/Množ; 2: Koef=Výdej/Stav, Hodn=Koef*Stav;"_kam},
     {"Zasoby_SkladoveKarty", "TypVypocetCenyBezDph", "0"_kam, 0, "Výpočet základu daně - změny do: 0-základní ceny  1-hodnoty přirážky."_kam},
     {"Zasoby_SkladoveKarty", "MaskaDruhuSklKarty", kComputed, 0, "Struktura druhu skladové karty (maska), výchozí: X.X.X.XXX"_kam},
     {"Zasoby_SkladoveKarty", "StromDruhuSklKarty", "1"_kam, 0, "Otevírat při výběru strom druhů skladových karet? (0,1)"_kam},

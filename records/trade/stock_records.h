@@ -1,7 +1,7 @@
 // The stock records the trade documents read and write: the movement
-// header and line and the stock item (the stored layouts, with the fields
-// named that the documents read or write; the rest stays as the stock keeps
-// it).
+// header and line (the stored layouts, with the fields named that the
+// documents read or write; the rest stays as the stock keeps it). The stock
+// item is records/stock/stock_item.h.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -84,26 +84,6 @@ struct TStockMovementLine {
   uint8_t Station;         // 345
 };
 
-struct TStockItem {
-  uint8_t Link[4];         // 0
-  TStr<5> Store;           // 4: store (key 1 with the item number)
-  TStr<2> MaterialGroup;   // 10
-  TStr<15> ItemNumber;     // 13
-  uint8_t Work29[3];       // 29
-  TStr<35> Name;           // 32
-  uint8_t Work68[18];      // 68
-  TReal48 AKTUMNOZS;       // 86: current stock quantity
-  TReal48 AveragePrice;    // 92
-  uint8_t Work98[79];      // 98
-  TReal48 OBJE_ODBER;      // 177: ordered by customers
-  uint8_t Work183[12];     // 183
-  TReal48 REZERVACE;       // 195: reserved
-  uint8_t Work201[16];     // 201
-  TReal48 OBJE_DODAV;      // 217: ordered from suppliers
-  uint8_t Work223[57];     // 223
-  int32_t POCETDOKL;       // 280: number of movements of the item
-  uint8_t Work284[740];    // 284
-};
 #pragma pack(pop)
 static_assert(sizeof(TStockMovementHeader) == 156);
 static_assert(offsetof(TStockMovementHeader, DOKLAD) == 17 && offsetof(TStockMovementHeader, PARTNER) == 35);
@@ -118,10 +98,5 @@ static_assert(offsetof(TStockMovementLine, BLOKACEVN) == 158 && offsetof(TStockM
 static_assert(offsetof(TStockMovementLine, TYP_EXTDOK) == 174 && offsetof(TStockMovementLine, REALIZCENA) == 189);
 static_assert(offsetof(TStockMovementLine, RAD_EXTDOK) == 200 && offsetof(TStockMovementLine, ICO) == 248);
 static_assert(offsetof(TStockMovementLine, TYPPARTNER) == 264 && offsetof(TStockMovementLine, Station) == 345);
-static_assert(sizeof(TStockItem) == 1024);
-static_assert(offsetof(TStockItem, ItemNumber) == 13 && offsetof(TStockItem, Name) == 32);
-static_assert(offsetof(TStockItem, AKTUMNOZS) == 86 && offsetof(TStockItem, AveragePrice) == 92);
-static_assert(offsetof(TStockItem, OBJE_ODBER) == 177 && offsetof(TStockItem, REZERVACE) == 195);
-static_assert(offsetof(TStockItem, OBJE_DODAV) == 217 && offsetof(TStockItem, POCETDOKL) == 280);
 
 }  // namespace orb::trade

@@ -56,11 +56,11 @@ struct TFakeStock {
   }
   void Add(std::string_view store, std::string_view item, double quantity, double price, std::string_view name) {
     TStockItem i{};
-    i.Store = store;
-    i.ItemNumber = item;
+    i.SKLAD = store;
+    i.SKLPOL = item;
     i.AKTUMNOZS = quantity;
-    i.AveragePrice = price;
-    i.Name = name;
+    i.AKTUCENA = price;
+    i.NAZEVPOL = name;
     items[Key(store, item)] = i;
   }
   void Install() {
@@ -92,13 +92,13 @@ struct TFakeStock {
     });
     s.DeleteHeader.Set([this](const TStockMovementHeader& h) { return headers.erase(h.DOKLAD.str()) == 1; });
     s.ReadItem.Set([this](TStockItem& item) {
-      TStockItem* i = Find(item.Store.view(), item.ItemNumber.view());
+      TStockItem* i = Find(item.SKLAD.view(), item.SKLPOL.view());
       if (i == nullptr) return false;
       item = *i;
       return true;
     });
     s.WriteItem.Set([this](const TStockItem&, const TStockItem& item) {
-      items[Key(item.Store.view(), item.ItemNumber.view())] = item;
+      items[Key(item.SKLAD.view(), item.SKLPOL.view())] = item;
       return true;
     });
     s.FindLineOfDocumentLine.Set([this](uint8_t type, std::string_view key, TStockMovementLine& l) {

@@ -9,9 +9,12 @@
 #include <string_view>
 
 #include "base/hooks.h"
+#include "records/stock/stock_item.h"
 #include "records/trade/stock_records.h"
 
 namespace orb::trade {
+
+using stock::TStockItem;
 
 // A movement kind of the register: found, its movement type (1 receipt,
 // 2 issue), its mirror kind (not blank for a transfer) and whether the

@@ -14,6 +14,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "records/shell/install_record.h"
+#include "records/stock/item_numbers.h"
 #include "trade/screens/document_files.h"
 #include "common/amounts.h"
 #include "common/currency.h"
@@ -402,46 +403,11 @@ std::string TruncateStockItemNumber(std::string_view text) {
 
 // ---- EAN-13 -------------------------------------------------------------------------
 
-char EanCheckDigit(std::string_view digits) {
-  int total = 0;
-  for (size_t i = 0; i < digits.size() && i < 13; ++i) {
-    const int d = digits[i] >= '0' && digits[i] <= '9' ? digits[i] - '0' : 0;
-    total += (i % 2 == 0) ? d : 3 * d;
-  }
-  return char('0' + (10 - total % 10) % 10);
-}
-
-int EanMeasureClass(std::string_view code) {
-  if (code.size() < 2 || code[0] != '2') return 0;
-  switch (code[1]) {
-    case '0':
-    case '2':
-    case '3': return 4;
-    case '1':
-    case '4':
-    case '7': return 1;
-    case '5':
-    case '6': return 2;
-    case '8':
-    case '9': return 3;
-    default: return 0;
-  }
-}
-
-std::string EanLookupCode(std::string_view code) {
-  std::string t = common::TrimText(code.substr(0, std::min<size_t>(code.size(), 12)));
-  t.resize(12, '0');
-  const int c = EanMeasureClass(t);
-  if (c >= 1 && c <= 3) t.replace(6, 6, "000000");
-  return t + EanCheckDigit(t);
-}
-
-double EanEmbeddedQuantity(std::string_view code) {
-  const int c = EanMeasureClass(code);
-  if (c == 0 || c == 4 || code.size() < 12) return 0;
-  const double n = common::TextToReal(code.substr(7, 5));
-  return c == 1 ? n / 10 : c == 3 ? n / 1000 : n;
-}
+// The stored bar-code forms are the stock's (records/stock/item_numbers.h).
+char EanCheckDigit(std::string_view digits) { return stock::Ean13CheckDigit(digits); }
+int EanMeasureClass(std::string_view code) { return stock::InStoreBarcodeClass(code); }
+std::string EanLookupCode(std::string_view code) { return stock::NormalizeEan13(code); }
+double EanEmbeddedQuantity(std::string_view code) { return stock::InStoreBarcodeQuantity(code); }
 
 std::string ZeroPadEan13(std::string_view code) {
   std::string t = common::TrimText(code);

@@ -41,8 +41,8 @@ void LoadLineStockItem(TTradeDocumentStoreRequest& r) {
   W().ItemRead = false;
   if (!IsGoodsLine()) return;
   const TDocumentLine& l = LineOfState(r.LineState);
-  W().Item.Store = l.SKLAD;
-  W().Item.ItemNumber = l.SKLPOLOZ;
+  W().Item.SKLAD = l.SKLAD;
+  W().Item.SKLPOL = l.SKLPOLOZ;
   S().NormalizeStockItem(W().Item);
   if (!S().ReadItem(W().Item)) {
     r.Failed = true;
@@ -105,8 +105,8 @@ void StoreLineMovement(TTradeDocumentStoreRequest& r) {
   TDocumentLine& line = I().CurrentLine;
   if (r.LineStockOperation == 1 || r.LineStockOperation == 2) {
     r.MovementLines = uint8_t(r.MovementLines + 1);
-    line.NAKUPCEN = W().Item.AveragePrice;
-    r.MovementValue += double(W().Item.AveragePrice) * double(line.FAKTMNOZ);
+    line.NAKUPCEN = W().Item.AKTUCENA;
+    r.MovementValue += double(W().Item.AKTUCENA) * double(line.FAKTMNOZ);
     const TStockMovementLine kept = W().NewLine;
     NewMovementLineFromDocumentLine(line, r.MovementLines, W().NewHeader, W().NewLine);
     if (I().Current.TYP_PREVOD == 1 || I().Current.TYP_PREVOD == 2) {
@@ -158,8 +158,8 @@ void StoreLineMovement(TTradeDocumentStoreRequest& r) {
         r.Written = true;
         r.StockErrorKind = 4;
         TStockItem target{};
-        target.Store = W().NewLine.SKLAD;
-        target.ItemNumber = W().NewLine.SKLPOL;
+        target.SKLAD = W().NewLine.SKLAD;
+        target.SKLPOL = W().NewLine.SKLPOL;
         S().NormalizeStockItem(target);
         if (!S().ReadItem(target)) {
           StockUpdateRefused(r);
@@ -521,7 +521,7 @@ void ReportStockRefusal(TTradeDocumentStoreRequest& r) {
   if (!r.Failed) return;
   r.ResultCode = 5;
   TDocumentLine& line = I().CurrentLine;
-  const std::string title = BoxedLineHook(Trimmed(W().Item.Name.view()));
+  const std::string title = BoxedLineHook(Trimmed(W().Item.NAZEVPOL.view()));
   const std::string items = ItemLines(std::string(line.SKLAD.view()), std::string(line.SKLPOLOZ.view()));
   switch (r.StockErrorKind) {
     case 1:
@@ -657,8 +657,8 @@ void OrderLineReservationHook(uint8_t lineState, const TDocumentLine& newLine, c
                               bool active, uint8_t moduleCode) {
   if (!active || !S().FilesOpen()) return;
   TStockItem item{};
-  item.Store = newLine.SKLAD;
-  item.ItemNumber = newLine.SKLPOLOZ;
+  item.SKLAD = newLine.SKLAD;
+  item.SKLPOL = newLine.SKLPOLOZ;
   S().NormalizeStockItem(item);
   if (!S().ReadItem(item)) return;
   const TStockItem before = item;

@@ -1,0 +1,82 @@
+#include "stock/screens/stock_init.h"
+
+#include "base/stand_ins.h"
+#include "codelists/screens/kind_tree.h"
+#include "common/number_text.h"
+#include "partners/core/price_list.h"
+#include "recfile/record_ops.h"
+#include "records/shell/install_record.h"
+#include "records/stock/item_numbers.h"
+#include "records/stock/stock_item.h"
+#include "shell/main/command_files.h"
+#include "shell/main/dispatcher.h"
+#include "shell/startup/startup.h"
+#include "stock/core/item_number_texts.h"
+#include "stock/screens/stock_settings_dialog.h"
+
+namespace orb::stock {
+
+namespace {
+
+// The stock items the kind tree (kinds and goods categories) corrects when
+// a node is recoded or deleted: key 11 begins with the kind code.
+bool StockItemTreeHost(codelists::PTreeHostLink& link) {
+  return codelists::MakeTreeHostLink(
+      link, &StockItems().File, 11, kStockItemLength,
+      [](int direction, uint8_t* record, std::string& code) { StockItemKindCode(direction != 0, record, code); },
+      [] { OpenStockItemFile(); }, [] { CloseStockItemFile(); });
+}
+
+// A stock item of the price lists' displays: by store and item, or by the
+// item alone (its first store) when the store is blank.
+bool ReadStockItemInfo(std::string_view store, std::string_view item, partners::TStockItemInfo& info) {
+  if (!StockItemFileIsOpen()) return false;
+  recfile::TRecordFile* f = StockItems().File;
+  TStockItem r{};
+  r.SKLPOL = NormalizeStockItemNumber(item);
+  int32_t number = 0;
+  bool found = false;
+  if (!common::IsBlankOrZero(store)) {
+    r.SKLAD = common::RightAlignNumberOrZero(store, 5);
+    std::string key;
+    BuildStockItemKey(key, reinterpret_cast<const uint8_t*>(&r), 1);
+    found = recfile::FindKeyExact(f, key, number, 1);
+  } else {
+    std::string key = r.SKLPOL.str();
+    found = recfile::SearchKeyAtLeast(f, key, number, 1) && key.compare(0, r.SKLPOL.size(), r.SKLPOL.view()) == 0;
+  }
+  recfile::ResetEngineStatus();
+  if (!found || !recfile::ReadRecordAt(f, reinterpret_cast<uint8_t*>(&r), number)) {
+    recfile::ResetEngineStatus();
+    return false;
+  }
+  info.name = r.NAZEVPOL.str();
+  info.store = r.SKLAD.str();
+  info.basePrice = r.JEDNCENA;
+  info.surchargePercent = r.ODBYTOVAPR;
+  info.surchargeAmount = r.KCPRIRAZKY;
+  info.sellingPrice = r.UPRJEDCENA;
+  info.priceGroup = r.CENSKUPZAS;
+  return true;
+}
+
+}  // namespace
+
+void InitStock() {
+  ResetStockItemFile();
+  StockModuleInUse() = true;
+  shell::ApplyStockItemNumberMaskHook.Set([](shell::TInstallationRecord& r) { ApplyStockItemNumberMask(r); });
+  shell::RegisterPlainFileSet("ST", OpenStockItemFile, CloseStockItemFile, [] { return StockItems().File; });
+  codelists::TreeHostHooks()[codelists::tkStockKinds] = StockItemTreeHost;
+  codelists::TreeHostHooks()[codelists::tkCategories] = StockItemTreeHost;
+  partners::ReadStockItem.Set(ReadStockItemInfo);
+  partners::StockItemFileOpen.Set(StockItemFileIsOpen);
+  shell::RegisterModuleEntry("StockSettingsDialog", [](const shell::TCommandCall&) { StockSettingsDialog(); });
+}
+
+void RegisterStockModule() {
+  DeclareBuiltModule("stock");
+  shell::AddModuleInit(shell::isModules, "stock", InitStock);
+}
+
+}  // namespace orb::stock
