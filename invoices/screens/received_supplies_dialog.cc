@@ -5,7 +5,7 @@
 #include "base/program_hooks.h"
 #include "invoices/screens/received_supplies.h"
 #include "invoices/screens/vat_settings.h"
-#include "invoices/screens/vat_settings_dialog.h"
+#include "base/stand_ins.h"
 #include "partners/screens/countries.h"
 #include "platform/console.h"
 #include "platform/keys.h"
@@ -20,6 +20,9 @@
 #include "ui/kit/colors.h"
 
 namespace orb::invoices {
+
+THook<void()> VatSettingsDialogHook{[] {}, TStandIn{"VatSettingsDialogHook", "vat"}};
+
 
 namespace {
 
@@ -203,7 +206,7 @@ bool EditReceivedSupplies(TReceivedSuppliesData& data) {
     // "Nastavení DPH": the dialog of the VAT switches and rates.
     ui::DialogState().DialogButtonHook = [](ui::TEntryScreen& sc, uint8_t command, int&) {
       if (command != 100) return;
-      EditVatSettingsDialog();
+      VatSettingsDialogHook();
       ui::DrawEntryScreen(sc);
     };
     column = 10;
