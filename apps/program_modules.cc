@@ -29,6 +29,7 @@
 #include "trade/screens/document_files.h"
 #include "trade/screens/tax_record_sources.h"
 #include "trade/screens/revenue_posting_screen.h"
+#include "vat/screens/vat_init.h"
 #include "platform/console.h"
 #include "recfile/header_check.h"
 #include "records/shell/command_line.h"
@@ -126,6 +127,9 @@ void RegisterProgramModules(bool screen) {
   shell::AddModuleInit(shell::isModules, "trade document exchange", trade::InitTradeDocumentExchange);
   shell::AddModuleInit(shell::isModules, "revenue posting", trade::RevenuePostingInit);
   stock::RegisterStockModule();
+  // The VAT returns' records, settings and the closing test of a period, the
+  // dialog "Nastavení DPH"; the return list and processing are not built yet.
+  vat::RegisterVatModule();
 }
 
 }  // namespace orb::apps

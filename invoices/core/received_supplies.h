@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/hooks.h"
 #include "records/invoices/received_supplies.h"
 
 namespace orb::invoices {
@@ -72,5 +73,8 @@ class TFillKeyScope {
 // The dialog "Přijatá plnění" on the data; true (and the data changed) when
 // the user saved.
 bool EditReceivedSupplies(TReceivedSuppliesData& data);
+// The button "Nastavení DPH" of the dialog: the VAT settings dialog of the
+// VAT reporting, which stands above the invoices and stores it.
+extern THook<void()> VatSettingsDialogHook;
 
 }  // namespace orb::invoices

@@ -13,7 +13,6 @@
 #include "invoices/screens/received_transfer.h"
 #include "invoices/core/received_supplies.h"
 #include "invoices/core/vat_settings.h"
-#include "invoices/screens/vat_settings_dialog.h"
 #include "invoices/core/zero_vat.h"
 #include "ledger/core/tax_records.h"
 #include "partners/core/customers.h"
@@ -75,9 +74,6 @@ void InitInvoicesModule() {
   InitReceivedSuppliesUnit();
   // The accounting and cash documents' VAT rates, date checks and F11.
   InstallDocumentVatServices();
-  // Command 613: the dialog "Nastavení DPH" with its switches and the list
-  // of the settings by date.
-  shell::RegisterModuleEntry("EditVatSettings", [](const shell::TCommandCall&) { EditVatSettingsDialog(); });
   // After every command: the VAT setting of the period and the settings of
   // the trade-document arithmetic, which the command may have changed.
   shell::AfterMenuCommandHook.Set([] {

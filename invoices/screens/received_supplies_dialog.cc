@@ -5,9 +5,9 @@
 #include "base/program_hooks.h"
 #include "invoices/core/received_supplies.h"
 #include "invoices/core/vat_settings.h"
-#include "invoices/screens/vat_settings_dialog.h"
 #include "partners/core/countries.h"
 #include "partners/screens/countries_list.h"
+#include "base/stand_ins.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "records/shell/install_record.h"
@@ -21,6 +21,9 @@
 #include "ui/kit/colors.h"
 
 namespace orb::invoices {
+
+THook<void()> VatSettingsDialogHook{[] {}, TStandIn{"VatSettingsDialogHook", "vat"}};
+
 
 namespace {
 
@@ -204,7 +207,7 @@ bool EditReceivedSupplies(TReceivedSuppliesData& data) {
     // "Nastavení DPH": the dialog of the VAT switches and rates.
     ui::DialogState().DialogButtonHook = [](ui::TEntryScreen& sc, uint8_t command, int&) {
       if (command != 100) return;
-      EditVatSettingsDialog();
+      VatSettingsDialogHook();
       ui::DrawEntryScreen(sc);
     };
     column = 10;

@@ -38,7 +38,6 @@ THook<void(const TSupplierIcoChange& change)> SupplierIcoChangeHook{[](const TSu
                       std::string(" - neprovedeno: tato část programu zatím není k dispozici"_kam));
 }};
 
-THook<bool()> SubjectTypesByCountryHook{[] { return false; }, TStandIn{"SubjectTypesByCountryHook", "vat"}};
 
 namespace {
 
@@ -389,7 +388,9 @@ void TakeCountryFromTaxId(TSupplierRecord& r) {
 
 void SetAllowedSubjectTypes(std::string_view country) {
   const uint8_t mask = codelists::PartnerCountryScope(
-      common::VatCountryCode(country), common::CurrencyState().homeCountryCode.view(), SubjectTypesByCountryHook());
+      common::VatCountryCode(country), common::CurrencyState().homeCountryCode.view(),
+      // "Omezení výběru: subjekty podle zemí, doklady podle subjektů"
+      shell::InstallationRecord().InsOmezeniVyberu != 0);
   auto& set = common::EnumNamesState().allowedVatPayerKinds;
   set.reset();
   for (int k = 0; k <= 6; ++k)

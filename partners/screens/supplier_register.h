@@ -26,11 +26,6 @@ struct TSupplierIcoChange {
 };
 extern THook<void(const TSupplierIcoChange& change)> SupplierIcoChangeHook;
 
-// Whether the card offers only the subject types of the supplier's country
-// (the setting "Omezení výběru: subjekty podle zemí, doklady podle
-// subjektů"). Until the setting is kept by the installation it reads off.
-extern THook<bool()> SubjectTypesByCountryHook;
-
 // The register's state: the menu flag (the IČ-change offer is made only
 // while the register runs from its menu command).
 struct TSupplierRegisterState {

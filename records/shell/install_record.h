@@ -612,7 +612,8 @@ struct TInstallationRecord {
   uint8_t InsAV_Prot;  // 3478
   TReal48 NetCheckInterval;  // 3479
   uint8_t InsPrepEuroKoef;  // 3485
-  uint8_t Reserved3486[2];  // 3486
+  uint8_t InsOmezeniVyberu;  // 3486 subject types by country, documents by subject
+  uint8_t Reserved3487;  // 3487
   uint8_t InsRozbor0DPH;  // 3488
   lei32 TradeDocDate;  // 3489
   uint8_t InsNovyVypocetCiziMeny;  // 3493
@@ -1220,7 +1221,7 @@ static_assert(offsetof(TInstallationRecord, OverdueTotal) == 3472);
 static_assert(offsetof(TInstallationRecord, InsAV_Prot) == 3478);
 static_assert(offsetof(TInstallationRecord, NetCheckInterval) == 3479);
 static_assert(offsetof(TInstallationRecord, InsPrepEuroKoef) == 3485);
-static_assert(offsetof(TInstallationRecord, Reserved3486) == 3486);
+static_assert(offsetof(TInstallationRecord, InsOmezeniVyberu) == 3486);
 static_assert(offsetof(TInstallationRecord, InsRozbor0DPH) == 3488);
 static_assert(offsetof(TInstallationRecord, TradeDocDate) == 3489);
 static_assert(offsetof(TInstallationRecord, InsNovyVypocetCiziMeny) == 3493);

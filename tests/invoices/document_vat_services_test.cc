@@ -2,8 +2,8 @@
 // module is started: the VAT rates valid on a document's date from the VAT
 // settings (and the installation record's copy of the setting in use), the
 // date checks, the dialog "Přijatá plnění" behind F11, and the one VAT-payer
-// switch of the dialog "Nastavení DPH" that the received invoices and the
-// documents both read.
+// switch of the installation (set in the dialog "Nastavení DPH" of the VAT
+// reporting) that the received invoices and the documents both read.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -15,7 +15,6 @@
 #include "invoices/core/received_invoice.h"
 #include "invoices/screens/received_invoice_vat.h"
 #include "invoices/core/received_supplies.h"
-#include "invoices/screens/vat_settings_dialog.h"
 #include "ledger/core/accounting_documents.h"
 #include "ledger/screens/document_module.h"
 #include "ledger/screens/document_services.h"
@@ -65,13 +64,10 @@ class DocumentVatServicesTest : public TInvoicesTest {
     ui::DialogState().DialogStartField = -1;
     return h;
   }
-  // The payer check box of "Nastavení DPH" (field 1) switched with Space
-  // and the dialog confirmed with F2.
-  void TogglePayerSwitch() {
-    ui::DialogState().DialogStartField = 1;
-    Keys().Key(kKeySpace).Key(KeyF(2));
-    ASSERT_TRUE(EditVatSettingsDialog()) << Screen();
-    ui::DialogState().DialogStartField = -1;
+  // The payer switch of the installation turned over.
+  static void TogglePayerSwitch() {
+    uint8_t& payer = shell::InstallationRecord().PlatceSpotDane;
+    payer = payer != 0 ? 0 : 1;
   }
   // DPH_NAST with the Czech rates of 2004, 2013 and 2024.
   void PrepareCzechRates() {
@@ -171,7 +167,7 @@ TEST_F(DocumentVatServicesTest, TheVatTableMapsTheDocumentGroupsToTheClaimGroups
   EXPECT_EQ(back.amount, 500);
 }
 
-TEST_F(DocumentVatServicesTest, OnePayerSwitchSetInTheVatDialogIsReadByInvoicesAndDocuments) {
+TEST_F(DocumentVatServicesTest, OnePayerSwitchIsReadByInvoicesAndDocuments) {
   std::vector<std::string> warnings;
   WarningHook.Set([&](std::string_view t) { warnings.push_back(KamenickyToUtf8(t)); });
   shell::InstallationRecord().PlatceSpotDane = 0;
@@ -203,18 +199,6 @@ TEST_F(DocumentVatServicesTest, OnePayerSwitchSetInTheVatDialogIsReadByInvoicesA
   EXPECT_DOUBLE_EQ(double(h.HDPH_ZS_1), 0);
   EXPECT_TRUE(warnings.empty()) << warnings.front();
   WarningHook.Reset();
-}
-
-TEST_F(DocumentVatServicesTest, TheVatDialogOpensTheRatesListAndGoesOn) {
-  // "Účtování a sazby" is the third button; the list 
-  // is left with Esc, F2 confirms the dialog.
-  Keys().Key(kKeyTab).Key(kKeyTab).Key(kKeyEnter);
-  L(kKeyEsc);
-  Keys().Pause(1).Key(KeyF(2));
-  EXPECT_TRUE(EditVatSettingsDialog()) << Screen();
-  EXPECT_FALSE(IsVatSettingsFileOpen());
-  EXPECT_EQ(VatSettingsDialogHint(0), std::string("Čtvrtletní zdaňovací období DPH"_kam));
-  EXPECT_EQ(VatSettingsDialogHint(7), std::string("<ENTER> ... potvrzení výběru"_kam));
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ TEST_F(InvoicesInitTest, TheDeskToolsShowTheRatesOfThePeriodSelectedAfterAComman
   Prepare({Setting("CZ", D(1, 1, 1995), 5, 22), Setting("CZ", D(1, 5, 2004), 5, 19),
            Setting("CZ", D(1, 1, 2013), 15, 21)});
   InitInvoicesModule();
-  EXPECT_TRUE(shell::ModuleEntryRegistered("EditVatSettings"));
+  EXPECT_FALSE(shell::ModuleEntryRegistered("EditVatSettings")) << "command 613 is the VAT reporting's";
   // After a command of the main menu: the first day of the current period.
   common::PeriodSettings.ucetniObdobi = "04-04";
   shell::AfterMenuCommandHook();

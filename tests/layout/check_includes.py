@@ -20,8 +20,9 @@ import sys
 # keeps what computes in <module>/core and what draws in <module>/screens.
 MODULES = [
     'exchange', 'print', 'codelists',
-    'ledger', 'closing', 'partners', 'invoices', 'receivables', 'bank', 'vat', 'trade',
-    'stock', 'assets', 'smallassets', 'catalogues', 'internet', 'setup', 'deduvuv',
+    'ledger', 'closing', 'partners', 'invoices', 'receivables', 'bank', 'trade',
+    # the VAT reporting reads the trade documents and the stock movements
+    'stock', 'vat', 'assets', 'smallassets', 'catalogues', 'internet', 'setup', 'deduvuv',
 ]
 
 # Lowest first. The rooms of shell/ make one level (they call one another).
@@ -31,7 +32,7 @@ ORDER = [
     'base', 'platform', 'recfile', 'common',
     # the records floor: one room per subsystem, under every module
     'records/shell', 'records/codelists', 'records/ledger', 'records/closing', 'records/partners',
-    'records/invoices', 'records/receivables', 'records/bank', 'records/trade', 'records/stock',
+    'records/invoices', 'records/receivables', 'records/bank', 'records/trade', 'records/stock', 'records/vat',
     # what the modules compute, in the order in which the data flows
     *[m + '/core' for m in MODULES],
     'ui/kit', 'ui/entry', 'ui/lists', 'ui/tools',

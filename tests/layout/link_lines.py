@@ -15,7 +15,7 @@ import re
 import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
-LINE = re.compile(r'^(orb_library\()(\S+)\s+("[^"]*"|\S+)((?:\s+[^\s)]+)*)\)', re.M)
+LINE = re.compile(r'^(orb_library\()(\S+)\s+("[^"]*"|[^\s)]+)((?:\s+[^\s)]+)*)\)', re.M)
 SPLIT_MODULES_LIB = {'print': 'orb_print_lib'}
 UI_ROOMS = ('kit', 'entry', 'lists', 'tools')
 # The order in which the names are written: lowest floor last, as the lines

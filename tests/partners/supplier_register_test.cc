@@ -7,6 +7,7 @@
 #include "partners/screens/supplier_register.h"
 #include "partners_fixture.h"
 #include "common/enum_names.h"
+#include "records/shell/install_record.h"
 #include "ui/lists/browser_rows.h"
 #include "ui/lists/code_lookup.h"
 
@@ -184,7 +185,7 @@ TEST_F(SupplierRegisterTest, TheSubjectTypesFollowTheCountryOnlyWithTheSetting) 
   };
   SetAllowedSubjectTypes("CZ");
   EXPECT_EQ(allowed(), "0123456") << "the setting off";
-  SubjectTypesByCountryHook.Set([] { return true; });
+  shell::InstallationRecord().InsOmezeniVyberu = 1;
   const struct {
     const char* country;
     const char* kinds;
@@ -193,7 +194,7 @@ TEST_F(SupplierRegisterTest, TheSubjectTypesFollowTheCountryOnlyWithTheSetting) 
     SetAllowedSubjectTypes(c.country);
     EXPECT_EQ(allowed(), c.kinds) << c.country;
   }
-  SubjectTypesByCountryHook.Reset();
+  shell::InstallationRecord().InsOmezeniVyberu = 0;
   common::ResetEnumNamesState();
 }
 

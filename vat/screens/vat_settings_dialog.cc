@@ -1,15 +1,17 @@
-#include "invoices/screens/vat_settings_dialog.h"
+#include "vat/screens/vat_settings_dialog.h"
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "base/stand_ins.h"
+#include "common/date_text.h"
+#include "common/periods.h"
 #include "invoices/core/vat_settings.h"
+#include "records/shell/folders.h"
 #include "records/shell/install_record.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_screen.h"
 
-namespace orb::invoices {
+namespace orb::vat {
 
 namespace {
 
@@ -31,7 +33,10 @@ const TVatSwitch kSwitches[] = {
      "Výpis čísla dokladu v daňových sestavách DPH "_kam, 4},
     {&shell::TInstallationRecord::InsRozbor0DPH, "Rozbor nulové sazby DPH    "_kam,
      "Rozbor nulové sazby v daňových sestavách DPH pro uskutečněná plnění"_kam, 5},
+    {&shell::TInstallationRecord::InsOmezeniVyberu, "Omezení výběru: subjekty podle zemí, doklady podle subjektů"_kam,
+     "Omezení výběru typů subjektů podle zemí, dokladů podle subjektů od : "_kam, 6},
 };
+constexpr int kCountrySwitch = 4;
 constexpr int kSwitchCount = int(sizeof kSwitches / sizeof kSwitches[0]);
 
 }  // namespace
@@ -39,12 +44,17 @@ constexpr int kSwitchCount = int(sizeof kSwitches / sizeof kSwitches[0]);
 std::string VatSettingsDialogHint(int field) {
   std::string hint = field >= 0 && field < kSwitchCount ? std::string(kSwitches[field].hint)
                                                         : std::string("<ENTER> ... potvrzení výběru"_kam);
+  // The EU entry date of the global register (1 May 2004 without an entry).
+  if (field == kCountrySwitch)
+    hint += common::DateToText(common::LongDatePicture(), common::PeriodSettings.euEntryDate);
   if (hint.size() > 96) hint.resize(96);
   return hint;
 }
 
 bool EditVatSettingsDialog() {
   shell::TInstallationRecord& ins = shell::InstallationRecord();
+  uint8_t before[kSwitchCount];
+  for (int i = 0; i < kSwitchCount; ++i) before[i] = ins.*kSwitches[i].byte;
   ui::TButtonBar bar;
   int count = 0;
   ui::ClearButtonBar(bar, count);
@@ -71,7 +81,7 @@ bool EditVatSettingsDialog() {
     // goes on when the list is left.
     ui::DialogState().DialogButtonHook = [](ui::TEntryScreen& sc, uint8_t command, int&) {
       if (command != kRatesButton) return;
-      RunVatSettingsCommand();
+      invoices::RunVatSettingsCommand();
       ui::DrawEntryScreen(sc);
     };
     column = 5;
@@ -79,13 +89,15 @@ bool EditVatSettingsDialog() {
   };
   const bool confirmed = ui::RunDialog(nullptr, setup, bar, 68, 10, "Nastavení DPH"_kam);
   MessageLineHook("");
-  if (!confirmed) return false;
+  if (!confirmed) {
+    // Cancel keeps nothing: the switches are as they were before the dialog.
+    for (int i = 0; i < kSwitchCount; ++i) ins.*kSwitches[i].byte = before[i];
+    return false;
+  }
   shell::SaveInstallationFiles();
+  shell::PublishInstallationSettings();
   ui::LastEntryCommand() = 0;
   return true;
 }
 
-// The fourth switch of "Nastavení DPH" is not offered: the installation keeps no such setting yet.
-const TStandInNote kVatSettingsCountrySwitchStandIn{TStandIn{"VatSettingsCountrySwitch", "vat"}};
-
-}  // namespace orb::invoices
+}  // namespace orb::vat

@@ -1,0 +1,49 @@
+#include "vat/screens/vat_init.h"
+
+#include "common/period_checks.h"
+#include "invoices/core/received_supplies.h"
+#include "records/shell/install_record.h"
+#include "records/vat/vat_return.h"
+#include "shell/main/dispatcher.h"
+#include "shell/startup/startup.h"
+#include "vat/core/vat_return_settings.h"
+#include "vat/screens/vat_settings_dialog.h"
+
+namespace orb::vat {
+
+namespace {
+
+// The generation a dispatcher step names: "1" the first, "2" the second.
+bool SettingsStep(const shell::TCommandCall& call, void (*first)(), void (*second)()) {
+  if (call.args == "1") first();
+  else if (call.args == "2") second();
+  else return false;
+  return true;
+}
+
+}  // namespace
+
+void InitVatModule() {
+  // The VAT closing of a period: the second generation is asked first.
+  common::TPeriodCheckHooks& h = common::PeriodCheckHooks();
+  h.VatClosingTestA.Set(IsVatReturnClosedDph2);
+  h.VatClosingTestB.Set(IsVatReturnClosedPdph);
+  h.VatClosingOpenA.Set(OpenVatReturnFileDph2);
+  h.VatClosingCloseA.Set(CloseVatReturnFileDph2);
+  h.VatClosingOpenB.Set(OpenVatReturnFilePdph);
+  h.VatClosingCloseB.Set(CloseVatReturnFilePdph);
+  h.InsOznacVetyDphUza.Set([] { return shell::InstallationRecord().InsOznacVetyDphUza != 0; });
+  shell::RegisterModuleStep("LoadVatReturnSettings", [](const shell::TCommandCall& call) {
+    return SettingsStep(call, LoadVatReturnPdphSettings, LoadVatReturnDph2Settings);
+  });
+  shell::RegisterModuleStep("SaveVatReturnSettings", [](const shell::TCommandCall& call) {
+    return SettingsStep(call, SaveVatReturnPdphSettings, SaveVatReturnDph2Settings);
+  });
+  // Command 613 and the button "Nastavení DPH" of the received supplies.
+  shell::RegisterModuleEntry("EditVatSettings", [](const shell::TCommandCall&) { EditVatSettingsDialog(); });
+  invoices::VatSettingsDialogHook.Set([] { EditVatSettingsDialog(); });
+}
+
+void RegisterVatModule() { shell::AddModuleInit(shell::isModules, "VAT reporting", InitVatModule); }
+
+}  // namespace orb::vat
