@@ -21,7 +21,6 @@
 #include "invoices/screens/document_currency.h"
 #include "invoices/screens/received_supplies.h"
 #include "invoices/screens/vat_settings.h"
-#include "platform/console.h"
 #include "platform/keys.h"
 #include "recfile/engine_status.h"
 #include "recfile/error_report.h"
@@ -46,7 +45,6 @@
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
 #include "base/progress.h"
-#include "ui/kit/colors.h"
 #include "common/record_access.h"
 #include "common/table_passes.h"
 

@@ -2,8 +2,8 @@
 // its header screen (number, total, rounding, customer account, the VAT
 // bases and their VAT) and its line screen of 99 posting lines (dimensions,
 // stock item, revenue account, amount), and the internal-invoice view. The
-// save and the selection of unposted invoices are
-// trade/screens/revenue_posting.h.
+// save is trade/screens/revenue_posting.h, the selection of unposted
+// invoices trade/screens/unposted_selection.h.
 #pragma once
 #include <cstdint>
 #include <memory>
