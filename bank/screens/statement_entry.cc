@@ -11,7 +11,7 @@
 #include "base/program_hooks.h"
 #include "codelists/core/account_kinds.h"
 #include "codelists/screens/exchange_rates.h"
-#include "invoices/screens/document_dates.h"
+#include "invoices/core/document_dates.h"
 #include "ledger/screens/account_links.h"
 #include "recfile/record_ops.h"
 #include "records/shell/install_record.h"

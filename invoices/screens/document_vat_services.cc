@@ -1,6 +1,6 @@
 #include "invoices/screens/document_vat_services.h"
 
-#include "invoices/screens/document_dates.h"
+#include "invoices/core/document_dates.h"
 #include "invoices/screens/invoice_arithmetic.h"
 #include "invoices/screens/vat_settings.h"
 #include "records/shell/install_record.h"

@@ -2,7 +2,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "invoices/screens/received_invoice_form.h"
+#include "invoices/screens/received_invoice_rules.h"
 #include "invoices/screens/received_invoice_payment.h"
 #include "invoices/screens/received_marks.h"
 #include "ledger/screens/micro_saldo_browse.h"

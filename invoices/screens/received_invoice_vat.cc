@@ -5,7 +5,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "invoices/screens/document_dates.h"
+#include "invoices/core/document_dates.h"
 #include "invoices/screens/invoice_arithmetic.h"
 #include "invoices/screens/received_invoice_access.h"
 #include "invoices/screens/vat_settings.h"

@@ -30,12 +30,6 @@ bool InvoiceMeetsPaymentOrderCriteria(const TReceivedInvoiceHeader& h, const TPa
 // invoices marked.
 int32_t MarkInvoicesForPaymentOrders(recfile::TRecordFile* table, const TPaymentOrderCriteria& c,
                                      const std::function<bool()>& escPressed);
-// The limits dialog " Výběr faktur pro tisk příkazu k úhradě " (Start,
-// Podmínky, Zpět) over PaymentOrderCriteria(); the invoice numbers are kept
-// in the installation record. True when the selection was started.
-bool PaymentOrderLimitsDialog();
-// The limits dialog, then the walk.
-void SelectInvoicesForPaymentOrders(recfile::TRecordFile* table);
 // Clears DATPRIKA of the marked invoices (or the current one).
 bool ClearPaymentOrderMarks(recfile::TRecordFile* table);
 

@@ -17,7 +17,7 @@
 #include "invoices/screens/received_invoice_kind.h"
 #include "invoices/screens/received_invoice_payment.h"
 #include "invoices/screens/received_invoice_posting.h"
-#include "invoices/screens/received_marks.h"
+#include "invoices/screens/received_marks_screen.h"
 #include "invoices/screens/received_posting_documents.h"
 #include "invoices/screens/received_print.h"
 #include "ledger/core/micro_saldo.h"

@@ -9,7 +9,6 @@
 #include "base/program_hooks.h"
 #include "codelists/core/code_list.h"
 #include "invoices/screens/vat_settings.h"
-#include "platform/console.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
 #include "common/date_text.h"

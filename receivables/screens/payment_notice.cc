@@ -10,7 +10,7 @@
 #include "base/program_hooks.h"
 #include "codelists/core/code_list.h"
 #include "invoices/screens/received_invoice.h"
-#include "invoices/screens/received_invoice_form.h"
+#include "invoices/screens/received_invoice_rules.h"
 #include "ledger/screens/accounting_documents.h"
 #include "partners/core/suppliers.h"
 #include "platform/file.h"

@@ -4,7 +4,7 @@
 // into the period's error protocol; at the end the protocol is shown, or it
 // is deleted and the user is told that the books are in order. Started from
 // the saldokonto browse (the saldokonto is then open) it checks only the
-// current period and asks nothing.
+// current period and asks nothing (the dialogs: period_check_screen.h).
 #pragma once
 #include <cstddef>
 
@@ -19,9 +19,9 @@ inline constexpr size_t kCheckForeignCurrency = 988;  // CheckSaldoForeignCurren
 bool BookCheckSwitch(size_t offset);
 void SetBookCheckSwitch(size_t offset, bool on);
 
-// The dialog "Kontroly účetních knih" over the settings; true when the
-// user chose "Provést kontrolu".
-bool EditBookCheckSettings();
-void PeriodCheckOfBooks();
+// The check itself. From the browse (the saldokonto open) the current
+// period only; otherwise each month of the range of the period dialog
+// (common::PeriodCheckState()), its saldokonto opened and closed here.
+void RunPeriodCheckOfBooks(bool fromBrowse);
 
 }  // namespace orb::receivables

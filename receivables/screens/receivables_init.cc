@@ -21,7 +21,7 @@
 #include "receivables/screens/micro_saldo_fill_screen.h"
 #include "receivables/screens/micro_saldo_update.h"
 #include "receivables/screens/payment_notice.h"
-#include "receivables/screens/period_check.h"
+#include "receivables/screens/period_check_screen.h"
 #include "receivables/screens/receivables_overview.h"
 #include "receivables/screens/saldo_allowances.h"
 #include "receivables/screens/saldo_browse.h"

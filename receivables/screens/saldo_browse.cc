@@ -13,7 +13,7 @@
 #include "closing/core/link_export.h"
 #include "ledger/core/link_files.h"
 #include "receivables/screens/saldo_dbf_screen.h"
-#include "receivables/screens/period_check.h"
+#include "receivables/screens/period_check_screen.h"
 #include "receivables/screens/saldo_fill.h"
 #include "receivables/screens/saldo_processing.h"
 #include "recfile/engine_status.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "base/hooks.h"
-#include "receivables/screens/saldo_listing_conditions.h"
+#include "receivables/core/saldo_listing_conditions.h"
 #include "receivables/core/saldo_record.h"
 #include "recfile/record_file.h"
 

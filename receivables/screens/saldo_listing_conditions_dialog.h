@@ -3,7 +3,7 @@
 #pragma once
 #include <string_view>
 
-#include "receivables/screens/saldo_listing_conditions.h"
+#include "receivables/core/saldo_listing_conditions.h"
 
 namespace orb::receivables {
 

@@ -14,7 +14,7 @@
 #include "print/core/report_output.h"
 #include "receivables/screens/invoice_books.h"
 #include "receivables/screens/penny_rounding.h"
-#include "receivables/screens/period_check.h"
+#include "receivables/screens/period_check_screen.h"
 #include "receivables/screens/saldo_allowances.h"
 #include "receivables/screens/saldo_browse.h"
 #include "receivables/core/saldo_files.h"

@@ -4,7 +4,7 @@
 #include "statement_fixture.h"
 
 #include "codelists/screens/exchange_rates.h"
-#include "invoices/screens/document_dates.h"
+#include "invoices/core/document_dates.h"
 #include "records/shell/global_settings.h"
 
 namespace orb::bank::test {

@@ -1,6 +1,7 @@
 // The date checks before a document is saved, the kind titles and the
 // protocol time stamp.
-#include "invoices/screens/document_dates.h"
+#include "invoices/core/document_dates.h"
+#include "invoices/screens/document_dates_screen.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "invoices/screens/document_dates.h"
+#include "invoices/core/document_dates.h"
 #include "invoices/screens/document_vat_services.h"
 #include "invoices/invoices_fixture.h"
 #include "invoices/screens/received_invoice.h"

@@ -7,7 +7,7 @@
 
 #include "invoices/received_fixture.h"
 #include "invoices/screens/received_browse.h"
-#include "invoices/screens/received_marks.h"
+#include "invoices/screens/received_marks_screen.h"
 #include "invoices/screens/received_module.h"
 #include "records/shell/install_record.h"
 #include "ui/entry/dialogs.h"

@@ -9,6 +9,7 @@
 #include "book_check_fixture.h"
 #include "platform/keys.h"
 #include "receivables/screens/period_check.h"
+#include "receivables/screens/period_check_screen.h"
 #include "recfile/rebuild.h"
 #include "records/shell/user_record.h"
 #include "ui/entry/dialogs.h"

@@ -12,7 +12,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "codelists/core/normalisers.h"
-#include "invoices/screens/document_dates.h"
+#include "invoices/core/document_dates.h"
 #include "records/shell/global_settings.h"
 #include "records/shell/install_record.h"
 #include "trade/screens/document_header.h"

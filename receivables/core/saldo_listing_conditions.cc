@@ -1,4 +1,4 @@
-#include "receivables/screens/saldo_listing_conditions.h"
+#include "receivables/core/saldo_listing_conditions.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,7 +8,6 @@
 #include "base/kamenicky.h"
 #include "codelists/core/account_kinds.h"
 #include "codelists/core/account_set_expr.h"
-#include "platform/console.h"
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"
 #include "common/date_text.h"

@@ -30,11 +30,6 @@ TDocumentDatesQuestion DocumentDatesQuestion(std::string_view period, common::TD
 bool CheckDocumentDates(std::string_view period, common::TDayNumber issueDate, common::TDayNumber supplyDate,
                         bool checkSupplyDate, int kind);
 
-// The dialog "Datum uskutečnění - DUZP" of the two DUZP dates of a trade
-// document: the DUZP printed on it (editable) and the DUZP that selects its
-// VAT rates (read-only). True when confirmed; the printed DUZP is then kept.
-bool AskTaxableSupplyDate(trade::TTradeDocumentHeader& header);
-
 // The title of a document kind (0 to 6); empty for another kind.
 std::string DocumentKindTitle(int kind);
 // Sets the header file's description to the kind's title and that of its
