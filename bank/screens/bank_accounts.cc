@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "records/bank/account_number.h"
+#include "bank/screens/bank_list_hooks.h"
 #include "bank/screens/record_text.h"
 #include "base/halt.h"
 #include "base/kamenicky.h"
@@ -19,7 +20,6 @@
 #include "common/amounts.h"
 #include "common/codepage.h"
 #include "common/document_services.h"
-#include "ui/lists/browser_rows.h"
 
 namespace orb::bank {
 
@@ -48,7 +48,7 @@ void OnBankAccountMarked(bool marked) {
   s.Work.MarkCount += sign;
   s.Work.MarkSum += sign * double(s.Record.Zustatek);
   if (s.File != nullptr && s.File->BrowseWindow != nullptr)
-    ui::DrawBrowseFrameInfo(s.File, BankAccountSelectionText(s.Work.MarkCount, s.Work.MarkSum, s.Work.CurrencySymbol),
+    BankListHooks().ShowFrameInfo(s.File, BankAccountSelectionText(s.Work.MarkCount, s.Work.MarkSum, s.Work.CurrencySymbol),
                             s.Work.MarkCount > 0);
 }
 

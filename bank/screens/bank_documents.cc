@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "bank/screens/bank_list_hooks.h"
 #include "bank/screens/record_text.h"
-#include "bank/screens/statement_save.h"
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
@@ -19,7 +19,6 @@
 #include "common/amount_pictures.h"
 #include "common/amounts.h"
 #include "common/date_text.h"
-#include "ui/lists/browser_rows.h"
 
 namespace orb::bank {
 
@@ -49,7 +48,7 @@ void OnBankDocumentMarked(bool marked) {
   TBankContext& c = *ContextPtr();
   c.SelectionCount += marked ? 1 : -1;
   if (c.HeaderFile != nullptr && c.HeaderFile->BrowseWindow != nullptr)
-    ui::DrawBrowseFrameInfo(c.HeaderFile, BankSelectionText(c.SelectionCount), c.SelectionCount > 0);
+    BankListHooks().ShowFrameInfo(c.HeaderFile, BankSelectionText(c.SelectionCount), c.SelectionCount > 0);
 }
 
 void OnBankSelectionCleared() {
@@ -59,7 +58,7 @@ void OnBankSelectionCleared() {
 bool DeleteBankDocument(recfile::TRecordFile* table, uint8_t* record, int32_t number) {
   // The lines' effects on invoices, accounting documents, the mikrosaldo
   // and payment orders are undone and the line records deleted first.
-  if (!ReverseBankDocumentLines(AsHeader(record), rmAutomatic)) return false;
+  if (!ReverseBankDocumentLinesHook(AsHeader(record))) return false;
   return recfile::DeleteRecordWithKeys(table, record, number);
 }
 
@@ -76,7 +75,14 @@ void CopyOld(const uint8_t* image, uint16_t length, size_t from, void* to, size_
   std::memcpy(to, image + from, std::min<size_t>(size, length - from));
 }
 
+bool RefuseWithoutLineReversal(const TBankDocumentHeader& h) {
+  ProgramLogHook(std::string("Doklad banky ["_kam) + h.DOKLAD.str() + std::string("] nezrušen: řádky nelze vrátit"_kam));
+  return false;
+}
+
 }  // namespace
+
+THook<bool(const TBankDocumentHeader& h)> ReverseBankDocumentLinesHook{RefuseWithoutLineReversal};
 
 // ---- Normalisation ---------------------------------------------------------------
 

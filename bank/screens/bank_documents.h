@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/hooks.h"
 #include "recfile/record_file.h"
 #include "records/bank/bank_documents.h"
 
@@ -61,6 +62,13 @@ void NormalizeBankDocumentLine(TBankDocumentLine& l);
 
 bool ConvertBankHeaderRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
 bool ConvertBankLineRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
+
+// The header table's delete method takes the statement's lines back first:
+// their payments of invoices, documents, the mikrosaldo and the payment
+// orders are undone and the line records deleted. The statement save stands
+// above this unit and stores its routine (InitStatementSave); until it does,
+// a header is not deleted and the program log says so.
+extern THook<bool(const TBankDocumentHeader& h)> ReverseBankDocumentLinesHook;
 
 // A header locked by an accounting closing (DATUZA set) is refused with the
 // warning "Doklad nelze zrušit".

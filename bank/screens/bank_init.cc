@@ -7,6 +7,7 @@
 #include "bank/screens/bank_accounts.h"
 #include "bank/screens/bank_closing_sources.h"
 #include "bank/screens/bank_documents.h"
+#include "bank/screens/bank_list_hooks.h"
 #include "bank/screens/bank_module.h"
 #include "bank/screens/bank_transfer.h"
 #include "bank/screens/cash_book_screen.h"
@@ -16,6 +17,7 @@
 #include "bank/screens/payment_order_list.h"
 #include "bank/screens/payment_orders.h"
 #include "bank/screens/posting_codes.h"
+#include "bank/screens/record_search.h"
 #include "bank/screens/received_invoice_orders.h"
 #include "bank/screens/saldo_bank_documents.h"
 #include "bank/screens/statement_documents.h"
@@ -59,6 +61,8 @@ void InstallTaxRecordBankSources() {
 }  // namespace
 
 void InitBankModule() {
+  BankListHooks().ContainsSearchText.Set(RecordContainsSearchText);
+  BankListHooks().ShowFrameInfo.Set(ui::DrawBrowseFrameInfo);
   InitPaymentOrderUnit();
   InitStatementSave();
   InstallBankClosingSources();

@@ -1,5 +1,6 @@
 #include "bank/screens/constant_symbols.h"
 
+#include "bank/screens/record_search.h"
 #include "bank/screens/record_text.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "records/bank/account_number.h"
+#include "bank/screens/bank_list_hooks.h"
 #include "bank/screens/record_text.h"
 #include "base/halt.h"
 #include "base/kamenicky.h"
@@ -54,7 +55,7 @@ void OnPaymentOrderSelectionCleared() {
 }
 
 bool PaymentOrderContainsSearchText(const uint8_t* record) {
-  return RecordContainsSearchText(record, kPaymentOrderLength);
+  return BankListHooks().ContainsSearchText(record, kPaymentOrderLength);
 }
 
 // "Údaj  [name] - nesmí být nulový ..." with the name highlighted.

@@ -9,7 +9,6 @@
 #include "codelists/core/code_list.h"
 #include "codelists/core/normalisers.h"
 #include "common/number_text.h"
-#include "ui/lists/browser_rows.h"
 
 namespace orb::bank {
 
@@ -38,12 +37,6 @@ void AccountField(TStr<N>& s) {
 template <size_t N>
 void TrimField(TStr<N>& s) {
   s = common::TrimText(s.view());
-}
-
-// The list's text search: the browse's search text anywhere in the image.
-inline bool RecordContainsSearchText(const uint8_t* record, size_t length) {
-  const std::string& text = ui::BrowseRowsState().TextFilterSearch;
-  return std::string_view(reinterpret_cast<const char*>(record), length).find(text) != std::string_view::npos;
 }
 
 }  // namespace orb::bank

@@ -6,13 +6,13 @@
 #include "bank/screens/bank_settings.h"
 #include "bank/screens/exchange_differences.h"
 #include "bank/screens/record_text.h"
-#include "bank/screens/statement_save.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/core/account_kinds.h"
 #include "codelists/screens/exchange_rates.h"
 #include "invoices/core/document_dates.h"
 #include "ledger/screens/account_links.h"
+#include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "records/shell/install_record.h"
 #include "records/shell/command_line.h"
@@ -92,6 +92,95 @@ void NewPaymentItem() {
   e.Current.PaymentDate = BankDocumentFilesOpen() ? GetBankContext().Header.DATZUST.Get() : 0;
   e.Current.VariableSymbol = "0";
   if (BankDocumentFilesOpen()) GetBankContext().LineEditorStartField = 0;
+}
+
+TBankPaymentItem LineToPaymentItem(const TBankDocumentHeader& h, const TBankDocumentLine& l) {
+  TBankPaymentItem i;
+  i.OrderNumber = l.INTDOKLAD.Get();
+  i.Kind = l.DRUHUHRADY;
+  i.Side = l.STRANA;
+  i.VariableSymbol = l.VARSYMBOL.str();
+  i.InvoiceNumber = l.FAKTURA.str();
+  i.AdvanceInvoice = l.CISLOFAZAL.str();
+  i.Account = l.SUAU.str();
+  i.StoredAccount = i.Account;
+  i.PaymentDate = l.DATUHRADY.Get();
+  i.Amount = double(h.CIZIMENA ? l.CASTKACM : l.CASTKA);
+  i.SecondAmount = double(h.CIZIMENA ? l.CASTKA : l.CASTKACM);
+  i.Text = l.TEXTUHR.str();
+  i.ImportRecord = l.IMPORTREC.Get();
+  i.Rate1 = double(l.KURZMENY1);
+  i.Rate2 = double(l.KURZMENY2);
+  i.Rate3 = double(l.KURZMENY3);
+  i.InvoiceForeign = double(l.HODNMENY1);
+  i.PaidForeign = double(l.HODNMENY2);
+  i.GainAccount = l.KRSUAUZISK.str();
+  i.LossAccount = l.KRSUAUZTRA.str();
+  i.CostCentre = l.CISSTRED.str();
+  i.Performance = l.CISVYKON.str();
+  i.Order = l.CISZAKAZ.str();
+  i.Machine = l.CISSTROJ.str();
+  i.Plot = l.CISPOZEM.str();
+  i.Oj2 = l.OJ2.str();
+  i.ThirdRate = l.TRETIKURZ != 0;
+  if (Ins().InsBankaTxtStrany) FlipPaymentItemSigns(i);
+  return i;
+}
+
+void PaymentItemToLine(int n, const TBankDocumentHeader& h, TBankDocumentLine& l, const TBankPaymentItem& source) {
+  TBankPaymentItem i = source;
+  if (Ins().InsBankaTxtStrany) FlipPaymentItemSigns(i);
+  l = TBankDocumentLine{};
+  l.TYPDAT = 1;
+  l.DOKLADPORADI = BankLineKey(h.DOKLAD.view(), n);
+  l.INTDOKLAD = i.OrderNumber;
+  l.DRUHUHRADY = i.Kind;
+  l.STRANA = i.Side;
+  l.VARSYMBOL = Cut(i.VariableSymbol, 10);
+  l.FAKTURA = Cut(i.InvoiceNumber, 10);
+  l.CISLOFAZAL = Cut(i.AdvanceInvoice, 10);
+  l.SUAU = Cut(i.Account, 6);
+  l.DATUHRADY = i.PaymentDate;
+  l.CASTKA = h.CIZIMENA ? i.SecondAmount : i.Amount;
+  l.CASTKACM = h.CIZIMENA ? i.Amount : i.SecondAmount;
+  l.TEXTUHR = Cut(i.Text, 20);
+  l.IMPORTREC = i.ImportRecord;
+  l.KURZMENY1 = i.Rate1;
+  l.KURZMENY2 = i.Rate2;
+  l.KURZMENY3 = i.Rate3;
+  l.HODNMENY1 = i.InvoiceForeign;
+  l.HODNMENY2 = i.PaidForeign;
+  l.KRSUAUZISK = Cut(i.GainAccount, 6);
+  l.KRSUAUZTRA = Cut(i.LossAccount, 6);
+  l.CISSTRED = Cut(i.CostCentre, 5);
+  l.CISVYKON = Cut(i.Performance, 4);
+  l.CISZAKAZ = Cut(i.Order, 4);
+  l.CISSTROJ = Cut(i.Machine, 4);
+  l.CISPOZEM = Cut(i.Plot, 5);
+  l.OJ2 = Cut(i.Oj2, 6);
+  l.TRETIKURZ = i.ThirdRate ? 1 : 0;
+}
+
+void LoadStatement() {
+  TBankContext& c = GetBankContext();
+  TStatementEntry& e = StatementEntry();
+  e.Items.clear();
+  const int count = c.Header.POCETVET.Get();
+  for (int n = 1; n <= count; ++n) {
+    TBankDocumentLine line{};
+    line.DOKLADPORADI = BankLineKey(c.Header.DOKLAD.view(), n);
+    int32_t record = 0;
+    if (!recfile::ReadRecordByKeyRef(c.LineFile, reinterpret_cast<uint8_t*>(&line), 1, record)) {
+      recfile::ResetEngineStatus();
+      ProgramLogHook(std::string("Nahrávám banku z disku: řádek ["_kam) + BankLineKey(c.Header.DOKLAD.view(), n) +
+                     "] nenalezen");
+      continue;
+    }
+    TBankPaymentItem item = LineToPaymentItem(c.Header, line);
+    item.StoredAccount = item.Account;
+    e.Items.push_back(item);
+  }
+  RecomputeStatementTotals(c.Header);
 }
 
 void StartStatement(uint8_t kind) {

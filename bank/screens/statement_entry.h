@@ -65,6 +65,14 @@ void FlipPaymentItemSigns(TBankPaymentItem& item);
 void NormalizePaymentItem(TBankPaymentItem& item);
 
 // New (kind other than 1) or the current header of the context (1).
+// The stored line and the payment item of the entry, one into the other
+// (signs flipped when the statement shows positive sides).
+TBankPaymentItem LineToPaymentItem(const TBankDocumentHeader& h, const TBankDocumentLine& line);
+void PaymentItemToLine(int lineNumber, const TBankDocumentHeader& h, TBankDocumentLine& line,
+                       const TBankPaymentItem& item);
+// The lines of the context's statement read into the entry's items.
+void LoadStatement();
+
 void StartStatement(uint8_t kind);
 void NewPaymentItem();
 // The sums and balances of the context's header from the items.

@@ -125,93 +125,6 @@ void ReportNotSaved(const TBankDocumentHeader& h) {
 
 THook<bool(std::string_view, const TBankDocumentLine&)> UndoDocumentLinePaymentHook{UndoDocumentLinePaymentStandIn};
 
-TBankPaymentItem LineToPaymentItem(const TBankDocumentHeader& h, const TBankDocumentLine& l) {
-  TBankPaymentItem i;
-  i.OrderNumber = l.INTDOKLAD.Get();
-  i.Kind = l.DRUHUHRADY;
-  i.Side = l.STRANA;
-  i.VariableSymbol = l.VARSYMBOL.str();
-  i.InvoiceNumber = l.FAKTURA.str();
-  i.AdvanceInvoice = l.CISLOFAZAL.str();
-  i.Account = l.SUAU.str();
-  i.StoredAccount = i.Account;
-  i.PaymentDate = l.DATUHRADY.Get();
-  i.Amount = double(h.CIZIMENA ? l.CASTKACM : l.CASTKA);
-  i.SecondAmount = double(h.CIZIMENA ? l.CASTKA : l.CASTKACM);
-  i.Text = l.TEXTUHR.str();
-  i.ImportRecord = l.IMPORTREC.Get();
-  i.Rate1 = double(l.KURZMENY1);
-  i.Rate2 = double(l.KURZMENY2);
-  i.Rate3 = double(l.KURZMENY3);
-  i.InvoiceForeign = double(l.HODNMENY1);
-  i.PaidForeign = double(l.HODNMENY2);
-  i.GainAccount = l.KRSUAUZISK.str();
-  i.LossAccount = l.KRSUAUZTRA.str();
-  i.CostCentre = l.CISSTRED.str();
-  i.Performance = l.CISVYKON.str();
-  i.Order = l.CISZAKAZ.str();
-  i.Machine = l.CISSTROJ.str();
-  i.Plot = l.CISPOZEM.str();
-  i.Oj2 = l.OJ2.str();
-  i.ThirdRate = l.TRETIKURZ != 0;
-  if (Ins().InsBankaTxtStrany) FlipPaymentItemSigns(i);
-  return i;
-}
-
-void PaymentItemToLine(int n, const TBankDocumentHeader& h, TBankDocumentLine& l, const TBankPaymentItem& source) {
-  TBankPaymentItem i = source;
-  if (Ins().InsBankaTxtStrany) FlipPaymentItemSigns(i);
-  l = TBankDocumentLine{};
-  l.TYPDAT = 1;
-  l.DOKLADPORADI = BankLineKey(h.DOKLAD.view(), n);
-  l.INTDOKLAD = i.OrderNumber;
-  l.DRUHUHRADY = i.Kind;
-  l.STRANA = i.Side;
-  l.VARSYMBOL = Cut(i.VariableSymbol, 10);
-  l.FAKTURA = Cut(i.InvoiceNumber, 10);
-  l.CISLOFAZAL = Cut(i.AdvanceInvoice, 10);
-  l.SUAU = Cut(i.Account, 6);
-  l.DATUHRADY = i.PaymentDate;
-  l.CASTKA = h.CIZIMENA ? i.SecondAmount : i.Amount;
-  l.CASTKACM = h.CIZIMENA ? i.Amount : i.SecondAmount;
-  l.TEXTUHR = Cut(i.Text, 20);
-  l.IMPORTREC = i.ImportRecord;
-  l.KURZMENY1 = i.Rate1;
-  l.KURZMENY2 = i.Rate2;
-  l.KURZMENY3 = i.Rate3;
-  l.HODNMENY1 = i.InvoiceForeign;
-  l.HODNMENY2 = i.PaidForeign;
-  l.KRSUAUZISK = Cut(i.GainAccount, 6);
-  l.KRSUAUZTRA = Cut(i.LossAccount, 6);
-  l.CISSTRED = Cut(i.CostCentre, 5);
-  l.CISVYKON = Cut(i.Performance, 4);
-  l.CISZAKAZ = Cut(i.Order, 4);
-  l.CISSTROJ = Cut(i.Machine, 4);
-  l.CISPOZEM = Cut(i.Plot, 5);
-  l.OJ2 = Cut(i.Oj2, 6);
-  l.TRETIKURZ = i.ThirdRate ? 1 : 0;
-}
-
-void LoadStatement() {
-  TBankContext& c = GetBankContext();
-  TStatementEntry& e = StatementEntry();
-  e.Items.clear();
-  const int count = c.Header.POCETVET.Get();
-  for (int n = 1; n <= count; ++n) {
-    TBankDocumentLine line{};
-    int32_t record = 0;
-    if (!ReadLine(c.Header, n, line, record)) {
-      ProgramLogHook(std::string("Nahrávám banku z disku: řádek ["_kam) + BankLineKey(c.Header.DOKLAD.view(), n) +
-                     "] nenalezen");
-      continue;
-    }
-    TBankPaymentItem item = LineToPaymentItem(c.Header, line);
-    item.StoredAccount = item.Account;
-    e.Items.push_back(item);
-  }
-  RecomputeStatementTotals(c.Header);
-}
-
 void StoreHeaderInBankAccount(const TBankDocumentHeader& h, TBankAccountRecord& a) {
   a.PosledniDoklad = h.DOKLAD.view();
   a.DatumZustatku = h.DATZUST.Get();
@@ -434,6 +347,9 @@ bool DeleteLineAccountingDocument(std::string_view documentNumber, const TBankDo
   return deleted;
 }
 
-void InitStatementSave() { UndoDocumentLinePaymentHook.Set(DeleteLineAccountingDocument); }
+void InitStatementSave() {
+  UndoDocumentLinePaymentHook.Set(DeleteLineAccountingDocument);
+  ReverseBankDocumentLinesHook.Set([](const TBankDocumentHeader& h) { return ReverseBankDocumentLines(h, rmAutomatic); });
+}
 
 }  // namespace orb::bank

@@ -2,7 +2,7 @@
 // written, each payment is applied to what it pays (received or issued
 // invoice, advance invoice, mikrosaldo, payment order) and the bank account
 // moves on. The same routines undo a stored statement line by line before
-// it is replaced or deleted, and load a stored statement for editing.
+// it is replaced or deleted.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -13,11 +13,6 @@
 #include "bank/screens/statement_entry.h"
 
 namespace orb::bank {
-
-void LoadStatement();
-TBankPaymentItem LineToPaymentItem(const TBankDocumentHeader& h, const TBankDocumentLine& line);
-void PaymentItemToLine(int lineNumber, const TBankDocumentHeader& h, TBankDocumentLine& line,
-                       const TBankPaymentItem& item);
 
 // True when the statement was stored (a statement without lines is not).
 bool SaveStatement();
@@ -50,7 +45,7 @@ extern THook<bool(std::string_view documentNumber, const TBankDocumentLine& line
 bool DeleteLineAccountingDocument(std::string_view documentNumber, const TBankDocumentLine& line);
 
 // The statement module's start-up part: the undo of a kind-3 line's
-// document.
+// document, and the line reversal of the header table's delete method.
 void InitStatementSave();
 
 }  // namespace orb::bank

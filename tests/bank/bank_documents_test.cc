@@ -4,6 +4,7 @@
 // context that exists only while the files are open.
 #include <cstring>
 
+#include "bank/screens/statement_save.h"
 #include "bank_fixture.h"
 #include "recfile/key_encoders.h"
 #include "recfile/marks.h"
@@ -221,6 +222,7 @@ TEST_F(BankDocumentsTest, ThePeriodFilesOpenUnderTheirCodesAndKeyTheStatementsBy
 }
 
 TEST_F(BankDocumentsTest, ALockedStatementIsNotDeletedAndAnOpenOneTakesItsLinesAlong) {
+  InitStatementSave();  // the line reversal of the delete method, as the start-up stores it
   ASSERT_TRUE(OpenBankDocumentFiles());
   TBankContext& c = GetBankContext();
   TBankDocumentHeader locked = Header("1", common::DMYToDate(5, 3, 2024));

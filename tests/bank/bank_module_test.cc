@@ -4,6 +4,7 @@
 // F8 deletes a statement with its lines and refuses one locked by a closing;
 // F4 on a statement another station edits is refused.
 #include "bank/screens/bank_module.h"
+#include "bank/screens/statement_save.h"
 
 #include "platform/keys.h"
 #include "recfile/record_ops.h"
@@ -209,6 +210,7 @@ TEST_F(BankModuleTest, AStatementInUseAtAnotherStationIsNotEdited) {
 }
 
 TEST_F(BankModuleTest, F8DeletesAStatementWithItsLinesButNotOneLockedByTheClosing) {
+  InitStatementSave();  // the line reversal of the delete method, as the start-up stores it
   TBankDocumentHeader locked = AddStatement("1", kDate, {{300.0, 0}});
   AddStatement("2", kDate, {{10.0, 0}});
   TBankDocumentHeader h = locked;
