@@ -4,7 +4,8 @@
 // on which the foreign amount is followed; types 1 to 3 the allowances for
 // receivables with their cost and revenue accounts. Documents, bank, cash
 // and the saldokonto look an account up here. A member of the code-list
-// family with its list, form, print and UCEX.DBF exchange.
+// family with its print and UCEX.DBF exchange; the list and the form are in
+// account_links_screen.h.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +15,6 @@
 #include "base/pstring.h"
 #include "records/ledger/account_links.h"
 #include "recfile/record_file.h"
-#include "ui/entry/entry_screen.h"
 
 namespace orb::ledger {
 
@@ -34,6 +34,8 @@ bool AccountLinksOpen();
 void OpenAccountLinks();
 void CloseAccountLinks();
 void ClearAccountLinkRecord();
+// The mark counter of the list's file: the count of marked links.
+void CountAccountLinkMark(bool marked);
 
 std::string AccountLinkTypeText(uint8_t type);  // padded to 60, "???" for others
 void NormalizeAccountLink(TAccountLink& r);
@@ -61,14 +63,9 @@ std::string AccountLinkMarkCountText(int32_t count);
 void ExportAccountLinksDbf(recfile::TRecordFile* file);
 void ImportAccountLinksDbf(recfile::TRecordFile* file);
 
-bool BrowseAccountLinks(recfile::TRecordFile* file, bool selectMode);
-uint8_t EditAccountLinkRecord(recfile::TRecordFile* file, bool dialog, bool existing);
 // What the form refuses in a field (2 the controlling account, 3 the contra
 // account, 4 the currency): a zero account, the zero currency of a type-0
 // link. Empty when the field may stay as it is.
 std::string AccountLinkFieldFault(const TAccountLink& r, int field);
-
-// Menu command 429 with its lists open (the dispatcher's table sets).
-void RunAccountLinksCommand();
 
 }  // namespace orb::ledger

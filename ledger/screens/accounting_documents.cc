@@ -21,7 +21,6 @@
 #include "common/codepage.h"
 #include "common/number_text.h"
 #include "common/document_services.h"
-#include "ui/lists/browser_rows.h"
 
 namespace orb::ledger {
 
@@ -112,14 +111,16 @@ bool CanDeleteAccountingDocument(const uint8_t* record) {
   return common::CheckDocumentLock(h.DOKLAD.view(), flags);
 }
 
-bool DocumentHeaderContainsSearchText(const uint8_t* record) {
-  if (!IsDocumentWorkAreaAllocated()) return true;
-  const std::string& text = ui::BrowseRowsState().TextFilterSearch;
+bool DocumentHeaderContainsText(const uint8_t* record, std::string_view text) {
   std::string_view bytes(reinterpret_cast<const char*>(record), kDocumentHeaderLength);
   return bytes.find(text) != std::string_view::npos;
 }
 
+THook<bool(const uint8_t*)> DocumentHeaderSearchHook{[](const uint8_t*) { return true; }};
+
 namespace {
+
+bool DocumentHeaderRowFilter(const uint8_t* record) { return DocumentHeaderSearchHook(record); }
 
 bool DeleteDocument(recfile::TRecordFile* table, uint8_t* record, int32_t number) {
   return DeleteAccountingDocumentHook(table, record, number);
@@ -154,7 +155,7 @@ void SetupDocumentHeaderFile(recfile::PRecordFile& file, std::string_view name) 
   c.describeKeys = DescribeDocumentHeaderKeys;
   c.markCounter = OnDocumentMarked;
   c.markCounterReset = OnDocumentMarksReset;
-  c.rowFilter = DocumentHeaderContainsSearchText;
+  c.rowFilter = DocumentHeaderRowFilter;
   c.convert = ConvertDocumentHeaderRecord;
   codelists::SetupCodeListFile(file, c);
   file->CanDelete = CanDeleteAccountingDocument;

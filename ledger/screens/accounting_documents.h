@@ -68,9 +68,14 @@ void CloseAccountingDocumentFiles();
 bool ConvertDocumentHeaderRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
 bool ConvertDocumentLineRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
 
-// The delete test of the list and its text search.
+// The delete test of the list.
 bool CanDeleteAccountingDocument(const uint8_t* record);
-bool DocumentHeaderContainsSearchText(const uint8_t* record);
+// Whether the header's stored bytes contain the text.
+bool DocumentHeaderContainsText(const uint8_t* record, std::string_view text);
+// The text search of the list, the row filter of the header file: the search
+// text is the browse list's, so the screens store the routine. Default: every
+// row passes.
+extern THook<bool(const uint8_t* record)> DocumentHeaderSearchHook;
 // The delete method of the list (the invoice payments of the document are
 // taken back by the editor's module). Default: the record and its keys.
 extern THook<bool(recfile::TRecordFile* table, uint8_t* record, int32_t number)> DeleteAccountingDocumentHook;

@@ -1,7 +1,9 @@
 #include "ledger/screens/accounting_documents_init.h"
 
 #include "ledger/screens/account_links.h"
+#include "ledger/screens/account_links_screen.h"
 #include "ledger/screens/accounting_documents.h"
+#include "ledger/screens/accounting_documents_search.h"
 #include "ledger/screens/document_module.h"
 #include "ledger/screens/document_payments.h"
 #include "ledger/screens/document_save.h"
@@ -46,6 +48,7 @@ void InitAccountingDocumentsModule() {
   shell::RegisterModuleStep("GetAccountLinks", [](const shell::TCommandCall&) { return AccountLinksOpen(); });
   RegisterDocumentModuleEntry();
   DeleteAccountingDocumentHook.Set(DeleteAccountingDocument);
+  DocumentHeaderSearchHook.Set(DocumentHeaderContainsSearchText);
   shell::RegisterModuleEntry("BrowseAccountLinks", [](const shell::TCommandCall&) { RunAccountLinksCommand(); });
 }
 

@@ -2,8 +2,9 @@
 // link of its controlling account, its rate from the rate list of the
 // document's kind, and the exchange difference of a document (or one of its
 // lines) that pays an invoice in a currency. The computation of the
-// difference and its dialog belong to the bank and cash subsystem, which
-// stores its routines in the hooks below.
+// difference belongs to the bank and cash subsystem, which stores its
+// routine in the hook below; the editor's tables of the difference are in
+// document_currency_screen.h.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -63,19 +64,11 @@ void TakeCurrencyFromAccount(TAccountingDocumentHeader& h);
 // kind (cash or accounting); taken only while KURZMENY3 is zero.
 void LookUpDocumentRate(TAccountingDocumentHeader& h);
 
-// The header post-edit of the currency: field 7 (the controlling account)
-// when it changed or for a new document takes the currency (and for a
-// currency document the rate, without VAT data); after every field a
-// currency document that pays no invoice carries its rate and amount as
-// the invoice's; fields 10 and 11 with an amount open the table.
-void ApplyHeaderCurrencyAfterField(TAccountingDocumentHeader& h, int field, bool changed, bool newDocument,
-                                   uint8_t updateMode);
-
-// The exchange-difference tables of the header and of line n (1..99). Run
-// only after Enter, Tab or the entry command 7; the last command becomes
-// Enter when confirmed, else 0.
-void EditHeaderExchangeDifference(TAccountingDocumentHeader& h, uint8_t updateMode);
-void EditLineExchangeDifference(TAccountingDocumentHeader& h, TDocumentLines& lines, int n, uint8_t updateMode);
+// The kind, the rates and the paid amounts of the record from the header
+// (the header pays an invoice) or from a line that pays one.
+void SetExchangeRatesFromHeader(TExchangeDifferenceRecord& r, const TAccountingDocumentHeader& h);
+void SetExchangeRatesFromLine(TExchangeDifferenceRecord& r, const TAccountingDocumentHeader& h,
+                              const TAccountingDocumentLine& l);
 
 // The exchange difference of a saved document (all zero for a document
 // that pays no invoice in a currency), the line supplying the values when

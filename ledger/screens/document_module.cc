@@ -13,6 +13,7 @@
 #include "ledger/screens/document_fields.h"
 #include "ledger/screens/document_print.h"
 #include "ledger/screens/document_services.h"
+#include "ledger/screens/document_services_screen.h"
 #include "recfile/marks.h"
 #include "print/core/report_output.h"
 #include "recfile/open_close.h"

@@ -7,6 +7,7 @@
 
 #include "base/kamenicky.h"
 #include "ledger/screens/document_currency.h"
+#include "ledger/screens/document_currency_screen.h"
 #include "ledger/screens/document_editor.h"
 #include "ledger/screens/document_lines.h"
 #include "ledger/screens/document_lines_screen.h"

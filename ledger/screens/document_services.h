@@ -1,9 +1,9 @@
 // What the document editor uses of other subsystems (business partners and
-// their plants, bank and cash, the invoices' received-supplies dialog, the
-// invoice payments and the currency dialogs of the documents) through hooks
-// that those modules fill at start-up, and the editor's own side dialogs
-// built on them: the partner pick, the VAT table (F11), the cash balance
-// (F6) and the number-series record of the cash documents.
+// their plants, bank and cash, the invoices' received-supplies dialog)
+// through hooks that those modules fill at start-up, and what the documents
+// compute of them: the partner taken into the header, the VAT table's work
+// record. The editor's side dialogs built on them are in
+// document_services_screen.h.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -12,7 +12,6 @@
 #include "base/hooks.h"
 #include "ledger/screens/accounting_documents.h"
 #include "ledger/screens/document_currency.h"
-#include "ui/tools/number_series.h"
 
 namespace orb::ledger {
 
@@ -62,12 +61,6 @@ struct TDocumentServiceHooks {
   THook<bool(TExchangeDifferenceRecord& r, TExchangeDifferencePosting& p)> ComputeExchangeRateDifferences;
   // Invoices: the "Přijatá plnění" dialog. Default: not available.
   THook<bool(TReceivedSuppliesWork& work)> EditReceivedSupplies;
-  // The invoice payments of a document (its header and a line) and the
-  // exchange-difference table of a foreign-currency document. Default:
-  // not available.
-  THook<void(TAccountingDocumentHeader& h)> PayInvoiceFromHeader;
-  THook<void(TAccountingDocumentHeader& h, TAccountingDocumentLine& l)> PayInvoiceFromLine;
-  THook<void(TAccountingDocumentHeader& h)> ShowExchangeDifferenceTable;
   TDocumentServiceHooks();
 };
 extern TDocumentServiceHooks DocumentServices;
@@ -75,9 +68,6 @@ void ResetDocumentServices();
 
 // The unit's VAT-payer switch of the installation (the one the invoices read).
 bool UnitIsVatPayer();
-void PayInvoiceFromHeader(TAccountingDocumentHeader& h);
-void PayInvoiceFromLine(int line);
-void ShowExchangeDifferenceTable(TAccountingDocumentHeader& h);
 
 // Any VAT base or tax of the header (groups K, 0, 1 and the zero rate).
 bool HasVatAmounts(const TAccountingDocumentHeader& h);
@@ -88,44 +78,11 @@ bool AccountExists(std::string_view account);
 // invoices, 3 while the document editor runs).
 uint8_t& ZeroVatTypeWidth();
 
-// The keyboard macro of the document mode (3001.. cash, 4001.. accounting;
-// step 1 list, 2 new, 3 edit, 4 copy); 0 in other modes.
-int DocumentMacroNumber(int step);
-void PlayEditorMacro();
-
-// F3 in fields 21..24 in mode 1: the supplier list for a DAL-side
-// document, the customer list for an MD-side one, nothing without an
-// amount; the chosen partner's name, address, tax office and numbers go
-// into the header.
-void PickDocumentPartner();
+// The chosen partner's name, address, tax office and numbers in the header.
 void ApplyDocumentPartner(TAccountingDocumentHeader& h, const TDocumentPartner& p, bool supplier);
 
-// F11: the VAT table of an input document (refused for type 7 and other
-// sides); the confirmed values copied back into the header.
-void EditDocumentVatTable(TAccountingDocumentHeader& h, bool existing);
-// The work record of the VAT table and its copy back.
+// The work record of the VAT table (F11) and its copy back.
 TReceivedSuppliesWork VatTableWork(const TAccountingDocumentHeader& h, uint8_t mode);
 void ApplyVatTableWork(TAccountingDocumentHeader& h, const TReceivedSuppliesWork& w);
-
-// F6 on the cash account: the balance with its progress window and the
-// dialog "Výpis stavu pokladny"; the result in the work area.
-uint8_t ShowCashBalance();
-
-// The cash documents' number series (kind 3000) in the register record:
-// the account in series 1, the last number in series 2, the name in the
-// description and the deduction group, the series code, the series value
-// and the VAT document type in the module's bytes.
-struct TDocumentNumberSeries {
-  std::string account, lastNumber, name, code;
-  uint8_t deductionGroup = 0, vatDocumentType = 0;
-  int32_t value = 0;
-};
-TDocumentNumberSeries ReadDocumentNumberSeries(const ui::TNumberSeries& r);
-inline constexpr int32_t kCashSeriesKind = 3000;
-// The save of a new cash document: the station's series takes its account,
-// number, name, the deduction group of a DAL-side document, the series code
-// and value chosen with F5 and the VAT document type.
-void UpdateCashDocumentSeries(const TDocumentWorkArea& w);
-void StoreDocumentNumberSeries(const TDocumentNumberSeries& s, ui::TNumberSeries& r);
 
 }  // namespace orb::ledger

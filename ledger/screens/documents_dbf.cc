@@ -9,7 +9,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/screens/code_list_browse.h"
+#include "records/codelists/code_list.h"
 #include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_settings.h"
 #include "recfile/engine_status.h"

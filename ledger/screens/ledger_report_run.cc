@@ -8,14 +8,11 @@
 #include "common/number_text.h"
 #include "ledger/core/ledger_posting.h"
 #include "platform/clock.h"
-#include "platform/file.h"
-#include "print/screens/viewer.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "records/shell/file_names.h"
 #include "common/amount_pictures.h"
 #include "common/num_picture.h"
-#include "ui/entry/progress.h"
 
 namespace orb::ledger {
 
@@ -24,15 +21,6 @@ uint32_t ReportClockSeconds() { return platform::TimeOfDayMs(platform::Clock().N
 bool OpenLedgerReport(uint8_t fileCode, print::TProc header) {
   print::ReportOutput().ReportFileName = shell::GetFileName(fileCode);
   return !print::OpenReportOutput(header);
-}
-
-void FinishLedgerReport(uint32_t startTime) {
-  const std::string name = print::ReportOutput().ReportFileName;
-  print::CloseReportOutput();
-  progress::ShowTotalTime("Celkový čas"_kam, startTime, true);
-  if (ProcessingStopped()) platform::DeleteFile(name);
-  else print::ViewReport(name);
-  ui::WaitForAnyKey();
 }
 
 std::string FormatPrintedAmount(double amount) {

@@ -1,8 +1,8 @@
 // What the ledger reports (general ledger, account cards, journal) share
 // around their bodies: the report file of a file-name entry opened with the
-// report's page header, the end of a run (an interrupted report is deleted,
-// a finished one is shown in the viewer), the amount formats of the lists
-// and a walk over an index of a record file.
+// report's page header, the amount formats of the lists and a walk over an
+// index of a record file. The end of a run on the screen is in
+// ledger_report_finish.h.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -21,9 +21,6 @@ uint32_t ReportClockSeconds();
 // The report file of the file-name entry, opened with the page header;
 // false (after the output has reported it) when it cannot be opened.
 bool OpenLedgerReport(uint8_t fileCode, print::TProc header);
-// Closes the output and shows the total time; deletes the file when the
-// run was stopped, otherwise opens it in the viewer; waits for a key.
-void FinishLedgerReport(uint32_t startTime);
 
 // An amount by the printed-amount picture (15 characters).
 std::string FormatPrintedAmount(double amount);

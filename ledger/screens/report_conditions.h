@@ -4,7 +4,8 @@
 // and OJ2 unit, with a few layout options of the result statements. They
 // are asked in the dialog "Podmínky výpisu" and remembered per report and
 // month type in the settings file PODM_VYP.INI (file-name entry 114), one
-// section per report name followed by the month type.
+// section per report name followed by the month type (the dialog is in
+// report_conditions_dialog.h).
 //
 // Set expressions read from the file are checked as the dialog checks
 // them; one that does not pass is replaced by its default and the program
@@ -62,9 +63,9 @@ void SaveKeyConditions(common::TIniFile& ini, std::string_view section, const TK
 // The section of a report: its name followed by the current month type.
 std::string ReportConditionSection(std::string_view reportName);
 
-// The dialog "Podmínky výpisu"; true when confirmed (the caller's records
-// and the file then hold the conditions), false leaves both unchanged.
-bool EditReportKeyConditions(std::string_view reportName, TKeyRange& from, TKeyRange& to, uint8_t dialogType,
-                             TKeyConditionSets& sets);
+// The parts the month type does not involve back at their full range.
+void ResetUnflaggedKeyParts(const TKeyFlags& flags, TKeyRange& from, TKeyRange& to);
+// Empty bounds take their ends of the range; both ranges are normalised.
+void CompleteKeyRanges(TKeyRange& from, TKeyRange& to);
 
 }  // namespace orb::ledger

@@ -1,9 +1,8 @@
 // The definitions of the yearly result statements (the record and its file
 // are in records/ledger/result_definition.h): the texts of the output kinds,
-// the file under the unit's name, the defaults that follow from other
-// fields, the settings dialog, the list "Seznam výsledovek" and the export
-// parameters. The dialog refuses export names that the shared-name checks
-// refuse.
+// the file under the unit's name and the defaults that follow from other
+// fields. The settings dialog, the list "Seznam výsledovek" and the export
+// parameters are in result_definition_screen.h.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -44,17 +43,5 @@ std::string KindPeriodPrefix(const TStatementDefinition& d);
 
 // The height of the stored-list window for a number of definitions.
 int StoredListWindowHeight(int count);
-
-// The settings dialog: mode 0 a new statement of the level, 1 run a stored
-// definition (short form), 2 edit a stored definition (full form). True
-// when the statement is to run.
-bool EditStatementDefinition(TStatementDefinition& d, int level, recfile::TRecordFile* file, int mode);
-// The list "Seznam výsledovek"; true with d filled when one is to run.
-bool ChooseStoredStatement(recfile::TRecordFile* file, TStatementDefinition& d);
-// The export parameters " Export sestavy "; false when cancelled.
-bool EditExportParameters(TStatementDefinition& d);
-
-// The last choice of the period menu while the program runs (tests).
-void ResetDefinitionDialogs();
 
 }  // namespace orb::ledger

@@ -19,6 +19,7 @@
 #include "ledger/screens/accounting_documents.h"
 #include "ledger/screens/document_module.h"
 #include "ledger/screens/document_services.h"
+#include "ledger/screens/document_services_screen.h"
 #include "platform/keys.h"
 #include "records/shell/install_record.h"
 #include "common/date_text.h"

@@ -8,6 +8,7 @@
 
 #include "codelists/screens/exchange_rates.h"
 #include "ledger/screens/document_currency.h"
+#include "ledger/screens/document_currency_screen.h"
 #include "ledger/screens/document_save.h"
 #include "ledger/screens/document_services.h"
 #include "ledger/documents_fixture.h"

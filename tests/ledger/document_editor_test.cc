@@ -25,6 +25,7 @@
 #include "ledger/screens/document_module.h"
 #include "ledger/screens/document_save.h"
 #include "ledger/screens/document_services.h"
+#include "ledger/screens/document_services_screen.h"
 #include "ledger/documents_fixture.h"
 #include "platform/keys.h"
 #include "recfile/open_close.h"

@@ -9,6 +9,7 @@
 #include "ledger/screens/ledger_report_run.h"
 #include "ledger/screens/report_conditions_dialogs.h"
 #include "ledger/ledger_reports_fixture.h"
+#include "ledger/screens/ledger_report_finish.h"
 #include "platform/keys.h"
 
 namespace orb::ledger::test {

@@ -12,6 +12,7 @@
 #include "codelists/screens/global_register.h"
 #include "records/shell/global_settings.h"
 #include "ledger/documents_fixture.h"
+#include "ledger/screens/report_conditions_dialog.h"
 #include "records/ledger/link_record.h"
 #include "ledger/screens/report_conditions_dialogs.h"
 #include "platform/file.h"

@@ -10,6 +10,7 @@
 
 #include "ledger/screens/ledger_module.h"
 #include "ledger/result_statement_fixture.h"
+#include "ledger/screens/result_definition_screen.h"
 #include "ledger/screens/result_statement_levels.h"
 #include "ledger/screens/yearly_ledger.h"
 #include "print/screens/viewer.h"

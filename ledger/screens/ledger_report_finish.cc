@@ -1,0 +1,24 @@
+#include "ledger/screens/ledger_report_finish.h"
+
+#include <string>
+
+#include "base/kamenicky.h"
+#include "base/progress.h"
+#include "ledger/core/ledger_posting.h"
+#include "platform/file.h"
+#include "print/core/report_output.h"
+#include "print/screens/viewer.h"
+#include "ui/entry/progress.h"
+
+namespace orb::ledger {
+
+void FinishLedgerReport(uint32_t startTime) {
+  const std::string name = print::ReportOutput().ReportFileName;
+  print::CloseReportOutput();
+  progress::ShowTotalTime("Celkový čas"_kam, startTime, true);
+  if (ProcessingStopped()) platform::DeleteFile(name);
+  else print::ViewReport(name);
+  ui::WaitForAnyKey();
+}
+
+}  // namespace orb::ledger
