@@ -24,6 +24,10 @@ struct THooks {
   THook<void(std::string_view text, uint32_t startTime, bool withLabel)> TotalTime{
       [](std::string_view, uint32_t, bool) {}};
   THook<void()> Close{[] {}};
+  // The window " Průběh zpracování dat " whose rows ShowTotalTime adds, and
+  // its close (the top window).
+  THook<void()> OpenRange{[] {}};
+  THook<void()> CloseRange{[] {}};
 };
 THooks& Hooks();
 bool& Interrupted();
@@ -47,5 +51,7 @@ inline void ShowTotalTime(std::string_view text, uint32_t startTime, bool withLa
   Hooks().TotalTime(text, startTime, withLabel);
 }
 inline void Close() { Hooks().Close(); }
+inline void OpenRangeWindow() { Hooks().OpenRange(); }
+inline void CloseRangeWindow() { Hooks().CloseRange(); }
 
 }  // namespace orb::progress

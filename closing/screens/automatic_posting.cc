@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "base/kamenicky.h"
+#include "base/program_hooks.h"
 #include "base/progress.h"
 #include "closing/core/base_item_file.h"
 #include "closing/screens/document_transfer.h"
@@ -25,9 +26,7 @@
 #include "common/dates.h"
 #include "common/number_text.h"
 #include "common/periods.h"
-#include "ui/entry/progress.h"
 #include "common/document_services.h"
-#include "ui/kit/kit_window.h"
 
 namespace orb::closing {
 namespace {
@@ -79,7 +78,7 @@ void MarkEffectiveForms(std::vector<TFoundForm>& forms, std::string_view period)
 }
 
 std::vector<TFoundForm> FindPostingForms() {
-  ui::ShowWaitBox(S("Hledám formuláře"_kam));
+  WaitBoxHook(S("Hledám formuláře"_kam));
   std::vector<TFoundForm> forms;
   for (const std::string& found : print::MatchingFormFileNames(shell::GetFormsFolder(), "U????A??.F??")) {
     TFoundForm f;
@@ -157,12 +156,13 @@ std::string OutputLabel(const TFormContext& c, int input, int output) {
 }
 
 void WriteProtocolBox(const TPostingProtocol& protocol, std::string_view text) {
-  const ui::TFrameChars& f = ui::kSingleFrame;
-  const std::string across(text.size() + 4, char(f.c[4]));
-  WriteProtocolLine(protocol, "^28" + std::string(1, char(f.c[0])) + across + std::string(1, char(f.c[2])) + "^29");
-  WriteProtocolLine(protocol, "^28" + std::string(1, char(f.c[5])) + "  " + std::string(text) + "  " +
-                                  std::string(1, char(f.c[5])) + "^29");
-  WriteProtocolLine(protocol, "^28" + std::string(1, char(f.c[1])) + across + std::string(1, char(f.c[3])) + "^29");
+  // The single-line frame in the code page of the protocol: ┌ └ ┐ ┘ ─ │.
+  constexpr char f[6] = {char(0xDA), char(0xC0), char(0xBF), char(0xD9), char(0xC4), char(0xB3)};
+  const std::string across(text.size() + 4, f[4]);
+  WriteProtocolLine(protocol, "^28" + std::string(1, f[0]) + across + std::string(1, f[2]) + "^29");
+  WriteProtocolLine(protocol,
+                    "^28" + std::string(1, f[5]) + "  " + std::string(text) + "  " + std::string(1, f[5]) + "^29");
+  WriteProtocolLine(protocol, "^28" + std::string(1, f[1]) + across + std::string(1, f[3]) + "^29");
 }
 
 void WriteProtocolField(const TPostingProtocol& protocol, std::string_view label, std::string_view value) {

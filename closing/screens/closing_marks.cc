@@ -18,7 +18,7 @@
 #include "common/periods.h"
 #include "common/document_services.h"
 #include "common/table_passes.h"
-#include "ui/entry/period_checks.h"
+#include "common/period_checks.h"
 
 namespace orb::closing {
 namespace {
@@ -97,8 +97,7 @@ bool TClosingMarksWork::InRange(std::string_view period) const {
 }
 
 TClosingMarkHooks::TClosingMarkHooks()
-    : AskRange(
-          [](std::string_view title, common::TPeriodRange& range) { return ui::EditPeriodRange(title, range, 0); }),
+    : AskRange([](std::string_view, common::TPeriodRange&) { return false; }),
       MarkReceivedInvoices(NotBuilt<TClosingMarksWork&>("Příznak uzávěrky přijatých faktur"_kam),
                            TStandIn{"ClosingMarkHooks.MarkReceivedInvoices", "invoices"}),
       MarkIssuedInvoices(NotBuilt<TClosingMarksWork&>("Příznak uzávěrky vydaných faktur"_kam),

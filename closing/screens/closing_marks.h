@@ -38,7 +38,8 @@ struct TClosingMarksWork {
 };
 
 struct TClosingMarkHooks {
-  // The range dialog of the cancelling (and of command 173).
+  // The range dialog of the cancelling (and of command 173), stored by the
+  // screens; without one the range counts as cancelled.
   THook<bool(std::string_view title, common::TPeriodRange& range)> AskRange;
   // Every header whose period lies in the work block's range gets its date
   // and flag; each counts what it rewrote.

@@ -15,11 +15,12 @@
 #include "closing/screens/link_import.h"
 #include "closing/screens/monthly_processing.h"
 #include "closing/screens/processing_overview.h"
-#include "closing/screens/processing_state.h"
+#include "closing/screens/processing_state_screen.h"
 #include "closing/screens/report_link_files.h"
 #include "closing/screens/link_record_checks.h"
 #include "closing/screens/stock_posting.h"
 #include "ledger/core/link_files.h"
+#include "platform/console.h"
 #include "print/core/report_output.h"
 #include "print/screens/viewer.h"
 #include "shell/main/dispatcher.h"
@@ -68,6 +69,7 @@ void InitClosingModule() {
   TransferHooks.DocumentExchangeDifference.Set(DocumentPaymentDifference);
   MonthlyProcessingHooks.ShowProtocol.Set([](const std::string& protocol) { print::ViewReport(protocol); });
   MonthlyProcessingHooks.Signal.Set([] { ui::PlayEndTune(); });
+  MonthlyProcessingHooks.FlushKeyboard.Set(platform::FlushKeyboard);
 }
 
 void RegisterClosingModule() {

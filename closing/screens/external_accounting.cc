@@ -6,7 +6,7 @@
 #include "base/program_hooks.h"
 #include "closing/core/link_export_paths.h"
 #include "closing/screens/period_closing.h"
-#include "closing/screens/report_link_files.h"
+#include "closing/screens/report_link_files_screen.h"
 #include "ledger/screens/accounting_documents.h"
 #include "ledger/core/ledger_posting.h"
 #include "platform/file.h"

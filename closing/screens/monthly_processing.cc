@@ -11,7 +11,7 @@
 #include "codelists/screens/chart_of_accounts.h"
 #include "codelists/screens/currencies.h"
 #include "codelists/screens/exchange_rates.h"
-#include "closing/screens/processing_state.h"
+#include "closing/core/processing_state.h"
 #include "ledger/screens/accounting_documents.h"
 #include "ledger/core/ledger_balances.h"
 #include "records/ledger/general_ledger.h"
@@ -21,7 +21,6 @@
 #include "ledger/core/link_files.h"
 #include "records/ledger/link_record.h"
 #include "platform/clock.h"
-#include "platform/console.h"
 #include "platform/file.h"
 #include "print/core/report_output.h"
 #include "recfile/open_close.h"
@@ -32,8 +31,6 @@
 #include "records/shell/folders.h"
 #include "common/dates.h"
 #include "common/periods.h"
-#include "ui/entry/progress.h"
-#include "ui/kit/status_line.h"
 
 namespace orb::closing {
 namespace {
@@ -200,6 +197,7 @@ TMonthlyProcessingHooks::TMonthlyProcessingHooks()
       IssuedInvoiceCount([] { return 0u; }),
       BankDocumentCount([] { return 0u; }),
       Signal([] {}),
+      FlushKeyboard([] {}),
       ShowProtocol([](const std::string&) {}),
       SecondsSinceMidnight([] { return platform::TimeOfDayMs(platform::Clock().Now()) / 1000; }) {}
 
@@ -247,7 +245,7 @@ bool ProcessingWindowOpen() { return MonthlyRun().WindowOpen; }
 void CloseProcessingWindow() {
   if (!MonthlyRun().WindowOpen) return;
   MonthlyRun().WindowOpen = false;
-  ui::CloseTopWindow();
+  progress::CloseRangeWindow();
 }
 
 bool ExclusiveProcessingAccess() {
@@ -357,7 +355,7 @@ bool MonthlyProcessing(bool checks) {
       return false;
     }
   }
-  ui::OpenRangeProgressWindow();
+  progress::OpenRangeWindow();
   MonthlyRun().WindowOpen = true;
   const uint32_t runStart = Now();
   SetProcessingErrorFlag(true);

@@ -91,8 +91,10 @@ struct TMonthlyProcessingHooks {
   THook<uint32_t()> ReceivedInvoiceCount;
   THook<uint32_t()> IssuedInvoiceCount;
   THook<uint32_t()> BankDocumentCount;
-  // The run's end (signal, viewer) and the seconds since midnight.
+  // The run's end (signal, viewer) and the seconds since midnight; the keys
+  // typed during a run of several periods are dropped at its end.
   THook<void()> Signal;
+  THook<void()> FlushKeyboard;
   THook<void(const std::string& protocol)> ShowProtocol;
   THook<uint32_t()> SecondsSinceMidnight;
   TMonthlyProcessingHooks();

@@ -6,6 +6,7 @@
 #include "records/shell/install_record.h"
 #include "shell/main/dispatcher.h"
 #include "common/period_checks.h"
+#include "ui/entry/period_checks.h"
 
 namespace orb::closing {
 
@@ -19,6 +20,9 @@ void InitClosingUnit() {
   common::TPeriodCheckHooks& checks = common::PeriodCheckHooks();
   checks.AccountingClosingMarkerName.Set(AccountingClosingMarkerName);
   checks.InsOznacVetyUcetUza.Set([] { return shell::InstallationRecord().InsOznacVetyUcetUza != 0; });
+  // The periods of the closing marks and of the multi-year statements.
+  ClosingMarkHooks.AskRange.Set(
+      [](std::string_view title, common::TPeriodRange& range) { return ui::EditPeriodRange(title, range, 0); });
 
   shell::RegisterModuleEntry("ClosePeriod", [](const shell::TCommandCall&) { ClosePeriod(); });
   shell::RegisterModuleEntry("CancelPeriodClosing", [](const shell::TCommandCall& c) {

@@ -4,7 +4,6 @@
 
 #include "closing/screens/document_transfer.h"
 #include "closing/screens/monthly_processing.h"
-#include "platform/console.h"
 #include "records/shell/install_record.h"
 #include "common/periods.h"
 #include "base/progress.h"
@@ -42,7 +41,7 @@ int ProcessPeriods(const ledger::TPeriodTable& table, int count, TPeriodErrors& 
       }
     }
     if (progress::OnTop()) progress::Close();
-    platform::FlushKeyboard();
+    MonthlyProcessingHooks.FlushKeyboard();
   }
   run.MultiPeriod = wasMulti;
   return done;

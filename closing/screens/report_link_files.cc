@@ -10,11 +10,10 @@
 #include "records/ledger/link_record.h"
 #include "platform/file.h"
 #include "print/core/report_output.h"
-#include "print/screens/viewer.h"
+#include "recfile/rebuild.h"
 #include "recfile/record_file.h"
 #include "records/shell/folders.h"
 #include "common/periods.h"
-#include "ui/entry/progress.h"
 
 namespace orb::closing {
 namespace {
@@ -57,7 +56,7 @@ bool BuildReportLinkFile(uint8_t kind, const std::function<void()>& fill) {
   }
   ReportMissingAccountSets();
   print::CloseReportOutput();
-  if (run.ProcessingErrors) print::ViewReport(protocol);
+  if (run.ProcessingErrors) recfile::ViewReportHook(protocol);
   else platform::DeleteFile(protocol);
   return built;
 }
@@ -75,14 +74,6 @@ bool RunLinkFileReport(bool full) {
 }
 
 bool PrintLinkAccountCards() { return RunLinkFileReport(false); }
-
-void RebuildLinkFileWithProgress() {
-  ui::OpenRangeProgressWindow();
-  MonthlyRun().WindowOpen = true;
-  RunLinkFileReport(true);
-  ui::WaitForAnyKey();
-  MonthlyRun().WindowOpen = false;
-}
 
 TSalesAnalysisHooks::TSalesAnalysisHooks()
     : PostStockMovements(

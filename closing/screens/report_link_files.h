@@ -21,10 +21,6 @@ bool RunLinkFileReport(bool full);
 // it follow as the command's next step.
 bool PrintLinkAccountCards();
 
-// The range window, the full build and a key (the external-accounting
-// closing when its output asks for it).
-void RebuildLinkFileWithProgress();
-
 // The services of the sales analysis that belong to other modules.
 struct TSalesAnalysisHooks {
   // The stock movements of the period into the open global linking file

@@ -15,12 +15,11 @@
 #include "records/ledger/link_record.h"
 #include "platform/file.h"
 #include "print/core/report_output.h"
-#include "print/screens/viewer.h"
+#include "recfile/rebuild.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "records/shell/install_record.h"
-#include "shell/main/dispatcher.h"
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"
 #include "common/dates.h"
@@ -331,7 +330,7 @@ bool ProcessStockLinkFile(bool mark) {
     ledger::CloseLinkFile(file);
   }
   print::CloseReportOutput();
-  if (run.ProcessingErrors) print::ViewReport(protocol);
+  if (run.ProcessingErrors) recfile::ViewReportHook(protocol);
   else platform::DeleteFile(protocol);
   return !run.ProcessingErrors;
 }
@@ -392,21 +391,7 @@ void PostStockMovements() {
   ledger::CloseLinkFile(file);
   ledger::SetCurrentMonthType(1);
   print::CloseReportOutput();
-  print::ViewReport(output);
-}
-
-void InitStockPosting() {
-  MonthlyProcessingHooks.PostStockMovements.Set(PostStockMovementsInRun);
-  SalesAnalysisHooks.PostStockMovements.Set(PostStockMovementsInRun);
-  shell::RegisterModuleStep("ProcessStockLinkFile", [](const shell::TCommandCall& c) {
-    const bool mark = !c.args.empty() && c.args[0] == '1';
-    if (!mark) return ProcessStockLinkFile(false);
-    // The marking commands mark what they export: without the export
-    // nothing is marked.
-    if (StockLinkExportHook.IsDefault()) return StockLinkExportHook(c.command);
-    return ProcessStockLinkFile(true) && StockLinkExportHook(c.command);
-  });
-  shell::RegisterModuleEntry("PostStockMovements", [](const shell::TCommandCall&) { PostStockMovements(); });
+  recfile::ViewReportHook(output);
 }
 
 // The sales report of command 135 is the stock module's; the work file stays in the temporary

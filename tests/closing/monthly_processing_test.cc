@@ -22,7 +22,7 @@
 #include "codelists/screens/currencies.h"
 #include "platform/file_system.h"
 #include "closing/screens/document_transfer.h"
-#include "closing/screens/processing_state.h"
+#include "closing/core/processing_state.h"
 #include "records/ledger/general_ledger.h"
 #include "ledger/core/ledger_posting.h"
 #include "records/shell/global_settings.h"

@@ -9,7 +9,7 @@
 
 #include "closing/screens/closing_module.h"
 #include "closing/screens/closing_settings.h"
-#include "closing/screens/processing_state.h"
+#include "closing/core/processing_state.h"
 #include "codelists/screens/chart_of_accounts.h"
 #include "platform/keys.h"
 #include "run_fixture.h"

@@ -4,7 +4,7 @@
 // cleanly, processed with errors, only closed, and untouched.
 #include <regex>
 
-#include "closing/screens/processing_state.h"
+#include "closing/screens/processing_state_screen.h"
 #include "transfer_fixture.h"
 #include "records/shell/folders.h"
 #include "closing/screens/closing_module.h"

@@ -20,6 +20,7 @@
 #include "ledger/core/link_files.h"
 #include "platform/console.h"
 #include "print/screens/viewer.h"
+#include "recfile/rebuild.h"
 #include "closing_fixture.h"
 #include "run_fixture.h"
 #include "records/shell/file_names.h"
@@ -153,14 +154,11 @@ class StockPostingTest : public TTransferTest {
     stock.items["777"] = {" 7", "Matice"};
     stock.groupAccounts["10"] = "112100";
     stock.Install();
-    print::ViewerHooks().ViewerKey.Set([this] {
-      ++views;
-      return platform::kKeyEsc;
-    });
+    recfile::ViewReportHook.Set([this](std::string_view) { ++views; });
   }
   void TearDown() override {
     ResetStockPostingServices();
-    print::ResetViewer();
+    recfile::ViewReportHook.Reset();
     TTransferTest::TearDown();
   }
   // Posts into the open global linking file, as the run does.

@@ -311,6 +311,8 @@ void InstallProgressHooks() {
   h.TotalTime.Set(
       [](std::string_view text, uint32_t startTime, bool withLabel) { ShowTotalTime(text, startTime, withLabel); });
   h.Close.Set([] { CloseProgressWindow(); });
+  h.OpenRange.Set([] { OpenRangeProgressWindow(); });
+  h.CloseRange.Set([] { CloseTopWindow(); });
 }
 
 namespace {

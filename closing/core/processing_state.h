@@ -27,6 +27,9 @@ bool SetProcessedStamp(bool clear);
 // when the file cannot be opened.
 std::string GetFileDateTimeText(std::string_view dosName, int& ioResult);
 
+// The year (two digits) of the table's first rows: the current period's
+// year less 10.
+int ProcessingStateFirstYear();
 // The period "MM-RR" of a table row (1 ... 280); the first row is month 1
 // of the current period's year less 10.
 std::string ProcessingStatePeriod(int row);
@@ -35,8 +38,5 @@ int ProcessingStateInitialRow();
 // The text of a row, with colour mark 1 bytes; errors tells whether its
 // period's flag file is there.
 std::string ProcessingStateRowText(int row, bool& errors);
-
-// Command 392.
-void ShowProcessingState();
 
 }  // namespace orb::closing

@@ -1,0 +1,16 @@
+#include "closing/screens/report_link_files_screen.h"
+
+#include "closing/screens/monthly_processing.h"
+#include "ui/entry/progress.h"
+
+namespace orb::closing {
+
+void RebuildLinkFileWithProgress() {
+  ui::OpenRangeProgressWindow();
+  MonthlyRun().WindowOpen = true;
+  RunLinkFileReport(true);
+  ui::WaitForAnyKey();
+  MonthlyRun().WindowOpen = false;
+}
+
+}  // namespace orb::closing
