@@ -7,7 +7,7 @@
 #include "codelists/screens/code_list_browse.h"
 #include "invoices/screens/received_invoice_payment.h"
 #include "print/core/report_output.h"
-#include "print/screens/viewer.h"
+#include "recfile/rebuild.h"
 #include "recfile/engine_status.h"
 #include "recfile/error_report.h"
 #include "recfile/marks.h"
@@ -228,7 +228,7 @@ void PrintReceivedInvoiceBook(bool selected) {
   }
   print::CloseReportOutput();
   if (gTotals.Printed > 0) {
-    print::ViewReport(name);
+    recfile::ViewReportHook(name);
   } else {
     WarningHook(BoxedLineHook("Kniha přijatých faktur"_kam) +
                 std::string("Nebyl nalezen ani jeden záznam splňující zadané podmínky."_kam));

@@ -2,10 +2,9 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "invoices/screens/received_invoice_rules.h"
+#include "invoices/screens/received_supplier.h"
 #include "invoices/screens/received_invoice_payment.h"
 #include "invoices/screens/received_marks.h"
-#include "ledger/screens/micro_saldo_browse.h"
 #include "records/partners/suppliers.h"
 #include "recfile/engine_status.h"
 #include "recfile/marks.h"
@@ -14,13 +13,9 @@
 #include "common/amounts.h"
 #include "common/number_text.h"
 #include "common/periods.h"
-#include "common/amount_pictures.h"
 #include "common/date_text.h"
-#include "ui/entry/dialogs.h"
-#include "ui/entry/period_checks.h"
 #include "common/dates.h"
 #include "common/shell_values.h"
-#include "ui/lists/browse_commands.h"
 
 namespace orb::invoices {
 
@@ -31,59 +26,16 @@ uint8_t* Bytes(TReceivedInvoiceLine& l) { return reinterpret_cast<uint8_t*>(&l);
 std::string Number(const TReceivedInvoiceHeader& h) { return common::TrimText(h.CISLOFA.view()); }
 const std::string kClosedText(std::string("Faktura je uzavřena daňovou nebo účetní uzávěrkou."_kam));
 
-// Rewrites the header against the copy taken before the change.
-bool Rewrite(recfile::TRecordFile* table, const TReceivedInvoiceHeader& before, TReceivedInvoiceHeader& h) {
+
+}  // namespace
+
+bool RewriteReceivedInvoiceHeader(recfile::TRecordFile* table, const TReceivedInvoiceHeader& before,
+                                  TReceivedInvoiceHeader& h) {
   NormalizeReceivedInvoiceHeader(h);
   const bool ok =
       recfile::UpdateRecord(table, reinterpret_cast<const uint8_t*>(&before), Bytes(h), table->CurrentRecord);
   recfile::ResetEngineStatus();
   return ok;
-}
-
-std::string gChosenPeriod;
-
-std::string NoBlanksOf(std::string_view t) {
-  std::string out;
-  for (char c : t)
-    if (c != ' ') out += c;
-  return out;
-}
-
-}  // namespace
-
-bool EditInvoicePayment(recfile::TRecordFile* table, TReceivedInvoiceHeader& h) {
-  const TReceivedInvoiceHeader before = h;
-  TReceivedInvoiceHeader edited = h;
-  int32_t paidOn = h.DATUHRAD;  // the packed field is not aligned for the entry
-  auto setup = [&edited, &paidOn](ui::TEntryScreen& s, void*, int& column, int& row) {
-    const std::string amount = common::AmountEntryPicture();
-    ui::AddRealField(s, " Fakturovaná částka : "_kam, 1, 2, amount, 1, 25, 0, -1e12, 1e12, 2, edited.FAKTKCS);
-    ui::ProtectFieldRange(s, 0, 0, true);
-    ui::AddRealField(s, "    Uhrazená částka : "_kam, 2, 2, amount, 2, 25, 0, -1e12, 1e12, 2, edited.UHRADKCS);
-    ui::AddDateField(s, "         Úhrada dne : "_kam, 3, 2, common::LongDatePicture(), 3, 25, 0, 0, 0x7FFFFFFF, paidOn);
-    ui::AddRealField(s, "    Kurzové rozdíly : "_kam, 4, 2, "##,###,###.##", 4, 25, 0, -1e12, 1e12, 2, edited.KURZROZD);
-    column = 2;
-    row = 6;
-  };
-  ui::TButtonBar bar;
-  ui::ButtonsOkBack(bar);
-  if (!ui::RunDialog(nullptr, setup, bar, 46, 8,
-                     std::string(" Doplňující údaje faktury ["_kam) + NoBlanksOf(h.CISLOFA.view()) + "]"))
-    return false;
-  edited.DATUHRAD = paidOn;
-  h = edited;
-  Rewrite(table, before, h);
-  recfile::FlushRecordFile(table);
-  return true;
-}
-
-void EditMarkedInvoicesPayment(recfile::TRecordFile* table) {
-  TReceivedInvoiceHeader buffer{};
-  recfile::ForEachSelectedRecord(recfile::SelectionState.Selection, "", table, Bytes(buffer),
-                                 [](recfile::TRecordFile* t, uint8_t* r) {
-                                   return EditInvoicePayment(t, *reinterpret_cast<TReceivedInvoiceHeader*>(r));
-                                 });
-  recfile::ResetEngineStatus();
 }
 
 bool IsReceivedInvoiceLocked(const TReceivedInvoiceHeader& h) { return h.CISUZ141 != 0 || h.UZAV_DPH != 0; }
@@ -96,7 +48,7 @@ bool ChangeInvoicePeriodTo(recfile::TRecordFile* table, TReceivedInvoiceHeader& 
   }
   const TReceivedInvoiceHeader before = h;
   h.OBDOBI = period;
-  if (Rewrite(table, before, h) && common::InsMSaldoHook()) {
+  if (RewriteReceivedInvoiceHeader(table, before, h) && common::InsMSaldoHook()) {
     // The mikrosaldo follows the header and each line of the invoice.
     UpdateReceivedInvoiceMicroSaldo(2, &before, &h, nullptr, nullptr, 0);
     recfile::TRecordFile* lines = ReceivedInvoiceFiles().Lines;
@@ -113,24 +65,6 @@ bool ChangeInvoicePeriodTo(recfile::TRecordFile* table, TReceivedInvoiceHeader& 
     }
   }
   return true;
-}
-
-void ChangeMarkedInvoicesPeriod(recfile::TRecordFile* table) {
-  if (recfile::SelectedRecordCount(recfile::SelectionState.Selection) == 0) {
-    WarningHook(BoxedLineHook("Vyberte záznamy pro změnu období"_kam) +
-                std::string("Záznamy vyberte klávesou Enter nebo +."_kam));
-    return;
-  }
-  std::string period = common::PeriodSettings.ucetniObdobi;
-  if (!ui::AskPeriodWithCheck(period, "Ve vybraných fakturách nastavit období"_kam)) return;
-  gChosenPeriod = period;
-  TReceivedInvoiceHeader buffer{};
-  recfile::ForEachSelectedRecord(recfile::SelectionState.Selection, "Změna období"_kam, table, Bytes(buffer),
-                                 [](recfile::TRecordFile* t, uint8_t* r) {
-                                   return ChangeInvoicePeriodTo(t, *reinterpret_cast<TReceivedInvoiceHeader*>(r),
-                                                                gChosenPeriod);
-                                 });
-  recfile::ResetEngineStatus();
 }
 
 int ClaimMoveRefusal(const TReceivedInvoiceHeader& h) {
@@ -169,7 +103,7 @@ bool MoveReducedClaimToFullClaim(recfile::TRecordFile* table, TReceivedInvoiceHe
   }
   const TReceivedInvoiceHeader before = h;
   MoveCoefficientSetToFullClaim(h);
-  Rewrite(table, before, h);
+  RewriteReceivedInvoiceHeader(table, before, h);
   return true;
 }
 
@@ -210,7 +144,7 @@ int FillSupplierData(recfile::TRecordFile* table, bool ask) {
     h.ADRESA2 = s.Adresa2.view();
     h.PSC = s.Psc.view();
     table->CurrentRecord = number;
-    if (!Rewrite(table, before, h)) break;
+    if (!RewriteReceivedInvoiceHeader(table, before, h)) break;
     ++rewritten;
     recfile::FindKeyExact(table, key, number, 1);
   }
@@ -238,7 +172,7 @@ bool SetInvoicePayingAccount(recfile::TRecordFile* table, TReceivedInvoiceHeader
   const TReceivedInvoiceHeader before = h;
   h.KODVRUB = bankCode;
   h.UCETVRUB = account;
-  Rewrite(table, before, h);
+  RewriteReceivedInvoiceHeader(table, before, h);
   return true;
 }
 
@@ -289,29 +223,6 @@ void PrepareMicroSaldoEntry(const TReceivedInvoiceHeader& h, ledger::TMicroSaldo
   r.DRUH = 0;
   r.TYP = 'X';
   ledger::NormalizeMicroSaldoRecord(r);
-}
-
-void ShowInvoiceMicroSaldo(const TReceivedInvoiceHeader& h) {
-  recfile::TRecordFile* file = ledger::MicroSaldo().File;
-  if (!common::InsMSaldoHook() || file == nullptr) return;
-  const std::string prefix = ledger::MicroSaldoInvoiceKeyPrefix(h.CISLOFA.view(), h.SUAUDODA.view());
-  const TReceivedInvoiceHeader invoice = h;
-  const uint16_t keptKey = file->CurrentKey;
-  file->CurrentKey = 1;
-  file->CurrentKeyText = prefix;
-  ui::SetBrowseKeyRange(file, prefix, prefix + std::string(1, char(0xFF)));
-  ledger::MicroSaldoNewEntryHook = [invoice](ledger::TMicroSaldoRecord& r) {
-    PrepareMicroSaldoEntry(invoice, r);
-    if (ledger::MicroSaldo().File != nullptr) ledger::MicroSaldo().File->CurrentKey = 1;
-  };
-  ledger::BrowseMicroSaldo(false);
-  ledger::ResetMicroSaldoNewEntryHook();
-  if (file->Magic == recfile::RecordFileOpenMagic) {
-    ui::ClearBrowseKeyRange(file);
-    file->CurrentKey = keptKey;
-  }
-  recfile::ResetEngineStatus();
-  RefreshReceivedInvoicePayment(invoice.CISLOFA.view(), invoice.SUAUDODA.view());
 }
 
 }  // namespace orb::invoices

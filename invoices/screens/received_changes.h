@@ -1,7 +1,8 @@
 // Changes of marked received invoices made from the list without the entry
 // form: the period, the VAT deduction type, the supplier data refilled from
-// the supplier register, and the question before a paid invoice is taken
-// for a bank payment.
+// the supplier register, the paying account, the question before a paid
+// invoice is taken for a bank payment and the new mikrosaldo entry of an
+// invoice. Their dialogs and the mikrosaldo list: received_changes_screen.h.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -13,10 +14,10 @@
 
 namespace orb::invoices {
 
-// F6 in the entry mode: the payment data of one invoice in the window
-// " Doplňující údaje faktury [..]"; false (the walk stops) when left with Esc.
-bool EditInvoicePayment(recfile::TRecordFile* table, TReceivedInvoiceHeader& h);
-void EditMarkedInvoicesPayment(recfile::TRecordFile* table);
+// The header normalised and rewritten at the current record against the copy
+// taken before the change.
+bool RewriteReceivedInvoiceHeader(recfile::TRecordFile* table, const TReceivedInvoiceHeader& before,
+                                  TReceivedInvoiceHeader& h);
 
 // Taken by a monthly processing or by the VAT closing.
 bool IsReceivedInvoiceLocked(const TReceivedInvoiceHeader& h);
@@ -24,9 +25,6 @@ bool IsReceivedInvoiceLocked(const TReceivedInvoiceHeader& h);
 // The period of one invoice (the walk's procedure: true goes on). A locked
 // invoice is left unchanged with its warning.
 bool ChangeInvoicePeriodTo(recfile::TRecordFile* table, TReceivedInvoiceHeader& h, std::string_view period);
-// F10: the period asked for and set in every marked invoice.
-void ChangeMarkedInvoicesPeriod(recfile::TRecordFile* table);
-
 // Why the deduction type of an invoice cannot change: 0 it can, 1 locked,
 // 2 a period before January 2001.
 int ClaimMoveRefusal(const TReceivedInvoiceHeader& h);
@@ -67,9 +65,4 @@ extern THook<bool(const TReceivedInvoiceHeader& h, ledger::TMicroSaldoRecord& en
 // current period and working date, without amounts, text "Oprava", kind 0
 // and type "X".
 void PrepareMicroSaldoEntry(const TReceivedInvoiceHeader& h, ledger::TMicroSaldoRecord& r);
-// Ctrl+F6: the mikrosaldo list of the invoice while the mikrosaldo is kept
-// and open, its new entries prepared from the invoice; the invoice's
-// payment state refreshed afterwards.
-void ShowInvoiceMicroSaldo(const TReceivedInvoiceHeader& h);
-
 }  // namespace orb::invoices

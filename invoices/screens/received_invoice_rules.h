@@ -1,7 +1,6 @@
 // The rules of the received-invoice form that need no screen: the defaults
 // of a new invoice, of the next one and of a copy, the number from the
-// number series, the supplier found by the bank details and its data, the
-// kind's template, the currency rate, the origin stamp, the VAT settings of
+// number series, the kind's template, the currency rate, the origin stamp, the VAT settings of
 // the supply date and the rules after single fields.
 #pragma once
 #include <cstdint>
@@ -9,7 +8,7 @@
 
 #include "invoices/screens/received_invoice.h"
 #include "invoices/screens/received_invoice_kind.h"
-#include "partners/core/suppliers.h"
+#include "invoices/screens/received_supplier.h"
 #include "recfile/record_file.h"
 
 namespace orb::invoices {
@@ -26,13 +25,6 @@ void StoreReceivedInvoiceNumberSeries(const TReceivedInvoiceHeader& h);
 // no payment, closing or posting data), numbered anew.
 void PrepareReceivedInvoiceCopy(TReceivedInvoiceHeader& h, recfile::TRecordFile* headerTable);
 
-// The supplier's data into the header (when the header holds a bank account
-// or code) and the VAT subject, class and declaration by the supplier's
-// subject type after the EU accession.
-void FillReceivedInvoiceFromSupplier(const partners::TSupplierRecord& s, TReceivedInvoiceHeader& h);
-// The supplier by the header's bank account, bank code and specific symbol
-// (key 3 of the supplier register, opened for it when closed).
-bool FindSupplierOfReceivedInvoice(const TReceivedInvoiceHeader& h, partners::TSupplierRecord& s);
 // The kind's template into the header (the kind read already): class,
 // symbols, bank details, text, currency, own account, SuAu, amounts and the
 // VAT split into the set of its claim kind.

@@ -10,7 +10,7 @@
 #include "codelists/screens/synthetic_accounts.h"
 #include "invoices/screens/received_book.h"
 #include "invoices/screens/received_browse.h"
-#include "invoices/screens/received_changes.h"
+#include "invoices/screens/received_changes_screen.h"
 #include "invoices/screens/received_filters.h"
 #include "invoices/screens/received_invoice.h"
 #include "invoices/screens/received_invoice_form.h"

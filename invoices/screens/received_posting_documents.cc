@@ -7,7 +7,7 @@
 #include "codelists/screens/dimension_texts.h"
 #include "invoices/screens/received_book.h"
 #include "print/core/report_output.h"
-#include "print/screens/viewer.h"
+#include "recfile/rebuild.h"
 #include "recfile/engine_status.h"
 #include "recfile/error_report.h"
 #include "recfile/marks.h"
@@ -331,7 +331,7 @@ void PrintReceivedInvoicePostingDocuments(recfile::TRecordFile* header) {
     print::SetCondenseCode(false);
   }
   print::CloseReportOutput();
-  print::ViewReport(name);
+  recfile::ViewReportHook(name);
 }
 
 }  // namespace orb::invoices

@@ -4,7 +4,7 @@
 
 #include "base/kamenicky.h"
 #include "invoices/screens/invoice_arithmetic.h"
-#include "invoices/screens/received_invoice_rules.h"
+#include "invoices/screens/received_supplier.h"
 #include "invoices/screens/received_invoice_payment.h"
 #include "invoices/screens/vat_settings.h"
 #include "print/screens/print_choice.h"

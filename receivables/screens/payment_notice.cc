@@ -10,12 +10,12 @@
 #include "base/program_hooks.h"
 #include "codelists/core/code_list.h"
 #include "invoices/screens/received_invoice.h"
-#include "invoices/screens/received_invoice_rules.h"
+#include "invoices/screens/received_supplier.h"
 #include "ledger/screens/accounting_documents.h"
 #include "partners/core/suppliers.h"
 #include "platform/file.h"
 #include "print/core/report_output.h"
-#include "print/screens/viewer.h"
+#include "recfile/rebuild.h"
 #include "receivables/core/listing_text.h"
 #include "receivables/screens/micro_saldo_fill.h"
 #include "recfile/engine_status.h"
@@ -430,7 +430,7 @@ void PrintPaymentReportingDuty() {
     CloseNoticeFile(w);
     return;
   }
-  if (w.ProtocolWritten) print::ViewReport(protocol);
+  if (w.ProtocolWritten) recfile::ViewReportHook(protocol);
   else platform::DeleteFile(protocol);
 
   const std::string notice = shell::GetListFolder() + shell::GetFileName(kPaymentNoticeListFileCode);
@@ -464,7 +464,7 @@ void PrintPaymentReportingDuty() {
   print::CloseReportOutput();
   DeleteCleanupFiles();
   if (w.Cancelled) platform::DeleteFile(notice);
-  else print::ViewReport(notice);
+  else recfile::ViewReportHook(notice);
 }
 
 }  // namespace orb::receivables

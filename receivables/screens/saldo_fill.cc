@@ -15,7 +15,7 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "print/core/report_output.h"
-#include "print/screens/viewer.h"
+#include "recfile/rebuild.h"
 #include "records/shell/global_settings.h"
 #include "receivables/screens/invoice_books.h"
 #include "records/shell/folders.h"
@@ -265,7 +265,7 @@ void FillSaldoFromInvoicesCommand() {
   const bool finished = FillSaldoFromInvoices();
   if (finished) ReportHook(head + "Hotovo.");
   print::CloseReportOutput();
-  print::ViewReport(protocol);
+  recfile::ViewReportHook(protocol);
 }
 
 }  // namespace orb::receivables

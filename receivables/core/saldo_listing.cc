@@ -1,4 +1,4 @@
-#include "receivables/screens/saldo_listing.h"
+#include "receivables/core/saldo_listing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,9 +9,9 @@
 #include "codelists/core/account_set_expr.h"
 #include "platform/file.h"
 #include "print/core/report_output.h"
-#include "print/screens/viewer.h"
+#include "recfile/rebuild.h"
 #include "receivables/core/listing_text.h"
-#include "receivables/screens/saldo_development.h"
+#include "receivables/core/saldo_development.h"
 #include "receivables/core/saldo_files.h"
 #include "recfile/engine_status.h"
 #include "recfile/key_encoders.h"
@@ -98,7 +98,7 @@ void TSaldoListing::FinishSaldoListingOutput() {
   if (!anyItemPrinted) print::PrintEmptyReportNote();
   print::CloseReportOutput();
   if (failed) platform::DeleteFile(reportFile);
-  else print::ViewReport(reportFile);
+  else recfile::ViewReportHook(reportFile);
 }
 
 namespace {
