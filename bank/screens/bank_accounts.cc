@@ -3,8 +3,8 @@
 #include <fstream>
 
 #include "records/bank/account_number.h"
-#include "bank/screens/bank_list_hooks.h"
-#include "bank/screens/record_text.h"
+#include "bank/core/bank_list_hooks.h"
+#include "bank/core/record_text.h"
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "codelists/core/code_list.h"

@@ -1,4 +1,5 @@
-// The bank-transaction import: on a new, empty statement the bank's file of
+// The computation of the bank-transaction import (the run that finds the
+// file and shows the stack lists is bank_import_screen.h): on a new, empty statement the bank's file of
 // the statement's account is found in the account's import folder (or
 // copied from the transfer folder), converted by the import sections of the
 // account's data-link form into the import stack, and the next free
@@ -9,8 +10,10 @@
 // statement is saved.
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "bank/screens/bank_accounts.h"
 #include "bank/screens/bank_documents.h"
@@ -23,22 +26,15 @@ namespace orb::bank {
 // The checks before an import; false after the message.
 bool CheckImportPreconditions(const TBankDocumentHeader& h, size_t lineCount);
 
-// F6 of the statement editor: the checks and the import into the statement
-// of the context's header; true when it was built. The editor's end closes
-// the stack and undoes a load whose statement was not saved.
-bool ImportStatement();
-void EndStatementImport();
+// The stack the statement editor imports from (its end closes it).
+TImportStackFile& EditorImportStack();
 
-// The whole import into the statement of the context's header (its bank
-// code and account; an account chosen in the stack list becomes the
-// header's). True when the statement was built.
-bool PrepareBankImport(TImportStackFile& stack);
-
-struct TStatementFileSearch {
-  std::string FileName;  // the bank's file, or the stack's name with UseStack
-  bool UseStack = false, NewFile = false, StopQuietly = false;
-};
-TStatementFileSearch FindBankStatementFile(std::string& bankCode, std::string& account);
+// The import folder of an account as a native, normalised path; the files
+// of a folder that match a plain mask (links refused), sorted; whether a
+// file lies directly in a folder (no other folder, no link out of it).
+std::filesystem::path ImportFolderOf(const TBankAccountRecord& a);
+std::vector<std::filesystem::path> FilesMatching(const std::filesystem::path& folder, std::string_view mask);
+bool LiesDirectlyIn(const std::filesystem::path& file, const std::filesystem::path& folder);
 
 // Rebuilds the stack and adds the records of the bank's file; the file
 // name is cleared when every record named another account.

@@ -7,7 +7,7 @@
 #include "bank/screens/bank_accounts.h"
 #include "bank/screens/bank_closing_sources.h"
 #include "bank/screens/bank_documents.h"
-#include "bank/screens/bank_list_hooks.h"
+#include "bank/core/bank_list_hooks.h"
 #include "bank/screens/bank_module.h"
 #include "bank/screens/bank_transfer.h"
 #include "bank/screens/cash_book_screen.h"

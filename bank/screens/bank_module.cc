@@ -9,7 +9,7 @@
 #include "bank/screens/bank_exchange.h"
 #include "bank/screens/cash_book.h"
 #include "bank/screens/payment_exchange.h"
-#include "bank/screens/posting_protocol.h"
+#include "bank/screens/posting_protocol_screen.h"
 #include "bank/screens/statement_editor.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"

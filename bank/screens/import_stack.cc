@@ -8,6 +8,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/core/account_set_expr.h"
+#include "codelists/core/normalisers.h"
 #include "platform/file.h"
 #include "records/shell/install_record.h"
 #include "records/shell/paths.h"
@@ -346,6 +347,18 @@ void ReportStackFileError(std::string_view name) {
   const std::string title = std::string("Bankovní operace"_kam);
   if (!common::SmallDialogSources().reportFileError(title, name, 2))
     WarningHook(BoxedLineHook(title) + std::string("Chyba souboru "_kam) + std::string(name));
+}
+
+bool SameStackAccount(std::string_view bankCode1, std::string_view account1, std::string_view bankCode2,
+                      std::string_view account2) {
+  return codelists::NormalizeBankCode(common::TrimText(bankCode1)) ==
+             codelists::NormalizeBankCode(common::TrimText(bankCode2)) &&
+         NormalizeBankAccountNumber(account1) == NormalizeBankAccountNumber(account2);
+}
+
+void ShowCannotImport(std::string_view reason, std::string_view account, std::string_view bankCode) {
+  WarningHook(BoxedLineHook(Title()) + std::string("Účet : <"_kam) + common::TrimText(account) + "/" + common::TrimText(bankCode) + ">\n" +
+              std::string(reason) + ".\n" + std::string("Nelze importovat."_kam));
 }
 
 }  // namespace orb::bank

@@ -112,4 +112,11 @@ bool MarkStackRange(std::string_view name, int32_t first, int32_t last, char mar
 // The file-error box of the stack, under "Bankovní operace".
 void ReportStackFileError(std::string_view name);
 
+// The warning that the account cannot be imported, with the reason.
+void ShowCannotImport(std::string_view reason, std::string_view account, std::string_view bankCode);
+
+// Same bank code and account, compared in their normalised forms.
+bool SameStackAccount(std::string_view bankCode1, std::string_view account1, std::string_view bankCode2,
+                      std::string_view account2);
+
 }  // namespace orb::bank

@@ -78,18 +78,6 @@ char KeyChar(uint16_t key) { return char(key & 0xFF); }
 
 }  // namespace
 
-bool SameStackAccount(std::string_view bankCode1, std::string_view account1, std::string_view bankCode2,
-                      std::string_view account2) {
-  return codelists::NormalizeBankCode(common::TrimText(bankCode1)) ==
-             codelists::NormalizeBankCode(common::TrimText(bankCode2)) &&
-         NormalizeBankAccountNumber(account1) == NormalizeBankAccountNumber(account2);
-}
-
-void ShowCannotImport(std::string_view reason, std::string_view account, std::string_view bankCode) {
-  WarningHook(BoxedLineHook(Title()) + K("Účet : <"_kam) + AccountText(account, bankCode) + ">\n" +
-              std::string(reason) + ".\n" + K("Nelze importovat."_kam));
-}
-
 std::vector<TStackAccountSummary> CollectStackAccounts(const std::vector<std::string>& records) {
   std::vector<TStackAccountSummary> out;
   for (const std::string& r : records) {

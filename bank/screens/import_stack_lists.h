@@ -51,11 +51,5 @@ void BrowseStackAccountMovements(TImportStackFile& stack, std::string_view bankC
                                  int32_t& processed, int32_t& stopped);
 // Character 1 of every header and item record of the account set to mark.
 bool MarkStackAccountRecords(TImportStackFile& stack, std::string_view bankCode, std::string_view account, char mark);
-// The warning that the account cannot be imported, with the reason.
-void ShowCannotImport(std::string_view reason, std::string_view account, std::string_view bankCode);
-
-// Same bank code and account, compared in their normalised forms.
-bool SameStackAccount(std::string_view bankCode1, std::string_view account1, std::string_view bankCode2,
-                      std::string_view account2);
 
 }  // namespace orb::bank

@@ -1,6 +1,6 @@
 #include "bank/screens/posting_codes.h"
 
-#include "bank/screens/record_text.h"
+#include "bank/core/record_text.h"
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"

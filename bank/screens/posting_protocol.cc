@@ -4,19 +4,16 @@
 #include <cmath>
 
 #include "bank/screens/bank_documents.h"
-#include "bank/screens/bank_exchange.h"
 #include "bank/screens/exchange_differences.h"
 #include "bank/screens/statement_entry.h"
 #include "bank/screens/statement_invoices.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "base/stand_ins.h"
 #include "codelists/core/code_list.h"
 #include "codelists/core/account_kinds.h"
 #include "codelists/screens/dimension_texts.h"
 #include "invoices/screens/invoice_arithmetic.h"
 #include "partners/core/customers.h"
-#include "print/screens/print_choice.h"
 #include "print/core/report_output.h"
 #include "recfile/marks.h"
 #include "recfile/rebuild.h"
@@ -197,8 +194,9 @@ void PrintStatementPostingDocument(const TBankDocumentHeader& h) {
   common::PrintDocumentFooter(2);
 }
 
-// The marked statements in marking order, or the current one.
-std::vector<int32_t> StatementsToPrint() {
+}  // namespace
+
+std::vector<int32_t> BankStatementsToPrint() {
   TBankContext& c = GetBankContext();
   std::vector<int32_t> records;
   recfile::TRecordFile* selection = recfile::SelectionState.Selection;
@@ -217,6 +215,8 @@ std::vector<int32_t> StatementsToPrint() {
   recfile::ResetEngineStatus();
   return records;
 }
+
+namespace {
 
 // The received invoice of a line (kind 1) or the issued one (kind 2): total,
 // paid amount, rate, text, IČ and due date.
@@ -289,6 +289,8 @@ std::string DateText(int32_t d) { return d == 0 ? std::string() : common::DateTo
 
 }  // namespace
 
+THook<void(uint8_t kind)> BankPrintSectionHook{[](uint8_t) {}};
+
 std::string BankPrintVariable(std::string_view variable, std::string_view picture, int line) {
   TBankContext& c = GetBankContext();
   const TBankDocumentHeader& h = c.Header;
@@ -298,7 +300,7 @@ std::string BankPrintVariable(std::string_view variable, std::string_view pictur
     const uint8_t kind = gLine.DRUHUHRADY;
     if ((kind == 1 || kind == 2) && kind != gSectionKind) {
       gSectionKind = kind;
-      kind == 2 ? print::ReadFirstFormSection() : print::ReadSecondFormSection();
+      BankPrintSectionHook(kind);
     }
   }
   const TBankDocumentLine& l = gLine;
@@ -399,7 +401,7 @@ void PrintStatementPosting() {
   print::ReportOutput().ReportFileName = name;
   gPrinted = nullptr;
   if (print::OpenReportOutput(PrintPostingPageHeader)) return;
-  const std::vector<int32_t> records = StatementsToPrint();
+  const std::vector<int32_t> records = BankStatementsToPrint();
   for (size_t i = 0; i < records.size(); ++i) {
     TBankDocumentHeader h{};
     if (!recfile::ReadRecordAt(c.HeaderFile, Bytes(h), records[i])) {
@@ -416,76 +418,23 @@ void PrintStatementPosting() {
   recfile::ViewReportHook(name);
 }
 
-namespace {
-
-class TBankPrintModule : public print::IPrintModule {
- public:
-  bool Field(std::string_view name, int32_t item, std::string_view picture, std::string& value) override {
-    if (name.empty() || name[0] != '@') return false;
-    value = BankPrintVariable(name, picture, item);
-    return true;
-  }
-  bool Document(int32_t record, std::string&, int32_t& items) override {
-    TBankContext& c = GetBankContext();
-    if (!recfile::ReadRecordAt(c.HeaderFile, Bytes(c.Header), record)) {
-      recfile::ResetEngineStatus();
-      return false;
-    }
-    c.StoredHeader = c.Header;
-    items = c.Header.POCETVET.Get();
-    gSectionKind = 0;
-    gHasLine = false;
-    return true;
-  }
-  std::vector<print::TMarkedRecord> MarkedRecords() override {
-    std::vector<print::TMarkedRecord> out;
-    for (int32_t n : StatementsToPrint()) out.push_back({n, 0});
-    return out;
-  }
-};
-
-class TBankPrintRoutes : public print::IPrintRoutes {
- public:
-  bool StandardPrint(bool ownForm) override {
-    if (!ownForm) PrintStatementPosting();
-    return true;
-  }
-  bool DbfExport(bool forReportGenerator) override {
-    if (!forReportGenerator) return false;
-    ExportBankDocumentsDbf();
-    return true;
-  }
-  bool ServesReportGenerator(print::TOutputKind) override { return true; }
-};
-
-}  // namespace
-
-void PrintBankDocuments() {
+bool StartBankPrintDocument(int32_t record, int32_t& items) {
   TBankContext& c = GetBankContext();
-  recfile::PRecordFile& selection = recfile::SelectionState.Selection;
-  const bool markedHere =
-      selection != nullptr && recfile::SelectedRecordCount(selection) == 0 && c.HeaderFile->CurrentRecord > 0;
-  if (markedHere) recfile::ToggleRecordMark(c.HeaderFile, c.HeaderFile->CurrentRecord, selection);
-  const std::string form = shell::GetFormsFolder() + "PRN-BANK";
-  const std::string output = shell::GetListFolder() + "PRN-BANK" + shell::GetPeriodListExt();
-  TBankPrintModule module;
-  print::MarkAndPrintRecords(true, form, output, module, true);
-  if (!print::PrintChoice().ChosenFormName.empty()) {
-    TBankPrintRoutes routes;
-    print::RouteChosenOutput(routes);
+  if (!recfile::ReadRecordAt(c.HeaderFile, Bytes(c.Header), record)) {
+    recfile::ResetEngineStatus();
+    return false;
   }
-  if (markedHere) recfile::ResetSelection(selection, c.HeaderFile);
+  c.StoredHeader = c.Header;
+  items = c.Header.POCETVET.Get();
+  gSectionKind = 0;
+  gHasLine = false;
+  return true;
+}
+
+void EndBankDocumentsPrint() {
   if (gOpenedCustomers) partners::CloseCustomerFile();
   gOpenedCustomers = false;
   recfile::ResetEngineStatus();
 }
-
-// The report-generator outputs of PRN-BANK go to print::ReportGeneratorHook: the bank payment
-// catalogue is not built.
-const TStandInNote kRunBankPaymentReportStandIn{TStandIn{"RunBankPaymentReport", "catalogues"}};
-
-// The print of bank statements runs the form chooser with the rights command 0 (full access): the
-// statement's table carries no command number.
-const TStandInNote kPrintChoiceRightsCommandStandIn{TStandIn{"PrintChoice().RightsCommand", "bank"}};
 
 }  // namespace orb::bank

@@ -5,7 +5,7 @@
 
 #include "bank/screens/bank_settings.h"
 #include "bank/screens/exchange_differences.h"
-#include "bank/screens/record_text.h"
+#include "bank/core/record_text.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/core/account_kinds.h"

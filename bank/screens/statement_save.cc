@@ -5,7 +5,7 @@
 #include "bank/screens/bank_import.h"
 #include "bank/screens/exchange_differences.h"
 #include "bank/screens/payment_orders.h"
-#include "bank/screens/record_text.h"
+#include "bank/core/record_text.h"
 #include "bank/screens/statement_invoices.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"

@@ -10,6 +10,7 @@
 
 #include "bank/screens/bank_export.h"
 #include "bank/screens/bank_import.h"
+#include "bank/screens/bank_import_screen.h"
 #include "bank/screens/bank_settings.h"
 #include "bank/screens/import_stack_lists.h"
 #include "bank/screens/statement_invoices.h"

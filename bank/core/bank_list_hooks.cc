@@ -1,4 +1,4 @@
-#include "bank/screens/bank_list_hooks.h"
+#include "bank/core/bank_list_hooks.h"
 
 namespace orb::bank {
 

@@ -1,0 +1,81 @@
+#include "bank/screens/posting_protocol_screen.h"
+
+#include <string>
+#include <vector>
+
+#include "bank/screens/bank_documents.h"
+#include "bank/screens/bank_exchange.h"
+#include "bank/screens/posting_protocol.h"
+#include "base/stand_ins.h"
+#include "print/screens/form_interp.h"
+#include "print/screens/print_choice.h"
+#include "recfile/marks.h"
+#include "recfile/record_ops.h"
+#include "records/shell/folders.h"
+#include "common/document_services.h"
+
+namespace orb::bank {
+
+namespace {
+
+class TBankPrintModule : public print::IPrintModule {
+ public:
+  bool Field(std::string_view name, int32_t item, std::string_view picture, std::string& value) override {
+    if (name.empty() || name[0] != '@') return false;
+    value = BankPrintVariable(name, picture, item);
+    return true;
+  }
+  bool Document(int32_t record, std::string&, int32_t& items) override { return StartBankPrintDocument(record, items); }
+  std::vector<print::TMarkedRecord> MarkedRecords() override {
+    std::vector<print::TMarkedRecord> out;
+    for (int32_t n : BankStatementsToPrint()) out.push_back({n, 0});
+    return out;
+  }
+};
+
+class TBankPrintRoutes : public print::IPrintRoutes {
+ public:
+  bool StandardPrint(bool ownForm) override {
+    if (!ownForm) PrintStatementPosting();
+    return true;
+  }
+  bool DbfExport(bool forReportGenerator) override {
+    if (!forReportGenerator) return false;
+    ExportBankDocumentsDbf();
+    return true;
+  }
+  bool ServesReportGenerator(print::TOutputKind) override { return true; }
+};
+
+}  // namespace
+
+void PrintBankDocuments() {
+  TBankContext& c = GetBankContext();
+  recfile::PRecordFile& selection = recfile::SelectionState.Selection;
+  const bool markedHere =
+      selection != nullptr && recfile::SelectedRecordCount(selection) == 0 && c.HeaderFile->CurrentRecord > 0;
+  if (markedHere) recfile::ToggleRecordMark(c.HeaderFile, c.HeaderFile->CurrentRecord, selection);
+  const std::string form = shell::GetFormsFolder() + "PRN-BANK";
+  const std::string output = shell::GetListFolder() + "PRN-BANK" + shell::GetPeriodListExt();
+  TBankPrintModule module;
+  THookScope<void(uint8_t)> sections(BankPrintSectionHook, [](uint8_t kind) {
+    kind == 2 ? print::ReadFirstFormSection() : print::ReadSecondFormSection();
+  });
+  print::MarkAndPrintRecords(true, form, output, module, true);
+  if (!print::PrintChoice().ChosenFormName.empty()) {
+    TBankPrintRoutes routes;
+    print::RouteChosenOutput(routes);
+  }
+  if (markedHere) recfile::ResetSelection(selection, c.HeaderFile);
+  EndBankDocumentsPrint();
+}
+
+// The report-generator outputs of PRN-BANK go to print::ReportGeneratorHook: the bank payment
+// catalogue is not built.
+const TStandInNote kRunBankPaymentReportStandIn{TStandIn{"RunBankPaymentReport", "catalogues"}};
+
+// The print of bank statements runs the form chooser with the rights command 0 (full access): the
+// statement's table carries no command number.
+const TStandInNote kPrintChoiceRightsCommandStandIn{TStandIn{"PrintChoice().RightsCommand", "bank"}};
+
+}  // namespace orb::bank
