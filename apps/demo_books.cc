@@ -6,7 +6,7 @@
 
 #include "bank/screens/bank_accounts.h"
 #include "base/kamenicky.h"
-#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/core/chart_of_accounts.h"
 #include "invoices/screens/vat_settings.h"
 #include "platform/file.h"
 #include "recfile/engine_status.h"

@@ -15,7 +15,7 @@
 #include "base/kamenicky.h"
 #include "records/shell/services.h"
 #include "platform/console.h"
-#include "print/screens/viewer.h"
+#include "print/core/viewer.h"
 #include "recfile/header_check.h"
 #include "platform/terminal.h"
 #include "records/shell/command_line.h"

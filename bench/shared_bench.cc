@@ -35,7 +35,7 @@
 #include "bank/screens/statement_entry.h"
 #include "bank/screens/statement_save.h"
 #include "bench/bench_keys.h"
-#include "ledger/screens/accounting_documents.h"
+#include "ledger/core/accounting_documents.h"
 #include "ledger/screens/document_lines.h"
 #include "ledger/screens/document_save.h"
 #include "recfile/record_file.h"

@@ -16,7 +16,7 @@
 #include "base/program_hooks.h"
 #include "platform/file.h"
 #include "platform/file_stream.h"
-#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/core/chart_of_accounts.h"
 #include "codelists/core/normalisers.h"
 #include "invoices/screens/received_invoice.h"
 #include "recfile/engine_status.h"

@@ -1,7 +1,8 @@
 #include "bank/screens/cash_book_screen.h"
 
 #include "base/kamenicky.h"
-#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/core/chart_of_accounts.h"
+#include "codelists/screens/chart_of_accounts_screen.h"
 #include "common/date_text.h"
 #include "ui/entry/dialogs.h"
 

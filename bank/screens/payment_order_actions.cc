@@ -15,7 +15,7 @@
 #include "base/program_hooks.h"
 #include "codelists/screens/code_list_browse.h"
 #include "print/core/report_output.h"
-#include "print/screens/viewer.h"
+#include "print/core/viewer.h"
 #include "recfile/key_encoders.h"
 #include "recfile/marks.h"
 #include "recfile/record_ops.h"

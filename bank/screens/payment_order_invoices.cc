@@ -7,7 +7,7 @@
 #include "bank/screens/payment_order_print.h"
 #include "base/kamenicky.h"
 #include "print/core/report_output.h"
-#include "print/screens/viewer.h"
+#include "print/core/viewer.h"
 #include "records/shell/install_record.h"
 #include "records/shell/folders.h"
 #include "common/dates.h"

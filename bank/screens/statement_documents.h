@@ -8,7 +8,7 @@
 
 #include "bank/screens/bank_documents.h"
 #include "bank/screens/statement_entry.h"
-#include "ledger/screens/accounting_documents.h"
+#include "ledger/core/accounting_documents.h"
 
 namespace orb::bank {
 

@@ -11,7 +11,7 @@
 #include "base/program_hooks.h"
 #include "codelists/core/account_kinds.h"
 #include "invoices/screens/received_invoice_payment.h"
-#include "ledger/screens/accounting_documents.h"
+#include "ledger/core/accounting_documents.h"
 #include "ledger/screens/document_payments.h"
 #include "ledger/core/ledger_saldo_services.h"
 #include "ledger/core/micro_saldo.h"

@@ -6,7 +6,7 @@
 #include "closing/screens/monthly_processing.h"
 #include "closing/screens/period_closing.h"
 #include "codelists/screens/exchange_rates.h"
-#include "ledger/screens/accounting_documents.h"
+#include "ledger/core/accounting_documents.h"
 #include "ledger/core/link_fields.h"
 #include "platform/file.h"
 #include "recfile/open_close.h"

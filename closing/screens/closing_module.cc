@@ -9,10 +9,10 @@
 #include "closing/screens/period_closing.h"
 #include "closing/screens/daxo_import.h"
 #include "closing/screens/document_transfer.h"
-#include "closing/screens/external_accounting.h"
+#include "closing/screens/external_accounting_dialogs.h"
 #include "closing/screens/external_link_files.h"
 #include "closing/core/link_export.h"
-#include "closing/screens/link_import.h"
+#include "closing/screens/link_import_screen.h"
 #include "closing/screens/monthly_processing.h"
 #include "closing/screens/processing_overview.h"
 #include "closing/screens/processing_state_screen.h"
@@ -22,7 +22,7 @@
 #include "ledger/core/link_files.h"
 #include "platform/console.h"
 #include "print/core/report_output.h"
-#include "print/screens/viewer.h"
+#include "print/core/viewer.h"
 #include "shell/main/dispatcher.h"
 #include "shell/startup/startup.h"
 #include "common/periods.h"
@@ -45,6 +45,7 @@ void InitClosingModule() {
   InitStockPosting();
   InstallContextHelp();
   InitAutomaticPosting();
+  InstallExternalClosingDialogs();
   shell::RegisterModuleEntry("ShowProcessingOverview",
                              [](const shell::TCommandCall& c) { c.outcome = ShowProcessingOverview(); });
   // 312: the linking file of the documents; the account cards follow.

@@ -5,7 +5,7 @@
 #include "platform/console.h"
 #include "platform/file.h"
 #include "print/screens/form_chooser.h"
-#include "print/screens/viewer.h"
+#include "print/core/viewer.h"
 #include "records/shell/install_record.h"
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"

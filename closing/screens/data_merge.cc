@@ -9,7 +9,7 @@
 #include "base/program_hooks.h"
 #include "base/stand_ins.h"
 #include "closing/core/link_export_paths.h"
-#include "ledger/screens/accounting_documents.h"
+#include "ledger/core/accounting_documents.h"
 #include "platform/file.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"

@@ -20,7 +20,7 @@
 #include <string_view>
 
 #include "base/hooks.h"
-#include "ledger/screens/accounting_documents.h"
+#include "ledger/core/accounting_documents.h"
 #include "records/ledger/link_record.h"
 #include "recfile/record_file.h"
 

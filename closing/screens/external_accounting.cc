@@ -6,13 +6,13 @@
 #include "base/program_hooks.h"
 #include "closing/core/link_export_paths.h"
 #include "closing/screens/period_closing.h"
-#include "closing/screens/report_link_files_screen.h"
-#include "ledger/screens/accounting_documents.h"
+#include "closing/screens/report_link_files.h"
+#include "ledger/core/accounting_documents.h"
 #include "ledger/core/ledger_posting.h"
 #include "platform/file.h"
 #include "print/core/report_output.h"
-#include "print/screens/viewer.h"
 #include "recfile/open_close.h"
+#include "recfile/rebuild.h"
 #include "recfile/record_ops.h"
 #include "records/shell/install_record.h"
 #include "records/shell/user_record.h"
@@ -25,13 +25,7 @@
 #include "common/number_text.h"
 #include "common/page_header.h"
 #include "common/periods.h"
-#include "ui/entry/dialogs.h"
-#include "ui/entry/entry_loop.h"
-#include "ui/entry/entry_screen.h"
-#include "ui/entry/period_checks.h"
 #include "base/progress.h"
-#include "ui/kit/colors.h"
-#include "ui/kit/kit_window.h"
 
 namespace orb::closing {
 
@@ -117,58 +111,6 @@ void StandInSource(TClosingSource& s, std::string_view what) {
   s.Walk = [](const TClosingVisit&) {};
 }
 
-// ---- Dialogs ----------------------------------------------------------------
-
-// A framed dialog of one entry screen: fields adds the fields, the screen
-// starts at field start. Its rows may begin on the frame's title line
-// (onTitle). start is the field the cursor begins on, from 0. True when
-// it was left with its values kept.
-bool RunDialog(int top, int bottom, std::string_view title, bool onTitle, int start,
-               const std::function<void(ui::TEntryScreen&)>& fields) {
-  const ui::TDialogColors& c = ui::ColorSets().DocFormColors;
-  ui::TWindow* window = ui::MakeWindow(24, top, 56, bottom, true, true, true, c[0], c[0], c[2], title);
-  if (window == nullptr || !ui::DisplayWindow(window)) {
-    ui::DisposeWindow(window);
-    return false;
-  }
-  ui::TEntryScreen s;
-  ui::InitEntryScreen(s);
-  ui::ApplyEntryColors(s, c);
-  const ui::TWindowArea area = window->Inner();
-  ui::SetEntryWindow(s, area.left, onTitle ? area.top - 1 : area.top, area.right, area.bottom, 0, c[0], c[1]);
-  ui::SetWrapMode(s, 2);
-  s.errorProc = [](ui::TEntryScreen& sc, uint8_t code, std::string_view m) { ui::EntryErrorHook(sc, code, m); };
-  fields(s);
-  const uint8_t cmd = ui::EditEntryScreen(s, start, false);
-  ui::DisposeEntryScreen(s);
-  ui::DisposeWindow(window);
-  return cmd != ui::ecCancel && cmd != ui::ecLeaveNoStore;
-}
-
-bool DefaultAskExtraordinary(TExtraordinaryAnswers& a) {
-  int32_t phase = a.Phase, batch = a.Batch;
-  const std::string title = std::string("Uzávěrka číslo : "_kam) + "[" + std::to_string(a.Number) + "]";
-  // The closing number stands on the title line over the proposed one.
-  if (!RunDialog(8, 14, title, true, 1, [&](ui::TEntryScreen& s) {
-        ui::AddByteField(s, "", 1, 1, "9", 1, 21, 0, 1, 9, a.Number);
-        if (Ins().VystupniSoubor != eoDbf1) {
-          ui::AddLongIntField(s, "          Fáze : "_kam, 2, 2, "9", 2, 19, 0, 1, 2, phase);
-          ui::AddLongIntField(s, "   Číslo dávky : "_kam, 3, 2, "999", 3, 19, 0, 1, 999, batch);
-        }
-        ui::AddStringField(s, "Období [MM-RR] : "_kam, 4, 2, "99-99", 4, 19, 5, 0, ui::ValidatePeriodField, a.Period);
-      }))
-    return false;
-  a.Phase = int(phase);
-  a.Batch = int(batch);
-  return true;
-}
-
-bool DefaultAskCancelledNumber(uint8_t& number) {
-  return RunDialog(10, 12, " Vyhledej faktury "_kam, false, 0, [&](ui::TEntryScreen& s) {
-    ui::AddByteField(s, "Číslo rušené uzávěrky : "_kam, 1, 2, "9", 1, 26, 0, 1, 9, number);
-  });
-}
-
 // ---- The protocol -----------------------------------------------------------
 
 void ProtocolHeader() { common::PrintPageHeaderNarrow("Protokol ze zaúčtování"_kam, "", ""); }
@@ -226,13 +168,13 @@ bool ReadClosingLine(recfile::TRecordFile* lines, uint8_t* image) {
 void ResetExternalClosingSources() { ExternalClosingSources = TExternalClosingSources(); }
 
 TExternalClosingHooks::TExternalClosingHooks()
-    : AskExtraordinary(DefaultAskExtraordinary),
-      AskCancelledNumber(DefaultAskCancelledNumber),
-      AskCancelPeriod([](std::string& p) { return ui::AskPeriodWithCheck(p, "Zrušení uzávěrky"_kam); }),
+    : AskExtraordinary([](TExtraordinaryAnswers&) { return false; }),
+      AskCancelledNumber([](uint8_t&) { return false; }),
+      AskCancelPeriod([](std::string&) { return false; }),
       IdOkresu([] { return int32_t(shell::UserRecord().IdOkresu); }),
       IdPodniku([] { return int32_t(shell::UserRecord().IdPodniku); }),
       WorkplaceSwitch([] { return shell::StartOptions().InternalInvoices; }),
-      RebuildLinkFile(RebuildLinkFileWithProgress) {}
+      RebuildLinkFile([] { RunLinkFileReport(true); }) {}
 TExternalClosingHooks ExternalClosingHooks;
 void ResetExternalClosingHooks() { ExternalClosingHooks = TExternalClosingHooks(); }
 
@@ -543,10 +485,10 @@ bool ExternalClosing(uint8_t mode, uint8_t cancelledNumber) {
     print::WriteReportLine("---------------------------------");
     print::WriteReportLine("  Celkem : " + std::to_string(sum));
     closeProtocol();
-    print::ViewReport(g_last.Protocol);
+    recfile::ViewReportHook(g_last.Protocol);
     if (settings.Kind == eoText &&
         QuestionHook(BoxedLineHook(kHeading) + std::string("Chcete si prohlédnout vytvořený textový soubor ?"_kam)))
-      print::ViewReport(g_last.TextFile);
+      recfile::ViewReportHook(g_last.TextFile);
   }
   closeProtocol();
   return true;

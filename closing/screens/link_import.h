@@ -44,15 +44,10 @@ bool IsLinkingFileName(std::string_view nameOrMask);
 
 bool WriteDefaultPrescription(const std::string& fileName, std::string_view title);
 bool ReadImportPrescription(TImportState& s, std::string_view period);
-// 0 leave, 1 reload (another prescription chosen), 2 redraw, 3 import.
-int ChooseImportFiles(TImportState& s);
 void ImportSelectedFiles(TImportState& s, std::string_view period);
 // Copies every file of the mask into the folder (both Linux paths for the
 // folder, DOS form for the mask); true when at least one was copied.
 bool CopyLinkFiles(std::string_view sourceMask, const std::string& targetFolder, bool move);
-
-// Command 478.
-void ImportLinkFiles(std::string_view period);
 
 // The line as the list shows it (without the paths).
 std::string ImportLineText(const TImportState& s, const TImportLine& line);

@@ -6,7 +6,7 @@
 #include "base/program_hooks.h"
 #include "closing/screens/document_transfer.h"
 #include "codelists/core/account_set_expr.h"
-#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/core/chart_of_accounts.h"
 #include "codelists/screens/cost_centres.h"
 #include "codelists/screens/dimension_texts.h"
 #include "codelists/screens/machines.h"

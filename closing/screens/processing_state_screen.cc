@@ -3,7 +3,7 @@
 #include "base/kamenicky.h"
 #include "common/periods.h"
 #include "platform/console.h"
-#include "print/screens/viewer.h"
+#include "print/core/viewer.h"
 #include "records/shell/folders.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/hint_lines.h"

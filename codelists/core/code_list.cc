@@ -17,6 +17,9 @@
 namespace orb::codelists {
 
 THook<std::array<uint8_t, 17>()> CodeListBrowseColoursHook{[] { return std::array<uint8_t, 17>{}; }};
+THook<void(recfile::TRecordFile*, int32_t)> MarkCountFrameHook{[](recfile::TRecordFile*, int32_t) {}};
+
+void ShowMarkCount(recfile::TRecordFile* file, int32_t count) { MarkCountFrameHook(file, count); }
 
 std::string MarkCountText(int32_t count) { return Centre(std::to_string(count), 4); }
 

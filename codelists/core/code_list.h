@@ -16,6 +16,12 @@ namespace orb::codelists {
 
 // The mark counter's text on the list frame: the count centred in 4.
 std::string MarkCountText(int32_t count);
+// Draws it on the frame of a list that shows (the flag: some are marked),
+// through MarkCountFrameHook, which the screens store (nothing is drawn
+// until they do): a list's mark procedure counts in its set-up and shows
+// the count from there.
+extern THook<void(recfile::TRecordFile* file, int32_t count)> MarkCountFrameHook;
+void ShowMarkCount(recfile::TRecordFile* file, int32_t count);
 // The description of a code list: the slots of the control record that its
 // set-up fills after InitRecordFile (the others keep their defaults).
 struct TCodeListSetup {

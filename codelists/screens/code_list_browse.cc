@@ -13,7 +13,7 @@
 
 namespace orb::codelists {
 
-void ShowMarkCount(recfile::TRecordFile* file, int32_t count) {
+void DrawMarkCount(recfile::TRecordFile* file, int32_t count) {
   if (file != nullptr && file->BrowseWindow != nullptr) ui::DrawBrowseFrameInfo(file, MarkCountText(count), count > 0);
 }
 
@@ -37,7 +37,7 @@ bool BrowseCodeList(recfile::TRecordFile* file, bool selectMode, const TListBrow
       [marks, &b](recfile::TRecordFile* f) {
         const int32_t count = marks != nullptr ? *marks : 0;
         if (b.frame) b.frame(f);
-        else if (!b.frameText) ShowMarkCount(f, count);
+        else if (!b.frameText) DrawMarkCount(f, count);
         else if (f != nullptr && f->BrowseWindow != nullptr) ui::DrawBrowseFrameInfo(f, b.frameText(count), count > 0);
       },
       b.searchForm, b.searchKey, MarkedRecordsRowFilter(), b.newRecord, b.sort, saved, record);

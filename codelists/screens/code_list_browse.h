@@ -15,8 +15,9 @@
 
 namespace orb::codelists {
 
-// Draws it on the frame of a list that shows (the flag: some are marked).
-void ShowMarkCount(recfile::TRecordFile* file, int32_t count);
+// Draws it on the frame of a list that shows (the flag: some are marked);
+// stored in MarkCountFrameHook at the module's start-up.
+void DrawMarkCount(recfile::TRecordFile* file, int32_t count);
 
 // The family browse: the list window, its rows and heading by the current
 // order (the control record's current key), the mark counter on the frame

@@ -4,6 +4,7 @@
 
 #include "base/stand_ins.h"
 #include "codelists/core/code_list.h"
+#include "codelists/screens/code_list_browse.h"
 #include "codelists/screens/dimension_texts.h"
 #include "codelists/screens/global_register.h"
 #include "codelists/screens/machines.h"
@@ -53,6 +54,8 @@ void RegisterCodeListsModule() {
   // A list takes the browse colours at its set-up, which may come before
   // the modules' start-up.
   CodeListBrowseColoursHook.Set([] { return ui::ColorSets().BrowseColors; });
+  // The lists' mark procedures show their counters on the browse frame.
+  MarkCountFrameHook.Set(DrawMarkCount);
   shell::AddModuleInit(shell::isModules, "code lists", InitCodeLists);
   shell::AddModuleInit(shell::isMainScreen, "code lists after commands", FreeDimensionTextsAfterCommands);
 }

@@ -2,7 +2,8 @@
 // account is checked against the chart of accounts and shown with its
 // name, the list print and the field check of a group number.
 #include "base/kamenicky.h"
-#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/core/chart_of_accounts.h"
+#include "codelists/screens/chart_of_accounts_screen.h"
 #include "codelists/screens/code_list_browse.h"
 #include "codelists/screens/material_groups.h"
 #include "codelists/screens/stock_list_screens.h"

@@ -4,7 +4,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/screens/code_list_browse.h"
+#include "records/codelists/code_list.h"
 #include "invoices/screens/received_invoice_payment.h"
 #include "print/core/report_output.h"
 #include "recfile/rebuild.h"
@@ -23,8 +23,6 @@
 #include "common/number_text.h"
 #include "common/page_header.h"
 #include "common/periods.h"
-#include "ui/entry/dialogs.h"
-#include "ui/entry/progress.h"
 
 namespace orb::invoices {
 
@@ -133,39 +131,6 @@ std::string BookSubtitle(int32_t dateFrom, int32_t dateTo) {
   return std::string("Za období od : "_kam) + LongDate(dateFrom) + " do: " + LongDate(dateTo);
 }
 
-bool BookConditionsDialog(TBookConditions& c, bool& twoLines) {
-  const std::string period = common::PeriodSettings.ucetniObdobi;
-  const int32_t today = common::WorkingDate() > 0 ? common::WorkingDate() : common::TodayDate();
-  struct {
-    std::string periodFrom, periodTo, from, to;
-    int32_t dateFrom, dateTo;
-    bool two;
-  } v{period, period, "1", "9999999999", today, today, twoLines};
-  auto setup = [&v](ui::TEntryScreen& s, void*, int& column, int& row) {
-    const std::string date = common::LongDatePicture();
-    ui::AddStringField(s, "Účetní období  :"_kam, 1, 3, "99-99", 1, 20, 5, 0, nullptr, v.periodFrom);
-    ui::AddStringField(s, "až"_kam, 1, 32, "99-99", 1, 35, 5, 0, nullptr, v.periodTo);
-    ui::AddDateField(s, "Datum pořízení :"_kam, 2, 3, date, 2, 20, 0, 0, 0x7FFFFFFF, v.dateFrom);
-    ui::AddDateField(s, "až"_kam, 2, 32, date, 2, 35, 0, 0, 0x7FFFFFFF, v.dateTo);
-    ui::AddStringField(s, "Číslo faktury  :"_kam, 3, 3, "9999999999", 3, 20, 10, 0, nullptr, v.from);
-    ui::AddStringField(s, "až"_kam, 3, 32, "9999999999", 3, 35, 10, 0, nullptr, v.to);
-    column = 3;
-    row = 5;
-    ui::AddCheckBoxField(s, "Faktura na dva řádky výpisu knihy"_kam, column, row, v.two);
-  };
-  ui::TButtonBar bar;
-  ui::ButtonsPrintConditionsBack(bar);
-  if (!ui::RunDialog(nullptr, setup, bar, 50, 8, "Kniha faktur")) return false;
-  c.NumberFrom = common::RightAlignNumber(v.from, 10);
-  c.NumberTo = common::RightAlignNumber(v.to, 10);
-  c.PeriodFrom = common::TrimText(v.periodFrom).empty() ? period : v.periodFrom;
-  c.PeriodTo = common::TrimText(v.periodTo).empty() ? period : v.periodTo;
-  c.DateFrom = v.dateFrom;
-  c.DateTo = v.dateTo;
-  twoLines = v.two;
-  return true;
-}
-
 namespace {
 TBookTotals gTotals;
 bool gTwoLines = false;
@@ -187,21 +152,10 @@ void WriteEmphasisMarkedLine(std::string_view line) {
   print::WriteReportLine(line.substr(from));
 }
 
-void PrintReceivedInvoiceBook(bool selected) {
+void WriteReceivedInvoiceBook(bool selected, const TBookConditions& c, bool twoLines) {
   recfile::TRecordFile* file = ReceivedInvoiceFiles().Header;
   if (file == nullptr) return;
-  if (!recfile::HasRecords(file)) {
-    recfile::ShowNoRecordFound(file->Description);
-    return;
-  }
-  shell::TInstallationRecord& ir = shell::InstallationRecord();
-  TBookConditions c;
-  gTwoLines = ir.DvaRadkyKnihyDF != 0;
-  if (!selected) {
-    if (!BookConditionsDialog(c, gTwoLines)) return;
-    // The switch is kept only when the user prints.
-    ir.DvaRadkyKnihyDF = gTwoLines ? 1 : 0;
-  }
+  gTwoLines = twoLines;
   gSubtitle = BookSubtitle(selected ? common::WorkingDate() : c.DateFrom, selected ? common::WorkingDate() : c.DateTo);
   const std::string name = shell::GetListFolder() + shell::GetFileName(kBookFileCode);
   print::ReportOutput().ReportFileName = name;

@@ -40,10 +40,9 @@ std::vector<std::string> BookTotalLines(const TBookTotals& t);
 // The subtitle of the page header by the two entry dates.
 std::string BookSubtitle(int32_t dateFrom, int32_t dateTo);
 
-// The dialog "Kniha faktur"; true when the user chose to print.
-bool BookConditionsDialog(TBookConditions& c, bool& twoLines);
-// With selected false the dialog and the whole file, else the marked
-// invoices of the module's list.
-void PrintReceivedInvoiceBook(bool selected);
+// The book over the whole file by the conditions (selected false) or over
+// the marked invoices of the module's list, shown when an invoice was
+// written; the dialog and the command: received_book_screen.h.
+void WriteReceivedInvoiceBook(bool selected, const TBookConditions& c, bool twoLines);
 
 }  // namespace orb::invoices

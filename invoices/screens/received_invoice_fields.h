@@ -2,15 +2,14 @@
 // kinds share: digit codes right-aligned with "0" for an empty or zero
 // value, accounts in the form of the chart of accounts (zeros on the right,
 // "311" -> "311000", so the invoices meet the chart, the ledger and the
-// saldokonto under one key), bank codes with "0" when empty.
+// saldokonto under one key), bank codes with "0" when empty. The entry
+// checks of such fields: received_invoice_fields_screen.h.
 #pragma once
 #include <string>
 #include <string_view>
 
 #include "base/pstring.h"
-#include "codelists/screens/chart_of_accounts.h"
-#include "codelists/screens/currencies.h"
-#include "codelists/core/normalisers.h"
+#include "records/codelists/normalisers.h"
 #include "common/number_text.h"
 
 namespace orb::invoices {
@@ -28,18 +27,6 @@ void ZeroPaddedAccount(TStr<N>& t) {
 
 inline std::string BankCodeOrZero(std::string_view code) {
   return codelists::NormalizeBankCode(common::TrimText(code).empty() ? std::string_view("0") : code);
-}
-
-// Entry checks of the received-invoice screens: an account against the
-// chart (while the chart is open) and a currency code, an empty or zero
-// value passing unchecked.
-inline bool ValidateAccountIfGiven(ui::TEntryField& field, uint8_t& code, std::string& message) {
-  if (common::IsBlankOrZero(common::TrimText(field.text)) || !codelists::IsChartOpen()) return true;
-  return codelists::ValidateAccountCode(field, code, message);
-}
-inline bool ValidateCurrencyIfGiven(ui::TEntryField& field, uint8_t& code, std::string& message) {
-  if (common::IsBlankOrZero(common::TrimText(field.text))) return true;
-  return codelists::ValidateCurrencyCode(field, code, message);
 }
 
 }  // namespace orb::invoices

@@ -4,7 +4,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/core/chart_of_accounts.h"
 #include "codelists/core/code_list.h"
 #include "invoices/screens/invoice_arithmetic.h"
 #include "invoices/screens/received_invoice_payment.h"

@@ -5,10 +5,10 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/core/chart_of_accounts.h"
 #include "codelists/screens/code_list_browse.h"
-#include "codelists/screens/synthetic_accounts.h"
-#include "invoices/screens/received_book.h"
+#include "codelists/core/synthetic_accounts.h"
+#include "invoices/screens/received_book_screen.h"
 #include "invoices/screens/received_browse.h"
 #include "invoices/screens/received_changes_screen.h"
 #include "invoices/screens/received_filters.h"

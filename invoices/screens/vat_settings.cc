@@ -9,7 +9,7 @@
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
-#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/core/chart_of_accounts.h"
 #include "codelists/core/code_list.h"
 #include "invoices/core/services.h"
 #include "recfile/engine_status.h"

@@ -4,8 +4,8 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/screens/chart_of_accounts.h"
-#include "ledger/screens/accounting_documents.h"
+#include "codelists/core/chart_of_accounts.h"
+#include "ledger/core/accounting_documents.h"
 #include "ledger/screens/tax_records.h"
 #include "records/shell/install_record.h"
 #include "common/number_text.h"

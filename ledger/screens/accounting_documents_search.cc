@@ -1,6 +1,6 @@
 #include "ledger/screens/accounting_documents_search.h"
 
-#include "ledger/screens/accounting_documents.h"
+#include "ledger/core/accounting_documents.h"
 #include "ui/lists/browser_rows.h"
 
 namespace orb::ledger {

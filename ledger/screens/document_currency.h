@@ -13,7 +13,7 @@
 #include "base/hooks.h"
 #include "base/pstring.h"
 #include "base/real48.h"
-#include "ledger/screens/accounting_documents.h"
+#include "ledger/core/accounting_documents.h"
 
 namespace orb::ledger {
 

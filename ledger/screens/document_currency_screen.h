@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "ledger/screens/accounting_documents.h"
+#include "ledger/core/accounting_documents.h"
 
 namespace orb::ledger {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "base/hooks.h"
-#include "ledger/screens/accounting_documents.h"
+#include "ledger/core/accounting_documents.h"
 
 namespace orb::ui {
 struct TEntryScreen;

@@ -6,7 +6,8 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/core/chart_of_accounts.h"
+#include "codelists/screens/chart_of_accounts_screen.h"
 #include "codelists/screens/cost_centres.h"
 #include "codelists/screens/dimension_texts.h"
 #include "codelists/screens/machines.h"

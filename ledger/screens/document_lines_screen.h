@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ledger/screens/accounting_documents.h"
+#include "ledger/core/accounting_documents.h"
 
 namespace orb::ui {
 struct TEntryScreen;

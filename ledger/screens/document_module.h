@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/hooks.h"
-#include "ledger/screens/accounting_documents.h"
+#include "ledger/core/accounting_documents.h"
 
 namespace orb::ledger {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/kamenicky.h"
-#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/core/chart_of_accounts.h"
 #include "ledger/core/accounting_documents_services.h"
 #include "ledger/screens/document_currency.h"
 #include "print/screens/print_choice.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "ledger/screens/accounting_documents.h"
+#include "ledger/core/accounting_documents.h"
 #include "print/screens/form_interp.h"
 
 namespace orb::ledger {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "ledger/screens/accounting_documents.h"
+#include "ledger/core/accounting_documents.h"
 
 namespace orb::ledger {
 

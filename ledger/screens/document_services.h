@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "base/hooks.h"
-#include "ledger/screens/accounting_documents.h"
+#include "ledger/core/accounting_documents.h"
 #include "ledger/screens/document_currency.h"
 
 namespace orb::ledger {

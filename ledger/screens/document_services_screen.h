@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ledger/screens/accounting_documents.h"
+#include "ledger/core/accounting_documents.h"
 #include "ledger/screens/document_services.h"
 #include "ui/tools/number_series.h"
 

@@ -11,7 +11,7 @@
 #include "base/program_hooks.h"
 #include "common/dates.h"
 #include "common/number_text.h"
-#include "ledger/screens/documents_dbf.h"
+#include "ledger/core/documents_dbf.h"
 
 namespace orb::ledger {
 

@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "base/hooks.h"
-#include "ledger/screens/accounting_documents.h"
+#include "ledger/core/accounting_documents.h"
 #include "recfile/record_file.h"
 
 namespace orb::ledger {

@@ -6,7 +6,7 @@
 #include "base/program_hooks.h"
 #include "base/stand_ins.h"
 #include "codelists/core/account_set_expr.h"
-#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/core/chart_of_accounts.h"
 #include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_settings.h"
 #include "exchange/core/user_dbf.h"

@@ -8,7 +8,7 @@
 #include "codelists/core/account_kinds.h"
 #include "codelists/core/account_set_expr.h"
 #include "records/codelists/chart_of_accounts.h"
-#include "codelists/screens/synthetic_accounts.h"
+#include "codelists/core/synthetic_accounts.h"
 #include "ledger/screens/account_cards.h"
 #include "ledger/core/ledger_balances.h"
 #include "ledger/screens/ledger_dbf.h"

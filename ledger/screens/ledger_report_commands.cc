@@ -15,7 +15,7 @@
 #include "ledger/core/link_fields.h"
 #include "ledger/core/link_files.h"
 #include "ledger/screens/ledger_report_finish.h"
-#include "ledger/screens/report_conditions.h"
+#include "ledger/core/report_conditions.h"
 #include "ledger/screens/report_conditions_dialog.h"
 #include "ledger/screens/report_conditions_dialogs.h"
 #include "print/core/report_output.h"

@@ -7,7 +7,7 @@
 #include "ledger/core/ledger_posting.h"
 #include "platform/file.h"
 #include "print/core/report_output.h"
-#include "print/screens/viewer.h"
+#include "print/core/viewer.h"
 #include "ui/entry/progress.h"
 
 namespace orb::ledger {

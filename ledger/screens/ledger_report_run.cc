@@ -2,8 +2,8 @@
 
 #include "base/kamenicky.h"
 #include "base/progress.h"
-#include "codelists/screens/chart_of_accounts.h"
-#include "codelists/screens/synthetic_accounts.h"
+#include "codelists/core/chart_of_accounts.h"
+#include "codelists/core/synthetic_accounts.h"
 #include "common/amounts.h"
 #include "common/number_text.h"
 #include "ledger/core/ledger_posting.h"

@@ -4,9 +4,10 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/core/chart_of_accounts.h"
+#include "codelists/screens/chart_of_accounts_screen.h"
 #include "ledger/core/ledger_saldo_services.h"
-#include "ledger/screens/micro_saldo_dbf_exchange.h"
+#include "ledger/core/micro_saldo_dbf_exchange.h"
 #include "recfile/engine_status.h"
 #include "recfile/marks.h"
 #include "shell/main/command_files.h"

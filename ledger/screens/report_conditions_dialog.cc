@@ -3,7 +3,7 @@
 #include "base/kamenicky.h"
 #include "codelists/core/account_set_expr.h"
 #include "codelists/screens/dimension_texts.h"
-#include "ledger/screens/report_conditions.h"
+#include "ledger/core/report_conditions.h"
 #include "records/ledger/link_record.h"
 #include "records/shell/install_record.h"
 #include "records/shell/file_names.h"

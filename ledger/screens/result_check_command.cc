@@ -10,7 +10,7 @@
 #include "ledger/screens/result_statement_levels.h"
 #include "platform/file.h"
 #include "print/core/report_output.h"
-#include "print/screens/viewer.h"
+#include "print/core/viewer.h"
 #include "records/shell/install_record.h"
 #include "records/shell/folders.h"
 #include "records/shell/program_log.h"

@@ -6,7 +6,7 @@
 #include "codelists/core/account_kinds.h"
 #include "records/codelists/chart_of_accounts.h"
 #include "records/codelists/dimension_texts.h"
-#include "codelists/screens/synthetic_accounts.h"
+#include "codelists/core/synthetic_accounts.h"
 #include "ledger/core/ledger_balances.h"
 #include "ledger/core/ledger_posting.h"
 #include "ledger/screens/ledger_report.h"

@@ -9,7 +9,7 @@
 #include "base/kamenicky.h"
 #include "codelists/core/account_kinds.h"
 #include "codelists/core/account_set_expr.h"
-#include "ledger/screens/accounting_documents.h"
+#include "ledger/core/accounting_documents.h"
 #include "ledger/core/micro_saldo.h"
 #include "ledger/screens/tax_records.h"
 #include "recfile/engine_status.h"

@@ -7,7 +7,7 @@
 #include "exchange/core/dbf_file.h"
 #include "codelists/core/account_kinds.h"
 #include "records/codelists/chart_of_accounts.h"
-#include "codelists/screens/synthetic_accounts.h"
+#include "codelists/core/synthetic_accounts.h"
 #include "exchange/core/dbf_exchange.h"
 #include "ledger/core/ledger_balances.h"
 #include "ledger/screens/ledger_dbf.h"

@@ -8,7 +8,7 @@
 #include "base/program_hooks.h"
 #include "codelists/core/account_kinds.h"
 #include "codelists/screens/dimension_texts.h"
-#include "codelists/screens/synthetic_accounts.h"
+#include "codelists/core/synthetic_accounts.h"
 #include "ledger/core/ledger_posting.h"
 #include "ledger/screens/ledger_report_finish.h"
 #include "ledger/screens/ledger_report_run.h"

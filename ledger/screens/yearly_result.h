@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "ledger/screens/report_conditions.h"
+#include "ledger/core/report_conditions.h"
 #include "ledger/screens/result_definition.h"
 #include "ledger/screens/yearly_ledger.h"
 #include "recfile/record_file.h"

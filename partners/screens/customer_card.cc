@@ -7,7 +7,8 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/core/chart_of_accounts.h"
+#include "codelists/screens/chart_of_accounts_screen.h"
 #include "codelists/core/code_list.h"
 #include "codelists/screens/currencies.h"
 #include "codelists/screens/kind_tree.h"

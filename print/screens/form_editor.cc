@@ -18,7 +18,7 @@
 #include "print/core/variables_definition.h"
 #include "print/core/variables_file.h"
 #include "print/core/variables_text_io.h"
-#include "print/screens/viewer.h"
+#include "print/core/viewer.h"
 #include "records/shell/install_record.h"
 #include "records/shell/user_record.h"
 #include "records/shell/folders.h"

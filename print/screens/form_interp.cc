@@ -8,7 +8,7 @@
 #include "print/screens/print_choice.h"
 #include "print/core/report_output.h"
 #include "print/core/variables_file.h"
-#include "print/screens/viewer.h"
+#include "print/core/viewer.h"
 #include "recfile/record_file.h"
 #include "common/num_picture.h"
 #include "common/number_text.h"

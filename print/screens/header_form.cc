@@ -8,7 +8,7 @@
 #include "platform/file.h"
 #include "print/core/report_files.h"
 #include "print/core/report_output.h"
-#include "print/screens/viewer.h"
+#include "print/core/viewer.h"
 
 namespace orb::print {
 

@@ -10,7 +10,7 @@
 #include "base/program_hooks.h"
 #include "platform/file.h"
 #include "print/core/report_output.h"
-#include "print/screens/viewer.h"
+#include "print/core/viewer.h"
 #include "common/codepage.h"
 #include "common/number_text.h"
 #include "common/paths.h"

@@ -12,7 +12,7 @@
 #include "print/screens/report_cond.h"
 #include "print/core/report_files.h"
 #include "print/core/report_output.h"
-#include "print/screens/viewer.h"
+#include "print/core/viewer.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"

@@ -3,7 +3,7 @@
 // settings.
 #include "base/kamenicky.h"
 #include "print/core/report_output.h"
-#include "print/screens/viewer.h"
+#include "print/screens/viewer_screen.h"
 #include "recfile/rebuild.h"
 #include "shell/settings/apply_settings.h"
 #include "records/shell/folders.h"
@@ -91,6 +91,7 @@ void InstallViewerHooks() {
 
 void InitReportOutput() {
   ResetReportOutput();
+  StoreViewerScreen();
   ResetViewer();
   ReportOutput().PrinterChangedHook = ApplyPrinterNumber;
   shell::PrinterSettingsHook.Set(TakePrinterSettings);

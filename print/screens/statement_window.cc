@@ -26,7 +26,7 @@
 #include "print/screens/variables_browse.h"
 #include "print/screens/variables_fields.h"
 #include "print/core/variables_file.h"
-#include "print/screens/viewer.h"
+#include "print/core/viewer.h"
 #include "records/shell/global_settings.h"
 #include "shell/main/dispatcher.h"
 #include "records/shell/folders.h"

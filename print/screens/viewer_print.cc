@@ -1,6 +1,5 @@
 // Printing and exporting the viewed file.
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,15 +8,13 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "base/stand_ins.h"
-#include "exchange/core/dbf_file.h"
 #include "platform/file.h"
 #include "print/core/report_output.h"
-#include "print/screens/viewer.h"
+#include "print/screens/viewer_screen.h"
 #include "recfile/record_file.h"
+#include "records/shell/paths.h"
 #include "shell/settings/print_helper.h"
 #include "common/codepage.h"
-#include "ui/entry/dialogs.h"
-#include "ui/entry/entry_screen.h"
 #include "ui/kit/programs.h"
 #include "common/document_services.h"
 
@@ -35,32 +32,20 @@ std::string Upper(std::string s) {
   return s;
 }
 
-std::string Trim(std::string_view s) {
-  const size_t a = s.find_first_not_of(' ');
-  if (a == std::string_view::npos) return {};
-  const size_t b = s.find_last_not_of(' ');
-  return std::string(s.substr(a, b - a + 1));
-}
-
-std::string ShortFileName(std::string_view name) {
-  const size_t slash = name.find_last_of("\\/:");
-  return std::string(slash == std::string_view::npos ? name : name.substr(slash + 1));
-}
-
 std::string Extension(std::string_view name) {
-  const std::string s = ShortFileName(name);
+  const std::string s = shell::FileNamePart(name);
   const size_t dot = s.rfind('.');
   return dot == std::string::npos ? std::string() : Upper(s.substr(dot + 1));
 }
 
 bool IsDevice(std::string_view port) {
-  const std::string p = Upper(Trim(port));
+  const std::string p = Upper(TrimSpaces(port));
   return std::find(std::begin(kDevices), std::end(kDevices), p) != std::end(kDevices);
 }
 
 // The slot (1..3) whose per-slot setting serves a device name; 0: none.
 int DeviceSlot(std::string_view device) {
-  const std::string d = Upper(Trim(device));
+  const std::string d = Upper(TrimSpaces(device));
   if (d == "PRN" || d == "PRINTER") return 1;
   if (d.size() == 4 && d.compare(0, 3, "LPT") == 0 && d[3] >= '1' && d[3] <= '3') return d[3] - '0';
   return 0;
@@ -96,11 +81,6 @@ std::string EscapeForTemplate(std::string_view text, std::string_view ext) {
   return HtmlEscape(text);
 }
 
-std::string FolderWithSlash(std::string f) {
-  if (!f.empty() && f.back() != '\\' && f.back() != '/') f += '\\';
-  return f;
-}
-
 void ReportError(std::string_view title, std::string_view path, int err) {
   common::SmallDialogSources().reportFileError(title, path, err);
 }
@@ -108,10 +88,10 @@ void ReportError(std::string_view title, std::string_view path, int err) {
 // Hands a finished spool file to the printer port of a slot.
 bool SendToPort(int slot, std::string_view device, const std::string& spool, std::string_view title) {
   const TPrintPorts& ports = PrintPorts();
-  const std::string queue = slot >= 1 ? Trim(ports.queue[size_t(slot - 1)]) : std::string();
-  const std::string path = slot >= 1 ? Trim(ports.device[size_t(slot - 1)]) : std::string();
+  const std::string queue = slot >= 1 ? TrimSpaces(ports.queue[size_t(slot - 1)]) : std::string();
+  const std::string path = slot >= 1 ? TrimSpaces(ports.device[size_t(slot - 1)]) : std::string();
   if (queue.empty() && path.empty()) {
-    WarningHook(std::string(title) + std::string("~Výstup "_kam) + Upper(Trim(device)) +
+    WarningHook(std::string(title) + std::string("~Výstup "_kam) + Upper(TrimSpaces(device)) +
                 std::string(" není nastaven: chybí fronta CUPS i cesta k zařízení."_kam));
     return false;
   }
@@ -160,86 +140,7 @@ bool SendToPort(int slot, std::string_view device, const std::string& spool, std
   return ok;
 }
 
-bool DefaultPrintRange(int32_t& from, int32_t& to, int32_t count, uint8_t) {
-  if (count < 1) return false;
-  auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
-    ui::AddLongIntField(s, "Tisk od řádku :"_kam, 2, 3, "9999999999", 2, 19, 0, 1, count, from);
-    ui::AddLongIntField(s, "     po řádek :"_kam, 3, 3, "9999999999", 3, 19, 0, 1, count, to);
-    column = 3;
-    row = 5;
-  };
-  ui::TButtonBar bar;
-  ui::ButtonsOkBack(bar);
-  ui::DialogState().DialogStartField = 0;
-  const bool accepted = ui::RunDialog(nullptr, setup, bar, 36, 8, " Parametry tisku "_kam);
-  if (!accepted) return false;
-  from = std::clamp<int32_t>(from, 1, count);
-  to = std::clamp<int32_t>(to, from, count);
-  return true;
-}
-
-bool DesktopPresent() {
-  const char* d = std::getenv("DISPLAY");
-  const char* w = std::getenv("WAYLAND_DISPLAY");
-  return (d && *d) || (w && *w);
-}
-
-bool DefaultOpenDocument(std::string_view path) {
-  if (!DesktopPresent()) return false;
-  const std::string xdg = ui::FindProgram("xdg-open");
-  if (xdg.empty()) return false;
-  return shell::SpawnWait({xdg, std::string(path)}, "") == 0;
-}
-
 }  // namespace
-
-TViewerHooks::TViewerHooks()
-    : PrintRange(DefaultPrintRange, TStandIn{"ViewerHooks.PrintRange", "trade-documents"}),
-      ViewerKey([] { return platform::ReadKeyWord(); }, TStandIn{"ViewerHooks.ViewerKey", "shell"}),
-      OpenDocument(DefaultOpenDocument),
-      RunOutputProgram([](const std::vector<std::string>& argv) { return ui::RunProgram(argv) == 0; }) {}
-
-TViewerHooks& ViewerHooks() {
-  static TViewerHooks h;
-  return h;
-}
-
-std::string HtmlEscape(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else if (c == '&') out += "&amp;";
-    else if (c == '"') out += "&quot;";
-    else out += c;
-  }
-  return out;
-}
-
-bool ResolveOutputFile(std::string_view folder, std::string_view port, std::string_view viewedFile, std::string& path,
-                       std::string& why) {
-  std::string name = Trim(port);
-  const std::string viewed = ShortFileName(viewedFile);
-  if (name.empty()) name = viewed;
-  if (name.find_first_of("\\/:") != std::string::npos || name == "." || name == ".." ||
-      name.find("..") != std::string::npos) {
-    why = std::string("Název výstupního souboru musí ležet ve výstupním adresáři: "_kam) + name;
-    return false;
-  }
-  const size_t dot = name.rfind('.');
-  if (name.substr(0, dot) == "*") {
-    const size_t vdot = viewed.rfind('.');
-    name = viewed.substr(0, vdot) + (dot == std::string::npos ? std::string() : name.substr(dot));
-  }
-  path = FolderWithSlash(std::string(folder)) + name;
-  // A link may not lead out of the output folder.
-  struct stat st {};
-  if (::lstat(platform::NativeFileName(path).c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    why = std::string("Výstupní soubor je odkaz mimo výstupní adresář: "_kam) + name;
-    return false;
-  }
-  return true;
-}
 
 void PrintTextFile() {
   TViewerState* v = Viewer();
@@ -288,7 +189,7 @@ void PrintTextFile() {
   } else {
     std::string port = h.PrintPort().substr(0, 12);
     if (IsDevice(port) && !s.WindowsPrinterOutput) {
-      device = Upper(Trim(port));
+      device = Upper(TrimSpaces(port));
     } else {
       std::string why;
       if (!ResolveOutputFile(folder, s.WindowsPrinterOutput ? std::string() : port, v->fileName, target, why)) {
@@ -378,7 +279,7 @@ void PrintTextFile() {
       h.ExternalPrint(target);
     } else if (toFile) {
       bool shown = html && h.OpenDocument(platform::NativeFileName(target));
-      if (!shown && s.RunOutputProgram && !Trim(s.OutputProgramName).empty()) {
+      if (!shown && s.RunOutputProgram && !TrimSpaces(s.OutputProgramName).empty()) {
         std::vector<std::string> words = ui::SplitCommandWords(s.OutputProgramName);
         const std::string program = words.empty() ? std::string() : ui::FindProgram(words[0]);
         if (!program.empty()) {
@@ -399,56 +300,6 @@ void PrintTextFile() {
   }
   if (!toFile) platform::DeleteFile(target);
   finish();
-}
-
-void ExportViewerDbf() {
-  TViewerState* v = Viewer();
-  TViewerSettings& s = ViewerSettings();
-  if (!v || !s.DbfExportDefinition) return;
-  std::string port = Trim(ViewerHooks().PrintPort());
-  const size_t dot = port.rfind('.');
-  port = (dot == std::string::npos ? port : port.substr(0, dot)) + ".DBF";
-  std::string name, why;
-  if (!ResolveOutputFile(ViewerHooks().PrintOutputFolder(), port, v->fileName, name, why)) {
-    WarningHook(std::string("Export DBF~") + why);
-    return;
-  }
-  common::TCodePage cp = common::CodePageSettings().printer;
-  common::TCodePage* saved = exchange::DbfCodePageState().reference;
-  exchange::SetDbfCodePageReference(&cp);
-  auto engineError = [](int32_t e, const exchange::TDbfFile& dbf) {
-    WarningHook(std::string("Export DBF") + std::to_string(e) + " : " + dbf.ErrorDetail());
-  };
-  bool ok = true;
-  {
-    exchange::TDbfFile dbf(name);
-    for (const TDbfExportField& fd : s.DbfExportDefinition->fields)
-      dbf.DbfAddField(fd.name, fd.type, fd.width, fd.decimals);
-    dbf.DbfCreate();
-    if (int32_t e = dbf.DbfTakeError(); e != 0) {
-      engineError(e, dbf);
-      ok = false;
-    }
-    for (int32_t n = 1; ok && n <= v->lineCount; ++n) {
-      const std::string line = ViewerLine(n);
-      for (const TDbfExportField& fd : s.DbfExportDefinition->fields) {
-        const size_t start = size_t(std::max(fd.startColumn, 1) - 1);
-        dbf.DbfSetFieldText(fd.name, start < line.size() ? line.substr(start, fd.width) : std::string());
-      }
-      dbf.DbfAppendRecord();
-      if (int32_t e = dbf.DbfTakeError(); e != 0) {
-        engineError(e, dbf);
-        ok = false;
-      }
-    }
-    dbf.DbfDone();
-    if (int32_t e = dbf.DbfTakeError(); ok && e != 0) {
-      engineError(e, dbf);
-      ok = false;
-    }
-  }
-  exchange::SetDbfCodePageReference(saved);
-  if (ok && s.ShowOutputMessages) ReportHook(std::string("Export~Výstup uložen do souboru :~\x01"_kam) + name);
 }
 
 // No tune is played after a print on a printer.

@@ -13,7 +13,7 @@
 #include "invoices/screens/document_reversal.h"
 #include "invoices/screens/invoice_arithmetic.h"
 #include "invoices/screens/received_invoice.h"
-#include "ledger/screens/accounting_documents.h"
+#include "ledger/core/accounting_documents.h"
 #include "platform/file.h"
 #include "records/bank/bank_documents.h"
 #include "recfile/engine_status.h"

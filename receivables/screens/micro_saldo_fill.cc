@@ -10,7 +10,7 @@
 #include "codelists/core/account_kinds.h"
 #include "invoices/screens/invoice_arithmetic.h"
 #include "invoices/screens/received_invoice.h"
-#include "ledger/screens/accounting_documents.h"
+#include "ledger/core/accounting_documents.h"
 #include "ledger/core/micro_saldo.h"
 #include "platform/file.h"
 #include "print/core/report_output.h"

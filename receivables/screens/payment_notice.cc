@@ -11,7 +11,7 @@
 #include "codelists/core/code_list.h"
 #include "invoices/screens/received_invoice.h"
 #include "invoices/screens/received_supplier.h"
-#include "ledger/screens/accounting_documents.h"
+#include "ledger/core/accounting_documents.h"
 #include "partners/core/suppliers.h"
 #include "platform/file.h"
 #include "print/core/report_output.h"
@@ -28,8 +28,6 @@
 #include "common/dates.h"
 #include "common/number_text.h"
 #include "common/page_header.h"
-#include "ui/entry/dialogs.h"
-#include "ui/entry/entry_screen.h"
 #include "base/progress.h"
 
 namespace orb::receivables {
@@ -325,34 +323,6 @@ std::string NoticeSupplierKey(const TPaymentNoticeItem& item) {
   return Padded25(item.TaxOffice.view()) + Padded25(item.Name1.view());
 }
 
-bool EditPaymentNoticeConditions() {
-  TPaymentNoticeConditions& c = PaymentNoticeConditions();
-  if (c.DateFrom == 0 && c.DateTo == 0) {
-    int16_t day = 0, month = 0, year = 0;
-    common::DateToDMY(common::WorkingDate(), day, month, year);
-    c.DateFrom = common::DMYToDate(1, 1, year);
-    c.DateTo = common::WorkingDate();
-  }
-  int32_t from = c.DateFrom, to = c.DateTo;
-  TReal48 limit = TReal48::FromDouble(c.Limit);
-  auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
-    const std::string date = common::ShortDatePicture();
-    ui::AddDateField(s, K(" Datum úhrady od : "_kam), 1, 2, date, 1, 21, 0, 0, 0x7FFFFFFF, from);
-    ui::AddDateField(s, " do : ", 1, 31, date, 1, 37, 0, 0, 0x7FFFFFFF, to);
-    ui::AddRealField(s, K(" Celková úhrada přesáhne částku : "_kam), 2, 2, "99999999", 2, 36, 0, 0, 99999999, 0, limit);
-    // The buttons below the fields.
-    column = 3;
-    row = 4;
-  };
-  ui::TButtonBar bar;
-  ui::ButtonsPrintConditionsBack(bar);
-  if (!ui::RunDialog(nullptr, setup, bar, 50, 7, K("Oznámení"_kam))) return false;
-  c.DateFrom = from;
-  c.DateTo = to;
-  c.Limit = limit.ToDouble();
-  return true;
-}
-
 bool MakeNoticeItemFromReceivedInvoice(TPaymentNoticeWork& w, const invoices::TReceivedInvoiceHeader& h,
                                        TPaymentNoticeItem& item) {
   partners::TSupplierRecord s{};
@@ -411,8 +381,7 @@ bool CollectNoticePayments(TPaymentNoticeWork& w) {
   return recfile::UsedRecordCount(w.File) > 0;
 }
 
-void PrintPaymentReportingDuty() {
-  if (!EditPaymentNoticeConditions()) return;
+void WritePaymentNotice() {
   TPaymentNoticeWork w;
   if (!CreateNoticeFile(w)) {
     Warn(K("Nelze otevřít soubor pro třídění!"_kam));

@@ -92,9 +92,6 @@ struct TPaymentNoticeWork {
 // document forms one group; a zero-filled item has the empty key.
 std::string NoticeSupplierKey(const TPaymentNoticeItem& item);
 
-// The dialog "Oznámení"; true when "Tisk" confirmed it.
-bool EditPaymentNoticeConditions();
-
 // The item of a received invoice paid in the range to a natural-person
 // supplier; false (and, for an unknown supplier, a protocol line) otherwise.
 // The supplier file must be open.
@@ -107,7 +104,10 @@ bool MakeNoticeItemFromDocument(const ledger::TAccountingDocumentHeader& h, TPay
 // Fills the work file; true when it holds at least one record.
 bool CollectNoticePayments(TPaymentNoticeWork& w);
 
-// Command 304.
-void PrintPaymentReportingDuty();
+// The notice by PaymentNoticeConditions(): the payments collected, the
+// protocol of unknown suppliers shown when written, the letters summed per
+// supplier and printed, the list shown (the dialog and command 304:
+// payment_notice_screen.h).
+void WritePaymentNotice();
 
 }  // namespace orb::receivables

@@ -6,7 +6,7 @@
 
 #include "base/kamenicky.h"
 #include "codelists/core/account_set_expr.h"
-#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/core/chart_of_accounts.h"
 #include "codelists/core/normalisers.h"
 #include "ledger/screens/account_links.h"
 #include "print/core/report_output.h"

@@ -8,7 +8,7 @@
 #include "base/period_processing_hooks.h"
 #include "base/program_hooks.h"
 #include "codelists/core/account_kinds.h"
-#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/core/chart_of_accounts.h"
 #include "platform/console.h"
 #include "platform/file.h"
 #include "print/core/report_output.h"

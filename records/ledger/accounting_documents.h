@@ -4,7 +4,7 @@
 // table). Here are both record layouts, the key lengths, the line key, and
 // the small routines that read and store the amounts of a header. The key
 // builders, the set-up, opening and closing of the pair with its work area
-// and the normalisation before every write are in ledger/screens/accounting_documents.h.
+// and the normalisation before every write are in ledger/core/accounting_documents.h.
 #pragma once
 #include <array>
 #include <cstddef>

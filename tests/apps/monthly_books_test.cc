@@ -20,7 +20,7 @@
 #include "bank/screens/bank_documents.h"
 #include "bank/screens/bank_module.h"
 #include "invoices/screens/received_invoice.h"
-#include "ledger/screens/accounting_documents.h"
+#include "ledger/core/accounting_documents.h"
 #include "ledger/core/ledger_balances.h"
 #include "records/ledger/general_ledger.h"
 #include "ledger/core/link_files.h"

@@ -27,7 +27,7 @@
 #include "print/core/expr_formula.h"
 #include "print/core/variables_definition.h"
 #include "print/core/variables_file.h"
-#include "print/screens/viewer.h"
+#include "print/core/viewer.h"
 #include "trade/screens/document_dbf.h"
 #include "trade/core/stock_services.h"
 #include "ui/entry/period_checks.h"

@@ -6,7 +6,7 @@
 // the record read back.
 #include "bank/screens/bank_init.h"
 #include "bank_fixture.h"
-#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/core/chart_of_accounts.h"
 #include "platform/keys.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"

@@ -16,7 +16,7 @@
 #include "closing/external_closing_setup.h"
 #include "closing/core/link_export_paths.h"
 #include "print/core/report_output.h"
-#include "print/screens/viewer.h"
+#include "print/core/viewer.h"
 #include "recfile/record_ops.h"
 #include "records/shell/global_settings.h"
 #include "records/shell/install_record.h"

@@ -18,7 +18,7 @@
 #include "bank/screens/posting_codes.h"
 #include "base/kamenicky.h"
 #include "base/tool_run.h"
-#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/core/chart_of_accounts.h"
 #include "codelists/codelists_fixture.h"
 #include "codelists/dimension_lists_fixture.h"
 #include "ledger/screens/account_links.h"

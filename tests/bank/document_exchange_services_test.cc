@@ -6,7 +6,7 @@
 #include "bank/screens/document_exchange_services.h"
 
 #include "bank_fixture.h"
-#include "ledger/screens/accounting_documents.h"
+#include "ledger/core/accounting_documents.h"
 #include "ledger/screens/document_services.h"
 
 namespace orb::bank::test {

@@ -14,7 +14,7 @@
 #include "base/tool_run.h"
 #include "invoices/screens/invoice_arithmetic.h"
 #include "platform/file.h"
-#include "print/screens/viewer.h"
+#include "print/screens/viewer_screen.h"
 #include "recfile/key_encoders.h"
 #include "recfile/rebuild.h"
 #include "statement_fixture.h"

@@ -13,7 +13,7 @@
 #include "bank/screens/payment_order_listing.h"
 #include "bank_fixture.h"
 #include "print/core/report_output.h"
-#include "print/screens/viewer.h"
+#include "print/screens/viewer_screen.h"
 #include "recfile/marks.h"
 #include "recfile/record_ops.h"
 #include "records/shell/install_record.h"

@@ -7,7 +7,7 @@
 #include "bank/screens/payment_order_actions.h"
 #include "bank/screens/bank_init.h"
 #include "bank/screens/constant_symbols.h"
-#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/core/chart_of_accounts.h"
 #include "bank/screens/payment_order_list.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"

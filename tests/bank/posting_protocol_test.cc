@@ -19,7 +19,7 @@
 #include "partners/core/customers.h"
 #include "platform/file.h"
 #include "print/core/report_output.h"
-#include "print/screens/viewer.h"
+#include "print/screens/viewer_screen.h"
 #include "recfile/marks.h"
 #include "recfile/rebuild.h"
 #include "records/shell/file_names.h"

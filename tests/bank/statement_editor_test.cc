@@ -3,7 +3,7 @@
 // received invoice, saved with F2; the stored statement, the invoice's paid
 // amount and the bank account read back.
 #include "bank/screens/statement_editor.h"
-#include "ledger/screens/accounting_documents.h"
+#include "ledger/core/accounting_documents.h"
 #include "statement_fixture.h"
 
 namespace orb::bank::test {

@@ -10,7 +10,7 @@
 #include "bank/screens/statement_invoices.h"
 #include "bank/screens/statement_save.h"
 #include "bank_fixture.h"
-#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/core/chart_of_accounts.h"
 #include "invoices/screens/received_invoice.h"
 #include "platform/file.h"
 #include "print/core/report_output.h"

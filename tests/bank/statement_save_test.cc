@@ -8,7 +8,7 @@
 #include "statement_fixture.h"
 
 #include "bank/screens/statement_invoices.h"
-#include "ledger/screens/accounting_documents.h"
+#include "ledger/core/accounting_documents.h"
 #include "ledger/screens/document_payments.h"
 #include "ledger/core/ledger_saldo_services.h"
 #include "ledger/core/micro_saldo.h"

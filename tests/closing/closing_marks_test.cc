@@ -6,7 +6,7 @@
 // (invoices, bank) are marked through fakes that record what they were
 // asked.
 #include "closing_fixture.h"
-#include "ledger/screens/accounting_documents.h"
+#include "ledger/core/accounting_documents.h"
 
 namespace orb::closing::test {
 namespace {

@@ -14,7 +14,7 @@
 #include "base/kamenicky.h"
 #include "platform/file.h"
 #include "platform/keys.h"
-#include "print/screens/viewer.h"
+#include "print/core/viewer.h"
 #include "records/shell/install_record.h"
 #include "shell/settings/settings_render.h"
 #include "records/shell/file_names.h"

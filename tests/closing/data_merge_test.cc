@@ -10,7 +10,7 @@
 #include <map>
 
 #include "base/kamenicky.h"
-#include "ledger/screens/accounting_documents.h"
+#include "ledger/core/accounting_documents.h"
 #include "ledger/link_fixture.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"

@@ -2,7 +2,7 @@
 // extraordinary closings, a monthly closing and the cancellations, the
 // invoices without posting lines in the protocol, the counters and the
 // warnings of a run that finds nothing. The sources are in-memory headers.
-#include "closing/screens/external_accounting.h"
+#include "closing/screens/external_accounting_dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include "ledger/link_fixture.h"
 #include "platform/keys.h"
 #include "print/core/report_output.h"
-#include "print/screens/viewer.h"
+#include "print/core/viewer.h"
 #include "records/shell/install_record.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
@@ -270,6 +270,7 @@ TEST_F(ExternalClosingTest, RunsThatFindNothing) {
 
 TEST_F(ExternalClosingTest, ExtraordinaryDialogLeftWithEscOrTakenWithF2) {
   ResetExternalClosingHooks();  // the entry screen of the dialog itself
+  InstallExternalClosingDialogs();
   ui::ResetEntryState();
   ui::ResetPictureState();
   ui::InitPictureCharSets();

@@ -14,7 +14,7 @@
 #include "closing/core/link_export_paths.h"
 #include "print/core/report_output.h"
 #include "closing/screens/period_closing.h"
-#include "print/screens/viewer.h"
+#include "print/core/viewer.h"
 #include "records/shell/global_settings.h"
 #include "records/shell/install_record.h"
 #include "common/dates.h"

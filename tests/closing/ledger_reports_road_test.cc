@@ -21,7 +21,7 @@
 #include "ledger/core/ledger_posting.h"
 #include "platform/console.h"
 #include "platform/keys.h"
-#include "print/screens/viewer.h"
+#include "print/screens/viewer_screen.h"
 #include "shell/main/dispatcher.h"
 #include "records/shell/file_names.h"
 #include "ledger/ledger_reports_fixture.h"

@@ -2,7 +2,7 @@
 // default prescription, the marks of each source, the copy with its
 // protocol, "@VYMAZ", and the sources refused because they are no linking
 // files or lead out of their drive's folder.
-#include "closing/screens/link_import.h"
+#include "closing/screens/link_import_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include "ledger/link_fixture.h"
 #include "platform/keys.h"
 #include "print/core/report_output.h"
-#include "print/screens/viewer.h"
+#include "print/core/viewer.h"
 #include "records/shell/install_record.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"

@@ -12,7 +12,7 @@
 #include <gmock/gmock.h>
 
 #include "base/kamenicky.h"
-#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/core/chart_of_accounts.h"
 #include "codelists/screens/dimension_texts.h"
 #include "ledger/screens/account_cards.h"
 #include "platform/file.h"

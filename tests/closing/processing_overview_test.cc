@@ -10,7 +10,7 @@
 #include "closing/screens/closing_module.h"
 #include "closing/screens/closing_settings.h"
 #include "closing/core/processing_state.h"
-#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/core/chart_of_accounts.h"
 #include "platform/keys.h"
 #include "run_fixture.h"
 #include "shell/main/dispatcher.h"

@@ -15,11 +15,11 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/core/chart_of_accounts.h"
 #include "closing/screens/report_link_files.h"
 #include "ledger/core/link_files.h"
 #include "platform/console.h"
-#include "print/screens/viewer.h"
+#include "print/core/viewer.h"
 #include "recfile/rebuild.h"
 #include "closing_fixture.h"
 #include "run_fixture.h"

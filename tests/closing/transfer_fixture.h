@@ -13,7 +13,7 @@
 
 #include "base/kamenicky.h"
 #include "closing/screens/document_transfer.h"
-#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/core/chart_of_accounts.h"
 #include "ledger/documents_fixture.h"
 #include "ledger/core/link_files.h"
 #include "records/ledger/link_record.h"

@@ -16,7 +16,7 @@
 #include "invoices/screens/received_invoice_vat.h"
 #include "invoices/screens/received_supplies.h"
 #include "invoices/screens/vat_settings_dialog.h"
-#include "ledger/screens/accounting_documents.h"
+#include "ledger/core/accounting_documents.h"
 #include "ledger/screens/document_module.h"
 #include "ledger/screens/document_services.h"
 #include "ledger/screens/document_services_screen.h"

@@ -4,7 +4,7 @@
 // it sets, the rate texts and labels, and the list on the screen.
 #include <fstream>
 
-#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/core/chart_of_accounts.h"
 #include "invoices/screens/rounding_dialog.h"
 #include "invoices_fixture.h"
 #include "recfile/key_encoders.h"

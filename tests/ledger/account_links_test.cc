@@ -1,9 +1,9 @@
 // The account links: the stored record and its keys, the normalisation by
 // type, what a lookup answers, what the form refuses, the UCEX.DBF round
 // trip read by python3-dbfread, and the list of command 429 on the screen.
-#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/core/chart_of_accounts.h"
 #include "codelists/screens/currencies.h"
-#include "codelists/screens/synthetic_accounts.h"
+#include "codelists/core/synthetic_accounts.h"
 #include "documents_fixture.h"
 #include "ledger/screens/accounting_documents_init.h"
 #include "shell/main/command_files.h"

@@ -9,7 +9,7 @@
 #include <gmock/gmock.h>
 
 #include "base/tool_run.h"
-#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/core/chart_of_accounts.h"
 #include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_settings.h"
 #include "ledger/core/ledger_posting.h"
@@ -17,7 +17,7 @@
 #include "ledger/result_statement_fixture.h"
 #include "ledger/screens/result_statement_levels.h"
 #include "platform/file.h"
-#include "print/screens/viewer.h"
+#include "print/core/viewer.h"
 #include "records/shell/file_names.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"

@@ -14,7 +14,7 @@
 
 #include "codelists/screens/account_services.h"
 #include "records/codelists/account_sets.h"
-#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/core/chart_of_accounts.h"
 #include "codelists/screens/machines.h"
 #include "codelists/screens/orders.h"
 #include "records/codelists/synthetic_accounts.h"

@@ -6,9 +6,9 @@
 
 #include "documents_fixture.h"
 #include "exchange/core/dbf_settings.h"
-#include "ledger/screens/documents_dbf.h"
+#include "ledger/core/documents_dbf.h"
 #include "common/record_access.h"
-#include "ledger/screens/documents_dbf_exchange.h"
+#include "ledger/core/documents_dbf_exchange.h"
 
 namespace orb::ledger::test {
 namespace {

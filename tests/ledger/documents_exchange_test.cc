@@ -6,7 +6,7 @@
 
 #include "documents_fixture.h"
 #include "ledger/screens/accounting_documents_init.h"
-#include "ledger/screens/documents_dbf.h"
+#include "ledger/core/documents_dbf.h"
 #include "recfile/rebuild.h"
 #include "records/shell/install_record.h"
 #include "shell/main/command_files.h"

@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "base/tool_run.h"
-#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/core/chart_of_accounts.h"
 #include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_settings.h"
 #include "records/shell/global_settings.h"

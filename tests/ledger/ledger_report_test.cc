@@ -4,8 +4,8 @@
 // outside the total, and the itemised form with the bookings of an account.
 #include "ledger/screens/ledger_report.h"
 
-#include "codelists/screens/chart_of_accounts.h"
-#include "codelists/screens/synthetic_accounts.h"
+#include "codelists/core/chart_of_accounts.h"
+#include "codelists/core/synthetic_accounts.h"
 #include "ledger/screens/ledger_report_run.h"
 #include "ledger/screens/report_conditions_dialogs.h"
 #include "ledger/ledger_reports_fixture.h"

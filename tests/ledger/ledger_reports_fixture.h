@@ -18,7 +18,7 @@
 #include "records/ledger/link_record.h"
 #include "platform/file.h"
 #include "print/core/report_output.h"
-#include "print/screens/viewer.h"
+#include "print/screens/viewer_screen.h"
 #include "common/report_hooks.h"
 #include "common/group_totals.h"
 

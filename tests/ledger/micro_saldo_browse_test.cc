@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/core/chart_of_accounts.h"
 #include "ledger/micro_saldo_fixture.h"
 #include "platform/keys.h"
 #include "recfile/marks.h"

@@ -14,7 +14,7 @@
 #include "records/shell/folders.h"
 #include "common/ini_file.h"
 #include "common/report_hooks.h"
-#include "ledger/screens/micro_saldo_dbf_exchange.h"
+#include "ledger/core/micro_saldo_dbf_exchange.h"
 
 namespace orb::ledger {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "ledger/ledger_reports_fixture.h"
 #include "ledger/core/matrix_files.h"
-#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/core/chart_of_accounts.h"
 #include "ui/lists/browse_access.h"
 #include "platform/keys.h"
 #include "recfile/open_close.h"

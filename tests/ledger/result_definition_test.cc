@@ -13,7 +13,7 @@
 #include "ledger/screens/result_definition_screen.h"
 #include "ledger/screens/result_statement_levels.h"
 #include "ledger/screens/yearly_ledger.h"
-#include "print/screens/viewer.h"
+#include "print/core/viewer.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "shell/main/dispatcher.h"

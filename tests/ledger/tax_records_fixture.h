@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/core/chart_of_accounts.h"
 #include "ledger/ledger_reports_fixture.h"
 #include "ledger/core/micro_saldo.h"
 #include "ledger/screens/tax_records.h"
-#include "print/screens/viewer.h"
+#include "print/core/viewer.h"
 #include "recfile/key_encoders.h"
 #include "ui/entry/progress.h"
 #include "ui/kit/colors.h"

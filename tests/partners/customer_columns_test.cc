@@ -17,7 +17,7 @@
 #include "print/core/report_def.h"
 #include "print/screens/report_gen.h"
 #include "print/core/report_output.h"
-#include "print/screens/viewer.h"
+#include "print/core/viewer.h"
 #include "recfile/key_encoders.h"
 #include "records/shell/folders.h"
 #include "common/dates.h"

@@ -11,7 +11,7 @@
 #include "base/program_hooks.h"
 #include "base/tool_run.h"
 #include "print/core/report_output.h"
-#include "print/screens/viewer.h"
+#include "print/screens/viewer_screen.h"
 #include "common/document_services.h"
 
 namespace orb::print::testing {

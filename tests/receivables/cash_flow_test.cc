@@ -11,7 +11,7 @@
 #include "invoices/core/document_line.h"
 #include "invoices/screens/invoice_arithmetic.h"
 #include "invoices/screens/received_invoice.h"
-#include "ledger/screens/accounting_documents.h"
+#include "ledger/core/accounting_documents.h"
 #include "records/bank/bank_documents.h"
 #include "receivables/core/listing_text.h"
 #include "receivables/micro_saldo_fixture.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "print/core/report_output.h"
-#include "print/screens/viewer.h"
+#include "print/screens/viewer_screen.h"
 #include "receivables/saldo_fixture.h"
 #include "receivables/core/saldo_listing.h"
 #include "records/shell/folders.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "invoices/screens/received_invoice.h"
-#include "ledger/screens/accounting_documents.h"
+#include "ledger/core/accounting_documents.h"
 #include "ledger/core/micro_saldo.h"
 #include "receivables/screens/micro_saldo_fill.h"
 #include "receivables/screens/micro_saldo_update.h"

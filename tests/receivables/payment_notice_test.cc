@@ -2,7 +2,7 @@
 // over the limit from received invoices and documents marked for the tax
 // office, one letter per tax office, the protocol of invoices without a
 // supplier, and a golden letter.
-#include "receivables/screens/payment_notice.h"
+#include "receivables/screens/payment_notice_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 #include <iterator>
 
 #include "invoices/screens/received_invoice.h"
-#include "ledger/screens/accounting_documents.h"
+#include "ledger/core/accounting_documents.h"
 #include "partners/core/suppliers.h"
 #include "platform/keys.h"
-#include "print/screens/viewer.h"
+#include "print/screens/viewer_screen.h"
 #include "receivables/micro_saldo_fixture.h"
 #include "receivables/screens/receivables_init.h"
 #include "recfile/record_ops.h"

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/core/chart_of_accounts.h"
 #include "platform/keys.h"
 #include "print/core/report_output.h"
-#include "print/screens/viewer.h"
+#include "print/screens/viewer_screen.h"
 #include "receivables/saldo_fixture.h"
 #include "common/report_hooks.h"
 

@@ -11,12 +11,12 @@
 #include <fstream>
 #include <iterator>
 
-#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/core/chart_of_accounts.h"
 #include "invoices/screens/received_invoice.h"
 #include "records/ledger/general_ledger.h"
 #include "platform/keys.h"
 #include "print/core/report_output.h"
-#include "print/screens/viewer.h"
+#include "print/screens/viewer_screen.h"
 #include "receivables/screens/receivables_init.h"
 #include "receivables/saldo_fixture.h"
 #include "recfile/record_ops.h"

@@ -9,7 +9,7 @@
 
 #include "ledger/screens/account_links.h"
 #include "print/core/report_output.h"
-#include "print/screens/viewer.h"
+#include "print/core/viewer.h"
 #include "receivables/listing_report_fixture.h"
 #include "receivables/saldo_fixture.h"
 #include "recfile/record_ops.h"

@@ -3,7 +3,7 @@
 // monthly data, and the corrections list recording a change and a delete.
 #include <gtest/gtest.h>
 
-#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/core/chart_of_accounts.h"
 #include "records/codelists/synthetic_accounts.h"
 #include "platform/keys.h"
 #include "receivables/screens/receivables_init.h"

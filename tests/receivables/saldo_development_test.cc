@@ -19,7 +19,7 @@
 #include "common/ini_file.h"
 #include "ui/kit/kit_menu.h"
 #include "print/core/report_output.h"
-#include "print/screens/viewer.h"
+#include "print/core/viewer.h"
 #include "receivables/listing_report_fixture.h"
 #include "receivables/saldo_fixture.h"
 #include "records/shell/folders.h"

@@ -5,7 +5,7 @@
 #include "codelists/screens/currencies.h"
 #include "platform/keys.h"
 #include "print/core/report_output.h"
-#include "print/screens/viewer.h"
+#include "print/screens/viewer_screen.h"
 #include "receivables/screens/saldo_browse.h"
 #include "receivables/saldo_fixture.h"
 #include "records/shell/global_settings.h"

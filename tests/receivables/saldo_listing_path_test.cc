@@ -15,7 +15,7 @@
 
 #include "platform/keys.h"
 #include "print/core/report_output.h"
-#include "print/screens/viewer.h"
+#include "print/screens/viewer_screen.h"
 #include "receivables/screens/receivables_init.h"
 #include "receivables/screens/saldo_dbf_screen.h"
 #include "receivables/saldo_fixture.h"

@@ -13,7 +13,7 @@
 #include "platform/keys.h"
 #include "print/core/report_output.h"
 #include "recfile/key_encoders.h"
-#include "print/screens/viewer.h"
+#include "print/screens/viewer_screen.h"
 #include "receivables/saldo_fixture.h"
 #include "records/shell/folders.h"
 #include "common/date_text.h"

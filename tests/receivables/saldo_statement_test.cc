@@ -17,7 +17,7 @@
 #include "records/shell/install_record.h"
 #include "records/shell/file_names.h"
 #include "print/core/report_output.h"
-#include "print/screens/viewer.h"
+#include "print/screens/viewer_screen.h"
 #include "common/report_hooks.h"
 #include "platform/file.h"
 #include "platform/keys.h"

@@ -23,7 +23,7 @@
 #include "bank/statement_fixture.h"
 #include "invoices/screens/received_invoice_lines.h"
 #include "invoices/screens/received_invoice_save.h"
-#include "ledger/screens/accounting_documents.h"
+#include "ledger/core/accounting_documents.h"
 #include "ledger/screens/document_payments.h"
 #include "ledger/screens/document_save.h"
 #include "ledger/core/micro_saldo.h"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "bank/screens/statement_invoices.h"
-#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/core/chart_of_accounts.h"
 #include "invoices/screens/received_invoice.h"
 #include "ledger/screens/accounting_documents_init.h"
 #include "ledger/screens/document_editor.h"

@@ -7,7 +7,7 @@
 
 #include "base/kamenicky.h"
 #include "invoices/screens/received_invoice.h"
-#include "ledger/screens/accounting_documents.h"
+#include "ledger/core/accounting_documents.h"
 #include "ledger/screens/document_payments.h"
 #include "ledger/screens/document_payments_screen.h"
 #include "ledger/screens/document_save.h"

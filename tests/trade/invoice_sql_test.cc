@@ -11,7 +11,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "base/tool_run.h"
-#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/core/chart_of_accounts.h"
 #include "recfile/record_file.h"
 #include "records/shell/paths.h"
 #include "trade/screens/document_store.h"

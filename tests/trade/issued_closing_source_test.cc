@@ -13,7 +13,7 @@
 #include "closing/core/link_export_paths.h"
 #include "invoices/core/document_line.h"
 #include "print/core/report_output.h"
-#include "print/screens/viewer.h"
+#include "print/core/viewer.h"
 #include "recfile/record_ops.h"
 #include "records/shell/install_record.h"
 #include "trade_fixture.h"

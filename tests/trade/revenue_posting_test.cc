@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/keys.h"
-#include "print/screens/viewer.h"
+#include "print/core/viewer.h"
 #include "recfile/marks.h"
 #include "recfile/record_ops.h"
 #include "revenue_fixture.h"

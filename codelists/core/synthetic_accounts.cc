@@ -1,36 +1,29 @@
-#include "codelists/screens/synthetic_accounts.h"
+#include "codelists/core/synthetic_accounts.h"
 
 #include <cctype>
 #include <cstring>
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
-#include "base/program_hooks.h"
 #include "codelists/core/chart_text_exchange.h"
-#include "codelists/screens/code_list_browse.h"
-#include "exchange/core/dbf_exchange.h"
-#include "recfile/engine_status.h"
-#include "recfile/open_close.h"
-#include "recfile/record_ops.h"
-#include "records/shell/install_record.h"
-#include "records/shell/folders.h"
-#include "records/shell/paths.h"
+#include "codelists/core/code_list.h"
 #include "common/codepage.h"
 #include "common/number_text.h"
 #include "common/page_header.h"
 #include "common/report_hooks.h"
-#include "ui/entry/entry_draw.h"
-#include "ui/entry/entry_loop.h"
-#include "ui/kit/colors.h"
-#include "ui/lists/code_lookup.h"
-#include "ui/lists/record_form.h"
+#include "exchange/core/dbf_exchange.h"
+#include "recfile/engine_status.h"
+#include "recfile/open_close.h"
+#include "recfile/record_ops.h"
+#include "records/shell/folders.h"
+#include "records/shell/install_record.h"
+#include "records/shell/paths.h"
 
 namespace orb::codelists {
 
 namespace {
 
 constexpr int kOpenFailedHalt = 501;
-constexpr uint16_t kChartAccessCommand = 425;
 
 uint8_t* Bytes(TSyntheticAccountRecord& r) { return reinterpret_cast<uint8_t*>(&r); }
 const TSyntheticAccountRecord& Rec(const uint8_t* p) { return *reinterpret_cast<const TSyntheticAccountRecord*>(p); }
@@ -119,6 +112,12 @@ std::string GetSyntheticAccountName(std::string_view code) {
 
 std::string SyntheticCodeOfAccount(std::string_view account) { return Pad(Cut(account, 3), 6); }
 
+void ClearSyntheticRecord() {
+  TSyntheticListState& s = SyntheticList();
+  s.Record = TSyntheticAccountRecord{};
+  if (s.File != nullptr) s.File->UpdateMode = 0;
+}
+
 // ---- The tree ---------------------------------------------------------------------
 
 namespace {
@@ -157,155 +156,12 @@ std::string SyntheticTreeLabelInList(std::string_view code) {
   return SyntheticTreeLabel(c, sibling);
 }
 
-std::string FormatSyntheticListLine(const TSyntheticAccountRecord& r, int order) {
-  if (order == 1) return Pad(SyntheticTreeLabelInList(r.Code.view()), 20) + Pad(r.Name.view(), 60);
-  return " " + Pad(r.Name.view(), 60) + " " + Pad(r.Code.view(), 6);
-}
-
-std::string SyntheticListHeaderText(int order) {
-  if (order == 1) return std::string(" ÚČET   TEXT"_kam);
-  return " TEXT" + std::string(57, ' ') + std::string("ÚČET"_kam);
-}
-
 void PrintSyntheticListHeader() { common::PrintPageHeaderWide(Title(), "", ""); }
 
 bool PrintSyntheticListLine(recfile::TRecordFile* file, const uint8_t* record) {
   const TSyntheticAccountRecord& r = Rec(record);
   if (Order(file) == 1) common::WriteReportLine(SyntheticTreeLabelInList(r.Code.view()) + " " + r.Name.str());
   else common::WriteReportLine("   " + r.Name.str() + " " + r.Code.str());
-  return true;
-}
-
-// ---- Browse and form ----------------------------------------------------------------
-
-namespace {
-
-struct TForm {
-  std::string code, name;
-};
-TForm gForm, gSearch;
-
-void LoadForm(void*, uint8_t* record) {
-  gForm.code = Rec(record).Code.str();
-  gForm.name = Rec(record).Name.str();
-}
-
-void ShowHint(ui::TEntryScreen& s) {
-  if (s.current == nullptr) return;
-  MessageLineHook(s.current->number == 0 ? std::string("Třída, skupina nabo syntetická část účtu "_kam)
-                                         : std::string("Název"_kam));
-}
-
-void CompleteField(ui::TEntryScreen& s) {
-  const uint8_t cmd = ui::LastEntryCommand();
-  if (cmd == ui::ecCancel || cmd == ui::ecLeaveNoStore) return;
-  TSyntheticAccountRecord& r = SyntheticList().Record;
-  r.Code = Cut(gForm.code, 6);
-  r.Name = Cut(gForm.name, 60);
-  NormalizeSyntheticRecord(r);
-  LoadForm(nullptr, Bytes(r));
-  ui::DrawEntryScreen(s);
-}
-
-void BuildForm(recfile::TRecordFile* table, bool create) {
-  if (create || table->Form != nullptr) return;
-  ui::TEntryScreen* s =
-      ui::OpenRecordFormScreen(table, 5, 5, 76, 8, std::string(" Třída - skupina "_kam), ui::ColorSets().FormColors, 0);
-  ui::SetDefaultRequired(true);
-  ui::AddStringField(*s, "   TSU ", 1, 1, "999999", 1, 9, 6, 0, nullptr, gForm.code);
-  ui::AddStringField(*s, "  Text ", 2, 1, std::string(60, 'X'), 2, 9, 60, 0, nullptr, gForm.name);
-  ui::SetDefaultRequired(false);
-  s->preEdit = ShowHint;
-  s->postEdit = CompleteField;
-  table->Form = s;
-  LoadForm(nullptr, Bytes(SyntheticList().Record));
-}
-
-void ShowCurrent(int32_t number) {
-  TSyntheticListState& s = SyntheticList();
-  if (number <= 0 || s.File == nullptr) return;
-  s.File->CurrentRecord = number;
-  const recfile::TEngineStatus kept = recfile::EngineStatus();
-  recfile::ReadRecordAt(s.File, Bytes(s.Record), number);
-  recfile::EngineStatus() = kept;
-}
-
-void SearchForm(ui::TEntryScreen& screen, recfile::TRecordFile* table, bool) {
-  gSearch = TForm{};
-  if (Order(table) == 1)
-    ui::AddStringField(screen, "Syntetický účet : "_kam, 2, 3, "999999", 2, 21, 6, 0, nullptr, gSearch.code);
-  else ui::AddStringField(screen, "Název účtu : "_kam, 2, 3, std::string(60, 'X'), 2, 16, 25, 0, nullptr, gSearch.name);
-}
-
-void SearchKey(std::string& key, int, recfile::TRecordFile* table) {
-  if (Order(table) == 1) key = Pad(common::TrimText(gSearch.code), 6);
-  else key = common::MakeSortKey(common::TrimText(gSearch.name));
-}
-
-void ToggleOrder(recfile::TRecordFile* file) {
-  file->CurrentKey = file->CurrentKey == 1 ? 2 : 1;
-  BuildSyntheticKey(file->CurrentKeyText, Bytes(SyntheticList().Record), file->CurrentKey);
-}
-
-}  // namespace
-
-void ClearSyntheticRecord() {
-  TSyntheticListState& s = SyntheticList();
-  s.Record = TSyntheticAccountRecord{};
-  if (s.File != nullptr) s.File->UpdateMode = 0;
-}
-
-bool BrowseSyntheticAccounts(recfile::TRecordFile* file, bool selectMode) {
-  TSyntheticListState& s = SyntheticList();
-  if (file == nullptr || file->Magic != recfile::RecordFileOpenMagic) return true;
-  file->PrepareForm = LoadForm;
-  s.MarkCount = 0;
-  TListBrowse b;
-  b.form = BuildForm;
-  b.left = 5, b.top = 3, b.right = 80, b.bottom = 19;
-  b.rowText = [](const uint8_t* r, int order) { return FormatSyntheticListLine(Rec(r), order == 1 ? 1 : 2); };
-  b.heading = [](int order) { return SyntheticListHeaderText(order == 1 ? 1 : 2); };
-  b.currentRecord = ShowCurrent;
-  b.searchForm = SearchForm;
-  b.searchKey = SearchKey;
-  b.newRecord = ClearSyntheticRecord;
-  b.sort = ToggleOrder;
-  b.markCount = &s.MarkCount;
-  return BrowseCodeList(file, selectMode, b, Bytes(s.Saved), Bytes(s.Record));
-}
-
-uint8_t EditSyntheticAccountRecord(recfile::TRecordFile* file, bool dialog, bool existing) {
-  TSyntheticListState& s = SyntheticList();
-  file->PrepareForm = LoadForm;
-  return ui::EditRecordForm(file, dialog, existing, ClearSyntheticRecord, BuildForm, Bytes(s.Saved), Bytes(s.Record));
-}
-
-bool ValidateSyntheticAccountCode(ui::TEntryField& field, uint8_t& code, std::string& message) {
-  if (shell::InstallationRecord().ZakazKontrolyUctovani != 0) return true;
-  const std::string kept = Cut(field.text, 6);
-  TSyntheticListState& s = SyntheticList();
-  const bool ok = ui::LookupCodeValue(
-      s.File, Bytes(s.Record),
-      [](std::string_view text, uint8_t* record) {
-        auto& r = *reinterpret_cast<TSyntheticAccountRecord*>(record);
-        r = TSyntheticAccountRecord{};
-        r.Code = SyntheticCodeOfAccount(text);
-      },
-      [](std::string& text, const uint8_t* record) { text = common::TrimText(Rec(record).Code.view()); },
-      [](recfile::TRecordFile* list, bool select) { return BrowseSyntheticAccounts(list, select); },
-      [](recfile::TRecordFile* list, bool dialog, bool existing) {
-        return EditSyntheticAccountRecord(list, dialog, existing);
-      },
-      field, code, message);
-  if (!ok) return false;
-  // The kept text comes back with its leading part taken from the picked
-  // code: 399100 with 395 picked becomes 395100.
-  const std::string picked = field.text;
-  const size_t blank = picked.find(' ');
-  const size_t n = std::min({blank == std::string::npos ? picked.size() : blank, kept.size()});
-  std::string result = kept;
-  result.replace(0, n, picked.substr(0, n));
-  field.text = result;
   return true;
 }
 
@@ -366,15 +222,6 @@ void ExportSyntheticAccountsText(recfile::TRecordFile* file) {
     key = Rec(record).Code.str();
     return Pad(Rec(record).Code.view(), 6) + " " + Pad(Rec(record).Name.view(), 60);
   });
-}
-
-void RunSyntheticAccountsCommand() {
-  TSyntheticListState& s = SyntheticList();
-  if (s.File == nullptr) return;
-  const uint16_t kept = s.File->AccessArea;
-  s.File->AccessArea = kChartAccessCommand;
-  BrowseSyntheticAccounts(s.File, false);
-  if (s.File != nullptr) s.File->AccessArea = kept;
 }
 
 }  // namespace orb::codelists

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "exchange/core/dbf_file.h"
-#include "ledger/screens/accounting_documents.h"
+#include "ledger/core/accounting_documents.h"
 
 namespace orb::ledger {
 

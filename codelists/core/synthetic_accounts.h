@@ -13,7 +13,6 @@
 #include "base/pstring.h"
 #include "recfile/record_file.h"
 #include "records/codelists/synthetic_accounts.h"
-#include "ui/entry/entry_screen.h"
 
 namespace orb::exchange {
 class TDbfFile;
@@ -49,14 +48,8 @@ std::string SyntheticTreeLabel(std::string_view code, bool siblingFollows);
 // The label of a code of the open list, the following entries of index 1
 // read for the sibling test.
 std::string SyntheticTreeLabelInList(std::string_view code);
-std::string FormatSyntheticListLine(const TSyntheticAccountRecord& r, int order);
-std::string SyntheticListHeaderText(int order);
 
 void ClearSyntheticRecord();
-bool BrowseSyntheticAccounts(recfile::TRecordFile* file, bool selectMode);
-uint8_t EditSyntheticAccountRecord(recfile::TRecordFile* file, bool dialog, bool existing);
-// The entry-field check of a synthetic account (the chart's account field).
-bool ValidateSyntheticAccountCode(ui::TEntryField& field, uint8_t& code, std::string& message);
 
 void PrintSyntheticListHeader();
 bool PrintSyntheticListLine(recfile::TRecordFile* file, const uint8_t* record);
@@ -68,8 +61,5 @@ void ExportSyntheticAccountsDbf(recfile::TRecordFile* file);
 void ParseSyntheticTextLine(std::string_view line, TSyntheticAccountRecord& r);
 void ImportSyntheticAccountsText(recfile::TRecordFile* file);
 void ExportSyntheticAccountsText(recfile::TRecordFile* file);
-
-// Menu command 423 (the list opened around it).
-void RunSyntheticAccountsCommand();
 
 }  // namespace orb::codelists

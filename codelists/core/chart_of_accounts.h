@@ -4,18 +4,18 @@
 // the tax-records mode). Modules read it for account names, check typed
 // accounts against it (limited to one account kind where a form asks) and
 // browse it; a companion chart holds the names in the document language.
-// The chart is exchanged as fixed-column text, as UCET.DBF and as SQL.
+// The chart is exchanged as fixed-column text, as UCET.DBF and as SQL. Its
+// browse, form and field check are in codelists/screens/chart_of_accounts_screen.h.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "base/pstring.h"
 #include "recfile/record_file.h"
 #include "records/codelists/chart_of_accounts.h"
-#include "ui/entry/entry_screen.h"
-#include "ui/lists/record_browser.h"
 
 namespace orb::codelists {
 
@@ -27,7 +27,8 @@ struct TChartState {
   recfile::PRecordFile Foreign = nullptr;  // open only during the browse
   int FilterKind = 0;                      // 1..32 while a kind limits browse and fields
   std::string BrowseTitle;                 // at most 50
-  ui::TBrowseMarkTest SavedMarkTest;
+  // The browse's row test kept while a kind limits the browse.
+  std::function<bool(recfile::TFileBlock*, int, int32_t, const std::string&)> SavedMarkTest;
   bool SavedSelectionRows = false;
   bool SavedStartStandard = true;
   int32_t MarkCount = 0;
@@ -52,23 +53,16 @@ std::string GetAccountName(std::string_view account);
 // otherwise the synthetic list's name of the first digits characters.
 std::string GetAccountNameWidth(std::string_view account, uint8_t digits);
 
-void SetAccountBrowseFilter(int kind, std::string_view title);
-void ClearAccountBrowseFilter();
-
-std::string FormatAccountListLine(const TAccountRecord& r, int order);
-std::string AccountListHeaderText(int order);
-bool BrowseChartOfAccounts(recfile::TRecordFile* file, bool selectMode);
-uint8_t EditAccountRecord(recfile::TRecordFile* file, bool dialog, bool existing);
-// The check of an account field; a kind filter refuses other accounts with
-// error code 10.
-bool ValidateAccountCode(ui::TEntryField& field, uint8_t& code, std::string& message);
-
 // Writes a saved record of the main chart into the foreign chart (the
 // third line as its name), replacing the record of the account there.
 void MirrorToForeignChart(const TAccountRecord& saved, std::string_view foreignName);
-// Opens the companion chart of the document language (1..3) for the browse.
+// Opens the companion chart of the document language (1..3) for the browse
+// and closes it again.
 bool OpenForeignChart(int language);
 void CloseForeignChart();
+// The name of a synthetic account (60) in the synthetic list of the
+// document language, opened for the look-up and closed again.
+std::string ForeignSyntheticName(std::string_view code);
 
 void PrintAccountListHeader();
 bool PrintAccountListLine(recfile::TRecordFile* file, const uint8_t* record);
@@ -96,14 +90,4 @@ bool ExportAccountsSql(int32_t& count);
 // The asset (1) or liability (2) side of an account by its kinds; 0 both.
 uint8_t AccountSide(std::string_view account);
 
-// Menu command 425 (chart, synthetic list and texts opened around it).
-void RunChartOfAccountsCommand();
-
-}  // namespace orb::codelists
-
-namespace orb::codelists {
-// The module's start-up: the dispatcher's entries of commands 423 and 425,
-// the chart's and the synthetic list's table sets (CA, SA), and the
-// account side the expressions ask for.
-void RegisterChartOfAccountsModule();
 }  // namespace orb::codelists

@@ -1,4 +1,4 @@
-#include "ledger/screens/micro_saldo_dbf_exchange.h"
+#include "ledger/core/micro_saldo_dbf_exchange.h"
 
 #include <cstring>
 #include <string>

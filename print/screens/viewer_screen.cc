@@ -1,30 +1,27 @@
-// The viewer's screen: loading a file, drawing, keys, search, marks.
-#include "print/screens/viewer.h"
+// The viewer's window: drawing, keys, search, marks, the print range dialog,
+// and the storing of the window into the viewer's core (ViewReport).
+#include "print/screens/viewer_screen.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "common/codepage.h"
+#include "common/number_text.h"
 #include "platform/console.h"
 #include "platform/file.h"
 #include "platform/keys.h"
 #include "print/core/report_output.h"
-#include "recfile/record_file.h"
-#include "common/codepage.h"
-#include "ui/kit/colors.h"
+#include "shell/settings/print_helper.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_screen.h"
-#include "common/number_text.h"
+#include "ui/kit/colors.h"
 #include "ui/kit/programs.h"
-#include "common/document_services.h"
 
 namespace orb::print {
 
 namespace {
-
-std::unique_ptr<TViewerState> g_viewer;
-TViewerSettings g_settings;
-TPrintPorts g_ports;
 
 constexpr std::string_view kViewerTitle = "Prohlížeč textových souborů"_kam;
 
@@ -36,31 +33,12 @@ uint8_t Colour(int i) {
 
 std::string UpperKam(const std::string& s) { return common::KamUpCaseText(s); }
 
-std::string CleanName(std::string_view name) {
-  std::string out;
-  for (char c : name) {
-    if (c == '\\' && !out.empty() && out.back() == '\\' && out.size() > 1) continue;
-    out += c;
-  }
-  return out.substr(0, 255);
-}
-
-std::string ShortName(std::string_view name) {
-  const size_t slash = name.find_last_of("\\/");
-  std::string s(slash == std::string_view::npos ? name : name.substr(slash + 1));
-  return s.substr(0, 12);
-}
-
-int32_t ComputeLastTop(const TViewerState& v) {
-  return v.lineCount > v.windowRows ? v.lineCount - v.windowRows + 1 : std::max<int32_t>(v.lineCount, 1);
-}
-
 uint16_t ReadViewerKey() { return ViewerHooks().ViewerKey(); }
 
 // ---- Drawing ----
 
 std::string ShownText(std::string line) {
-  if (g_settings.HidePrintCodes) StripPrintCodes(line);
+  if (ViewerSettings().HidePrintCodes) StripPrintCodes(line);
   return line;
 }
 
@@ -73,7 +51,7 @@ uint8_t LineColour(const std::string& raw) {
   return Colour(0);
 }
 
-int TextTop() { return g_settings.ShowViewerRuler ? 2 : 1; }
+int TextTop() { return ViewerSettings().ShowViewerRuler ? 2 : 1; }
 
 void DrawRuler(const TViewerState& v) {
   std::string r;
@@ -108,12 +86,12 @@ void DrawHints(const TViewerState& v) {
 }
 
 void DrawScreen() {
-  TViewerState& v = *g_viewer;
+  TViewerState& v = *Viewer();
   if (!platform::ConsoleBackend()) return;
   v.windowColumns = platform::ScreenColumns();
   v.windowRows = platform::ScreenRows() - TextTop();
-  v.lastTopLine = ComputeLastTop(v);
-  if (g_settings.ShowViewerRuler) DrawRuler(v);
+  v.lastTopLine = v.LastTopLine();
+  if (ViewerSettings().ShowViewerRuler) DrawRuler(v);
   for (int i = 0; i < v.windowRows; ++i) {
     const bool fixedRow = i < v.fixedRowCount;
     const int32_t n = fixedRow ? v.fixedRows[size_t(i)] : v.firstLine + i - v.fixedRowCount;
@@ -165,7 +143,7 @@ bool AskText(std::string_view title, std::string& text) {
 }
 
 void GoToLine() {
-  TViewerState& v = *g_viewer;
+  TViewerState& v = *Viewer();
   if (v.lineCount < 1) return;
   int32_t line = v.firstLine;
   auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
@@ -186,28 +164,28 @@ void GoToLine() {
 // ---- Search ----
 
 void Search(bool repeat) {
-  TViewerState& v = *g_viewer;
+  TViewerState& v = *Viewer();
   if (!repeat || v.searchText.empty()) {
-    std::string text = g_settings.ViewerSearchText;
-    g_settings.ViewerSearchText.clear();
+    std::string text = ViewerSettings().ViewerSearchText;
+    ViewerSettings().ViewerSearchText.clear();
     if (text.empty()) {
       text = v.searchText;
       if (!AskText(" Hledej text "_kam, text)) return;
     }
     if (text.empty()) return;
     v.searchText = text;
-    g_settings.CaseInsensitiveSearch = true;
+    ViewerSettings().CaseInsensitiveSearch = true;
     v.lastMatchLine = 0;
   }
   int32_t from = (v.lastMatchLine > 0 && v.matchFirstLine == v.firstLine) ? v.lastMatchLine + 1 : v.firstLine;
-  const std::string needle = g_settings.CaseInsensitiveSearch ? UpperKam(v.searchText) : v.searchText;
+  const std::string needle = ViewerSettings().CaseInsensitiveSearch ? UpperKam(v.searchText) : v.searchText;
   WaitBoxHook(std::string("Řádek :"_kam));
   int32_t found = 0;
   size_t column = 0;
   for (int32_t n = from; n <= v.lineCount; ++n) {
     std::string line = ShownText(ViewerLine(n));
     if (line.size() < needle.size()) continue;
-    if (g_settings.CaseInsensitiveSearch) line = UpperKam(line);
+    if (ViewerSettings().CaseInsensitiveSearch) line = UpperKam(line);
     if (size_t p = line.find(needle); p != std::string::npos) {
       found = n;
       column = p + 1;
@@ -270,7 +248,7 @@ void ShowHelp() {
 }
 
 bool ReturnToMark(int n) {
-  TViewerState& v = *g_viewer;
+  TViewerState& v = *Viewer();
   if (!v.marks[size_t(n)].set) {
     WarningHook(std::string("Značka "_kam) + char('0' + n) + std::string(" není nastavena"_kam));
     return false;
@@ -281,7 +259,7 @@ bool ReturnToMark(int n) {
 }
 
 void ChooseOtherFile(bool sameFolder) {
-  TViewerState& v = *g_viewer;
+  TViewerState& v = *Viewer();
   std::string mask = v.fileMask;
   if (sameFolder) {
     const size_t slash = v.fileName.find_last_of("\\/");
@@ -293,7 +271,7 @@ void ChooseOtherFile(bool sameFolder) {
 
 // The key loop; ends on Esc.
 void RunKeyLoop() {
-  TViewerState& v = *g_viewer;
+  TViewerState& v = *Viewer();
   while (true) {
     DrawScreen();
     const uint16_t key = ReadViewerKey();
@@ -382,104 +360,49 @@ void RunKeyLoop() {
   }
 }
 
-}  // namespace
-
-TViewerSettings& ViewerSettings() { return g_settings; }
-TPrintPorts& PrintPorts() { return g_ports; }
-TViewerState* Viewer() { return g_viewer.get(); }
-
-void ResetViewer() {
-  g_viewer.reset();
-  g_settings = TViewerSettings{};
-  g_ports = TPrintPorts{};
-  ViewerHooks() = TViewerHooks{};
-}
-
-std::string ViewerLine(int32_t n) {
-  const TViewerState* v = g_viewer.get();
-  if (!v || n < 1 || n > v->lineCount) return {};
-  const size_t start = v->lineStarts[size_t(n - 1)];
-  size_t end = v->text.find_first_of("\r\n", start);
-  if (end == std::string::npos) end = v->text.size();
-  return v->text.substr(start, std::min<size_t>(end - start, 255));
-}
-
-bool LoadViewerFile(std::string_view fileName) {
-  if (!g_viewer) g_viewer = std::make_unique<TViewerState>();
-  TViewerState& v = *g_viewer;
-  v.fileName = CleanName(fileName);
-  v.shortName = ShortName(v.fileName);
-  v.firstLine = v.firstColumn = 1;
-  v.lineCount = 0;
-  v.lineStarts.clear();
-  v.text.clear();
-  v.loadError = false;
-  platform::TFileHandle h = -1;
-  platform::TDosError e = platform::OpenFile(v.fileName, true, true, h);
-  if (e != 0) {
-    common::SmallDialogSources().reportFileError(kViewerTitle, v.fileName, e);
-    v.loadError = true;
-    return false;
-  }
-  uint64_t size = 0;
-  if (platform::GetFileSize(h, size) != 0) {
-    WarningHook(std::string("Chyba při čtení souboru"_kam));
-    v.fileSize = -1;
-    v.loadError = true;
-    platform::CloseFile(h);
-    return false;
-  }
-  v.fileSize = int64_t(size);
-  v.text.resize(size);
-  size_t done = 0;
-  e = platform::ReadAt(h, 0, v.text.data(), v.text.size(), done);
-  platform::CloseFile(h);
-  if (e != 0 || done != size) {
-    common::SmallDialogSources().reportFileError(kViewerTitle, v.fileName, e ? e : 30);
-    v.loadError = true;
-    return false;
-  }
-  // The work file: the byte position where each line begins.
-  v.workFile = ViewerHooks().ViewerWorkFile();
-  recfile::ProgressHooks.Open(v.fileName);
-  recfile::ProgressHooks.SetLine(2, "Načítám textový soubor"_kam);
-  size_t pos = 0;
-  v.lineStarts.push_back(0);
-  while (pos < v.text.size() && v.lineCount < 2000000000) {
-    size_t nl = v.text.find('\n', pos);
-    size_t next = nl == std::string::npos ? v.text.size() : nl + 1;
-    v.bytesRead += int64_t(next - pos);
-    pos = next;
-    v.lineStarts.push_back(uint32_t(pos));
-    ++v.lineCount;
-    recfile::ProgressHooks.Step();
-  }
-  recfile::ProgressHooks.Close();
-  std::string work;
-  for (uint32_t s : v.lineStarts)
-    for (int i = 0; i < 4; ++i) work += char((s >> (8 * i)) & 0xFF);
-  platform::TFileHandle w = -1;
-  if (platform::CreateFile(v.workFile, w) == 0) {
-    size_t wd = 0;
-    platform::WriteAt(w, 0, work.data(), work.size(), wd);
-    platform::CommitFile(w);
-    platform::CloseFile(w);
-  }
-  v.lastTopLine = ComputeLastTop(v);
-  v.marks = {};
-  v.busy = false;
+bool DefaultPrintRange(int32_t& from, int32_t& to, int32_t count, uint8_t) {
+  if (count < 1) return false;
+  auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
+    ui::AddLongIntField(s, "Tisk od řádku :"_kam, 2, 3, "9999999999", 2, 19, 0, 1, count, from);
+    ui::AddLongIntField(s, "     po řádek :"_kam, 3, 3, "9999999999", 3, 19, 0, 1, count, to);
+    column = 3;
+    row = 5;
+  };
+  ui::TButtonBar bar;
+  ui::ButtonsOkBack(bar);
+  ui::DialogState().DialogStartField = 0;
+  const bool accepted = ui::RunDialog(nullptr, setup, bar, 36, 8, " Parametry tisku "_kam);
+  if (!accepted) return false;
+  from = std::clamp<int32_t>(from, 1, count);
+  to = std::clamp<int32_t>(to, from, count);
   return true;
 }
 
-void ViewReport(std::string_view fileName) {
-  if (g_settings.DirectPrintRequest != 0) g_settings.DirectOutput = true;
-  if (g_viewer) {
+bool DesktopPresent() {
+  const char* d = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (d && *d) || (w && *w);
+}
+
+bool DefaultOpenDocument(std::string_view path) {
+  if (!DesktopPresent()) return false;
+  const std::string xdg = ui::FindProgram("xdg-open");
+  if (xdg.empty()) return false;
+  return shell::SpawnWait({xdg, std::string(path)}, "") == 0;
+}
+
+}  // namespace
+
+void ShowViewer(std::string_view fileName) {
+  TViewerSettings& s = ViewerSettings();
+  if (s.DirectPrintRequest != 0) s.DirectOutput = true;
+  if (Viewer()) {
     WarningHook(std::string("Nelze spustit více kopií prohlížeče sestav ..."_kam));
     return;
   }
-  g_viewer = std::make_unique<TViewerState>();
+  TViewerState& v = OpenViewerState();
   std::string name = fileName.empty() ? std::string("*.*") : std::string(fileName);
-  g_viewer->fileName = g_viewer->fileMask = name;
+  v.fileName = v.fileMask = name;
   platform::TScreenBuffer saved;
   const bool screen = platform::ConsoleBackend() != nullptr;
   if (screen) platform::SaveRect(1, 1, platform::ScreenColumns(), platform::ScreenRows(), saved);
@@ -493,25 +416,46 @@ void ViewReport(std::string_view fileName) {
     else WarningHook(std::string("Soubor nenalezen.~\x01"_kam) + name);
   }
   if (loaded) {
-    if (g_settings.DirectOutput) PrintTextFile();
+    if (s.DirectOutput) PrintTextFile();
     else RunKeyLoop();
   }
-  const bool handedOut = g_viewer->dataHandedOut;
-  if (!g_viewer->workFile.empty()) platform::DeleteFile(g_viewer->workFile);
-  g_settings.DbfExportDefinition.reset();
+  const bool handedOut = Viewer()->dataHandedOut;
+  if (!Viewer()->workFile.empty()) platform::DeleteFile(Viewer()->workFile);
+  s.DbfExportDefinition.reset();
   if (screen) platform::RestoreRect(1, 1, saved);
   if (handedOut)
     ReportHook(
         std::string("Export dat pro externí aplikaci~Data byla odeslána pro další zpracování externí aplikaci. "
                     "Pokud máte líný počítač, může to i chvíli trvat.~~\x01"
                     "Pokud nedojde k chybě při přenosu, zobrazí se okno s přenesenými daty."_kam));
-  g_viewer.reset();
-  g_settings.DirectOutput = false;
-  g_settings.DirectPrintRequest = 0;
-  g_settings.TemplateOutput = false;
-  g_settings.ViewerSearchText.clear();
+  CloseViewerState();
+  s.DirectOutput = false;
+  s.DirectPrintRequest = 0;
+  s.TemplateOutput = false;
+  s.ViewerSearchText.clear();
 }
 
 bool PickFile(std::string_view mask, std::string& result, std::string_view) { return ui::PickFileHook(mask, result); }
+
+void StoreViewerScreen() {
+  TViewerScreen& w = ViewerScreen();
+  w.Show.Set(ShowViewer);
+  w.PrintRange = DefaultPrintRange;
+  w.ViewerKey = [] { return platform::ReadKeyWord(); };
+  w.OpenDocument = DefaultOpenDocument;
+  w.RunOutputProgram = [](const std::vector<std::string>& argv) { return ui::RunProgram(argv) == 0; };
+  // The hooks still at their defaults take the window's.
+  TViewerHooks& h = ViewerHooks();
+  const TViewerHooks fresh;
+  if (h.PrintRange.IsDefault()) h.PrintRange = fresh.PrintRange;
+  if (h.ViewerKey.IsDefault()) h.ViewerKey = fresh.ViewerKey;
+  if (h.OpenDocument.IsDefault()) h.OpenDocument = fresh.OpenDocument;
+  if (h.RunOutputProgram.IsDefault()) h.RunOutputProgram = fresh.RunOutputProgram;
+}
+
+namespace {
+// Whoever links the screens sees the reports of the computations in the window.
+const bool kViewerScreenStored = (StoreViewerScreen(), true);
+}  // namespace
 
 }  // namespace orb::print

@@ -1,7 +1,8 @@
-// The text viewer "Prohlížeč textových souborů": shows a finished report on
-// the full screen (scrolling, search, marks, fixed rows and columns), prints
-// it or a range of its lines with the current printer's definition, or
-// exports its lines to a DBF file.
+// The text viewer "Prohlížeč textových souborů" without its window: the
+// settings, hooks and printer ports of a print, the viewed file's lines, the
+// output file of printer 4, the DBF export of the viewed lines, and
+// ViewReport, which shows a finished report in the viewer's window
+// (print/screens/viewer_screen.h) wherever a computation ends with one.
 //
 // Where a print goes:
 //   - printers 1..3 (LPTn) and the device names PRN, LPT1..LPT9, PRINTER:
@@ -15,6 +16,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -67,10 +69,10 @@ struct TViewerHooks {
   THook<std::string()> PrintPort{[] { return std::string("LPT1"); }};
   THook<std::string()> PrinterName{[] { return std::string(); }};
   // from, to (in/out), line count, direct request -> false: do not print.
-  // Default: the dialog " Parametry tisku ".
+  // Default: the dialog " Parametry tisku " (the viewer's screen).
   THook<bool(int32_t& from, int32_t& to, int32_t count, uint8_t direct)> PrintRange;
   THook<void()> PrinterChoice{[] {}};
-  // A key for the viewer; default: the keyboard.
+  // A key for the viewer; default: the keyboard (the viewer's screen).
   THook<uint16_t()> ViewerKey;
   // Opens a finished HTML output in the desktop's browser (xdg-open with the
   // path as one argument); false where no desktop is present.
@@ -117,31 +119,50 @@ struct TViewerState {
   std::vector<uint32_t> lineStarts;  // mirror of the work file
   std::string text;                  // the viewed file's bytes
   std::string workFile;
+  // The top line that shows the last line at the window's bottom.
+  int32_t LastTopLine() const;
 };
 // The running viewer, or null.
 TViewerState* Viewer();
+// A fresh state of the viewer (the window opens), and its end.
+TViewerState& OpenViewerState();
+void CloseViewerState();
 
 // Resets the settings, hooks and ports (tests, start-up).
 void ResetViewer();
 
+// What the viewer's window stores when the screens are linked in
+// (print/screens/viewer_screen.cc): the window that shows a report, and the
+// defaults of the hooks that only the window and its print use. Without the
+// screens a report is not shown (the program log says so), a print takes
+// no range and the viewer reads Esc.
+struct TViewerScreen {
+  THook<void(std::string_view fileName)> Show;
+  std::function<bool(int32_t& from, int32_t& to, int32_t count, uint8_t direct)> PrintRange;
+  std::function<uint16_t()> ViewerKey;
+  std::function<bool(std::string_view path)> OpenDocument;
+  std::function<bool(const std::vector<std::string>& argv)> RunOutputProgram;
+  TViewerScreen();
+};
+TViewerScreen& ViewerScreen();
+
+// Shows a finished report file in the viewer (a mask: the file is picked).
 void ViewReport(std::string_view fileName);
 // Reads a file into the viewer (a fresh state when none runs).
 bool LoadViewerFile(std::string_view fileName);
 // Line n (1-based) of the viewed file, at most 255 characters.
 std::string ViewerLine(int32_t n);
-void PrintTextFile();
+// Writes the viewed lines into the DBF file of the print form's export
+// definition (in the output folder).
 void ExportViewerDbf();
-bool PickFile(std::string_view mask, std::string& result, std::string_view title);
 
 // The output of printer 4 for a port text: false (with the reason) when the
 // name leaves the output folder.
 bool ResolveOutputFile(std::string_view folder, std::string_view port, std::string_view viewedFile, std::string& path,
                        std::string& why);
+// A port or program text without its leading and trailing blanks.
+std::string TrimSpaces(std::string_view s);
 // Escapes "<", ">", "&" for HTML.
 std::string HtmlEscape(std::string_view text);
-
-// Fills the viewer into the program: the report hooks of the lower units,
-// the printer settings, and the start-up defaults of the viewer's hooks.
-void InitReportOutput();
 
 }  // namespace orb::print

@@ -1,4 +1,4 @@
-#include "ledger/screens/accounting_documents.h"
+#include "ledger/core/accounting_documents.h"
 
 #include <cmath>
 #include <cstring>

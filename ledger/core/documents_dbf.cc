@@ -1,4 +1,4 @@
-#include "ledger/screens/documents_dbf.h"
+#include "ledger/core/documents_dbf.h"
 
 #include <array>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "ledger/screens/report_conditions.h"
+#include "ledger/core/report_conditions.h"
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"

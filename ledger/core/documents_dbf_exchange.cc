@@ -1,4 +1,4 @@
-#include "ledger/screens/documents_dbf_exchange.h"
+#include "ledger/core/documents_dbf_exchange.h"
 
 #include <string>
 #include <string_view>
@@ -9,7 +9,7 @@
 #include "codelists/core/code_list.h"
 #include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_settings.h"
-#include "ledger/screens/documents_dbf.h"
+#include "ledger/core/documents_dbf.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "common/number_text.h"

@@ -1,0 +1,28 @@
+// The entry checks of the received-invoice screens' account and currency
+// fields.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "codelists/core/chart_of_accounts.h"
+#include "codelists/screens/chart_of_accounts_screen.h"
+#include "codelists/screens/currencies.h"
+#include "common/number_text.h"
+#include "invoices/screens/received_invoice_fields.h"
+#include "ui/entry/entry_screen.h"
+
+namespace orb::invoices {
+
+// Entry checks of the received-invoice screens: an account against the
+// chart (while the chart is open) and a currency code, an empty or zero
+// value passing unchecked.
+inline bool ValidateAccountIfGiven(ui::TEntryField& field, uint8_t& code, std::string& message) {
+  if (common::IsBlankOrZero(common::TrimText(field.text)) || !codelists::IsChartOpen()) return true;
+  return codelists::ValidateAccountCode(field, code, message);
+}
+inline bool ValidateCurrencyIfGiven(ui::TEntryField& field, uint8_t& code, std::string& message) {
+  if (common::IsBlankOrZero(common::TrimText(field.text))) return true;
+  return codelists::ValidateCurrencyCode(field, code, message);
+}
+
+}  // namespace orb::invoices
