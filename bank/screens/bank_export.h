@@ -88,18 +88,9 @@ int CountGroupRows(const std::vector<TExportRow>& rows, size_t from, int maximum
 // False after the message when the export may not go on.
 bool BuildExportFileName(TBankAccountRecord& account, int32_t issueDate, std::string& fileName, int& fileNumber);
 
-// The export run over the rows of the work file in their key order; the
-// current row is the one the file header sections take. True when the file
-// was written and delivered; its full name in fileName.
-bool ExportPaymentOrderRows(const std::vector<TExportRow>& rows, const TPaymentOrderRecord& current, int32_t issueDate,
-                            std::string& fileName);
-// The same over a work file (its index 1).
-bool ExportPaymentOrders(recfile::TRecordFile* workFile, const TPaymentOrderRecord& current, int32_t issueDate,
-                         std::string& fileName);
-
-// Hands the written file on: the follow-up program on the hard disk, or the
-// copy into the transfer folder.
-bool DeliverBankExportFile(std::string_view fileName, bool hardDisk, std::string_view program);
+// The warning that a file of the export cannot be written or read (the
+// small dialogs' file error when they show one).
+void ReportBankExportFileError(std::string_view title, std::string_view path);
 
 // The folder that stands for the diskette of the delivery and of the
 // import: the folder of the settings' diskette drive (A or B, DISKY.INI).

@@ -8,6 +8,7 @@
 
 #include "records/bank/account_number.h"
 #include "bank/screens/bank_export.h"
+#include "bank/screens/bank_export_delivery.h"
 #include "bank/screens/payment_order_dialogs.h"
 #include "bank/screens/payment_order_listing.h"
 #include "bank/screens/payment_order_print.h"

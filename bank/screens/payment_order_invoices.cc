@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bank/screens/bank_export.h"
+#include "bank/screens/bank_export_delivery.h"
 #include "bank/screens/payment_order_list.h"
 #include "bank/screens/payment_order_print.h"
 #include "base/kamenicky.h"

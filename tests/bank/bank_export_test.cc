@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "bank/screens/bank_export.h"
+#include "bank/screens/bank_export_delivery.h"
 #include "bank_fixture.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "bank/screens/bank_export.h"
+#include "bank/screens/bank_export_delivery.h"
 #include "bank/screens/payment_order_actions.h"
 #include "bank/screens/bank_init.h"
 #include "bank/screens/constant_symbols.h"
