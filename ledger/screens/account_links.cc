@@ -5,7 +5,6 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/core/chart_of_accounts.h"
 #include "codelists/screens/currencies.h"
 #include "codelists/core/code_list.h"
 #include "codelists/core/normalisers.h"

@@ -8,7 +8,6 @@
 #include "codelists/screens/code_list_browse.h"
 #include "codelists/screens/currencies.h"
 #include "codelists/core/synthetic_accounts.h"
-#include "codelists/screens/synthetic_accounts_screen.h"
 #include "ledger/screens/account_links.h"
 #include "common/codepage.h"
 #include "common/number_text.h"
