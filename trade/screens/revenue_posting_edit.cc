@@ -4,7 +4,7 @@
 
 #include "codelists/core/code_list.h"
 #include "codelists/core/normalisers.h"
-#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/core/chart_of_accounts.h"
 #include "invoices/screens/document_currency.h"
 #include "common/dates.h"
 #include "common/number_text.h"
