@@ -16,7 +16,7 @@
 #include "ledger/screens/ledger_module.h"
 #include "partners/screens/partners_init.h"
 #include "ledger/screens/accounting_documents_init.h"
-#include "print/screens/report_gen.h"
+#include "print/screens/report_gen_init.h"
 #include "print/screens/form_chooser.h"
 #include "print/screens/statement_window.h"
 #include "print/screens/variables_init.h"

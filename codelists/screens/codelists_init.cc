@@ -10,7 +10,7 @@
 #include "codelists/screens/machines.h"
 #include "codelists/core/selection_limits.h"
 #include "codelists/screens/text_lines.h"
-#include "print/screens/print_form.h"
+#include "print/core/print_form.h"
 #include "shell/main/desk_functions.h"
 #include "shell/main/dispatcher.h"
 #include "shell/startup/startup.h"

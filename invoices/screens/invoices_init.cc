@@ -19,7 +19,7 @@
 #include "partners/core/customers.h"
 #include "partners/core/suppliers.h"
 #include "records/shell/file_names.h"
-#include "partners/screens/price_list.h"
+#include "partners/core/price_list.h"
 #include "partners/screens/supplier_register.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"

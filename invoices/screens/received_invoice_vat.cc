@@ -9,7 +9,7 @@
 #include "invoices/screens/invoice_arithmetic.h"
 #include "invoices/screens/received_invoice_access.h"
 #include "invoices/screens/vat_settings.h"
-#include "partners/screens/countries.h"
+#include "partners/core/countries.h"
 #include "platform/console.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"

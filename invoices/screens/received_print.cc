@@ -7,7 +7,7 @@
 #include "invoices/screens/received_supplier.h"
 #include "invoices/screens/received_invoice_payment.h"
 #include "invoices/screens/vat_settings.h"
-#include "print/screens/print_choice.h"
+#include "print/screens/print_choice_screen.h"
 #include "recfile/engine_status.h"
 #include "recfile/marks.h"
 #include "recfile/record_ops.h"

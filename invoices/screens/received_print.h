@@ -8,7 +8,7 @@
 #include "base/hooks.h"
 #include "invoices/screens/received_invoice.h"
 #include "partners/core/suppliers.h"
-#include "print/screens/form_interp.h"
+#include "print/core/form_interp.h"
 #include "recfile/record_file.h"
 
 namespace orb::invoices {

@@ -8,7 +8,7 @@
 #include "codelists/core/chart_of_accounts.h"
 #include "ledger/core/accounting_documents_services.h"
 #include "ledger/screens/document_currency.h"
-#include "print/screens/print_choice.h"
+#include "print/screens/print_choice_screen.h"
 #include "recfile/engine_status.h"
 #include "recfile/marks.h"
 #include "recfile/record_ops.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "ledger/core/accounting_documents.h"
-#include "print/screens/form_interp.h"
+#include "print/core/form_interp.h"
 
 namespace orb::ledger {
 

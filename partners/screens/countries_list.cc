@@ -7,7 +7,8 @@
 #include "base/program_hooks.h"
 #include "codelists/screens/code_list_browse.h"
 #include "codelists/screens/currencies.h"
-#include "partners/screens/countries.h"
+#include "partners/core/countries.h"
+#include "partners/screens/countries_list.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "common/codepage.h"
@@ -30,10 +31,6 @@ using codelists::Pad;
 
 uint8_t* Bytes(TCountryRecord& r) { return RecordBytes(r); }
 const TCountryRecord& Rec(const uint8_t* p) { return RecordAt<TCountryRecord>(p); }
-
-int CurrentOrder(const recfile::TRecordFile* file) {
-  return file != nullptr && file->CurrentKey >= 1 && file->CurrentKey <= 4 ? file->CurrentKey : 1;
-}
 
 struct TCountryForm {
   std::string code, number, name1, name2, currency;
@@ -133,7 +130,7 @@ void ReadCountryForList(int32_t number) {
 
 void BuildCountrySearchField(ui::TEntryScreen& screen, recfile::TRecordFile* table, bool) {
   gSearch = TCountryForm{};
-  switch (CurrentOrder(table)) {
+  switch (CountryListOrder(table)) {
     case 1: ui::AddStringField(screen, "  Kód země : "_kam, 2, 3, "!!", 2, 16, 2, 0, nullptr, gSearch.code); break;
     case 3: ui::AddStringField(screen, "Číslo země : "_kam, 2, 3, "999", 2, 16, 3, 0, nullptr, gSearch.number); break;
     case 4:
@@ -150,9 +147,9 @@ void BuildCountrySearchKey(std::string& key, int, recfile::TRecordFile* table) {
   r.Nazev1 = Cut(gSearch.name1, 30);
   NormalizeCountryRecord(r);
   key.clear();
-  BuildCountryKey(key, Bytes(r), CurrentOrder(table));
+  BuildCountryKey(key, Bytes(r), CountryListOrder(table));
   // A name is searched by its beginning: the padding is not part of it.
-  if (CurrentOrder(table) == 4) key = common::MakeSortKey(common::TrimText(gSearch.name1));
+  if (CountryListOrder(table) == 4) key = common::MakeSortKey(common::TrimText(gSearch.name1));
 }
 
 void ChooseCountryOrder(recfile::TRecordFile* file) {
@@ -161,7 +158,7 @@ void ChooseCountryOrder(recfile::TRecordFile* file) {
       codelists::ChooseFromMenu(25, 8, " Klíč třídění "_kam,
                                 {std::string("1. Kód - všechny země"_kam), std::string("2. Kód - pouze země EU"_kam),
                                  std::string("3. Číslo země"_kam), std::string("4. Název země"_kam)},
-                                CurrentOrder(file));
+                                CountryListOrder(file));
   if (chosen <= 0) return;
   file->CurrentKey = uint16_t(chosen);
   BuildCountryKey(file->CurrentKeyText, Bytes(CountryFile().Record), file->CurrentKey);
@@ -169,7 +166,7 @@ void ChooseCountryOrder(recfile::TRecordFile* file) {
 
 // An empty code order shows the names instead.
 void CheckEmptyOrder(recfile::TRecordFile* file) {
-  if (CurrentOrder(file) != 1) return;
+  if (CountryListOrder(file) != 1) return;
   recfile::ClearKeyPosition(file, 1);
   std::string key;
   int32_t n = 0;
@@ -184,16 +181,6 @@ void CheckEmptyOrder(recfile::TRecordFile* file) {
 }
 
 }  // namespace
-
-void PrintCountryHeader() {
-  common::PrintPageHeader("Země"_kam, "", "", 70);
-  common::WriteReportTitleLine(CountryListHeader(CurrentOrder(CountryFile().File)));
-}
-
-bool PrintCountryLine(recfile::TRecordFile* file, const uint8_t* record) {
-  common::WriteReportLine(CountryListRow(Rec(record), CurrentOrder(file)));
-  return true;
-}
 
 bool BrowseCountries(recfile::TRecordFile* file, bool selectMode) {
   TCountryFileState& s = CountryFile();

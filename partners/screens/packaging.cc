@@ -6,7 +6,7 @@
 #include "base/program_hooks.h"
 #include "codelists/core/code_list.h"
 #include "codelists/screens/stock_list_screens.h"
-#include "partners/screens/price_list.h"
+#include "partners/core/price_list.h"
 #include "recfile/engine_status.h"
 #include "recfile/key_encoders.h"
 #include "recfile/record_ops.h"

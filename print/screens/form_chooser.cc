@@ -10,7 +10,7 @@
 #include "platform/console.h"
 #include "platform/file.h"
 #include "platform/keys.h"
-#include "print/screens/print_choice.h"
+#include "print/screens/print_choice_screen.h"
 #include "shell/main/main_loop.h"
 #include "shell/users/access_rights.h"
 #include "common/ini_file.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "base/hooks.h"
-#include "print/screens/form_interp.h"
+#include "print/core/form_interp.h"
 
 namespace orb::print {
 

@@ -3,8 +3,8 @@
 // administrator's output program and the register switches from the shell.
 #include "print/screens/form_chooser.h"
 #include "print/screens/form_files.h"
-#include "print/screens/print_choice.h"
-#include "print/screens/print_form.h"
+#include "print/screens/print_choice_screen.h"
+#include "print/core/print_form.h"
 #include "records/shell/global_settings.h"
 #include "records/shell/install_record.h"
 #include "records/shell/folders.h"

@@ -11,7 +11,7 @@
 #include "platform/keys.h"
 #include "print/screens/form_chooser.h"
 #include "print/screens/form_editor.h"
-#include "print/screens/print_choice.h"
+#include "print/screens/print_choice_screen.h"
 #include "print/core/report_output.h"
 #include "print/core/variables_text_io.h"
 #include "print/core/variables_definition.h"

@@ -2,9 +2,10 @@
 // folders, station, firm and clock, and the settings commands 691 and 692
 // open the export and import lists of the report definitions.
 #include "base/kamenicky.h"
-#include "print/screens/report_cond.h"
+#include "print/screens/report_cond_screen.h"
+#include "print/screens/report_gen_init.h"
 #include "print/screens/report_def_list.h"
-#include "print/screens/report_gen.h"
+#include "print/core/report_gen.h"
 #include "records/shell/install_record.h"
 #include "records/shell/user_record.h"
 #include "shell/settings/settings_commands.h"
@@ -33,6 +34,7 @@ void RunExchangeCommand(bool exporting) {
 }  // namespace
 
 void InitReportGenerator() {
+  StoreConditionsScreen();
   TReportGenHooks& h = ReportGenHooks();
   h.StationSuffix.Set([] { return shell::StationSuffix(); });
   h.TempFolder.Set(shell::GetTempFolder);

@@ -4,8 +4,8 @@
 
 #include "base/kamenicky.h"
 #include "codelists/core/code_list.h"
-#include "print/screens/report_cond.h"
-#include "print/screens/report_gen.h"
+#include "print/core/report_cond.h"
+#include "print/core/report_gen.h"
 #include "recfile/engine_status.h"
 #include "recfile/key_encoders.h"
 #include "recfile/open_close.h"

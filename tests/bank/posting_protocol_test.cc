@@ -14,7 +14,7 @@
 #include <fstream>
 
 #include "platform/keys.h"
-#include "print/screens/print_choice.h"
+#include "print/screens/print_choice_screen.h"
 #include "base/tool_run.h"
 #include "partners/core/customers.h"
 #include "platform/file.h"

@@ -12,10 +12,10 @@
 #include <sstream>
 
 #include "invoices/received_fixture.h"
-#include "print/screens/form_interp.h"
+#include "print/core/form_interp.h"
 #include "platform/file.h"
 #include "platform/keys.h"
-#include "print/screens/print_choice.h"
+#include "print/screens/print_choice_screen.h"
 #include "records/shell/folders.h"
 #include "records/shell/user_record.h"
 #include "common/amount_words.h"

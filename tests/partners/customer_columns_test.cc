@@ -2,7 +2,7 @@
 // the answers of each kind of column, the reset and normalised condition
 // bounds that accept every customer, and one golden report over three
 // customers grouped by their ABC class, printed to the list file.
-#include "partners/screens/customer_columns.h"
+#include "partners/core/customer_columns.h"
 
 #include <sys/stat.h>
 
@@ -12,10 +12,10 @@
 #include "platform/file.h"
 #include "base/tool_run.h"
 #include "partners_fixture.h"
-#include "print/screens/header_form.h"
-#include "print/screens/report_cond.h"
+#include "print/core/header_form.h"
+#include "print/core/report_cond.h"
 #include "print/core/report_def.h"
-#include "print/screens/report_gen.h"
+#include "print/core/report_gen.h"
 #include "print/core/report_output.h"
 #include "print/core/viewer.h"
 #include "recfile/key_encoders.h"

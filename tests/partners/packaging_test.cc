@@ -7,7 +7,7 @@
 #include "base/kamenicky.h"
 #include "partners/screens/packaging.h"
 #include "records/partners/price_corrections.h"
-#include "partners/screens/price_list.h"
+#include "partners/core/price_list.h"
 #include "partners_fixture.h"
 #include "platform/keys.h"
 #include "recfile/key_encoders.h"

@@ -11,7 +11,7 @@
 
 #include "codelists/dimension_lists_fixture.h"
 #include "partners/core/analysis_settings.h"
-#include "partners/screens/countries.h"
+#include "partners/core/countries.h"
 #include "partners/core/customers.h"
 #include "partners/screens/small_lists.h"
 #include "partners/core/suppliers.h"

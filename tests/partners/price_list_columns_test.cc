@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "base/kamenicky.h"
-#include "partners/screens/price_list.h"
-#include "partners/screens/price_list_columns.h"
+#include "partners/core/price_list.h"
+#include "partners/core/price_list_columns.h"
 #include "partners_fixture.h"
-#include "print/screens/report_gen.h"
+#include "print/core/report_gen.h"
 #include "recfile/key_encoders.h"
 
 namespace orb::partners::test {

@@ -8,10 +8,10 @@
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
-#include "partners/screens/supplier_columns.h"
+#include "partners/core/supplier_columns.h"
 #include "partners_fixture.h"
-#include "print/screens/header_form.h"
-#include "print/screens/report_cond.h"
+#include "print/core/header_form.h"
+#include "print/core/report_cond.h"
 #include "recfile/key_encoders.h"
 #include "records/shell/folders.h"
 

@@ -5,7 +5,7 @@
 // TYP_POPIS never travel back.
 #include "base/kamenicky.h"
 #include "exchange/core/dbf_file.h"
-#include "partners/screens/suppliers_dbf.h"
+#include "partners/core/suppliers_dbf.h"
 #include "partners_fixture.h"
 
 namespace orb::partners::test {

@@ -7,7 +7,7 @@
 
 #include "platform/keys.h"
 #include "print/screens/form_chooser.h"
-#include "print/screens/print_choice.h"
+#include "print/screens/print_choice_screen.h"
 #include "print_util.h"
 #include "shell/users/access_rights.h"
 #include "ui/entry/entry_fixture.h"

@@ -8,7 +8,7 @@
 #include "base/kamenicky.h"
 #include "platform/keys.h"
 #include "print/screens/form_editor.h"
-#include "print/screens/print_choice.h"
+#include "print/screens/print_choice_screen.h"
 #include "print/core/variables_file.h"
 #include "print_util.h"
 #include "records/shell/install_record.h"

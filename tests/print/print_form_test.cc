@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <map>
 
-#include "print/screens/form_interp.h"
-#include "print/screens/print_choice.h"
-#include "print/screens/print_form.h"
+#include "print/core/form_interp.h"
+#include "print/screens/print_choice_screen.h"
+#include "print/core/print_form.h"
 #include "print/core/variables_file.h"
 #include "print_util.h"
 #include "recfile/record_file.h"

@@ -1,12 +1,12 @@
 // Print conditions: the screen layout of the adders, the number picture,
 // TextInRange with the Czech sort key, the remembered values and the
 // printed list of conditions.
-#include "print/screens/report_cond.h"
+#include "print/screens/report_cond_screen.h"
 
 #include <gtest/gtest.h>
 
 #include "base/kamenicky.h"
-#include "print/screens/report_gen.h"
+#include "print/core/report_gen.h"
 #include "print_util.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_screen.h"

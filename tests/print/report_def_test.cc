@@ -15,7 +15,7 @@
 #include "base/kamenicky.h"
 #include "base/le.h"
 #include "print/screens/report_def_list.h"
-#include "print/screens/report_gen.h"
+#include "print/core/report_gen.h"
 #include "print_util.h"
 #include "recfile/data_file.h"
 #include "recfile/engine_status.h"

@@ -1,15 +1,15 @@
 // The report-generator engine over a small test catalogue: the golden
 // report text for the subtotal options, the end of data, the sort key cut
 // to 68, conditions in the first pass, the header form.
-#include "print/screens/report_gen.h"
+#include "print/core/report_gen.h"
 
 #include <gtest/gtest.h>
 
 #include "base/halt.h"
 #include "base/le.h"
 #include "platform/file.h"
-#include "print/screens/header_form.h"
-#include "print/screens/report_cond.h"
+#include "print/core/header_form.h"
+#include "print/core/report_cond.h"
 #include "print_util.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"

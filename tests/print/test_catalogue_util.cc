@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "base/kamenicky.h"
-#include "print/screens/report_cond.h"
+#include "print/core/report_cond.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/real48.h"
-#include "print/screens/report_gen.h"
+#include "print/core/report_gen.h"
 #include "recfile/record_file.h"
 
 namespace orb::print::testing {

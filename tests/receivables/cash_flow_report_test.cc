@@ -11,10 +11,10 @@
 #include <iterator>
 #include <sstream>
 
-#include "print/screens/header_form.h"
-#include "print/screens/report_cond.h"
+#include "print/core/header_form.h"
+#include "print/core/report_cond.h"
 #include "platform/file.h"
-#include "print/screens/report_gen.h"
+#include "print/core/report_gen.h"
 #include "receivables/saldo_fixture.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"

@@ -1,4 +1,4 @@
-#include "partners/screens/price_corrections.h"
+#include "partners/core/price_corrections.h"
 
 #include <cstring>
 
@@ -7,12 +7,12 @@
 #include "base/program_hooks.h"
 #include "base/stand_ins.h"
 #include "codelists/core/account_set_expr.h"
-#include "codelists/screens/code_list_browse.h"
+#include "codelists/core/code_list.h"
 #include "codelists/core/normalisers.h"
 #include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
 #include "partners/core/customers.h"
-#include "partners/screens/price_list.h"
+#include "partners/core/price_list.h"
 #include "recfile/key_encoders.h"
 #include "records/shell/folders.h"
 #include "common/amounts.h"

@@ -2,7 +2,7 @@
 // launcher opens its files, registers up to 180 column procedures, fills the
 // job and calls RunReportGenerator. The engine lets the user pick a stored
 // definition (print/core/report_def.h), collects the print conditions
-// (print/screens/report_cond.h), sorts the records that pass into G_SORTnn and
+// (print/core/report_cond.h), sorts the records that pass into G_SORTnn and
 // prints them with running sums, subtotals, a grand total, page headers
 // from the report header form and paging, then shows the viewer.
 //
@@ -21,10 +21,6 @@
 #include "base/hooks.h"
 #include "print/core/report_def.h"
 #include "recfile/record_file.h"
-
-namespace orb::ui {
-struct TEntryScreen;
-}
 
 namespace orb::print {
 
@@ -93,7 +89,6 @@ struct TReportGenState {
   uint8_t CurrentSumLevel = 0;
   TReportDefinition CurrentDefinition{};
   TReportDefinition SavedDefinition{};
-  ui::TEntryScreen* ConditionsScreen = nullptr;
   uint8_t ConditionsRow = 0;
   recfile::PRecordFile SortFile = nullptr;
   recfile::PRecordFile DefinitionFile = nullptr;
@@ -118,6 +113,7 @@ struct TReportGenHooks {
   // definition to print (it is then CurrentDefinition).
   THook<bool(std::string_view title)> DefinitionList{[](std::string_view) { return false; }};
   // The conditions step before the first pass; false cancels the print.
+  // Default: the conditions screen (ConditionsScreenHooks().Prepare).
   THook<bool()> PrepareReportPrint;
   // Progress of the passes: open (title, line 2, line 3), show, interrupt
   // confirmed, close.
@@ -186,10 +182,6 @@ void WriteSumLine();
 bool GroupSubtotalWanted(int32_t recordsInGroup);
 void AllocateAccumulators();
 void FreeAccumulators();
-
-// Fills the engine's hooks from the program shell and serves the settings
-// commands 691 (export) and 692 (import) of the report definitions.
-void InitReportGenerator();
 
 void DefaultPageHeading();
 void DefaultDetailLine();

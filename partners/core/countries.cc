@@ -1,4 +1,4 @@
-#include "partners/screens/countries.h"
+#include "partners/core/countries.h"
 
 #include <fstream>
 #include <vector>
@@ -6,7 +6,7 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/screens/code_list_browse.h"
+#include "codelists/core/code_list.h"
 #include "exchange/core/dbf_file.h"
 #include "exchange/core/dbf_settings.h"
 #include "recfile/engine_status.h"
@@ -19,6 +19,8 @@
 #include "common/currency.h"
 #include "common/dates.h"
 #include "common/number_text.h"
+#include "common/page_header.h"
+#include "common/report_hooks.h"
 #include "common/document_services.h"
 
 namespace orb::partners {
@@ -310,6 +312,20 @@ std::string CountryListHeader(int order) {
   if (order == 3) return std::string(" KÓD  NÁZEV ZEMĚ                    "_kam);
   if (order == 4) return std::string(" NÁZEV ZEMĚ                      KÓD"_kam);
   return std::string(" KD  NÁZEV ZEMĚ                     "_kam);
+}
+
+int CountryListOrder(const recfile::TRecordFile* file) {
+  return file != nullptr && file->CurrentKey >= 1 && file->CurrentKey <= 4 ? file->CurrentKey : 1;
+}
+
+void PrintCountryHeader() {
+  common::PrintPageHeader("Země"_kam, "", "", 70);
+  common::WriteReportTitleLine(CountryListHeader(CountryListOrder(CountryFile().File)));
+}
+
+bool PrintCountryLine(recfile::TRecordFile* file, const uint8_t* record) {
+  common::WriteReportLine(CountryListRow(Rec(record), CountryListOrder(file)));
+  return true;
 }
 
 }  // namespace orb::partners

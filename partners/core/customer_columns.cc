@@ -1,4 +1,4 @@
-#include "partners/screens/customer_columns.h"
+#include "partners/core/customer_columns.h"
 
 #include <array>
 #include <cstring>
@@ -6,8 +6,8 @@
 #include "base/kamenicky.h"
 #include "codelists/core/code_list.h"
 #include "codelists/core/payment_forms.h"
-#include "print/screens/report_cond.h"
-#include "print/screens/report_gen.h"
+#include "print/core/report_cond.h"
+#include "print/core/report_gen.h"
 #include "recfile/key_encoders.h"
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"

@@ -1,4 +1,4 @@
-#include "print/screens/print_form.h"
+#include "print/core/print_form.h"
 
 #include <sys/stat.h>
 

@@ -1,12 +1,12 @@
-#include "partners/screens/supplier_columns.h"
+#include "partners/core/supplier_columns.h"
 
 #include <string_view>
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "codelists/core/code_list.h"
-#include "partners/screens/suppliers_dbf.h"
-#include "print/screens/report_cond.h"
+#include "partners/core/suppliers_dbf.h"
+#include "print/core/report_cond.h"
 #include "recfile/key_encoders.h"
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"

@@ -15,7 +15,6 @@
 #include "records/partners/countries.h"
 #include "records/partners/list_state.h"
 #include "recfile/record_file.h"
-#include "ui/entry/entry_screen.h"
 
 namespace orb::partners {
 
@@ -54,19 +53,13 @@ void ImportCountriesTxt(recfile::TRecordFile* file);
 // outside from..to.
 bool ImportCountryLine(std::string_view line, std::string_view from, std::string_view to);
 
+// The list's order: the file's current key (1..4), else 1.
+int CountryListOrder(const recfile::TRecordFile* file);
 std::string CountryListRow(const TCountryRecord& r, int order);
 std::string CountryListHeader(int order);
 // The list print: a page header "Země" for 70 columns and the heading of the
 // current order, then one line per country with its row text.
 void PrintCountryHeader();
 bool PrintCountryLine(recfile::TRecordFile* file, const uint8_t* record);
-
-// The list, its card and the entry-field checks.
-bool BrowseCountries(recfile::TRecordFile* file, bool selectMode);
-uint8_t EditCountryRecord(recfile::TRecordFile* file, bool separateWindow, bool existing);
-bool PickCountry(ui::TEntryField& field, uint8_t& code, std::string& message);
-bool PickCountryByNumber(ui::TEntryField& field, uint8_t& code, std::string& message);
-// Menu command 417: the currencies and the list open, the browse, both closed.
-void RunCountriesCommand();
 
 }  // namespace orb::partners

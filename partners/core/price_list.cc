@@ -1,4 +1,4 @@
-#include "partners/screens/price_list.h"
+#include "partners/core/price_list.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/screens/code_list_browse.h"
+#include "codelists/core/code_list.h"
 #include "ledger/core/accounting_documents_services.h"
 #include "codelists/core/normalisers.h"
 #include "exchange/core/dbf_exchange.h"

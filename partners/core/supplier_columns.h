@@ -7,7 +7,7 @@
 #include <string>
 
 #include "partners/core/suppliers.h"
-#include "print/screens/report_gen.h"
+#include "print/core/report_gen.h"
 #include "records/partners/supplier_columns.h"
 
 namespace orb::partners {

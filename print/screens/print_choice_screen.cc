@@ -1,4 +1,8 @@
-#include "print/screens/print_choice.h"
+// The print menu, the copies dialog and the entry points of a module's print
+// through the form chooser.
+#include "print/screens/print_choice_screen.h"
+
+#include <algorithm>
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
@@ -12,25 +16,6 @@
 namespace orb::print {
 
 namespace {
-
-TPrintChoiceState g_choice;
-uint8_t g_ownCopies = 1;
-uint8_t* g_copies = &g_ownCopies;
-
-struct TKindText {
-  std::string_view text, keyword;
-};
-constexpr TKindText kKinds[] = {
-    {"", ""},
-    {"", ""},
-    {"standardní tisk"_kam, "[_STD_TISK]"},
-    {"standardní tisk - vlastní FRM"_kam, "[_STU_TISK]"},
-    {"generátor sestav - hlavičky"_kam, "[_GSH_TISK]"},
-    {"generátor sestav  - řádky"_kam, "[_GSR_TISK]"},
-    {"tisk, generovaný programem"_kam, "[_PRG_TISK]"},
-    {"export do DBF souboru pro GS"_kam, "[_EXP_DBF]"},
-    {"export do DBF souboru"_kam, "[EXP_DBF]"},
-};
 
 bool DefaultConfirmPrint() {
   uint8_t copies = std::clamp<uint8_t>(PrintCopies(), 1, 99);
@@ -77,70 +62,20 @@ std::string WithExtension(std::string_view mask) {
 
 }  // namespace
 
-TPrintChoiceState& PrintChoice() { return g_choice; }
-uint8_t& PrintCopies() { return *g_copies; }
-void BindPrintCopies(uint8_t* copies) { g_copies = copies ? copies : &g_ownCopies; }
-
-THook<bool(TOutputKind, std::string_view)> ReportGeneratorHook{
-    [](TOutputKind kind, std::string_view form) {
-      WriteProgramLogLine(std::string("Generátor sestav ("_kam) + std::string(kKinds[kind].text) + ", " +
-                          std::string(form) +
-                          std::string(") - neprovedeno: tato část programu zatím není k dispozici"_kam));
-      WarningHook(std::string("Generátor sestav není v této verzi programu k dispozici."_kam));
-      return false;
-    },
-    TStandIn{"ReportGeneratorHook", "catalogues"}};
 THook<bool()> ConfirmPrintDialogHook{DefaultConfirmPrint};
 THook<int(std::string_view, const std::vector<std::string>&, const std::vector<std::string>&)> PrintMenuHook{
     DefaultPrintMenu};
 
 void ResetPrintChoice() {
-  g_choice = {};
-  g_ownCopies = 1;
-  g_copies = &g_ownCopies;
-  ReportGeneratorHook.Reset();
+  ResetPrintChoiceState();
   ConfirmPrintDialogHook.Reset();
   PrintMenuHook.Reset();
-}
-
-std::string_view OutputKindText(TOutputKind kind) { return kind <= okDbf ? kKinds[kind].text : std::string_view(); }
-std::string_view OutputKindKeyword(TOutputKind kind) {
-  return kind <= okDbf ? kKinds[kind].keyword : std::string_view();
-}
-
-void DescribeOutputKind(TOutputKind kind) {
-  if (kind < okStandard || kind > okDbf) return;
-  WarningHook(std::string("Přesměrování není povoleno~U tohoto formuláře nelze použít přepnutí výstupu na "_kam) +
-              std::string(kKinds[kind].text) + std::string(".~\x02Identifikátor :\x02\x01"_kam) +
-              std::string(kKinds[kind].keyword) + "\x02");
-}
-
-TOutputKind RouteChosenOutput(IPrintRoutes& routes) {
-  if (g_choice.ChosenFormName.empty()) return okForm;
-  const TOutputKind kind = CurrentPrintForm().kind;
-  bool served = true;
-  switch (kind) {
-    case okForm:
-    case okGroupForms: break;
-    case okStandard: served = routes.StandardPrint(false); break;
-    case okStandardOwn: served = routes.StandardPrint(true); break;
-    case okGenHeaders:
-    case okGenLines:
-      served = routes.ServesReportGenerator(kind);
-      if (served) ReportGeneratorHook(kind, g_choice.ChosenFormName);
-      break;
-    case okProgram: served = routes.ProgramReport(ProgramReportName()); break;
-    case okDbfForGs: served = routes.DbfExport(true); break;
-    case okDbf: served = routes.DbfExport(false); break;
-  }
-  if (!served) DescribeOutputKind(kind);
-  return kind;
 }
 
 bool ConfirmPrintDialog() { return ConfirmPrintDialogHook(); }
 
 int PrintOutputMenu() {
-  if (!g_choice.OfferPrintMenu) return 1;
+  if (!PrintChoice().OfferPrintMenu) return 1;
   std::vector<std::string> items, hints;
   std::vector<int> results;
   auto add = [&](std::string_view text, std::string_view hint, int result) {
@@ -150,7 +85,7 @@ int PrintOutputMenu() {
   };
   add(". Standardní"_kam, "Tisk podle nastaveného formuláře v instalaci programu"_kam, 0);
   add(". Volitelný"_kam, "Rozšířený tisk podle vybraného formuláře"_kam, 1);
-  if (g_choice.DbfExportMode)
+  if (PrintChoice().DbfExportMode)
     add(". Export do DBF souboru"_kam, "Export dat do DBF souboru pro tisk mimo program Orbanex"_kam, 3);
   add(". Žádný ················ <ESC>"_kam, "Tisk nebude proveden"_kam, 2);
   const int chosen = PrintMenuHook("Tisk", items, hints);
@@ -205,20 +140,20 @@ bool PickFormAndPrint(std::string_view mask, std::string& formName) { return Pic
 bool PickFormForBatch(std::string_view mask, std::string& formName) { return PickInMode(mask, formName, cmAction); }
 
 bool PrintFormFromSettings(std::string_view mask, const std::function<void(std::vector<TFormChooserItem>&)>& listProc) {
-  const bool saved = g_choice.AutoChooseSingleForm;
-  g_choice.AutoChooseSingleForm = false;
+  const bool saved = PrintChoice().AutoChooseSingleForm;
+  PrintChoice().AutoChooseSingleForm = false;
   TFormList forms;
   const bool chosen = FormChooser(WithExtension(mask), forms, false, cmCompute, listProc);
-  g_choice.AutoChooseSingleForm = saved;
+  PrintChoice().AutoChooseSingleForm = saved;
   return chosen;
 }
 
 bool PickScreenForm(std::string& mask) {
-  const bool saved = g_choice.AutoChooseSingleForm;
-  g_choice.AutoChooseSingleForm = false;
+  const bool saved = PrintChoice().AutoChooseSingleForm;
+  PrintChoice().AutoChooseSingleForm = false;
   TFormList forms;
   const bool chosen = FormChooser(mask, forms, false, cmSettings, {});
-  g_choice.AutoChooseSingleForm = saved;
+  PrintChoice().AutoChooseSingleForm = saved;
   if (chosen && !forms.empty()) {
     const size_t p = mask.find_last_of("\\/");
     mask = (p == std::string::npos ? std::string() : mask.substr(0, p + 1)) + forms.back().name;

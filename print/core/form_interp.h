@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "print/screens/print_form.h"
+#include "print/core/print_form.h"
 
 namespace orb::print {
 

@@ -1,5 +1,6 @@
-// The choice of print output: a module asks for a form through the form
-// chooser and routes by the chosen form's output kind - the interpreter
+// The choice of print output without its screens: a module asks for a form
+// through the form chooser (print/screens/print_choice_screen.h) and routes
+// by the chosen form's output kind - the interpreter
 // prints kinds 0 and 1, the module serves the others (its standard print,
 // the report generator, a built-in report, a DBF export) or tells the user
 // that it cannot (DescribeOutputKind).
@@ -10,8 +11,7 @@
 #include <string_view>
 
 #include "base/hooks.h"
-#include "print/screens/form_chooser.h"
-#include "print/screens/form_interp.h"
+#include "print/core/form_interp.h"
 
 namespace orb::print {
 
@@ -86,27 +86,8 @@ class IPrintRoutes {
 // or DescribeOutputKind. Returns the kind that was routed.
 TOutputKind RouteChosenOutput(IPrintRoutes& routes);
 
-// ---- Entry points ----
-bool MarkAndPrintRecords(bool hasSelection, std::string_view mask, std::string_view outputFile, IPrintModule& module,
-                         bool printItems);
-bool ChooseFormAndPrint(std::string_view mask, std::string_view outputFile, IPrintModule& module, bool view);
-void PrintDocumentsWithForm(bool hasSelection, std::string_view formFile, std::string_view outputFile,
-                            IPrintModule& module, bool printItems, int32_t record);
-bool PickFormAndPrint(std::string_view mask, std::string& formName);
-bool PickFormForBatch(std::string_view mask, std::string& formName);
-// Modes "výpočty" and "nastavení".
-bool PrintFormFromSettings(std::string_view mask, const std::function<void(std::vector<TFormChooserItem>&)>& listProc);
-bool PickScreenForm(std::string& mask);
-
-// The print menu "Tisk": 0 standard, 1 chosen form, 3 DBF export, 2 none.
-int PrintOutputMenu();
-// The copies question; true for "Tisk". Default: the dialog.
-extern THook<bool()> ConfirmPrintDialogHook;
-bool ConfirmPrintDialog();
-// The pull-down of the print menu (items, hints) -> index or -1 for Esc.
-extern THook<int(std::string_view title, const std::vector<std::string>& items, const std::vector<std::string>& hints)>
-    PrintMenuHook;
-
-void ResetPrintChoice();
+// The choice's state, the copies and the report generator's hook back to
+// their start.
+void ResetPrintChoiceState();
 
 }  // namespace orb::print

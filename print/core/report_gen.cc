@@ -1,4 +1,4 @@
-#include "print/screens/report_gen.h"
+#include "print/core/report_gen.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,9 +7,8 @@
 #include "base/kamenicky.h"
 #include "base/le.h"
 #include "base/program_hooks.h"
-#include "platform/keys.h"
-#include "print/screens/header_form.h"
-#include "print/screens/report_cond.h"
+#include "print/core/header_form.h"
+#include "print/core/report_cond.h"
 #include "print/core/report_files.h"
 #include "print/core/report_output.h"
 #include "print/core/viewer.h"
@@ -32,7 +31,7 @@ TReportJob& ReportJob() {
 }
 
 TReportGenHooks::TReportGenHooks()
-    : PrepareReportPrint([] { return print::PrepareReportPrint(); }),
+    : PrepareReportPrint([] { return ConditionsScreenHooks().Prepare(); }),
       ProgressOpen([](std::string_view title, std::string_view line2, std::string_view line3) {
         progress::Open(title);
         progress::SetLine2(line2);
@@ -84,7 +83,6 @@ void ResetReportGenerator() {
   s.CurrentSumLevel = 0;
   s.CurrentDefinition = TReportDefinition{};
   s.SavedDefinition = TReportDefinition{};
-  s.ConditionsScreen = nullptr;
   s.ConditionsRow = 0;
   s.lastRecord = false;
   s.Job = std::make_unique<TReportJob>();

@@ -8,15 +8,14 @@
 #include "base/kamenicky.h"
 #include "codelists/core/code_list.h"
 #include "codelists/core/normalisers.h"
-#include "partners/screens/price_list.h"
-#include "partners/screens/price_list_columns.h"
-#include "print/screens/report_cond.h"
-#include "print/screens/report_gen.h"
+#include "partners/core/price_list.h"
+#include "partners/core/price_list_columns.h"
+#include "print/core/report_cond.h"
+#include "print/core/report_gen.h"
 #include "recfile/key_encoders.h"
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"
 #include "common/number_text.h"
-#include "ui/kit/colors.h"
 
 namespace orb::partners {
 

@@ -13,11 +13,10 @@
 #include "base/hooks.h"
 #include "base/pstring.h"
 #include "base/real48.h"
-#include "codelists/screens/code_list_browse.h"
+#include "codelists/core/code_list.h"
 #include "records/partners/list_state.h"
 #include "recfile/record_file.h"
 #include "records/partners/price_list.h"
-#include "ui/entry/entry_screen.h"
 
 namespace orb::partners {
 
@@ -146,19 +145,6 @@ struct TPriceListVisibility {
   bool prices = true;
 };
 TPriceListVisibility PriceListFieldVisibility(const TPriceListRecord& r);
-
-// After the order (15), plot (16) or machine (17) field: the cost centre and
-// the performance of the code's record (a plot's first performance) copied
-// into the item; a missing record leaves them as they are.
-void TakeLinkedDimensions(TPriceListRecord& r, int field);
-
-bool BrowsePriceList(recfile::TRecordFile* file, bool selectMode);
-uint8_t EditPriceListRecord(recfile::TRecordFile* file, bool separateWindow, bool existing);
-// The check of an item-number field: the item read into the work record, or
-// the list offered to pick one.
-bool PickPriceListItem(ui::TEntryField& field, uint8_t& code, std::string& message);
-// Command 418: the wait boxes around the list.
-void RunPriceListCommand();
 
 // The report over the price list (the list's print).
 void RunPriceListReport(recfile::TRecordFile* file);

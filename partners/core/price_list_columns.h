@@ -7,7 +7,7 @@
 
 #include "base/pstring.h"
 #include "base/real48.h"
-#include "partners/screens/price_list.h"
+#include "partners/core/price_list.h"
 #include "recfile/record_file.h"
 
 namespace orb::partners {

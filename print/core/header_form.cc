@@ -1,4 +1,4 @@
-#include "print/screens/header_form.h"
+#include "print/core/header_form.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,9 +1,9 @@
-#include "partners/screens/suppliers_dbf.h"
+#include "partners/core/suppliers_dbf.h"
 
 #include <algorithm>
 
 #include "base/kamenicky.h"
-#include "codelists/screens/code_list_browse.h"
+#include "codelists/core/code_list.h"
 #include "exchange/core/dbf_exchange.h"
 #include "common/enum_names.h"
 #include "common/number_text.h"

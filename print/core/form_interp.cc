@@ -1,11 +1,11 @@
-#include "print/screens/form_interp.h"
+#include "print/core/form_interp.h"
 
 #include <memory>
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "platform/file.h"
-#include "print/screens/print_choice.h"
+#include "print/core/print_choice.h"
 #include "print/core/report_output.h"
 #include "print/core/variables_file.h"
 #include "print/core/viewer.h"

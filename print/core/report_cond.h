@@ -1,26 +1,56 @@
-// The print conditions of the report generator: the entry screen that the
-// condition columns build with the adders below (request 3), the range test
-// TextInRange (request 4), the preparation before the first pass, and the
-// two work files: the last values of a definition GS_<key>.T<station> and the
-// printed list of conditions GS_<station>.TMP.
+// The print conditions of the report generator: the adders below, with which
+// the condition columns describe their fields (request 3) for the conditions
+// screen (print/screens/report_cond_screen.h), the range test TextInRange
+// (request 4), and the names of the two work files: the last values of a
+// definition GS_<key>.T<station> and the printed list of conditions
+// GS_<station>.TMP.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "base/real48.h"
-
-namespace orb::ui {
-struct TEntryScreen;
-}
 
 namespace orb::print {
 
 // "A" when from <= value <= to by the Czech sort keys, else "N".
 std::string TextInRange(std::string_view from, std::string_view value, std::string_view to);
 
-// The conditions screen being built (made when the first adder runs).
-ui::TEntryScreen& ConditionsScreen();
+// A field the adders describe: a range (from, to) or a choice (from: a
+// bool), with its label and picture. The variables belong to the catalogue.
+enum TConditionKind : uint8_t {
+  ckChar,         // char
+  ckText,         // std::string, a plain picture
+  ckPictureText,  // std::string, a picture with fixed characters
+  ckDate,         // int32_t day number
+  ckTime,         // int32_t seconds
+  ckNumber,       // TReal48
+  ckByte,         // uint8_t
+  ckWord,         // uint16_t
+  ckLongInt,      // int32_t
+  ckChoice,       // bool
+};
+struct TConditionField {
+  TConditionKind kind = ckText;
+  std::string label;
+  void* from = nullptr;
+  void* to = nullptr;
+  std::string picture;
+};
+
+// The conditions screen, which the screens store when they are linked in
+// (print/screens/report_cond_screen.cc): a described field added to it (made
+// when the first adder runs), its disposal, and the conditions step before
+// the first pass (TReportGenHooks::PrepareReportPrint). Without the screens
+// no field is shown and the step cancels the print.
+struct TConditionsScreenHooks {
+  std::function<void(const TConditionField&)> Add{[](const TConditionField&) {}};
+  std::function<void()> Dispose{[] {}};
+  std::function<bool()> Prepare{[] { return false; }};
+};
+TConditionsScreenHooks& ConditionsScreenHooks();
+// Disposes of the conditions screen being built.
 void DisposeConditionsScreen();
 
 // The adders; the variables belong to the catalogue and must outlive the
@@ -51,17 +81,10 @@ std::string& StockItemPicture();
 // report-generator folder; the list file: temp folder + GS_ + station + .TMP.
 std::string ConditionValuesFileName();
 std::string ConditionsListFileName();
-void SaveConditionValues();
-void LoadConditionValues();
-void WriteConditionsList();
 // Copies the list into the report (its tags stay tags) and deletes it.
 void CopyConditionsListIntoReport();
 
 // The bottom-row preview of the content columns' headings.
 std::string ColumnHeadingsText(int screenWidth);
-
-// Header form, variables, heading preview, the marked-records question or
-// the conditions screen; false when nothing is to be printed.
-bool PrepareReportPrint();
 
 }  // namespace orb::print

@@ -1,0 +1,26 @@
+// The price list's screens: the list, its card, the item-number check, the
+// menu command and the copy of an order's, plot's or machine's dimensions
+// into an item.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "partners/core/price_list.h"
+#include "recfile/record_file.h"
+#include "ui/entry/entry_screen.h"
+
+namespace orb::partners {
+
+// After the order (15), plot (16) or machine (17) field: the cost centre and
+// the performance of the code's record (a plot's first performance) copied
+// into the item; a missing record leaves them as they are.
+void TakeLinkedDimensions(TPriceListRecord& r, int field);
+bool BrowsePriceList(recfile::TRecordFile* file, bool selectMode);
+uint8_t EditPriceListRecord(recfile::TRecordFile* file, bool separateWindow, bool existing);
+// The check of an item-number field: the item read into the work record, or
+// the list offered to pick one.
+bool PickPriceListItem(ui::TEntryField& field, uint8_t& code, std::string& message);
+// Command 418: the wait boxes around the list.
+void RunPriceListCommand();
+
+}  // namespace orb::partners
