@@ -10,7 +10,6 @@
 #include "closing/screens/period_closing.h"
 #include "closing/screens/year_end.h"
 #include "ledger/core/link_files.h"
-#include "ledger/screens/period_table_choice.h"
 #include "records/ledger/link_record.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
@@ -29,12 +28,6 @@ constexpr uint8_t kAccountCardOrder = 22;
 const std::string& Current() { return common::PeriodSettings.ucetniObdobi; }
 
 bool PeriodLinkDataExists() { return shell::FileExists(shell::GetPeriodLinkFileDataName()); }
-
-// The months of the fiscal year through the month choice of the period
-// dialogs: each entry is its month there, entries without data locked.
-bool ChooseTablePeriods(ledger::TPeriodTable& table, const TPeriodDataFlags& data) {
-  return ledger::ChooseTablePeriods(table, &data);
-}
 
 // One merge: the run flags cleared, the target made anew (held in a write
 // section when the register asks for exclusive processing) and, at the
@@ -93,9 +86,8 @@ void ShowMergeTimes(std::string_view title, uint32_t start) {
 
 }  // namespace
 
-THook<bool(ledger::TPeriodTable&, const TPeriodDataFlags&)> SelectMergePeriodsHook(ChooseTablePeriods,
-                                                                                   TStandIn{"SelectMergePeriodsHook",
-                                                                                            "ui"});
+THook<bool(ledger::TPeriodTable&, const TPeriodDataFlags&)> SelectMergePeriodsHook(
+    [](ledger::TPeriodTable&, const TPeriodDataFlags&) { return false; });
 
 void CopyLinkFile(recfile::TRecordFile* source, recfile::TRecordFile* target) {
   if (MonthlyRun().ProcessingInterrupted || source == nullptr || target == nullptr) return;

@@ -16,7 +16,8 @@ namespace orb::closing {
 using TPeriodDataFlags = std::array<bool, ledger::kFiscalYearPeriods>;
 
 // The period-selection dialog over the table: only entries with data can
-// be selected; false when nothing was selected or on Escape.
+// be selected; false when nothing was selected or on Escape. The screens
+// store it; without them nothing is selected.
 extern THook<bool(ledger::TPeriodTable& table, const TPeriodDataFlags& data)> SelectMergePeriodsHook;
 
 // Appends every live record of the source to the target under the current

@@ -1,14 +1,27 @@
+#include "base/stand_ins.h"
 #include "closing/screens/closing_marks.h"
 #include "closing/screens/merged_link_files.h"
 #include "closing/screens/monthly_processing.h"
 #include "closing/screens/period_closing.h"
 #include "closing/screens/year_end.h"
 #include "records/shell/install_record.h"
+#include "ledger/screens/period_table_choice.h"
 #include "shell/main/dispatcher.h"
 #include "common/period_checks.h"
 #include "ui/entry/period_checks.h"
 
 namespace orb::closing {
+namespace {
+
+// The months of the fiscal year through the month choice of the period
+// dialogs: each entry is its month there, entries without data locked. It
+// stands in for a period-selection dialog of its own.
+bool ChooseMergePeriods(ledger::TPeriodTable& table, const TPeriodDataFlags& data) {
+  return ledger::ChooseTablePeriods(table, &data);
+}
+const TStandInNote kSelectMergePeriodsStandIn{TStandIn{"SelectMergePeriodsHook", "ui"}};
+
+}  // namespace
 
 void InitClosingUnit() {
   TMonthlyProcessingHooks& run = MonthlyProcessingHooks;
@@ -21,6 +34,7 @@ void InitClosingUnit() {
   checks.AccountingClosingMarkerName.Set(AccountingClosingMarkerName);
   checks.InsOznacVetyUcetUza.Set([] { return shell::InstallationRecord().InsOznacVetyUcetUza != 0; });
   // The periods of the closing marks and of the multi-year statements.
+  SelectMergePeriodsHook.Set(ChooseMergePeriods);
   ClosingMarkHooks.AskRange.Set(
       [](std::string_view title, common::TPeriodRange& range) { return ui::EditPeriodRange(title, range, 0); });
 
