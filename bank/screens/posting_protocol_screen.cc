@@ -9,6 +9,7 @@
 #include "base/stand_ins.h"
 #include "print/core/form_interp.h"
 #include "print/core/print_choice.h"
+#include "print/screens/print_choice_screen.h"
 #include "recfile/marks.h"
 #include "recfile/record_ops.h"
 #include "records/shell/folders.h"

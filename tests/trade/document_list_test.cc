@@ -17,7 +17,7 @@
 #include "platform/keys.h"
 #include "recfile/record_ops.h"
 #include "records/shell/folders.h"
-#include "trade/screens/document_list.h"
+#include "trade/screens/document_list_screen.h"
 #include "trade/core/stock_services.h"
 #include "trade_fixture.h"
 #include "common/amount_pictures.h"

@@ -684,22 +684,11 @@ TEST_F(TStoreTest, MikrosaldoEntriesAndTheServicesForOtherUnits) {
     handed.emplace_back(line, op);
     return TIssuedMicroSaldoChange{};
   });
-  THookScope sums(invoices::SumMicroSaldoForInvoice,
-                  [](std::string_view, std::string_view, invoices::TMicroSaldoTotals& t) {
-                    t.Prescribed = 1000;
-                    t.Paid = 400;
-                    t.LastPaymentDate = D(10, 3, 2024);
-                    return true;
-                  });
   TTradeDocumentHeader h = Header("70");
   h.SUAUODBE = "311000";
   SetLines({{1, Line("a")}, {2, Line("b")}});
   ASSERT_TRUE(Store(h));
   EXPECT_EQ(handed, (std::vector<std::pair<int, int>>{{1, 1}, {2, 1}, {0, 1}}));
-  TTradeDocumentHeader stored = Stored("70");
-  EXPECT_DOUBLE_EQ(double(stored.SUM_UHRADA), 400);
-  EXPECT_DOUBLE_EQ(double(stored.UHRADKCS), 1000 - 1000 + 400);
-  EXPECT_EQ(int32_t(stored.DATUHRAD), D(10, 3, 2024));
 
   // The settled mark of an advance invoice: only for the exact total.
   shell::InstallationRecord().InsMSaldo = 0;

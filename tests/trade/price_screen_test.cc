@@ -8,7 +8,7 @@
 #include "base/program_hooks.h"
 #include "codelists/dimension_lists_fixture.h"
 #include "platform/keys.h"
-#include "trade/screens/invoice_offset.h"
+#include "trade/screens/invoice_offset_screen.h"
 #include "trade/screens/price_screen.h"
 #include "trade_fixture.h"
 

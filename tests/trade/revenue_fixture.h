@@ -24,7 +24,9 @@
 #include "print/core/viewer.h"
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"
+#include "recfile/rebuild.h"
 #include "trade/screens/revenue_posting_documents.h"
+#include "trade/screens/revenue_posting_documents_screen.h"
 #include "common/number_text.h"
 #include "trade_fixture.h"
 #include "common/amount_pictures.h"
@@ -77,17 +79,16 @@ class TRevenueTest : public TTradeTest {
     }
   }
   // "Tisk dokladu" from its dialog ("Tisk" chosen) over the current pair:
-  // the report TRZBY_OF as the viewer shows it (Esc leaves the viewer).
+  // the report TRZBY_OF as it is handed to the viewer.
   std::string PrintRevenueDocuments() {
     std::string report;
     const std::string file = shell::GetListFolder() + shell::GetFileName(13);
-    print::ViewerHooks().ViewerKey.Set([&] {
+    THookScope<void(std::string_view)> view(recfile::ViewReportHook, [&](std::string_view name) {
+      EXPECT_EQ(name, file);
       report = ReadFile(file);
-      return uint16_t(platform::kKeyEsc);
     });
     Keys().Key(platform::kKeyEnter);
     PrintIssuedInvoiceDocuments(CurrentTradeFiles().Header, CurrentTradeFiles().Lines);
-    print::ViewerHooks().ViewerKey.Reset();
     return report;
   }
   TTradeDocumentHeader Stored(std::string_view number) {

@@ -17,6 +17,7 @@
 #include "trade/screens/document_store.h"
 #include "trade/screens/revenue_posting_screen.h"
 #include "trade/screens/revenue_posting_documents.h"
+#include "trade/screens/unposted_selection.h"
 #include "common/dates.h"
 #include "ui/entry/entry_loop.h"
 

@@ -23,7 +23,6 @@
 #include "recfile/record_ops.h"
 #include "records/shell/global_settings.h"
 #include "records/shell/install_record.h"
-#include "shell/main/dispatcher.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
 #include "trade/screens/document_files.h"
@@ -633,18 +632,6 @@ bool ExportDocumentsWithMasterDataDbf(uint8_t moduleCode) {
     if (ok) ok = exchange::WriteUserRecordDbf(folder, exchange::kUserDbfName, true, codePage);
   }
   return ok;
-}
-
-void InitTradeDocumentExchange() {
-  const auto kindOf = [](const shell::TCommandCall& call) {
-    return uint8_t(call.args.empty() ? 0 : call.args.front() - '0');
-  };
-  shell::RegisterModuleEntry("ExportDocumentsDbf", [kindOf](const shell::TCommandCall& call) {
-    ExportDocumentsDbf(CurrentTradeFiles().Header, CurrentTradeFiles().Lines, kindOf(call));
-  });
-  shell::RegisterModuleEntry("ImportDocumentsDbf", [kindOf](const shell::TCommandCall& call) {
-    ImportDocumentsDbf(CurrentTradeFiles().Header, CurrentTradeFiles().Lines, kindOf(call));
-  });
 }
 
 // The program-wide switch of the statement-data exports is kept here for the trade documents' own

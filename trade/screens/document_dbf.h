@@ -86,8 +86,4 @@ struct TDocumentExchangeStockHooks {
 TDocumentExchangeStockHooks& DocumentExchangeStockHooks();
 void ResetDocumentExchangeStockHooks();
 
-// Registers the dispatcher's entries of the exchange: ExportDocumentsDbf
-// and ImportDocumentsDbf (argument: the kind) over the open "TD" pair.
-void InitTradeDocumentExchange();
-
 }  // namespace orb::trade

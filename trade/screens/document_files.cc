@@ -7,26 +7,18 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "base/progress.h"
 #include "codelists/core/text_lines.h"
-#include "invoices/core/document_currency.h"
 #include "invoices/core/document_line.h"
-#include "invoices/core/document_reversal.h"
 #include "platform/file.h"
-#include "receivables/screens/receivables_overview.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "shell/main/command_files.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
-#include "trade/screens/bank_invoice_services.h"
 #include "trade/screens/document_header.h"
-#include "trade/screens/document_list.h"
 #include "trade/screens/document_store.h"
-#include "trade/screens/issued_closing_source.h"
-#include "trade/screens/issued_micro_saldo.h"
 #include "trade/screens/record_helpers.h"
-#include "ui/entry/progress.h"
 
 namespace orb::trade {
 
@@ -52,7 +44,7 @@ void MarkHook(bool marked) {
   TTradeDocumentHeader h{};
   if (recfile::ReadRecordAt(f, HeaderBytes(h), f->CurrentRecord)) AddToSelectionTotals(h, marked);
   recfile::ResetEngineStatus();
-  DrawTradeDocumentFrameInfo(f);
+  TradeDocumentFrameHook(f);
 }
 
 std::string Trimmed(std::string_view text) {
@@ -62,6 +54,8 @@ std::string Trimmed(std::string_view text) {
 }
 
 }  // namespace
+
+THook<void(recfile::TRecordFile* header)> TradeDocumentFrameHook{[](recfile::TRecordFile*) {}};
 
 std::string TextLineFileName(std::string_view headerName) {
   std::string t(headerName);
@@ -211,41 +205,6 @@ void ConvertTradeDocumentTextFile(recfile::TRecordFile* header) {
   }
   recfile::ResetEngineStatus();
   progress::Close();
-}
-
-void InitTradeDocuments() {
-  TradeDocumentHelpersInit();
-  TradeDocumentStoreInit();
-  InitBankInvoiceServices();
-  InstallIssuedInvoiceMicroSaldo();
-  InstallIssuedClosingSource();
-  shell::RegisterFileSet(
-      "TD",
-      [](const shell::TFileSetRef& ref) {
-        OpenIssuedInvoiceFiles(ref.nameA, ref.nameB);
-        return true;
-      },
-      [](const shell::TFileSetRef&) { CloseIssuedInvoiceFiles(); });
-  // The issued invoices of the receivables and payables overview, slot by
-  // slot in the open current pair.
-  receivables::TOverviewSources& overview = receivables::OverviewSources();
-  overview.issuedInvoiceSlots.Set([] { return recfile::FileSizeInRecords(CurrentTradeFiles().Header); });
-  overview.issuedInvoices.Set([](const std::function<bool(const receivables::TOverviewInvoice*)>& visit) {
-    recfile::TRecordFile* file = CurrentTradeFiles().Header;
-    if (file == nullptr) return true;
-    const int32_t slots = recfile::FileSizeInRecords(file);
-    TTradeDocumentHeader h{};
-    for (int32_t n = 1; n < slots; ++n) {
-      if (!recfile::ReadRecordAt(file, reinterpret_cast<uint8_t*>(&h), n)) {
-        recfile::ResetEngineStatus();
-        if (!visit(nullptr)) return false;
-        continue;
-      }
-      const receivables::TOverviewInvoice invoice{h.OBDOBI.str(), InvoiceRemainingAmount(h), InvoiceOverdueDays(h)};
-      if (!visit(&invoice)) return false;
-    }
-    return true;
-  });
 }
 
 }  // namespace orb::trade

@@ -1,11 +1,11 @@
 // The file pairs of the trade documents: the header file of a kind with
 // its line file and the attached text-line file, the current pair every
-// document routine works on and the second pair read beside it, and the
-// "TD" file sets of the dispatcher's trade-document commands.
+// document routine works on and the second pair read beside it.
 #pragma once
 #include <string>
 #include <string_view>
 
+#include "base/hooks.h"
 #include "recfile/record_file.h"
 
 namespace orb::trade {
@@ -31,6 +31,11 @@ enum : uint8_t {
   kFileDodlistH = 83,
   kFileDodlistR = 84,
 };
+
+// After a document of the header file was marked or unmarked and the
+// selection totals follow it: the list redraws its frame (stored by the
+// list screen; nothing without a list).
+extern THook<void(recfile::TRecordFile* header)> TradeDocumentFrameHook;
 
 // The attached text-line file of a header file: its name with the last
 // character replaced by "T".
@@ -60,9 +65,5 @@ void SwapTradeDocumentFilePairs();
 // Takes the free text of older documents over from their own text files
 // into the attached text-line file.
 void ConvertTradeDocumentTextFile(recfile::TRecordFile* header);
-
-// Start-up of the trade documents: the helpers, the hooks of the invoice
-// records and the "TD" file sets.
-void InitTradeDocuments();
 
 }  // namespace orb::trade

@@ -1,11 +1,9 @@
 #include "trade/screens/document_list.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "platform/console.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "trade/screens/document_files.h"
@@ -13,21 +11,15 @@
 #include "trade/core/stock_services.h"
 #include "common/amount_pictures.h"
 #include "common/periods.h"
-#include "ui/kit/kit_menu.h"
-#include "ui/lists/browser_rows.h"
 
 namespace orb::trade {
 
 namespace {
 
 constexpr int kTitleLength = 60;
-constexpr int kMenuWidth = 32;
-constexpr int kMenuHeight = 18;
 constexpr int kPeriodKey = 8;
 
 std::string S(std::string_view text) { return std::string(text); }
-
-bool UnpaidOnlyKey(int key) { return key == 11 || key == 13; }
 
 std::string PadLeft(std::string text, size_t width) {
   if (text.size() < width) text.insert(0, width - text.size(), ' ');
@@ -52,20 +44,15 @@ TOpenItemTexts OpenItemTexts(TTradeDocumentKind kind) {
 
 }  // namespace
 
+bool UnpaidOnlyTradeDocumentKey(int key) { return key == 11 || key == 13; }
+
 std::string TradeDocumentFrameTitle(const TTradeSelectionTotals& totals, int currentKey, uint8_t moduleCode) {
-  if (UnpaidOnlyKey(currentKey) && totals.Count == 0) return std::string("<<<  Výpis neuhrazených faktur  >>>"_kam);
+  if (UnpaidOnlyTradeDocumentKey(currentKey) && totals.Count == 0)
+    return std::string("<<<  Výpis neuhrazených faktur  >>>"_kam);
   std::string title = std::string(" Výběr : "_kam) + PadLeft(std::to_string(totals.Count), 4);
   if (moduleCode == 4) title += " " + PadLeft(std::to_string(totals.Bytes), 8) + " Byte ";
   else title += " / " + common::FormatAmountForPrint(totals.Sum) + std::string(" Kč "_kam);
   return title.substr(0, kTitleLength);
-}
-
-void DrawTradeDocumentFrameInfo(recfile::TRecordFile* header) {
-  if (header == nullptr) return;
-  const TTradeSelectionTotals& totals = TradeSelectionTotals();
-  const int key = header->CurrentKey;
-  ui::DrawBrowseFrameInfo(header, TradeDocumentFrameTitle(totals, key, CurrentTradeModuleCode()),
-                          totals.Count != 0 || UnpaidOnlyKey(key));
 }
 
 std::vector<TSortOrderItem> TradeDocumentSortItems(TTradeDocumentKind kind) {
@@ -97,30 +84,6 @@ std::vector<TSortOrderItem> TradeDocumentSortItems(TTradeDocumentKind kind) {
       {S("K. Druh pohybu + ") + caption, 16},
       {S("L. Potomek (nenulový) + "_kam) + caption, 22},
   };
-}
-
-void ChooseTradeDocumentSortOrder(recfile::TRecordFile* header, const TTradeDocumentHeader& current) {
-  if (header == nullptr) return;
-  const std::vector<TSortOrderItem> items = TradeDocumentSortItems(CurrentDocumentKind());
-  // Centred on the screen; a list of more items than the 16 inner rows
-  // grows downwards as far as the screen allows.
-  const int height = std::max(kMenuHeight, int(items.size()) + 2);
-  const int left = std::max(1, (platform::ScreenColumns() - kMenuWidth) / 2 + 1);
-  const int top = std::max(1, (platform::ScreenRows() - height) / 2 + 1);
-  ui::TMenu m;
-  ui::InitMenu(m, left, top, false, true);
-  m.root.title = std::string(" Třídění "_kam);
-  m.root.width = kMenuWidth - 2;
-  m.colors = ui::ColorSets().MenuColors;
-  const std::string hint = std::string("Vyberte kritérium pro třídění faktur, potvrzení klávesou ENTER"_kam);
-  for (size_t i = 0; i < items.size(); ++i)
-    ui::AddMenuItem(m, items[i].Text, int(i + 1), 1, uint32_t(items[i].Key), hint);
-  ui::SetMenuPosition(m, header->CurrentKey);
-  uint8_t exitCommand = 0;
-  const uint32_t chosen = ui::RunMenu(m, exitCommand);
-  if (chosen == 0) return;
-  header->CurrentKey = uint16_t(chosen);
-  TradeDocumentHeaderKey(header->CurrentKeyText, HeaderBytes(current), int(chosen));
 }
 
 void CheckSuspiciousPeriod() {

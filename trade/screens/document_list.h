@@ -1,12 +1,12 @@
-// What a trade-document list adds to the browser: the frame title of the
-// selection totals, the sort-order menu and the check of the current
-// accounting period against the periods of the documents.
+// What a trade-document list computes beside the browser: the frame title
+// of the selection totals, the items of the sort-order menu and the check of
+// the current accounting period against the periods of the documents. The
+// frame and the menu themselves are trade/screens/document_list_screen.h.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "recfile/record_file.h"
 #include "trade/screens/document_header.h"
 
 namespace orb::trade {
@@ -16,9 +16,8 @@ namespace orb::trade {
 // totals (bytes for module code 4, the sum otherwise), at most 60
 // characters.
 std::string TradeDocumentFrameTitle(const TTradeSelectionTotals& totals, int currentKey, uint8_t moduleCode);
-// Redraws the frame of the list over the header file: the title is shown
-// while something is marked or an unpaid-only key is current.
-void DrawTradeDocumentFrameInfo(recfile::TRecordFile* header);
+// Keys 11 and 13 list only the unpaid documents.
+bool UnpaidOnlyTradeDocumentKey(int key);
 
 struct TSortOrderItem {
   std::string Text;
@@ -26,10 +25,6 @@ struct TSortOrderItem {
 };
 // The items of the sort-order menu of a list of that kind, in menu order.
 std::vector<TSortOrderItem> TradeDocumentSortItems(TTradeDocumentKind kind);
-// The sort-order menu of the list over the header file, for the current
-// header image: Enter makes the chosen key current and builds it from the
-// image as the list's position key; Esc changes nothing.
-void ChooseTradeDocumentSortOrder(recfile::TRecordFile* header, const TTradeDocumentHeader& current);
 
 // Offers to move the current accounting period forward to the latest period
 // that holds a document of the current header file.

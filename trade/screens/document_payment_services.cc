@@ -1,7 +1,6 @@
 #include "trade/screens/document_payment_services.h"
 
 #include "bank/screens/payment_matching_screen.h"
-#include "invoices/core/received_invoice.h"
 #include "invoices/core/received_invoice_payment.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"

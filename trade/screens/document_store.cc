@@ -7,7 +7,7 @@
 #include "base/program_hooks.h"
 #include "codelists/core/text_lines.h"
 #include "invoices/core/document_reversal.h"
-#include "invoices/core/received_invoice_payment.h"
+#include "ledger/core/micro_saldo.h"
 #include "print/core/report_output.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
@@ -636,11 +636,14 @@ bool GetIssuedInvoiceBalance(std::string_view invoiceNumber, std::string_view ac
   int32_t record = 0;
   if (!FindByAccountKey(invoiceNumber, account, old, record)) return false;
   TTradeDocumentHeader h = old;
-  invoices::TMicroSaldoTotals totals;
-  if (invoices::SumMicroSaldoForInvoice(h.CISLOFA.view(), h.SUAUODBE.view(), totals)) {
-    h.SUMPREDPIS = totals.Prescribed;
-    h.SUM_UHRADA = totals.Paid;
-    h.DATUHRAD = totals.LastPaymentDate;
+  // An issued invoice is prescribed on the debit side of its entries and
+  // paid on the credit side (side 0 of the mikrosaldo's sums).
+  if (ledger::IsMicroSaldoOpen()) {
+    const ledger::TMicroSaldoSums sums =
+        ledger::SumMicroSaldoForInvoice(0, h.CISLOFA.view(), h.SUAUODBE.view(), ledger::MicroSaldo().File, 1);
+    h.SUMPREDPIS = sums.Debit;
+    h.SUM_UHRADA = sums.Credit;
+    h.DATUHRAD = sums.LastDate;
   }
   h.UHRADKCS = InvoiceBalanceAfterPayments(h);
   NormalizeTradeDocumentHeader(h);

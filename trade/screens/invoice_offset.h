@@ -1,13 +1,13 @@
 // The offset of an issued invoice against another one of the same customer:
-// the customer's invoices offered by IČ, the chosen one turned into an
-// offset line of the open document (minus one times its remaining amount,
-// without VAT); and the list of the customer's unpaid invoices that the
-// header screen of the trade documents shows.
+// the customer's invoices by IČ and their rows, the chosen one turned into
+// an offset line of the open document (minus one times its remaining amount,
+// without VAT). The offer and the list of the customer's unpaid invoices
+// that the header screen shows are trade/screens/invoice_offset_screen.h.
 #pragma once
 #include <string>
 #include <vector>
 
-#include "invoices/core/invoice_arithmetic.h"
+#include "records/invoices/document_line.h"
 #include "trade/screens/document_header.h"
 
 namespace orb::trade {
@@ -21,12 +21,5 @@ void MakeInvoiceOffsetLine(invoices::TDocumentLine& line, const TTradeDocumentHe
 std::vector<TTradeDocumentHeader> InvoicesOfIco(std::string_view ico, bool unpaidOnly);
 std::string OffsetInvoiceRow(const TTradeDocumentHeader& h);
 std::string UnpaidInvoiceRow(const TTradeDocumentHeader& h);
-
-// The offer over the document's IČ; a chosen invoice makes the line `line`
-// (1..99) of the document its offset line and gives its number. False when
-// nothing was chosen.
-bool PickInvoiceForOffset(invoices::TOpenTradeDocument& doc, int line, std::string& invoiceNumber);
-// The unpaid invoices of the document's IČ, for looking only.
-void ShowUnpaidInvoicesByIco(const invoices::TOpenTradeDocument& doc, int rows);
 
 }  // namespace orb::trade

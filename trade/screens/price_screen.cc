@@ -15,21 +15,18 @@
 #include "codelists/screens/orders.h"
 #include "codelists/screens/plots.h"
 #include "invoices/screens/zero_vat_screen.h"
-#include "platform/console.h"
 #include "platform/keys.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "records/shell/install_record.h"
 #include "trade/screens/document_header.h"
-#include "trade/screens/invoice_offset.h"
+#include "trade/screens/invoice_offset_screen.h"
 #include "trade/screens/revenue_posting_checks.h"
 #include "trade/screens/record_helpers.h"
 #include "common/number_text.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
-#include "ui/kit/colors.h"
-#include "ui/kit/kit_window.h"
 
 namespace orb::trade {
 

@@ -1,7 +1,8 @@
 // The revenue posting of issued invoices: the save that checks the posting,
 // sets the posted mark and stores the invoice through the trade-document
-// store, and the selection of unposted invoices. The form that edits the
-// posting is trade/screens/revenue_posting_screen.h. The ledger entries are
+// store. The form that edits the posting is
+// trade/screens/revenue_posting_screen.h, the selection of unposted invoices
+// in a list trade/screens/unposted_selection.h. The ledger entries are
 // made later by the monthly transfer, which takes only posted invoices.
 #pragma once
 #include <cstdint>
@@ -22,9 +23,5 @@ bool SaveIssuedInvoicePosting(invoices::TOpenTradeDocument& doc, bool existing, 
 // posted mark and its date, the accounting document number from characters
 // 5 to 10 of the invoice number unless RozdilneCislovaniFF.
 void PrepareIssuedInvoiceForStore(TTradeDocumentHeader& h, bool existing);
-
-// Marks in the header file's selection every invoice without the posted
-// mark; the count marked.
-int32_t SelectUnpostedIssuedInvoices(recfile::TRecordFile* header);
 
 }  // namespace orb::trade

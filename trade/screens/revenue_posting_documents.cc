@@ -13,10 +13,10 @@
 #include "invoices/screens/received_posting_documents.h"
 #include "invoices/core/vat_settings.h"
 #include "print/core/report_output.h"
-#include "print/core/viewer.h"
 #include "recfile/engine_status.h"
 #include "recfile/marks.h"
 #include "recfile/open_close.h"
+#include "recfile/rebuild.h"
 #include "recfile/record_ops.h"
 #include "records/shell/install_record.h"
 #include "records/shell/file_names.h"
@@ -175,11 +175,6 @@ std::vector<std::string> RevenuePostingDocumentLines(invoices::TOpenTradeDocumen
   return out;
 }
 
-bool AskRevenueDocumentConditions() {
-  return invoices::BuildPostingDocumentsDialog(invoices::RevenueDocumentConditions(),
-                                               recfile::SelectedRecordCount(recfile::SelectionState.Selection) > 0);
-}
-
 namespace {
 
 struct TRevenueRun {
@@ -207,8 +202,8 @@ void RevenuePageHeader() { common::PrintPageHeaderWide(std::string("TRŽBY A OST
 
 }  // namespace
 
-void PrintIssuedInvoiceDocuments(recfile::TRecordFile* header, recfile::TRecordFile* lines) {
-  if (header == nullptr || !AskRevenueDocumentConditions()) return;
+void WriteIssuedInvoiceDocuments(recfile::TRecordFile* header, recfile::TRecordFile* lines) {
+  if (header == nullptr) return;
   const invoices::TPostingDocumentConditions& c = invoices::RevenueDocumentConditions();
   const invoices::TPostingDateRange& d = invoices::PostingDocumentDates();
   gRun = TRevenueRun{};
@@ -255,7 +250,7 @@ void PrintIssuedInvoiceDocuments(recfile::TRecordFile* header, recfile::TRecordF
   }
   print::SetCondenseCode(false);
   print::CloseReportOutput();
-  print::ViewReport(name);
+  recfile::ViewReportHook(name);
 }
 
 }  // namespace orb::trade

@@ -4,7 +4,7 @@
 // rates and the rounding credited) as one summary list or as separate
 // one-page documents, written to the list file TRZBY_OF. The conditions
 // come from the dialog "Doklady" shared with the cost documents of
-// received invoices.
+// received invoices (trade/screens/revenue_posting_documents_screen.h).
 #pragma once
 #include <string>
 #include <vector>
@@ -30,10 +30,10 @@ std::vector<std::string> RevenueVatAndRoundingLines(invoices::TOpenTradeDocument
 std::vector<std::string> RevenueSummaryLines(invoices::TOpenTradeDocument& doc);
 std::vector<std::string> RevenuePostingDocumentLines(invoices::TOpenTradeDocument& doc);
 
-// The dialog "Doklady" on the revenue conditions; true to print.
-bool AskRevenueDocumentConditions();
-// The dialog and the print over the header and line files of the issued
-// invoices; the report is shown in the viewer afterwards.
-void PrintIssuedInvoiceDocuments(recfile::TRecordFile* header, recfile::TRecordFile* lines);
+// The print over the header and line files of the issued invoices on the
+// revenue conditions as the dialog left them: the marked invoices, or else
+// those within the conditions' document numbers and dates; the report is
+// shown in the viewer afterwards.
+void WriteIssuedInvoiceDocuments(recfile::TRecordFile* header, recfile::TRecordFile* lines);
 
 }  // namespace orb::trade

@@ -22,7 +22,6 @@
 #include "invoices/core/document_currency.h"
 #include "invoices/core/received_supplies.h"
 #include "invoices/core/vat_settings.h"
-#include "platform/console.h"
 #include "platform/keys.h"
 #include "recfile/engine_status.h"
 #include "recfile/error_report.h"
@@ -47,7 +46,6 @@
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
 #include "base/progress.h"
-#include "ui/kit/colors.h"
 #include "common/record_access.h"
 #include "common/table_passes.h"
 
@@ -68,53 +66,9 @@ const shell::TInstallationRecord& Ir() { return shell::InstallationRecord(); }
 TTradeDocumentHeader& H(TRevenuePostingForm& f) { return HeaderOf(f.Doc.Header); }
 recfile::TRecordFile* HeaderFile() { return CurrentTradeFiles().Header; }
 
-// The line codes in screen order and their fields.
-constexpr int kCodeWidths[9] = {5, 4, 4, 5, 4, 15, 2, 1, 6};
-TStr<15>* StockField(TDocumentLine& l) { return &l.SKLPOLOZ; }
-std::string CodeOf(const TDocumentLine& l, int c) {
-  switch (c) {
-    case rpPlot: return l.POZSTAJ.str();
-    case rpOrder: return l.ZAKAZKA.str();
-    case rpMachine: return l.STROJ.str();
-    case rpCentre: return l.ZAVSTRED.str();
-    case rpPerformance: return l.VYKON.str();
-    case rpStockItem: return l.SKLPOLOZ.str();
-    case rpQuality: return l.JAKOST.str();
-    case rpRoute: return l.ODBCESTA.str();
-    default: return l.SUAU.str();
-  }
-}
-void SetCode(TDocumentLine& l, int c, std::string_view v) {
-  const std::string t = codelists::Cut(v, size_t(kCodeWidths[c]));
-  switch (c) {
-    case rpPlot: l.POZSTAJ = t; break;
-    case rpOrder: l.ZAKAZKA = t; break;
-    case rpMachine: l.STROJ = t; break;
-    case rpCentre: l.ZAVSTRED = t; break;
-    case rpPerformance: l.VYKON = t; break;
-    case rpStockItem: *StockField(l) = t; break;
-    case rpQuality: l.JAKOST = t; break;
-    case rpRoute: l.ODBCESTA = t; break;
-    default: l.SUAU = Blank(t) ? common::TrimText(t) : codelists::NormalizeAccount(common::TrimText(t)); break;
-  }
-}
 // The code-list level of a dimension column (plot 7, order 5, machine 6,
 // cost centre 3, performance 4) and whether it is kept.
 constexpr int kLevelOfColumn[5] = {7, 5, 6, 3, 4};
-bool ColumnKept(int column) {
-  const shell::TInstallationRecord& ir = Ir();
-  switch (column) {
-    case rpPlot: return ir.PovinyPozem != 0;
-    case rpOrder: return ir.PovinyZakaz != 0;
-    case rpMachine: return ir.PovinyStroj != 0;
-    case rpCentre: return ir.PovinyStred != 0;
-    case rpPerformance: return ir.PovinyVykon != 0;
-    case rpQuality: return ir.PovinyJaTri != 0;
-    case rpRoute: return ir.PovinyOdCes != 0;
-    default: return true;
-  }
-}
-
 std::string LineHint(int column) {
   switch (column) {
     case rpStockItem: return std::string("Skladová položka - technologie"_kam);
@@ -179,8 +133,6 @@ void DrawAll(TRevenuePostingForm& f) {
   ui::DrawEntryScreen(f.Lines);
   DrawTexts(f);
 }
-
-void RightAlignText(std::string& t, int width) { t = common::RightAlignNumber(common::TrimText(t), width); }
 
 // The number fields of the header must not be empty or zero; the invoice
 // number must also be free as the key of a new record (or stay the number
@@ -320,7 +272,7 @@ void BuildLineScreen(TRevenuePostingForm& f) {
         check = [](ui::TEntryField& fld, uint8_t& code, std::string& m) {
           return Blank(fld.text) || codelists::ValidateAccountCode(fld, code, m);
         };
-      if (col == rpCentre && ColumnKept(col)) check = codelists::ValidateCostCentreCode;
+      if (col == rpCentre && PostingColumnKept(col)) check = codelists::ValidateCostCentreCode;
       ui::AddStringField(s, "", row, cols[col].at, picture, row, cols[col].at, cols[col].width, 0, check, t.Codes[col]);
     }
     ui::AddRealField(s, "", row, 52, "######", row, 52, 0, -1e6, 1e6, 0, l.KUSY);
@@ -342,58 +294,9 @@ struct TPagingScope {
   std::vector<uint8_t> kept;
 };
 
-// A fresh new invoice in the form.
-void PresetNewInvoice(TRevenuePostingForm& f) {
-  invoices::InitNewDocumentHeader(f.Doc, 0);
-  for (TDocumentLine& l : f.Doc.Lines) l = TDocumentLine{};
-  std::memset(f.Locked, 0, sizeof f.Locked);
-  TTradeDocumentHeader& h = H(f);
-  h.TYPFAKT = 2;
-  h.SUAUODBE = "";
-  NormalizeTradeDocumentHeader(h);
-  if (HeaderFile() != nullptr) HeaderFile()->UpdateMode = 0;
-  f.Existing = false;
-  f.Old = h;
-}
-
 }  // namespace
 
 TRevenuePostingForm* RevenuePostingForm() { return gForm.get(); }
-
-void LoadPostingTexts(TRevenuePostingForm& f) {
-  const TTradeDocumentHeader& h = H(f);
-  TPostingHeaderTexts& t = f.H;
-  auto shown = [](std::string_view v) { return Blank(v) ? std::string() : common::TrimText(v); };
-  t.Number = shown(h.CISLOFA.view());
-  t.VarSymbol = shown(h.VARSYMB.view());
-  t.Document = shown(h.DOKLA143.view());
-  t.RoundingAccount = Ir().SuAuZaokrVynosy.str();
-  t.Text = h.TEXTFAKT.str();
-  t.Customer = shown(h.SUAUODBE.view());
-  t.CustomerName = h.NAZODBE1.str();
-  t.ReducedAccount = Ir().SuAuDphTuz5out.str();
-  t.BasicAccount = Ir().SuAuDphTuz23out.str();
-  t.Issued = h.DENODESL;
-  t.Due = h.DENSPLAT;
-  for (int i = 0; i < kMaxDocumentLines; ++i)
-    for (int c = 0; c < 9; ++c) f.L[i].Codes[c] = common::TrimText(CodeOf(f.Doc.Lines[size_t(i)], c));
-}
-
-void StorePostingTexts(TRevenuePostingForm& f) {
-  TTradeDocumentHeader& h = H(f);
-  const TPostingHeaderTexts& t = f.H;
-  h.CISLOFA = codelists::Cut(t.Number, 10);
-  h.VARSYMB = codelists::Cut(t.VarSymbol, 10);
-  h.DOKLA143 = codelists::Cut(t.Document, 6);
-  h.TEXTFAKT = codelists::Cut(t.Text, 20);
-  h.SUAUODBE =
-      Blank(t.Customer) ? common::TrimText(t.Customer) : codelists::NormalizeAccount(common::TrimText(t.Customer));
-  h.NAZODBE1 = codelists::Cut(t.CustomerName, 25);
-  h.DENODESL = t.Issued;
-  h.DENSPLAT = t.Due;
-  for (int i = 0; i < kMaxDocumentLines; ++i)
-    for (int c = 0; c < 9; ++c) SetCode(f.Doc.Lines[size_t(i)], c, f.L[i].Codes[c]);
-}
 
 void ShowPostingDifference(TRevenuePostingForm& f) {
   const ui::TEntryScreen& s = f.Header;
@@ -411,7 +314,7 @@ void SetPostingFieldProtection(TRevenuePostingForm& f) {
     const bool beyond = n > h.POCRADK && h.TYPFAKT != 2;
     for (int c = 0; c < kPostingLineColumns; ++c) {
       bool protect = beyond;
-      if (c <= rpPerformance || c == rpQuality || c == rpRoute) protect = protect || !ColumnKept(c);
+      if (c <= rpPerformance || c == rpQuality || c == rpRoute) protect = protect || !PostingColumnKept(c);
       if (c == rpStockItem) protect = h.TYPFAKT != 2 && (h.SKLADOVAFA != 0 || beyond);
       if (c <= rpPerformance && f.Locked[n - 1][c]) protect = true;
       ui::SetFieldProtection(f.Lines, PostingLineFieldNumber(n, c), protect);
@@ -419,35 +322,6 @@ void SetPostingFieldProtection(TRevenuePostingForm& f) {
   }
   // The number of a stock invoice is kept by its stock document.
   ui::SetFieldProtection(f.Header, 0, h.SKLADOVAFA != 0);
-}
-
-void PostingHeaderFieldDone(TRevenuePostingForm& f, int field, bool changed) {
-  TPostingHeaderTexts& t = f.H;
-  TTradeDocumentHeader& h = H(f);
-  switch (field) {
-    case 0: RightAlignText(t.Number, 10); break;
-    case 1: RightAlignText(t.VarSymbol, 10); break;
-    case 2: RightAlignText(t.Document, 6); break;
-    case 6: t.Text = codelists::Pad(t.Text, 20); break;
-    case 7:
-      if (!f.Existing && changed && !Blank(t.Customer))
-        t.CustomerName = codelists::Pad(
-            codelists::Cut(codelists::GetAccountName(codelists::NormalizeAccount(common::TrimText(t.Customer))), 25),
-            25);
-      break;
-    case 8: t.CustomerName = codelists::Pad(t.CustomerName, 25); break;
-    case 9:
-      if (changed && t.Issued != 0) t.Due = common::IncDate(t.Issued, int16_t(Ir().PocetDniSplatnostiFakt), 0, 0);
-      break;
-    case 11:
-      if (changed) h.DPH_05PR = invoices::ComputeVatForRateKind(double(h.ZAKL05PR), 0);
-      break;
-    case 14:
-      if (changed) h.DPH_23PR = invoices::ComputeVatForRateKind(double(h.ZAKL23PR), 1);
-      break;
-    default: break;
-  }
-  StorePostingTexts(f);
 }
 
 void LockLinkedDimensionFields(TRevenuePostingForm& f, int line, int column, bool filled, bool centreFilled,
@@ -460,7 +334,7 @@ void LockLinkedDimensionFields(TRevenuePostingForm& f, int line, int column, boo
   locked[rpCentre] = filled && (centreFilled || locked[rpCentre]);
   locked[rpPerformance] = filled && (performanceFilled || locked[rpPerformance]);
   for (int c : {rpCentre, rpPerformance})
-    ui::ChangeFieldProtection(f.Lines, PostingLineFieldNumber(line, c), locked[c] || !ColumnKept(c));
+    ui::ChangeFieldProtection(f.Lines, PostingLineFieldNumber(line, c), locked[c] || !PostingColumnKept(c));
 }
 
 void PostingLineFieldDone(TRevenuePostingForm& f, int line, int column, bool changed) {
@@ -471,17 +345,17 @@ void PostingLineFieldDone(TRevenuePostingForm& f, int line, int column, bool cha
   const bool checks = Ir().ZakazKontrolyUctovani == 0;
   auto link = [&](std::string_view centre, std::string_view performance, bool overFilled) {
     bool centreSet = false, performanceSet = false;
-    if (!Blank(centre) && ColumnKept(rpCentre)) {
+    if (!Blank(centre) && PostingColumnKept(rpCentre)) {
       l.ZAVSTRED = common::TrimText(centre);
       centreSet = true;
     }
-    if (!Blank(performance) && ColumnKept(rpPerformance) && (overFilled || Blank(l.VYKON.view()))) {
+    if (!Blank(performance) && PostingColumnKept(rpPerformance) && (overFilled || Blank(l.VYKON.view()))) {
       l.VYKON = common::TrimText(performance);
       performanceSet = true;
     }
     return std::pair{centreSet, performanceSet};
   };
-  if (column <= rpMachine && checks && ColumnKept(column)) {
+  if (column <= rpMachine && checks && PostingColumnKept(column)) {
     std::pair<bool, bool> set{false, false};
     const bool filled = !Blank(t.Codes[column]);
     if (column == rpPlot) l.POZSTAJ = common::RightAlignNumber(common::TrimText(l.POZSTAJ.view()), 5);
@@ -493,12 +367,12 @@ void PostingLineFieldDone(TRevenuePostingForm& f, int line, int column, bool cha
     if (filled && FindLinkedDimensions(l, column, centre, performance))
       set = link(centre, performance, column != rpPlot);
     LockLinkedDimensionFields(f, line, column, filled, set.first, set.second);
-  } else if (column == rpPerformance && checks && ColumnKept(column)) {
+  } else if (column == rpPerformance && checks && PostingColumnKept(column)) {
     codelists::ClearCostCentreBrowseFilter();
   } else if (column == rpStockItem) {
     l.SKLPOLOZ = NormalizeStockItemNumber(l.SKLPOLOZ.view());
   }
-  for (int c = 0; c < 9; ++c) t.Codes[c] = common::TrimText(CodeOf(l, c));
+  for (int c = 0; c < 9; ++c) t.Codes[c] = common::TrimText(PostingCodeOf(l, c));
   if (column == rpAmount) ShowPostingDifference(f);
 }
 
@@ -571,7 +445,7 @@ void InternalInvoiceLines(TRevenuePostingForm& f) {
 void SetUpIssuedInvoicePostingForm() {
   gForm = std::make_unique<TRevenuePostingForm>();
   AllocateTradeDocumentLines();
-  PresetNewInvoice(*gForm);
+  PresetNewRevenueInvoice(*gForm);
   LoadPostingTexts(*gForm);
   BuildHeaderScreen(*gForm);
   BuildLineScreen(*gForm);
@@ -592,7 +466,7 @@ bool PostIssuedInvoice(bool existing) {
   TTradeDocumentHeader& h = H(f);
   StatusLineHook("");
   if (!existing) {
-    PresetNewInvoice(f);
+    PresetNewRevenueInvoice(f);
   } else {
     if (HeaderFile() == nullptr) return false;
     HeaderFile()->UpdateMode = 1;
@@ -661,7 +535,7 @@ bool PostIssuedInvoice(bool existing) {
         continue;
       }
       if (f.Existing) break;
-      PresetNewInvoice(f);
+      PresetNewRevenueInvoice(f);
       LoadPostingTexts(f);
       SetPostingFieldProtection(f);
       inHeader = true;

@@ -2,8 +2,8 @@
 // its header screen (number, total, rounding, customer account, the VAT
 // bases and their VAT) and its line screen of 99 posting lines (dimensions,
 // stock item, revenue account, amount), and the internal-invoice view. The
-// save and the selection of unposted invoices are
-// trade/screens/revenue_posting.h.
+// save is trade/screens/revenue_posting.h, the selection of unposted
+// invoices trade/screens/unposted_selection.h.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -14,36 +14,18 @@
 #include "trade/screens/document_header.h"
 #include "trade/screens/revenue_posting.h"
 #include "trade/screens/revenue_posting_checks.h"
+#include "trade/screens/revenue_posting_edit.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/kit/kit_window.h"
 
 namespace orb::trade {
 
-inline constexpr int kPostingHeaderFields = 17;
-
-// The texts the screens edit, beside the document they are loaded from.
-struct TPostingLineTexts {
-  std::string Codes[9];  // plot, order, machine, cost centre, performance, stock item, quality, route, account
-};
-struct TPostingHeaderTexts {
-  std::string Number, VarSymbol, Document, RoundingAccount, Text, Customer, CustomerName, ReducedAccount, BasicAccount;
-  int32_t Issued = 0, Due = 0;
-};
-
-// The form's working block: the open document, its old version, the two
-// screens and the window.
-struct TRevenuePostingForm {
-  invoices::TOpenTradeDocument Doc;
-  TTradeDocumentHeader Old{};
-  bool Existing = false;
+// The form's working block: what it edits, the two screens and the window.
+struct TRevenuePostingForm : TRevenuePostingEdit {
   uint8_t LastCommand = 0;
   int CurrentLine = 1, CurrentColumn = 0;
-  TPostingHeaderTexts H;
-  TPostingLineTexts L[invoices::kMaxDocumentLines];
   ui::TEntryScreen Header, Lines;
   ui::TWindow* Window = nullptr;
-  // The dimension fields that a plot, order or machine filled and locked.
-  bool Locked[invoices::kMaxDocumentLines][5] = {};
 };
 // The form set up (nullptr otherwise).
 TRevenuePostingForm* RevenuePostingForm();
@@ -56,9 +38,8 @@ bool PostIssuedInvoice(bool existing);
 bool PostIssuedInvoiceWithBuffer(bool existing);
 
 // The screens (built by the set-up): the protection of the line fields, the
-// actions after a header or a line field, the "+" key.
+// actions after a line field, the "+" key.
 void SetPostingFieldProtection(TRevenuePostingForm& f);
-void PostingHeaderFieldDone(TRevenuePostingForm& f, int field, bool changed);
 void PostingLineFieldDone(TRevenuePostingForm& f, int line, int column, bool changed);
 void PostingFillKey(TRevenuePostingForm& f, int line, int column);
 // A plot, order or machine (column 0, 1, 2) of a line locks the cost centre
@@ -67,9 +48,6 @@ void PostingFillKey(TRevenuePostingForm& f, int line, int column);
 void LockLinkedDimensionFields(TRevenuePostingForm& f, int line, int column, bool filled, bool centreFilled,
                                bool performanceFilled);
 void ShowPostingDifference(TRevenuePostingForm& f);
-// The texts of the screens from the document, and back.
-void LoadPostingTexts(TRevenuePostingForm& f);
-void StorePostingTexts(TRevenuePostingForm& f);
 
 // The view " Interní faktury " of the lines (account, amount, workplace,
 // action), while internal invoices are switched on (F4 of the form).
