@@ -1,5 +1,7 @@
 #include "invoices/core/received_supplies.h"
 
+#include "base/stand_ins.h"
+
 #include "base/kamenicky.h"
 #include "invoices/core/invoice_arithmetic.h"
 #include "invoices/core/vat_settings.h"
@@ -9,6 +11,9 @@
 #include "common/number_text.h"
 
 namespace orb::invoices {
+
+THook<void()> VatSettingsDialogHook{[] {}, TStandIn{"VatSettingsDialogHook", "vat"}};
+
 
 std::string ReceivedSupplyClassName(uint8_t vatClass) {
   static constexpr std::string_view names[] = {

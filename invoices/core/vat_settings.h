@@ -103,10 +103,4 @@ std::string VatSettingsListHeading();
 // The browse's frame counter: " Vybráno : " + count + " vět".
 std::string VatSettingsMarkCountText(int32_t count);
 
-// The list over the file opened by the caller; false when a record was
-// chosen in select mode.
-bool BrowseVatSettings(recfile::TRecordFile* file, bool selectMode);
-// Command 613: the list with the file opened for it.
-void RunVatSettingsCommand();
-
 }  // namespace orb::invoices

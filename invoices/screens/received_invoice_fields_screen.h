@@ -10,6 +10,7 @@
 #include "common/number_text.h"
 #include "invoices/core/received_invoice_fields.h"
 #include "ui/entry/entry_screen.h"
+#include "codelists/screens/currencies_screen.h"
 
 namespace orb::invoices {
 

@@ -48,6 +48,8 @@
 #include "common/record_access.h"
 #include "ui/lists/record_form.h"
 #include "ui/lists/table_passes.h"
+#include "partners/screens/countries_list.h"
+#include "codelists/screens/exchange_rates_screen.h"
 
 namespace orb::invoices {
 

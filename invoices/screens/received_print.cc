@@ -21,6 +21,7 @@
 #include "common/number_text.h"
 #include "common/shell_values.h"
 #include "ui/entry/field_pictures.h"
+#include "print/screens/print_choice_screen.h"
 
 namespace orb::invoices {
 

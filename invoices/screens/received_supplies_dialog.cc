@@ -22,7 +22,6 @@
 
 namespace orb::invoices {
 
-THook<void()> VatSettingsDialogHook{[] {}, TStandIn{"VatSettingsDialogHook", "vat"}};
 
 
 namespace {

@@ -12,6 +12,7 @@
 #include "platform/console.h"
 #include "invoices/screens/rounding_dialog.h"
 #include "invoices/core/vat_settings.h"
+#include "invoices/screens/vat_settings_list.h"
 #include "recfile/key_encoders.h"
 #include "common/amounts.h"
 #include "common/codepage.h"

@@ -17,7 +17,7 @@
 #include "receivables/screens/saldo_exchange_differences.h"
 #include "receivables/screens/saldo_fill.h"
 #include "receivables/screens/penny_rounding.h"
-#include "receivables/core/saldo_listing.h"
+#include "receivables/screens/saldo_listing.h"
 #include "receivables/core/saldo_record.h"
 
 namespace orb::receivables {

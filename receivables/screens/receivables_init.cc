@@ -25,7 +25,7 @@
 #include "receivables/screens/receivables_overview.h"
 #include "receivables/screens/saldo_allowances.h"
 #include "receivables/screens/saldo_browse.h"
-#include "receivables/core/saldo_development.h"
+#include "receivables/screens/saldo_development.h"
 #include "receivables/core/saldo_checks.h"
 #include "receivables/screens/saldo_corrections.h"
 #include "receivables/screens/saldo_exchange_differences.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "base/hooks.h"
-#include "receivables/core/saldo_listing.h"
+#include "receivables/screens/saldo_listing.h"
 
 namespace orb::receivables {
 

@@ -19,7 +19,7 @@
 #include "receivables/screens/saldo_browse.h"
 #include "receivables/core/saldo_files.h"
 #include "receivables/screens/saldo_initial_state.h"
-#include "receivables/core/saldo_listing.h"
+#include "receivables/screens/saldo_listing.h"
 #include "recfile/open_close.h"
 #include "records/shell/global_settings.h"
 #include "records/shell/install_record.h"

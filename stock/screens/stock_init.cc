@@ -74,8 +74,10 @@ void InitStock() {
   shell::RegisterModuleEntry("StockSettingsDialog", [](const shell::TCommandCall&) { StockSettingsDialog(); });
 }
 
+// The stock module is not declared built yet: its item records, item
+// numbers and settings are, its movements, postings, lists and exchanges
+// are not, and their stand-ins stay listed as waiting for the module.
 void RegisterStockModule() {
-  DeclareBuiltModule("stock");
   shell::AddModuleInit(shell::isModules, "stock", InitStock);
 }
 

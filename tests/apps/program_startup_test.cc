@@ -164,21 +164,6 @@ constexpr const char* kOpenSeams[] = {
     "DefinitionSources().ReportLineError",
     "DefinitionSources().ReportCellError",
     "DefinitionSources().NoteFirstErrorPosition",
-    // The stock module is built with its item records, item numbers and
-    // settings; its movements, postings, lists and exchanges are not.
-    "StockTotalsHook",
-    "AskVatRateChange",
-    "StockItemColumnHeading",
-    "StockFileSetsSG",
-    "DocumentExchangeStockHooks()",
-    "StockItemNumberSettings()",
-    "StockServices()",
-    "StockServices().ReopenFiles",
-    "ClosingMarkHooks.MarkStockMovements",
-    "ClosingMarkHooks.SetStockExportDates",
-    "StockFlagCommands",
-    "StockPostingServices()",
-    "SalesReport135",
 };
 
 class ProgramStartupTest : public testing::TProgramTest {

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "codelists/core/chart_of_accounts.h"
+#include "invoices/screens/vat_settings_list.h"
 #include "invoices/screens/rounding_dialog.h"
 #include "invoices_fixture.h"
 #include "recfile/key_encoders.h"

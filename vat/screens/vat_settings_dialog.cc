@@ -5,6 +5,7 @@
 #include "common/date_text.h"
 #include "common/periods.h"
 #include "invoices/core/vat_settings.h"
+#include "invoices/screens/vat_settings_list.h"
 #include "records/shell/folders.h"
 #include "records/shell/install_record.h"
 #include "ui/entry/dialogs.h"

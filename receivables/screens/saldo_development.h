@@ -9,7 +9,7 @@
 
 #include "base/le.h"
 #include "base/real48.h"
-#include "receivables/core/saldo_listing.h"
+#include "receivables/screens/saldo_listing.h"
 
 namespace orb::receivables {
 

@@ -1,4 +1,4 @@
-#include "receivables/core/saldo_listing.h"
+#include "receivables/screens/saldo_listing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,7 @@
 #include "print/core/report_output.h"
 #include "recfile/rebuild.h"
 #include "receivables/core/listing_text.h"
-#include "receivables/core/saldo_development.h"
+#include "receivables/screens/saldo_development.h"
 #include "receivables/core/saldo_files.h"
 #include "recfile/engine_status.h"
 #include "recfile/key_encoders.h"

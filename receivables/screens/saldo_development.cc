@@ -1,4 +1,4 @@
-#include "receivables/core/saldo_development.h"
+#include "receivables/screens/saldo_development.h"
 
 #include <algorithm>
 #include <cmath>
