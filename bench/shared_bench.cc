@@ -31,13 +31,13 @@
 #include <string>
 #include <vector>
 
-#include "bank/screens/bank_documents.h"
+#include "bank/core/bank_documents.h"
 #include "bank/screens/statement_entry.h"
 #include "bank/screens/statement_save.h"
 #include "bench/bench_keys.h"
 #include "ledger/core/accounting_documents.h"
-#include "ledger/screens/document_lines.h"
-#include "ledger/screens/document_save.h"
+#include "ledger/core/document_lines.h"
+#include "ledger/core/document_save.h"
 #include "recfile/record_file.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"

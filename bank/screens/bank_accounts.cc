@@ -9,7 +9,7 @@
 #include "base/kamenicky.h"
 #include "codelists/core/code_list.h"
 #include "codelists/core/normalisers.h"
-#include "ledger/screens/account_links.h"
+#include "ledger/core/account_links.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"

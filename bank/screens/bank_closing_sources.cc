@@ -1,6 +1,6 @@
 #include "bank/screens/bank_closing_sources.h"
 
-#include "bank/screens/bank_documents.h"
+#include "bank/core/bank_documents.h"
 #include "closing/screens/closing_marks.h"
 #include "closing/core/data_merge.h"
 #include "closing/screens/external_accounting.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bank/screens/bank_accounts.h"
-#include "bank/screens/payment_orders.h"
+#include "bank/core/payment_orders.h"
 
 namespace orb::bank {
 

@@ -5,13 +5,13 @@
 #include <fstream>
 #include <vector>
 
-#include "bank/screens/bank_settings.h"
+#include "bank/core/bank_settings.h"
 #include "bank/screens/exchange_differences.h"
 #include "bank/screens/payment_matching.h"
-#include "bank/screens/payment_orders.h"
+#include "bank/core/payment_orders.h"
 #include "bank/screens/posting_codes.h"
 #include "bank/core/record_text.h"
-#include "bank/screens/statement_invoices.h"
+#include "bank/core/statement_invoices.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "platform/file.h"

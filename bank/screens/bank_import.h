@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "bank/screens/bank_accounts.h"
-#include "bank/screens/bank_documents.h"
+#include "bank/core/bank_documents.h"
 #include "bank/screens/bank_import_parameters.h"
 #include "bank/screens/import_stack.h"
 #include "bank/screens/statement_entry.h"

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "bank/screens/bank_accounts.h"
-#include "bank/screens/bank_documents.h"
+#include "bank/core/bank_documents.h"
 #include "bank/screens/bank_export.h"
 #include "bank/screens/bank_import.h"
 #include "bank/screens/bank_import_parameters.h"
-#include "bank/screens/bank_settings.h"
+#include "bank/core/bank_settings.h"
 #include "bank/screens/import_stack_lists.h"
 #include "bank/screens/statement_entry.h"
 #include "base/kamenicky.h"

@@ -6,7 +6,7 @@
 
 #include "bank/screens/bank_accounts.h"
 #include "bank/screens/bank_closing_sources.h"
-#include "bank/screens/bank_documents.h"
+#include "bank/core/bank_documents.h"
 #include "bank/core/bank_list_hooks.h"
 #include "bank/screens/bank_module.h"
 #include "bank/screens/bank_transfer.h"
@@ -15,7 +15,7 @@
 #include "bank/screens/document_exchange_services.h"
 #include "bank/screens/exchange_differences.h"
 #include "bank/screens/payment_order_list.h"
-#include "bank/screens/payment_orders.h"
+#include "bank/core/payment_orders.h"
 #include "bank/screens/posting_codes.h"
 #include "bank/screens/record_search.h"
 #include "bank/screens/received_invoice_orders.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "bank/screens/bank_documents.h"
+#include "bank/core/bank_documents.h"
 #include "base/hooks.h"
 
 namespace orb::bank {

@@ -1,6 +1,6 @@
 #include "bank/screens/bank_settings_dialog.h"
 
-#include "bank/screens/bank_settings.h"
+#include "bank/core/bank_settings.h"
 #include "base/kamenicky.h"
 #include "base/real48.h"
 #include "codelists/core/chart_of_accounts.h"

@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "bank/screens/bank_documents.h"
+#include "bank/core/bank_documents.h"
 #include "bank/screens/exchange_differences.h"
 #include "base/kamenicky.h"
-#include "closing/screens/document_transfer.h"
+#include "closing/core/document_transfer.h"
 #include "closing/screens/monthly_processing.h"
 #include "ledger/core/link_files.h"
 #include "records/ledger/link_record.h"

@@ -1,6 +1,6 @@
 // The condition dialog of the cash book "Pokladní deník" (command 97).
 #pragma once
-#include "bank/screens/cash_book.h"
+#include "bank/core/cash_book.h"
 
 namespace orb::bank {
 

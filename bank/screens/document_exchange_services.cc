@@ -1,6 +1,6 @@
 #include "bank/screens/document_exchange_services.h"
 
-#include "ledger/screens/document_services.h"
+#include "ledger/core/document_services.h"
 
 namespace orb::bank {
 

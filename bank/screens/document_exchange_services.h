@@ -5,7 +5,7 @@
 // rozdílů ", stored into the documents' hooks at start-up.
 #pragma once
 #include "bank/screens/exchange_differences.h"
-#include "ledger/screens/document_currency.h"
+#include "ledger/core/document_currency.h"
 
 namespace orb::bank {
 

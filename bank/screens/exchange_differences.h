@@ -10,7 +10,7 @@
 
 #include "base/hooks.h"
 #include "records/bank/bank_documents.h"
-#include "receivables/screens/micro_saldo_update.h"
+#include "receivables/core/micro_saldo_update.h"
 
 namespace orb::bank {
 

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "records/bank/account_number.h"
-#include "bank/screens/bank_settings.h"
+#include "bank/core/bank_settings.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/core/account_set_expr.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <system_error>
 
-#include "bank/screens/statement_invoices.h"
+#include "bank/core/statement_invoices.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/core/code_list.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "bank/screens/exchange_differences.h"
-#include "bank/screens/payment_orders.h"
+#include "bank/core/payment_orders.h"
 #include "bank/screens/posting_codes.h"
 #include "bank/core/record_text.h"
-#include "bank/screens/statement_invoices.h"
+#include "bank/core/statement_invoices.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "invoices/core/received_invoice.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "bank/screens/payment_orders.h"
+#include "bank/core/payment_orders.h"
 #include "bank/screens/posting_codes.h"
 #include "bank/screens/statement_entry.h"
 #include "base/hooks.h"

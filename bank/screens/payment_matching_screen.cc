@@ -3,15 +3,35 @@
 #include <algorithm>
 
 #include "bank/screens/posting_codes.h"
-#include "bank/screens/statement_invoices.h"
+#include "bank/core/statement_invoices.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "invoices/core/received_invoice.h"
+#include "invoices/core/received_invoice_payment.h"
+#include "invoices/screens/received_module.h"
 #include "common/amounts.h"
 #include "common/number_text.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/kit_pick.h"
 
 namespace orb::bank {
+
+namespace {
+
+// F4 and the menu's first row: the received-invoice list in its bank pick
+// mode; Enter takes the invoice under the cursor.
+bool PickReceivedInvoice(std::string& number) {
+  if (!invoices::AreReceivedInvoiceFilesOpen()) return NoInvoiceListForSelection(std::string("přijatých"_kam));
+  invoices::ReceivedInvoicesModule(invoices::rmBankPick, invoices::ReceivedInvoiceFiles().Header);
+  if (!invoices::ReceivedModuleState().Chosen) return false;
+  number = invoices::ReceivedInvoiceHeaderBuffer().CISLOFA.str();
+  return true;
+}
+
+}  // namespace
+
+THook<bool(std::string&)> SelectReceivedInvoiceHook{PickReceivedInvoice};
+
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "bank/screens/bank_export.h"
-#include "bank/screens/payment_orders.h"
+#include "bank/core/payment_orders.h"
 
 namespace orb::bank {
 

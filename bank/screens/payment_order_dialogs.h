@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "bank/screens/payment_orders.h"
+#include "bank/core/payment_orders.h"
 #include "ui/entry/entry_screen.h"
 
 namespace orb::bank {

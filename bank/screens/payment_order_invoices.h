@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "bank/screens/payment_orders.h"
+#include "bank/core/payment_orders.h"
 #include "records/invoices/received_invoice.h"
 
 namespace orb::bank {

@@ -7,7 +7,7 @@
 #include "bank/screens/payment_order_dialogs.h"
 #include "bank/screens/bank_accounts.h"
 #include "bank/screens/constant_symbols.h"
-#include "bank/screens/payment_orders.h"
+#include "bank/core/payment_orders.h"
 #include "codelists/core/account_kinds.h"
 #include "codelists/core/chart_of_accounts.h"
 #include "codelists/screens/chart_of_accounts_screen.h"

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "bank/screens/payment_orders.h"
+#include "bank/core/payment_orders.h"
 
 namespace orb::bank {
 

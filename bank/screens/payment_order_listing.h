@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "bank/screens/payment_orders.h"
+#include "bank/core/payment_orders.h"
 
 namespace orb::bank {
 

@@ -8,7 +8,7 @@
 
 #include "bank/screens/bank_accounts.h"
 #include "bank/screens/bank_export.h"
-#include "bank/screens/payment_orders.h"
+#include "bank/core/payment_orders.h"
 
 namespace orb::bank {
 

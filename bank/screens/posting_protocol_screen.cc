@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "bank/screens/bank_documents.h"
-#include "bank/screens/bank_exchange.h"
+#include "bank/core/bank_documents.h"
+#include "bank/core/bank_exchange.h"
 #include "bank/screens/posting_protocol.h"
 #include "base/stand_ins.h"
 #include "print/core/form_interp.h"

@@ -1,6 +1,6 @@
 #include "bank/screens/saldo_bank_documents.h"
 
-#include "bank/screens/bank_documents.h"
+#include "bank/core/bank_documents.h"
 #include "base/kamenicky.h"
 #include "codelists/core/code_list.h"
 #include "recfile/engine_status.h"

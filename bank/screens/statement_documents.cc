@@ -9,7 +9,7 @@
 #include "codelists/core/code_list.h"
 #include "ledger/screens/document_editor.h"
 #include "ledger/screens/document_module.h"
-#include "ledger/screens/document_save.h"
+#include "ledger/core/document_save.h"
 #include "ledger/screens/result_statement_levels.h"
 #include "ledger/screens/result_statement_settings.h"
 #include "recfile/engine_status.h"

@@ -6,7 +6,7 @@
 #pragma once
 #include <string>
 
-#include "bank/screens/bank_documents.h"
+#include "bank/core/bank_documents.h"
 #include "bank/screens/statement_entry.h"
 #include "ledger/core/accounting_documents.h"
 

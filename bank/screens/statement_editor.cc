@@ -5,7 +5,7 @@
 #include "bank/screens/bank_accounts.h"
 #include "bank/screens/bank_import.h"
 #include "bank/screens/bank_import_screen.h"
-#include "bank/screens/bank_settings.h"
+#include "bank/core/bank_settings.h"
 #include "bank/screens/bank_settings_dialog.h"
 #include "bank/screens/import_stack.h"
 #include "bank/screens/import_stack_lists.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "bank/screens/bank_settings.h"
+#include "bank/core/bank_settings.h"
 #include "bank/screens/exchange_differences.h"
 #include "bank/core/record_text.h"
 #include "base/kamenicky.h"
@@ -11,7 +11,7 @@
 #include "codelists/core/account_kinds.h"
 #include "codelists/core/exchange_rates.h"
 #include "invoices/core/document_dates.h"
-#include "ledger/screens/account_links.h"
+#include "ledger/core/account_links.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "records/shell/install_record.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bank/screens/bank_accounts.h"
-#include "bank/screens/bank_documents.h"
+#include "bank/core/bank_documents.h"
 
 namespace orb::bank {
 

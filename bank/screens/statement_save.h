@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "bank/screens/bank_accounts.h"
-#include "bank/screens/bank_documents.h"
+#include "bank/core/bank_documents.h"
 #include "bank/screens/statement_entry.h"
 
 namespace orb::bank {

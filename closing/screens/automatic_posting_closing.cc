@@ -9,7 +9,7 @@
 #include "closing/screens/automatic_posting.h"
 #include "closing/screens/period_closing.h"
 #include "closing/screens/posting_bases.h"
-#include "closing/screens/posting_conditions.h"
+#include "closing/core/posting_conditions.h"
 #include "codelists/core/account_kinds.h"
 #include "codelists/core/normalisers.h"
 #include "records/ledger/general_ledger.h"

@@ -8,7 +8,7 @@
 #include "closing/screens/context_help.h"
 #include "closing/screens/period_closing.h"
 #include "closing/screens/daxo_import.h"
-#include "closing/screens/document_transfer.h"
+#include "closing/core/document_transfer.h"
 #include "closing/screens/external_accounting_dialogs.h"
 #include "closing/screens/external_link_files.h"
 #include "closing/core/link_export.h"

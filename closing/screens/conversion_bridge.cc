@@ -4,7 +4,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "closing/screens/document_transfer.h"
+#include "closing/core/document_transfer.h"
 #include "closing/screens/period_closing.h"
 #include "closing/screens/year_end.h"
 #include "ledger/core/link_fields.h"

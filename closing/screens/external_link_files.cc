@@ -12,7 +12,7 @@
 #include "base/kamenicky.h"
 #include "base/progress.h"
 #include "base/program_hooks.h"
-#include "closing/screens/document_transfer.h"
+#include "closing/core/document_transfer.h"
 #include "closing/screens/monthly_processing.h"
 #include "exchange/core/dbf_file.h"
 #include "ledger/core/link_files.h"

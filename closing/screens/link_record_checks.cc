@@ -4,7 +4,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "closing/screens/document_transfer.h"
+#include "closing/core/document_transfer.h"
 #include "codelists/core/account_set_expr.h"
 #include "codelists/core/chart_of_accounts.h"
 #include "codelists/screens/cost_centres.h"

@@ -6,7 +6,7 @@
 #include "base/progress.h"
 #include "base/period_processing_hooks.h"
 #include "base/program_hooks.h"
-#include "closing/screens/document_transfer.h"
+#include "closing/core/document_transfer.h"
 #include "codelists/core/account_sets.h"
 #include "codelists/core/chart_of_accounts.h"
 #include "codelists/core/currencies.h"

@@ -3,8 +3,8 @@
 
 #include "base/kamenicky.h"
 #include "closing/core/base_item_file.h"
-#include "closing/screens/document_transfer.h"
-#include "closing/screens/posting_conditions.h"
+#include "closing/core/document_transfer.h"
+#include "closing/core/posting_conditions.h"
 #include "codelists/core/account_set_expr.h"
 #include "codelists/core/normalisers.h"
 #include "records/ledger/general_ledger.h"

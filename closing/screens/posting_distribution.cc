@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "base/kamenicky.h"
-#include "closing/screens/document_transfer.h"
-#include "closing/screens/posting_conditions.h"
+#include "closing/core/document_transfer.h"
+#include "closing/core/posting_conditions.h"
 #include "codelists/core/normalisers.h"
 #include "records/ledger/general_ledger.h"
 #include "ledger/core/link_files.h"

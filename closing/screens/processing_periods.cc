@@ -2,7 +2,7 @@
 
 #include "base/kamenicky.h"
 
-#include "closing/screens/document_transfer.h"
+#include "closing/core/document_transfer.h"
 #include "closing/screens/monthly_processing.h"
 #include "records/shell/install_record.h"
 #include "common/periods.h"

@@ -5,7 +5,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "base/stand_ins.h"
-#include "closing/screens/document_transfer.h"
+#include "closing/core/document_transfer.h"
 #include "closing/screens/monthly_processing.h"
 #include "closing/screens/report_link_files.h"
 #include "codelists/core/chart_of_accounts.h"

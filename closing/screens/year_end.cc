@@ -4,7 +4,7 @@
 
 #include "base/kamenicky.h"
 #include "closing/screens/conversion_bridge.h"
-#include "closing/screens/document_transfer.h"
+#include "closing/core/document_transfer.h"
 #include "closing/screens/monthly_processing.h"
 #include "closing/screens/period_closing.h"
 #include "codelists/core/account_kinds.h"

@@ -6,7 +6,7 @@
 #pragma once
 #include "invoices/core/received_supplies.h"
 #include "ledger/core/accounting_documents_services.h"
-#include "ledger/screens/document_services.h"
+#include "ledger/core/document_services.h"
 
 namespace orb::invoices {
 

@@ -2,7 +2,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "closing/screens/document_transfer.h"
+#include "closing/core/document_transfer.h"
 #include "closing/screens/monthly_processing.h"
 #include "codelists/core/account_kinds.h"
 #include "codelists/core/currencies.h"

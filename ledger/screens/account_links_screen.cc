@@ -8,7 +8,7 @@
 #include "codelists/screens/code_list_browse.h"
 #include "codelists/core/currencies.h"
 #include "codelists/core/synthetic_accounts.h"
-#include "ledger/screens/account_links.h"
+#include "ledger/core/account_links.h"
 #include "common/codepage.h"
 #include "common/number_text.h"
 #include "ui/entry/entry_draw.h"

@@ -2,8 +2,8 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "ledger/screens/document_currency.h"
-#include "ledger/screens/document_services.h"
+#include "ledger/core/document_currency.h"
+#include "ledger/core/document_services.h"
 #include "records/shell/install_record.h"
 #include "common/amounts.h"
 #include "common/number_text.h"

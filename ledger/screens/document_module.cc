@@ -12,7 +12,7 @@
 #include "ledger/screens/document_editor.h"
 #include "ledger/screens/document_fields.h"
 #include "ledger/screens/document_print.h"
-#include "ledger/screens/document_services.h"
+#include "ledger/core/document_services.h"
 #include "ledger/screens/document_services_screen.h"
 #include "recfile/marks.h"
 #include "print/core/report_output.h"

@@ -6,13 +6,13 @@
 #include <string>
 
 #include "base/kamenicky.h"
-#include "ledger/screens/document_currency.h"
+#include "ledger/core/document_currency.h"
 #include "ledger/screens/document_currency_screen.h"
 #include "ledger/screens/document_editor.h"
-#include "ledger/screens/document_lines.h"
+#include "ledger/core/document_lines.h"
 #include "ledger/screens/document_lines_screen.h"
-#include "ledger/screens/document_payments.h"
-#include "ledger/screens/document_services.h"
+#include "ledger/core/document_payments.h"
+#include "ledger/core/document_services.h"
 #include "common/amounts.h"
 #include "common/number_text.h"
 #include "ui/entry/dialogs.h"

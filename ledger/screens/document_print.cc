@@ -7,7 +7,7 @@
 #include "base/kamenicky.h"
 #include "codelists/core/chart_of_accounts.h"
 #include "ledger/core/accounting_documents_services.h"
-#include "ledger/screens/document_currency.h"
+#include "ledger/core/document_currency.h"
 #include "print/screens/print_choice_screen.h"
 #include "recfile/engine_status.h"
 #include "recfile/marks.h"

@@ -10,7 +10,7 @@
 #include "ledger/screens/document_currency_screen.h"
 #include "ledger/screens/document_module.h"
 #include "ledger/screens/document_payments_screen.h"
-#include "ledger/screens/document_save.h"
+#include "ledger/core/document_save.h"
 #include "recfile/engine_status.h"
 #include "shell/main/macros.h"
 #include "common/currency.h"

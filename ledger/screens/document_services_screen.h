@@ -8,7 +8,7 @@
 #include <string>
 
 #include "ledger/core/accounting_documents.h"
-#include "ledger/screens/document_services.h"
+#include "ledger/core/document_services.h"
 #include "ui/tools/number_series.h"
 
 namespace orb::ledger {

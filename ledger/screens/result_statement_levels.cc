@@ -13,7 +13,7 @@
 #include "codelists/screens/orders.h"
 #include "codelists/screens/performances.h"
 #include "codelists/screens/plots.h"
-#include "ledger/screens/document_services.h"
+#include "ledger/core/document_services.h"
 #include "ledger/core/ledger_posting.h"
 #include "records/ledger/link_record.h"
 #include "print/core/variables_file.h"

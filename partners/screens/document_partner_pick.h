@@ -2,7 +2,7 @@
 // customer list in select mode, the chosen partner handed to the document.
 #pragma once
 
-#include "ledger/screens/document_services.h"
+#include "ledger/core/document_services.h"
 #include "partners/core/customers.h"
 #include "partners/core/suppliers.h"
 

@@ -7,7 +7,7 @@
 #include "base/stand_ins.h"
 #include "invoices/core/received_invoice_payment.h"
 #include "ledger/core/micro_saldo.h"
-#include "receivables/screens/micro_saldo_update.h"
+#include "receivables/core/micro_saldo_update.h"
 #include "common/shell_values.h"
 #include "common/group_totals.h"
 

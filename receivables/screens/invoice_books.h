@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "closing/screens/saldo_link_postings.h"
+#include "closing/core/saldo_link_postings.h"
 #include "records/invoices/received_invoice.h"
 #include "receivables/screens/saldo_exchange_differences.h"
 #include "receivables/screens/saldo_fill.h"

@@ -1,7 +1,7 @@
 // The menu commands "Aktualizace mikrosalda" and "Kontrola mikrosalda" with
 // their dialog, over the runs of micro_saldo_fill.h.
 #pragma once
-#include "receivables/screens/micro_saldo_fill.h"
+#include "receivables/core/micro_saldo_fill.h"
 
 namespace orb::receivables {
 

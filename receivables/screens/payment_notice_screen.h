@@ -1,7 +1,7 @@
 // The conditions dialog of the notice of payments to natural persons and
 // its command (304).
 #pragma once
-#include "receivables/screens/payment_notice.h"
+#include "receivables/core/payment_notice.h"
 
 namespace orb::receivables {
 

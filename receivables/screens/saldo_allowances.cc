@@ -8,7 +8,7 @@
 #include "codelists/core/account_set_expr.h"
 #include "codelists/core/chart_of_accounts.h"
 #include "codelists/core/normalisers.h"
-#include "ledger/screens/account_links.h"
+#include "ledger/core/account_links.h"
 #include "print/core/report_output.h"
 #include "receivables/core/listing_text.h"
 #include "receivables/core/saldo_files.h"

@@ -6,7 +6,7 @@
 #include "base/kamenicky.h"
 #include "base/period_processing_hooks.h"
 #include "base/program_hooks.h"
-#include "closing/screens/document_transfer.h"
+#include "closing/core/document_transfer.h"
 #include "codelists/core/account_kinds.h"
 #include "ledger/core/link_fields.h"
 #include "ledger/core/link_files.h"

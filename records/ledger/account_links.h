@@ -2,7 +2,7 @@
 // program folder): to an account two further accounts and, for a cash or
 // bank account kept in a foreign currency (type 0), its currency; types 1 to
 // 3 the allowances for receivables. With its key lengths. The keys, normaliser, file set-up,
-// list and form are in ledger/screens/account_links.h.
+// list and form are in ledger/core/account_links.h.
 #pragma once
 #include <cstddef>
 #include <cstdint>

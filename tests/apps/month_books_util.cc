@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "bank/screens/bank_documents.h"
+#include "bank/core/bank_documents.h"
 #include "bank/screens/bank_module.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"

@@ -17,7 +17,7 @@
 #include "apps/month_books_util.h"
 #include "apps/program_fixture.h"
 #include "records/ledger/general_ledger.h"
-#include "bank/screens/bank_documents.h"
+#include "bank/core/bank_documents.h"
 #include "bank/screens/bank_module.h"
 #include "invoices/core/received_invoice.h"
 #include "ledger/core/accounting_documents.h"

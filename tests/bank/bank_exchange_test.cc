@@ -3,7 +3,7 @@
 // import of the pair back into empty tables under the same keys, the
 // logical columns, and the copy of one statement to another station's
 // tables, which takes nothing when a line is missing.
-#include "bank/screens/bank_exchange.h"
+#include "bank/core/bank_exchange.h"
 
 #include "bank/screens/bank_module.h"
 #include "recfile/open_close.h"

@@ -1,7 +1,7 @@
 // "Banka - nastavení provozu": the values in memory, what the dialog writes
 // into section "Banka" of the global register on confirmation only, a
 // cleared account stored as six blanks, and a switch stored as "2" read off.
-#include "bank/screens/bank_settings.h"
+#include "bank/core/bank_settings.h"
 #include "bank/screens/bank_settings_dialog.h"
 #include "bank_fixture.h"
 #include "codelists/core/global_register.h"

@@ -9,7 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "bank/screens/bank_documents.h"
+#include "bank/core/bank_documents.h"
 #include "bank/screens/bank_module.h"
 #include "bank/screens/bank_transfer.h"
 #include "closing/screens/monthly_processing.h"

@@ -7,7 +7,7 @@
 
 #include "bank_fixture.h"
 #include "ledger/core/accounting_documents.h"
-#include "ledger/screens/document_services.h"
+#include "ledger/core/document_services.h"
 
 namespace orb::bank::test {
 namespace {

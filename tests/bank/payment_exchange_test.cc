@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <map>
 
-#include "bank/screens/statement_invoices.h"
+#include "bank/core/statement_invoices.h"
 #include "base/tool_run.h"
 #include "invoices/core/invoice_arithmetic.h"
 #include "platform/file.h"

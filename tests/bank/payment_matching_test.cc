@@ -3,7 +3,7 @@
 // order, an order shown on the row of the invoice it pays, the payments the
 // open statement already has, and the inventory dialog's state date.
 #include "bank/screens/payment_matching_screen.h"
-#include "bank/screens/statement_invoices.h"
+#include "bank/core/statement_invoices.h"
 #include "statement_fixture.h"
 
 #include <cstring>

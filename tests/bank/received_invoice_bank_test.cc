@@ -6,7 +6,7 @@
 #include "bank/screens/bank_accounts.h"
 #include "bank/screens/bank_init.h"
 #include "bank/screens/constant_symbols.h"
-#include "bank/screens/payment_orders.h"
+#include "bank/core/payment_orders.h"
 #include "bank_fixture.h"
 #include "invoices/core/received_invoice.h"
 #include "invoices/screens/received_invoice_form.h"

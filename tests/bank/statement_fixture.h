@@ -7,7 +7,7 @@
 #include <map>
 
 #include "bank/screens/statement_entry.h"
-#include "bank/screens/statement_invoices.h"
+#include "bank/core/statement_invoices.h"
 #include "bank/screens/statement_save.h"
 #include "bank_fixture.h"
 #include "codelists/core/chart_of_accounts.h"

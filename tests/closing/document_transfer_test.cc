@@ -10,7 +10,7 @@
 #include <cmath>
 
 #include "codelists/core/currencies.h"
-#include "ledger/screens/document_currency.h"
+#include "ledger/core/document_currency.h"
 #include "transfer_fixture.h"
 #include "base/progress.h"
 #include "ui/entry/progress.h"

@@ -16,7 +16,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "base/tool_run.h"
-#include "closing/screens/document_transfer.h"
+#include "closing/core/document_transfer.h"
 #include "ledger/core/link_files.h"
 #include "ledger/link_fixture.h"
 #include "print/core/report_output.h"

@@ -21,7 +21,7 @@
 #include "codelists/core/account_sets.h"
 #include "codelists/core/currencies.h"
 #include "platform/file_system.h"
-#include "closing/screens/document_transfer.h"
+#include "closing/core/document_transfer.h"
 #include "closing/core/processing_state.h"
 #include "records/ledger/general_ledger.h"
 #include "ledger/core/ledger_posting.h"

@@ -4,7 +4,7 @@
 // table of texts with their results or protocol lines, "$" references to
 // level-17 records of a small ledger, and conditions guarded by their
 // dimension sets.
-#include "closing/screens/posting_conditions.h"
+#include "closing/core/posting_conditions.h"
 
 #include <gmock/gmock.h>
 

@@ -12,7 +12,7 @@
 #include "base/kamenicky.h"
 #include "base/real48.h"
 #include "base/tool_run.h"
-#include "closing/screens/document_transfer.h"
+#include "closing/core/document_transfer.h"
 #include "closing/core/posting_form_loader.h"
 #include "ledger/documents_fixture.h"
 #include "platform/file.h"

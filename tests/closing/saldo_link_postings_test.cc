@@ -1,7 +1,7 @@
 // The linking records the saldokonto's hooks write: the balance-day
 // exchange difference of an open item on each side and of each kind, and
 // the corrections made outside accounting with their record numbers.
-#include "closing/screens/saldo_link_postings.h"
+#include "closing/core/saldo_link_postings.h"
 
 #include "transfer_fixture.h"
 #include "common/dates.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "base/kamenicky.h"
-#include "closing/screens/document_transfer.h"
+#include "closing/core/document_transfer.h"
 #include "codelists/core/chart_of_accounts.h"
 #include "ledger/documents_fixture.h"
 #include "ledger/core/link_files.h"

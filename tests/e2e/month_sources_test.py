@@ -173,7 +173,7 @@ class MonthSources(month_books.MonthBooks):
     # ---- The steps ----
     def make_vat_payer(self, t):
         """Nastavení, 2. Konfigurace, 2. Programové vybavení, 3. Daň z přidané
-        hodnoty: the check box "Plátce DPH" (the third field back from the
+        hodnoty: the check box "Plátce DPH" (the fourth field back from the
         first button) switched on, saved with F2."""
         self.pull_down(t, "2. Konfigurace")
         received.switch_on_vat_payer(t)

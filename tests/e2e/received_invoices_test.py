@@ -78,10 +78,10 @@ def switch_on_vat_payer(t):
     t.wait_for("3. Daň z přidané hodnoty")
     t.send_keys("3")
     # The dialog starts on its first button; the payer's check box is the
-    # third field back from it.
+    # fourth field back from it.
     t.wait_until(lambda ls: any("Účtování a sazby" in l and "Zpět" in l for l in ls)
                  and any("[ ] Plátce DPH" in l for l in ls), "the dialog")
-    t.send_keys("BTab", "BTab", "BTab", "Space")
+    t.send_keys("BTab", "BTab", "BTab", "BTab", "Space")
     t.wait_for("[X] Plátce DPH")
     t.send_keys("F2")
     t.wait_until(lambda ls: not any("Plátce DPH" in l for l in ls), "the dialog closed")

@@ -17,7 +17,7 @@
 #include "invoices/core/received_supplies.h"
 #include "ledger/core/accounting_documents.h"
 #include "ledger/screens/document_module.h"
-#include "ledger/screens/document_services.h"
+#include "ledger/core/document_services.h"
 #include "ledger/screens/document_services_screen.h"
 #include "platform/keys.h"
 #include "records/shell/install_record.h"

@@ -7,10 +7,10 @@
 #include <tuple>
 
 #include "codelists/core/exchange_rates.h"
-#include "ledger/screens/document_currency.h"
+#include "ledger/core/document_currency.h"
 #include "ledger/screens/document_currency_screen.h"
-#include "ledger/screens/document_save.h"
-#include "ledger/screens/document_services.h"
+#include "ledger/core/document_save.h"
+#include "ledger/core/document_services.h"
 #include "ledger/documents_fixture.h"
 #include "ui/entry/entry_screen.h"
 

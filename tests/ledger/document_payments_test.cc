@@ -2,8 +2,8 @@
 // header paying an invoice with its advance moves both numbers into line 1,
 // a currency document leaves its amounts to the rate, and a line refuses a
 // foreign-currency invoice.
-#include "ledger/screens/document_payments.h"
-#include "ledger/screens/document_save.h"
+#include "ledger/core/document_payments.h"
+#include "ledger/core/document_save.h"
 #include "ledger/core/ledger_saldo_services.h"
 #include "ledger/core/micro_saldo.h"
 #include "ledger/documents_fixture.h"

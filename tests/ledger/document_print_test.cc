@@ -4,7 +4,7 @@
 // postings by side and kind, and one document through a small form.
 #include <filesystem>
 
-#include "ledger/screens/document_currency.h"
+#include "ledger/core/document_currency.h"
 #include "ledger/screens/document_print.h"
 #include "ledger/documents_fixture.h"
 #include "print/core/form_interp.h"

@@ -18,7 +18,7 @@
 #include "codelists/codelists_fixture.h"
 #include "codelists/core/synthetic_accounts.h"
 #include "exchange/core/dbf_exchange.h"
-#include "ledger/screens/account_links.h"
+#include "ledger/core/account_links.h"
 #include "ledger/core/accounting_documents.h"
 #include "ledger/core/accounting_documents_services.h"
 #include "ledger/screens/documents_exchange.h"

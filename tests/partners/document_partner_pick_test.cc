@@ -3,7 +3,7 @@
 // office, the numbers and the natural-person flag.
 #include <gtest/gtest.h>
 
-#include "ledger/screens/document_services.h"
+#include "ledger/core/document_services.h"
 #include "partners/screens/document_partner_pick.h"
 #include "partners/screens/small_lists.h"
 #include "partners_fixture.h"

@@ -2,7 +2,7 @@
 // (periods compared year first, the reset bounds open for every row), and
 // a report grouped by period through the generator's passes against a
 // golden text.
-#include "receivables/screens/cash_flow_report.h"
+#include "receivables/core/cash_flow_report.h"
 
 #include <gtest/gtest.h>
 

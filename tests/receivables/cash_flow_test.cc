@@ -1,7 +1,7 @@
 // The cash-flow collection: bank and cash lines of a month and the cash
 // sales split over the lines of the invoices and documents they pay, into
 // the work file of the action code, with exact amounts per row.
-#include "receivables/screens/cash_flow.h"
+#include "receivables/core/cash_flow.h"
 
 #include <gtest/gtest.h>
 

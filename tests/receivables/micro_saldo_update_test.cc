@@ -1,4 +1,4 @@
-#include "receivables/screens/micro_saldo_update.h"
+#include "receivables/core/micro_saldo_update.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "invoices/core/received_invoice_payment.h"
 #include "ledger/core/ledger_saldo_services.h"
-#include "ledger/screens/document_currency.h"
+#include "ledger/core/document_currency.h"
 #include "receivables/micro_saldo_fixture.h"
 
 namespace orb::receivables {

@@ -7,7 +7,7 @@
 
 #include <map>
 
-#include "ledger/screens/account_links.h"
+#include "ledger/core/account_links.h"
 #include "print/core/report_output.h"
 #include "print/core/viewer.h"
 #include "receivables/listing_report_fixture.h"

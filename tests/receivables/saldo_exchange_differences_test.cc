@@ -10,7 +10,7 @@
 #include "closing/screens/closing_marks.h"
 #include "closing/screens/period_closing.h"
 #include "ledger/core/micro_saldo.h"
-#include "receivables/screens/micro_saldo_update.h"
+#include "receivables/core/micro_saldo_update.h"
 #include "receivables/screens/receivables_init.h"
 #include "records/shell/global_settings.h"
 #include "common/dates.h"

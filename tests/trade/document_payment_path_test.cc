@@ -6,14 +6,15 @@
 // a line's symbol.
 #include <gtest/gtest.h>
 
-#include "bank/screens/statement_invoices.h"
+#include "bank/screens/payment_matching_screen.h"
+#include "bank/core/statement_invoices.h"
 #include "codelists/core/chart_of_accounts.h"
 #include "invoices/core/received_invoice.h"
 #include "ledger/screens/accounting_documents_init.h"
 #include "ledger/screens/document_editor.h"
-#include "ledger/screens/document_payments.h"
+#include "ledger/core/document_payments.h"
 #include "ledger/screens/document_payments_screen.h"
-#include "ledger/screens/document_services.h"
+#include "ledger/core/document_services.h"
 #include "ledger/documents_fixture.h"
 #include "platform/keys.h"
 #include "shell/main/dispatcher.h"

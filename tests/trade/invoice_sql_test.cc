@@ -2,7 +2,7 @@
 // the Windows code page (read back through iconv), the statements loaded
 // into sqlite3, the file of an empty invoice file, a document number that
 // is not all digits, and the previous file kept by a stopped export.
-#include "trade/screens/invoice_sql.h"
+#include "trade/core/invoice_sql.h"
 
 #include <filesystem>
 #include <fstream>
@@ -14,7 +14,7 @@
 #include "codelists/core/chart_of_accounts.h"
 #include "recfile/record_file.h"
 #include "records/shell/paths.h"
-#include "trade/screens/document_store.h"
+#include "trade/core/document_store.h"
 #include "trade_fixture.h"
 
 namespace orb::trade::test {

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "ledger/core/micro_saldo.h"
-#include "receivables/screens/micro_saldo_update.h"
+#include "receivables/core/micro_saldo_update.h"
 #include "recfile/record_ops.h"
 #include "records/shell/install_record.h"
-#include "trade/screens/document_store.h"
-#include "trade/screens/issued_micro_saldo.h"
+#include "trade/core/document_store.h"
+#include "trade/core/issued_micro_saldo.h"
 #include "trade_fixture.h"
 #include "common/group_totals.h"
 #include "common/periods.h"

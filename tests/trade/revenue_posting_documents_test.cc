@@ -9,7 +9,7 @@
 #include "revenue_fixture.h"
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"
-#include "trade/screens/document_store.h"
+#include "trade/core/document_store.h"
 #include "trade/screens/revenue_posting_documents.h"
 #include "common/shell_values.h"
 

@@ -14,7 +14,7 @@
 #include "records/shell/command_line.h"
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"
-#include "trade/screens/document_store.h"
+#include "trade/core/document_store.h"
 #include "trade/screens/revenue_posting_screen.h"
 #include "trade/screens/revenue_posting_documents.h"
 #include "trade/screens/unposted_selection.h"

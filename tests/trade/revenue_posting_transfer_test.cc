@@ -10,9 +10,9 @@
 #include "closing/transfer_fixture.h"
 #include "invoices/core/document_reversal.h"
 #include "invoices/core/vat_settings.h"
-#include "trade/screens/document_files.h"
-#include "trade/screens/document_store.h"
-#include "trade/screens/record_helpers.h"
+#include "trade/core/document_files.h"
+#include "trade/core/document_store.h"
+#include "trade/core/record_helpers.h"
 #include "trade/screens/revenue_posting_transfer.h"
 
 namespace orb::trade {

@@ -16,10 +16,10 @@
 #include "recfile/record_ops.h"
 #include "records/shell/global_settings.h"
 #include "records/shell/install_record.h"
-#include "trade/screens/document_files.h"
-#include "trade/screens/document_header.h"
-#include "trade/screens/document_history.h"
-#include "trade/screens/record_helpers.h"
+#include "trade/core/document_files.h"
+#include "trade/core/document_header.h"
+#include "trade/core/document_history.h"
+#include "trade/core/record_helpers.h"
 #include "common/dates.h"
 
 namespace orb::trade {

@@ -2,13 +2,13 @@
 
 #include <cstring>
 
-#include "bank/screens/statement_invoices.h"
+#include "bank/core/statement_invoices.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
-#include "trade/screens/document_files.h"
-#include "trade/screens/document_header.h"
-#include "trade/screens/document_store.h"
-#include "trade/screens/record_helpers.h"
+#include "trade/core/document_files.h"
+#include "trade/core/document_header.h"
+#include "trade/core/document_store.h"
+#include "trade/core/record_helpers.h"
 #include "common/number_text.h"
 
 namespace orb::trade {

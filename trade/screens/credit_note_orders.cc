@@ -15,7 +15,7 @@
 #include "recfile/marks.h"
 #include "recfile/record_ops.h"
 #include "records/shell/install_record.h"
-#include "trade/screens/record_helpers.h"
+#include "trade/core/record_helpers.h"
 #include "common/dates.h"
 #include "common/number_text.h"
 

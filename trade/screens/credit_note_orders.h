@@ -10,7 +10,7 @@
 
 #include "base/hooks.h"
 #include "recfile/record_file.h"
-#include "trade/screens/document_header.h"
+#include "trade/core/document_header.h"
 
 namespace orb::trade {
 

@@ -19,7 +19,7 @@
 #include "exchange/core/dbf_file.h"
 #include "invoices/core/document_line.h"
 #include "recfile/record_file.h"
-#include "trade/screens/document_header.h"
+#include "trade/core/document_header.h"
 
 namespace orb::trade {
 

@@ -4,7 +4,7 @@
 
 #include "base/kamenicky.h"
 #include "platform/console.h"
-#include "trade/screens/record_helpers.h"
+#include "trade/core/record_helpers.h"
 #include "ui/kit/kit_menu.h"
 #include "ui/lists/browser_rows.h"
 

@@ -1,8 +1,8 @@
 // The frame and the sort-order menu of a trade-document list over its
-// header file; what they show is computed in trade/screens/document_list.h.
+// header file; what they show is computed in trade/core/document_list.h.
 #pragma once
 #include "recfile/record_file.h"
-#include "trade/screens/document_list.h"
+#include "trade/core/document_list.h"
 
 namespace orb::trade {
 

@@ -6,10 +6,10 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "records/shell/file_names.h"
-#include "trade/screens/document_files.h"
-#include "trade/screens/document_header.h"
-#include "trade/screens/document_store.h"
-#include "trade/screens/record_helpers.h"
+#include "trade/core/document_files.h"
+#include "trade/core/document_header.h"
+#include "trade/core/document_store.h"
+#include "trade/core/record_helpers.h"
 #include "common/number_text.h"
 
 namespace orb::trade {

@@ -7,7 +7,7 @@
 #pragma once
 #include <string_view>
 
-#include "ledger/screens/document_payments.h"
+#include "ledger/core/document_payments.h"
 
 namespace orb::trade {
 

@@ -6,7 +6,7 @@
 #include "base/kamenicky.h"
 #include "common/number_text.h"
 #include "platform/console.h"
-#include "trade/screens/record_helpers.h"
+#include "trade/core/record_helpers.h"
 #include "ui/kit/kit_pick.h"
 
 namespace orb::trade {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "invoices/core/invoice_arithmetic.h"
-#include "trade/screens/invoice_offset.h"
+#include "trade/core/invoice_offset.h"
 
 namespace orb::trade {
 

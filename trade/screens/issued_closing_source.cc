@@ -11,8 +11,8 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "records/shell/file_names.h"
-#include "trade/screens/document_files.h"
-#include "trade/screens/document_header.h"
+#include "trade/core/document_files.h"
+#include "trade/core/document_header.h"
 #include "common/amounts.h"
 #include "common/number_text.h"
 

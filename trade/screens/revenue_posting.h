@@ -9,7 +9,7 @@
 
 #include "invoices/core/invoice_arithmetic.h"
 #include "recfile/record_file.h"
-#include "trade/screens/document_header.h"
+#include "trade/core/document_header.h"
 
 namespace orb::trade {
 

@@ -15,7 +15,7 @@
 #include "invoices/core/document_dates.h"
 #include "records/shell/global_settings.h"
 #include "records/shell/install_record.h"
-#include "trade/screens/document_header.h"
+#include "trade/core/document_header.h"
 #include "common/num_picture.h"
 #include "common/number_text.h"
 

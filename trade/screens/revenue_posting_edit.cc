@@ -9,8 +9,8 @@
 #include "common/dates.h"
 #include "common/number_text.h"
 #include "records/shell/install_record.h"
-#include "trade/screens/document_files.h"
-#include "trade/screens/record_helpers.h"
+#include "trade/core/document_files.h"
+#include "trade/core/record_helpers.h"
 
 namespace orb::trade {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "invoices/core/invoice_arithmetic.h"
-#include "trade/screens/document_header.h"
+#include "trade/core/document_header.h"
 #include "trade/screens/revenue_posting_checks.h"
 
 namespace orb::trade {

@@ -11,7 +11,7 @@
 
 #include "invoices/core/invoice_arithmetic.h"
 #include "recfile/record_file.h"
-#include "trade/screens/document_header.h"
+#include "trade/core/document_header.h"
 #include "trade/screens/revenue_posting.h"
 #include "trade/screens/revenue_posting_checks.h"
 #include "trade/screens/revenue_posting_edit.h"

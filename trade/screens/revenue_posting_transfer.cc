@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "base/kamenicky.h"
-#include "closing/screens/document_transfer.h"
+#include "closing/core/document_transfer.h"
 #include "codelists/core/account_kinds.h"
 #include "codelists/core/currencies.h"
 #include "invoices/core/document_reversal.h"
@@ -19,9 +19,9 @@
 #include "recfile/record_ops.h"
 #include "records/shell/install_record.h"
 #include "records/shell/file_names.h"
-#include "trade/screens/document_files.h"
-#include "trade/screens/document_store.h"
-#include "trade/screens/record_helpers.h"
+#include "trade/core/document_files.h"
+#include "trade/core/document_store.h"
+#include "trade/core/record_helpers.h"
 #include "common/amounts.h"
 #include "common/currency.h"
 #include "common/dates.h"

@@ -10,13 +10,13 @@
 #include "shell/main/dispatcher.h"
 #include "trade/screens/bank_invoice_services.h"
 #include "trade/screens/document_dbf.h"
-#include "trade/screens/document_files.h"
-#include "trade/screens/document_header.h"
+#include "trade/core/document_files.h"
+#include "trade/core/document_header.h"
 #include "trade/screens/document_list_screen.h"
-#include "trade/screens/document_store.h"
+#include "trade/core/document_store.h"
 #include "trade/screens/issued_closing_source.h"
-#include "trade/screens/issued_micro_saldo.h"
-#include "trade/screens/record_helpers.h"
+#include "trade/core/issued_micro_saldo.h"
+#include "trade/core/record_helpers.h"
 
 namespace orb::trade {
 

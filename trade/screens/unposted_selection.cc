@@ -11,8 +11,8 @@
 #include "recfile/marks.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "trade/screens/document_header.h"
-#include "trade/screens/record_helpers.h"
+#include "trade/core/document_header.h"
+#include "trade/core/record_helpers.h"
 
 namespace orb::trade {
 

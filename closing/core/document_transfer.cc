@@ -1,0 +1,472 @@
+#include "closing/core/document_transfer.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "base/kamenicky.h"
+#include "base/program_hooks.h"
+#include "codelists/core/account_kinds.h"
+#include "codelists/core/currencies.h"
+#include "ledger/core/accounting_documents.h"
+#include "ledger/core/document_currency.h"
+#include "ledger/core/link_files.h"
+#include "print/core/report_output.h"
+#include "recfile/engine_status.h"
+#include "recfile/open_close.h"
+#include "recfile/record_file.h"
+#include "recfile/record_ops.h"
+#include "records/shell/install_record.h"
+#include "common/amount_pictures.h"
+#include "common/amounts.h"
+#include "common/currency.h"
+#include "common/dates.h"
+#include "common/num_picture.h"
+#include "common/number_text.h"
+#include "common/periods.h"
+#include "base/progress.h"
+
+namespace orb::closing {
+namespace {
+
+using ledger::TLinkRecord;
+
+template <size_t N>
+void Put(char (&field)[N], std::string_view text) {
+  PutLinkText(field, text);
+}
+template <size_t N>
+std::string Trimmed(const char (&field)[N]) {
+  return common::TrimText(std::string_view(field, N));
+}
+
+std::string RightAligned(std::string_view text, size_t width, char fill = ' ') {
+  std::string t = common::TrimText(text);
+  if (t.size() >= width) return t.substr(t.size() - width);
+  return std::string(width - t.size(), fill) + t;
+}
+
+double Round2(double x) {
+  common::RoundToHundredths(x);
+  return x;
+}
+
+void LogNotDone(std::string_view what) {
+  WriteProgramLogLine(std::string(what) + std::string(" - neprovedeno: tato část programu zatím není k dispozici"_kam));
+}
+
+// The protocol section of a source that is not part of this build.
+bool SourceNotBuilt(std::string_view title) {
+  print::WriteReportLine("");
+  print::WriteReportLineEmphasized(title);
+  print::WriteReportLine(std::string(" - zdroj není součástí této verze programu, nic nepřeneseno"_kam));
+  EndSourceSection(0);
+  return true;
+}
+
+std::string TypeOf(char letter, char sign = '+') {
+  return {letter, shell::InstallationRecord().PlaceOfEntryCode, sign};
+}
+
+// The installation's source letters ("Identifikace").
+char AccountingLetter() { return shell::InstallationRecord().DocKindLetters[3]; }
+char CashLetter() { return shell::InstallationRecord().DocKindLetters[4]; }
+char ReceivedInvoiceLetter() { return shell::InstallationRecord().DocKindLetters[0]; }
+
+bool gHeadingWritten = false;
+
+}  // namespace
+
+TProcessingRunFlags& ProcessingRun() {
+  static TProcessingRunFlags flags;
+  return flags;
+}
+void ResetProcessingRun() { ProcessingRun() = TProcessingRunFlags{}; }
+
+void BeginSourceSection(std::string_view title) {
+  print::WriteReportLine("");
+  print::WriteReportLineEmphasized(title);
+  if (progress::OnTop()) progress::SetLine2(title);
+}
+
+void EndSourceSection(int32_t count) {
+  print::WriteReportLine(std::string(" = celkem zpracováno : "_kam) + std::to_string(count) +
+                         std::string(" záznamů ..."_kam));
+}
+
+void StepSourceProgress() {
+  if (progress::OnTop()) progress::Step(ProcessingRun().ProgressCounter, ProcessingRun().ProgressTotal);
+}
+
+bool WalkSourceHeaders(recfile::TRecordFile* file, uint8_t* image, const std::function<bool()>& take,
+                       const std::function<bool(int32_t number)>& transfer, int32_t& count) {
+  count = 0;
+  if (file == nullptr) return true;
+  // Record numbers run from 1; slot 0 is the file's header.
+  const int32_t last = recfile::FileSizeInRecords(file) - 1;
+  bool ok = true;
+  for (int32_t n = 1; n <= last; ++n) {
+    if (progress::Interrupted()) return false;
+    if (!recfile::ReadRecordAt(file, image, n)) {
+      recfile::ResetEngineStatus();
+      continue;
+    }
+    if (recfile::IsPointerSet(image) || (take && !take())) continue;
+    ++count;
+    // A mark that could not be written fails the source, which still
+    // carries the rest of its documents.
+    ok = transfer(n) && ok;
+  }
+  return ok;
+}
+
+double TForeignAmountRun::Next(double homeAmount, bool settleRemainder) {
+  double amount = Round2(homeAmount / Rate);
+  Written += amount;
+  if (settleRemainder) amount = Round2(amount + Total - Written);
+  return amount;
+}
+
+void PutLinkDimensions(TLinkRecord& r, std::string_view centre, std::string_view performance, std::string_view machine,
+                       std::string_view plot, std::string_view order) {
+  Put(r.STREDISKO, centre);
+  Put(r.VYKON, performance);
+  Put(r.STROJ, machine);
+  Put(r.POZEMEK, plot);
+  Put(r.ZAKAZKA, order);
+}
+
+void WriteSourceError(std::string_view line) {
+  print::WriteReportLine(line);
+  ProcessingRun().ProcessingErrors = true;
+}
+
+void WriteReverseChargePairs(const TLinkRecord& base, double reducedVat, double basicVat) {
+  std::string reduced, basic;
+  if ((reducedVat == 0 && basicVat == 0) || !TransferHooks.ReverseChargeVatAccounts(reduced, basic)) return;
+  const std::string text("DPH-povinnost přiznat daň na vstupu - zaúčtováno programem."_kam);
+  const double amounts[2] = {reducedVat, basicVat};
+  const std::string* accounts[2] = {&reduced, &basic};
+  for (int i = 0; i < 2; ++i) {
+    if (amounts[i] == 0) continue;
+    ledger::TLinkFilesState& st = ledger::LinkFiles();
+    st.Record = base;
+    Put(st.Record.SUAU_R, *accounts[i]);
+    Put(st.Record.SUAU_S, *accounts[i]);
+    st.Record.MD = amounts[i];
+    st.Record.DAL = 0.0;
+    Put(st.Record.TEXT, text);
+    ledger::AppendLinkRecordPair(st.File, st.Record);
+  }
+}
+
+std::string ExchangeDifferenceTitle() { return std::string("Kurzové rozdíly, cizí měna ..."_kam); }
+
+void ResetListedPairHeading() { gHeadingWritten = false; }
+
+bool AppendListedPair(std::string_view title) {
+  ledger::TLinkFilesState& s = ledger::LinkFiles();
+  if (!gHeadingWritten) {
+    gHeadingWritten = true;
+    print::WriteReportLine("");
+    print::WriteReportLine("=== " + std::string(title));
+    print::WriteReportLineEmphasized("DOKLAD    FAKTURA         HODNOTA     MD    DAL");
+  }
+  TLinkRecord& r = s.Record;
+  bool ok = ledger::AppendLinkRecord(s.File, r);
+  const double md = r.MD;
+  const bool onDebit = md != 0;
+  const double amount = onDebit ? md : double(r.DAL);
+  std::string line = std::string(ledger::FieldView(r.DOKLAD)) + " " + std::string(ledger::FieldView(r.FAKTURA)) + " " +
+                     common::FormatNumberPicture(common::AmountPrintPicture(), amount) + " " +
+                     std::string(ledger::FieldView(onDebit ? r.SUAU_R : r.SUAU_S)) + " " +
+                     std::string(ledger::FieldView(onDebit ? r.SUAU_S : r.SUAU_R));
+  const shell::TInstallationRecord& ins = shell::InstallationRecord();
+  if (ins.PovinyStred) line += "     " + std::string(ledger::FieldView(r.STREDISKO));
+  if (ins.PovinyVykon) line += "  " + std::string(ledger::FieldView(r.VYKON));
+  if (ins.PovinyZakaz) line += "    " + std::string(ledger::FieldView(r.ZAKAZKA));
+  if (ins.PovinyStroj) line += "  " + std::string(ledger::FieldView(r.STROJ));
+  if (ins.PovinyPozem) line += "   " + std::string(ledger::FieldView(r.POZEMEK));
+  if (ins.PovinyOJ2) line += " " + std::string(ledger::FieldView(r.OJ2));
+  print::WriteReportLine(line);
+  ledger::SwapLinkRecordSides(r);
+  ok = ledger::AppendLinkRecord(s.File, r) && ok;
+  return ok;
+}
+
+void WriteExchangeDifferencePairs(const TExchangeDifference& d, const TLinkRecord& base, std::string_view a,
+                                  std::string_view gain, std::string_view loss, const TDifferencePairTexts& p) {
+  if (d.Kind == dkNone || d.Amount == 0) return;
+  const std::string title = ExchangeDifferenceTitle();
+  const double x = d.Amount;
+  auto pair = [&](std::string_view r, std::string_view s, double md, double dal, const std::string& text) {
+    TLinkRecord& rec = ledger::LinkFiles().Record;
+    rec = base;
+    Put(rec.TYP, TypeOf(p.TypeLetter));
+    Put(rec.SUAU_R, r);
+    Put(rec.SUAU_S, s);
+    rec.MD = md;
+    rec.DAL = dal;
+    Put(rec.TEXT, text);
+    AppendListedPair(title);
+  };
+  const std::string_view t = p.Transfer;
+  if (d.Side == psDebit && d.Kind == dkGain) {
+    pair(a, gain, x, 0, p.Gain);
+  } else if (d.Side == psDebit) {
+    pair(a, t, -x, 0, p.Loss);
+    pair(loss, t, x, 0, p.Move);
+  } else if (d.Kind == dkGain) {
+    pair(a, t, 0, -x, p.Gain);
+    pair(t, gain, x, 0, p.Move);
+  } else {
+    pair(a, loss, 0, x, p.Loss);
+  }
+}
+
+void WriteExchangeDifference(const TExchangeDifference& d, const TLinkRecord& base, std::string_view a,
+                             std::string_view gain, std::string_view loss) {
+  TDifferencePairTexts p;
+  p.TypeLetter = 'K';
+  p.Transfer = shell::InstallationRecord().SuAuKurzovniPrevod.str();
+  p.Gain = std::string("Kurzový zisk - zaúčtováno programem."_kam);
+  p.Loss = std::string("Kurzová ztráta - zaúčtováno programem."_kam);
+  p.Move = std::string("Přeúčtování kurzových rozdílů - zaúčtováno programem."_kam);
+  WriteExchangeDifferencePairs(d, base, a, gain, loss, p);
+}
+
+void ConvertInvoiceCurrency(std::string& code, std::string_view invoiceNumber, uint8_t invoiceKind) {
+  TStr<3> c(code);
+  if (!common::IsForeignCurrency(c)) return;
+  std::string currency, period;
+  if (!TransferHooks.FindInvoiceCurrency(invoiceNumber, invoiceKind, currency, period)) return;
+  double coefficient = 0;
+  std::string successor;
+  const codelists::TConversionResult result = codelists::ConvertCurrencyCode(currency, coefficient, successor, period);
+  switch (result) {
+    case codelists::crConverted: code = successor; break;
+    case codelists::crNotConverted:
+    case codelists::crStillValid: break;
+    default:
+      print::WriteReportLine(std::string("[!] - převod měny ["_kam) + code + "-->" + successor +
+                             "] : " + codelists::CurrencyConversionText(result));
+      ProcessingRun().ProcessingErrors = true;
+  }
+}
+
+namespace {
+
+const std::string& DocumentsTitle() {
+  static const std::string t("[Účetní doklady]"_kam);
+  return t;
+}
+
+void DocumentError(const ledger::TAccountingDocumentHeader& h, std::string_view what) {
+  print::WriteReportLine(DocumentsTitle() + " doklad : " + h.DOKLAD.str() + std::string(what));
+  ProcessingRun().ProcessingErrors = true;
+}
+
+// The fields every pair of the document shares.
+TLinkRecord DocumentBase(const ledger::TAccountingDocumentHeader& h) {
+  TLinkRecord r;
+  ledger::ClearLinkRecord(r);
+  r.OBDOBI = uint16_t(common::PeriodNumber(common::PeriodSettings.ucetniObdobi));
+  const char letter = codelists::IsCashAccount(h.SUAUR.view()) ? CashLetter() : AccountingLetter();
+  Put(r.TYP, TypeOf(letter));
+  Put(r.DOKLAD, h.DOKLAD.view());
+  Put(r.SUAU_R, h.SUAUR.view());
+  Put(r.FAKTURA, h.CISLOFA.view());
+  Put(r.VARSYMBOL, h.VARSYMBOL.view());
+  r.DATUM = h.DATVYST;
+  r.DATUM_VYST = h.DATVYST;
+  r.DENSPLAT = common::DayNumberToShortDate(h.DATSPLAT);
+  return r;
+}
+
+std::string LineText(const ledger::TAccountingDocumentHeader& h, const ledger::TAccountingDocumentLine* l) {
+  std::string text = l ? common::TrimText(l->TEXTRADKU.view()) : std::string();
+  if (text.empty()) text = common::TrimText(h.TEXTPLATBY.view());
+  return text + ", " + common::TrimText(h.JMENO.view()) + " " + common::TrimText(h.ADRESA.view());
+}
+
+uint8_t NumberOf(std::string_view text) {
+  const std::string t = common::TrimText(text);
+  int v = 0;
+  for (char c : t) {
+    if (c < '0' || c > '9') return 0;
+    v = v * 10 + (c - '0');
+  }
+  return uint8_t(v);
+}
+
+void WriteLinePair(const ledger::TAccountingDocumentHeader& h, const ledger::TAccountingDocumentLine& l) {
+  TLinkRecord& r = ledger::LinkFiles().Record;
+  r = DocumentBase(h);
+  Put(r.SUAU_S, l.SUAUS.view());
+  PutLinkDimensions(r, l.ZAVSTRED.view(), l.VYKON.view(), l.STROJ.view(), l.POZEMSTAJ.view(), l.ZAKAZKA.view());
+  Put(r.OJ2, "     0");
+  Put(r.SKLAD, "    0");
+  Put(r.TECHNOL, RightAligned(l.SKLPOLOZKA.view(), 15, '0'));
+  r.QualityClass = NumberOf(l.JAKOST.view());
+  r.SalesChannel = NumberOf(l.ODBYTCESTA.view());
+  Put(r.TEXT, LineText(h, &l));
+  r.KUSY = l.KUSY;
+  r.MNOZSTVI = l.MNOZSTVI;
+  const double amount = l.CASTKA;
+  r.MD = double(h.KC_MADATI) != 0 ? amount : 0.0;
+  r.DAL = double(h.KC_DAL) != 0 ? amount : 0.0;
+  const double rate = h.KURZMENY3;
+  if (ledger::GetDocumentForeignAmount(h) != 0 && rate != 0 && rate != 1) {
+    r.CM_KURZ = rate;
+    std::string code = h.KODMENY.str();
+    ConvertInvoiceCurrency(code, h.CISLOFA.view(), h.DRUHFAKTURY);
+    r.CM_KOD = code;
+    // Each line carries its own amount in the document currency; the lines
+    // add up to the header's MENAMD or MENADAL.
+    r.CM_MADATI = double(r.MD) != 0 ? double(l.HODNMENY) : 0.0;
+    r.CM_DAL = double(r.DAL) != 0 ? double(l.HODNMENY) : 0.0;
+  }
+  ledger::TLinkFilesState& s = ledger::LinkFiles();
+  ledger::AppendLinkRecord(s.File, r);
+  ledger::SwapLinkRecordSides(r);
+  if (!common::TrimText(l.RCISLOFA.view()).empty()) Put(r.FAKTURA, l.RCISLOFA.view());
+  ledger::AppendLinkRecord(s.File, r);
+}
+
+// A pair on the given accounts with the document's fields and the text of
+// its lines.
+void WriteDocumentPair(const TLinkRecord& base, std::string_view r, std::string_view s, double md, double dal,
+                       std::string_view text) {
+  ledger::TLinkFilesState& st = ledger::LinkFiles();
+  st.Record = base;
+  Put(st.Record.SUAU_R, r);
+  Put(st.Record.SUAU_S, s);
+  st.Record.MD = md;
+  st.Record.DAL = dal;
+  Put(st.Record.TEXT, text);
+  ledger::AppendLinkRecordPair(st.File, st.Record);
+}
+
+void WriteDocumentReverseCharge(const ledger::TAccountingDocumentHeader& h) {
+  TLinkRecord base = DocumentBase(h);
+  Put(base.TYP, TypeOf(ReceivedInvoiceLetter()));
+  WriteReverseChargePairs(base, h.DPH_5, h.DPH_23);
+}
+
+// Stamps the header processed and writes it back; false when that failed.
+bool MarkProcessed(recfile::TRecordFile* file, const ledger::TAccountingDocumentHeader& h, int32_t number) {
+  if (!shell::InstallationRecord().InsUlozPriznakZprac || ProcessingRun().ProcessingErrors) return true;
+  ledger::TAccountingDocumentHeader stamped = h;
+  stamped.CISUZA = 255;
+  stamped.DATUZA = common::WorkingDate();
+  ledger::NormalizeDocumentHeader(stamped);
+  if (recfile::UpdateRecord(file, reinterpret_cast<const uint8_t*>(&h), ledger::Bytes(stamped), number)) return true;
+  recfile::ResetEngineStatus();
+  return false;
+}
+
+// One document; false when its processed mark could not be written.
+bool TransferDocument(ledger::TDocumentWorkArea& w, const ledger::TAccountingDocumentHeader& h, int32_t number) {
+  if (h.POCETRADKU == 0) {
+    DocumentError(h, ", chybí řádky zúčtování dokladu"_kam);
+    return MarkProcessed(w.HeaderFile, h, number);
+  }
+  double lineTotal = 0;
+  std::string text;
+  bool first = true;
+  for (int i = 1; i <= h.POCETRADKU; ++i) {
+    ledger::TAccountingDocumentLine l{};
+    l.RADEKCISLO = ledger::DocumentLineKey(h.CISLOVETY.view(), i);
+    if (!recfile::ReadRecordByMainKey(w.LineFile, ledger::Bytes(l))) {
+      recfile::ResetEngineStatus();
+      DocumentError(h, std::string(", chybí řádek : "_kam) + std::to_string(i));
+      continue;
+    }
+    lineTotal += double(l.CASTKA);
+    WriteLinePair(h, l);
+    StepSourceProgress();
+    if (first) {
+      first = false;
+      text = LineText(h, &l);
+      TLinkRecord base = DocumentBase(h);
+      PutLinkDimensions(base, h.KRSTRED.view(), h.KRVYKON.view(), h.KRSTROJ.view(), h.KRPOZEMSTA.view(),
+                        h.KRZAKAZKA.view());
+      Put(base.OJ2, h.KROJ2.view());
+      WriteExchangeDifference(TransferHooks.DocumentExchangeDifference(h, l), base, l.SUAUS.view(), h.KRSUAUZISK.view(),
+                              h.KRSUAUZTRA.view());
+    }
+  }
+  const double difference = Round2(double(h.KC_MADATI) + double(h.KC_DAL) - lineTotal);
+  if (difference != 0) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%12.3f", difference);
+    DocumentError(h, std::string(", chyba zaúčtování : "_kam) + buf);
+  }
+  if (h.CIZIMENA && double(h.KURZMENY3) != 1) {
+    if (text.empty()) text = LineText(h, nullptr);
+    WriteDocumentPair(DocumentBase(h), h.CISUCETX1.view(), h.CISUCETX2.view(), h.MENAMD, h.MENADAL, text);
+  }
+  if (h.PRIZNATDPH) WriteDocumentReverseCharge(h);
+  return MarkProcessed(w.HeaderFile, h, number);
+}
+
+}  // namespace
+
+TExchangeDifference DocumentPaymentDifference(const ledger::TAccountingDocumentHeader& h,
+                                              const ledger::TAccountingDocumentLine& first) {
+  // The exchange record takes the payment's side from the shared work
+  // area's header while that is allocated, as the editor has it: the
+  // document under transfer goes there first.
+  if (ledger::IsDocumentWorkAreaAllocated()) ledger::DocumentWorkArea().Header = h;
+  ledger::TExchangeDifferenceRecord r;
+  ledger::BuildDocumentExchangeRecord(r, h, first);
+  TExchangeDifference d;
+  if (r.DifferenceKind == 1 || r.DifferenceKind == 2) {
+    d.Kind = r.DifferenceKind == 1 ? dkGain : dkLoss;
+    d.Side = r.Side == 1 ? psCredit : psDebit;
+    d.Amount = double(r.Difference);
+  }
+  return d;
+}
+
+bool TransferAccountingDocuments() {
+  BeginSourceSection(DocumentsTitle());
+  ResetListedPairHeading();
+  ledger::TDocumentWorkArea& w = ledger::DocumentWorkArea();
+  ledger::TAccountingDocumentHeader h{};
+  int32_t count = 0;
+  const bool ok = WalkSourceHeaders(
+      w.HeaderFile, ledger::Bytes(h), nullptr, [&](int32_t n) { return TransferDocument(w, h, n); }, count);
+  EndSourceSection(count);
+  return ok;
+}
+
+TTransferHooks::TTransferHooks()
+    : TransferReceivedInvoices([] { return SourceNotBuilt("[Přijaté faktury]"_kam); },
+                               TStandIn{"TransferHooks.TransferReceivedInvoices", "invoices"}),
+      TransferIssuedInvoices([] { return SourceNotBuilt("[Vystavené faktury]"_kam); },
+                             TStandIn{"TransferHooks.TransferIssuedInvoices", "trade"}),
+      TransferBankDocuments([] { return SourceNotBuilt("[Bankovní doklady]"_kam); },
+                            TStandIn{"TransferHooks.TransferBankDocuments", "bank"}),
+      FindInvoiceCurrency([](std::string_view, uint8_t, std::string&, std::string&) { return false; }),
+      DocumentExchangeDifference([](const ledger::TAccountingDocumentHeader&, const ledger::TAccountingDocumentLine&) {
+        LogNotDone("Kurzový rozdíl účetního dokladu"_kam);
+        return TExchangeDifference{};
+      }),
+      ReverseChargeVatAccounts([](std::string&, std::string&) {
+        LogNotDone("Účty DPH pro přenesenou daňovou povinnost"_kam);
+        return false;
+      }) {}
+
+TTransferHooks TransferHooks;
+
+void ResetTransferHooks() {
+  TransferHooks.TransferReceivedInvoices.Reset();
+  TransferHooks.TransferIssuedInvoices.Reset();
+  TransferHooks.TransferBankDocuments.Reset();
+  TransferHooks.FindInvoiceCurrency.Reset();
+  TransferHooks.DocumentExchangeDifference.Reset();
+  TransferHooks.ReverseChargeVatAccounts.Reset();
+}
+
+}  // namespace orb::closing

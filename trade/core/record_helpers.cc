@@ -1,0 +1,477 @@
+#include "trade/core/record_helpers.h"
+
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "base/halt.h"
+#include "base/kamenicky.h"
+#include "base/stand_ins.h"
+#include "codelists/core/normalisers.h"
+#include "invoices/core/document_currency.h"
+#include "invoices/core/document_reversal.h"
+#include "invoices/core/services.h"
+#include "recfile/engine_status.h"
+#include "recfile/record_ops.h"
+#include "records/shell/install_record.h"
+#include "records/stock/item_numbers.h"
+#include "trade/core/document_files.h"
+#include "common/amounts.h"
+#include "common/currency.h"
+#include "common/dates.h"
+#include "common/number_text.h"
+#include "common/periods.h"
+
+namespace orb::trade {
+
+namespace {
+
+struct THelperState {
+  uint8_t moduleCode = 0;
+  uint8_t paymentForms[5] = {};
+  TStockItemNumberSettings stock;
+  TTradeDocumentLineBuffer buffer;
+};
+THelperState& S() {
+  static THelperState s;
+  return s;
+}
+
+double Round2(double x) {
+  common::RoundToHundredths(x);
+  return x;
+}
+bool MoneyZero(double x) { return std::fabs(x) <= 0.0095; }
+bool RateZero(double x) { return std::fabs(x) < 0.00001; }
+bool Mikrosaldo() { return shell::InstallationRecord().InsMSaldo != 0; }
+
+std::string Padded(std::string_view text, size_t width) {
+  std::string t(text.substr(0, std::min(text.size(), width)));
+  t.resize(width, ' ');
+  return t;
+}
+template <size_t N>
+void Pad(TStr<N>& f, size_t width = N) {
+  f = Padded(f.view(), width);
+}
+template <size_t N>
+void RightAlign(TStr<N>& f, int width = int(N)) {
+  f = common::RightAlignNumber(f.view(), width);
+}
+// A blank-or-zero value becomes "0" first, then the value is right-aligned.
+template <size_t N>
+void ZeroIfBlankRightAlign(TStr<N>& f, int width = int(N)) {
+  if (common::IsBlankOrZero(f.view())) f = "0";
+  RightAlign(f, width);
+}
+template <size_t N>
+void TrimPad(TStr<N>& f, size_t width = N) {
+  f = Padded(common::TrimText(f.view()), width);
+}
+template <size_t L, size_t S6>
+void CompletePair(TStr<L>& longForm, TStr<S6>& shortForm) {
+  std::string a = longForm.str(), b = shortForm.str();
+  invoices::CompleteAccountCode(a, b);
+  longForm = a;
+  shortForm = b;
+}
+
+}  // namespace
+
+uint8_t& CurrentTradeModuleCode() { return S().moduleCode; }
+TTradeDocumentKind CurrentDocumentKind() { return DocumentKindOfModule(S().moduleCode); }
+
+std::string DocumentKindName(uint8_t kind) {
+  switch (kind) {
+    case dkFaktura: return std::string("faktury"_kam);
+    case dkPrijataObjednavka: return std::string("přijaté objednávky"_kam);
+    case dkVystavenaObjednavka: return std::string("vystavené objednávky"_kam);
+    case dkDodaciList: return std::string("dodacího listu"_kam);
+    case dkProdejka: return std::string("prodejky"_kam);
+    case dkNabidka: return std::string("nabídky"_kam);
+    case dkKalkulace: return std::string("kalkulace"_kam);
+    default: return "???";
+  }
+}
+
+std::string DocumentNumberCaption() {
+  return (std::string("Číslo "_kam) + DocumentKindName(CurrentDocumentKind())).substr(0, 40);
+}
+
+std::string SuccessorKindName(uint8_t value) {
+  switch (value) {
+    case 1: return std::string("Dodací list"_kam);
+    case 2: return "Faktura    ";
+    case 3: return "Prodejka   ";
+    case 4: return std::string("Objednávka "_kam);
+    case 5: return "Vyst.objed.";
+    default: return std::string("Není       "_kam);
+  }
+}
+
+uint8_t NextSuccessorKind(uint8_t value, int step) {
+  const int v = (int(value) % 6 + (step < 0 ? 5 : 1)) % 6;
+  return uint8_t(v);
+}
+
+namespace {
+int PaymentSlot(uint8_t kind) { return kind == 0 ? 0 : kind <= 3 ? 1 : kind - 2; }
+}  // namespace
+
+uint8_t GetDefaultPaymentForm(uint8_t kind) { return kind > 6 ? 0 : S().paymentForms[PaymentSlot(kind)]; }
+void SetDefaultPaymentForm(uint8_t kind, uint8_t value) {
+  if (kind <= 6) S().paymentForms[PaymentSlot(kind)] = value;
+}
+
+// ---- Amounts ----------------------------------------------------------------
+
+double InvoicedAmount(const TTradeDocumentHeader& h) {
+  return Round2(Mikrosaldo() ? double(h.SUMPREDPIS) : double(h.FAKTUKCS) + double(h.SUMKROZDIL));
+}
+double InvoicePaidAmount(const TTradeDocumentHeader& h) {
+  return Round2(Mikrosaldo() ? double(h.SUM_UHRADA) : double(h.UHRADKCS));
+}
+double InvoiceRemainingAmount(const TTradeDocumentHeader& h) {
+  return Round2(Mikrosaldo() ? double(h.SUMPREDPIS) - double(h.SUM_UHRADA)
+                             : double(h.FAKTUKCS) + double(h.SUMKROZDIL) - double(h.UHRADKCS));
+}
+double InvoiceRemainingInCurrency(const TTradeDocumentHeader& h) {
+  double r = InvoiceRemainingAmount(h);
+  if (!RateZero(h.KURZ)) r = Round2(r / double(h.KURZ));
+  return r;
+}
+double InvoicePaidInCurrency(const TTradeDocumentHeader& h) {
+  const double p = InvoicePaidAmount(h);
+  return RateZero(h.KURZ) ? p : p / double(h.KURZ);
+}
+double InvoiceTotalInCurrency(const TTradeDocumentHeader& h) {
+  if (RateZero(h.KURZ)) return h.FAKTUKCS;
+  if (!MoneyZero(h.CMCELKCAST)) return h.CMCELKCAST;
+  return double(h.FAKTUKCS) / double(h.KURZ);
+}
+double InvoiceBalanceAfterPayments(const TTradeDocumentHeader& h) {
+  return Round2(double(h.FAKTUKCS) - double(h.SUMPREDPIS) + double(h.SUM_UHRADA));
+}
+
+int32_t InvoiceOverdueDays(const TTradeDocumentHeader& h, int32_t today) {
+  return InvoiceRemainingAmount(h) > 0 ? today - h.DENSPLAT : h.DATUHRAD - h.DENSPLAT;
+}
+int32_t InvoiceOverdueDays(const TTradeDocumentHeader& h) { return InvoiceOverdueDays(h, common::WorkingDate()); }
+
+std::string InvoiceOverdueDaysText(const TTradeDocumentHeader& h, int32_t today) {
+  const int32_t d = InvoiceOverdueDays(h, today);
+  if (d > 9999 || d < -999) return " ****";
+  return " " + common::RightAlignNumber(std::to_string(d), 4);
+}
+
+int32_t TaxableSupplyDate(const TTradeDocumentHeader& h) {
+  if (common::IsPeriodMonthZero(h.OBDOBI.view())) return 0;
+  return h.DATUSKUT2 > 0 ? h.DATUSKUT2 : h.DENPOVIN;
+}
+
+int32_t TradeDocumentSizeInBytes(int lineCount) {
+  return int32_t(kTradeDocumentHeaderLength) + int32_t(invoices::kDocumentLineLength) * int32_t(lineCount);
+}
+
+char TextLinesMarker(const TTradeDocumentHeader& h) {
+  for (uint16_t c : h.POCRADTX)
+    if (c != 0) return char(254);
+  return ' ';
+}
+
+std::string FormatPeriodMMRR(int32_t date) {
+  int16_t d = 0, m = 0, y = 0;
+  common::DateToDMY(date, d, m, y);
+  return invoices::FormatPeriodMMRR(m, y);
+}
+
+// ---- Normal forms -------------------------------------------------------------
+
+void NormalizeTradeDocumentHeader(TTradeDocumentHeader& h) {
+  common::TwoLetterCodeOrZero(h.STAT_URCEN);
+  for (TStr<2>* f : {&h.KRAJ_PUVOD, &h.TRANSAKCE}) {
+    if (common::TrimText(f->view()).empty()) *f = " 0";
+    else RightAlign(*f, 2);
+  }
+  if (common::TrimText(h.DODACIPODM.view()).empty()) h.DODACIPODM = "000";
+  else Pad(h.DODACIPODM);
+  if (common::TrimText(h.DRUHDOPRAV.view()).empty()) h.DRUHDOPRAV = "0";
+  else Pad(h.DRUHDOPRAV);
+  if (common::TrimText(h.ZVLAPOHYB.view()).empty()) h.ZVLAPOHYB = "00";
+  else Pad(h.ZVLAPOHYB);
+  for (TReal48* a : {&h.ZAKL00PR, &h.ZAKL05PR, &h.ZAKL23PR, &h.DPH_05PR, &h.DPH_23PR, &h.SUMATRZEB})
+    common::RoundToHundredthsIfOn(*a);
+  Pad(h.PRIPOMINKA);
+  h.PLATPODM = h.VYVOZ == 0 ? 1 : 0;
+  common::CountryCodeOrDefault(h.ZEME_KOD);
+  if (common::IsPeriodMonthZero(h.OBDOBI.view())) {
+    int16_t d = 0, m = 0, y = 0;
+    common::DateToDMY(h.DENODESL, d, m, y);
+    h.ROK = uint16_t(y);
+    h.ODKAZFA = "0";
+  } else {
+    h.ROK = uint16_t(common::YearOfPeriod(h.OBDOBI.view()));
+  }
+  if (!Mikrosaldo()) {
+    h.SUMPREDPIS = double(h.FAKTUKCS) + double(h.SUMKROZDIL);
+    h.SUM_UHRADA = h.UHRADKCS;
+  }
+  h.SKLPOLKALK = NormalizeStockItemNumber(h.SKLPOLKALK.view());
+  if (h.SMLUVSPLAT == 0) h.SMLUVSPLAT = h.DENSPLAT - h.DENODESL;
+  if (h.DATVZNIKU == 0) h.DATVZNIKU = h.DENODESL;
+  for (TStr<10>* f : {&h.CISNABIDKY, &h.CISOBJEDNA, &h.CISDODLIST, &h.CISPOTOMKA}) ZeroIfBlankRightAlign(*f);
+  Pad(h.KONTAKT);
+  if (common::TrimText(h.OBDOBI.view()).empty()) h.OBDOBI = FormatPeriodMMRR(h.DENODESL);
+  CompletePair(h.CISLOFA, h.CISLOFA6);
+  CompletePair(h.VARSYMB, h.VARSYMB6);
+  CompletePair(h.PENFACIS, h.PENFACIS6);
+  CompletePair(h.CISPENFA, h.CISPENFA6);
+  CompletePair(h.ODKAZFA, h.ODKAZFA6);
+  CompletePair(h.STORNOFA, h.STORNOFA6);
+  Pad(h.DRUHDODA);
+  ZeroIfBlankRightAlign(h.KONSTSYM);
+  TrimPad(h.CISOBJ);
+  Pad(h.TEXTFAKT);
+  Pad(h.VYSTAVIL);
+  h.ICOODBER = codelists::NormalizeCompanyId(h.ICOODBER.view());
+  Pad(h.DICODBER);
+  h.SUAUODBE = codelists::NormalizeAccount(h.SUAUODBE.view());
+  RightAlign(h.CISLODBE);
+  for (TStr<25>* f : {&h.NAZODBE1, &h.NAZODBE2, &h.ADRESA1, &h.ADRESA2}) Pad(*f);
+  for (TStr<20>* f : {&h.KONPRIJ1, &h.KONPRIJ2, &h.PRIJEMC1, &h.PRIJEMC2}) Pad(*f);
+  h.PSCPRIJ = codelists::NormalizePostalCode(h.PSCPRIJ.view());
+  Pad(h.OBECKPRIJ);
+  h.PSCK = codelists::NormalizePostalCode(h.PSCK.view());
+  Pad(h.ZPUSDOPR);
+  Pad(h.DUVODZKR);
+  Pad(h.JEDVYSKL);
+  TrimPad(h.OBLAST);
+  if (common::TrimText(h.KODMENY.view()).empty()) h.KODMENY = "0  ";
+  h.KODBANKY = codelists::NormalizeBankCode(h.KODBANKY.view());
+  h.UCTBANKY = codelists::FormatBankAccountNumber(h.UCTBANKY.view());
+  ZeroIfBlankRightAlign(h.DOKLA143);
+  ZeroIfBlankRightAlign(h.DOKLAD_ZAS);
+  Pad(h.OBDOBI);
+  ZeroIfBlankRightAlign(h.STRED);
+  h.UCTB_ODB = codelists::FormatBankAccountNumber(h.UCTB_ODB.view());
+  h.KODB_ODB = codelists::NormalizeBankCode(h.KODB_ODB.view());
+  ZeroIfBlankRightAlign(h.CISDEALER);
+  for (TStr<25>* f : {&h.NAZODBE3, &h.POLE1, &h.POLE2, &h.POLE3, &h.POLE4, &h.POLE5, &h.POLE6}) Pad(*f);
+  RightAlign(h.DRUHPOHYBU);
+  h.CISUCETY1 = codelists::NormalizeAccount(h.CISUCETY1.view());
+  h.CISUCETY2 = codelists::NormalizeAccount(h.CISUCETY2.view());
+  h.Work563 = 0;
+  h.Work564 = 0;
+  ZeroIfBlankRightAlign(h.SKLADPREVO);
+  if (h.VYPOCET_CM) return;
+  if (RateZero(h.KURZ)) {
+    h.HODMENY = 0.0;
+    h.HODNEURO = 0.0;
+    h.KOEFEURO = 0.0;
+    return;
+  }
+  if (MoneyZero(h.HODMENY)) h.HODMENY = double(h.FAKTUKCS) / double(h.KURZ);
+  h.HODMENY = Round2(h.HODMENY);
+  if (!MoneyZero(h.KOEFEURO)) h.HODNEURO = Round2(double(h.HODMENY) / double(h.KOEFEURO));
+}
+
+void RecomputeTradeDocumentLine(TDocumentLine& l) {
+  LineMargin(l);
+  if (common::TrimText(l.KOD_ZEMEP.view()).empty()) common::CountryCodeOrDefault(l.KOD_ZEMEP);
+  Pad(l.KOD_ZEMEP);
+  l.ICO = codelists::NormalizeCompanyId(l.ICO.view());
+  ZeroIfBlankRightAlign(l.CISPARTNER);
+  l.EAN13 = ZeroPadEan13(l.EAN13.view());
+  {
+    std::string key = l.CISRADKU.str(), key8 = l.ShortLineKey.str();
+    invoices::ConvertAccountCode(key, key8);
+    l.CISRADKU = key;
+    l.ShortLineKey = key8;
+  }
+  CompletePair(l.RCISLOFA, l.ShortReferencedInvoice);
+  CompletePair(l.PENALIFA, l.ShortPenaltyInvoice);
+  ZeroIfBlankRightAlign(l.CISLOPOL);
+  {
+    std::string code = l.JKPOV.str();
+    l.JKPOV = codelists::NormalizeTenDigitNumber(code);
+  }
+  Pad(l.TEXRADKU);
+  Pad(l.DOPLUDAJ);
+  if (common::TrimText(l.JEDNOTKA.view()).empty()) l.JEDNOTKA = "x";
+  Pad(l.JEDNOTKA);
+  ZeroIfBlankRightAlign(l.ZAKAZKA);
+  ZeroIfBlankRightAlign(l.STROJ);
+  ZeroIfBlankRightAlign(l.VYKON);
+  ZeroIfBlankRightAlign(l.POZSTAJ);
+  ZeroIfBlankRightAlign(l.ZAVSTRED);
+  l.SKLPOLOZ = NormalizeStockItemNumber(l.SKLPOLOZ.view());
+  ZeroIfBlankRightAlign(l.JAKOST);
+  ZeroIfBlankRightAlign(l.ODBCESTA);
+  l.SUAU = codelists::NormalizeAccount(l.SUAU.view());
+  ZeroIfBlankRightAlign(l.SKLAD);
+  ZeroIfBlankRightAlign(l.MATSKUP);
+  ZeroIfBlankRightAlign(l.OJ2);
+  if (MoneyZero(l.HODN_S_DPH)) l.HODN_S_DPH = Round2(double(l.JEDCENADPH) * double(l.FAKTMNOZ));
+  if (MoneyZero(l.SPOTRDAN_R) && !MoneyZero(l.SPOTRDAN)) l.SPOTRDAN_R = LineExciseDuty(l);
+}
+
+// ---- Line values ----------------------------------------------------------------
+
+void LineMargin(TDocumentLine& l) { l.MARZE = Round2(double(l.KCS) - double(l.FAKTMNOZ) * double(l.NAKUPCEN)); }
+
+double LineVatBase(TDocumentLine& l) {
+  LineMargin(l);
+  if (l.TYPZAKLDPH == 0) return l.KCS;
+  if (double(l.UPRJCENA) < double(l.NAKUPCEN)) return 0;
+  double c = double(l.PROCDANE) / (100 + double(l.PROCDANE));
+  c = std::floor(c * 10000 + 0.5) / 10000;  // half up to four decimals (c is not negative)
+  const double t = Round2(double(l.MARZE) * c);
+  return Round2(double(l.MARZE) - t);
+}
+
+double LineExciseDuty(const TDocumentLine& l) { return Round2(double(l.FAKTMNOZ) * double(l.SPOTRDAN)); }
+
+double LineRemainingQuantity(const TDocumentLine& l) {
+  const double q = double(l.FAKTMNOZ) - double(l.POZADMNO) - double(l.STORNO_MNO);
+  return q > 0 ? q : 0;
+}
+double LineRemainingReservation(const TDocumentLine& l) {
+  const double q = double(l.REZERVACE) - double(l.POZADMNO) - double(l.STORNO_MNO);
+  return q > 0 ? q : 0;
+}
+
+void FillLineCurrencyAmountsFromHome(const TTradeDocumentHeader& h, TDocumentLine& l) {
+  if (h.VYPOCET_CM) return;
+  const double rate = RateZero(h.KURZ) ? 1.0 : double(h.KURZ);
+  for (const auto& p : invoices::kLineCurrencyPairs) l.*p.parallel = double(l.*p.amount) / rate;
+}
+
+void SwapHeaderCurrencyAmounts(TTradeDocumentHeader& h) {
+  trade::TTradeDocumentHeader& v = trade::HeaderOf(HeaderBytes(h));
+  for (const auto& p : invoices::kHeaderCurrencyPairs) std::swap((v.*p.amount), (v.*p.parallel));
+}
+void SwapLineCurrencyAmounts(TDocumentLine& l) {
+  for (const auto& p : invoices::kLineCurrencyPairs) std::swap(l.*p.amount, l.*p.parallel);
+}
+
+// ---- Stock-item numbers -----------------------------------------------------------
+
+TStockItemNumberSettings& StockItemNumberSettings() { return S().stock; }
+
+std::string NormalizeStockItemNumber(std::string_view text) {
+  return S().stock.StockKept ? FormatStockItemNumberByMask(text) : ZeroFillStockItemNumber(text);
+}
+
+std::string ZeroFillStockItemNumber(std::string_view text) {
+  std::string t(text.substr(0, std::min<size_t>(text.size(), 15)));
+  if (common::IsBlankOrZero(t)) return Padded("0", 15);
+  for (char& c : t)
+    if (c == ' ') c = '0';
+  t.resize(15, '0');
+  return t;
+}
+
+std::string FormatStockItemNumberByMask(std::string_view text) {
+  const auto& st = S().stock;
+  const size_t L = size_t(std::clamp(st.Length, 1, 15));
+  std::string t(text.substr(0, std::min<size_t>({text.size(), 15, L})));
+  if (common::TrimText(t).empty()) {
+    std::string fill(L - 1, st.Fill);
+    return st.LeftAligned ? "0" + fill : fill + "0";
+  }
+  if (st.LeftAligned) {
+    if (st.Fill == '0')
+      for (char& c : t)
+        if (c == ' ') c = '0';
+    t.resize(L, st.Fill);
+    return t;
+  }
+  return st.Fill == ' ' ? common::RightAlignNumber(t, int(L)) : common::ZeroPadNumber(t, int(L));
+}
+
+std::string ZeroFillItemCode15(std::string_view text) {
+  std::string t(text.substr(0, std::min<size_t>(text.size(), 15)));
+  t.resize(15, '0');
+  return t;
+}
+
+int StockItemNumberLength() { return S().stock.StockKept ? S().stock.Length : 15; }
+std::string StockItemNumberPicture() { return S().stock.StockKept ? S().stock.Picture : std::string(15, '9'); }
+std::string TruncateStockItemNumber(std::string_view text) {
+  return std::string(text.substr(0, std::min<size_t>(text.size(), size_t(StockItemNumberLength()))));
+}
+
+// ---- EAN-13 -------------------------------------------------------------------------
+
+// The stored bar-code forms are the stock's (records/stock/item_numbers.h).
+char EanCheckDigit(std::string_view digits) { return stock::Ean13CheckDigit(digits); }
+int EanMeasureClass(std::string_view code) { return stock::InStoreBarcodeClass(code); }
+std::string EanLookupCode(std::string_view code) { return stock::NormalizeEan13(code); }
+double EanEmbeddedQuantity(std::string_view code) { return stock::InStoreBarcodeQuantity(code); }
+
+std::string ZeroPadEan13(std::string_view code) {
+  std::string t = common::TrimText(code);
+  t.resize(13, '0');
+  return t.substr(0, 13);
+}
+
+// ---- Line buffer -----------------------------------------------------------------------
+
+TTradeDocumentLineBuffer& TradeDocumentLineBuffer() { return S().buffer; }
+
+void AllocateTradeDocumentLines() {
+  auto& b = S().buffer;
+  b.Lines.reset(new (std::nothrow) TDocumentLine[invoices::kMaxDocumentLines]);
+  b.Work.reset(new (std::nothrow) TTradeLineWork[invoices::kMaxDocumentLines]);
+  if (!b.Lines || !b.Work) Halt(8);
+  b.Allocated = true;
+  ClearTradeDocumentLines();
+}
+
+void ClearTradeDocumentLines() {
+  auto& b = S().buffer;
+  if (!b.Allocated) return;
+  std::memset(static_cast<void*>(b.Lines.get()), 0, sizeof(TDocumentLine) * invoices::kMaxDocumentLines);
+  std::memset(static_cast<void*>(b.Work.get()), 0, sizeof(TTradeLineWork) * invoices::kMaxDocumentLines);
+}
+
+void FreeTradeDocumentLines() {
+  auto& b = S().buffer;
+  b.Lines.reset();
+  b.Work.reset();
+  b.Allocated = false;
+}
+
+}  // namespace orb::trade
+
+namespace orb::trade {
+
+namespace {
+// The exchange rate of a document of the current header file; 0 when the
+// file is not open or holds no such document.
+double CurrentDocumentRate(std::string_view number10) {
+  recfile::TRecordFile* f = CurrentTradeFiles().Header;
+  if (f == nullptr || recfile::IsRecordFileClosed(f)) return 0;
+  TTradeDocumentHeader h{};
+  int32_t n = 0;
+  const bool found = recfile::FindKeyExact(f, number10, n, 1) && recfile::ReadRecordAt(f, HeaderBytes(h), n);
+  recfile::ResetEngineStatus();
+  return found ? double(h.KURZ) : 0;
+}
+}  // namespace
+
+void TradeDocumentHelpersInit() {
+  TextFilesToConvert() = false;
+  auto& lineHooks = invoices::DocumentLineHooks();
+  lineHooks.RemainingQuantity.Set([](const TDocumentLine& l) { return LineRemainingQuantity(l); });
+  lineHooks.Normalize.Set([](TDocumentLine& l) { RecomputeTradeDocumentLine(l); });
+  invoices::TradeDocumentStoreHooks().NormalizeHeader.Set(
+      [](invoices::TTradeDocumentHeaderImage& image) { NormalizeTradeDocumentHeader(HeaderOf(image)); });
+  lineHooks.HeaderRate.Set([](std::string_view number10) { return CurrentDocumentRate(number10); });
+  invoices::NewDocumentPaymentFormHook.Set([](int kind) { return GetDefaultPaymentForm(uint8_t(kind)); });
+}
+
+// Stock records count as not kept: every stored item number is zero-filled to 15 characters.
+const TStandInNote kStockItemNumberSettingsStandIn{TStandIn{"StockItemNumberSettings()", "stock"}};
+
+}  // namespace orb::trade
