@@ -4,7 +4,7 @@
 
 #include "bank/screens/exchange_differences.h"
 #include "bank/core/payment_orders.h"
-#include "bank/screens/posting_codes.h"
+#include "bank/core/posting_codes.h"
 #include "bank/core/record_text.h"
 #include "bank/core/statement_invoices.h"
 #include "base/kamenicky.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bank/core/payment_orders.h"
-#include "bank/screens/posting_codes.h"
+#include "bank/core/posting_codes.h"
 #include "bank/screens/statement_entry.h"
 #include "base/hooks.h"
 

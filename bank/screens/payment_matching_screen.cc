@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "bank/screens/posting_codes.h"
+#include "bank/core/posting_codes.h"
+#include "bank/screens/posting_codes_screen.h"
 #include "bank/core/statement_invoices.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"

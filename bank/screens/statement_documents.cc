@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "bank/screens/posting_codes.h"
+#include "bank/core/posting_codes.h"
+#include "bank/screens/posting_codes_screen.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/core/account_kinds.h"

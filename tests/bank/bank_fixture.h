@@ -15,7 +15,7 @@
 #include "bank/core/bank_documents.h"
 #include "bank/screens/constant_symbols.h"
 #include "bank/core/payment_orders.h"
-#include "bank/screens/posting_codes.h"
+#include "bank/core/posting_codes.h"
 #include "base/kamenicky.h"
 #include "base/tool_run.h"
 #include "codelists/core/chart_of_accounts.h"

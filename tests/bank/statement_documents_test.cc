@@ -3,7 +3,7 @@
 // document's pre-fill from a line, the posting code made from a line.
 #include "bank/screens/statement_documents.h"
 
-#include "bank/screens/posting_codes.h"
+#include "bank/core/posting_codes.h"
 #include "ledger/screens/document_editor.h"
 #include "statement_fixture.h"
 #include "common/group_totals.h"

@@ -9,6 +9,7 @@
 #include "common/num_picture.h"
 #include "common/number_text.h"
 #include "common/periods.h"
+#include "invoices/core/vat_settings.h"
 #include "records/shell/folders.h"
 #include "records/shell/install_record.h"
 #include "records/shell/user_record.h"
@@ -148,6 +149,8 @@ void StartCommand(TVatGeneration g) {
   c.settings = std::make_unique<TVatReturnSettings>();
   if (g == TVatGeneration::Pdph) OpenVatReturnFilePdph();
   else OpenVatReturnFileDph2();
+  // The VAT rates valid on the last day of the current period.
+  invoices::SelectVatRatesForDate(common::PeriodEndDate(common::PeriodSettings.ucetniObdobi));
   LoadVatReturnSettingsFile(*c.settings, g);
 }
 

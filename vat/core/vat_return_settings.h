@@ -58,7 +58,8 @@ void SaveVatReturnSettingsFile(TVatReturnSettings& s);
 
 // The command's start and end: the current return record and its copy, the
 // settings, the record file of the generation (503 when it cannot be
-// opened); the end closes the file, writes the settings and frees all.
+// opened), the VAT rates of the period's last day; the end closes the file,
+// writes the settings and frees all.
 void LoadVatReturnPdphSettings();
 void LoadVatReturnDph2Settings();
 void SaveVatReturnPdphSettings();

@@ -1,7 +1,7 @@
 // The bank posting codes CIS_UCBA ("Účtování banky"): rules found by a bank
 // operation's payment text, variable symbol and amount that give the line
-// its SuAu, invoice and analytic dimensions; the list with its form (menu
-// command 428) and the search record the statement entry fills.
+// its SuAu, invoice and analytic dimensions, and the search record the
+// statement entry fills; the list with its form is posting_codes_screen.h.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -36,9 +36,5 @@ void InitNewBankPostingCodeRecord();
 
 std::string PostingCodeListRow(const TBankPostingCodeRecord& r, int order);
 std::string PostingCodeListHeader(int order);
-bool BrowseBankPostingCodes(recfile::TRecordFile* file, bool selectMode);
-uint8_t EditBankPostingCode(recfile::TRecordFile* file, bool dialog, bool existing);
-// Menu command 428.
-void RunBankPostingCodesCommand();
 
 }  // namespace orb::bank
