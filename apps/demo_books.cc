@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "bank/screens/bank_accounts.h"
+#include "bank/core/bank_accounts.h"
 #include "base/kamenicky.h"
 #include "codelists/core/chart_of_accounts.h"
 #include "invoices/core/vat_settings.h"

@@ -32,8 +32,8 @@
 #include <vector>
 
 #include "bank/core/bank_documents.h"
-#include "bank/screens/statement_entry.h"
-#include "bank/screens/statement_save.h"
+#include "bank/core/statement_entry.h"
+#include "bank/core/statement_save.h"
 #include "bench/bench_keys.h"
 #include "ledger/core/accounting_documents.h"
 #include "ledger/core/document_lines.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "records/bank/account_number.h"
-#include "bank/screens/bank_accounts.h"
+#include "bank/core/bank_accounts.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/core/chart_of_accounts.h"
@@ -341,42 +341,6 @@ std::string CodePageName(uint8_t cp) {
 
 }  // namespace
 
-void PrintBankAccountHeader() {
-  common::PrintPageHeader("PENĚŽNÍ ÚSTAVY"_kam, "", "", 132);
-  common::WriteReportTitleLine(BankAccountListHeader(CurrentOrder(BankAccounts().File)));
-}
-
-bool PrintBankAccountLine(recfile::TRecordFile* file, const uint8_t* record) {
-  common::WriteReportLine(BankAccountListRow(Rec(record), CurrentOrder(file)));
-  return true;
-}
-
-std::string BankAccountListRow(const TBankAccountRecord& r, int order) {
-  const std::string number = r.CisloUctu.str() + "/" + r.KodBanky.str();
-  const std::string rest = r.NazevBanky.str() + " " + r.Pobocka.str();
-  if (order == 1) return " " + number + "  " + r.NazevUctu.str() + " " + rest;
-  return " " + r.NazevUctu.str() + " " + number + "  " + rest;
-}
-
-std::string BankAccountListHeader(int order) {
-  if (order == 1)
-    return std::string("       ČÍSLO ÚČTU/ KÓD  NÁZEV ÚČTU           NÁZEV BANKY                    POBOČKA"_kam);
-  return std::string(" NÁZEV ÚČTU                 ČÍSLO ÚČTU/ KÓD  NÁZEV BANKY                    POBOČKA"_kam);
-}
-
-std::string BankAccountSelectionText(int32_t count, double sum, std::string_view symbol) {
-  std::string n = std::to_string(count);
-  if (n.size() < 4) n.append(4 - n.size(), ' ');
-  const std::string word = count == 1                 ? std::string("účet"_kam)
-                           : count >= 2 && count <= 4 ? std::string("účty"_kam)
-                                                      : std::string("účtů"_kam);
-  return std::string(" Výběr :"_kam) + n + word + " za" + common::FormatRealByPicture("###,###,###.##", "", sum) + " " +
-         std::string(symbol);
-}
-
-std::string BankAccountTotalText(double sum, std::string_view symbol) {
-  return "[Celkem :" + common::FormatRealByPicture("###,###,###.##", "", sum) + " " + std::string(symbol) + "]";
-}
 
 bool BrowseBankAccounts(recfile::TRecordFile* file, bool selectMode) {
   TBankAccountFileState& s = BankAccounts();

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "bank/screens/bank_accounts.h"
+#include "bank/core/bank_accounts.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "platform/file.h"

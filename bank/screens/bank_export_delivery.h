@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "bank/screens/bank_export.h"
+#include "bank/core/bank_export.h"
 
 namespace orb::bank {
 

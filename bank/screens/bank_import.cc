@@ -1,4 +1,5 @@
 #include "bank/screens/bank_import.h"
+#include "bank/core/statement_save.h"
 
 #include <cmath>
 #include <filesystem>
@@ -6,8 +7,8 @@
 #include <vector>
 
 #include "bank/core/bank_settings.h"
-#include "bank/screens/exchange_differences.h"
-#include "bank/screens/payment_matching.h"
+#include "bank/core/exchange_differences.h"
+#include "bank/core/payment_matching.h"
 #include "bank/core/payment_orders.h"
 #include "bank/core/posting_codes.h"
 #include "bank/core/record_text.h"
@@ -99,7 +100,6 @@ void CutFile(const fs::path& path, uint64_t size) {
   platform::SetFileSize(h, size);
   platform::CloseFile(h);
 }
-
 
 // The file lies directly in the import folder of a bank account: the only
 // places a name read from a file may lead the import to.
@@ -603,6 +603,15 @@ TImportStackFile& EditorImportStack() {
   static TImportStackFile stack;
   return stack;
 }
+
+namespace {
+// The statement save reaches the stack through its hook from the moment the
+// import is loaded.
+const bool kStackMarkStored = [] {
+  MarkImportStackUsedHook.Set(MarkImportStackUsed);
+  return true;
+}();
+}  // namespace
 
 void MarkImportStackUsed(const TBankDocumentHeader& h) {
   if (h.IMPSTARTRE.Get() <= 0) return;

@@ -15,11 +15,11 @@
 #include <string_view>
 #include <vector>
 
-#include "bank/screens/bank_accounts.h"
+#include "bank/core/bank_accounts.h"
 #include "bank/core/bank_documents.h"
 #include "bank/screens/bank_import_parameters.h"
 #include "bank/screens/import_stack.h"
-#include "bank/screens/statement_entry.h"
+#include "bank/core/statement_entry.h"
 
 namespace orb::bank {
 

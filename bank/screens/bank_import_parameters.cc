@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "bank/screens/bank_export.h"
+#include "bank/core/bank_export.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "print/screens/form_chooser.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "bank/screens/bank_accounts.h"
+#include "bank/core/bank_accounts.h"
 
 namespace orb::bank {
 

@@ -3,14 +3,14 @@
 #include <filesystem>
 #include <vector>
 
-#include "bank/screens/bank_accounts.h"
+#include "bank/core/bank_accounts.h"
 #include "bank/core/bank_documents.h"
-#include "bank/screens/bank_export.h"
+#include "bank/core/bank_export.h"
 #include "bank/screens/bank_import.h"
 #include "bank/screens/bank_import_parameters.h"
 #include "bank/core/bank_settings.h"
 #include "bank/screens/import_stack_lists.h"
-#include "bank/screens/statement_entry.h"
+#include "bank/core/statement_entry.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/core/code_list.h"

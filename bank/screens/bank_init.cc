@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "bank/screens/bank_accounts.h"
+#include "bank/core/bank_accounts.h"
 #include "bank/screens/bank_closing_sources.h"
 #include "bank/core/bank_documents.h"
 #include "bank/core/bank_list_hooks.h"
@@ -12,8 +12,8 @@
 #include "bank/screens/bank_transfer.h"
 #include "bank/screens/cash_book_screen.h"
 #include "bank/screens/constant_symbols.h"
-#include "bank/screens/document_exchange_services.h"
-#include "bank/screens/exchange_differences.h"
+#include "bank/core/document_exchange_services.h"
+#include "bank/core/exchange_differences.h"
 #include "bank/screens/payment_order_list.h"
 #include "bank/core/payment_orders.h"
 #include "bank/core/posting_codes.h"
@@ -22,7 +22,7 @@
 #include "bank/screens/received_invoice_orders.h"
 #include "bank/screens/saldo_bank_documents.h"
 #include "bank/screens/statement_documents.h"
-#include "bank/screens/statement_save.h"
+#include "bank/core/statement_save.h"
 #include "base/halt.h"
 #include "base/stand_ins.h"
 #include "invoices/core/received_changes.h"

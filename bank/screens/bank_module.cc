@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "bank/screens/bank_accounts.h"
-#include "bank/screens/exchange_differences.h"
+#include "bank/core/bank_accounts.h"
+#include "bank/core/exchange_differences.h"
 #include "bank/screens/import_stack_lists.h"
 #include "bank/core/bank_exchange.h"
 #include "bank/core/cash_book.h"

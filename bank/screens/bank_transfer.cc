@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "bank/core/bank_documents.h"
-#include "bank/screens/exchange_differences.h"
+#include "bank/core/exchange_differences.h"
 #include "base/kamenicky.h"
 #include "closing/core/document_transfer.h"
 #include "closing/screens/monthly_processing.h"

@@ -3,7 +3,7 @@
 // accounts with two posting dimensions, and the save check.
 #include <cmath>
 
-#include "bank/screens/exchange_differences.h"
+#include "bank/core/exchange_differences.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "records/codelists/chart_of_accounts.h"
@@ -237,5 +237,16 @@ bool RunExchangeDifferenceDialog(std::string_view documentAccount, std::string_v
   posting.Performance = common::RightAlignNumber(common::TrimText(v.performance), 4);
   return true;
 }
+
+namespace {
+
+// The dialog stands in the exchange differences' hook from the moment the
+// screens are loaded (the computation cannot name a screen).
+const bool kDialogStored = [] {
+  ComputeExchangeRateDifferences.Set(RunExchangeDifferenceDialog);
+  return true;
+}();
+
+}  // namespace
 
 }  // namespace orb::bank

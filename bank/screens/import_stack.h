@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "bank/screens/bank_accounts.h"
+#include "bank/core/bank_accounts.h"
 #include "bank/screens/bank_import_parameters.h"
 #include "common/dates.h"
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "records/bank/account_number.h"
-#include "bank/screens/bank_accounts.h"
+#include "bank/core/bank_accounts.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/core/code_list.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "bank/screens/payment_matching.h"
+#include "bank/core/payment_matching.h"
 #include "base/hooks.h"
 
 namespace orb::bank {

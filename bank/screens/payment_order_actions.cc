@@ -7,11 +7,11 @@
 #include <algorithm>
 
 #include "records/bank/account_number.h"
-#include "bank/screens/bank_export.h"
+#include "bank/core/bank_export.h"
 #include "bank/screens/bank_export_delivery.h"
 #include "bank/screens/payment_order_dialogs.h"
 #include "bank/screens/payment_order_listing.h"
-#include "bank/screens/payment_order_print.h"
+#include "bank/core/payment_order_print.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/screens/code_list_browse.h"

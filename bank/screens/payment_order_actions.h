@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "bank/screens/bank_export.h"
+#include "bank/core/bank_export.h"
 #include "bank/core/payment_orders.h"
 
 namespace orb::bank {

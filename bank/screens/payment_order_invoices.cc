@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "bank/screens/bank_export.h"
+#include "bank/core/bank_export.h"
 #include "bank/screens/bank_export_delivery.h"
 #include "bank/screens/payment_order_list.h"
-#include "bank/screens/payment_order_print.h"
+#include "bank/core/payment_order_print.h"
 #include "base/kamenicky.h"
 #include "print/core/report_output.h"
 #include "print/core/viewer.h"

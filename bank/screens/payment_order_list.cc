@@ -5,7 +5,7 @@
 
 #include "bank/screens/payment_order_actions.h"
 #include "bank/screens/payment_order_dialogs.h"
-#include "bank/screens/bank_accounts.h"
+#include "bank/core/bank_accounts.h"
 #include "bank/screens/constant_symbols.h"
 #include "bank/core/payment_orders.h"
 #include "codelists/core/account_kinds.h"

@@ -5,7 +5,7 @@
 
 #include "bank/core/bank_documents.h"
 #include "bank/core/bank_exchange.h"
-#include "bank/screens/posting_protocol.h"
+#include "bank/core/posting_protocol.h"
 #include "base/stand_ins.h"
 #include "print/core/form_interp.h"
 #include "print/core/print_choice.h"

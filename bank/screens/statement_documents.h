@@ -7,7 +7,7 @@
 #include <string>
 
 #include "bank/core/bank_documents.h"
-#include "bank/screens/statement_entry.h"
+#include "bank/core/statement_entry.h"
 #include "ledger/core/accounting_documents.h"
 
 namespace orb::bank {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "bank/screens/bank_accounts.h"
+#include "bank/core/bank_accounts.h"
 #include "bank/screens/bank_import.h"
 #include "bank/screens/bank_import_screen.h"
 #include "bank/core/bank_settings.h"
@@ -12,7 +12,7 @@
 #include "bank/screens/payment_matching_screen.h"
 #include "bank/core/record_text.h"
 #include "bank/screens/statement_documents.h"
-#include "bank/screens/statement_save.h"
+#include "bank/core/statement_save.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/core/account_kinds.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "bank/screens/statement_entry.h"
+#include "bank/core/statement_entry.h"
 
 namespace orb::bank {
 

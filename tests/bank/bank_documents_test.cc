@@ -4,7 +4,7 @@
 // context that exists only while the files are open.
 #include <cstring>
 
-#include "bank/screens/statement_save.h"
+#include "bank/core/statement_save.h"
 #include "bank_fixture.h"
 #include "recfile/key_encoders.h"
 #include "recfile/marks.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "bank/screens/bank_export.h"
+#include "bank/core/bank_export.h"
 #include "bank/screens/bank_export_delivery.h"
 #include "bank_fixture.h"
 #include "records/shell/folders.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "bank/screens/bank_accounts.h"
+#include "bank/core/bank_accounts.h"
 #include "bank/core/bank_documents.h"
 #include "bank/screens/constant_symbols.h"
 #include "bank/core/payment_orders.h"

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <map>
 
-#include "bank/screens/bank_export.h"
+#include "bank/core/bank_export.h"
 #include "bank/screens/bank_import.h"
 #include "bank/screens/bank_import_screen.h"
 #include "bank/core/bank_settings.h"

@@ -4,7 +4,7 @@
 // F8 deletes a statement with its lines and refuses one locked by a closing;
 // F4 on a statement another station edits is refused.
 #include "bank/screens/bank_module.h"
-#include "bank/screens/statement_save.h"
+#include "bank/core/statement_save.h"
 
 #include "platform/keys.h"
 #include "recfile/record_ops.h"

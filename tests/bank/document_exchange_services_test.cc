@@ -3,7 +3,7 @@
 // received invoice at a rate above the invoice's books a loss, at a rate
 // below a gain; the dialog gets the documents' record and its posting and
 // gives back what the user changed.
-#include "bank/screens/document_exchange_services.h"
+#include "bank/core/document_exchange_services.h"
 
 #include "bank_fixture.h"
 #include "ledger/core/accounting_documents.h"

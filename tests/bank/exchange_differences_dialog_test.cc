@@ -1,7 +1,7 @@
 // The exchange-rate difference dialog headless: F2 accepts a payment inside
 // the rate tolerance with the default accounts, a zero payment rate is
 // refused with its message, Esc leaves the record as it was.
-#include "bank/screens/exchange_differences.h"
+#include "bank/core/exchange_differences.h"
 #include "bank_fixture.h"
 #include "records/shell/install_record.h"
 

@@ -3,7 +3,7 @@
 // of the payment rate and the save check.
 #include <cstdio>
 
-#include "bank/screens/exchange_differences.h"
+#include "bank/core/exchange_differences.h"
 #include "bank_fixture.h"
 
 namespace orb::bank::test {

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "bank/screens/bank_export.h"
+#include "bank/core/bank_export.h"
 #include "bank/screens/bank_export_delivery.h"
 #include "bank/screens/payment_order_actions.h"
 #include "bank/screens/bank_init.h"

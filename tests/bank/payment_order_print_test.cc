@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "bank/screens/payment_order_print.h"
+#include "bank/core/payment_order_print.h"
 #include "bank_fixture.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"

@@ -5,7 +5,7 @@
 // loss and the transfer of the difference. The payment-document variables
 // of a line and of the header; the print command with a standard-print
 // form prints the current statement and leaves no marks.
-#include "bank/screens/posting_protocol.h"
+#include "bank/core/posting_protocol.h"
 #include "bank/screens/posting_protocol_screen.h"
 
 #include "bank/screens/bank_module.h"

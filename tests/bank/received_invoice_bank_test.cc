@@ -3,7 +3,7 @@
 // named, the own bank account looked up in the bank accounts (offered from
 // their list when it is not there), and F9 of the payment-order mode, which
 // turns the marked invoices into payment orders and stamps their date.
-#include "bank/screens/bank_accounts.h"
+#include "bank/core/bank_accounts.h"
 #include "bank/screens/bank_init.h"
 #include "bank/screens/constant_symbols.h"
 #include "bank/core/payment_orders.h"

@@ -4,7 +4,7 @@
 // mikrosaldo entry.
 #include "bank/screens/saldo_bank_documents.h"
 
-#include "bank/screens/exchange_differences.h"
+#include "bank/core/exchange_differences.h"
 #include "statement_fixture.h"
 
 namespace orb::bank::test {

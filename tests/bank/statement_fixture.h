@@ -6,9 +6,9 @@
 #pragma once
 #include <map>
 
-#include "bank/screens/statement_entry.h"
+#include "bank/core/statement_entry.h"
 #include "bank/core/statement_invoices.h"
-#include "bank/screens/statement_save.h"
+#include "bank/core/statement_save.h"
 #include "bank_fixture.h"
 #include "codelists/core/chart_of_accounts.h"
 #include "invoices/core/received_invoice.h"

@@ -3,12 +3,12 @@
 // re-save with a smaller amount leaves only that amount paid.
 #include <gtest/gtest.h>
 
-#include "bank/screens/bank_accounts.h"
+#include "bank/core/bank_accounts.h"
 #include "bank/core/bank_documents.h"
 #include "bank/screens/payment_matching_screen.h"
-#include "bank/screens/statement_entry.h"
+#include "bank/core/statement_entry.h"
 #include "bank/core/statement_invoices.h"
-#include "bank/screens/statement_save.h"
+#include "bank/core/statement_save.h"
 #include "codelists/dimension_lists_fixture.h"
 #include "records/shell/file_names.h"
 #include "trade/screens/bank_invoice_services.h"

@@ -12,7 +12,7 @@
 
 #include "bank/core/payment_orders.h"
 #include "bank/core/posting_codes.h"
-#include "bank/screens/statement_entry.h"
+#include "bank/core/statement_entry.h"
 #include "base/hooks.h"
 
 namespace orb::bank {

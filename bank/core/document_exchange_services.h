@@ -4,7 +4,7 @@
 // the arithmetic of the gain or loss and the dialog " Výpočet kurzových
 // rozdílů ", stored into the documents' hooks at start-up.
 #pragma once
-#include "bank/screens/exchange_differences.h"
+#include "bank/core/exchange_differences.h"
 #include "ledger/core/document_currency.h"
 
 namespace orb::bank {

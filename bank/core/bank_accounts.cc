@@ -1,4 +1,4 @@
-#include "bank/screens/bank_accounts.h"
+#include "bank/core/bank_accounts.h"
 
 #include <fstream>
 
@@ -20,12 +20,18 @@
 #include "common/amounts.h"
 #include "common/codepage.h"
 #include "common/document_services.h"
+#include "common/number_text.h"
+#include "common/report_hooks.h"
+#include "common/page_header.h"
+#include "common/num_picture.h"
 
 namespace orb::bank {
 
 namespace {
 
 const TBankAccountRecord& Rec(const uint8_t* p) { return *reinterpret_cast<const TBankAccountRecord*>(p); }
+
+int CurrentOrder(const recfile::TRecordFile* file) { return file != nullptr && file->CurrentKey == 1 ? 1 : 2; }
 
 size_t FolderEnd(std::string_view name) {
   const size_t slash = name.find_last_of("\\/");
@@ -48,8 +54,9 @@ void OnBankAccountMarked(bool marked) {
   s.Work.MarkCount += sign;
   s.Work.MarkSum += sign * double(s.Record.Zustatek);
   if (s.File != nullptr && s.File->BrowseWindow != nullptr)
-    BankListHooks().ShowFrameInfo(s.File, BankAccountSelectionText(s.Work.MarkCount, s.Work.MarkSum, s.Work.CurrencySymbol),
-                            s.Work.MarkCount > 0);
+    BankListHooks().ShowFrameInfo(s.File,
+                                  BankAccountSelectionText(s.Work.MarkCount, s.Work.MarkSum, s.Work.CurrencySymbol),
+                                  s.Work.MarkCount > 0);
 }
 
 void OnBankAccountSelectionCleared() {
@@ -129,8 +136,42 @@ bool ConvertBankAccountRecord(const uint8_t* oldImage, uint8_t* newImage, uint16
   return true;
 }
 
-void PrintBankAccountHeader();
-bool PrintBankAccountLine(recfile::TRecordFile* file, const uint8_t* record);
+void PrintBankAccountHeader() {
+  common::PrintPageHeader("PENĚŽNÍ ÚSTAVY"_kam, "", "", 132);
+  common::WriteReportTitleLine(BankAccountListHeader(CurrentOrder(BankAccounts().File)));
+}
+
+bool PrintBankAccountLine(recfile::TRecordFile* file, const uint8_t* record) {
+  common::WriteReportLine(BankAccountListRow(Rec(record), CurrentOrder(file)));
+  return true;
+}
+
+std::string BankAccountListRow(const TBankAccountRecord& r, int order) {
+  const std::string number = r.CisloUctu.str() + "/" + r.KodBanky.str();
+  const std::string rest = r.NazevBanky.str() + " " + r.Pobocka.str();
+  if (order == 1) return " " + number + "  " + r.NazevUctu.str() + " " + rest;
+  return " " + r.NazevUctu.str() + " " + number + "  " + rest;
+}
+
+std::string BankAccountListHeader(int order) {
+  if (order == 1)
+    return std::string("       ČÍSLO ÚČTU/ KÓD  NÁZEV ÚČTU           NÁZEV BANKY                    POBOČKA"_kam);
+  return std::string(" NÁZEV ÚČTU                 ČÍSLO ÚČTU/ KÓD  NÁZEV BANKY                    POBOČKA"_kam);
+}
+
+std::string BankAccountSelectionText(int32_t count, double sum, std::string_view symbol) {
+  std::string n = std::to_string(count);
+  if (n.size() < 4) n.append(4 - n.size(), ' ');
+  const std::string word = count == 1                 ? std::string("účet"_kam)
+                           : count >= 2 && count <= 4 ? std::string("účty"_kam)
+                                                      : std::string("účtů"_kam);
+  return std::string(" Výběr :"_kam) + n + word + " za" + common::FormatRealByPicture("###,###,###.##", "", sum) + " " +
+         std::string(symbol);
+}
+
+std::string BankAccountTotalText(double sum, std::string_view symbol) {
+  return "[Celkem :" + common::FormatRealByPicture("###,###,###.##", "", sum) + " " + std::string(symbol) + "]";
+}
 
 void SetupBankAccountFile(recfile::PRecordFile& file) {
   codelists::TCodeListSetup c;

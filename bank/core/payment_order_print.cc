@@ -1,4 +1,4 @@
-#include "bank/screens/payment_order_print.h"
+#include "bank/core/payment_order_print.h"
 
 #include <fstream>
 

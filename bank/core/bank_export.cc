@@ -1,4 +1,4 @@
-#include "bank/screens/bank_export.h"
+#include "bank/core/bank_export.h"
 
 #include <unistd.h>
 

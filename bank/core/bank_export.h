@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "bank/screens/bank_accounts.h"
+#include "bank/core/bank_accounts.h"
 #include "bank/core/payment_orders.h"
 
 namespace orb::bank {

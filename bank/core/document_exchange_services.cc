@@ -1,4 +1,4 @@
-#include "bank/screens/document_exchange_services.h"
+#include "bank/core/document_exchange_services.h"
 
 #include "ledger/core/document_services.h"
 

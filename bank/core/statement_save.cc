@@ -1,9 +1,8 @@
-#include "bank/screens/statement_save.h"
+#include "bank/core/statement_save.h"
 
 #include <array>
 
-#include "bank/screens/bank_import.h"
-#include "bank/screens/exchange_differences.h"
+#include "bank/core/exchange_differences.h"
 #include "bank/core/payment_orders.h"
 #include "bank/core/record_text.h"
 #include "bank/core/statement_invoices.h"
@@ -28,6 +27,10 @@
 #include "common/shell_values.h"
 
 namespace orb::bank {
+
+// The import stack is the bank import's file: the screens' library stores
+// MarkImportStackUsed when it is loaded (bank_import.cc).
+THook<void(const TBankDocumentHeader&)> MarkImportStackUsedHook{[](const TBankDocumentHeader&) {}};
 
 namespace {
 
@@ -300,7 +303,7 @@ bool SaveStatement() {
   if (invoices::AreReceivedInvoiceFilesOpen()) recfile::FlushRecordFile(invoices::ReceivedInvoiceFiles().Header);
   // An imported new statement takes its records out of the import stack
   // once it is stored.
-  if (!e.Existing) MarkImportStackUsed(c.Header);
+  if (!e.Existing) MarkImportStackUsedHook(c.Header);
   e.Existing = false;
   e.Items.clear();
   return true;
@@ -349,7 +352,8 @@ bool DeleteLineAccountingDocument(std::string_view documentNumber, const TBankDo
 
 void InitStatementSave() {
   UndoDocumentLinePaymentHook.Set(DeleteLineAccountingDocument);
-  ReverseBankDocumentLinesHook.Set([](const TBankDocumentHeader& h) { return ReverseBankDocumentLines(h, rmAutomatic); });
+  ReverseBankDocumentLinesHook.Set(
+      [](const TBankDocumentHeader& h) { return ReverseBankDocumentLines(h, rmAutomatic); });
 }
 
 }  // namespace orb::bank

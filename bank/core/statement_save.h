@@ -4,15 +4,20 @@
 // moves on. The same routines undo a stored statement line by line before
 // it is replaced or deleted.
 #pragma once
+#include "base/hooks.h"
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "bank/screens/bank_accounts.h"
+#include "bank/core/bank_accounts.h"
 #include "bank/core/bank_documents.h"
-#include "bank/screens/statement_entry.h"
+#include "bank/core/statement_entry.h"
 
 namespace orb::bank {
+
+// A new statement taken from the import stack marks its rows used in the
+// stack (MarkImportStackUsed of the bank import, stored by it).
+extern THook<void(const TBankDocumentHeader& h)> MarkImportStackUsedHook;
 
 // True when the statement was stored (a statement without lines is not).
 bool SaveStatement();

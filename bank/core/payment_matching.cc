@@ -1,8 +1,8 @@
-#include "bank/screens/payment_matching.h"
+#include "bank/core/payment_matching.h"
 
 #include <algorithm>
 
-#include "bank/screens/exchange_differences.h"
+#include "bank/core/exchange_differences.h"
 #include "bank/core/payment_orders.h"
 #include "bank/core/posting_codes.h"
 #include "bank/core/record_text.h"

@@ -1,10 +1,10 @@
-#include "bank/screens/statement_entry.h"
+#include "bank/core/statement_entry.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "bank/core/bank_settings.h"
-#include "bank/screens/exchange_differences.h"
+#include "bank/core/exchange_differences.h"
 #include "bank/core/record_text.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"

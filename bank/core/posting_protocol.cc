@@ -1,11 +1,11 @@
-#include "bank/screens/posting_protocol.h"
+#include "bank/core/posting_protocol.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "bank/core/bank_documents.h"
-#include "bank/screens/exchange_differences.h"
-#include "bank/screens/statement_entry.h"
+#include "bank/core/exchange_differences.h"
+#include "bank/core/statement_entry.h"
 #include "bank/core/statement_invoices.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"

@@ -1,4 +1,4 @@
-#include "bank/screens/exchange_differences.h"
+#include "bank/core/exchange_differences.h"
 
 #include <cmath>
 #include <cstring>
@@ -35,8 +35,12 @@ uint8_t AskRateTolerance(double k1, double k2, double percent) {
 }  // namespace
 
 THook<uint8_t(double, double, double)> AskRateToleranceHook{AskRateTolerance};
+// The dialog is a screen: the screens' library stores RunExchangeDifferenceDialog
+// when it is loaded (exchange_differences_dialog.cc); without it nothing is
+// accepted.
 THook<bool(std::string_view, std::string_view, uint8_t, uint8_t, TExchangeDifferenceRecord&, TExchangePosting&)>
-    ComputeExchangeRateDifferences{RunExchangeDifferenceDialog};
+    ComputeExchangeRateDifferences{[](std::string_view, std::string_view, uint8_t, uint8_t, TExchangeDifferenceRecord&,
+                                      TExchangePosting&) { return false; }};
 
 double ExchangeRateTolerance() { return double(shell::InstallationRecord().RateTolerance); }
 
