@@ -3,6 +3,9 @@
 // hook that has a real routine in the program points at it once the
 // start-up is done, and every hook still at its stand-in has its row in
 // docs/stand-ins.md. A hook built and never stored fails here.
+#include "common/period_checks.h"
+#include "invoices/core/received_supplies.h"
+#include "records/vat/vat_return.h"
 #include "apps/program_fixture.h"
 #include "apps/stand_ins_doc.h"
 
@@ -260,6 +263,12 @@ TEST_F(ProgramStartupTest, HooksPointAtTheirRoutinesAndStandInsAreListed) {
            PointsAt(m.ReceivedInvoiceCount, &invoices::ReceivedInvoiceHeaderCount));
       real("MonthlyProcessingHooks.IssuedInvoiceCount",
            PointsAt(m.IssuedInvoiceCount, &trade::IssuedInvoiceHeaderCount));
+      // The VAT closing of a period and the VAT settings dialog of the received supplies.
+      real("PeriodCheckHooks().VatClosingTestA",
+           PointsAt(common::PeriodCheckHooks().VatClosingTestA, &vat::IsVatReturnClosedDph2));
+      real("PeriodCheckHooks().VatClosingTestB",
+           PointsAt(common::PeriodCheckHooks().VatClosingTestB, &vat::IsVatReturnClosedPdph));
+      real("VatSettingsDialogHook", !AtDefault(invoices::VatSettingsDialogHook));
       real("MonthlyProcessingHooks.BankDocumentCount", PointsAt(m.BankDocumentCount, &bank::BankDocumentHeaderCount));
     }
 
