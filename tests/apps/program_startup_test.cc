@@ -31,7 +31,7 @@
 #include "print/core/variables_definition.h"
 #include "print/core/variables_file.h"
 #include "print/core/viewer.h"
-#include "trade/screens/document_dbf.h"
+#include "trade/core/document_dbf.h"
 #include "trade/core/stock_services.h"
 #include "ui/entry/period_checks.h"
 #include "common/document_services.h"

@@ -11,7 +11,7 @@
 #include "bank/core/statement_save.h"
 #include "codelists/dimension_lists_fixture.h"
 #include "records/shell/file_names.h"
-#include "trade/screens/bank_invoice_services.h"
+#include "trade/core/bank_invoice_services.h"
 #include "trade_fixture.h"
 #include "common/periods.h"
 

@@ -18,7 +18,7 @@
 #include "receivables/core/micro_saldo_update.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
-#include "trade/screens/document_dbf.h"
+#include "trade/core/document_dbf.h"
 #include "trade/core/document_store.h"
 #include "trade_fixture.h"
 #include "common/shell_values.h"

@@ -1,4 +1,4 @@
-#include "trade/screens/document_dbf.h"
+#include "trade/core/document_dbf.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "trade/screens/bank_invoice_services.h"
+#include "trade/core/bank_invoice_services.h"
 
 #include <cstring>
 
