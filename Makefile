@@ -7,10 +7,11 @@ BUILD_TYPE ?= Debug
 JOBS       ?= $(shell nproc 2>/dev/null || echo 4)
 
 # Debian packages the build and the tests need; the oracles (iconv, recode,
-# Free Pascal) prove tables and formats that we did not write ourselves.
+# Free Pascal, lhasa and jlha) prove tables and formats that we did not write ourselves.
 PACKAGES := cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev \
             libncurses-dev libcrypt-dev libsqlite3-dev recode fp-compiler libc-bin python3 python3-dbfread python3-dbf tmux \
-            cups cups-client poppler-utils libxml2-utils sqlite3 hledger nodejs zip unzip
+            cups cups-client poppler-utils libxml2-utils sqlite3 hledger nodejs zip unzip \
+            lhasa jlha-utils default-jre-headless
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
