@@ -38,6 +38,7 @@
 #include "ledger/core/accounting_documents.h"
 #include "ledger/core/document_lines.h"
 #include "ledger/core/document_save.h"
+#include "tests/recfile/fuse_mount.h"
 #include "recfile/record_file.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
@@ -351,6 +352,32 @@ int main() {
               shared.lockWait, contended.writer.lockWait);
   std::printf("readers beside the writer: %.0f lookups/s each (%.2f us/op)\n", contended.readerLookupsPerSecond,
               contended.readerLookupsPerSecond > 0 ? 1e6 / contended.readerLookupsPerSecond : 0.0);
+
+  // The same table on a folder of another file system (FUSE), as a file
+  // server's share is: no read leases there, every read section locks.
+  {
+    EngineDone();
+    orb::testing::TFuseMount mount(tmpl + "/source", tmpl + "/share");
+    if (!mount.Mounted()) {
+      std::printf("\non a share: not measured (%s)\n", mount.Why().c_str());
+    } else {
+      g_path = mount.Path() + "/T";
+      Start(nkDosRegions);
+      Fresh();
+      const TTimes onShare = RunWorkload(TMode::Shared);
+      Fresh();
+      const TContended contendedOnShare = RunWithReaders();
+      EngineDone();
+      std::printf("\non a share (a folder seen through FUSE):\n");
+      row("1 station, shared, on a share", onShare);
+      row("1 writer + 3 readers, on a share", contendedOnShare.writer);
+      std::printf("readers beside the writer on a share: %.0f lookups/s each\n",
+                  contendedOnShare.readerLookupsPerSecond);
+      std::error_code ec;
+      for (const auto& e : std::filesystem::directory_iterator(mount.Path(), ec)) std::filesystem::remove(e.path(), ec);
+      g_path = tmpl + "/T";
+    }
+  }
 
   EngineDone();
   const TSaveTimes alone = RunSaves(tmpl + "/exclusive", false);

@@ -24,6 +24,7 @@
 #include "platform/file_system.h"
 #include "recfile/file_block.h"
 #include "recfile/record_layer_fixture.h"
+#include "recfile/share_fixture.h"
 #include "recfile/stop_file_system.h"
 
 namespace orb::recfile::testing {
@@ -431,6 +432,15 @@ TEST_F(SaveModeKill, OneStationKilledAtRandomMomentsLeavesEveryIndexMatchingTheD
 TEST_F(SaveModeKill, TwoSharingStationsKilledAtRandomMomentsLeaveEveryIndexMatchingTheData) {
   StartNetwork();
   ExpectEveryKillSurvived(this, 2, 150);
+}
+
+// The same on a folder of another file system (FUSE), as a file server's
+// share is to the stations.
+using SaveModeKillOnShare = orb::testing::TOnShare<SaveModeKill>;
+
+TEST_F(SaveModeKillOnShare, TwoSharingStationsKilledOnAShareLeaveEveryIndexMatchingTheData) {
+  StartNetwork();
+  ExpectEveryKillSurvived(this, 2, 60);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Four processes change one shared table at once (adds, updates, deletes
 // under the write lock; two stations in save mode, two in normal mode);
 // afterwards every index must match the data file: nothing lost, nothing
-// duplicated.
+// duplicated. The same on a folder seen through FUSE, as a file server's
+// share is: there the stations keep no read leases.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,14 +11,18 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "base/le.h"
+#include "platform/file_system.h"
 #include "recfile/btree.h"
 #include "recfile/engine_fixture.h"
+#include "recfile/share_fixture.h"
+#include "recfile/file_block.h"
 #include "recfile/shared_access.h"
 
 namespace orb::recfile::testing {
@@ -25,6 +31,8 @@ namespace {
 constexpr int kLen = 40;
 constexpr int kProcesses = 4;
 constexpr int kOpsEach = 5000;
+// Through FUSE every call is a round trip to the mount's process.
+constexpr int kOpsEachOnShare = 1500;
 
 // Record: 4 engine bytes, key 1 (10 bytes, unique), key 2 (4 bytes).
 std::string Rec(const std::string& k1, const std::string& k2) {
@@ -34,7 +42,7 @@ std::string Rec(const std::string& k1, const std::string& k2) {
   return r;
 }
 
-int Station(const std::string& path, int me, bool saveMode) {
+int Station(const std::string& path, int me, bool saveMode, int opsEach) {
   TFileBlock* fb = nullptr;
   Engine.RecoveryDelay = 1;
   Engine.LockAttempts = 200;
@@ -47,7 +55,7 @@ int Station(const std::string& path, int me, bool saveMode) {
   std::mt19937 gen(uint32_t(me) * 7919u);
   std::map<int32_t, std::pair<std::string, std::string>> mine;
   int serial = 0;
-  for (int op = 0; op < kOpsEach; ++op) {
+  for (int op = 0; op < opsEach; ++op) {
     if (!EngineLockFileWrite(fb)) return 3;
     const int what = mine.empty() ? 0 : int(gen() % 3);
     char k1[16], k2[8];
@@ -80,9 +88,23 @@ int Station(const std::string& path, int me, bool saveMode) {
   return EngineCloseFileBlock(fb) ? 0 : 9;
 }
 
-class SharedStress : public EngineTest {};
+// The program's own answer to "a local disk?" for a folder.
+bool FolderOnLocalDisk(const std::string& folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  const bool local = fd >= 0 && platform::FileSystem().OnLocalDisk(fd);
+  if (fd >= 0) close(fd);
+  return local;
+}
 
-TEST_F(SharedStress, FourStationsChangeOneTableAndEveryIndexMatchesTheData) {
+class SharedStress : public EngineTest {
+ protected:
+  // Four stations change table T of the folder; then every index is checked
+  // against the data. leases: whether the stations may keep read leases
+  // there (a local disk) or not (a share).
+  void FourStationsChangeOneTable(int opsEach, bool leases);
+};
+
+void SharedStress::FourStationsChangeOneTable(int opsEach, bool leases) {
   EngineDone();
   ResetEngineState();
   ASSERT_GE(EngineInit(nkDosRegions, 64), 8);
@@ -92,7 +114,7 @@ TEST_F(SharedStress, FourStationsChangeOneTableAndEveryIndexMatchesTheData) {
     const pid_t p = fork();
     ASSERT_GE(p, 0);
     // Two of the stations work in save mode, two in normal mode.
-    if (p == 0) _exit(Station(Path("T"), i, i % 2 == 1));
+    if (p == 0) _exit(Station(Path("T"), i, i % 2 == 1, opsEach));
     children.push_back(p);
   }
   for (pid_t p : children) {
@@ -103,6 +125,8 @@ TEST_F(SharedStress, FourStationsChangeOneTableAndEveryIndexMatchesTheData) {
   }
   TFileBlock* fb = nullptr;
   ASSERT_TRUE(EngineOpenFileBlock(fb, Path("T"), false, false, false, true));
+  ASSERT_NE(fb->network, nullptr);
+  EXPECT_EQ(fb->network->leasesAllowed != 0, leases);
   ASSERT_TRUE(EngineLockFileRead(fb));
   // The live records and the keys they should have.
   std::multiset<std::pair<std::string, int32_t>> want1, want2, have1, have2;
@@ -130,7 +154,22 @@ TEST_F(SharedStress, FourStationsChangeOneTableAndEveryIndexMatchesTheData) {
   EXPECT_TRUE(have1 == want1) << have1.size() << " keys, " << want1.size() << " records";
   EXPECT_TRUE(have2 == want2) << have2.size() << " keys, " << want2.size() << " records";
   ASSERT_TRUE(EngineUnlockFile(fb));
+  if (!leases) {
+    EXPECT_FALSE(HoldsReadLease(fb));
+  }
   ASSERT_TRUE(EngineCloseFileBlock(fb));
+}
+
+TEST_F(SharedStress, FourStationsChangeOneTableAndEveryIndexMatchesTheData) {
+  FourStationsChangeOneTable(kOpsEach, FolderOnLocalDisk(dir));
+}
+
+// The stations on a folder of another file system (FUSE): the read sections
+// lock and unlock every time, and nothing is lost or doubled.
+using SharedStressOnShare = orb::testing::TOnShare<SharedStress>;
+
+TEST_F(SharedStressOnShare, FourStationsOnAShareLoseNothingAndKeepNoLeases) {
+  FourStationsChangeOneTable(kOpsEachOnShare, false);
 }
 
 }  // namespace
