@@ -425,7 +425,13 @@ bool ReadValue(uint32_t root, const std::string& path, std::string_view name, TV
   return found;
 }
 
-void PutValue(uint32_t root, const std::string& path, std::string_view name, TRegDataKind kind, std::string data) {
+struct TWrite {
+  std::string_view name;
+  TRegDataKind kind;
+  const std::string* data;
+};
+
+void PutValues(uint32_t root, const std::string& path, const std::vector<TWrite>& writes) {
   const bool ok = WithStore(root, true, [&](TStore& s) {
     TKey* k = FindKey(s, path);
     if (!k && path.empty()) {
@@ -433,13 +439,15 @@ void PutValue(uint32_t root, const std::string& path, std::string_view name, TRe
       k = &s.keys.front();
     }
     if (!k) return false;  // the key was deleted meanwhile
-    TValue* v = FindValue(*k, name);
-    if (!v) {
-      k->values.push_back(TValue{std::string(name), kind, {}});
-      v = &k->values.back();
+    for (const TWrite& w : writes) {
+      TValue* v = FindValue(*k, w.name);
+      if (!v) {
+        k->values.push_back(TValue{std::string(w.name), w.kind, {}});
+        v = &k->values.back();
+      }
+      v->kind = w.kind;
+      v->data = *w.data;
     }
-    v->kind = kind;
-    v->data = std::move(data);
     return true;
   });
   if (!ok) throw ERegistryException("SRegSetDataFailed");
@@ -465,16 +473,37 @@ std::string TNTRegistry::ReadString(std::string_view name) {
   return s;
 }
 
+void TNTRegistry::Put(std::string_view name, uint8_t kind, std::string data) {
+  if (batch_) {
+    pending_.push_back(TPending{std::string(name), kind, std::move(data)});
+    return;
+  }
+  PutValues(root_, currentPath_, {TWrite{name, TRegDataKind(kind), &data}});
+}
+
+void TNTRegistry::BeginBatch() {
+  batch_ = true;
+  pending_.clear();
+}
+
+void TNTRegistry::CommitBatch() {
+  batch_ = false;
+  std::vector<TWrite> writes;
+  for (const TPending& p : pending_) writes.push_back(TWrite{p.name, TRegDataKind(p.kind), &p.data});
+  if (!writes.empty()) PutValues(root_, currentPath_, writes);
+  pending_.clear();
+}
+
 void TNTRegistry::WriteInteger(std::string_view name, int32_t value) {
-  PutValue(root_, currentPath_, name, rdInteger, std::string(reinterpret_cast<const char*>(&value), 4));
+  Put(name, rdInteger, std::string(reinterpret_cast<const char*>(&value), 4));
 }
 
 void TNTRegistry::WriteString(std::string_view name, std::string_view value) {
-  PutValue(root_, currentPath_, name, rdString, std::string(value) + '\0');
+  Put(name, rdString, std::string(value) + '\0');
 }
 
 void TNTRegistry::WriteBinaryData(std::string_view name, const void* data, size_t size) {
-  PutValue(root_, currentPath_, name, rdBinary, std::string(static_cast<const char*>(data), size));
+  Put(name, rdBinary, std::string(static_cast<const char*>(data), size));
 }
 
 int32_t TNTRegistry::GetDataSize(std::string_view name) {

@@ -92,12 +92,25 @@ class TNTRegistry {
   int32_t GetDataSize(std::string_view name);
   bool GetDataInfo(std::string_view name, TRegDataInfo& info);
   bool GetKeyInfo(TRegKeyInfo& info);
+  // Between these two, the writes of values go to the store together, in
+  // one change of its file, at the commit (as they would one by one).
+  void BeginBatch();
+  void CommitBatch();
   // The names of the current key's subkeys and values.
   std::vector<std::string> SubKeyNames();
   std::vector<std::string> ValueNames();
 
  private:
   std::string Resolve(std::string_view path) const;
+  void Put(std::string_view name, uint8_t kind, std::string data);
+
+  struct TPending {
+    std::string name;
+    uint8_t kind;
+    std::string data;
+  };
+  bool batch_ = false;
+  std::vector<TPending> pending_;
 
   uint32_t root_ = kHkeyCurrentUser;
   bool open_ = false;
