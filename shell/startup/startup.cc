@@ -9,6 +9,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "base/stand_ins.h"
+#include "internet/core/console_settings.h"
 #include "records/shell/command_line.h"
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"
@@ -25,6 +26,7 @@
 #include "recfile/marks.h"
 #include "recfile/record_file.h"
 #include "recfile/save_unit.h"
+#include "ui/entry/progress.h"
 #include "recfile/user_env.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/field_pictures.h"
@@ -189,6 +191,9 @@ void SetUpEnvironment() {
   s.phase = 0;
   ParseCommandLine();
   const TStartOptions& o = StartOptions();
+  // The version and the start count in the key store, under the title the
+  // program started with.
+  internet::UpdateStartCounterAtStart();
   const bool network = o.NetworkKind == nkNovell || o.NetworkKind == nkMsNet;
 
   ProgramLogNameHook.Set(GetProgramLogName);
@@ -217,6 +222,10 @@ void SetUpEnvironment() {
 
   s.phase = 1;
   ApplyInstallationRecordHook();
+  // The terminal's title names the unit and the station; the progress
+  // window puts it back when it closes.
+  internet::SetConsoleTitleText();
+  ui::ProgressState().ConsoleTitleHook = internet::SetConsoleTitleText;
   ui::BindEntryScreenKeys();
   ui::SetBrowseKeyCommands();  // the browser's command keys (F2..F10, +, -, ...)
   CreateAccessRightsTableHook(838);
@@ -306,8 +315,5 @@ int RunProgram(int argc, char** argv) {
   return State().exitHandlerRan ? State().finalCode : code;
 }
 
-// The console title and the start counter in the registry of a Win32 start are not kept: Linux has
-// neither.
-const TStandInNote kWin32StartTitleStandIn{TStandIn{"Win32StartTitle", "win32"}};
 
 }  // namespace orb::shell
