@@ -177,9 +177,11 @@ bool AssetSettingsDialog() {
     yesNo(".Potlačit účetní odpisy      [   ]"_kam, 5, 3, 5, 33, b.suppress);
     yesNo(" Povolit přístup k uzávěrce  [   ]"_kam, 6, 3, 6, 33, b.closingAccess);
     const std::string date = common::ShortDatePicture();
-    ui::AddDateField(s, ".Nástupnická organizace [        ]"_kam, 7, 3, date, 7, 28, 0, 0, 0, b.successorDate);
+    ui::AddDateField(s, ".Nástupnická organizace [        ]"_kam, 7, 3, date, 7, 28, 0, 0, 0x7FFFFFFF,
+                     b.successorDate);
     yesNo(".Podnik je v likvidaci       [   ]", 8, 3, 8, 33, b.liquidation);
-    ui::AddDateField(s, ".Datum likvidace        [        ]", 9, 3, date, 9, 28, 0, 0, 0, b.liquidationDate);
+    ui::AddDateField(s, ".Datum likvidace        [        ]", 9, 3, date, 9, 28, 0, 0, 0x7FFFFFFF,
+                     b.liquidationDate);
     ui::AddRealField(s, ".Odpis při prodeji       "_kam, 2, 40, "###.## %", 2, 65, 0, 0, 0, 2, b.salePercent);
     ui::AddRealField(s, ".Minimální cena HIM      "_kam, 3, 40, "######.##", 3, 62, 0, 0, 0, 2, b.minTangible);
     ui::AddRealField(s, ".Minimální cena NHIM     "_kam, 4, 40, "######.##", 4, 62, 0, 0, 0, 2, b.minIntangible);
