@@ -16,8 +16,9 @@ import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from entry_steps import back_to_hint  # noqa: E402
 from orb_stations import BANK_FORMS, DemoUnitTest, run_tests  # noqa: E402
-from tmux_driver import TmuxSession, WaitTimeout  # noqa: E402
+from tmux_driver import TmuxSession  # noqa: E402
 
 TITLE = "Majetek - nastavení provozu"
 
@@ -62,22 +63,6 @@ class FixedAssets(DemoUnitTest):
         """From an open pull-down to the next one to the right."""
         return t.press_until("Right", lambda ls: any(first_item in l for l in ls), "the pull-down " + first_item)
 
-    @staticmethod
-    def back_to_hint(t, hint):
-        """Shift+Tab until the bottom row shows the hint (a date field takes
-        one Shift+Tab for each of its parts before it is left)."""
-        last = t.screen()[-1]
-        for _ in range(40):
-            t.send_keys("BTab")
-            try:
-                lines = t.wait_until(lambda ls: ls[-1] != last, "the hint of the next field", timeout=1.0)
-            except WaitTimeout:
-                continue
-            last = lines[-1]
-            if hint in last:
-                return
-        raise AssertionError("no field with the hint " + hint + "\n" + t.framed())
-
     def test_the_period_check_and_the_settings_dialog(self):
         t = self.start()
         try:
@@ -107,7 +92,7 @@ class FixedAssets(DemoUnitTest):
                          ".Podnik je v likvidaci       [Ne ]", "50.00 %", "40000.00", "60000.00",
                          "Aktuální období          " + self.held):
                 self.assertIn(text, screen, t.framed(lines))
-            self.back_to_hint(t, "Kontrolovat pořizovací cenu ?")
+            back_to_hint(t, "Kontrolovat pořizovací cenu ?", tries=40, timeout=1.0)
             t.send_keys("Space")
             t.wait_for(".Kontrola pořizovací ceny    [Ne ]")
             t.send_keys("F2")
