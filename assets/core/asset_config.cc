@@ -69,19 +69,21 @@ void ResetAssetConfiguration() {
   ReadFlag() = false;
 }
 
-bool AssetConfigurationRead() { return ReadFlag(); }
-
-void PeekAssetConfiguration() {
-  TAssetUnitSettings& u = AssetUnitSettings();
-  u.AssetPeriod = CurrentPeriodNumber();
-  ReadFlag() = true;
-  if (!shell::FolderExists(shell::ExpandPath("\\MAJ"))) return;
+int PeekAssetPeriodNumber() {
+  if (ReadFlag()) return AssetPeriodNumberSetting();
+  // Without a unit record the asset data count as standing in the current
+  // period, whichever period that is now.
+  if (!shell::FolderExists(shell::ExpandPath("\\MAJ"))) return CurrentPeriodNumber();
   platform::TFileHandle h = platform::InvalidFileHandle;
-  if (!OpenForReading(AssetFileName(29), h)) return;
+  if (!OpenForReading(AssetFileName(29), h)) return CurrentPeriodNumber();
   TAssetUnitSettings stored{};
   size_t done = 0;
-  if (platform::ReadAt(h, 0, &stored, kRecordSize, done) == platform::deNone && done == kRecordSize) u = stored;
+  const bool read = platform::ReadAt(h, 0, &stored, kRecordSize, done) == platform::deNone && done == kRecordSize;
   platform::CloseFile(h);
+  if (!read) return CurrentPeriodNumber();
+  AssetUnitSettings() = stored;
+  ReadFlag() = true;
+  return AssetPeriodNumberSetting();
 }
 
 TAssetUnitSettings NewAssetUnitSettings() {

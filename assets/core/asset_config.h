@@ -40,11 +40,10 @@ std::string AssetYesNoText(uint8_t value);
 
 // The period number ("MM-RR" as PeriodNumber) the asset data stand in.
 int AssetPeriodNumberSetting();
-// Whether an asset command read the unit record in this run.
-bool AssetConfigurationRead();
-// The unit record as it stands in its file, for the menu's marks before any
-// asset command ran: nothing is created, nothing halts; without a file the
-// asset data count as standing in the current period.
-void PeekAssetConfiguration();
+// AssetPeriod for the menu's marks: the unit record in memory once one was
+// read in this run, else as it stands in its file (nothing is created,
+// nothing halts); without a file the asset data count as standing in the
+// current period.
+int PeekAssetPeriodNumber();
 
 }  // namespace orb::assets

@@ -96,10 +96,7 @@ void FixedAssetsMenuState() {
   shell::ShowOrHideMenuCommand(195, !closed);
 }
 
-int FixedAssetsPeriodNumber() {
-  if (!AssetConfigurationRead()) PeekAssetConfiguration();
-  return AssetPeriodNumberSetting();
-}
+int FixedAssetsPeriodNumber() { return PeekAssetPeriodNumber(); }
 
 bool FixedAssetYearFolderExists() { return AssetLinkFolderExists(); }
 

@@ -20,9 +20,13 @@
 #include "platform/console_glyphs.h"
 #include "platform/keys.h"
 #include "program_fixture.h"
+#include "ledger/core/link_files.h"
 #include "recfile/record_ops.h"
+#include "shell/settings/settings_render.h"
 #include "records/assets/asset_card.h"
+#include "records/shell/folders.h"
 #include "records/shell/install_record.h"
+#include "records/shell/paths.h"
 #include "shell/main/dispatcher.h"
 #include "shell/main/menu_tree.h"
 #include "ui/entry/dialogs.h"
@@ -96,6 +100,33 @@ class FixedAssetsProgramTest : public TProgramTest {
     return screen;
   }
 };
+
+// The hook's routine is the plain function fn.
+template <typename Sig, typename F>
+bool PointsAt(const THook<Sig>& hook, F* fn) {
+  auto* target = hook.Get().template target<F*>();
+  return target != nullptr && *target == fn;
+}
+
+TEST_F(FixedAssetsProgramTest, TheStartUpStoresTheModulesRoutinesAndTheAssetLinkFilesHaveTheirFolder) {
+  const int code = RunAssets([&] {
+    EXPECT_TRUE(PointsAt(shell::FixedAssetsCommandHook, &assets::FixedAssetsCommand));
+    EXPECT_TRUE(PointsAt(shell::FixedAssetsMenuStateHook, &assets::FixedAssetsMenuState));
+    EXPECT_TRUE(PointsAt(shell::FixedAssetsPeriodNumberHook, &assets::FixedAssetsPeriodNumber));
+    EXPECT_TRUE(PointsAt(ledger::FixedAssetYearFolderExistsHook, &assets::FixedAssetYearFolderExists));
+    SetPeriod("04-25");
+    // The period's asset linking file (kind 8) lies in the period data
+    // folder, which is made for it.
+    const std::string name = ledger::LinkFilePath(ledger::lfFixedAssets);
+    EXPECT_EQ(name, shell::GetPeriodDataFolder() + "\\MAJ_0425");
+    EXPECT_TRUE(shell::FolderExists(shell::GetPeriodDataFolder()));
+    // Without a unit record the asset data count as standing in the
+    // current period: no "#" marks, and nothing is created for it.
+    EXPECT_EQ(shell::FixedAssetsPeriodNumberHook(), common::PeriodNumber("04-25"));
+    EXPECT_FALSE(shell::FolderExists(shell::ExpandPath("\\MAJ")));
+  });
+  EXPECT_EQ(code, 0);
+}
 
 TEST_F(FixedAssetsProgramTest, BeyondTheAssetPeriodTheStateProcessingAndClosingCommandsAreRefused) {
   const int code = RunAssets([&] {
