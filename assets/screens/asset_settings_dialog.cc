@@ -61,7 +61,6 @@ uint16_t NumberOf(const std::string& text) {
 void YesNoText(void* variable, int, int step, std::string& text) {
   uint8_t& v = *static_cast<uint8_t*>(variable);
   if (step != 0) v = v == 0 ? 1 : 0;
-  if (v > 1) v = 0;
   text = AssetYesNoText(v);
 }
 
@@ -69,7 +68,7 @@ void IntervalText(void* variable, int, int step, std::string& text) {
   uint8_t& v = *static_cast<uint8_t*>(variable);
   if (step > 0) v = v >= 3 ? 0 : uint8_t(v + 1);
   else if (step < 0) v = v == 0 ? 3 : uint8_t(v - 1);
-  if (v > 3) v = 3;
+  if (step != 0 && v > 3) v = 3;
   text.clear();
   DepreciationIntervalName(v, text);
 }
