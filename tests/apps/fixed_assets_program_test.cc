@@ -211,6 +211,10 @@ TEST_F(FixedAssetsProgramTest, TheDialogShowsANewPeriodRecordAndProtectsFieldsBy
     RunSettings(0, {kKeySpace, kKeyTab, kKeySpace, KeyF(2)});
     EXPECT_EQ(assets::AssetPeriodSettings().DepreciationInterval, assets::diMonthly);
     EXPECT_EQ(assets::AssetPeriodSettings().CheckAcquisitionPrice, assets::ynNo);
+    RunSettings(9, {}, "45000", {kKeyEnter, KeyF(2)});
+    EXPECT_DOUBLE_EQ(double(assets::AssetPeriodSettings().MinPriceTangible), 45000);
+    RunSettings(8, {}, "30", {kKeyEnter, KeyF(2)});
+    EXPECT_DOUBLE_EQ(double(assets::AssetPeriodSettings().SaleTaxDepreciationPercent), 50);
     const uint16_t held = assets::AssetUnitSettings().AssetPeriod;
     RunSettings(11, {}, "01-25", {kKeyEnter, KeyF(2)});
     EXPECT_EQ(assets::AssetUnitSettings().AssetPeriod, held);
