@@ -21,6 +21,8 @@ THook<std::string(std::string_view, uint8_t, bool, char)> AssetDefaultAccountHoo
     [](std::string_view, uint8_t, bool, char) { return std::string(); },
     TStandIn{"AssetDefaultAccountHook", "assets"});
 
+THook<void(std::string_view, std::string_view)> OldCardNoteHook([](std::string_view, std::string_view) {});
+
 namespace {
 
 template <size_t N>
@@ -293,6 +295,11 @@ TCardConversion ConvertAssetCardRecord(const uint8_t* stored, uint8_t* target, u
     UpgradeFrom(c, 3, false);
   }
   NormalizeAssetCard(c);
+  if (version < 3) {
+    const size_t length = std::min<size_t>(old[411], 175);
+    const std::string note(reinterpret_cast<const char*>(old + 412), length);
+    if (!common::TrimText(note).empty()) OldCardNoteHook(c.MAINVCIS.view(), note);
+  }
   return ccConverted;
 }
 

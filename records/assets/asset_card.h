@@ -150,6 +150,12 @@ extern THook<std::string(std::string_view skp, uint8_t assetKind, bool flag, cha
 
 void NormalizeAssetCard(TAssetCard& card);
 
+// The note that layouts 0 to 2 kept in the card (offset 411, up to 175
+// characters), found non-empty by the conversion: the card's inventory
+// number and the text. The module's screens store the move into the asset
+// notes; default: the note is not kept.
+extern THook<void(std::string_view inventoryNumber, std::string_view note)> OldCardNoteHook;
+
 // What the conversion of one stored record did.
 enum TCardConversion : uint8_t {
   ccDeletedSlot = 0,   // first 4 bytes set: not converted, dropped

@@ -4,7 +4,8 @@
 // answers, the menu state of the closing items, the settings dialog of
 // command 246 with its protection by user level, a settings change of
 // another station seen at the next command, and the rebuild of the state
-// table (command 242) that converts cards of an older layout.
+// table (command 242) that converts cards of an older layout and moves the
+// note of the oldest layouts into the asset notes.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -31,6 +32,7 @@
 #include "shell/main/menu_tree.h"
 #include "ui/entry/dialogs.h"
 #include "ui/kit/kit_menu.h"
+#include "ui/tools/notes.h"
 
 namespace orb::testing {
 namespace {
@@ -264,6 +266,14 @@ TEST_F(FixedAssetsProgramTest, TheRebuildOfTheStateConvertsCardsOfAnOlderLayout)
     const TReal48 march(1500.0);
     std::memcpy(old + 402 + 12, &march, 6);
     ASSERT_TRUE(recfile::AddRecordWithKeys(f, old));
+    // A card of layout 0 with its note in the card.
+    uint8_t older[assets::kAssetCardLength] = {};
+    const char inv0[] = "\x02" "18";
+    std::memcpy(older + 10, inv0, 3);
+    const std::string note("Stará poznámka"_kam);
+    older[411] = uint8_t(note.size());
+    std::memcpy(older + 412, note.data(), note.size());
+    ASSERT_TRUE(recfile::AddRecordWithKeys(f, older));
     recfile::CloseRecordFile(f);
     recfile::DisposeRecordFile(f);
 
@@ -278,8 +288,17 @@ TEST_F(FixedAssetsProgramTest, TheRebuildOfTheStateConvertsCardsOfAnOlderLayout)
     EXPECT_DOUBLE_EQ(double(card.MADOOPR[2]), 1500);
     EXPECT_EQ(int32_t(card.MAOBDOBIOD), 202402);
     EXPECT_EQ(int32_t(card.MAOBDOBIDO), 999912);
+    card = assets::TAssetCard{};
+    card.MAINVCIS = "      18";
+    ASSERT_TRUE(recfile::ReadRecordByMainKey(f, reinterpret_cast<uint8_t*>(&card)));
+    EXPECT_EQ(card.CardLayoutVersion, 10);
     recfile::CloseRecordFile(f);
     recfile::DisposeRecordFile(f);
+    // The note went into the asset notes under the inventory number.
+    ui::OpenNotesFile(assets::AssetFileName(25));
+    ui::LoadRecordNote(ui::NotesState().file, "      18");
+    EXPECT_EQ(ui::NoteText(), note);
+    ui::FreeNoteBuffers();
   });
   EXPECT_EQ(code, 0);
 }
