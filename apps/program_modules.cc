@@ -1,5 +1,6 @@
 #include "apps/program_modules.h"
 
+#include "assets/screens/assets_init.h"
 #include "bank/screens/bank_init.h"
 #include "base/stand_ins.h"
 #include "codelists/screens/account_services.h"
@@ -129,6 +130,10 @@ void RegisterProgramModules(bool screen) {
   // The VAT returns' records, settings and the closing test of a period, the
   // dialog "Nastavení DPH"; the return list and processing are not built yet.
   vat::RegisterVatModule();
+  // The fixed assets' cards, files, settings and command handler; the
+  // browsers, movements, depreciation, processing, reports and exchanges of
+  // the asset menu are not built yet.
+  assets::RegisterFixedAssetsModule();
 }
 
 }  // namespace orb::apps

@@ -1,6 +1,8 @@
 """Steps of the entry screens that several end-to-end tests take: waiting
-for a field's hint line and adding an account that the chart does not hold
-yet."""
+for a field's hint line, stepping back to the field of a hint, and adding an
+account that the chart does not hold yet."""
+
+from tmux_driver import WaitTimeout
 
 EMPTY_CHART = "Chcete pořizovat nové záznamy?"
 NOT_FOUND = "Uvedený údaj nebyl v číselníku nalezen !"
@@ -9,6 +11,24 @@ NOT_FOUND = "Uvedený údaj nebyl v číselníku nalezen !"
 def hint(t, text):
     """Waits until the hint line (the last row) ends with the text."""
     t.wait_until(lambda ls: ls and ls[-1].rstrip().endswith(text), "the hint " + text)
+
+
+def back_to_hint(t, text, tries=14, timeout=1.5):
+    """Shift+Tab one step at a time until the bottom row shows the hint;
+    each field shows its own hint there (a key sent while a dialog still
+    opens may be dropped with the type-ahead, and a date field takes one
+    Shift+Tab for each of its parts, so each step is checked)."""
+    last = t.screen()[-1]
+    for _ in range(tries):
+        t.send_keys("BTab")
+        try:
+            lines = t.wait_until(lambda ls: ls[-1] != last, "the hint of the next field", timeout=timeout)
+        except WaitTimeout:
+            continue
+        last = lines[-1]
+        if text in last:
+            return
+    raise AssertionError("no field with the hint " + text + "\n" + t.framed())
 
 
 def new_account(t, name, first=None):

@@ -12,6 +12,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from entry_steps import back_to_hint  # noqa: E402
 from orb_stations import DemoUnitTest, run_tests, start_program  # noqa: E402
 from tmux_driver import TmuxSession, WaitTimeout  # noqa: E402
 
@@ -44,24 +45,6 @@ class VatSettings(DemoUnitTest):
                      and any("Plátce DPH" in l for l in ls), "the dialog")
         t.send_keys("Tab", "Tab", "Enter")
         return t.wait_until(lambda ls: any(TITLE in l for l in ls) and any(HEADING in l for l in ls), "the list")
-
-    @staticmethod
-    def back_to_hint(t, hint):
-        """Shift+Tab one field at a time until the bottom row shows the
-        hint; each field but the test value shows its own hint there (a key
-        sent while the dialog still opens may be dropped with the type-ahead,
-        so each step is checked)."""
-        last = t.screen()[-1]
-        for _ in range(14):
-            t.send_keys("BTab")
-            try:
-                lines = t.wait_until(lambda ls: ls[-1] != last, "the hint of the next field", timeout=1.5)
-            except WaitTimeout:
-                continue
-            last = lines[-1]
-            if hint in last:
-                return
-        raise AssertionError("no field with the hint " + hint + "\n" + t.framed())
 
     @staticmethod
     def leave(t):
@@ -101,10 +84,10 @@ class VatSettings(DemoUnitTest):
             t.wait_for("Výsledek :")
             # From the "OK" button back to "padesátihaléře", then on to
             # "zapnuto".
-            self.back_to_hint(t, "Na polovinu celého čísla")
+            back_to_hint(t, "Na polovinu celého čísla")
             t.send_keys("Space")
             t.wait_for("[X] padesátihaléře")
-            self.back_to_hint(t, "Nastavení zaokrouhlení")
+            back_to_hint(t, "Nastavení zaokrouhlení")
             t.send_keys("Space")
             t.wait_for("[X] zapnuto")
             t.wait_for("613.5000000")

@@ -1,0 +1,110 @@
+#include "assets/core/asset_state.h"
+
+#include "assets/core/asset_config.h"
+#include "assets/core/asset_files.h"
+#include "base/halt.h"
+#include "base/kamenicky.h"
+#include "base/program_hooks.h"
+#include "common/periods.h"
+#include "recfile/open_close.h"
+#include "records/shell/folders.h"
+#include "records/shell/paths.h"
+
+namespace orb::assets {
+
+THook<bool(uint8_t, uint8_t, uint8_t)> RecalculateAssetsHook(
+    [](uint8_t, uint8_t, uint8_t) {
+      WriteProgramLogLine("RecalculateAssets - neprovedeno: přepočet stavu majetku není v této verzi k dispozici"_kam);
+      return false;
+    },
+    TStandIn{"RecalculateAssetsHook", "assets"});
+THook<void(bool)> AssetNotesHook([](bool) {});
+THook<void(bool)> AssetPostingRulesHook([](bool) {}, TStandIn{"AssetPostingRulesHook", "assets"});
+THook<void(bool)> LandRegisterHook([](bool) {}, TStandIn{"LandRegisterHook", "assets"});
+
+namespace {
+
+std::string PeriodText(int periodNumber) { return common::PeriodNumberToText(periodNumber); }
+
+bool DataFileExists(const std::string& name) { return shell::FileExists(name + ".DAT"); }
+
+}  // namespace
+
+TAssetStateFiles& AssetState() {
+  static TAssetStateFiles s;
+  return s;
+}
+
+void ResetAssetState() { AssetState() = TAssetStateFiles{}; }
+
+bool AssetPeriodCollision(std::string& message, std::string& title) {
+  const std::string& current = shell::Naming().UcetniObdobi;
+  const int assetPeriod = AssetPeriodNumberSetting();
+  if (assetPeriod >= common::PeriodNumber(current)) return false;
+  const std::string m = "\x01";
+  const std::string held = PeriodText(assetPeriod);
+  title = std::string("Kolize období"_kam);
+  message = std::string("Aktuální účetní období "_kam) + m + "[" + current + "]" + m +
+            std::string(" je vyšší než období v evidenci majetku "_kam) + m + "[" + held + "]" + m + ". ~~" +
+            std::string("V evidenci majetku lze pracovat se soubory do období "_kam) + m + "[" + held + "]" + m + ". ";
+  return true;
+}
+
+bool ReportAssetPeriodCollision() {
+  std::string message, title;
+  if (!AssetPeriodCollision(message, title)) return false;
+  ReportHook(BoxedLineHook(title) + message);
+  return true;
+}
+
+bool OpenAssetState(uint8_t recalculationFlag, bool live, uint8_t recalculationMode) {
+  if (ReportAssetPeriodCollision()) return false;
+  const int current = common::PeriodNumber(shell::Naming().UcetniObdobi);
+  if (live || !AssetPeriodClosed()) {
+    AssetStateFileNameProc.Set(AssetStateFileName);
+  } else if (DataFileExists(AssetClosingSnapshotName())) {
+    AssetStateFileNameProc.Set(AssetClosingSnapshotName);
+  } else {
+    AssetStateFileNameProc.Set(AssetRecomputedStateFileName);
+    TAssetUnitSettings& u = AssetUnitSettings();
+    if (u.LoadedStatePeriod != current) {
+      if (!DataFileExists(AssetPeriodSnapshotName())) {
+        WarningHook(BoxedLineHook("Obnova") + std::string("Soubor stavu nelze otevřít. ~Není počáteční stav."_kam));
+        return false;
+      }
+      u.LoadedStatePeriod = int16_t(current);
+      if (!RecalculateAssetsHook(recalculationMode, recalculationFlag, 0)) return false;
+    }
+  }
+  WriteAssetConfiguration();  // so that LoadedStatePeriod is stored
+  AssetNotesHook(true);
+  AssetPostingRulesHook(true);
+  LandRegisterHook(true);
+  TAssetStateFiles& s = AssetState();
+  s.Current = TAssetCard{};
+  s.Old = TAssetCard{};
+  std::fill(std::begin(s.WorkArea), std::end(s.WorkArea), uint8_t(0));
+  SetUpAssetCardFile(s.File, AssetStateFileNameProc());
+  if (!recfile::OpenRecordFile(s.File)) Halt(kAssetStateHaltCode);
+  return true;
+}
+
+void CloseAssetState() {
+  LandRegisterHook(false);
+  AssetPostingRulesHook(false);
+  AssetNotesHook(false);
+  TAssetStateFiles& s = AssetState();
+  if (s.File != nullptr) {
+    const bool closed = recfile::IsRecordFileClosed(s.File) || recfile::CloseRecordFile(s.File);
+    if (closed) recfile::DisposeRecordFile(s.File);
+  }
+  s.Current = TAssetCard{};
+  s.Old = TAssetCard{};
+}
+
+bool AssetStateOpen() {
+  const TAssetStateFiles& s = AssetState();
+  return s.File != nullptr && !recfile::IsRecordFileClosed(s.File);
+}
+
+}  // namespace orb::assets

@@ -1,0 +1,52 @@
+// The period check of the asset commands and the opening of the asset state
+// table: the live cards of the year, or for a closed period its closing
+// snapshot or the state recomputed from its opening snapshot, with the
+// companions every card action needs (notes, posting rules, land register).
+// The table is open only during one command.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "base/hooks.h"
+#include "recfile/record_file.h"
+#include "records/assets/asset_card.h"
+
+namespace orb::assets {
+
+// The end code of a state table that cannot be opened.
+inline constexpr int kAssetStateHaltCode = 1;
+
+struct TAssetStateFiles {
+  recfile::PRecordFile File = nullptr;
+  TAssetCard Current{};        // the current card
+  TAssetCard Old{};            // its image as read
+  uint8_t WorkArea[499] = {};  // the state browser's work area
+};
+TAssetStateFiles& AssetState();
+void ResetAssetState();
+
+// True when the asset period (AssetPeriod) lies below the current period;
+// message then holds the text of the box titled "Kolize období".
+bool AssetPeriodCollision(std::string& message, std::string& title);
+// The collision shown in a report box; true when there was one.
+bool ReportAssetPeriodCollision();
+
+// Opens the state table (and its companions) for one command; false after
+// a collision or a missing opening snapshot (nothing is opened). A table
+// that cannot be opened ends the program with kAssetStateHaltCode.
+bool OpenAssetState(uint8_t recalculationFlag, bool live, uint8_t recalculationMode);
+void CloseAssetState();
+bool AssetStateOpen();
+
+// The recalculation of the state of a closed period (mode, flag, 0); false
+// when it failed. Default: not built in this version: the program log says
+// so and the answer is false.
+extern THook<bool(uint8_t mode, uint8_t flag, uint8_t third)> RecalculateAssetsHook;
+// The companions opened (true) and closed (false) with the state: the asset
+// notes (stored by the module's screens), the posting rules and the land
+// register (defaults: not built in this version, nothing is opened).
+extern THook<void(bool open)> AssetNotesHook;
+extern THook<void(bool open)> AssetPostingRulesHook;
+extern THook<void(bool open)> LandRegisterHook;
+
+}  // namespace orb::assets

@@ -1,0 +1,103 @@
+#include "assets/screens/assets_command.h"
+
+#include <string>
+
+#include "assets/core/asset_config.h"
+#include "assets/core/asset_files.h"
+#include "assets/core/asset_state.h"
+#include "assets/screens/asset_settings_dialog.h"
+#include "base/kamenicky.h"
+#include "base/program_hooks.h"
+#include "base/stand_ins.h"
+#include "common/periods.h"
+#include "recfile/header_check.h"
+#include "records/assets/asset_card.h"
+#include "records/shell/folders.h"
+#include "records/shell/paths.h"
+#include "shell/main/dispatcher.h"
+#include "shell/main/menu_tree.h"
+#include "ui/entry/small_dialogs.h"
+
+namespace orb::assets {
+
+namespace {
+
+constexpr uint8_t kAssetsSubsystem = 15;
+
+// The actions of the asset menu that later parts of the module bring: until
+// then each keeps the dispatcher's notice of a module not available.
+const TStandInNote kStateBrowserPending{TStandIn{"AssetStateBrowserCommands", "assets"}};
+const TStandInNote kCodeListsPending{TStandIn{"AssetCodeListCommands", "assets"}};
+const TStandInNote kMovementKindsPending{TStandIn{"AssetMovementKindCommands", "assets"}};
+const TStandInNote kProcessingPending{TStandIn{"AssetProcessingCommands", "assets"}};
+const TStandInNote kReportsPending{TStandIn{"AssetReportCommands", "assets"}};
+const TStandInNote kExchangePending{TStandIn{"AssetCardExchangeCommands", "assets"}};
+const TStandInNote kArchivePending{TStandIn{"AssetDepreciationArchiveCommand", "assets"}};
+const TStandInNote kReportGeneratorPending{TStandIn{"AssetReportGeneratorCommands", "catalogues"}};
+
+// The commands of the table that carry an action; submenu headers and 212
+// carry none.
+bool HasAction(uint16_t c) {
+  if (c < 191 || c > 246) return false;
+  switch (c) {
+    case 194: case 196: case 201: case 206: case 209: case 212: case 215:
+    case 220: case 221: case 224: case 227: case 231: case 241:
+      return false;
+    default:
+      return true;
+  }
+}
+
+// The commands that work on the data of a period: refused beyond the asset period.
+bool NeedsPeriodCheck(uint16_t c) { return (c >= 191 && c <= 217) || c == 219 || c == 242 || c == 243; }
+
+// Command 242: the state table rebuilt (older cards converted on the way).
+void RebuildAssetState() {
+  if (!ui::AskCheckDataFiles()) return;
+  if (OpenAssetState(1, true, 0)) {
+    UnconvertedAssetCards() = 0;
+    recfile::RebuildOpenTable(AssetState().File);
+    if (UnconvertedAssetCards() != 0)
+      WriteProgramLogLine(std::string("Stav majetku - karet neznámé verze ponecháno beze změny: "_kam) +
+                          std::to_string(UnconvertedAssetCards()));
+  }
+  CloseAssetState();
+}
+
+}  // namespace
+
+bool FixedAssetsCommand(uint16_t command) {
+  if (!HasAction(command)) return false;
+  if (NeedsPeriodCheck(command) && ReportAssetPeriodCollision()) return true;
+  ReadAssetPeriodSettings();
+  ReadAssetConfiguration();
+  shell::EnableMenuCommands();
+  switch (command) {
+    case 242: RebuildAssetState(); break;
+    case 246:
+      AssetSettingsDialog();
+      shell::EnableMenuCommands();
+      break;
+    default:
+      // An action of a later part of the module.
+      shell::ReportModuleNotAvailable(shell::ModuleNameOf(kAssetsSubsystem), command);
+      break;
+  }
+  return true;
+}
+
+void FixedAssetsMenuState() {
+  const bool access = AssetUnitSettings().ClosingAccessAllowed == ynYes;
+  const bool closed = AssetPeriodClosed();
+  shell::ShowOrHideMenuCommand(190, true);
+  shell::ShowOrHideMenuCommand(216, access && !closed);
+  shell::ShowOrHideMenuCommand(217, access);
+  shell::ShowOrHideMenuCommand(219, false);
+  shell::ShowOrHideMenuCommand(195, !closed);
+}
+
+int FixedAssetsPeriodNumber() { return PeekAssetPeriodNumber(); }
+
+bool FixedAssetYearFolderExists() { return AssetLinkFolderExists(); }
+
+}  // namespace orb::assets

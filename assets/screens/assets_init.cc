@@ -1,0 +1,48 @@
+#include "assets/screens/assets_init.h"
+
+#include "assets/core/asset_config.h"
+#include "assets/core/asset_files.h"
+#include "assets/core/asset_state.h"
+#include "assets/screens/assets_command.h"
+#include "common/periods.h"
+#include "ledger/core/link_files.h"
+#include "recfile/open_close.h"
+#include "records/assets/asset_card.h"
+#include "records/shell/folders.h"
+#include "shell/main/dispatcher.h"
+#include "shell/main/menu_tree.h"
+#include "shell/settings/settings_render.h"
+#include "shell/startup/startup.h"
+#include "ui/tools/notes.h"
+
+namespace orb::assets {
+
+void InitFixedAssets() {
+  ResetAssetConfiguration();
+  ResetAssetState();
+  shell::FixedAssetsCommandHook.Set(FixedAssetsCommand);
+  shell::FixedAssetsMenuStateHook.Set(FixedAssetsMenuState);
+  shell::FixedAssetsPeriodNumberHook.Set(FixedAssetsPeriodNumber);
+  ledger::FixedAssetYearFolderExistsHook.Set(FixedAssetYearFolderExists);
+  AssetNotesHook.Set([](bool open) {
+    if (open) ui::OpenNotesFile(AssetFileName(25));
+    else ui::FreeNoteBuffers();
+  });
+  // A note of an old card goes into the asset notes when the cards are
+  // converted in the period the asset data stand in, with the notes open.
+  OldCardNoteHook.Set([](std::string_view inventoryNumber, std::string_view note) {
+    if (AssetPeriodNumberSetting() != common::PeriodNumber(shell::Naming().UcetniObdobi)) return;
+    ui::TNotesState& notes = ui::NotesState();
+    if (notes.file == nullptr || recfile::IsRecordFileClosed(notes.file)) return;
+    ui::SetNoteText(note);
+    ui::SaveRecordNote(notes.file, inventoryNumber);
+  });
+}
+
+// The module is not declared built: its cards, files, settings and the
+// command handler are, the browsers, movements, depreciation, processing,
+// reports and exchanges of its menu are not, and their stand-ins stay
+// listed as waiting for the module.
+void RegisterFixedAssetsModule() { shell::AddModuleInit(shell::isModules, "fixed assets", InitFixedAssets); }
+
+}  // namespace orb::assets

@@ -1,0 +1,307 @@
+// The fixed-asset menu of the real program (edition /MAJ, headless): the
+// period check of the state, processing and closing commands, the commands
+// that still run beyond the asset period, the command the dispatcher
+// answers, the menu state of the closing items, the settings dialog of
+// command 246 with its protection by user level, a settings change of
+// another station seen at the next command, and the rebuild of the state
+// table (command 242) that converts cards of an older layout and moves the
+// note of the oldest layouts into the asset notes.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "assets/core/asset_config.h"
+#include "assets/core/asset_files.h"
+#include "assets/core/asset_state.h"
+#include "assets/screens/assets_command.h"
+#include "common/dates.h"
+#include "common/periods.h"
+#include "platform/console_glyphs.h"
+#include "platform/keys.h"
+#include "program_fixture.h"
+#include "ledger/core/link_files.h"
+#include "recfile/record_ops.h"
+#include "shell/settings/settings_render.h"
+#include "records/assets/asset_card.h"
+#include "records/shell/folders.h"
+#include "records/shell/install_record.h"
+#include "records/shell/paths.h"
+#include "shell/main/dispatcher.h"
+#include "shell/main/menu_tree.h"
+#include "ui/entry/dialogs.h"
+#include "ui/kit/kit_menu.h"
+#include "ui/tools/notes.h"
+
+namespace orb::testing {
+namespace {
+
+using namespace platform;
+
+class FixedAssetsProgramTest : public TProgramTest {
+ protected:
+  void TearDown() override {
+    ui::DialogState().DialogStartField = -1;
+    shell::ResetMenuTree();
+    TProgramTest::TearDown();
+  }
+  // The program of the asset edition; check runs in place of the main loop.
+  int RunAssets(std::function<void()> check, int station = 1) {
+    apps::RegisterProgramModules(true);
+    shell::AddModuleInit(shell::isMainScreen, "check", [check] { shell::MainLoopHook.Set(check); });
+    std::vector<std::string> args = {"orb_32", "/L" + std::to_string(station), "/B=" + unit, "/MAJ"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    return shell::RunProgram(int(argv.size()), argv.data());
+  }
+  static void SetPeriod(std::string_view period) {
+    shell::InstallationRecord().UcetniObdobi = period;
+    shell::PublishInstallationSettings();
+  }
+  // The asset data standing in a period, written as the settings dialog would.
+  static void SetAssetPeriod(std::string_view period) {
+    assets::ReadAssetPeriodSettings();
+    assets::ReadAssetConfiguration();
+    assets::AssetUnitSettings().AssetPeriod = uint16_t(common::PeriodNumber(period));
+    assets::WriteAssetConfiguration();
+  }
+  std::vector<std::string> Reports(uint16_t command) {
+    std::vector<std::string> reports;
+    ReportHook.Set([&reports](std::string_view t) { reports.push_back(PlainMessageText(t)); });
+    shell::CommandDispatcher(command);
+    ReportHook.Reset();
+    return reports;
+  }
+  static std::string Screen() {
+    std::string all;
+    for (int row = 1; row <= ScreenRows(); ++row)
+      all += CellBytesToUtf8(gsKamenicky, ReadScreenText(1, row, ScreenColumns())) + "\n";
+    return all;
+  }
+  static bool Enabled(uint32_t command) {
+    ui::TMenuItem* it = ui::FindMenuItem(shell::MainMenu(), command);
+    EXPECT_NE(it, nullptr) << command;
+    return it != nullptr && it->enabled;
+  }
+  // Command 246 started on a field with the keys given (the last ends it);
+  // the screen as the first field's hint showed.
+  std::string RunSettings(int field, std::initializer_list<uint16_t> keys, std::string_view typed = {},
+                          std::initializer_list<uint16_t> after = {}) {
+    std::string screen;
+    MessageLineHook.Set([&screen](std::string_view t) {
+      if (screen.empty() && !t.empty()) screen = Screen();
+    });
+    ui::DialogState().DialogStartField = int16_t(field);
+    con.Keys(keys);
+    if (!typed.empty()) con.Type(typed);
+    con.Keys(after);
+    shell::CommandDispatcher(246);
+    ui::DialogState().DialogStartField = -1;
+    MessageLineHook.Reset();
+    return screen;
+  }
+};
+
+// The hook's routine is the plain function fn.
+template <typename Sig, typename F>
+bool PointsAt(const THook<Sig>& hook, F* fn) {
+  auto* target = hook.Get().template target<F*>();
+  return target != nullptr && *target == fn;
+}
+
+TEST_F(FixedAssetsProgramTest, TheStartUpStoresTheModulesRoutinesAndTheAssetLinkFilesHaveTheirFolder) {
+  const int code = RunAssets([&] {
+    EXPECT_TRUE(PointsAt(shell::FixedAssetsCommandHook, &assets::FixedAssetsCommand));
+    EXPECT_TRUE(PointsAt(shell::FixedAssetsMenuStateHook, &assets::FixedAssetsMenuState));
+    EXPECT_TRUE(PointsAt(shell::FixedAssetsPeriodNumberHook, &assets::FixedAssetsPeriodNumber));
+    EXPECT_TRUE(PointsAt(ledger::FixedAssetYearFolderExistsHook, &assets::FixedAssetYearFolderExists));
+    SetPeriod("04-25");
+    // The period's asset linking file (kind 8) lies in the period data
+    // folder, which is made for it.
+    const std::string name = ledger::LinkFilePath(ledger::lfFixedAssets);
+    EXPECT_EQ(name, shell::GetPeriodDataFolder() + "\\MAJ_0425");
+    EXPECT_TRUE(shell::FolderExists(shell::GetPeriodDataFolder()));
+    // Without a unit record the asset data count as standing in the
+    // current period: no "#" marks, and nothing is created for it.
+    EXPECT_EQ(shell::FixedAssetsPeriodNumberHook(), common::PeriodNumber("04-25"));
+    EXPECT_FALSE(shell::FolderExists(shell::ExpandPath("\\MAJ")));
+  });
+  EXPECT_EQ(code, 0);
+}
+
+TEST_F(FixedAssetsProgramTest, BeyondTheAssetPeriodTheStateProcessingAndClosingCommandsAreRefused) {
+  const int code = RunAssets([&] {
+    SetPeriod("04-25");
+    SetAssetPeriod("03-25");
+    for (uint16_t command : {191, 195, 216}) {
+      SCOPED_TRACE(command);
+      const std::vector<std::string> r = Reports(command);
+      ASSERT_EQ(r.size(), 1u);
+      EXPECT_NE(r[0].find("Kolize období"), std::string::npos) << r[0];
+      EXPECT_NE(r[0].find("Aktuální účetní období [04-25] je vyšší než období v evidenci majetku [03-25]"),
+                std::string::npos)
+          << r[0];
+      EXPECT_NE(r[0].find("V evidenci majetku lze pracovat se soubory do období [03-25]"), std::string::npos);
+    }
+    // The code lists still run (their actions are not built yet: the notice).
+    for (uint16_t command = 232; command <= 239; ++command) {
+      SCOPED_TRACE(command);
+      const std::vector<std::string> r = Reports(command);
+      ASSERT_EQ(r.size(), 1u);
+      EXPECT_EQ(r[0].find("Kolize"), std::string::npos) << r[0];
+      EXPECT_NE(r[0].find("Modul Majetek není v této verzi programu k dispozici."), std::string::npos) << r[0];
+    }
+    // 212 has no action: the module does not take it, the dispatcher answers.
+    EXPECT_FALSE(assets::FixedAssetsCommand(212));
+    const std::vector<std::string> r212 = Reports(212);
+    ASSERT_EQ(r212.size(), 1u);
+    EXPECT_NE(r212[0].find("Modul Majetek není v této verzi programu k dispozici."), std::string::npos);
+    // The settings dialog runs.
+    const std::string screen = RunSettings(1, {kKeyEsc});
+    EXPECT_NE(screen.find("Majetek - nastavení provozu"), std::string::npos) << screen;
+  });
+  EXPECT_EQ(code, 0);
+}
+
+TEST_F(FixedAssetsProgramTest, TheClosingItemsFollowTheClosedFlagAndTheYearClosingIsNeverOffered) {
+  const int code = RunAssets([&] {
+    SetPeriod("04-25");
+    SetAssetPeriod("04-25");
+    shell::BuildMainMenu();
+    shell::EnableMenuCommands();
+    EXPECT_TRUE(Enabled(216));
+    EXPECT_TRUE(Enabled(217));
+    EXPECT_TRUE(Enabled(195));
+    EXPECT_FALSE(Enabled(219));
+    ASSERT_TRUE(assets::WriteAssetClosedFlag());
+    shell::EnableMenuCommands();
+    EXPECT_FALSE(Enabled(216));
+    EXPECT_TRUE(Enabled(217));
+    EXPECT_FALSE(Enabled(195));
+    EXPECT_FALSE(Enabled(219));
+    // Without the closing access neither closing item is offered.
+    assets::AssetUnitSettings().ClosingAccessAllowed = assets::ynNo;
+    assets::DeleteAssetClosedFlag();
+    shell::EnableMenuCommands();
+    EXPECT_FALSE(Enabled(216));
+    EXPECT_FALSE(Enabled(217));
+    EXPECT_TRUE(Enabled(195));
+  });
+  EXPECT_EQ(code, 0);
+}
+
+TEST_F(FixedAssetsProgramTest, TheDialogShowsANewPeriodRecordAndProtectsFieldsByUserLevel) {
+  const int code = RunAssets([&] {
+    SetPeriod("04-25");
+    // No period record yet: the first asset command creates it, and the
+    // dialog shows its defaults and the version reached in memory.
+    const std::string screen = RunSettings(1, {kKeyEsc});
+    for (const char* text : {"Měsíční", "40000.00", "60000.00", "50.00", "Majetek - nastavení provozu", " Přepínače ",
+                             " Hodnoty ", "Aktuální období          04-25"}) {
+      EXPECT_NE(screen.find(text), std::string::npos) << text << "\n" << screen;
+    }
+    EXPECT_NE(screen.find("Majetek 62"), std::string::npos) << screen;
+    const std::string rows[] = {".Kontrola pořizovací ceny    [Ano]", ".Potlačit účetní odpisy      [Ano]",
+                                ".Podnik je v likvidaci       [Ne ]", ".Hospodářský rok             [Ne ]"};
+    for (const std::string& row : rows) EXPECT_NE(screen.find(row), std::string::npos) << row << "\n" << screen;
+    EXPECT_EQ(assets::AssetPeriodSettings().Version, 1062);
+
+    // Level 1: the interval and the period accept no change, the price
+    // check does.
+    shell::InstallationRecord().UserLevel = 1;
+    RunSettings(0, {kKeySpace, kKeyTab, kKeySpace, KeyF(2)});
+    EXPECT_EQ(assets::AssetPeriodSettings().DepreciationInterval, assets::diMonthly);
+    EXPECT_EQ(assets::AssetPeriodSettings().CheckAcquisitionPrice, assets::ynNo);
+    RunSettings(9, {}, "45000", {kKeyEnter, KeyF(2)});
+    EXPECT_DOUBLE_EQ(double(assets::AssetPeriodSettings().MinPriceTangible), 45000);
+    RunSettings(8, {}, "30", {kKeyEnter, KeyF(2)});
+    EXPECT_DOUBLE_EQ(double(assets::AssetPeriodSettings().SaleTaxDepreciationPercent), 50);
+    const uint16_t held = assets::AssetUnitSettings().AssetPeriod;
+    RunSettings(11, {}, "01-25", {kKeyEnter, KeyF(2)});
+    EXPECT_EQ(assets::AssetUnitSettings().AssetPeriod, held);
+    // Level 2 ("Dealer"): the interval moves on; an empty period stores 0.
+    shell::InstallationRecord().UserLevel = 2;
+    RunSettings(0, {kKeySpace, KeyF(2)});
+    EXPECT_EQ(assets::AssetPeriodSettings().DepreciationInterval, assets::diQuarterly);
+    RunSettings(11, {CtrlKeyWordOf('Y'), kKeyEnter, KeyF(2)});
+    EXPECT_EQ(assets::AssetUnitSettings().AssetPeriod, 0);
+  });
+  EXPECT_EQ(code, 0);
+}
+
+TEST_F(FixedAssetsProgramTest, ASettingsChangeOfAnotherStationIsSeenAtTheNextCommand) {
+  const int code = RunAssets([&] {
+    SetPeriod("04-25");
+    RunSettings(1, {kKeyEsc});
+    EXPECT_DOUBLE_EQ(double(assets::AssetPeriodSettings().MinPriceTangible), 40000);
+    // The other station writes its records while this one keeps its own
+    // in memory.
+    const assets::TAssetConfiguration mine = assets::AssetConfiguration();
+    assets::AssetPeriodSettings().MinPriceTangible = 45000.0;
+    assets::AssetUnitSettings().ClosingAccessAllowed = assets::ynNo;
+    assets::WriteAssetConfiguration();
+    assets::AssetConfiguration() = mine;
+    Reports(236);
+    EXPECT_DOUBLE_EQ(double(assets::AssetPeriodSettings().MinPriceTangible), 45000);
+    EXPECT_EQ(assets::AssetUnitSettings().ClosingAccessAllowed, assets::ynNo);
+  });
+  EXPECT_EQ(code, 0);
+}
+
+TEST_F(FixedAssetsProgramTest, TheRebuildOfTheStateConvertsCardsOfAnOlderLayout) {
+  const int code = RunAssets([&] {
+    SetPeriod("04-25");
+    SetAssetPeriod("04-25");
+    // A card of layout 5 in the live state table.
+    recfile::PRecordFile f = nullptr;
+    assets::SetUpAssetCardFile(f, assets::AssetStateFileName());
+    ASSERT_TRUE(recfile::OpenRecordFile(f));
+    uint8_t old[assets::kAssetCardLength] = {};
+    old[4] = 5;
+    const char inv[] = "\x08      17";
+    std::memcpy(old + 10, inv, 9);
+    const int32_t bought = common::DMYToDate(1, 2, 2024);
+    std::memcpy(old + 114, &bought, 4);
+    const TReal48 march(1500.0);
+    std::memcpy(old + 402 + 12, &march, 6);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(f, old));
+    // A card of layout 0 with its note in the card.
+    uint8_t older[assets::kAssetCardLength] = {};
+    const char inv0[] = "\x02" "18";
+    std::memcpy(older + 10, inv0, 3);
+    const std::string note("Stará poznámka"_kam);
+    older[411] = uint8_t(note.size());
+    std::memcpy(older + 412, note.data(), note.size());
+    ASSERT_TRUE(recfile::AddRecordWithKeys(f, older));
+    recfile::CloseRecordFile(f);
+    recfile::DisposeRecordFile(f);
+
+    ScriptAnswers({true});
+    Reports(242);
+    assets::SetUpAssetCardFile(f, assets::AssetStateFileName());
+    ASSERT_TRUE(recfile::OpenRecordFile(f));
+    assets::TAssetCard card{};
+    card.MAINVCIS = "      17";
+    ASSERT_TRUE(recfile::ReadRecordByMainKey(f, reinterpret_cast<uint8_t*>(&card)));
+    EXPECT_EQ(card.CardLayoutVersion, 10);
+    EXPECT_DOUBLE_EQ(double(card.MADOOPR[2]), 1500);
+    EXPECT_EQ(int32_t(card.MAOBDOBIOD), 202402);
+    EXPECT_EQ(int32_t(card.MAOBDOBIDO), 999912);
+    card = assets::TAssetCard{};
+    card.MAINVCIS = "      18";
+    ASSERT_TRUE(recfile::ReadRecordByMainKey(f, reinterpret_cast<uint8_t*>(&card)));
+    EXPECT_EQ(card.CardLayoutVersion, 10);
+    recfile::CloseRecordFile(f);
+    recfile::DisposeRecordFile(f);
+    // The note went into the asset notes under the inventory number.
+    ui::OpenNotesFile(assets::AssetFileName(25));
+    ui::LoadRecordNote(ui::NotesState().file, "      18");
+    EXPECT_EQ(ui::NoteText(), note);
+    ui::FreeNoteBuffers();
+  });
+  EXPECT_EQ(code, 0);
+}
+
+}  // namespace
+}  // namespace orb::testing
