@@ -12,6 +12,7 @@
 #include "common/number_text.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
+#include "records/codelists/normalisers.h"
 #include "records/shell/install_record.h"
 #include "vat/core/vat_return_forms.h"
 #include "vat/core/vat_return_settings.h"
@@ -136,6 +137,32 @@ bool CreateVatPaymentOrder(TVatGeneration g, uint8_t* record, int32_t number, re
   else reinterpret_cast<TVatReturnDph2*>(record)->DAT_PRIKAZ = common::WorkingDate();
   if (returns != nullptr) recfile::UpdateRecord(returns, old.data(), record, number);
   return true;
+}
+
+}  // namespace orb::vat
+
+namespace orb::vat {
+
+void NormalizeVatPaymentTemplate(TVatReturnSettings& s) {
+  const shell::TInstallationRecord& ins = shell::InstallationRecord();
+  if (common::IsBlankOrZero(s.CisUctuV)) s.CisUctuV = common::TrimText(ins.CisUctuVrub.view());
+  if (common::IsBlankOrZero(s.KodBankyV)) s.KodBankyV = common::TrimText(ins.KodBankyVrub.view());
+  s.CisUctuV = codelists::FormatBankAccountNumber(s.CisUctuV, true);
+  s.UcetBanky = codelists::FormatBankAccountNumber(s.UcetBanky, true);
+  s.KodBankyV = codelists::NormalizeBankCode(s.KodBankyV);
+  s.KodBanky = codelists::NormalizeBankCode(s.KodBanky);
+  auto symbol = [](std::string& v, int width) {
+    v = common::RightAlignNumberOrZero(common::IsBlankOrZero(v) ? std::string_view("0") : std::string_view(v), width);
+  };
+  symbol(s.VarSymb, 10);
+  symbol(s.KonstSymb, 4);
+  symbol(s.SpecSymb, 10);
+  s.SubjPlatby.resize(40, ' ');
+  s.TextPlatby.resize(40, ' ');
+  std::string invoice = common::TrimText(s.CisFakt10);
+  if (invoice.size() > 10) invoice.resize(10);
+  s.CisFakt10 = std::string(10 - invoice.size(), ' ') + invoice;
+  s.SuAu = codelists::NormalizeAccount(s.SuAu);
 }
 
 }  // namespace orb::vat

@@ -39,3 +39,12 @@ bool CreateVatPaymentOrder(TVatGeneration g, uint8_t* record, int32_t number, re
 std::string VatPaymentMessage(TVatGeneration g, int year, uint8_t period, std::string_view message);
 
 }  // namespace orb::vat
+
+namespace orb::vat {
+// The payment template after each field of the settings dialog: an empty
+// payer account and bank take the installation's, accounts and bank codes
+// normalised, the symbols "0" when empty and right-aligned (10, 4, 10), the
+// recipient and the text padded to 40, the invoice number trimmed and
+// right-aligned in 10, the account normalised.
+void NormalizeVatPaymentTemplate(TVatReturnSettings& s);
+}  // namespace orb::vat
