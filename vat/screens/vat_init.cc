@@ -58,6 +58,11 @@ void InitVatModule() {
     SaveVatReturnPdphSettings();
     return true;
   });
+  // "Příkazy k úhradě" of the list, with the bank's files open.
+  shell::RegisterModuleStep("VatPaymentOrders", [](const shell::TCommandCall& call) {
+    RunVatPaymentOrdersWork(call.args == "1" ? TVatGeneration::Pdph : TVatGeneration::Dph2);
+    return true;
+  });
   // Command 613 and the button "Nastavení DPH" of the received supplies.
   shell::RegisterModuleEntry("EditVatSettings", [](const shell::TCommandCall&) { EditVatSettingsDialog(); });
   invoices::VatSettingsDialogHook.Set([] { EditVatSettingsDialog(); });

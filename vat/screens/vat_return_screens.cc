@@ -60,6 +60,7 @@ THook<void(int, std::string_view)> PrintVatCellItemsHook(
 namespace {
 
 bool First(TVatGeneration g) { return g == TVatGeneration::Pdph; }
+recfile::TRecordFile* FileOf(TVatGeneration g) { return First(g) ? VatReturnFiles().Pdph : VatReturnFiles().Dph2; }
 int CellCount(TVatGeneration g) { return First(g) ? kPdphCells : kDph2Cells; }
 bool Quarterly() { return shell::InstallationRecord().CtvrtletniZO != 0; }
 
@@ -739,7 +740,7 @@ bool EditVatReturnSettings(TVatGeneration g) {
 }
 
 void PrintVatReturns(TVatGeneration g) {
-  recfile::TRecordFile* file = St().file;
+  recfile::TRecordFile* file = FileOf(g);
   TVatReturnSettings* set = CurrentVatReturnSettings();
   if (file == nullptr || set == nullptr) return;
   const bool noneMarked = recfile::SelectedRecordCount(recfile::SelectionState.Selection) == 0;
@@ -756,40 +757,44 @@ void PrintVatReturns(TVatGeneration g) {
   file->CurrentRecord = current;
 }
 
+void RunVatPaymentOrdersWork(TVatGeneration g) {
+  recfile::TRecordFile* file = FileOf(g);
+  TVatReturnSettings* set = CurrentVatReturnSettings();
+  if (file == nullptr || set == nullptr || !bank::PaymentOrdersOpen()) return;
+  const std::vector<int32_t> marked = MarkedVatReturns(file);
+  bool go = true;
+  if (!marked.empty()) {
+    if (!bank::AskPaymentOrderParameters(bank::pmVatPayment)) return;
+  } else if (shell::InstallationRecord().UserLevel == 0) {
+    go = QuestionHook(BoxedLineHook(First(g) ? "Nebylo vybráno žádné přiznání k DPH"_kam
+                                             : "Nebylo vybráno žádné přiznání k Dph"_kam) +
+                      std::string("Chcete přesto pracovat s příkazy k úhradě?"_kam));
+  }
+  if (!go) return;
+  std::vector<uint8_t> buffer(file->RecordLength, 0);
+  for (int32_t n : marked) {
+    if (!recfile::ReadRecordAt(file, buffer.data(), n) || !CheckVatPayment(g, buffer.data(), *set)) {
+      recfile::ResetEngineStatus();
+      return;
+    }
+  }
+  for (int32_t n : marked) {
+    if (!recfile::ReadRecordAt(file, buffer.data(), n) || !CreateVatPaymentOrder(g, buffer.data(), n, file, *set))
+      return;
+    if (n == file->CurrentRecord) std::copy(buffer.begin(), buffer.end(), Record());
+  }
+  bank::MarkPaymentOrdersChanged();
+  bank::RunPaymentOrderList();
+  if (!marked.empty()) recfile::ResetSelection(recfile::SelectionState.Selection, file);
+}
+
 void RunVatPaymentOrders(TVatGeneration g) {
-  recfile::TRecordFile* file = St().file;
+  recfile::TRecordFile* file = FileOf(g);
+  St().g = g;
   TVatReturnSettings* set = CurrentVatReturnSettings();
   if (file == nullptr || set == nullptr) return;
   // The bank's files around the action, as its own list opens them.
-  shell::RegisterModuleStep("VatPaymentOrdersWork", [g, file, set](const shell::TCommandCall&) {
-    const std::vector<int32_t> marked = MarkedVatReturns(file);
-    bool go = true;
-    if (!marked.empty()) {
-      if (!bank::AskPaymentOrderParameters(bank::pmVatPayment)) return true;
-    } else if (shell::InstallationRecord().UserLevel == 0) {
-      go = QuestionHook(BoxedLineHook(First(g) ? "Nebylo vybráno žádné přiznání k DPH"_kam
-                                               : "Nebylo vybráno žádné přiznání k Dph"_kam) +
-                        std::string("Chcete přesto pracovat s příkazy k úhradě?"_kam));
-    }
-    if (!go) return true;
-    std::vector<uint8_t> buffer(file->RecordLength, 0);
-    for (int32_t n : marked) {
-      if (!recfile::ReadRecordAt(file, buffer.data(), n) || !CheckVatPayment(g, buffer.data(), *set)) {
-        recfile::ResetEngineStatus();
-        return true;
-      }
-    }
-    for (int32_t n : marked) {
-      if (!recfile::ReadRecordAt(file, buffer.data(), n) || !CreateVatPaymentOrder(g, buffer.data(), n, file, *set))
-        return true;
-      if (n == file->CurrentRecord) std::copy(buffer.begin(), buffer.end(), Record());
-    }
-    bank::MarkPaymentOrdersChanged();
-    bank::RunPaymentOrderList();
-    if (!marked.empty()) recfile::ResetSelection(recfile::SelectionState.Selection, file);
-    return true;
-  });
-  shell::RunCommandStep(291, "VatPaymentOrdersWork", "", "CL,AL,CA,SA,PO,KS,SU,BA", 11);
+  shell::RunCommandStep(291, "VatPaymentOrders", First(g) ? "1" : "2", "CL,AL,CA,SA,PO,KS,SU,BA", 11);
   if (set->OpenSettingsAfterOrders) {
     set->OpenSettingsAfterOrders = false;
     if (EditVatReturnSettings(g)) codelists::RedrawListForm(file, [](ui::TEntryScreen&) { LoadForm(nullptr, Record()); });
@@ -800,7 +805,7 @@ bool BrowseVatReturns(TVatGeneration g) {
   TScreenState& st = St();
   st = TScreenState{};
   st.g = g;
-  st.file = First(g) ? VatReturnFiles().Pdph : VatReturnFiles().Dph2;
+  st.file = FileOf(g);
   recfile::TRecordFile* file = st.file;
   TVatReturnSettings* set = CurrentVatReturnSettings();
   if (file == nullptr || set == nullptr) return false;

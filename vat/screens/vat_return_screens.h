@@ -32,6 +32,9 @@ bool EditVatReturnSettings(TVatGeneration g);
 void PrintVatReturns(TVatGeneration g);
 // "Příkazy k úhradě": payment orders for the marked returns.
 void RunVatPaymentOrders(TVatGeneration g);
+// Its work while the bank's files are open: the check of every marked
+// return, then an order for each, then the bank's list of orders.
+void RunVatPaymentOrdersWork(TVatGeneration g);
 
 // The list's texts: the header line and a row of layout 1 (period first)
 // or 2 (note first), and the frame text of the marks.
