@@ -556,21 +556,26 @@ std::string DataColumns(TVatGeneration g, const uint8_t* record) {
   return t;
 }
 
-void RecountMarks(recfile::TRecordFile* file) {
+// A return marked in the list adds its input and output tax to the sums,
+// one unmarked takes them away (the record the list stands on).
+void CountMark(bool marked) {
   TVatReturnSettings* set = CurrentVatReturnSettings();
-  if (set == nullptr || file == nullptr) return;
-  set->ListCount = 0;
-  set->ListInputTax = set->ListOutputTax = 0;
+  recfile::TRecordFile* file = St().file;
+  if (set == nullptr || file == nullptr || file->CurrentRecord <= 0) return;
   std::vector<uint8_t> buffer(file->RecordLength, 0);
   const recfile::TEngineStatus kept = recfile::EngineStatus();
-  for (int32_t n : MarkedVatReturns(file)) {
-    if (!recfile::ReadRecordAt(file, buffer.data(), n)) continue;
+  if (recfile::ReadRecordAt(file, buffer.data(), file->CurrentRecord)) {
     const TVatReturnTotals t = VatReturnTotals(St().g, buffer.data());
-    ++set->ListCount;
-    set->ListInputTax += t.input;
-    set->ListOutputTax += t.output;
+    const int sign = marked ? 1 : -1;
+    set->ListCount += sign;
+    set->ListInputTax += sign * t.input;
+    set->ListOutputTax += sign * t.output;
   }
   recfile::EngineStatus() = kept;
+  // The list goes on without a new pass: the frame shows the sums at once.
+  if (file->BrowseWindow != nullptr)
+    ui::DrawBrowseFrameInfo(file, VatReturnListFrameText(set->ListCount, set->ListInputTax, set->ListOutputTax),
+                            set->ListCount > 0);
 }
 
 void ChooseLayout(recfile::TRecordFile* file) {
@@ -811,7 +816,7 @@ bool BrowseVatReturns(TVatGeneration g) {
   if (file == nullptr || set == nullptr) return false;
   if (!recfile::HasRecords(file) && !SettingsEverSaved(g) && !EditVatReturnSettings(g)) return false;
   file->CurrentKey = 1;
-  file->AfterMark = [](bool) { RecountMarks(St().file); };
+  file->AfterMark = CountMark;
   file->Refresh = [] {
     if (TVatReturnSettings* s = CurrentVatReturnSettings()) {
       s->ListCount = 0;
