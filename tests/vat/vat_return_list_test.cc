@@ -12,6 +12,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "platform/console.h"
 #include "platform/keys.h"
 #include "recfile/marks.h"
 #include "recfile/open_close.h"
@@ -23,6 +24,7 @@
 #include "vat/core/vat_return_default_forms.h"
 #include "vat/core/vat_return_forms.h"
 #include "vat/screens/vat_return_screens.h"
+#include "common/periods.h"
 #include "vat/vat_fixture.h"
 
 namespace orb::vat::test {
@@ -170,6 +172,66 @@ TEST_F(VatReturnListTest, RowsOfTheList) {
   EXPECT_EQ(cancelled.substr(42, 16), std::string("2005-03 řádné   "_kam));
   EXPECT_EQ(VatReturnListHeading(1).substr(0, 23), std::string(" OBDOBÍ  PŘIZNÁNÍ  X  N"_kam));
   EXPECT_EQ(VatReturnListHeading(2).substr(0, 9), std::string(" POZNÁMKA"_kam));
+}
+
+// F10 on a cell with source items prints its items for the return's period
+// (the current period switched meanwhile and restored); on the coefficient
+// R550B nothing.
+TEST_F(VatReturnListTest, F10PrintsTheItemsOfACellForTheReturnsPeriod) {
+  SetPeriod("06-05");
+  SettingsSaved();
+  std::ofstream(Native(shell::GetFormsFolder() + "SCR_DPH2.F01"), std::ios::binary)
+      << "Fixture\r\n[FORMULAR_H]\r\n @R210B      @R550B\r\n[KONEC]\r\n";
+  LoadVatReturnDph2Settings();
+  auto r = Return<TVatReturnDph2>(2005, 3);
+  ASSERT_TRUE(Store(VatReturnFiles().Dph2, &r));
+  std::vector<std::string> printed;
+  THookScope<void(int, std::string_view)> items(PrintVatCellItemsHook, [&](int cell, std::string_view period) {
+    printed.push_back(std::to_string(cell) + " " + std::string(period) + " " + common::PeriodSettings.ucetniObdobi);
+  });
+  Keys().Key(KeyF(4)).Key(KeyF(10)).Key(platform::kKeyTab).Key(KeyF(10)).Key(kKeyEsc).Pause(1).Pause(1).Key(kKeyEsc);
+  BrowseVatReturnsDph2();
+  SaveVatReturnDph2Settings();
+  EXPECT_EQ(printed, std::vector<std::string>{"1 03-05 03-05"});
+  EXPECT_EQ(common::PeriodSettings.ucetniObdobi, "06-05");
+}
+
+// A first-generation rate that deviates: the rate field marked, the save
+// question, and "Ne" keeps the return on the screen unsaved.
+TEST_F(VatReturnListTest, ADeviatingRateAsksBeforeTheSave) {
+  SetPeriod("03-03");
+  shell::WriteGlobalRegisterEntryHook.Set(
+      [](uint8_t, std::string_view, std::string_view key, std::string_view def, std::string_view) {
+        return key == "NastaveniDphUlozeno" ? std::string("1") : std::string(def);
+      });
+  std::ofstream(Native(shell::GetFormsFolder() + "SCR_PDPH.F01"), std::ios::binary)
+      << "Fixture\r\n[FORMULAR_H]\r\n @R303A      @R303B      @R303K\r\n[KONEC]\r\n";
+  LoadVatReturnPdphSettings();
+  auto stored = Return<TVatReturnPdph>(2003, 1);
+  ASSERT_TRUE(Store(VatReturnFiles().Pdph, &stored));
+  std::vector<std::string> asked;
+  std::string screen;
+  uint8_t rateAttr = 0;
+  THookScope<bool(std::string_view)> question(WarningQuestionHook, [&](std::string_view t) {
+    asked.emplace_back(t);
+    if (screen.empty()) {
+      screen = Screen();
+      // The rate field: its "%" on the form's first row (screen row 11).
+      for (int c = 1; c <= 80; ++c)
+        if (platform::GetCell(c, 11).ch == '%') rateAttr = platform::GetCell(c, 11).attr;
+    }
+    return false;
+  });
+  THookScope<bool(std::string_view)> discard(QuestionHook, [](std::string_view) { return true; });
+  Keys().Key(KeyF(3)).Type("1000").Key(platform::kKeyTab).Type("250").Key(platform::kKeyTab).Key(KeyF(2));
+  Keys().Pause(1).Key(kKeyEsc).Pause(1).Pause(1).Key(kKeyEsc).Key(kKeyEsc);
+  BrowseVatReturnsPdph();
+  EXPECT_EQ(recfile::UsedRecordCount(VatReturnFiles().Pdph), 1);
+  SaveVatReturnPdphSettings();
+  ASSERT_FALSE(asked.empty());
+  EXPECT_NE(asked[0].find("Chcete uložit přiznání na disk ?"_kam), std::string::npos) << asked[0];
+  EXPECT_NE(screen.find("  25.00%"), std::string::npos) << screen;
+  EXPECT_EQ(rateAttr, 78);
 }
 
 // The generation of the period: the second from the VAT regime change, the

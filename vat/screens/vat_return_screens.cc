@@ -466,17 +466,20 @@ void ScreenPostEdit(ui::TEntryScreen& s) {
   const bool changed = s.current != nullptr && (s.current->flags & ui::effChanged) != 0;
   StoreForm(Record());
   const TVatRateCheck check = Recompute(changed);
+  LoadForm(nullptr, Record());
+  ColourRates(s, &check);
+  ui::DrawEntryScreen(s);
   if (command == 38 && First(st.g)) {
+    // The question over the screen that shows the marked rates.
     recfile::TRecordFile* file = st.file;
     const bool isNew = file == nullptr || file->UpdateMode == 0;
     if (!ConfirmVatRateDeviationPdph(Rec<TVatReturnPdph>(), set, isNew)) {
       ui::LastEntryCommand() = 0;
       command = 0;
     }
+    LoadForm(nullptr, Record());
+    ui::DrawEntryScreen(s);
   }
-  LoadForm(nullptr, Record());
-  ColourRates(s, &check);
-  ui::DrawEntryScreen(s);
   set.SavePending = command == 38 || command == 48;
 }
 
