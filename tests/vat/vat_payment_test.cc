@@ -12,6 +12,7 @@
 #include "bank/core/payment_orders.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "base/progress.h"
 #include "common/dates.h"
 #include "platform/keys.h"
 #include "recfile/marks.h"
@@ -48,10 +49,14 @@ class VatPaymentTest : public TVatTest {
     s.SuAu = "343800";
     s.CisFakt10 = "rrrrmm";
     bank::OpenPaymentOrderFiles();
+    // No progress window: its key test would take the keys of the script.
+    keptProgress = progress::Hooks();
+    progress::Hooks() = progress::THooks{};
     warnings.clear();
     WarningHook.Set([this](std::string_view t) { warnings.emplace_back(t); });
   }
   void TearDown() override {
+    progress::Hooks() = keptProgress;
     WarningHook.Reset();
     bank::ClosePaymentOrderFiles();
     SaveVatReturnDph2Settings();
@@ -90,6 +95,7 @@ class VatPaymentTest : public TVatTest {
   }
   std::vector<std::string> warnings;
   int32_t stored = 0;
+  progress::THooks keptProgress;
 };
 
 TEST_F(VatPaymentTest, TwoMarkedReturnsMakeTwoOrdersAndASecondRunIsRefused) {

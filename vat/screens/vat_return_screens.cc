@@ -12,6 +12,7 @@
 #include "bank/screens/payment_order_list.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "base/progress.h"
 #include "base/stand_ins.h"
 #include "codelists/screens/code_list_browse.h"
 #include "common/amounts.h"
@@ -780,17 +781,35 @@ void RunVatPaymentOrdersWork(TVatGeneration g) {
   }
   if (!go) return;
   std::vector<uint8_t> buffer(file->RecordLength, 0);
+  const uint32_t total = uint32_t(marked.size());
+  uint32_t done = 0;
+  // The check of every marked return first: the first that fails stops the
+  // pass before any order is made.
+  progress::Open("Kontrola přiznání"_kam);
+  bool checked = true;
   for (int32_t n : marked) {
+    progress::Step(done, total);
     if (!recfile::ReadRecordAt(file, buffer.data(), n) || !CheckVatPayment(g, buffer.data(), *set)) {
       recfile::ResetEngineStatus();
-      return;
+      checked = false;
+      break;
     }
   }
+  progress::Close();
+  if (!checked) return;
+  progress::Open(First(g) ? "Platba DPH" : "Platba Dph");
+  done = 0;
+  bool created = true;
   for (int32_t n : marked) {
-    if (!recfile::ReadRecordAt(file, buffer.data(), n) || !CreateVatPaymentOrder(g, buffer.data(), n, file, *set))
-      return;
+    progress::Step(done, total);
+    if (!recfile::ReadRecordAt(file, buffer.data(), n) || !CreateVatPaymentOrder(g, buffer.data(), n, file, *set)) {
+      created = false;
+      break;
+    }
     if (n == file->CurrentRecord) std::copy(buffer.begin(), buffer.end(), Record());
   }
+  progress::Close();
+  if (!created) return;
   bank::MarkPaymentOrdersChanged();
   bank::RunPaymentOrderList();
   if (!marked.empty()) recfile::ResetSelection(recfile::SelectionState.Selection, file);
