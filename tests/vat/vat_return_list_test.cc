@@ -234,6 +234,35 @@ TEST_F(VatReturnListTest, ADeviatingRateAsksBeforeTheSave) {
   EXPECT_EQ(rateAttr, 78);
 }
 
+// With ZakazVstupu on, the computed cell R380C between two typed cells is
+// passed over; with it off the cursor stops there.
+class VatReturnZakazTest : public VatReturnListTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(VatReturnZakazTest, ComputedCellsAreClosedWhileZakazVstupuIsOn) {
+  const bool closed = GetParam();
+  SettingsSaved();
+  std::ofstream(Native(shell::GetFormsFolder() + "SCR_DPH2.F01"), std::ios::binary)
+      << "Fixture\r\n[FORMULAR_H]\r\n @R310B      @R380C      @R310C\r\n[KONEC]\r\n";
+  LoadVatReturnDph2Settings();
+  CurrentVatReturnSettings()->ZakazVstupu = closed;
+  auto r = Return<TVatReturnDph2>(2005, 3);
+  ASSERT_TRUE(Store(VatReturnFiles().Dph2, &r));
+  std::vector<std::string> hints;
+  MessageLineHook.Set([&](std::string_view t) { hints.emplace_back(t); });
+  Keys().Key(KeyF(4)).Key(kKeyEnter).Key(kKeyEsc).Pause(1).Pause(1).Key(kKeyEsc);
+  BrowseVatReturnsDph2();
+  MessageLineHook.Reset();
+  SaveVatReturnDph2Settings();
+  // The second field entered: R310C (source items) or R380C (none).
+  std::vector<std::string> cells;
+  for (const std::string& h : hints)
+    if (h.rfind("Data přiznání"_kam, 0) == 0) cells.push_back(h);
+  ASSERT_GE(cells.size(), 2u);
+  EXPECT_EQ(cells[1].find("<F10>") != std::string::npos, closed) << cells[1];
+}
+
+INSTANTIATE_TEST_SUITE_P(OnAndOff, VatReturnZakazTest, testing::Bool());
+
 // The generation of the period: the second from the VAT regime change, the
 // first by the register's mode and start year, else neither.
 TEST_F(VatReturnListTest, TheGenerationOfThePeriod) {
