@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bank/core/payment_orders.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "platform/console.h"
@@ -262,6 +263,65 @@ TEST_P(VatReturnZakazTest, ComputedCellsAreClosedWhileZakazVstupuIsOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OnAndOff, VatReturnZakazTest, testing::Bool());
+
+// A first-generation settings form may not hold the return's own fields:
+// the loader reports the taxpayer field DIC as forbidden.
+TEST_F(VatReturnListTest, AFirstGenerationSettingsFormMayNotUseTheReturnsFields) {
+  std::ofstream(Native(shell::GetFormsFolder() + "SCR^PDPH.F01"), std::ios::binary)
+      << "Fixture\r\n[FORMULAR_H]\r\n @ODCH     @DIC\r\n[KONEC]\r\n";
+  std::vector<std::string> warnings;
+  THookScope<void(std::string_view)> w(WarningHook, [&](std::string_view t) { warnings.emplace_back(t); });
+  LoadVatReturnPdphSettings();
+  Keys().Key(kKeyEsc);
+  EXPECT_FALSE(EditVatReturnSettings(TVatGeneration::Pdph));
+  SaveVatReturnPdphSettings();
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_NE(warnings[0].find("Použití proměnné je zakázáno"_kam), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[0].find("@DIC"), std::string::npos) << warnings[0];
+}
+
+// "Příkazy k úhradě" with nothing marked: a beginner is asked first.
+TEST_F(VatReturnListTest, NothingMarkedAsksABeginnerFirst) {
+  shell::InstallationRecord().UserLevel = 0;
+  LoadVatReturnDph2Settings();
+  std::vector<std::string> asked;
+  THookScope<bool(std::string_view)> q(QuestionHook, [&](std::string_view t) {
+    asked.emplace_back(t);
+    return false;
+  });
+  bank::OpenPaymentOrderFiles();
+  RunVatPaymentOrdersWork(TVatGeneration::Dph2);
+  bank::ClosePaymentOrderFiles();
+  SaveVatReturnDph2Settings();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NE(asked[0].find("Nebylo vybráno žádné přiznání k Dph"_kam), std::string::npos) << asked[0];
+  EXPECT_NE(asked[0].find("Chcete přesto pracovat s příkazy k úhradě?"_kam), std::string::npos);
+}
+
+// The default forms of both generations load without a word of the loader.
+TEST_F(VatReturnListTest, TheDefaultFormsLoadCleanly) {
+  shell::WriteGlobalRegisterEntryHook.Set(
+      [](uint8_t, std::string_view, std::string_view, std::string_view, std::string_view) { return std::string("1"); });
+  std::vector<std::string> warnings;
+  THookScope<void(std::string_view)> w(WarningHook, [&](std::string_view t) { warnings.emplace_back(t); });
+  SetPeriod("03-03");
+  LoadVatReturnPdphSettings();
+  auto p = Return<TVatReturnPdph>(2003, 3);
+  ASSERT_TRUE(Store(VatReturnFiles().Pdph, &p));
+  Keys().Key(KeyF(11)).Key(kKeyEsc).Pause(1).Key(kKeyEsc);
+  BrowseVatReturnsPdph();
+  SaveVatReturnPdphSettings();
+  SetPeriod("03-05");
+  LoadVatReturnDph2Settings();
+  auto r = Return<TVatReturnDph2>(2005, 3);
+  ASSERT_TRUE(Store(VatReturnFiles().Dph2, &r));
+  Keys().Key(KeyF(11)).Key(kKeyEsc).Pause(1).Key(kKeyEsc);
+  BrowseVatReturnsDph2();
+  SaveVatReturnDph2Settings();
+  EXPECT_TRUE(warnings.empty()) << warnings.front();
+  EXPECT_EQ(VatReturnFormName(TVatGeneration::Pdph), "SCR_PDPH.F01");
+  EXPECT_EQ(VatSettingsFormName(TVatGeneration::Dph2), "SCR^DPH2.F01");
+}
 
 // The generation of the period: the second from the VAT regime change, the
 // first by the register's mode and start year, else neither.

@@ -151,7 +151,6 @@ const std::vector<TDefaultForm>& DefaultForms() {
      {
       "Nastavení přiznání k DPH"_kam,
       "[FORMULAR_H]",
-      " Zákaz vstupu na součtové položky @ZS  Součtové přiznání @SP"_kam,
       " Odchylka sazby @ODCH    Označení ano @VA  ne @VN"_kam,
       " Příkaz k úhradě: z účtu @CISUCTUV        /@KBV na účet @UCETBANKY       /@KBA"_kam,
       " VS @VARSYMB   KS @KSM SS @SPECSYMB  Účet @SUAU  Faktura @CISFAKT10"_kam,
