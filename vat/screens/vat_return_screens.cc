@@ -213,10 +213,11 @@ void AddCheckBox(ui::TEntryScreen& s, int row, int column, void* flag) {
       flag);
 }
 
-void AddChoice(ui::TEntryScreen& s, int row, int column, int width, uint8_t* value, uint8_t last,
-               std::string (*name)(uint8_t)) {
+// A choice field that steps through the return types (0..2, width 10) or
+// the subject kinds (0..3, width 20).
+void AddChoice(ui::TEntryScreen& s, int row, int column, uint8_t* value, bool subject) {
   ui::TCustomFieldTextProc proc;
-  if (last == 2)
+  if (!subject)
     proc = [](void* v, int, int step, std::string& text) {
       auto* b = static_cast<uint8_t*>(v);
       *b = StepChoice(*b, step, 2);
@@ -228,8 +229,7 @@ void AddChoice(ui::TEntryScreen& s, int row, int column, int width, uint8_t* val
       *b = StepChoice(*b, step, 3);
       text = VatSubjectTypeName(*b);
     };
-  (void)name;
-  ui::AddCustomField(s, "", row, column, std::string(size_t(width), 'X'), row, column, 0, 1, proc, value);
+  ui::AddCustomField(s, "", row, column, std::string(subject ? 20 : 10, 'X'), row, column, 0, 1, proc, value);
 }
 
 void AddText(ui::TEntryScreen& s, int row, int column, int width, std::string& variable,
@@ -302,7 +302,7 @@ void AddRecordField(ui::TEntryScreen& s, int row, int column, int number) {
     ui::AddDateField(s, "", row, column, common::LongDatePicture(), row, column, 0, 0, common::DateUpperLimit(),
                      st.dates[size_t(number - firstDate)]);
   } else if (name == "TYP") {
-    AddChoice(s, row, column, 10, &r.TYP, 2, VatReturnTypeName);
+    AddChoice(s, row, column, &r.TYP, false);
   } else if (name == "P") {
     ui::AddByteField(s, "", row, column, "99", row, column, 0, 0, 255, r.PORADI);
   } else if (name == "O") {
@@ -318,7 +318,7 @@ void AddRecordField(ui::TEntryScreen& s, int row, int column, int number) {
         if (name == b.key) AddText(s, row, column, b.width, st.texts[b.key]);
   } else {
     if (name == "TYPSUBJ") {
-      AddChoice(s, row, column, 20, &r.TYPSUBJ, 3, VatSubjectTypeName);
+      AddChoice(s, row, column, &r.TYPSUBJ, true);
       return;
     }
     const std::string key = name == "XDIC" ? std::string("DIC") : name;
