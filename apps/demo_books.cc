@@ -20,6 +20,7 @@
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
 #include "common/dates.h"
+#include "vat/core/vat_return_default_forms.h"
 
 namespace orb::apps {
 
@@ -161,6 +162,13 @@ void WriteDemoPaymentOrderForms() {
   }
 }
 
+void WriteDemoVatReturnForms() {
+  const std::string folder = shell::GetFormsFolder();
+  std::error_code ec;
+  std::filesystem::create_directories(shell::NativePath(folder), ec);
+  vat::WriteDefaultVatReturnForms(folder);
+}
+
 bool WriteDemoBooks(int station, bool newUnit, std::string* why) {
   if (recfile::EngineInit(0, 16) < 8) {
     if (why) *why = "the record-file engine did not start";
@@ -173,6 +181,7 @@ bool WriteDemoBooks(int station, bool newUnit, std::string* why) {
     WriteDemoVatRates();
     WriteDemoBankAccount();
     WriteDemoPaymentOrderForms();
+    WriteDemoVatReturnForms();
   }
   recfile::EngineDone();
   return true;

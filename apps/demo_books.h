@@ -20,6 +20,10 @@ void WriteDemoBankAccount();
 // The payment-order forms the bank accounts name by default.
 void WriteDemoPaymentOrderForms();
 
+// The VAT return forms: the screen forms, the settings forms and the
+// print forms of both generations.
+void WriteDemoVatReturnForms();
+
 // The station's installation record and, for a unit made now, the rest of
 // the above; false with the reason when the engine cannot start.
 bool WriteDemoBooks(int station, bool newUnit, std::string* why);

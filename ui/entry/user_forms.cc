@@ -328,7 +328,8 @@ bool LoadUserEntryForm(TColorScheme scheme, std::string_view fileName, bool repo
 
 bool EditWithUserForm(std::string& formName, std::string_view defaultMask, std::string_view directory,
                       TEntryScreenProc preEdit, TEntryScreenProc postEdit, TVariableSet& used,
-                      const TVariableSet& forbidden, const TUserFormProcs& procs, TColorScheme scheme) {
+                      const TVariableSet& forbidden, const TUserFormProcs& procs, TColorScheme scheme,
+                      std::string_view buttonText, std::string_view title) {
   MessageLineHook("");
   if (formName.empty()) formName = std::string(defaultMask.substr(0, 12));
   std::string dir(directory);
@@ -354,9 +355,9 @@ bool EditWithUserForm(std::string& formName, std::string_view defaultMask, std::
     CenterBox(s.virtualScreen.columns + 1, s.virtualScreen.rows + 1, left, top, right, bottom);
     const int boxWidth = right - left + 1;
     // Two rows above the bottom edge: the row below it takes the shadow.
-    AddButtonField(s, "Opravit", bottom - top - 2, std::max(2, (boxWidth - 11) / 2), 0, true);
+    AddButtonField(s, buttonText, bottom - top - 2, std::max(2, (boxWidth - int(buttonText.size()) - 4) / 2), 0, true);
     s.last->tagChar = 1;
-    TWindow* w = MakeWindow(left, top, right, bottom, true, true, true, colours[0], colours[1], colours[2], " Oprava ");
+    TWindow* w = MakeWindow(left, top, right, bottom, true, true, true, colours[0], colours[1], colours[2], title);
     if (w == nullptr || !DisplayWindow(w)) OutOfMemoryHalt();
     const TWindowArea a = CurrentWindow();
     SetEntryWindow(s, a.left, a.top, a.right, a.bottom, 0, colours[0], colours[1]);

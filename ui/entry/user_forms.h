@@ -53,6 +53,7 @@ extern THook<void()> ShowMissingFormHook;
 
 bool EditWithUserForm(std::string& formName, std::string_view defaultMask, std::string_view directory,
                       TEntryScreenProc preEdit, TEntryScreenProc postEdit, TVariableSet& used,
-                      const TVariableSet& forbidden, const TUserFormProcs& procs, TColorScheme scheme = 0);
+                      const TVariableSet& forbidden, const TUserFormProcs& procs, TColorScheme scheme = 0,
+                      std::string_view buttonText = "Opravit", std::string_view title = " Oprava ");
 
 }  // namespace orb::ui

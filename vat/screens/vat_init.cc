@@ -7,6 +7,7 @@
 #include "shell/main/dispatcher.h"
 #include "shell/startup/startup.h"
 #include "vat/core/vat_return_settings.h"
+#include "vat/screens/vat_return_screens.h"
 #include "vat/screens/vat_settings_dialog.h"
 
 namespace orb::vat {
@@ -38,6 +39,29 @@ void InitVatModule() {
   });
   shell::RegisterModuleStep("SaveVatReturnSettings", [](const shell::TCommandCall& call) {
     return SettingsStep(call, SaveVatReturnPdphSettings, SaveVatReturnDph2Settings);
+  });
+  // Command 291: the generation of the current period, then its list
+  // between the load and the save of its settings.
+  shell::RegisterModuleStep("VatReturnForm", [](const shell::TCommandCall& call) {
+    call.outcome = VatReturnFormForCurrentPeriod();
+    return true;
+  });
+  shell::RegisterModuleStep("BrowseVatReturnsDph2", [](const shell::TCommandCall&) {
+    LoadVatReturnDph2Settings();
+    BrowseVatReturnsDph2();
+    SaveVatReturnDph2Settings();
+    return true;
+  });
+  shell::RegisterModuleStep("BrowseVatReturnsPdph", [](const shell::TCommandCall&) {
+    LoadVatReturnPdphSettings();
+    BrowseVatReturnsPdph();
+    SaveVatReturnPdphSettings();
+    return true;
+  });
+  // "Příkazy k úhradě" of the list, with the bank's files open.
+  shell::RegisterModuleStep("VatPaymentOrders", [](const shell::TCommandCall& call) {
+    RunVatPaymentOrdersWork(call.args == "1" ? TVatGeneration::Pdph : TVatGeneration::Dph2);
+    return true;
   });
   // Command 613 and the button "Nastavení DPH" of the received supplies.
   shell::RegisterModuleEntry("EditVatSettings", [](const shell::TCommandCall&) { EditVatSettingsDialog(); });
