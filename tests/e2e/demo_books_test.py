@@ -3,7 +3,9 @@ the unit is a VAT payer with the rates in force, so a received invoice of
 1210.00 with a basic base of 1000.00 takes its VAT of 21 % (210.00) without
 a setting changed; the chart, the bank account and the payment-order forms
 stand in the unit, the currency list holds the home currency CZK, and the
-VAT setting in force posts on accounts of its own, each one in the chart.
+VAT setting in force posts on accounts of its own, each one in the chart;
+F1 in a screen shows the help of its command from the help file ORB.HLP
+shipped beside the unit.
 
     python3 demo_books_test.py PATH/TO/orb_32 PATH/TO/orb_demo
 """
@@ -49,6 +51,25 @@ class DemoBooks(unittest.TestCase):
         self.assertLessEqual({a(in_force) for a in accounts}, chart)
         before = {a(r) for _, r in settings[:-1] for a in accounts}
         self.assertFalse(before & {a(in_force) for a in accounts})
+
+    def test_f1_shows_the_help_of_the_screen(self):
+        form = received.ReceivedInvoices("test_a_vat_payer_enters_an_invoice_with_its_vat_base")
+        t = start_station(PROGRAM, self.unit, 1)
+        try:
+            form.open_new_invoice(t)
+            t.send_keys("F1")
+            lines = t.wait_for("Vstupy » Přijaté faktury » Pořizování a oprava")
+            self.assertTrue(any("═ Pořizování a oprava ═" in l for l in lines), t.framed(lines))
+            # Enter follows the reference to the pull-down's topic, which
+            # lists its items.
+            t.send_keys("Enter")
+            lines = t.wait_for("Zaúčtování nákladů")
+            self.assertTrue(any("═ Přijaté faktury ═" in l for l in lines), t.framed(lines))
+            t.send_keys("Escape")
+            lines = t.wait_until(lambda ls: not any("Položky nabídky" in l for l in ls), "the help closed")
+            self.assertTrue(any(" Přijatá faktura - pořízení " in l for l in lines), t.framed(lines))
+        finally:
+            t.close()
 
     def test_a_received_invoice_takes_its_vat_at_21_percent(self):
         for name in ("UCET.DAT", "BANKA.DAT", "DPH_NAST.DAT", os.path.join("FRM", "PRIKAZ.F01"),
