@@ -471,6 +471,10 @@ void AfterField(ui::TEntryScreen& s) {
       if (changed) ApplyReceivedSupplyClass(h, VatPayer());
       break;
     case rfClass:
+      // "+" steps the class forward like the space bar; the keypad's "+"
+      // ends the field as the form's fill key, and the field is entered
+      // again.
+      if (cmd == kFillKeyCommand) StepSupplyClass(h.TYPFAKT, +1);
       if (old.TYPFAKT != h.TYPFAKT || changed) {
         ApplyReceivedSupplyClass(h, VatPayer());
         CurrentReceivedInvoiceKind().VatClass = h.TYPFAKT;

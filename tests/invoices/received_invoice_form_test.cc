@@ -174,6 +174,50 @@ TEST_F(TReceivedFormTest, SectionCaptionsStandBetweenTheSectionsAndKeepEveryFiel
   EXPECT_EQ(column(15, " Úhrada faktury "), column(16, " Dne: "));
 }
 
+// The VAT class field steps through the classes with the keys its hint
+// names: the space bar and "+" forward, "-" back; the keypad's "+" (the
+// form's fill key) comes back to the field with its hint.
+TEST_F(TReceivedFormTest, TheClassFieldStepsWithTheKeysItsHintNames) {
+  using namespace platform;
+  OpenTables();
+  const std::string_view classHint = "Typ pro účely DPH (přiznání a sestavy). Změna hodnoty : <Mezerník>, <+>, <->"_kam;
+  auto shownClass = [] { return KamenickyToUtf8(ReceivedSupplyClassName(ReceivedInvoiceHeaderBuffer().TYPFAKT)); };
+  std::vector<std::string> hints, classes;
+  int visits = 0;
+  bool done = false;
+  QuestionHook.Set([](std::string_view) { return true; });
+  MessageLineHook.Set([&](std::string_view hint) {
+    hints.push_back(KamenickyToUtf8(hint));
+    if (hint.empty() || done) return;
+    if (hint == classHint) {
+      classes.push_back(shownClass());
+      // First the space bar and "+", then "-" and on to the next field.
+      if (++visits == 1) Keys().Key(kKeySpace).Key(kKeyGreyPlus);
+      else Keys().Key(uint16_t('-')).Key(kKeyEnter);
+    } else if (visits == 0) {
+      Keys().Key(kKeyEnter);
+    } else {
+      classes.push_back(shownClass());
+      Keys().Key(kKeyEsc);
+      done = true;
+    }
+  });
+  try {
+    EditReceivedInvoice(ReceivedInvoiceFiles().Header, emNewInvoice);
+  } catch (...) {
+    std::string all;
+    for (const std::string& h : hints) all += h + "\n";
+    ADD_FAILURE() << "the form waited for a key after the hints:\n" << all << Screen();
+  }
+  MessageLineHook.Reset();
+  QuestionHook.Reset();
+  ASSERT_EQ(classes.size(), 3u) << Screen();
+  // Two steps forward, then one back: three different classes.
+  EXPECT_NE(classes[1], classes[0]);
+  EXPECT_NE(classes[2], classes[1]);
+  EXPECT_NE(classes[2], classes[0]);
+}
+
 TEST_F(TReceivedFormTest, AWholeInvoiceTypedPostedAndSaved) {
   using namespace platform;
   AddSupplier();
