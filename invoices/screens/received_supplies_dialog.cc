@@ -19,6 +19,7 @@
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/kit/colors.h"
+#include "ui/kit/hint_lines.h"
 
 namespace orb::invoices {
 
@@ -216,6 +217,13 @@ bool EditReceivedSupplies(TReceivedSuppliesData& data) {
     };
     column = 10;
     row = 13;
+    // The dialog's keys, with F6 that moves the amounts between the claim
+    // groups.
+    ui::ShowKeyHints(
+        "\x01"
+        "F2\x01,\x02 Ctrl+Enter\x02-Hotovo \x01"
+        "F6\x02-Přesun DPH \x01"
+        "ESC\x02-Únik"_kam);
   };
   const bool accepted = ui::RunDialog(nullptr, setup, bar, 76, 16, " Přijatá plnění "_kam);
   MessageLineHook("");

@@ -70,6 +70,8 @@ TEST_F(TSuppliesDialogTest, EveryFieldStandsInsideTheFrameAboveTheButtons) {
   const int buttons = row("Uložit");
   EXPECT_GT(buttons, top + 10) << shown;  // below the sums of row 11
   for (const char* b : {"Upravit", "Nastavení DPH", "Zpět"}) EXPECT_EQ(row(b), buttons) << b << "\n" << shown;
+  // The key hints name F6, the move between the claim groups.
+  EXPECT_THAT(rows[23], ::testing::HasSubstr("F2, Ctrl+Enter-Hotovo F6-Přesun DPH ESC-Únik")) << shown;
 }
 
 TEST_F(TSuppliesDialogTest, FillKeyAndTheMoveBetweenClaimGroups) {
