@@ -45,6 +45,7 @@
 #include "common/amount_pictures.h"
 #include "common/num_picture.h"
 #include "ui/kit/colors.h"
+#include "ui/kit/hint_lines.h"
 #include "common/record_access.h"
 #include "ui/lists/record_form.h"
 #include "ui/lists/table_passes.h"
@@ -636,7 +637,9 @@ void DrawKeyHint() {
       "F10\x02-Kurz \x01"
       "F11\x02-DPH \x01"
       "ESC\x02-Únik"_kam);
-  StatusLineHook(t);
+  // On the key row, where the list under the form shows its own keys; the
+  // bottom row takes the hint of the field.
+  ui::ShowKeyHints(t);
 }
 
 }  // namespace

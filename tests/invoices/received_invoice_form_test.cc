@@ -124,7 +124,8 @@ TEST_F(TReceivedFormTest, FieldRulesAndACopy) {
 }
 
 // The section captions stand on lines of their own between the sections,
-// and every prompt of the form stays whole beside them.
+// and every prompt of the form stays whole beside them; the form's keys
+// stand on the key row above the field's hint.
 TEST_F(TReceivedFormTest, SectionCaptionsStandBetweenTheSectionsAndKeepEveryField) {
   OpenTables();
   std::string shown;
@@ -170,6 +171,8 @@ TEST_F(TReceivedFormTest, SectionCaptionsStandBetweenTheSectionsAndKeepEveryFiel
       return (uint8_t(c) & 0xC0) != 0x80;
     }));
   };
+  // The form's keys on the key row (the field's hint goes to the bottom row).
+  EXPECT_THAT(rows[23], HasSubstr("F2,Ctrl_F2-Uložení F5-Zaúčtování F10-Kurz F11-DPH ESC-Únik")) << shown;
   EXPECT_EQ(column(11, " Cizí měna "), column(12, " Dne : "));
   EXPECT_EQ(column(15, " Úhrada faktury "), column(16, " Dne: "));
 }
