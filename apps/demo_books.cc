@@ -1,12 +1,14 @@
 #include "apps/demo_books.h"
 
 #include <filesystem>
+#include <iterator>
 #include <string_view>
 #include <vector>
 
 #include "bank/core/bank_accounts.h"
 #include "base/kamenicky.h"
 #include "codelists/core/chart_of_accounts.h"
+#include "codelists/core/currencies.h"
 #include "invoices/core/vat_settings.h"
 #include "platform/file.h"
 #include "recfile/engine_status.h"
@@ -33,14 +35,45 @@ struct TDemoAccount {
 };
 
 // The VAT rates of the home country from 2008 on (reduced, basic), each in
-// force from the first day of its year.
+// force from the first day of its year. The rates in force post on accounts
+// of their own (3430.. domestic, 3431.. imports, 3434.. declared by the
+// buyer, the rate in the last two digits), which the demo chart holds; the
+// older rows keep the accounts of the 2005 setting.
 struct TDemoVatRates {
   int year;
   double reduced, basic;
+  bool ownAccounts;
 };
 constexpr TDemoVatRates kVatRates[] = {
-    {2008, 9, 19}, {2010, 10, 20}, {2012, 14, 20}, {2013, 15, 21}, {2024, 12, 21},
+    {2008, 9, 19, false}, {2010, 10, 20, false}, {2012, 14, 20, false}, {2013, 15, 21, false}, {2024, 12, 21, true},
 };
+
+// The VAT accounts of the rates in force, in the chart.
+constexpr TDemoAccount kVatAccounts[] = {
+    {"343012", "Daň z přidané hodnoty - 12 % - běžný měsíc"_kam},
+    {"343021", "Daň z přidané hodnoty - 21 % - běžný měsíc"_kam},
+    {"343112", "Daň z přidané hodnoty - 12 % - z dovozu - běžný měsíc"_kam},
+    {"343121", "Daň z přidané hodnoty - 21 % - z dovozu - běžný měsíc"_kam},
+    {"343412", "Daň z přidané hodnoty - 12 % - přiznaná na vstupu - běžný měsíc"_kam},
+    {"343421", "Daň z přidané hodnoty - 21 % - přiznaná na vstupu - běžný měsíc"_kam},
+};
+
+// The accounts of a row with accounts of its own: each of the three kinds
+// for the reduced and the basic rate; output as input, as the program's own
+// rows keep them.
+void SetOwnVatAccounts(invoices::TVatSettingsRecord& r, int reduced, int basic) {
+  auto account = [](const char* kind, int rate) {
+    std::string a = kind;
+    if (rate < 10) a += '0';
+    return a + std::to_string(rate);
+  };
+  r.InputReduced = r.OutputReduced = account("3430", reduced);
+  r.InputBasic = r.OutputBasic = account("3430", basic);
+  r.ImportReduced = account("3431", reduced);
+  r.ImportBasic = account("3431", basic);
+  r.BuyerReduced = account("3434", reduced);
+  r.BuyerBasic = account("3434", basic);
+}
 
 }  // namespace
 
@@ -59,9 +92,11 @@ void WriteDemoChartOfAccounts() {
       {"602000", "Tržby z prodeje služeb"_kam},
       {"604000", "Tržby za zboží"_kam},
   };
+  std::vector<TDemoAccount> all(std::begin(accounts), std::end(accounts));
+  all.insert(all.end(), std::begin(kVatAccounts), std::end(kVatAccounts));
   codelists::OpenChartOfAccounts();
   codelists::TChartState& chart = codelists::Chart();
-  for (const TDemoAccount& a : accounts) {
+  for (const TDemoAccount& a : all) {
     codelists::TAccountRecord r{};
     r.SuAu = a.account;
     r.Name = a.name;
@@ -89,6 +124,7 @@ void WriteDemoVatRates() {
       r.ValidFrom = common::DMYToDate(1, 1, int16_t(v.year));
       r.ReducedRate = v.reduced;
       r.BasicRate = v.basic;
+      if (v.ownAccounts) SetOwnVatAccounts(r, int(v.reduced), int(v.basic));
       int32_t there = 0;
       if (recfile::FindKeyExact(s.File, home + recfile::LongKey(r.ValidFrom), there, 1)) continue;
       recfile::ResetEngineStatus();
@@ -97,6 +133,24 @@ void WriteDemoVatRates() {
   }
   recfile::ResetEngineStatus();
   invoices::CloseVatSettingsFile();
+}
+
+void WriteDemoCurrencies() {
+  codelists::OpenCurrencies();
+  codelists::TCurrencyListState& s = codelists::CurrencyList();
+  codelists::TCurrencyRecord r{};
+  r.Kod = "CZK";
+  r.CiselnyKod = "203";
+  r.Nazev = "Česká koruna"_kam;
+  r.Mnozstvi = 1.0;
+  codelists::NormalizeCurrencyRecord(r);
+  *s.Record = r;
+  if (!recfile::ReadRecordByMainKey(s.File, Bytes(s.Record))) {
+    recfile::ResetEngineStatus();
+    recfile::AddRecordWithKeys(s.File, Bytes(&r));
+  }
+  recfile::ResetEngineStatus();
+  codelists::CloseCurrencies();
 }
 
 void WriteDemoVatPayer(int station) {
@@ -178,6 +232,7 @@ bool WriteDemoBooks(int station, bool newUnit, std::string* why) {
   WriteDemoVatPayer(station);
   if (newUnit) {
     WriteDemoChartOfAccounts();
+    WriteDemoCurrencies();
     WriteDemoVatRates();
     WriteDemoBankAccount();
     WriteDemoPaymentOrderForms();

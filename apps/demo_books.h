@@ -8,9 +8,12 @@
 namespace orb::apps {
 
 // A small chart of accounts: cash, bank, customers, suppliers, VAT, capital,
-// the common costs and revenues.
+// the common costs and revenues, and the VAT accounts of the rates in force.
 void WriteDemoChartOfAccounts();
-// The VAT rates in force since 2005, ending with 12 % and 21 % from 2024.
+// The home currency CZK in the currency list.
+void WriteDemoCurrencies();
+// The VAT rates in force since 2005, ending with 12 % and 21 % from 2024 on
+// VAT accounts of their own.
 void WriteDemoVatRates();
 // The station's installation record (station 0: the unit's) with the unit
 // a VAT payer; an existing record is kept.

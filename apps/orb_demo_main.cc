@@ -2,7 +2,8 @@
 //   orb_demo [--books] <folder> [station]
 // The folder gets what a fresh installation writes into a new unit (the
 // user record, the global register and the default print forms); a folder that
-// already holds a unit is left as it is. A station number 1..50 gives that
+// already holds a unit is left as it is. The program's help file ORB.HLP
+// is written beside the unit when it is missing. A station number 1..50 gives that
 // station its user record as well. A new unit also gets the saldokonto
 // opening state of its first period (the current month, which the first
 // start takes as the period), as the closing of the empty month before it
@@ -17,6 +18,7 @@
 #include <filesystem>
 
 #include "apps/demo_books.h"
+#include "apps/program_help.h"
 #include "base/kamenicky.h"
 #include "codelists/core/global_register.h"
 #include "receivables/screens/saldo_initial_state.h"
@@ -62,9 +64,16 @@ int main(int argc, char** argv) {
   // The opening state and the books go only into a unit made now; a
   // station joining later gets its installation record.
   const bool newUnit = !std::filesystem::exists(std::filesystem::path(argv[1]) / "ORB.$NS");
+  std::error_code ec;
+  const std::string folder = std::filesystem::absolute(argv[1], ec).string();
   std::string why;
   if (!orb::shell::PrepareDemoUnit(argv[1], "Ukázková účetní jednotka"_kam, &why, station)) {
     std::fprintf(stderr, "orb_demo: %s\n", why.c_str());
+    return 1;
+  }
+  // The program's help file, as an installation ships it beside the unit.
+  if (!apps::WriteProgramHelpFile(folder)) {
+    std::fprintf(stderr, "orb_demo: the help file ORB.HLP could not be written\n");
     return 1;
   }
   if (!codelists::PrepareInstalledRegister()) {

@@ -45,6 +45,7 @@
 #include "common/amount_pictures.h"
 #include "common/num_picture.h"
 #include "ui/kit/colors.h"
+#include "ui/kit/hint_lines.h"
 #include "common/record_access.h"
 #include "ui/lists/record_form.h"
 #include "ui/lists/table_passes.h"
@@ -314,9 +315,43 @@ void ApplyAccess(ui::TEntryScreen& s) {
   if (common::TrimText(common::PeriodSettings.homeCurrency) != "SKK") ui::SetFieldHidden(s, 49, true);
 }
 
+// The form's window: full width, rows 2 to 23; a form row r stands on the
+// screen row r + 2, a form column c on the screen column c + 1.
+constexpr int kFormTop = 2;
+constexpr int kFormRight = 80;
+
+// The section captions on lines through the window, in the free rows above
+// their sections: the supplier (row 3), the buyer's own account (row 7),
+// the foreign currency (row 9), the payment (row 13, right of the text) and
+// the VAT (row 15, beside the claim kind and the VAT class, whose text the
+// line continues). A line reaching a side of the frame joins it.
+void DrawSectionCaptions() {
+  const uint8_t colour = ui::ColorSets().FormColors[0];
+  auto line = [colour](int row, int from, int to, int captionAt, std::string_view caption) {
+    const int y = kFormTop + row;
+    for (int c = from; c <= to; ++c) platform::FastWrite(c + 1, y, "\xC4", colour);
+    auto join = [y, colour](int x, char doubleJoin, char singleJoin) {
+      const uint8_t frame = platform::GetCell(x, y).ch;
+      if (frame == 0xBA) platform::FastWrite(x, y, std::string(1, doubleJoin), colour);
+      else if (frame == 0xB3) platform::FastWrite(x, y, std::string(1, singleJoin), colour);
+    };
+    if (from == 1) join(1, '\xC7', '\xC3');
+    if (to == kFormRight - 2) join(kFormRight, '\xB6', '\xB4');
+    platform::FastWrite(captionAt + 1, y, std::string(caption), colour);
+  };
+  line(3, 1, 78, 2, " D o d a v a t e l "_kam);
+  line(7, 1, 78, 2, " O d b ě r a t e l "_kam);
+  line(9, 1, 78, 37, " Cizí měna "_kam);
+  line(13, 36, 78, 37, " Úhrada faktury "_kam);
+  line(15, 1, 5, 1, " DPH ");
+  platform::FastWrite(11 + 1, kFormTop + 15, "\xC4", colour);
+  platform::FastWrite(36 + 1, kFormTop + 15, "\xC4", colour);
+}
+
 void RedrawForm(ui::TEntryScreen& s) {
   LoadVars();
   ui::DrawEntryScreen(s);
+  DrawSectionCaptions();
   ShowReceivedInvoiceVatStatus(Header());
 }
 
@@ -437,6 +472,10 @@ void AfterField(ui::TEntryScreen& s) {
       if (changed) ApplyReceivedSupplyClass(h, VatPayer());
       break;
     case rfClass:
+      // "+" steps the class forward like the space bar; the keypad's "+"
+      // ends the field as the form's fill key, and the field is entered
+      // again.
+      if (cmd == kFillKeyCommand) StepSupplyClass(h.TYPFAKT, +1);
       if (old.TYPFAKT != h.TYPFAKT || changed) {
         ApplyReceivedSupplyClass(h, VatPayer());
         CurrentReceivedInvoiceKind().VatClass = h.TYPFAKT;
@@ -545,7 +584,7 @@ void AddFields(ui::TEntryScreen& s) {
   real(" Hodnota v cizí měně : "_kam, 12, 60, amount, 2, h.HODMENY);                              // 29
   real("  Částka k úhradě : "_kam, 14, 21, amount, 2, h.FAKTKCS);                                 // 30
   ui::AddCustomField(
-      s, "", 15, 3, "XXXXX", 15, 3, 0, 1,
+      s, "", 15, 6, "XXXXX", 15, 6, 0, 1,
       [](void* var, int, int step, std::string& t) {
         uint8_t& c = *static_cast<uint8_t*>(var);
         if (step != 0) c = uint8_t((c + (step > 0 ? 1 : 2)) % 3);
@@ -566,7 +605,7 @@ void AddFields(ui::TEntryScreen& s) {
   ui::AddRealField(s, FormatBasicVatLabel(), 19, 1, amount, 19, 21, 0, -1e12, 1e12, 2, v.vat[3]);     // 36
   real("  Není zd. plnění : "_kam, 20, 21, amount, 2, h.ZAKL0DPH);                                    // 37
   dat(" Dne: ", 14, 43, v.paymentDate);                                                               // 38
-  real("", 14, 60, amount, 2, h.UHRADKCS);                                                            // 39
+  ui::AddRealField(s, " Kč "_kam, 14, 75, amount, 14, 60, 0, -1e12, 1e12, 2, h.UHRADKCS);             // 39
   real(" Úhrada v cizí měně :  "_kam, 15, 60, amount, 2, h.UHRMENY);                                  // 40
   str(" Odkaz : ", 17, 46, "9999999999", 10, nullptr, v.relatedTo);                                   // 41
   str(" Storno k : ", 17, 69, "9999999999", 10, nullptr, v.cancels);                                  // 42
@@ -598,7 +637,9 @@ void DrawKeyHint() {
       "F10\x02-Kurz \x01"
       "F11\x02-DPH \x01"
       "ESC\x02-Únik"_kam);
-  StatusLineHook(t);
+  // On the key row, where the list under the form shows its own keys; the
+  // bottom row takes the hint of the field.
+  ui::ShowKeyHints(t);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/kit/colors.h"
+#include "ui/kit/hint_lines.h"
 
 namespace orb::invoices {
 
@@ -95,8 +96,9 @@ void Protect(ui::TEntryScreen& s, const TReceivedSuppliesData& d) {
   }
 }
 
-// The remainder beside the total and the sums of the bases and of the VAT
-// amounts under the blocks.
+// The remainder beside the total, the heading of the amounts' columns and
+// the sums of the bases and of the VAT amounts under the blocks, each
+// under its column.
 void DrawSums(const ui::TEntryScreen& s, const TReceivedSuppliesData& d) {
   double bases = 0, vat = 0;
   for (const auto& g : d.Groups) {
@@ -107,9 +109,10 @@ void DrawSums(const ui::TEntryScreen& s, const TReceivedSuppliesData& d) {
   auto text = [&](int col, int row, const std::string& t) {
     platform::FastWrite(s.windowLeft + col, s.windowTop + row, t, a);
   };
-  text(38, 2, common::FormatNumberPicture(kAmountPicture, SuppliesRemainder(d)));
-  text(20, 11, common::FormatNumberPicture(kAmountPicture, bases));
-  text(36, 11, common::FormatNumberPicture(kAmountPicture, vat));
+  text(37, 2, common::FormatNumberPicture(kAmountPicture, SuppliesRemainder(d)));
+  text(25, 4, std::string("Základ daně              Daň"_kam));
+  text(23, 11, common::FormatNumberPicture(kAmountPicture, bases));
+  text(39, 11, common::FormatNumberPicture(kAmountPicture, vat));
 }
 
 }  // namespace
@@ -144,16 +147,19 @@ bool EditReceivedSupplies(TReceivedSuppliesData& data) {
           t = std::string(common::CycleVatPayerKind(*static_cast<uint8_t*>(v), step));
         },
         &d.SubjectKind);
+    // The class beside the total and the remainder, the document kind
+    // beside the non-taxable amount; the check box, which the row of the
+    // total has no room for, at the end of the first row.
     ui::AddCustomField(
-        s, "", 2, 62, std::string(24, 'X'), 3, 52, 0, 1,
+        s, "", 2, 52, std::string(24, 'X'), 2, 52, 0, 1,
         [](void* v, int, int step, std::string& t) { t = StepSupplyClass(*static_cast<uint8_t*>(v), step); },
         &d.VatClass);
     ui::AddRealField(s, "Celková částka     :"_kam, 2, 2, kAmountPicture, 2, 23, 0, -1e10, 1e10, 2, d.Total);
-    int boxColumn = 52, boxRow = 2;
+    int boxColumn = 46, boxRow = 1;
     ui::AddCheckBoxAfterPrompt(s, "Přiznat DPH na vstupu : "_kam, boxColumn, boxRow, w.declare);
     ui::AddRealField(s, "Není zdanit.plnění :"_kam, 3, 2, kAmountPicture, 3, 23, 0, -1e10, 1e10, 2, d.NonTaxable);
     ui::AddCustomField(
-        s, "Doklad: ", 4, 52, std::string(16, 'X'), 4, 60, 0, 1,
+        s, "Doklad: ", 3, 52, std::string(16, 'X'), 3, 60, 0, 1,
         [](void* v, int, int step, std::string& t) {
           t = std::string(common::CycleTaxDocumentKind(*static_cast<uint8_t*>(v), step));
         },
@@ -211,6 +217,13 @@ bool EditReceivedSupplies(TReceivedSuppliesData& data) {
     };
     column = 10;
     row = 13;
+    // The dialog's keys, with F6 that moves the amounts between the claim
+    // groups.
+    ui::ShowKeyHints(
+        "\x01"
+        "F2\x01,\x02 Ctrl+Enter\x02-Hotovo \x01"
+        "F6\x02-Přesun DPH \x01"
+        "ESC\x02-Únik"_kam);
   };
   const bool accepted = ui::RunDialog(nullptr, setup, bar, 76, 16, " Přijatá plnění "_kam);
   MessageLineHook("");

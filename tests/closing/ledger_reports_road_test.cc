@@ -10,6 +10,7 @@
 
 #include <fstream>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <tuple>
 
@@ -25,6 +26,8 @@
 #include "shell/main/dispatcher.h"
 #include "records/shell/file_names.h"
 #include "ledger/ledger_reports_fixture.h"
+#include "print/print_util.h"
+#include "print/private_cups.h"
 #include "transfer_fixture.h"
 #include "common/report_hooks.h"
 #include "ui/entry/progress.h"
@@ -191,6 +194,89 @@ TEST_F(LedgerRoadTest, TheLedgerReportBalancesTheMonthAndShowsTheResult) {
   for (const std::string& r : viewed) screen += r + "\n";
   EXPECT_THAT(screen, HasSubstr("*** HLAVNÍ KNIHA - období [03-24]")) << screen;
   EXPECT_THAT(screen, HasSubstr("\nPoč.stav* **** 60.000,00 **** 60.000,00 ")) << screen;
+}
+
+// The ledger's printout goes to a printer of the system, a queue of a
+// private CUPS spooler whose PDF CUPS renders from the text: its 132-column
+// lines arrive whole, none wrapped at 80. The rows of the PDF are read from
+// the positions of its words (pdftotext -bbox), which hold whether or not
+// the text's font lets pdftotext read the letters back: each row stands on
+// the line of the printout that holds text, and a full-width line of the
+// printout reaches as far right on its row as the first line's 132 columns.
+TEST_F(LedgerRoadTest, TheLedgerPrintedThroughCupsArrivesUnwrapped) {
+  shell::TInstallationRecord& ins = shell::InstallationRecord();
+  ins.InsHK_XXXXXX = 1;
+  ins.VysledekHK = 1;
+  Run(317, 46);
+  const std::string report = platform::NativeFileName(shell::GetFileName(46));
+  // The columns of a line of UTF-8 text without its trailing blanks.
+  auto columns = [](const std::string& l) {
+    const size_t end = l.find_last_not_of(" \f");
+    if (end == std::string::npos) return size_t(0);
+    return size_t(std::count_if(l.begin(), l.begin() + long(end) + 1, [](char c) { return (uint8_t(c) & 0xC0) != 0x80; }));
+  };
+  std::vector<std::string> printout = ledger::test::ReportFileLines(shell::GetFileName(46), false);
+  while (!printout.empty() && columns(printout.back()) == 0) printout.pop_back();
+  ASSERT_FALSE(printout.empty());
+  ASSERT_EQ(columns(printout[0]), 132u) << "the ledger's printout starts with its 132-column rule";
+
+  orb::testing::TPrivateCups cups;
+  cups.Start(dir.path());
+  ASSERT_FALSE(HasFatalFailure());
+  cups.AddPdfQueue("ORBPDF");
+  ASSERT_FALSE(HasFatalFailure());
+  print::testing::PrintThroughTheHelper("ORBPDF", dir.path());
+  ASSERT_FALSE(HasFatalFailure());
+  std::vector<std::string> told;
+  ReportHook.Set([&told](std::string_view t) { told.emplace_back(t); });
+  print::ViewerHooks().PrintRange.Set([](int32_t&, int32_t&, int32_t count, uint8_t) { return count > 0; });
+  print::ViewerHooks().ViewerWorkFile.Set([this] { return dir.path() + "/VIEW.TMP"; });
+  print::ViewerHooks().OpenDocument.Set([](std::string_view) { return false; });
+  ASSERT_TRUE(print::LoadViewerFile(report));
+  print::PrintTextFile();
+  shell::ResetPrintHelper();
+  ReportHook.Reset();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find("Tisková úloha odeslána na tiskárnu"_kam), std::string::npos) << told[0];
+
+  ASSERT_TRUE(orb::testing::Eventually([&] { return orb::testing::ReadWholeFile(cups.PdfJob()).size() > 4; }));
+  const orb::testing::TToolResult r = orb::testing::RunTool({"pdftotext", "-bbox", cups.PdfJob(), "-"}, "");
+  ASSERT_TRUE(r.started) << "pdftotext (poppler-utils) is missing";
+  ASSERT_EQ(r.status, 0) << r.err;
+  // The rows: top edge -> leftmost and rightmost edge of their words.
+  std::map<long, std::pair<double, double>> rows;
+  const std::regex word(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)")re");
+  for (std::sregex_iterator w(r.out.begin(), r.out.end(), word), end; w != end; ++w) {
+    const long y = std::lround(std::stod((*w)[2]) * 10);
+    const double left = std::stod((*w)[1]), right = std::stod((*w)[3]);
+    auto [at, fresh] = rows.try_emplace(y, left, right);
+    if (!fresh) at->second = {std::min(at->second.first, left), std::max(at->second.second, right)};
+  }
+  ASSERT_GE(rows.size(), 2u) << r.out;
+  long pitch = 0;
+  for (auto a = rows.begin(), b = std::next(a); b != rows.end(); ++a, ++b)
+    pitch = pitch == 0 ? b->first - a->first : std::min(pitch, b->first - a->first);
+  ASSERT_GT(pitch, 0);
+  const long top = rows.begin()->first;
+  const double fullRight = rows.begin()->second.second;
+  for (const auto& [y, edges] : rows) {
+    SCOPED_TRACE("the row at " + std::to_string(y / 10.0) + " pt");
+    ASSERT_EQ((y - top) % pitch, 0);
+    const size_t line = size_t((y - top) / pitch);
+    ASSERT_LT(line, printout.size()) << "a row past the printout's end: a line was wrapped\n" << r.out;
+    EXPECT_GT(columns(printout[line]), 0u) << "a row on an empty line of the printout: a line was wrapped";
+    // A full-width line of amounts or of the rule (a font without a map
+    // back to the text may leave other characters without a word).
+    const std::string& text = printout[line];
+    const char last = text[text.find_last_not_of(" \f")];
+    if (columns(text) == 132 && (std::isdigit(uint8_t(last)) || last == '-')) {
+      EXPECT_NEAR(edges.second, fullRight, 1.0) << text;
+    }
+    EXPECT_LE(edges.second, fullRight + 1.0) << text;
+  }
+  // The last rows stand on the printout's last lines (a wrapped line would
+  // have pushed them further down).
+  EXPECT_GE(size_t((rows.rbegin()->first - top) / pitch), printout.size() - 2);
 }
 
 TEST_F(LedgerRoadTest, TheCardsListTheBookingsOfEachAccount) {

@@ -2,13 +2,17 @@
 the unit is a VAT payer with the rates in force, so a received invoice of
 1210.00 with a basic base of 1000.00 takes its VAT of 21 % (210.00) without
 a setting changed; the chart, the bank account and the payment-order forms
-stand in the unit.
+stand in the unit, the currency list holds the home currency CZK, and the
+VAT setting in force posts on accounts of its own, each one in the chart;
+F1 in a screen shows the help of its command from the help file ORB.HLP
+shipped beside the unit.
 
     python3 demo_books_test.py PATH/TO/orb_32 PATH/TO/orb_demo
 """
 
 import os
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -17,6 +21,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import received_invoices_test as received  # noqa: E402
 from orb_stations import start_station  # noqa: E402
+from record_bytes import live_records, pascal, real48  # noqa: E402
 
 PROGRAM = None
 DEMO = None
@@ -29,6 +34,42 @@ class DemoBooks(unittest.TestCase):
 
     def tearDown(self):
         shutil.rmtree(self.unit, ignore_errors=True)
+
+    def test_the_home_currency_and_the_vat_accounts_of_the_rates_in_force(self):
+        currencies = [(pascal(r, 5), pascal(r, 9)) for r in live_records(os.path.join(self.unit, "CIS_MENY.DAT"), 587)]
+        self.assertIn(("CZK", "203"), currencies)
+        chart = {pascal(r, 5) for r in live_records(os.path.join(self.unit, "UCET.DAT"), 133)}
+        settings = sorted((struct.unpack_from("<i", r, 7)[0], r) for r in
+                          live_records(os.path.join(self.unit, "DPH_NAST.DAT"), 82) if pascal(r, 4) == "CZ")
+        accounts = [lambda r, o=o: pascal(r, o) for o in (26, 33, 40, 47, 54, 61, 68, 75)]
+        in_force = settings[-1][1]
+        self.assertEqual((real48(in_force[11:17]), real48(in_force[17:23])), (12.0, 21.0))
+        # domestic input, imports, declared by the buyer, domestic output;
+        # reduced then basic rate
+        self.assertEqual([a(in_force) for a in accounts],
+                         ["343012", "343021", "343112", "343121", "343412", "343421", "343012", "343021"])
+        self.assertLessEqual({a(in_force) for a in accounts}, chart)
+        before = {a(r) for _, r in settings[:-1] for a in accounts}
+        self.assertFalse(before & {a(in_force) for a in accounts})
+
+    def test_f1_shows_the_help_of_the_screen(self):
+        form = received.ReceivedInvoices("test_a_vat_payer_enters_an_invoice_with_its_vat_base")
+        t = start_station(PROGRAM, self.unit, 1)
+        try:
+            form.open_new_invoice(t)
+            t.send_keys("F1")
+            lines = t.wait_for("Vstupy » Přijaté faktury » Pořizování a oprava")
+            self.assertTrue(any("═ Pořizování a oprava ═" in l for l in lines), t.framed(lines))
+            # Enter follows the reference to the pull-down's topic, which
+            # lists its items.
+            t.send_keys("Enter")
+            lines = t.wait_for("Zaúčtování nákladů")
+            self.assertTrue(any("═ Přijaté faktury ═" in l for l in lines), t.framed(lines))
+            t.send_keys("Escape")
+            lines = t.wait_until(lambda ls: not any("Položky nabídky" in l for l in ls), "the help closed")
+            self.assertTrue(any(" Přijatá faktura - pořízení " in l for l in lines), t.framed(lines))
+        finally:
+            t.close()
 
     def test_a_received_invoice_takes_its_vat_at_21_percent(self):
         for name in ("UCET.DAT", "BANKA.DAT", "DPH_NAST.DAT", os.path.join("FRM", "PRIKAZ.F01"),

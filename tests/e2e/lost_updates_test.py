@@ -51,11 +51,11 @@ class LostUpdates(unittest.TestCase):
     def edit_cash_text(t, text):
         """F4 in the list: the document's header, its text field replaced."""
         t.send_keys("F4")
-        # The editor on the document; its first hint is not always drawn
-        # (noted in the issue), so the screen is waited for, not the hint.
+        # The editor on the document, the hint of its first field on the
+        # bottom row: the other station's polls leave it there.
         t.wait_until(lambda ls: any("Doklad : [     1]" in l for l in ls) and
                      any("[Trzby" in l or "[Stanice" in l for l in ls), "the document's editor")
-        type_document_text(t, text, first_hint=False)
+        type_document_text(t, text)
         t.wait_for(text)
 
     def test_a_cash_document_saved_at_both_stations(self):

@@ -224,7 +224,7 @@ class MonthSources(month_books.MonthBooks):
     def post_invoice_costs(self, t):
         """4. Zaúčtování nákladů (command 13): the invoice chosen, F5 opens its
         posting, whose first line the VAT settings fill with the VAT on the
-        basic rate's input account 343019; the base goes to 501000; F2
+        basic rate's input account 343021; the base goes to 501000; F2
         stores the posting document."""
         t.send_keys("4")
         t.wait_for(" Dodavatelské faktury - zaúčtování ")
@@ -234,14 +234,14 @@ class MonthSources(month_books.MonthBooks):
         t.wait_for("DAL :       %s" % format(INVOICE_TOTAL, ",.2f"))
         enter_to(t, (30, 7, 6))  # the second line's account: the VAT line passed
         lines = t.screen()
-        self.assertTrue(any("343019" in l and format(INVOICE_VAT, ",.2f") in l for l in lines), t.framed(lines))
+        self.assertTrue(any("343021" in l and format(INVOICE_VAT, ",.2f") in l for l in lines), t.framed(lines))
         account_typed(t, "501000", "Material", (50, 7, 10))
         t.send_keys("C-y")
         t.send_text(amount(INVOICE_BASE))
         t.send_keys("Enter")
         t.wait_until(lambda ls: any("501000" in l and format(INVOICE_BASE, ",.2f") in l for l in ls), "the base")
         t.send_keys("F2")
-        lines = t.wait_until(lambda ls: any("│501000│" in l for l in ls) and any("│343019│" in l for l in ls),
+        lines = t.wait_until(lambda ls: any("│501000│" in l for l in ls) and any("│343021│" in l for l in ls),
                              "the posting in the list's pane")
         self.assertTrue(any("Doklad :      1" in l for l in lines), t.framed(lines))
         t.send_keys("Escape")
@@ -297,7 +297,7 @@ class MonthSources(month_books.MonthBooks):
         """Vstupy, 4. Pokladna, 1. Pořizování a opravy: document 1 of 15.3.
         paying out 605.00 from the cash 211000 (added to the chart); its
         basic-rate base of 500.00 gets the VAT of the rate of its taxable
-        date, which the lines prefill: 343019 for the VAT, 501000 for the
+        date, which the lines prefill: 343021 for the VAT, 501000 for the
         base."""
         self.open_entry(t, "4. Pokladna", "4")
         t.wait_for("Doklad : [     1]")
@@ -311,11 +311,11 @@ class MonthSources(month_books.MonthBooks):
                         t.framed(lines))
         t.send_keys("PageDown")
         at(t, document_line(t, 1), "the first line")
-        account_typed(t, "343019", "DPH", document_amount(t, 1))
+        account_typed(t, "343021", "DPH", document_amount(t, 1))
         enter_to(t, document_line(t, 2))
         account_typed(t, "501000", "Material", document_amount(t, 2))
         lines = t.screen()
-        self.assertTrue(any(l.startswith("║343019       %s" % format(CASH_VAT, ".2f")) for l in lines), t.framed(lines))
+        self.assertTrue(any(l.startswith("║343021       %s" % format(CASH_VAT, ".2f")) for l in lines), t.framed(lines))
         self.assertTrue(any(l.startswith("║501000       %s" % format(CASH_BASE, ".2f")) for l in lines), t.framed(lines))
         t.send_keys("F2")
         saved_past_vat_question(t, "Doklad : [     2]")
@@ -395,7 +395,7 @@ class MonthSources(month_books.MonthBooks):
         f = float
         self.assertEqual(ledger, {
             "321000": (0, 0, f(BANK_PAID + DOCUMENT_PAID), f(INVOICE_TOTAL)),
-            "343019": (0, 0, f(INVOICE_VAT + CASH_VAT), 0),
+            "343021": (0, 0, f(INVOICE_VAT + CASH_VAT), 0),
             "501000": (0, 0, f(INVOICE_BASE + CASH_BASE), 0),
             "221000": (0, 0, 0, f(BANK_PAID + DOCUMENT_PAID)),
             "211000": (0, 0, 0, f(CASH_TOTAL)),

@@ -104,16 +104,22 @@ class ProgramRun(unittest.TestCase):
             # A new unit's period is the current month.
             today = time.localtime()
             self.assertIn("Období [%02d-%04d]" % (today.tm_mon, today.tm_year), lines[0], t.framed(lines))
-            # The held-key hints on keys of their own; help names its missing
-            # file, appearance says it is not available yet.
+            # The held-key hints on keys of their own; help shows the topic
+            # of the item under the cursor from the help file shipped beside
+            # the unit, appearance says it is not available yet.
             t.send_keys("S-F1")
             t.wait_for(" Alt + klávesa ")
             t.wait_for("Alt: X-Ukončení programu")
             t.send_keys("S-F2")
             lines = t.wait_for("F1-Diakritika")
             self.assertFalse(any(" Alt + klávesa " in l for l in lines), t.framed(lines))
-            for key, notice in (("F1", "Soubor nenalezen"),
-                                ("F10", "Nastavení vzhledu plochy není v této verzi programu")):
+            t.send_keys("F1")
+            lines = t.wait_for("F1-Seznam Alt_F1-Předchozí nápověda")
+            lines = t.wait_for("Položky nabídky:")
+            self.assertTrue(any("Vstupy » " in l for l in lines), t.framed(lines))
+            t.send_keys("Escape")
+            t.wait_until(lambda ls: not any("Položky nabídky:" in l for l in ls), "the help closed")
+            for key, notice in (("F10", "Nastavení vzhledu plochy není v této verzi programu"),):
                 t.send_keys(key)
                 t.wait_for(notice)
                 t.send_keys("Enter")

@@ -123,6 +123,104 @@ TEST_F(TReceivedFormTest, FieldRulesAndACopy) {
   EXPECT_EQ(copy.OBDOBI.str(), "03-06");
 }
 
+// The section captions stand on lines of their own between the sections,
+// and every prompt of the form stays whole beside them; the form's keys
+// stand on the key row above the field's hint.
+TEST_F(TReceivedFormTest, SectionCaptionsStandBetweenTheSectionsAndKeepEveryField) {
+  OpenTables();
+  std::string shown;
+  MessageLineHook.Set([&](std::string_view hint) {
+    if (shown.empty() && !hint.empty()) shown = Screen();  // the first field's hint
+  });
+  Keys().Key(platform::kKeyEsc);
+  EditReceivedInvoice(ReceivedInvoiceFiles().Header, emNewInvoice);
+  MessageLineHook.Reset();
+  std::vector<std::string> rows;
+  for (size_t at = 0, next; (next = shown.find('\n', at)) != std::string::npos; at = next + 1)
+    rows.push_back(shown.substr(at, next - at));
+  ASSERT_EQ(rows.size(), 25u) << shown;
+  const struct {
+    int row;
+    std::vector<std::string> texts;
+  } expected[] = {
+      {3, {" Faktura : ", " Variabilní symbol : "}},
+      {4, {" Druh FA : ", " Konstantní symbol : "}},
+      {5, {"╟─ D o d a v a t e l ───", "───╢"}},
+      {6, {"  Číslo účtu : ", " FO : ", " SuAu : "}},
+      {7, {"       Název : "}},
+      {8, {"      IČ/DIČ : ", "Země :", " Objednávka "}},
+      {9, {"╟─ O d b ě r a t e l ───", "───╢"}},
+      {10, {"  Číslo účtu : ", " Forma úhrady : "}},
+      {11, {"╟───", "─ Cizí měna ───", "───╢"}},
+      {12, {"  Datum uskutečnění : ", " Dne : ", " Kurz měny : "}},
+      {13, {"  Datum vystavení   : ", " Měna: ", " Koef EURo : "}},
+      {14, {"  Datum splatnosti  : ", " Hodnota v cizí měně : "}},
+      {15, {"  Popis : ", "─ Úhrada faktury ───", "───╢"}},
+      {16, {"  Částka k úhradě : ", " Dne: ", " Kč ║"}},
+      {17, {"╟ DPH DPH.1─přijatá plnění tuzemsko──", " Úhrada v cizí měně :  "}},
+      {22, {"  Není zd. plnění : ", " Evidováno: ", " Období: "}},
+  };
+  for (const auto& e : expected)
+    for (const std::string& t : e.texts) EXPECT_THAT(rows[size_t(e.row - 1)], HasSubstr(t)) << shown;
+  // The captions start where their sections do: the currency's above its
+  // date, the payment's above its date.
+  auto column = [&rows](int row, std::string_view text) {
+    const std::string& r = rows[size_t(row - 1)];
+    const size_t at = r.find(text);
+    return at == std::string::npos ? -1 : int(std::count_if(r.begin(), r.begin() + long(at), [](char c) {
+      return (uint8_t(c) & 0xC0) != 0x80;
+    }));
+  };
+  // The form's keys on the key row (the field's hint goes to the bottom row).
+  EXPECT_THAT(rows[23], HasSubstr("F2,Ctrl_F2-Uložení F5-Zaúčtování F10-Kurz F11-DPH ESC-Únik")) << shown;
+  EXPECT_EQ(column(11, " Cizí měna "), column(12, " Dne : "));
+  EXPECT_EQ(column(15, " Úhrada faktury "), column(16, " Dne: "));
+}
+
+// The VAT class field steps through the classes with the keys its hint
+// names: the space bar and "+" forward, "-" back; the keypad's "+" (the
+// form's fill key) comes back to the field with its hint.
+TEST_F(TReceivedFormTest, TheClassFieldStepsWithTheKeysItsHintNames) {
+  using namespace platform;
+  OpenTables();
+  const std::string_view classHint = "Typ pro účely DPH (přiznání a sestavy). Změna hodnoty : <Mezerník>, <+>, <->"_kam;
+  auto shownClass = [] { return KamenickyToUtf8(ReceivedSupplyClassName(ReceivedInvoiceHeaderBuffer().TYPFAKT)); };
+  std::vector<std::string> hints, classes;
+  int visits = 0;
+  bool done = false;
+  QuestionHook.Set([](std::string_view) { return true; });
+  MessageLineHook.Set([&](std::string_view hint) {
+    hints.push_back(KamenickyToUtf8(hint));
+    if (hint.empty() || done) return;
+    if (hint == classHint) {
+      classes.push_back(shownClass());
+      // First the space bar and "+", then "-" and on to the next field.
+      if (++visits == 1) Keys().Key(kKeySpace).Key(kKeyGreyPlus);
+      else Keys().Key(uint16_t('-')).Key(kKeyEnter);
+    } else if (visits == 0) {
+      Keys().Key(kKeyEnter);
+    } else {
+      classes.push_back(shownClass());
+      Keys().Key(kKeyEsc);
+      done = true;
+    }
+  });
+  try {
+    EditReceivedInvoice(ReceivedInvoiceFiles().Header, emNewInvoice);
+  } catch (...) {
+    std::string all;
+    for (const std::string& h : hints) all += h + "\n";
+    ADD_FAILURE() << "the form waited for a key after the hints:\n" << all << Screen();
+  }
+  MessageLineHook.Reset();
+  QuestionHook.Reset();
+  ASSERT_EQ(classes.size(), 3u) << Screen();
+  // Two steps forward, then one back: three different classes.
+  EXPECT_NE(classes[1], classes[0]);
+  EXPECT_NE(classes[2], classes[1]);
+  EXPECT_NE(classes[2], classes[0]);
+}
+
 TEST_F(TReceivedFormTest, AWholeInvoiceTypedPostedAndSaved) {
   using namespace platform;
   AddSupplier();

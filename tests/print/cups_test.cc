@@ -1,27 +1,18 @@
-// Printing through CUPS for real: the test starts its own cupsd on a private
-// configuration (a Unix socket named through CUPS_SERVER, FileDevice Yes),
-// adds its queues on file: devices and prints through lp.
-#include <fcntl.h>
+// Printing through CUPS for real: the test starts its own cupsd
+// (print/private_cups.h), adds its queues on file: devices and prints
+// through lp.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
+#include <filesystem>
 #include <iterator>
 #include <sstream>
-#include <filesystem>
-#include <thread>
 
 #include "print_util.h"
+#include "print/private_cups.h"
 #include "records/shell/global_settings.h"
 #include "records/shell/install_record.h"
 #include "shell/settings/print_helper.h"
 #include "common/codepage.h"
-
-extern char** environ;
 
 namespace orb::print {
 namespace {
@@ -31,144 +22,31 @@ using testing::PrintFixture;
 using testing::ReadWholeFile;
 using testing::WriteWholeFile;
 
-// Waits for a condition, at most about ten seconds of polling.
-template <typename F>
-bool Eventually(F ready) {
-  for (int i = 0; i < 1000; ++i) {
-    if (ready()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return ready();
-}
-
-constexpr const char* kPdfPpd = R"PPD(*PPD-Adobe: "4.3"
-*FormatVersion: "4.3"
-*FileVersion: "1.0"
-*LanguageVersion: English
-*LanguageEncoding: ISOLatin1
-*PCFileName: "ORBPDF.PPD"
-*Manufacturer: "Orbanex"
-*Product: "(Orbanex PDF)"
-*ModelName: "Orbanex PDF"
-*ShortNickName: "Orbanex PDF"
-*NickName: "Orbanex PDF"
-*PSVersion: "(3010.000) 0"
-*LanguageLevel: "3"
-*ColorDevice: False
-*DefaultColorSpace: Gray
-*FileSystem: False
-*Throughput: "1"
-*LandscapeOrientation: Plus90
-*TTRasterizer: Type42
-*cupsVersion: 2.4
-*cupsFilter2: "application/pdf application/pdf 0 -"
-*OpenUI *PageSize/Page Size: PickOne
-*OrderDependency: 10 AnySetup *PageSize
-*DefaultPageSize: A4
-*PageSize A4/A4: "<</PageSize[595 842]>>setpagedevice"
-*CloseUI: *PageSize
-*OpenUI *PageRegion: PickOne
-*OrderDependency: 10 AnySetup *PageRegion
-*DefaultPageRegion: A4
-*PageRegion A4/A4: "<</PageSize[595 842]>>setpagedevice"
-*CloseUI: *PageRegion
-*DefaultImageableArea: A4
-*ImageableArea A4/A4: "18 18 577 824"
-*DefaultPaperDimension: A4
-*PaperDimension A4/A4: "595 842"
-)PPD";
+using orb::testing::Eventually;
 
 class CupsTest : public PrintFixture {
  protected:
   void SetUp() override {
     PrintFixture::SetUp();
-    ::chmod(dir.path().c_str(), 0755);
-    for (const char* d : {"spool", "tmp", "cache", "state", "logs", "ppd", "out"}) {
-      fs::create_directories(Path(d));
-      ::chmod(Path(d).c_str(), 0777);
-    }
-    socket_ = Path("cups.sock");
-    WriteWholeFile(Path("cupsd.conf"), "Listen " + socket_ +
-                                           "\nLogLevel warn\nPreserveJobFiles Yes\nBrowsing No\nWebInterface No\nDefaultAuthType None\n"
-                                           "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-                                           "<Policy default>\n  <Limit All>\n    Order deny,allow\n    Allow all\n"
-                                           "  </Limit>\n</Policy>\n");
-    WriteWholeFile(Path("cups-files.conf"),
-                   "ServerRoot " + dir.path() + "\nRequestRoot " + Path("spool") + "\nTempDir " + Path("tmp") +
-                       "\nStateDir " + Path("state") + "\nCacheDir " + Path("cache") + "\nErrorLog " +
-                       Path("logs/error_log") + "\nAccessLog " + Path("logs/access_log") + "\nPageLog " +
-                       Path("logs/page_log") + "\nFileDevice Yes\n");
-    std::vector<std::string> argv = {"/usr/sbin/cupsd", "-f", "-c", Path("cupsd.conf"), "-s",
-                                     Path("cups-files.conf")};
-    ASSERT_TRUE(fs::exists(argv[0])) << "cupsd (package cups) is missing";
-    std::vector<char*> args;
-    for (auto& a : argv) args.push_back(a.data());
-    args.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    ASSERT_EQ(posix_spawn(&cupsd_, argv[0].c_str(), &fa, nullptr, args.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&fa);
-    ASSERT_TRUE(Eventually([&] { return fs::exists(socket_); })) << ReadWholeFile(Path("logs/error_log"));
-    const char* old = std::getenv("CUPS_SERVER");
-    savedServer_ = old ? old : "";
-    hadServer_ = old != nullptr;
-    setenv("CUPS_SERVER", socket_.c_str(), 1);
+    cups.Start(dir.path());
   }
   void TearDown() override {
-    if (hadServer_) setenv("CUPS_SERVER", savedServer_.c_str(), 1);
-    else unsetenv("CUPS_SERVER");
-    if (cupsd_ > 0) {
-      ::kill(cupsd_, SIGTERM);
-      int st = 0;
-      ::waitpid(cupsd_, &st, 0);
-    }
+    cups.Stop();
     PrintFixture::TearDown();
   }
   void AddQueue(const std::string& name, const std::string& device, const std::string& ppd) {
-    WriteWholeFile(device, "");
-    ::chmod(device.c_str(), 0666);
-    std::vector<std::string> argv = {"lpadmin", "-p", name, "-E", "-v", "file:" + device};
-    if (ppd.empty()) argv.insert(argv.end(), {"-m", "raw"});
-    else argv.insert(argv.end(), {"-P", ppd});
-    auto r = orb::testing::RunTool(argv, "");
-    ASSERT_TRUE(r.started) << "lpadmin (package cups-client) is missing";
-    ASSERT_EQ(r.status, 0) << r.err;
+    cups.AddQueue(name, device, ppd);
   }
   // Printer slot 1 is the Windows printer ORBPDF, a queue whose PDF lands
   // in out/job.pdf; the viewer prints through the outside print program.
   void UsePdfPrinterThroughTheHelper() {
-  const char* bin = std::getenv("ORB_BINARY_DIR");
-  ASSERT_TRUE(bin && *bin);
-  const std::string helper = std::string(bin) + "/apps/orb_print";
-  ASSERT_TRUE(fs::exists(helper));
-  WriteWholeFile(Path("pdf.ppd"), kPdfPpd);
-  AddQueue("ORBPDF", Path("out/job.pdf"), Path("pdf.ppd"));
-  shell::ResetPrintHelper();
-  shell::PrintHelperPathHook.Set([helper] { return helper; });
-  shell::PrintHelper().WindowsPrinterNames[0] = "ORBPDF";
-  shell::GlobalSettings().AdresarProDocasneSoubory = Path("xchg");
-  shell::InstallationRecord().VystupSestavy = 1;
-  ViewerHooks().ExternalPrint.Set([](std::string_view f) { return shell::ExtprintPrintFile(f); });
-  ViewerSettings().WindowsPrinterOutput = true;
-  fs::create_directories(Path("outdir"));
-  ViewerHooks().PrintOutputFolder.Set([this] { return Path("outdir/"); });
-  ReportOutput().PrinterNumber = 1;
-  ReportOutput().PrinterDefFileName = WriteDfp("WIN.DFP", {});
+    cups.AddPdfQueue("ORBPDF");
+    if (HasFatalFailure()) return;
+    testing::PrintThroughTheHelper("ORBPDF", dir.path());
   }
-  // The data files of the jobs the private spooler holds.
-  std::vector<std::string> SpooledJobs() {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(Path("spool")))
-      if (e.path().filename().string().rfind("d", 0) == 0) names.push_back(e.path().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> SpooledJobs() { return cups.SpooledJobs(); }
 
-  pid_t cupsd_ = -1;
-  std::string socket_, savedServer_;
-  bool hadServer_ = false;
+  orb::testing::TPrivateCups cups;
 };
 
 TEST_F(CupsTest, SlotBoundToARawQueueSpoolsTheExpandedReport) {
@@ -317,18 +195,11 @@ TEST_F(CupsTest, WideReportThroughThePrintHelperArrivesUnwrapped) {
   PrintTextFile();
   shell::ResetPrintHelper();
   ASSERT_EQ(reports.size(), 1u) << (warnings.empty() ? "" : warnings[0]);
-  ASSERT_TRUE(Eventually([&] { return ReadWholeFile(Path("out/job.pdf")).size() > 4; }));
-  auto r = orb::testing::RunTool({"pdftotext", "-layout", Path("out/job.pdf"), "-"}, "");
-  ASSERT_TRUE(r.started) << "pdftotext (poppler-utils) is missing";
-  ASSERT_EQ(r.status, 0) << r.err;
-  std::vector<std::string> lines;
-  std::istringstream text(r.out);
-  for (std::string l; std::getline(text, l);) {
-    while (!l.empty() && (l.back() == ' ' || l.back() == '\f')) l.pop_back();
-    if (l.find_first_not_of(" \f") != std::string::npos) lines.push_back(l);
-  }
-  ASSERT_EQ(lines.size(), size_t(kLines)) << r.out;
-  for (const std::string& l : lines) EXPECT_GE(l.size(), 120u) << r.out;
+  const std::vector<std::string> lines = cups.PdfJobLines();
+  std::string all;
+  for (const std::string& l : lines) all += l + "\n";
+  ASSERT_EQ(lines.size(), size_t(kLines)) << all;
+  for (const std::string& l : lines) EXPECT_GE(l.size(), 120u) << all;
 }
 
 }  // namespace

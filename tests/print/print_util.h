@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -13,6 +14,9 @@
 #include "print/core/report_output.h"
 #include "print/screens/viewer_screen.h"
 #include "common/document_services.h"
+#include "records/shell/global_settings.h"
+#include "records/shell/install_record.h"
+#include "shell/settings/print_helper.h"
 
 namespace orb::print::testing {
 
@@ -74,5 +78,28 @@ class PrintFixture : public ::testing::Test {
   TTempDir dir;
   std::vector<std::string> warnings, reports, fileErrors;
 };
+
+// Printer slot 1 is the Windows printer `queue`: the viewer hands a print
+// to the outside print program orb_print (of the build, ORB_BINARY_DIR),
+// which prints it with lp; `folder` takes the files handed over (outdir/)
+// and the exchange folder (xchg), the printer definition has no codes.
+inline void PrintThroughTheHelper(const std::string& queue, const std::string& folder) {
+  const char* bin = std::getenv("ORB_BINARY_DIR");
+  ASSERT_TRUE(bin && *bin);
+  const std::string helper = std::string(bin) + "/apps/orb_print";
+  ASSERT_TRUE(std::filesystem::exists(helper));
+  shell::ResetPrintHelper();
+  shell::PrintHelperPathHook.Set([helper] { return helper; });
+  shell::PrintHelper().WindowsPrinterNames[0] = queue;
+  shell::GlobalSettings().AdresarProDocasneSoubory = folder + "/xchg";
+  shell::InstallationRecord().VystupSestavy = 1;
+  ViewerHooks().ExternalPrint.Set([](std::string_view f) { return shell::ExtprintPrintFile(f); });
+  ViewerSettings().WindowsPrinterOutput = true;
+  std::filesystem::create_directories(folder + "/outdir");
+  ViewerHooks().PrintOutputFolder.Set([folder] { return folder + "/outdir/"; });
+  ReportOutput().PrinterNumber = 1;
+  WriteWholeFile(folder + "/WIN.DFP", "h1\r\nh2\r\nh3\r\nh4\r\n");
+  ReportOutput().PrinterDefFileName = folder + "/WIN.DFP";
+}
 
 }  // namespace orb::print::testing

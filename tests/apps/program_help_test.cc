@@ -1,0 +1,93 @@
+// The program's help file as orb_demo ships it: read back by the help
+// viewer, every command of the main menu has its topic under its number,
+// named as its item; a pull-down's topic refers to its items and each item's
+// topic back to its pull-down, and the topic list holds the menu in order.
+#include "apps/program_help.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+
+#include "base/kamenicky.h"
+#include "base/le.h"
+#include "shell/main/menu_tree.h"
+#include "ui/tools/help_viewer.h"
+
+namespace orb::apps {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProgramHelpTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("orb_help_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    ASSERT_TRUE(WriteProgramHelpFile(dir.string()));
+    ASSERT_EQ(ui::OpenHelpFile((dir / "ORB.HLP").string(), 1, 2, 24, 1, ui::THelpColors{}, help), 0);
+  }
+  void TearDown() override {
+    ui::CloseHelpFile(help);
+    fs::remove_all(dir);
+  }
+  // The text of a topic as the viewer decompresses it, up to its end byte.
+  std::string Text(uint16_t topic) {
+    if (!ui::LoadHelpTopic(*help, topic)) return {};
+    const auto end = std::find(help->topic.begin(), help->topic.end(), 0);
+    return std::string(help->topic.begin(), end);
+  }
+  // The targets of a topic's cross references.
+  std::set<uint16_t> Targets(uint16_t topic) {
+    std::set<uint16_t> out;
+    if (!ui::LoadHelpTopic(*help, topic)) return out;
+    ui::PaginateHelpTopic(*help);
+    for (const ui::THelpLink& l : help->links) out.insert(l.target);
+    return out;
+  }
+  fs::path dir;
+  ui::THelpFile* help = nullptr;
+};
+
+TEST_F(ProgramHelpTest, EveryMenuCommandHasItsTopic) {
+  const std::vector<shell::TMenuEntry>& tree = shell::FullMenuTree();
+  std::set<uint16_t> commands;
+  for (const shell::TMenuEntry& e : tree) {
+    commands.insert(e.command);
+    SCOPED_TRACE(e.command);
+    EXPECT_FALSE(Text(e.command).empty());
+  }
+  EXPECT_EQ(ui::HelpTopicCount(*help), *commands.rbegin());
+  // A number no item has, has no topic.
+  for (uint16_t n = 1; n <= *commands.rbegin(); ++n)
+    if (!commands.count(n)) {
+      EXPECT_TRUE(Text(n).empty()) << n;
+    }
+  // The names are the items' names; the text says where the item stands.
+  const struct {
+    uint16_t command;
+    std::string_view name, place;
+  } cases[] = {
+      {1, " Vstupy ", "\x02Vstupy\x02"},
+      {3, " Pořizování a oprava "_kam, "\x02Vstupy » Přijaté faktury » Pořizování a oprava\x02"_kam},
+      {12, " Příkazy k úhradě "_kam, "Provedení tisku PŘÍKAZ K ÚHRADĚ"_kam},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    EXPECT_EQ(ui::TopicName(help, c.command), c.name);
+    EXPECT_NE(Text(c.command).find(c.place), std::string::npos) << Text(c.command);
+  }
+}
+
+TEST_F(ProgramHelpTest, PullDownsAndItemsReferToEachOther) {
+  // "1. Přijaté faktury" (2): its six items; "1. Pořizování a oprava" (3)
+  // back to it.
+  EXPECT_EQ(Targets(2), (std::set<uint16_t>{1, 3, 4, 12, 13, 14, 17}));
+  EXPECT_EQ(Targets(3), (std::set<uint16_t>{2}));
+  // The topic list: every item in the order of the menu.
+  ASSERT_EQ(GetLE16(help->header.listCount), shell::FullMenuTree().size());
+}
+
+}  // namespace
+}  // namespace orb::apps
