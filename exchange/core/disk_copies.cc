@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -593,7 +594,9 @@ bool CopyFileAcrossDisks(std::string_view source, std::string_view target, std::
   int part = 0;
   if (size + kReserve >= space.free) {
     part = 1;
-    const int64_t count = size / space.total + (size % space.total != 0 ? 1 : 0);
+    // Each medium takes its capacity less the reserve.
+    const int64_t perMedium = std::max<int64_t>(1, space.total - kReserve);
+    const int64_t count = size / perMedium + (size % perMedium != 0 ? 1 : 0);
     const int16_t saved = MessageGlobals.MessageBoxHeightStep;
     MessageGlobals.MessageBoxHeightStep = 2;
     const bool go = QuestionHook(
