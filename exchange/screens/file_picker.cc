@@ -148,8 +148,10 @@ std::vector<TPickerRow> BuildPickerRows(const std::string& folder, const std::st
   rows.push_back(Row(prSeparator6));
   rows.push_back(Row(prSeparator8));
   if (folderMode) {
+    const bool entries = std::any_of(rows.begin(), rows.end(), [](const TPickerRow& r) { return r.kind == prFolder; });
     rows.push_back(Row(prCurrentFolder, "."));
     rows.push_back(Row(prSeparator0));
+    if (entries) rows.push_back(Row(prSeparator2));
   } else {
     rows.push_back(Row(prChangeFilter, std::string("Změna filtru ..."_kam)));
   }
@@ -242,6 +244,12 @@ int PickFileDialog(std::string_view maskText, uint8_t attributes, std::string& c
     p.choice = 0;
     for (size_t i = 0; i < rows.size() && p.choice == 0; ++i)
       if (!previous.empty() ? rows[i].name == previous : rows[i].mark) p.choice = int(i + 1);
+    // Else the first sub-folder in folder mode (the current folder when there
+    // is none), the first row otherwise.
+    for (size_t i = 0; folderMode && i < rows.size() && p.choice == 0; ++i)
+      if (rows[i].kind == prFolder) p.choice = int(i + 1);
+    for (size_t i = 0; folderMode && i < rows.size() && p.choice == 0; ++i)
+      if (rows[i].kind == prCurrentFolder) p.choice = int(i + 1);
     if (p.choice == 0) p.choice = 1;
     previous.clear();
     if (!ui::RunPickList(p)) {
