@@ -311,7 +311,7 @@ int PickFileDialog(std::string_view maskText, uint8_t attributes, std::string& c
 
 bool PickFile(std::string_view mask, std::string& name, std::string_view initialName) {
   std::string chosen;
-  const int code = PickFileDialog(mask, PickerFolderMode() ? 0x10 : 0x27, chosen, initialName);
+  const int code = PickFileDialog(mask, PickerFolderMode() ? 0x10 : 63, chosen, initialName);
   if ((code != 0 && code != 3) || chosen.empty()) return false;
   name = chosen;
   return true;

@@ -41,7 +41,8 @@ bool& PickerFolderMode();
 // folder with nothing in it was typed; 3 the typed file does not exist (its
 // full name is still given); 4 the list could not be shown.
 int PickFileDialog(std::string_view mask, uint8_t attributes, std::string& chosenName, std::string_view initialName);
-// The full-screen wrapper: false when nothing was chosen.
+// The full-screen wrapper: false when nothing was chosen. Outside the
+// folder mode the folders are listed with the files, so the user can walk.
 bool PickFile(std::string_view mask, std::string& name, std::string_view initialName = "");
 
 }  // namespace orb::exchange
