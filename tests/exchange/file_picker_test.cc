@@ -12,9 +12,7 @@
 #include "base/tool_run.h"
 #include "exchange/core/disk_copies.h"
 #include "exchange/core/file_utils.h"
-#include "ui/entry/entry_fixture.h"
-#include "ui/kit/key_tables.h"
-#include "ui/kit/kit_pick.h"
+#include "exchange/media_fixture.h"
 
 namespace orb::exchange {
 namespace {
@@ -24,25 +22,17 @@ using platform::kKeyDown;
 using platform::kKeyEnter;
 using platform::kKeyEsc;
 
-class FilePickerTest : public ui::testing::EntryTest {
+class FilePickerTest : public testing::MediaScreenTest {
  protected:
   void SetUp() override {
-    EntryTest::SetUp();
-    ui::InitColorSchemes();
-    ui::ResetKeyTables();
-    ui::BindPickListKeys();
-    root = dir.path();
-    std::ofstream(root / "mounts") << "";
-    MountTableHook.Set([this] { return (root / "mounts").string(); });
+    MediaScreenTest::SetUp();
     fs::create_directories(root / "usb");
     TransferDriveFolderHook.Set([this](char c) { return c == 'A' ? (root / "usb").string() : std::string(); });
     PickerFolderMode() = false;
   }
   void TearDown() override {
-    MountTableHook.Reset();
     TransferDriveFolderHook.Reset();
-    ui::SetPickKeyReader(nullptr);
-    EntryTest::TearDown();
+    MediaScreenTest::TearDown();
   }
   // Keys for the pick list; the screen is kept when the first is read.
   void Keys(std::vector<uint16_t> keys) {
@@ -65,8 +55,6 @@ class FilePickerTest : public ui::testing::EntryTest {
     return false;
   }
 
-  orb::testing::TTempDir dir;
-  fs::path root;
   std::vector<std::string> shown;
   std::vector<uint16_t> keys_;
 };

@@ -20,9 +20,7 @@
 #include "records/shell/folders.h"
 #include "records/shell/install_record.h"
 #include "records/shell/paths.h"
-#include "ui/entry/entry_fixture.h"
-#include "ui/kit/key_tables.h"
-#include "ui/kit/kit_pick.h"
+#include "exchange/media_fixture.h"
 
 namespace orb::exchange {
 namespace {
@@ -38,33 +36,24 @@ std::vector<std::string> DefinitionLines(int entries) {
   return lines;
 }
 
-class TransferDevicesTest : public ui::testing::EntryTest {
+class TransferDevicesTest : public testing::MediaScreenTest {
  protected:
   void SetUp() override {
-    EntryTest::SetUp();
-    ui::InitColorSchemes();
-    ui::ResetKeyTables();
-    ui::BindPickListKeys();
-    root = dir.path();
+    MediaScreenTest::SetUp();
     shell::SetProgramDirectoryOverride(dir.path());
     common::IniProgramDirectoryHook.Set([this] { return dir.path(); });
     shell::CreateDirectoryPath(shell::GetFormsFolder());
     shell::CreateDirectoryPath(shell::GetIniFolder());
-    std::ofstream(root / "mounts") << "";
-    MountTableHook.Set([this] { return (root / "mounts").string(); });
     WarningHook.Set([this](std::string_view t) { warnings.push_back(PlainMessageText(t)); });
     saved = shell::InstallationRecord();
   }
   void TearDown() override {
     shell::InstallationRecord() = saved;
-    MountTableHook.Reset();
-    SysfsRootHook.Reset();
     TransferDriveFolderHook.Reset();
     common::IniProgramDirectoryHook.Reset();
     shell::SetProgramDirectoryOverride("");
-    ui::SetPickKeyReader(nullptr);
     ResetProgramHooks();
-    EntryTest::TearDown();
+    MediaScreenTest::TearDown();
   }
   void WriteDefinition(int form, const std::vector<std::string>& lines) {
     ASSERT_TRUE(common::WriteTextFileLines(shell::NativePath(TransferDeviceFileName(form)), lines));
@@ -75,8 +64,6 @@ class TransferDevicesTest : public ui::testing::EntryTest {
     return common::ReadIniValue(ini, section, "Pozice", "<none>");
   }
 
-  orb::testing::TTempDir dir;
-  fs::path root;
   std::vector<std::string> warnings;
   shell::TInstallationRecord saved{};
 };
