@@ -104,6 +104,7 @@ std::string FileNameOnly(std::string_view name) {
 
 void EraseNative(const std::string& native) { platform::DeleteFile(native); }
 
+
 void EraseSaveInfos(const std::string& folder) { shell::DeleteFilesByMask(folder + "/SAVEINFO.*"); }
 
 // Copies blocks from the source at sourcePos into the target at targetPos
@@ -136,7 +137,8 @@ bool CopyFileBlocks(const std::string& sourceName, platform::TFileHandle source,
     if (put < got) return false;
     written += int64_t(put);
     copied += int64_t(put);
-    progress::Show(uint32_t(copied), uint32_t(total));
+    // The window shows what is copied where, not the share done: its bar
+    // asks whether to stop at a pressed key, and a copy is not stopped.
     if (copied >= total) return true;
   }
 }
@@ -301,7 +303,7 @@ bool CheckTargetDisk(std::string_view fileName, bool testWrite, std::string_view
   std::string reason;
   std::error_code ec;
   if (testWrite) {
-    WaitBoxHook(std::string("Testování zápisu na zařízení [\x01"_kam) + MediumShownName(fileName) + "\x01]");
+    TWaitBox testing(std::string("Testování zápisu na zařízení [\x01"_kam) + MediumShownName(fileName) + "\x01]");
     const std::string test = fs::path(native).replace_extension("!!!").string();
     platform::TFileHandle h = platform::InvalidFileHandle;
     status = platform::CreateFile(test, h);
@@ -318,23 +320,21 @@ bool CheckTargetDisk(std::string_view fileName, bool testWrite, std::string_view
             std::string("~\x01Kopírovaný soubor je větší, než je volné místo na disketě.\x01 ~~"_kam) +
             std::string("Pokud chcete disketu použít pro kopírování, musí program soubory na disketě zrušit.~~"_kam) +
             std::string("\x03Pokračovat vymazáním diskety ?\x03 "_kam));
-        if (!clear) {
-          CloseWindowHook();
-          return false;
+        if (!clear) return false;
+        bool cleared = false;
+        {
+          TWaitBox clearing(std::string("Probíhá rušení všech souborů v mechanice [\x01"_kam) +
+                            MediumShownName(fileName) + "\x01]");
+          cleared = letter != 0 && ClearDisketteFiles(std::string(1, letter) + ":\\");
         }
-        WaitBoxHook(std::string("Probíhá rušení všech souborů v mechanice [\x01"_kam) + MediumShownName(fileName) +
-                    "\x01]");
-        const bool cleared = letter != 0 && ClearDisketteFiles(std::string(1, letter) + ":\\");
-        CloseWindowHook();
         if (!cleared) {
-          CloseWindowHook();
+          testing.Close();
           WarningHook(FramedTitle("Kopírování souboru"_kam) +
                       std::string("Nelze vymazat soubory v mechanice [\x01"_kam) + MediumShownName(fileName) + "\x01]");
           return false;
         }
       }
     }
-    CloseWindowHook();
   } else {
     if (HasWildcards(fileName)) {
       status = fs::is_directory(FolderOf(native), ec) ? 0 : platform::dePathNotFound;
@@ -471,16 +471,17 @@ bool ReadSaveInfo(std::string_view fileName, TSaveInfo& info, std::string_view t
   const std::string native = MediumPath(fileName);
   if (native.empty()) return false;
   const std::string folder = FolderOf(native);
-  WaitBoxHook("Zpracovávám informační soubor"_kam);
   std::error_code ec;
   std::string found;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string n = it->path().filename().string();
-    if (n.size() == 12 && common::KamUpCaseText(n.substr(0, 9)) == "SAVEINFO." && it->is_regular_file(ec) &&
-        (found.empty() || n < found))
-      found = n;
+  {
+    TWaitBox box("Zpracovávám informační soubor"_kam);
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+      const std::string n = it->path().filename().string();
+      if (n.size() == 12 && common::KamUpCaseText(n.substr(0, 9)) == "SAVEINFO." && it->is_regular_file(ec) &&
+          (found.empty() || n < found))
+        found = n;
+    }
   }
-  CloseWindowHook();
   if (found.empty() || found.substr(9) == "000") return false;
   const std::string path = folder + "/" + found;
   std::ifstream f(path, std::ios::binary);

@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "base/hooks.h"
+#include "base/program_hooks.h"
 
 namespace orb::exchange {
 
@@ -35,6 +36,23 @@ bool ReportFileError(std::string_view caption, std::string_view fileName, int er
 std::string FileErrorText(std::string_view caption, std::string_view fileName, int errorCode);
 // A missing file is shown as error 2 (true); false when the file exists.
 bool ReportMissingFile(std::string_view caption, std::string_view fileName);
+
+// A wait box that stands while the object lives; closed only when one was
+// shown (without a screen the box is nothing and there is no window to close).
+class TWaitBox {
+ public:
+  explicit TWaitBox(std::string_view text) : shown_(!WaitBoxHook.IsDefault()) { WaitBoxHook(text); }
+  ~TWaitBox() { Close(); }
+  void Close() {
+    if (shown_) CloseWindowHook();
+    shown_ = false;
+  }
+  TWaitBox(const TWaitBox&) = delete;
+  TWaitBox& operator=(const TWaitBox&) = delete;
+
+ private:
+  bool shown_;
+};
 
 // ---- Files and masks ----
 

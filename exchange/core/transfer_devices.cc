@@ -121,7 +121,7 @@ bool BuildTransferDeviceFile(int kind, const std::string& fileName) {
       std::string("\x03Můžeme pokračovat ?"_kam));
   MessageGlobals.MessageBoxHeightStep = saved;
   if (!go) return false;
-  WaitBoxHook("Probíhá prohlídka zařízení..."_kam);
+  TWaitBox box("Probíhá prohlídka zařízení..."_kam);
   const common::TClockReading now = common::SystemClockHook();
   char date[16];
   std::snprintf(date, sizeof date, "%02d.%02d.%04d", now.day, now.month, now.year);
@@ -154,7 +154,7 @@ bool BuildTransferDeviceFile(int kind, const std::string& fileName) {
   const std::string native = shell::NativePath(fileName);
   shell::CreateDirectoryPath(shell::GetFormsFolder());
   const bool ok = common::WriteTextFileLines(native, lines);
-  CloseWindowHook();
+  box.Close();
   if (!ok) ReportFileError(title, fileName, 5);
   return ok;
 }

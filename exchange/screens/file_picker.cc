@@ -219,10 +219,10 @@ int PickFileDialog(std::string_view maskText, uint8_t attributes, std::string& c
       mask = WithSlash(folder) + name;
     }
     folder = fs::weakly_canonical(folder, ec).string();
-    WaitBoxHook("Hledám soubory"_kam);
+    TWaitBox searching("Hledám soubory"_kam);
     const std::vector<TPickerRow> rows =
         BuildPickerRows(folder, name, folderMode, folderMode || (attributes & 0x10) != 0, initialName);
-    CloseWindowHook();
+    searching.Close();
     ui::TPickList p;
     const int columns = platform::ScreenColumns(), screenRows = platform::ScreenRows();
     p.left = std::max(1, columns / 2 - 32);
@@ -285,9 +285,9 @@ int PickFileDialog(std::string_view maskText, uint8_t attributes, std::string& c
     }
     if (row.kind == prRefreshDevices) continue;  // the device rows are read anew each time
     if (row.kind == prDevice) {
-      WaitBoxHook(std::string("Test zařízení ["_kam) + row.name + "] ");
+      TWaitBox testing(std::string("Test zařízení ["_kam) + row.name + "] ");
       const bool ready = fs::is_directory(row.path, ec);
-      CloseWindowHook();
+      testing.Close();
       if (!ready) ReportPickerDeviceError(row.name, 21);
       else mask = WithSlash(row.path) + name;
       continue;
