@@ -369,7 +369,7 @@ void PromptRemoveDisk(std::string_view title, char drive) {
   drive = UpAscii(drive);
   std::string text = FramedTitle(title) + std::string("Hotovo, akce proběhla bez chyby."_kam);
   if (drive == 'A' || drive == 'B')
-    text += std::string(" ~~\x01Vyjměte disketu z mechaniky [\x02") + drive + ":\x02].";
+    text += std::string(" ~~\x01Vyjměte disketu z mechaniky [\x02"_kam) + drive + ":\x02].";
   else if (drive >= 'C' && drive <= 'Z')
     text += std::string(" ~Vyjměte disk ze zařízení [\x02"_kam) + drive + ":\x02].";
   ReportHook(text);

@@ -250,7 +250,7 @@ std::string DisketteCountWord(int64_t count) {
 std::string DriveKindText(int kind) {
   static constexpr std::string_view kTexts[] = {
       "Flopy 360kB", "Flopy 720kB", "Flopy 1,2MB", "Flopy 1,44MB", "Flopy ???", "Bernoulli disk",
-      "Lokální pevný disk"_kam, "RAM disk", "Mapovaný disk", "Neznámý disk"_kam, "Zařízení nepřipraveno"_kam,
+      "Lokální pevný disk"_kam, "RAM disk", "Mapovaný disk"_kam, "Neznámý disk"_kam, "Zařízení nepřipraveno"_kam,
       "Síťový disk - Novell"_kam, "CD ROM disk", "Síťový disk - MsNet"_kam};
   if (kind < 0 || kind > 13) return {};
   return std::string(kTexts[kind]);

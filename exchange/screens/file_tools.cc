@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "common/codepage.h"
@@ -114,17 +113,20 @@ std::string TransferDevicePath(std::string_view title, int kind) {
 bool EditFileAttributes() {
   const int cols = platform::ScreenColumns();
   const ui::TDialogColors& c = ui::ColorSets().DialogColors;
+  // Without a screen for the window (a run without one) the walk goes on
+  // unseen rather than ending the program.
   ui::TWindow* w = ui::MakeWindow(5, 7, cols - 5, 11, true, true, true, c[0], c[1], c[1], " Změna atributů "_kam);
-  if (w == nullptr || !ui::DisplayWindow(w)) Halt(8);
+  const bool shown = w != nullptr && ui::DisplayWindow(w);
   bool stop = false;
   WalkFolderTree(
       shell::ProgramDirectory(), [](const std::string& f) { return ClearReadOnlyAttribute(f), true; },
       [&](const std::string& folder) {
+        if (!shown) return;
         const ui::TWindowArea a = ui::CurrentWindow();
         platform::FastWrite(a.left + 1, a.top + 1, common::ScreenCodePage(ShortenPathText(folder, cols - 12)), c[0]);
       },
       stop, [] { return platform::KeyPressed(); });
-  ui::DisposeWindow(w);
+  if (w != nullptr) ui::DisposeWindow(w);
   return !stop;
 }
 
