@@ -2,6 +2,8 @@
 
 #include "assets/screens/assets_init.h"
 #include "bank/screens/bank_init.h"
+#include "bank/screens/payment_exchange.h"
+#include "base/kamenicky.h"
 #include "base/stand_ins.h"
 #include "codelists/screens/account_services.h"
 #include "codelists/core/chart_of_accounts.h"
@@ -11,7 +13,10 @@
 #include "codelists/screens/cost_centres_module.h"
 #include "codelists/screens/currencies_init.h"
 #include "codelists/screens/stock_lists_module.h"
+#include "closing/core/link_export.h"
+#include "exchange/core/disk_copies.h"
 #include "exchange/screens/exchange_init.h"
+#include "exchange/screens/file_tools.h"
 #include "invoices/screens/invoices_init.h"
 #include "closing/screens/closing_module.h"
 #include "ledger/screens/ledger_module.h"
@@ -19,6 +24,7 @@
 #include "ledger/screens/accounting_documents_init.h"
 #include "print/screens/report_gen_init.h"
 #include "print/screens/form_chooser.h"
+#include "print/screens/form_files.h"
 #include "print/screens/statement_window.h"
 #include "print/screens/variables_init.h"
 #include "print/screens/viewer_screen.h"
@@ -73,6 +79,18 @@ void InstallCommonServices() {
   ui::NumberSeriesHooks.Station.Set([] { return shell::StationSuffix(); });
   ui::NumberSeriesHooks.Owner.Set([] { return int32_t(shell::LoginValues().CurrentUserCode); });
   ui::NumberSeriesHooks.IsAdministrator.Set([] { return shell::LoginValues().IsAdministrator; });
+}
+
+// The transfer devices and diskettes of the file utilities in the hooks of
+// the modules above the exchange, and the printing's form-file manager in
+// the device list.
+void InstallTransferDevices() {
+  closing::TransferDevicePathHook.Set([] { return exchange::TransferDevicePath("Export spojovacích souborů"_kam, 2); });
+  closing::PromptRemoveDiskHook.Set(exchange::PromptRemoveDisk);
+  bank::PaymentsTransferFolderHook.Set([] { return exchange::TransferDevicePath("Úhrady faktur"_kam, 4); });
+  exchange::TransferFormFilesHook.Set([](std::string_view mask, std::string& name) {
+    return print::ManageFormFiles(mask, "Definiční soubor"_kam, name, false);
+  });
 }
 
 }  // namespace
@@ -134,6 +152,7 @@ void RegisterProgramModules(bool screen) {
   // browsers, movements, depreciation, processing, reports and exchanges of
   // the asset menu are not built yet.
   assets::RegisterFixedAssetsModule();
+  shell::AddModuleInit(shell::isModules, "transfer devices", InstallTransferDevices);
 }
 
 }  // namespace orb::apps

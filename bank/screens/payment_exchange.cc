@@ -215,7 +215,9 @@ bool UnpackPaymentsFile(std::string_view source, std::string& folder) {
 }
 
 void ExportInvoicePayments() {
-  const std::string target = WithSlash(PaymentsTransferFolderHook()) + PackageName();
+  const std::string device = PaymentsTransferFolderHook();
+  if (device.empty()) return;  // no device chosen
+  const std::string target = WithSlash(device) + PackageName();
   const std::string temp = NativeFolder(shell::GetTempFolder());
   recfile::PRecordFile file = nullptr;
   int32_t count = 0;
@@ -234,7 +236,9 @@ void ExportInvoicePayments() {
 }
 
 void ImportInvoicePayments() {
-  const std::string source = platform::NativeFileName(WithSlash(PaymentsTransferFolderHook()) + PackageName());
+  const std::string device = PaymentsTransferFolderHook();
+  if (device.empty()) return;  // no device chosen
+  const std::string source = platform::NativeFileName(WithSlash(device) + PackageName());
   std::string folder;
   const bool unpacked = UnpackPaymentsFile(source, folder);
   auto cleanUp = [&folder] {

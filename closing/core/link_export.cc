@@ -9,6 +9,7 @@
 #include "closing/core/link_export_paths.h"
 #include "codelists/core/account_kinds.h"
 #include "exchange/core/dbf_exchange.h"
+#include "exchange/core/disk_copies.h"
 #include "exchange/core/dbf_file.h"
 #include "ledger/core/link_files.h"
 #include "platform/file.h"
@@ -411,7 +412,11 @@ bool ExportLinkFiles(int variant) {
   if (!shell::FileExists(from)) {
     ReportFileError(kTitle, from, platform::deFileNotFound);
   } else {
-    copied = CopyFileChecked(from, folder + "/" + targetName, kTitle);
+    // A device from the definitions takes a plain copy; the diskette drive's
+    // folder may hold a removable medium too small for the file: the copy
+    // is then spread over several.
+    copied = shell::InstallationRecord().InsExtDrive ? CopyFileChecked(from, folder + "/" + targetName, kTitle)
+                                                     : exchange::CopyFileAcrossDisks(from, folder + "/" + targetName, kTitle);
   }
   if (copied) {
     if (shell::InstallationRecord().InsExtDrive) {

@@ -6,12 +6,12 @@
 #include "base/program_hooks.h"
 #include "base/stand_ins.h"
 #include "platform/file.h"
-#include "recfile/error_texts.h"
 #include "recfile/open_close.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
 #include "common/ini_file.h"
 #include "common/number_text.h"
+#include "exchange/core/file_utils.h"
 
 namespace orb::closing {
 
@@ -94,8 +94,7 @@ bool ResolveDrivePath(std::string_view dosPath, std::string& native, char& lette
 }
 
 void ReportFileError(std::string_view title, std::string_view file, int dosError) {
-  WarningHook(BoxedLineHook(title) + std::string("Chyba souboru : "_kam) + "\x02" + std::string(file) + "\x02~" +
-              recfile::DosErrorText(dosError));
+  exchange::ReportFileError(title, file, dosError);
 }
 
 bool CopyFileChecked(const std::string& from, const std::string& to, std::string_view title) {
@@ -119,8 +118,8 @@ bool ReplaceRecordFileSet(const std::string& work, const std::string& target) {
   return true;
 }
 
-// Copies spanning several diskettes are made as one plain copy into the folder the drive letter
-// stands for.
+// The linking-file import copies the files of its masks one by one from the folder the drive
+// letter stands for: a file spread over several diskettes is not joined.
 const TStandInNote kCopyFileAcrossDisksStandIn{TStandIn{"CopyFileAcrossDisks", "servicetools"}};
 
 }  // namespace orb::closing

@@ -39,7 +39,7 @@ bool ResolveDrivePath(std::string_view dosPath, std::string& native, char& lette
 // "X:\" in front of a path that has no drive (a "\" first when it has none).
 std::string WithDrive(std::string_view path, char drive);
 
-// The file-error box: title, the file and the DOS error's text.
+// The file-error box of the file utilities (exchange/core/file_utils.h).
 void ReportFileError(std::string_view title, std::string_view file, int dosError);
 
 // Copies a Linux path to another (an existing target is replaced); the

@@ -10,6 +10,7 @@
 #include "closing/core/link_export_paths.h"
 #include "closing/screens/monthly_processing.h"
 #include "codelists/core/account_kinds.h"
+#include "exchange/core/dbf_settings.h"
 #include "records/ledger/general_ledger.h"
 #include "platform/file.h"
 #include "recfile/open_close.h"
@@ -127,11 +128,16 @@ bool PostToLedger(recfile::TRecordFile* file, const TDaxoMatrixRecord& r) {
   return true;
 }
 
-bool DefaultAskFile(std::string& folder, std::string& fileName) {
-  // The exchange dialog of the data exchange is not built: the standard
-  // folder and name are taken as they are.
-  (void)folder;
-  (void)fileName;
+// The exchange dialog over the proposed folder and name; only they are
+// used. An emptied folder is the working folder.
+bool AskDaxoFile(std::string& folder, std::string& fileName) {
+  std::string from = "0", to = "999999", lines;
+  exchange::TImportMode mode = exchange::imUpdate;
+  std::string chosenFolder = folder;
+  if (!exchange::EditDbfExchangeSettings(kTitle, "SuAu", from, to, "999999", fileName, lines, chosenFolder, mode, false,
+                                         false))
+    return false;
+  folder = chosenFolder.empty() ? shell::ProgramDirectory() : chosenFolder;
   return true;
 }
 
@@ -207,7 +213,7 @@ TDaxoImportHooks::TDaxoImportHooks()
                             std::to_string(items.size()));
         return true;
       }),
-      AskFile(DefaultAskFile, TStandIn{"DaxoImportHooks.AskFile", "servicetools"}) {}
+      AskFile(AskDaxoFile) {}
 TDaxoImportHooks DaxoImportHooks;
 void ResetDaxoImportHooks() { DaxoImportHooks = TDaxoImportHooks(); }
 

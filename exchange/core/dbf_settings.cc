@@ -34,8 +34,7 @@ std::string WorkingFolder() { return shell::ProgramDirectory(); }
 }  // namespace
 
 THook<bool(TDbfExchangeSettings&)> DbfExchangeDialogHook(DefaultDialog);
-THook<bool(std::string_view)> PrepareTargetDiskHook([](std::string_view) { return true; },
-                                                    TStandIn{"PrepareTargetDiskHook", "servicetools"});
+THook<bool(std::string_view)> PrepareTargetDiskHook([](std::string_view) { return true; });
 
 TDbfSettingsState& DbfSettings() { return g_settings; }
 void ResetDbfSettings() {
@@ -246,10 +245,6 @@ bool EditDbfExchangeSettings(std::string_view title, std::string_view keyCaption
 // The exchange dialog shows no hint line and no " Popis importu " window; the range ends are
 // normalised when the dialog is confirmed.
 const TStandInNote kExchangeDialogHintsStandIn{TStandIn{"ExchangeDialogHints", "ui"}};
-
-// The exchange dialog offers no "Hledat adresář" / "Hledat soubor" button: there is no file and
-// folder picker yet.
-const TStandInNote kExchangeDialogFilePickerStandIn{TStandIn{"ExchangeDialogFilePicker", "servicetools"}};
 
 // Imported records are not marked as the new selection (Oznacit_Importovane_Zaznamy): the engine is
 // not told that an import runs from a browse list.

@@ -69,8 +69,8 @@ inline constexpr std::string_view kDbfExchangeIniName = "DBF_EXIM.INI";
 // program's question box and answers with it.
 extern THook<bool(TDbfExchangeSettings& settings)> DbfExchangeDialogHook;
 // The removable-disk check before the transfer (the full path of the
-// target); true lets it go on. The default answers true (no removable
-// diskettes are known here).
+// target); true lets it go on. The default answers true; the file
+// utilities store the check of a target on removable media.
 extern THook<bool(std::string_view fullPath)> PrepareTargetDiskHook;
 
 // Empty file names take their defaults, empty range ends their defaults by

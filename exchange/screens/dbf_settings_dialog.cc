@@ -2,6 +2,9 @@
 
 #include "base/kamenicky.h"
 #include "exchange/core/dbf_file.h"
+#include "exchange/screens/file_picker.h"
+#include "records/shell/paths.h"
+#include "ui/entry/entry_draw.h"
 #include "ui/entry/dialogs.h"
 #include "common/number_text.h"
 
@@ -43,6 +46,29 @@ void ExportTypeText(void* variable, int, int step, std::string& text) {
   text = *extended ? std::string("pro generátor sestav"_kam) : std::string("standard");
 }
 
+constexpr uint8_t kSearchButton = 4;
+
+// "Hledat adresář" (export: the folder) or "Hledat soubor" (import: the
+// file's folder and, for one file, its name) through the picker.
+void SearchWithPicker(const TDbfExchangeSettings& s, std::string& folder, std::string& file) {
+  std::string start = common::TrimText(folder);
+  if (start.empty()) start = shell::ProgramDirectory();
+  if (!start.empty() && start.back() != '\\' && start.back() != '/') start += '\\';
+  std::string chosen;
+  const bool saved = PickerFolderMode();
+  PickerFolderMode() = s.isExport;
+  const bool picked = PickFile(start + (s.isExport ? "*.*" : "*.DBF"), chosen, s.isExport ? "" : file);
+  PickerFolderMode() = saved;
+  if (!picked) return;
+  if (s.isExport) {
+    folder = chosen;
+    return;
+  }
+  const size_t at = chosen.find_last_of("\\/");
+  folder = at == std::string::npos ? std::string() : chosen.substr(0, at);
+  if (!s.HasLinesFile()) file = chosen.substr(at == std::string::npos ? 0 : at + 1);
+}
+
 }  // namespace
 
 bool RunDbfExchangeDialog(TDbfExchangeSettings& s) {
@@ -51,6 +77,7 @@ bool RunDbfExchangeDialog(TDbfExchangeSettings& s) {
   ui::ClearButtonBar(bar, buttons);
   ui::AddButton(bar, buttons, s.isExport ? "Export" : "Import", 1);
   ui::AddButton(bar, buttons, "Nastavení"_kam, 2);
+  ui::AddButton(bar, buttons, s.isExport ? "Hledat adresář"_kam : "Hledat soubor", kSearchButton);
   ui::AddButton(bar, buttons, "Zpět"_kam, 3);
   const bool withKey = !s.keyPicture.empty();
   const bool beginner = DbfSettings().WorkingMode == 0;
@@ -60,6 +87,11 @@ bool RunDbfExchangeDialog(TDbfExchangeSettings& s) {
   const std::string filePicture(12, 'X'), folderPicture(255, 'X');
   int rows = 3;
   auto setup = [&](ui::TEntryScreen& sc, void*, int& column, int& row) {
+    ui::DialogState().DialogButtonHook = [&](ui::TEntryScreen& screen, uint8_t command, int&) {
+      if (command != kSearchButton) return;
+      SearchWithPicker(s, folder, file);
+      ui::DrawEntryScreen(screen);
+    };
     if (withKey) {
       std::string prompt = std::string("Od čísla "_kam) + s.keyCaption + " :";
       int at = column + int(prompt.size()) + 1;

@@ -8,5 +8,9 @@ namespace orb::exchange {
 // calendar's exchange); the program's main routine calls it once before
 // RunProgram.
 void RegisterDbfExchangeModule();
+// Stores the file utilities into the hooks of the lower floors: the
+// file-error box, the mask test, the read-only attribute, the picker, the
+// check of a removable target.
+void InstallFileUtilities();
 
 }  // namespace orb::exchange

@@ -12,6 +12,8 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "common/ini_file.h"
+#include "exchange/core/dbf_settings.h"
 #include "ledger/core/ledger_balances.h"
 #include "records/ledger/general_ledger.h"
 #include "ledger/link_fixture.h"
@@ -186,6 +188,29 @@ TEST_F(DaxoImportTest, AFileThatDoesNotReadLeavesTheLedgerAlone) {
   ASSERT_TRUE(ImportDaxoLedgerFile(path));
   EXPECT_TRUE(Ledger().empty());
   EXPECT_NE(::testing::PrintToString(reports).find("Hotovo."), std::string::npos);
+}
+
+TEST_F(DaxoImportTest, TheFolderAndNameComeFromTheExchangeDialog) {
+  // The dialog remembers its choices in the unit's DBF_EXIM.INI.
+  common::IniProgramDirectoryHook.Set([this] { return dir.path(); });
+  exchange::DbfExchangeDialogHook.Set([](exchange::TDbfExchangeSettings& s) {
+    EXPECT_EQ(s.keyCaption, "SuAu");
+    EXPECT_FALSE(s.isExport);
+    EXPECT_EQ(s.fileName, "UA000010.MY3");
+    EXPECT_EQ(s.folder, "C:\\DAXO_93\\UC\\MAT\\");
+    s.folder = "C:\\PRENOS";
+    s.fileName = "UA000099.MY3";
+    return true;
+  });
+  std::string folder = "C:\\DAXO_93\\UC\\MAT\\", name = "UA000010.MY3";
+  ASSERT_TRUE(DaxoImportHooks.AskFile(folder, name));
+  EXPECT_EQ(folder, "C:\\PRENOS\\");
+  EXPECT_EQ(name, "UA000099.MY3");
+  exchange::DbfExchangeDialogHook.Set([](exchange::TDbfExchangeSettings&) { return false; });
+  EXPECT_FALSE(DaxoImportHooks.AskFile(folder, name));
+  exchange::DbfExchangeDialogHook.Reset();
+  common::IniProgramDirectoryHook.Reset();
+  EXPECT_TRUE(std::filesystem::exists(dir.path() + "/DBF_EXIM.INI"));
 }
 
 TEST_F(DaxoImportTest, TheCommandIsOffUnlessTheInstallationHasIt) {

@@ -86,7 +86,9 @@ TEST_F(LinkExportRoadTest, MenuExportWritesTheOwnFileThatReadsBack) {
   ledger::CloseLinkFile(f);
 
   shell::InstallationRecord().InsAktualniPoziceMenu = 475;
-  con.Keys({kEnter, kEsc, kEsc, kEsc, kEsc});
+  // The copy's progress window drops the keys typed ahead; the menu's keys
+  // come after it.
+  con.Keys({kEnter}).Pause(100).Keys({kEsc, kEsc, kEsc, kEsc});
   ScriptAnswers({true, false});  // end the work: yes; backup: no
   shell::MainLoop();
 

@@ -1,6 +1,7 @@
 """Steps of the entry screens that several end-to-end tests take: waiting
-for a field's hint line, stepping back to the field of a hint, and adding an
-account that the chart does not hold yet."""
+for a field's hint line, stepping back to the field of a hint, adding an
+account that the chart does not hold yet and adding a postal code to the
+empty list of command 413."""
 
 from tmux_driver import WaitTimeout
 
@@ -58,3 +59,29 @@ def retyped(t, field_hint, text, enter=True):
     t.send_text(text)
     if enter:
         t.send_keys("Enter")
+
+
+def new_postal_code(t, code, town):
+    """Command 413 (Číselníky, Fakturační, 3. PSČ) from the main menu on its
+    empty list: no import, a new record with the code and the town, saved;
+    waits for it in the list (the code shown with its blank)."""
+    t.send_keys("Right")
+    t.wait_for("1. Daň z přidané hodnoty")
+    t.send_keys("Right")
+    t.wait_for("1. Fakturační")
+    t.send_keys("1")
+    t.wait_for("3. PSČ")
+    t.send_keys("3")
+    lines = t.wait_until(lambda ls: any("Chcete importovat data ?" in l or EMPTY_CHART in l for l in ls),
+                         "the empty list's question")
+    if any("Chcete importovat data ?" in l for l in lines):
+        t.send_keys("n")
+        t.wait_for(EMPTY_CHART)
+    t.send_keys("a")
+    t.wait_for("PSČ :")
+    t.send_text(code)
+    t.send_text(town)
+    t.send_keys("Enter")
+    t.send_keys("F2")
+    shown = code[:3] + " " + code[3:] + " " + town
+    return t.wait_until(lambda ls: any(shown in l for l in ls), "the new postal code")

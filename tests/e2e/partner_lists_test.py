@@ -12,10 +12,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from entry_steps import new_postal_code  # noqa: E402
 from orb_stations import DemoUnitTest, run_tests, start_program  # noqa: E402
 
-IMPORT = "Chcete importovat data ?"
-NEW = "Chcete pořizovat nové záznamy?"
 FILL = "Program provede automatické doplnění nebo opravu"
 
 
@@ -62,24 +61,7 @@ class PartnerLists(DemoUnitTest):
     def test_a_postal_code_added_in_its_card_is_listed_with_its_blank(self):
         t = start_program(self.PROGRAM, self.unit)
         try:
-            t.send_keys("Right")
-            t.wait_for("1. Daň z přidané hodnoty")
-            t.send_keys("Right")
-            t.wait_for("1. Fakturační")
-            t.send_keys("1")
-            t.wait_for("3. PSČ")
-            t.send_keys("3")
-            lines = t.wait_until(lambda ls: any(IMPORT in l or NEW in l for l in ls), "the empty list's question")
-            if any(IMPORT in l for l in lines):
-                t.send_keys("n")
-                t.wait_for(NEW)
-            t.send_keys("a")
-            t.wait_for("PSČ :")
-            t.send_text("60200")
-            t.send_text("Brno")
-            t.send_keys("Enter")
-            t.send_keys("F2")
-            lines = t.wait_until(lambda ls: any("602 00 Brno" in l for l in ls), "the new postal code")
+            lines = new_postal_code(t, "60200", "Brno")
             self.assertTrue(any("PSČ    OBEC" in l for l in lines), t.framed(lines))
             t.send_keys("Escape")
             t.wait_for("F4-Oprava")
