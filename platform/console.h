@@ -84,6 +84,8 @@ class TConsoleBackend {
   // off) until TakeBack, which takes it over again as Start did.
   virtual void HandOver() {}
   virtual void TakeBack() {}
+  // Text copied in the program, for the device's own clipboard (UTF-8).
+  virtual void PutClipboard(std::string_view /*utf8*/) {}
 };
 
 // Start and reset ------------------------------------------------------------

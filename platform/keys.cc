@@ -350,6 +350,18 @@ TDecodedInput DecodeTerminalInput(std::string_view s, bool final, TGlyphSet glyp
   if (b != 0x1B) return ControlOrChar(b, 1);
   if (s.size() == 1) return final ? Key(kKeyEsc, 1) : TDecodedInput{TDecodedInput::kIncomplete};
   auto n = uint8_t(s[1]);
+  if (n == '[' && s.size() >= kPasteStart.size() && s.substr(0, kPasteStart.size()) == kPasteStart) {
+    const size_t end = s.find(kPasteEnd, kPasteStart.size());
+    if (end == std::string_view::npos && !final && s.size() < kPasteLimit)
+      return TDecodedInput{TDecodedInput::kIncomplete};
+    TDecodedInput d{TDecodedInput::kPaste};
+    const size_t stop = end == std::string_view::npos ? s.size() : end;
+    d.paste = std::string(s.substr(kPasteStart.size(), stop - kPasteStart.size()));
+    d.length = end == std::string_view::npos ? s.size() : end + kPasteEnd.size();
+    return d;
+  }
+  if (n == '[' && !final && s.size() < kPasteStart.size() && kPasteStart.substr(0, s.size()) == s)
+    return TDecodedInput{TDecodedInput::kIncomplete};
   if (n == '[') return Csi(s, 2, final, 2);
   if (n == 'O') return Ss3(s, 2, final, 2);
   if (n == 0x1B && s.size() >= 3 && (s[2] == '[' || s[2] == 'O')) {
@@ -360,6 +372,22 @@ TDecodedInput DecodeTerminalInput(std::string_view s, bool final, TGlyphSet glyp
   if (n == 0x1B && s.size() == 2 && !final) return TDecodedInput{TDecodedInput::kIncomplete};
   if (n >= 0x80) return Key(kKeyEsc, 1);
   return AltOf(n, 2);
+}
+
+std::vector<uint16_t> PastedKeys(std::string_view paste, TGlyphSet glyphs, size_t limit) {
+  std::vector<uint16_t> keys;
+  size_t at = 0;
+  while (at < paste.size() && keys.size() < limit) {
+    const uint8_t b = uint8_t(paste[at]);
+    if (b < 0x20 || b == 0x7F) {  // line breaks, tabs, escapes: no part of a field's text
+      ++at;
+      continue;
+    }
+    TDecodedInput d = DecodeTerminalInput(paste.substr(at), true, glyphs);
+    at += std::max<size_t>(d.length, 1);
+    if (d.kind == TDecodedInput::kKey) keys.push_back(d.key);
+  }
+  return keys;
 }
 
 }  // namespace orb::platform

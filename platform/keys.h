@@ -3,7 +3,9 @@
 // input bytes into them.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/console.h"
 
@@ -41,6 +43,7 @@ struct TDecodedInput {
     kKey,
     kMouse,
     kSkip,        // bytes that give no key (unknown sequence, foreign character)
+    kPaste,       // a bracketed paste: its bytes, as the terminal sent them, in paste
   };
   Kind kind = kSkip;
   size_t length = 0;  // bytes taken
@@ -52,7 +55,18 @@ struct TDecodedInput {
   bool pressed = false;
   bool motion = false;
   int column = 1, row = 1;
+  std::string paste = {};
 };
+
+// The bracketed paste's markers; a paste that has not ended within this
+// many bytes is taken as far as it came.
+inline constexpr std::string_view kPasteStart = "\x1b[200~";
+inline constexpr std::string_view kPasteEnd = "\x1b[201~";
+inline constexpr size_t kPasteLimit = 65536;
+
+// The keys a pasted text types: characters as they would be typed (CR, LF
+// and other control characters dropped), at most `limit` of them.
+std::vector<uint16_t> PastedKeys(std::string_view paste, TGlyphSet glyphs, size_t limit);
 
 // The code page typed characters are given in: Latin 2 on a Latin 2 screen
 // (the program turns screen text back into Kamenický), Kamenický on every

@@ -41,7 +41,7 @@ TTerminalGlobals& G() {
 }
 
 constexpr char kRestoreSequence[] =
-    "\033[?1006l\033[?1002l\033[?1000l"  // mouse reports off
+    "\033[?2004l\033[?1006l\033[?1002l\033[?1000l"  // pastes and mouse reports off
     "\033[0m\033[?25h"                    // plain colours, cursor shown
     "\033[?1049l\r\n";                    // leave the alternate screen
 
@@ -57,8 +57,9 @@ void WriteAll(const char* s, size_t n) {
   }
 }
 
-constexpr char kMouseOn[] = "\033[?1000h\033[?1002h\033[?1006h";
-constexpr char kMouseOff[] = "\033[?1006l\033[?1002l\033[?1000l";
+// Mouse reports, and pastes bracketed so that they are not taken for keys.
+constexpr char kMouseOn[] = "\033[?1000h\033[?1002h\033[?1006h\033[?2004h";
+constexpr char kMouseOff[] = "\033[?2004l\033[?1006l\033[?1002l\033[?1000l";
 
 void OnWinch(int) { G().resized = 1; }
 
@@ -282,6 +283,13 @@ bool TTerminalConsole::Poll(TConsoleEvent& ev, int waitMs) {
       ev.kind = TConsoleEvent::kResize;
       return true;
     }
+    if (!pasted_.empty()) {
+      ev = TConsoleEvent{};
+      ev.kind = TConsoleEvent::kKey;
+      ev.key = pasted_.front();
+      pasted_.erase(pasted_.begin());
+      return true;
+    }
     if (input_.empty()) {
       if (!ReadInput(waitMs)) {
         if (G().resized) continue;
@@ -291,7 +299,9 @@ bool TTerminalConsole::Poll(TConsoleEvent& ev, int waitMs) {
     const TGlyphSet typing = TypingGlyphSet(ConsoleGlyphSet());
     TDecodedInput d = DecodeTerminalInput(input_, false, typing);
     if (d.kind == TDecodedInput::kIncomplete) {
-      if (!ReadInput(kEscapeWaitMs)) d = DecodeTerminalInput(input_, true, typing);
+      // The rest of a paste may take longer than the rest of a key.
+      const bool pasting = input_.compare(0, kPasteStart.size(), kPasteStart) == 0;
+      if (!ReadInput(pasting ? 1000 : kEscapeWaitMs)) d = DecodeTerminalInput(input_, true, typing);
       else continue;
     }
     if (d.length == 0) d.length = 1;
@@ -302,6 +312,12 @@ bool TTerminalConsole::Poll(TConsoleEvent& ev, int waitMs) {
       ev.key = d.key;
       ev.shiftFlags = d.flags;
       return true;
+    }
+    if (d.kind == TDecodedInput::kPaste) {
+      // Pasted text types its characters as keys, so a field takes or refuses
+      // each of them as typed; as a paste into a field, at most 255.
+      pasted_ = PastedKeys(d.paste, typing, 255);
+      continue;
     }
     if (d.kind == TDecodedInput::kMouse) {
       // Decoder buttons 0 left, 1 middle, 2 right; PC bits 0 left, 1 right, 2 middle.
@@ -335,6 +351,25 @@ void TTerminalConsole::DeviceSize(int& columns, int& rows) {
   } else {
     rows = columns = 0;
   }
+}
+
+void TTerminalConsole::PutClipboard(std::string_view utf8) {
+  if (!started_ || handedOver_) return;
+  static const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string seq = "\033]52;c;";
+  for (size_t i = 0; i < utf8.size(); i += 3) {
+    const uint32_t a = uint8_t(utf8[i]);
+    const uint32_t b = i + 1 < utf8.size() ? uint8_t(utf8[i + 1]) : 0;
+    const uint32_t c = i + 2 < utf8.size() ? uint8_t(utf8[i + 2]) : 0;
+    const uint32_t v = (a << 16) | (b << 8) | c;
+    seq += digits[(v >> 18) & 63];
+    seq += digits[(v >> 12) & 63];
+    seq += i + 1 < utf8.size() ? digits[(v >> 6) & 63] : '=';
+    seq += i + 2 < utf8.size() ? digits[v & 63] : '=';
+  }
+  seq += '\a';
+  fflush(stdout);
+  WriteAll(seq.data(), seq.size());
 }
 
 void TTerminalConsole::Bell() {

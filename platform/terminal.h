@@ -7,6 +7,8 @@
 // end of the process and the signals of a crash or a kill.
 #pragma once
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/console.h"
 
@@ -36,6 +38,9 @@ class TTerminalConsole : public TConsoleBackend {
   // Leaves curses mode for an outside program: mouse reports off, the
   // normal screen and the terminal's modes as they were before Start; and
   // back: our modes, mouse reports on, the next Present redraws every cell.
+  // The text goes to the terminal's clipboard (its clipboard escape; a
+  // terminal that does not take it ignores it).
+  void PutClipboard(std::string_view utf8) override;
   void HandOver() override;
   void TakeBack() override;
   bool HandedOver() const { return handedOver_; }
@@ -50,6 +55,7 @@ class TTerminalConsole : public TConsoleBackend {
   bool started_ = false;
   bool handedOver_ = false;
   std::string input_;
+  std::vector<uint16_t> pasted_;  // the keys of a paste still to deliver
   uint8_t buttons_ = 0;
   int pairsUsed_ = 0;
   short pairOf_[256];

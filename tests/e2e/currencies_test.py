@@ -38,18 +38,24 @@ class Currencies(DemoUnitTest):
             t.wait_for(NEW)
         t.send_keys("a")
 
+    @staticmethod
+    def open_new_currency(t):
+        """From the main menu: command 415, the empty list, the form of a new
+        currency."""
+        t.send_keys("Right")
+        t.wait_for("1. Daň z přidané hodnoty")
+        t.send_keys("Right")
+        t.wait_for("1. Fakturační")
+        t.send_keys("1")
+        t.wait_for("5. Měny")
+        t.send_keys("5")
+        Currencies.new_records(t)
+        t.wait_for("Číselný kód :")
+
     def test_a_rate_entered_in_list_0_is_found_at_the_working_date(self):
         t = self.started()
         try:
-            t.send_keys("Right")
-            t.wait_for("1. Daň z přidané hodnoty")
-            t.send_keys("Right")
-            t.wait_for("1. Fakturační")
-            t.send_keys("1")
-            t.wait_for("5. Měny")
-            t.send_keys("5")
-            self.new_records(t)
-            t.wait_for("Číselný kód :")
+            self.open_new_currency(t)
             t.send_text("USD")  # a full field moves on by itself
             self.clear_field(t)  # the new record's numeric code is "000"
             t.send_text("840")

@@ -85,6 +85,12 @@ class TmuxSession:
     def send_text(self, text):
         self._tmux("send-keys", "-t", "main", "-l", text)
 
+    def paste(self, text):
+        """The text pasted as a terminal pastes it: bracketed, when the
+        program asked the terminal for bracketed pastes."""
+        self._tmux("set-buffer", "-b", "orb-paste", "--", text)
+        self._tmux("paste-buffer", "-p", "-d", "-b", "orb-paste", "-t", "main")
+
     def send_bytes(self, data):
         """Raw bytes, written as hex so that nothing is interpreted."""
         self._tmux("send-keys", "-t", "main", "-H", *["%02x" % b for b in data])

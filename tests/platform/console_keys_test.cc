@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "base/kamenicky.h"
 #include "platform/keys.h"
 
 namespace orb::platform {
@@ -142,6 +143,31 @@ TEST(TerminalKeys, MouseReportsGiveButtonAndCell) {
   }
   // The wheel is no PC mouse button.
   EXPECT_EQ(DecodeTerminalInput("\x1b[<64;3;3M", false, gsKamenicky).kind, TDecodedInput::kSkip);
+}
+
+// A bracketed paste comes whole, waits for its end marker, and types its
+// characters as keys: line breaks and other control characters dropped,
+// UTF-8 in the typing code page, at most the limit.
+TEST(TerminalKeys, BracketedPastesTypeTheirCharacters) {
+  const std::string paste = "\x1b[200~ab\r\n\xc4\x8d\td\x1b[201~x";
+  TDecodedInput d = DecodeTerminalInput(paste, false, gsKamenicky);
+  ASSERT_EQ(d.kind, TDecodedInput::kPaste);
+  EXPECT_EQ(d.paste, "ab\r\n\xc4\x8d\td");
+  EXPECT_EQ(d.length, paste.size() - 1);  // the "x" after it is a key of its own
+  std::string typed;
+  for (uint16_t k : PastedKeys(d.paste, gsKamenicky, 255)) typed += char(k & 0xFF);
+  EXPECT_EQ(typed, std::string("abčd"_kam));
+  EXPECT_EQ(PastedKeys(std::string(300, 'z'), gsKamenicky, 255).size(), 255u);
+
+  // Not ended yet: wait, unless no more comes; a key beginning like the
+  // marker is still that key.
+  EXPECT_EQ(DecodeTerminalInput("\x1b[200~abc", false, gsKamenicky).kind, TDecodedInput::kIncomplete);
+  d = DecodeTerminalInput("\x1b[200~abc", true, gsKamenicky);
+  EXPECT_EQ(d.kind, TDecodedInput::kPaste);
+  EXPECT_EQ(d.paste, "abc");
+  EXPECT_EQ(DecodeTerminalInput("\x1b[20", false, gsKamenicky).kind, TDecodedInput::kIncomplete);
+  EXPECT_EQ(DecodeAll("\x1b[20~"), KeyF(9));
+  EXPECT_EQ(DecodeAll("\x1b[2~"), kKeyIns);
 }
 
 }  // namespace

@@ -174,7 +174,6 @@ struct TEntryState {
   TEntryCommandSets sets;
   std::function<uint16_t()> keyReader;  // the kit's plain key read unless set
   bool mouseHooked = false;
-  std::string clipboard;  // Ctrl+C / Ctrl+V inside the program
   // While a text field waits for a key: how many characters it still takes
   // from its cursor (a phrase typed into it stops there); -1 elsewhere.
   int typedTextRoom = -1;

@@ -8,6 +8,7 @@
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/field_pictures.h"
+#include "ui/kit/clipboard.h"
 
 namespace orb::ui {
 using namespace orb::common;
@@ -78,8 +79,6 @@ void ReportFieldError(TEntryScreen& s, uint8_t code, std::string_view message) {
   else EntryBeep();
 }
 
-void SetEntryClipboard(std::string_view text) { EntryState().clipboard = std::string(text.substr(0, 255)); }
-const std::string& EntryClipboard() { return EntryState().clipboard; }
 
 // The text editor ----------------------------------------------------------------
 
@@ -513,19 +512,13 @@ uint8_t TTextEditor::Run(int cursorStart) {
         }
         break;
       }
-      case 21: {
-        std::string t = work_;
-        while (!t.empty() && t.back() == ' ') t.pop_back();
-        SetEntryClipboard(t);
+      case 21:
+        PutClipboardText(FieldClipboardText(work_));
         break;
-      }
-      case 22: {
-        pasted.clear();
-        for (char c : EntryClipboard().substr(0, std::min<size_t>(255, EntryClipboard().size())))
-          if (c != '\r' && c != '\n') pasted += c;
+      case 22:
+        pasted = FieldPasteText();
         pasteAt = 0;
         break;
-      }
       case 25:
         endCmd = (f_.options & efoAction) ? 35 : 25;
         break;

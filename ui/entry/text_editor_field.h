@@ -3,9 +3,8 @@
 // Up/Down, the command sets, NavigationAllowed, help on F1, mouse clicks,
 // NumLock and the forced insert state.
 //
-// The clipboard of Ctrl+C / Ctrl+V is the program's own (a terminal gives
-// the program no clipboard it could rely on): Ctrl+C keeps the field's text,
-// Ctrl+V types it into a field.
+// Ctrl+C copies the field's text to the clipboard (ui/kit/clipboard.h),
+// Ctrl+V types the clipboard's text into the field as if typed.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -49,8 +48,5 @@ void EditorRefusal(const TEntryScreen& s);
 void ReportFieldError(TEntryScreen& s, uint8_t code, std::string_view message);
 void SetInsertCursor();
 
-// The program's clipboard.
-void SetEntryClipboard(std::string_view text);
-const std::string& EntryClipboard();
 
 }  // namespace orb::ui

@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "common/codepage.h"
+#include "ui/kit/clipboard.h"
 #include "ui/kit/keyboard.h"
 #include "ui/kit/mouse.h"
 
@@ -75,6 +76,8 @@ TKeyTable& MemoKeyTable() {
     bind(meBlockPrefix, CtrlKeyWordOf('K'));
     bind(meEscape, kKeyEsc);
     bind(meSave, KeyF(2));
+    bind(meCopyClipboard, CtrlKeyWordOf('C'));
+    bind(mePasteClipboard, CtrlKeyWordOf('V'));
     return k;
   }();
   return t;
@@ -460,6 +463,14 @@ uint8_t TTextEditor::Edit(int left, int top, int right, int bottom, uint8_t attr
         }
         break;
       case meEnter: NewLine(); break;
+      case meCopyClipboard: PutClipboardText(Text()); break;
+      case mePasteClipboard:
+        // Typed as the keys would be: a line feed starts a new line.
+        for (char c : ClipboardText()) {
+          if (c == '\n') NewLine();
+          else if (c != '\r') TypeChar(c);
+        }
+        break;
       case meInsert: U().insert = !U().insert; break;
       case meDeleteLine:
         if (lines_.size() > 1) {

@@ -36,6 +36,7 @@ enum : uint8_t {
   meLeft = 2, meRight, meUp, meDown, meHome, meEnd, mePgUp, mePgDn, meBackspace, meDelete, meEnter,
   meInsert, meTextStart, meTextEnd, meDeleteLine, meTab, meControlPrefix, meBlockPrefix,
   meEscape = 20, meSave = 21, meSaveAs = 22,
+  meCopyClipboard = 28, mePasteClipboard = 29,  // Ctrl+C, Ctrl+V: the whole text out, the clipboard typed in
 };
 
 // The limits an editor reports when they are met: 1 the text does not fit

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/entry/entry_fixture.h"
+#include "ui/kit/clipboard.h"
 #include "platform/console_glyphs.h"
 
 namespace orb::ui {
@@ -132,10 +133,37 @@ TEST_F(TextEditorTest, ClipboardCopiesAndPastesBetweenFields) {
   Build(s, "XXXXXXXX", v);
   Keys().Key(0x2E03).Key(kKeyEnter).Key(0x2F16).Key(KeyF(10));  // Ctrl+C, Enter, Ctrl+V
   EXPECT_EQ(EditEntryScreen(s, 0, false), 37);
-  EXPECT_EQ(EntryClipboard(), "Novák"_kam);
+  EXPECT_EQ(ClipboardText(), "Novák\n"_kam);
   EXPECT_EQ(other, "Novák"_kam);  // pasted into the five-character field
   EXPECT_EQ(v, "Novák"_kam);
   DisposeEntryScreen(s);
+}
+
+// Ctrl+C copies the text without the blanks around it, and a line feed;
+// Ctrl+V types at most 255 characters, line breaks dropped, the field
+// refusing what it refuses as typed.
+TEST_F(TextEditorTest, CopyTrimsAndPasteTypesAsTheFieldTakesKeys) {
+  std::string v(" slovo ");
+  TEntryScreen s;
+  Build(s, "XXXXXXX", v);
+  Keys().Key(0x2E03).Key(KeyF(10));
+  EXPECT_EQ(EditEntryScreen(s, 0, false), 37);
+  EXPECT_EQ(ClipboardText(), "slovo\n");
+  DisposeEntryScreen(s);
+
+  std::string digits;
+  TEntryScreen n;
+  Build(n, "99999", digits);
+  PutClipboardText("1a2\r\n3b45");
+  Keys().Key(0x2F16).Key(KeyF(10));
+  EXPECT_EQ(EditEntryScreen(n, 0, false), 37);
+  EXPECT_EQ(digits, "12345");
+  DisposeEntryScreen(n);
+
+  std::string wide;
+  PutClipboardText(std::string(300, 'w'));
+  EXPECT_EQ(FieldPasteText().size(), 255u);
+  ClearClipboard();
 }
 
 TEST_F(TextEditorTest, F1CallsTheHelpHookAndEditingGoesOn) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/kamenicky.h"
+#include "ui/kit/clipboard.h"
 #include "ui/kit/kit_snapshot.h"
 #include "platform/keys.h"
 
@@ -120,6 +121,21 @@ TEST_F(KitTextEditorTest, BlocksAreCopiedMovedAndDeleted) {
   CtrlK('q');
   EXPECT_EQ(Run(e), meEscape);
   EXPECT_FALSE(e.modified);
+}
+
+// Ctrl+C puts the whole text on the clipboard; Ctrl+V types the clipboard's
+// text at the cursor, a line feed starting a new line.
+TEST_F(KitTextEditorTest, TheClipboardTakesAndTypesTheText) {
+  TTextEditor e(100);
+  e.SetText("ab\r\ncd");
+  screen.console.Keys({CtrlKeyWordOf('C'), kKeyEsc});
+  EXPECT_EQ(Run(e), meEscape);
+  EXPECT_EQ(ClipboardText(), "ab\r\ncd");
+  PutClipboardText("x\r\ny\nz");
+  screen.console.Keys({kKeyRight, CtrlKeyWordOf('V'), kKeyEsc});
+  EXPECT_EQ(Run(e), meEscape);
+  EXPECT_EQ(e.Text(), "ax\r\ny\r\nzb\r\ncd");
+  ClearClipboard();
 }
 
 TEST_F(KitTextEditorTest, CtrlPTypesTheLettersControlByteAndTheBlockIsDrawnInverse) {
