@@ -13,6 +13,7 @@
 #include "shell/startup/startup.h"
 #include "stock/core/item_number_texts.h"
 #include "stock/screens/stock_settings_dialog.h"
+#include "trade/core/record_helpers.h"
 
 namespace orb::stock {
 
@@ -71,6 +72,14 @@ void InitStock() {
   codelists::TreeHostHooks()[codelists::tkCategories] = StockItemTreeHost;
   partners::ReadStockItem.Set(ReadStockItemInfo);
   partners::StockItemFileOpen.Set(StockItemFileIsOpen);
+  partners::StockItemColumnHeading.Set([] { return StockItemHeader(); });
+  partners::StockItemColumnPicture.Set([] {
+    const std::string mask = shell::InstallationRecord().MaskaSklPol.str();
+    return mask.empty() ? std::string(size_t(StockItemNumberLength()), 'X') : mask;
+  });
+  // The trade documents keep stock records and store item numbers in the
+  // form the stock settings give.
+  trade::StockItemNumberSettings().StockKept = true;
   shell::RegisterModuleEntry("StockSettingsDialog", [](const shell::TCommandCall&) { StockSettingsDialog(); });
 }
 
