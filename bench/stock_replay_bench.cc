@@ -28,6 +28,7 @@
 #include "records/shell/folders.h"
 #include "records/shell/global_settings.h"
 #include "records/shell/install_record.h"
+#include "records/shell/paths.h"
 #include "records/stock/item_numbers.h"
 #include "records/stock/movement_records.h"
 #include "records/stock/stock_item.h"
