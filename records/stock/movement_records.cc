@@ -292,18 +292,24 @@ TMovementFileState& MovementLines() {
 
 namespace {
 
+void OpenFile(recfile::PRecordFile& file, void (*init)(recfile::PRecordFile&, std::string_view), uint8_t code,
+              bool archive) {
+  init(file, shell::GetFileName(code));
+  if (archive) file->DirectoryList = shell::GetArchiveFolder();
+  if (!recfile::OpenRecordFile(file)) Halt(501);
+}
 void OpenInto(TMovementFileState& s, void (*init)(recfile::PRecordFile&, std::string_view), uint8_t code,
               bool archive) {
-  init(s.File, shell::GetFileName(code));
-  if (archive) s.File->DirectoryList = shell::GetArchiveFolder();
-  if (!recfile::OpenRecordFile(s.File)) Halt(501);
+  OpenFile(s.File, init, code, archive);
 }
 
-void CloseOf(TMovementFileState& s) {
-  if (s.File == nullptr) return;
-  if (!recfile::IsRecordFileClosed(s.File) && !recfile::CloseRecordFile(s.File)) return;
-  recfile::DisposeRecordFile(s.File);
+// A close that fails leaves the control record allocated.
+void CloseFile(recfile::PRecordFile& file) {
+  if (file == nullptr) return;
+  if (!recfile::IsRecordFileClosed(file) && !recfile::CloseRecordFile(file)) return;
+  recfile::DisposeRecordFile(file);
 }
+void CloseOf(TMovementFileState& s) { CloseFile(s.File); }
 
 }  // namespace
 
@@ -318,6 +324,16 @@ bool MovementFilesOpen() {
   for (const TMovementFileState* s : {&MovementHeaders(), &MovementLines()})
     if (s->File == nullptr || recfile::IsRecordFileClosed(s->File)) return false;
   return true;
+}
+
+void OpenTransferDocumentFiles(recfile::PRecordFile& headers, recfile::PRecordFile& lines) {
+  OpenFile(headers, InitMovementHeaderFile, kTransferHeaderFileCode, false);
+  OpenFile(lines, InitMovementLineFile, kTransferLineFileCode, false);
+}
+
+void CloseTransferDocumentFiles(recfile::PRecordFile& headers, recfile::PRecordFile& lines) {
+  CloseFile(lines);
+  CloseFile(headers);
 }
 
 void ResetMovementFiles() {

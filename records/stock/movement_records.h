@@ -201,6 +201,11 @@ bool MovementFilesOpen();
 // transfer commands).
 void OpenTransferHeaders();
 void OpenTransferLines();
+// The transfer stack into the caller's control records: the headers, then
+// the lines; a failed open ends the program with 501. The close takes the
+// lines first.
+void OpenTransferDocumentFiles(recfile::PRecordFile& headers, recfile::PRecordFile& lines);
+void CloseTransferDocumentFiles(recfile::PRecordFile& headers, recfile::PRecordFile& lines);
 // Clears the file variables (tests, start of the program).
 void ResetMovementFiles();
 

@@ -6,6 +6,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "common/amounts.h"
+#include "common/num_picture.h"
 #include "common/number_text.h"
 #include "recfile/engine_status.h"
 #include "recfile/key_encoders.h"
@@ -191,6 +192,29 @@ bool StockItemMatchesKey(const TStockItem& item, std::string_view key) {
 
 std::string MovementOrderKey(const TStockItem& item, int32_t order) {
   return item.SKLAD.str() + item.SKLPOL.str() + recfile::LongKey(order);
+}
+
+namespace {
+
+// A quantity of the warning: "##.###.###,##", trimmed, padded on the left to
+// 10 with the message's hard blank, between two colour-1 bytes.
+std::string WarningQuantity(double q) {
+  std::string t = common::TrimText(common::FormatNumberPicture("##.###.###,##", q));
+  if (t.size() < 10) t.insert(0, 10 - t.size(), '\xFE');
+  return "\x01" + t + "\x01";
+}
+
+}  // namespace
+
+bool CheckIssueQuantity(const TStockItem& item, const TStockMovementLine& line, uint8_t movementType) {
+  if (movementType != 2) return true;
+  const double available = Zero(double(line.OLDMNOZS)) ? double(item.AKTUMNOZS) : double(line.OLDMNOZS);
+  if (available >= double(line.MNOZS)) return true;
+  WarningHook(BoxedLineHook(common::TrimText(item.NAZEVPOL.view())) + std::string("Aktuální množství ["_kam) +
+              WarningQuantity(double(item.AKTUMNOZS)) + "] " + std::string("~Množství vydávané ["_kam) +
+              WarningQuantity(double(line.MNOZS)) + "] ~\x02" +
+              std::string("Zůstatek množství nesmí být záporný !"_kam));
+  return false;
 }
 
 uint8_t ClassifyDayInRange(int32_t from, int32_t day, int32_t to) {

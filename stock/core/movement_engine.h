@@ -55,6 +55,11 @@ std::string AppendTwoDigitNumber(std::string_view text, uint8_t number);
 bool StockItemMatchesKey(const TStockItem& item, std::string_view key);
 // The key 2 text of the item's line with the update order.
 std::string MovementOrderKey(const TStockItem& item, int32_t order);
+// The editor's test of an issue before it is stored: the quantity at hand
+// (the line's OLDMNOZS for an applied line, else the item's AKTUMNOZS) must
+// cover the line's; otherwise a warning with both quantities and false.
+// Other movement types pass.
+bool CheckIssueQuantity(const TStockItem& item, const TStockMovementLine& line, uint8_t movementType);
 // 0 before the range, 1 inside, 2 after it.
 uint8_t ClassifyDayInRange(int32_t from, int32_t day, int32_t to);
 

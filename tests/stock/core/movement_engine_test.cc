@@ -141,6 +141,24 @@ TEST(MovementEngine, AnUnknownUpdateTypeIsReported) {
   ResetProgramHooks();
 }
 
+TEST(MovementEngine, TheEditorsIssueTest) {
+  std::vector<std::string> warnings;
+  WarningHook.Set([&](std::string_view t) { warnings.push_back(PlainMessageText(t)); });
+  TStockItem item{};
+  item.NAZEVPOL = "Hrebiky";
+  item.AKTUMNOZS = 3;
+  TStockMovementLine line = Line(2, 4, 0);
+  EXPECT_TRUE(CheckIssueQuantity(item, line, 1));
+  EXPECT_FALSE(CheckIssueQuantity(item, line, 2));
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("Zůstatek množství nesmí být záporný !"), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[0].find("Hrebiky"), std::string::npos) << warnings[0];
+  // An applied line counts the quantity it found.
+  line.OLDMNOZS = 5;
+  EXPECT_TRUE(CheckIssueQuantity(item, line, 2));
+  ResetProgramHooks();
+}
+
 TEST(MovementEngine, SmallServices) {
   double q = 1.23456;
   RoundStockQuantity(q, 3);

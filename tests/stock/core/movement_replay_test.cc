@@ -177,5 +177,28 @@ TEST_F(MovementReplayTest, DeletingTheLinesOfADocument) {
   EXPECT_FALSE(DeleteMovementDocumentLines(h, Items(), Lines(), quantity));
 }
 
+TEST_F(MovementReplayTest, DeletingALineInTheTransferStackChangesNoItem) {
+  AddCard(10, 100.00);
+  recfile::PRecordFile headers = nullptr, lines = nullptr;
+  OpenTransferDocumentFiles(headers, lines);
+  EXPECT_NE(lines->Name.find("SK$POR24"), std::string::npos) << lines->Name;
+  EXPECT_NE(headers->Name.find("SK$POH24"), std::string::npos) << headers->Name;
+  TStockMovementLine l = Line(1, 2, 4, 0);
+  l.PORADIAKT = 1;  // as the other computer applied it
+  ASSERT_TRUE(recfile::AddRecordWithKeys(lines, reinterpret_cast<uint8_t*>(&l)));
+  int32_t n = 0;
+  ASSERT_TRUE(recfile::FindKeyExact(lines, l.CISVETY.view(), n, 1));
+  const TStockItem before = Card();
+  double quantity = 0;
+  EXPECT_TRUE(DeleteMovementOfDocumentLine(l, n, Items(), lines, quantity, true));
+  EXPECT_FALSE(recfile::FindKeyExact(lines, l.CISVETY.view(), n, 1));
+  recfile::ResetEngineStatus();
+  const TStockItem after = Card();
+  EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
+  CloseTransferDocumentFiles(headers, lines);
+  EXPECT_EQ(lines, nullptr);
+  EXPECT_EQ(headers, nullptr);
+}
+
 }  // namespace
 }  // namespace orb::stock::test
