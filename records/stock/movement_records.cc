@@ -228,6 +228,12 @@ bool ConvertMovementLine(const uint8_t* oldImage, uint8_t* newImage, uint16_t& l
   return true;
 }
 
+std::string AppendTwoDigitNumber(std::string_view text, uint8_t number) {
+  std::string r(text.substr(0, std::min<size_t>(text.size(), 8)));
+  r += number < 10 ? " " + std::to_string(number) : std::to_string(number);
+  return r.substr(0, 8);
+}
+
 namespace {
 
 struct TOrigin {

@@ -172,6 +172,10 @@ std::string MovementLineKeyCaption(int keyNumber);
 bool ConvertMovementHeader(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
 bool ConvertMovementLine(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
 
+// The first 8 characters of text followed by the number in two characters
+// (" 1" .. "99"), cut to 8: the line key CISVETY of a document's line.
+std::string AppendTwoDigitNumber(std::string_view text, uint8_t number);
+
 // The document origins (TYP_EXTDOK): four-letter code, list letter, text of
 // the messages ("Doklad je z " + text); values above 9 give "ZASO", byte 250
 // and no text.

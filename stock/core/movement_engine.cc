@@ -178,12 +178,6 @@ bool FindStockItemOfLine(recfile::TRecordFile* items, TStockItem& item, const TS
   return recfile::ReadRecordByMainKeyRefOrReport(items, reinterpret_cast<uint8_t*>(&item), number);
 }
 
-std::string AppendTwoDigitNumber(std::string_view text, uint8_t number) {
-  std::string r(text.substr(0, std::min<size_t>(text.size(), 8)));
-  r += number < 10 ? " " + std::to_string(number) : std::to_string(number);
-  return r.substr(0, 8);
-}
-
 bool StockItemMatchesKey(const TStockItem& item, std::string_view key) {
   const size_t n = size_t(StockItemNumberLength()) + 5;
   const std::string own = item.SKLAD.str() + item.SKLPOL.str();

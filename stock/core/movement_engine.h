@@ -47,9 +47,6 @@ uint8_t MovementLineUpdateState(const TStockItem& item, const TStockMovementLine
 // missing item is reported by the record layer.
 bool FindStockItemOfLine(recfile::TRecordFile* items, TStockItem& item, const TStockMovementLine& line,
                          int32_t& number);
-// The first 8 characters of text followed by the number in two characters
-// (" 1" .. "99"), cut to 8: the line key CISVETY of a document's line.
-std::string AppendTwoDigitNumber(std::string_view text, uint8_t number);
 // Whether an entry of line key 2 belongs to the item: its first (item
 // length + 5) characters are SKLAD + SKLPOL of the item.
 bool StockItemMatchesKey(const TStockItem& item, std::string_view key);

@@ -639,7 +639,7 @@ void NewMovementLineFromDocumentLine(const TDocumentLine& line, int order, const
                                      TStockMovementLine& ml) {
   ml = TStockMovementLine{};
   ml.ZPRACOVANO = 1;
-  ml.CISVETY = m.DOKLAD.str() + common::IntToText2ZeroPad(order);
+  ml.CISVETY = stock::AppendTwoDigitNumber(m.DOKLAD.view(), uint8_t(order));
   ml.TYPPOHYBU = m.TYPPOHYBU;
   ml.DATPOHYB = m.DATPOHYB;
   ml.CISDRPOH = m.CISDRPOH;
