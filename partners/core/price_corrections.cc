@@ -5,7 +5,6 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "base/stand_ins.h"
 #include "codelists/core/account_set_expr.h"
 #include "codelists/core/code_list.h"
 #include "codelists/core/normalisers.h"
@@ -80,7 +79,7 @@ bool ConvertPriceCorrectionRecord(const uint8_t* oldImage, uint8_t* newImage, ui
 }
 
 std::string PriceCorrectionHeader(int key) {
-  const std::string stock = StockItemKeyText("POLOŽKA"_kam);
+  const std::string stock = StockItemColumnHeading();
   const std::string tail(" KOREKCE   Základ.cena  Odběrat.cena Sleva-Přirážka "_kam);
   const std::string fromName = std::string("POPIS             ") + " " + "CS" + " " + std::string("ODBĚRA"_kam) + " " +
                                std::string("NÁZEV ODBĚRATELE  "_kam) + " " + tail;
@@ -359,9 +358,5 @@ void ImportPriceCorrectionsDbf(recfile::TRecordFile* file) {
       },
       [](const uint8_t* record, std::string& text) { text = Rec(record).CisOdber.str(); }, nullptr);
 }
-
-// The stock-item column of the corrections is headed "POLOŽKA" padded to the stock-item length,
-// with a field of that length: the stock item's own picture is not built.
-const TStandInNote kStockItemColumnHeadingStandIn{TStandIn{"StockItemColumnHeading", "stock"}};
 
 }  // namespace orb::partners

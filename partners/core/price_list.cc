@@ -74,6 +74,11 @@ THook<bool(double&, double&)> AskVatRateChange{
       return false;
     },
     TStandIn{"AskVatRateChange", "stock"}};
+// Until the stock stores its own: "POLOŽKA" padded to the item length, and a
+// field of that length.
+THook<std::string()> StockItemColumnHeading{[] { return StockItemKeyText("POLOŽKA"_kam); },
+                                            TStandIn{"StockItemColumnHeading", "stock"}};
+THook<std::string()> StockItemColumnPicture{[] { return std::string(size_t(StockItemKeyLength()), 'X'); }};
 
 void ResetPriceListHooks() {
   CheckVatRateAllowed.Reset();
@@ -83,6 +88,8 @@ void ResetPriceListHooks() {
   StockItemFileOpen.Reset();
   NormalizeStockItemNumber.Reset();
   AskVatRateChange.Reset();
+  StockItemColumnHeading.Reset();
+  StockItemColumnPicture.Reset();
 }
 
 std::string StoredCode(std::string_view text, int width) {

@@ -53,6 +53,11 @@ extern THook<std::string(std::string_view item)> NormalizeStockItemNumber;
 // The rate-change dialog ("Původní sazba :", "Nová sazba    :"); false when
 // it was cancelled.
 extern THook<bool(double& oldRate, double& newRate)> AskVatRateChange;
+// The stock-item column of the price corrections: the heading of the list
+// column and the picture of the form's stock-item field (the item-number
+// heading and mask of the stock settings).
+extern THook<std::string()> StockItemColumnHeading;
+extern THook<std::string()> StockItemColumnPicture;
 void ResetPriceListHooks();
 
 // The configured length of stored stock-item numbers in keys (1..15).

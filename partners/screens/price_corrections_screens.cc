@@ -124,8 +124,9 @@ void BuildForm(recfile::TRecordFile* table, int left, int top, int right, int bo
   mark(1);
   ui::AddStringField(*s, "Sklad", 1, 12, "99999", 2, 12, 5, 0, codelists::ValidateWarehouseCode, f.store);
   mark(2);
-  ui::AddStringField(*s, "Položka"_kam, 1, 18, std::string(size_t(StockItemKeyLength()), 'X'), 2, 18,
-                     StockItemKeyLength(), 0, nullptr, f.stockItem);
+  const std::string stockPicture = StockItemColumnPicture();
+  ui::AddPictureStringField(*s, "Položka"_kam, 1, 18, stockPicture, 2, 18, int(stockPicture.size()), 0, nullptr,
+                            f.stockItem);
   mark(3);
   ui::AddStringField(*s, "Název položky"_kam, 1, 35, std::string(32, 'X'), 2, 35, 32, 0, nullptr, f.itemName);
   display(4);

@@ -7,12 +7,15 @@
 #include "recfile/record_ops.h"
 #include "records/shell/install_record.h"
 #include "records/stock/item_numbers.h"
+#include "records/stock/movement_records.h"
 #include "records/stock/stock_item.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
 #include "shell/startup/startup.h"
 #include "stock/core/item_number_texts.h"
+#include "stock/core/movement_services.h"
 #include "stock/screens/stock_settings_dialog.h"
+#include "trade/core/record_helpers.h"
 
 namespace orb::stock {
 
@@ -64,13 +67,27 @@ bool ReadStockItemInfo(std::string_view store, std::string_view item, partners::
 
 void InitStock() {
   ResetStockItemFile();
+  ResetMovementFiles();
   StockModuleInUse() = true;
   shell::ApplyStockItemNumberMaskHook.Set([](shell::TInstallationRecord& r) { ApplyStockItemNumberMask(r); });
   shell::RegisterPlainFileSet("ST", OpenStockItemFile, CloseStockItemFile, [] { return StockItems().File; });
+  shell::RegisterPlainFileSet("ML", OpenMovementLines, CloseMovementLines, [] { return MovementLines().File; });
+  shell::RegisterPlainFileSet("MH", OpenMovementHeaders, CloseMovementHeaders, [] { return MovementHeaders().File; });
+  // The trade documents move stock through the stock's services while the
+  // year's stock files are open.
+  StoreStockServices();
   codelists::TreeHostHooks()[codelists::tkStockKinds] = StockItemTreeHost;
   codelists::TreeHostHooks()[codelists::tkCategories] = StockItemTreeHost;
   partners::ReadStockItem.Set(ReadStockItemInfo);
   partners::StockItemFileOpen.Set(StockItemFileIsOpen);
+  partners::StockItemColumnHeading.Set([] { return StockItemHeader(); });
+  partners::StockItemColumnPicture.Set([] {
+    const std::string mask = shell::InstallationRecord().MaskaSklPol.str();
+    return mask.empty() ? std::string(size_t(StockItemNumberLength()), 'X') : mask;
+  });
+  // The trade documents keep stock records and store item numbers in the
+  // form the stock settings give.
+  trade::StockItemNumberSettings().StockKept = true;
   shell::RegisterModuleEntry("StockSettingsDialog", [](const shell::TCommandCall&) { StockSettingsDialog(); });
 }
 

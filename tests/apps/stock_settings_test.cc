@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/kamenicky.h"
+#include "partners/core/price_list.h"
 #include "platform/keys.h"
 #include "program_fixture.h"
 #include "recfile/record_ops.h"
@@ -16,6 +18,7 @@
 #include "shell/main/dispatcher.h"
 #include "shell/main/menu_tree.h"
 #include "stock/screens/stock_settings_dialog.h"
+#include "trade/core/record_helpers.h"
 #include "ui/entry/dialogs.h"
 
 namespace orb::testing {
@@ -92,6 +95,12 @@ TEST_F(StockSettingsProgramTest, OkSavesTheSettingsAndTheNextStartDerivesTheItem
         EXPECT_EQ(shell::InstallationRecord().MaskaSklPol.view(), "99-9999");
         EXPECT_EQ(shell::InstallationRecord().XLenSklPol, 6);
         EXPECT_EQ(shell::InstallationRecord().LenMaskSklPol, 7);
+        // The price corrections head their stock-item column and picture
+        // their field by the mask; the trade documents store item numbers
+        // in the stock's form.
+        EXPECT_EQ(partners::StockItemColumnHeading(), "POLOŽKA"_kam);
+        EXPECT_EQ(partners::StockItemColumnPicture(), "99-9999");
+        EXPECT_EQ(trade::NormalizeStockItemNumber("12"), "120000");
       },
       {});
   EXPECT_EQ(code, 0);

@@ -447,8 +447,8 @@ TEST_F(TStoreTest, AnInvoiceWritesItsGoodsOffTheStockInOneMovementDocument) {
   EXPECT_EQ(m.TYP_EXTDOK, 1);
   EXPECT_EQ(m.TYPPOHYBU, 2);
   ASSERT_EQ(stock.lines.size(), 2u);
-  EXPECT_EQ(stock.lines[0].CISVETY.str(), m.DOKLAD.str() + "01");
-  EXPECT_EQ(stock.lines[1].CISVETY.str(), m.DOKLAD.str() + "02");
+  EXPECT_EQ(stock.lines[0].CISVETY.str(), m.DOKLAD.str() + " 1");
+  EXPECT_EQ(stock.lines[1].CISVETY.str(), m.DOKLAD.str() + " 2");
   EXPECT_EQ(stock.lines[1].RAD_EXTDOK.str(), TradeDocumentLineKey("2040", 3));
   EXPECT_DOUBLE_EQ(double(stock.lines[0].MNOZS), 4);
   EXPECT_DOUBLE_EQ(double(stock.Find(s1, a)->AKTUMNOZS), 6);

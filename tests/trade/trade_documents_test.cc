@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "base/kamenicky.h"
+#include "records/stock/item_numbers.h"
 #include "trade_fixture.h"
 #include "codelists/core/text_lines.h"
 #include "recfile/engine_status.h"
@@ -19,6 +20,7 @@
 #include "trade/core/document_files.h"
 #include "trade/core/document_header.h"
 #include "trade/core/document_history.h"
+#include "records/stock/item_numbers.h"
 #include "trade/core/record_helpers.h"
 #include "common/dates.h"
 
@@ -231,6 +233,43 @@ TEST_F(TTradeTest, ConversionOfOlderHeaders) {
   old.Link[0] = 1;  // a deleted record is not converted
   length = 1220;
   EXPECT_FALSE(ConvertTradeDocumentHeader(HeaderBytes(old), HeaderBytes(out2), length));
+}
+
+// With stock records kept, the stored item number of a line follows the
+// stock settings of the installation record; without them it is
+// zero-filled to 15.
+TEST_F(TTradeTest, StoredStockItemNumbersFollowTheStockSettings) {
+  auto& ins = shell::InstallationRecord();
+  struct TCase {
+    const char* mask;
+    bool right;
+    char fill;
+    const char* text;
+    const char* stored;
+  } cases[] = {
+      {"999999999999999", true, '0', "A1", "A10000000000000"},
+      {"99-9999", true, '0', "12 3", "120300"},
+      {"99-9999", false, ' ', "123", "   123"},
+      {"99-9999", false, '0', "123", "000123"},
+      {"AAA-99999", true, ' ', "", "0       "},
+  };
+  for (const auto& c : cases) {
+    ins.MaskaSklPol = c.mask;
+    stock::ApplyStockItemNumberMask(ins);
+    ins.DoplnitZPrava = c.right;
+    ins.StockItemFillChar = c.fill;
+    StockItemNumberSettings().StockKept = true;
+    TDocumentLine line{};
+    line.SKLPOLOZ = c.text;
+    RecomputeTradeDocumentLine(line);
+    EXPECT_EQ(line.SKLPOLOZ.str(), c.stored) << c.mask << " '" << c.text << "'";
+    EXPECT_EQ(StockItemNumberLength(), int(std::string_view(c.stored).size()));
+    EXPECT_EQ(StockItemNumberPicture(), c.mask);
+    StockItemNumberSettings().StockKept = false;
+    RecomputeTradeDocumentLine(line);
+    EXPECT_EQ(line.SKLPOLOZ.size(), 15u);
+    EXPECT_EQ(StockItemNumberPicture(), std::string(15, '9'));
+  }
 }
 
 TEST_F(TTradeTest, HelperValues) {

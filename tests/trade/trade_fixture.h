@@ -26,6 +26,14 @@ class TTradeTest : public codelists::test::TCodeListTest {
     shell::InstallationRecord().InsMSaldo = 0;
     ResetTradeDocumentHookState();
     StockItemNumberSettings() = {};
+    // The stock settings of a new installation record: fifteen positions,
+    // completed on the right with "0".
+    auto& ins = shell::InstallationRecord();
+    ins.MaskaSklPol = std::string(15, '9');
+    ins.XLenSklPol = 15;
+    ins.LenMaskSklPol = 15;
+    ins.DoplnitZPrava = 1;
+    ins.StockItemFillChar = '0';
   }
   void TearDown() override {
     if (CurrentTradeFiles().Header != nullptr) CloseIssuedInvoiceFiles();

@@ -6,7 +6,6 @@
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
-#include "base/stand_ins.h"
 #include "codelists/core/normalisers.h"
 #include "invoices/core/document_currency.h"
 #include "invoices/core/document_reversal.h"
@@ -371,23 +370,8 @@ std::string ZeroFillStockItemNumber(std::string_view text) {
   return t;
 }
 
-std::string FormatStockItemNumberByMask(std::string_view text) {
-  const auto& st = S().stock;
-  const size_t L = size_t(std::clamp(st.Length, 1, 15));
-  std::string t(text.substr(0, std::min<size_t>({text.size(), 15, L})));
-  if (common::TrimText(t).empty()) {
-    std::string fill(L - 1, st.Fill);
-    return st.LeftAligned ? "0" + fill : fill + "0";
-  }
-  if (st.LeftAligned) {
-    if (st.Fill == '0')
-      for (char& c : t)
-        if (c == ' ') c = '0';
-    t.resize(L, st.Fill);
-    return t;
-  }
-  return st.Fill == ' ' ? common::RightAlignNumber(t, int(L)) : common::ZeroPadNumber(t, int(L));
-}
+// The stock's stored form under the installation's stock settings.
+std::string FormatStockItemNumberByMask(std::string_view text) { return stock::NormalizeStockItemNumber(text); }
 
 std::string ZeroFillItemCode15(std::string_view text) {
   std::string t(text.substr(0, std::min<size_t>(text.size(), 15)));
@@ -395,8 +379,10 @@ std::string ZeroFillItemCode15(std::string_view text) {
   return t;
 }
 
-int StockItemNumberLength() { return S().stock.StockKept ? S().stock.Length : 15; }
-std::string StockItemNumberPicture() { return S().stock.StockKept ? S().stock.Picture : std::string(15, '9'); }
+int StockItemNumberLength() { return S().stock.StockKept ? stock::StockItemNumberLength() : 15; }
+std::string StockItemNumberPicture() {
+  return S().stock.StockKept ? shell::InstallationRecord().MaskaSklPol.str() : std::string(15, '9');
+}
 std::string TruncateStockItemNumber(std::string_view text) {
   return std::string(text.substr(0, std::min<size_t>(text.size(), size_t(StockItemNumberLength()))));
 }
@@ -470,8 +456,5 @@ void TradeDocumentHelpersInit() {
   lineHooks.HeaderRate.Set([](std::string_view number10) { return CurrentDocumentRate(number10); });
   invoices::NewDocumentPaymentFormHook.Set([](int kind) { return GetDefaultPaymentForm(uint8_t(kind)); });
 }
-
-// Stock records count as not kept: every stored item number is zero-filled to 15 characters.
-const TStandInNote kStockItemNumberSettingsStandIn{TStandIn{"StockItemNumberSettings()", "stock"}};
 
 }  // namespace orb::trade

@@ -59,14 +59,12 @@ void FillLineCurrencyAmountsFromHome(const TTradeDocumentHeader& h, TDocumentLin
 void SwapHeaderCurrencyAmounts(TTradeDocumentHeader& h);
 void SwapLineCurrencyAmounts(TDocumentLine& line);
 
-// Stock-item numbers. The settings belong to the stock records; until they
-// are kept here the numbers are zero-filled to 15.
+// Stock-item numbers. The mask, item length, fill character and side are
+// the stock settings of the installation record (records/stock); the switch
+// that stock records are kept is set by the stock module when it starts.
+// Without stock records the numbers are zero-filled to 15.
 struct TStockItemNumberSettings {
   bool StockKept = false;
-  std::string Picture;  // at most 20
-  int Length = 15;
-  char Fill = '0';
-  bool LeftAligned = true;
 };
 TStockItemNumberSettings& StockItemNumberSettings();
 inline constexpr int StockItemNumberMaxLength() { return 15; }

@@ -63,25 +63,51 @@ void WriteLineStockItem(TTradeDocumentStoreRequest& r) {
   W().ItemCopy = W().Item;
 }
 
+// A new line whose unique keys collide with a stored one (a line lost by
+// an earlier run) is stored over it when the user says so; false when not.
+bool MayStoreMovementLine(TTradeDocumentStoreRequest& r, bool& overwrite) {
+  overwrite = false;
+  if (!S().LineKeysCollide(W().NewLine)) return true;
+  const std::string text = BoxedLineHook("Řádky pohybů zásob"_kam) +
+                           std::string("Mám přepsat ztracený řádek dokladu?"_kam) + "~" +
+                           std::string("Doklad zásob \x01"_kam) + Trimmed(W().NewLine.CISVETY.view()) +
+                           std::string("\x01, doklad \x01"_kam) + Trimmed(W().NewLine.RAD_EXTDOK.view()) + "\x01";
+  if (!QuestionHook(text)) {
+    r.Failed = true;
+    return false;
+  }
+  overwrite = true;
+  return true;
+}
+
 bool AddMovementLine(TTradeDocumentStoreRequest& r) {
   bool overwrite = false;
-  if (S().LineKeysCollide(W().NewLine)) {
-    const std::string text = BoxedLineHook("Řádky pohybů zásob"_kam) +
-                             std::string("Mám přepsat ztracený řádek dokladu?"_kam) + "~" +
-                             std::string("Doklad zásob \x01"_kam) + Trimmed(W().NewLine.CISVETY.view()) +
-                             std::string("\x01, doklad \x01"_kam) + Trimmed(W().NewLine.RAD_EXTDOK.view()) + "\x01";
-    if (!QuestionHook(text)) {
-      r.Failed = true;
-      return false;
-    }
-    overwrite = true;
-  }
+  if (!MayStoreMovementLine(r, overwrite)) return false;
   if (!S().AddLine(W().NewLine, overwrite)) {
     Fail(r, "Řádek dokladu zásob nelze uložit"_kam);
     return false;
   }
   r.Written = true;
   return true;
+}
+
+// A new movement: the stock's store service reads the item again under the
+// locks of the stock files, applies the line, writes the item and adds the
+// line, so that no other station's movement of the item comes in between.
+void StoreNewMovementLine(TTradeDocumentStoreRequest& r, const TStockMovementLine& fresh) {
+  bool overwrite = false;
+  if (!MayStoreMovementLine(r, overwrite)) return;
+  W().NewLine = fresh;
+  double& balance = r.StockShortfall;
+  balance = 0;
+  if (!S().StoreMovementLine(W().NewLine, overwrite, balance)) {
+    if (balance < 0) StockUpdateRefused(r);
+    else Fail(r, "Řádek dokladu zásob nelze uložit"_kam);
+    return;
+  }
+  r.Written = true;
+  // The item has been written with the movement.
+  W().ItemRead = false;
 }
 
 void StoreLineMovement(TTradeDocumentStoreRequest& r) {
@@ -126,15 +152,17 @@ void StoreLineMovement(TTradeDocumentStoreRequest& r) {
   r.StockErrorKind = 0;
   double& balance = r.StockShortfall;
   switch (r.LineStockOperation) {
-    case 1:
+    case 1: {
       r.StockErrorKind = 1;
+      const TStockMovementLine fresh = W().NewLine;
       if (!S().UpdateStockItem(W().Item, W().NewLine, balance)) {
         StockUpdateRefused(r);
         return;
       }
       if (r.TestOnly) return;
-      AddMovementLine(r);
+      StoreNewMovementLine(r, fresh);
       return;
+    }
     case 2: {
       const bool moved = W().OldLine.SKLAD.view() != W().NewLine.SKLAD.view() ||
                          W().OldLine.SKLPOL.view() != W().NewLine.SKLPOL.view();
@@ -259,7 +287,13 @@ std::string ItemLines(const std::string& store, const std::string& item) {
 }  // namespace
 
 TStockServices::TStockServices()
-    : FindHeader([](std::string_view, TStockMovementHeader&) { return NotDone("FindStockMovementHeader"); },
+    : AssignStockDocumentNumber(
+          [](TStockMovementHeader&) {
+            WriteProgramLogLine(std::string(
+                "AssignStockDocumentNumber - neprovedeno: číslo dokladu zásob z číselné řady nebylo přiděleno"_kam));
+          },
+          TStandIn{"StockServices().AssignStockDocumentNumber", "stock"}),
+      FindHeader([](std::string_view, TStockMovementHeader&) { return NotDone("FindStockMovementHeader"); },
                  TStandIn{"StockServices()", "stock"}),
       FindHeaderOfDocument(
           [](std::string_view, uint8_t, TStockMovementHeader&) { return NotDone("FindStockMovementHeader"); }),
@@ -276,7 +310,19 @@ TStockServices::TStockServices()
       AddLine([](const TStockMovementLine&, bool) { return NotDone("AddStockMovementLine"); }),
       UpdateLine(
           [](const TStockMovementLine&, const TStockMovementLine&) { return NotDone("UpdateStockMovementLine"); }),
-      UpdateStockItem([](TStockItem&, const TStockMovementLine&, double&) { return NotDone("UpdateStockItem"); }),
+      // Until the stock stores its own: the item read, the line applied, the
+      // item written and the line added through the services above.
+      StoreMovementLine([](TStockMovementLine& line, bool overwrite, double& balance) {
+        TStockServices& s = StockServices();
+        TStockItem item{};
+        item.SKLAD = line.SKLAD;
+        item.SKLPOL = line.SKLPOL;
+        s.NormalizeStockItem(item);
+        if (!s.ReadItem(item)) return false;
+        const TStockItem before = item;
+        return s.UpdateStockItem(item, line, balance) && s.WriteItem(before, item) && s.AddLine(line, overwrite);
+      }),
+      UpdateStockItem([](TStockItem&, TStockMovementLine&, double&) { return NotDone("UpdateStockItem"); }),
       MovementLineFromDocumentLine(
           [](double&, const TStockMovementLine&) { return NotDone("MovementLineFromDocumentLine"); }),
       ReverseMovementOfDocumentLine(
@@ -284,7 +330,7 @@ TStockServices::TStockServices()
       DeleteMovementOfDocumentLine(
           [](double&, const TStockMovementLine&) { return NotDone("DeleteMovementOfDocumentLine"); }),
       UpdateMovementOfDocumentLine(
-          [](double&, int32_t, const TStockItem&) { return NotDone("UpdateMovementOfDocumentLine"); }),
+          [](double&, int32_t, TStockItem&) { return NotDone("UpdateMovementOfDocumentLine"); }),
       StockItemFreeQuantity([](const TStockItem& item) {
         const double free = double(item.AKTUMNOZS) - double(item.REZERVACE);
         return free > 0 ? free : 0.0;
@@ -583,7 +629,7 @@ void FillMovementHeaderFromDocument(TTradeDocumentHeader& h, TStockMovementHeade
   m.FAKTURA = h.CISLOFA;
   m.PARTNER = h.CISLODBE;
   m.DODAVKA = common::TrimText(W().DeliveryText).empty() ? std::string("Automat. pohyb ") : W().DeliveryText;
-  m.Station = s.InsStanice;
+  m.STANICE = s.InsStanice;
   m.TYP_EXTDOK = StockSourceType();
   m.ZPRACOVANO = 1;
   S().StampMovementHeader(m);
@@ -593,7 +639,7 @@ void NewMovementLineFromDocumentLine(const TDocumentLine& line, int order, const
                                      TStockMovementLine& ml) {
   ml = TStockMovementLine{};
   ml.ZPRACOVANO = 1;
-  ml.CISVETY = m.DOKLAD.str() + common::IntToText2ZeroPad(order);
+  ml.CISVETY = stock::AppendTwoDigitNumber(m.DOKLAD.view(), uint8_t(order));
   ml.TYPPOHYBU = m.TYPPOHYBU;
   ml.DATPOHYB = m.DATPOHYB;
   ml.CISDRPOH = m.CISDRPOH;

@@ -10,11 +10,13 @@
 
 #include "base/hooks.h"
 #include "records/stock/stock_item.h"
-#include "records/trade/stock_records.h"
+#include "records/stock/movement_records.h"
 
 namespace orb::trade {
 
 using stock::TStockItem;
+using stock::TStockMovementHeader;
+using stock::TStockMovementLine;
 
 // A movement kind of the register: found, its movement type (1 receipt,
 // 2 issue), its mirror kind (not blank for a transfer) and whether the
@@ -37,7 +39,7 @@ struct TStockServices {
   // (key 1) or by document number and source type (key 8), add, update,
   // delete, record the number as used, stamp operator and date.
   THook<void(TStockMovementHeader&)> NewMovementHeader{[](TStockMovementHeader&) {}};
-  THook<void(TStockMovementHeader&)> AssignStockDocumentNumber{[](TStockMovementHeader&) {}};
+  THook<void(TStockMovementHeader&)> AssignStockDocumentNumber;
   THook<void(TStockMovementHeader&)> ChangeNumberSeries{[](TStockMovementHeader&) {}};
   THook<bool(std::string_view doklad, TStockMovementHeader&)> FindHeader;
   THook<bool(std::string_view document10, uint8_t sourceType, TStockMovementHeader&)> FindHeaderOfDocument;
@@ -60,14 +62,22 @@ struct TStockServices {
   THook<bool(const TStockMovementLine&)> LineKeysCollide{[](const TStockMovementLine&) { return false; }};
   THook<bool(const TStockMovementLine&, bool overwrite)> AddLine;
   THook<bool(const TStockMovementLine& oldLine, const TStockMovementLine& newLine)> UpdateLine;
+  // Stores a new line with its movement: under the write sections of the
+  // three stock files the item is read again, the line applied to it, the
+  // item written and the line added (over the stored one when overwrite);
+  // when the line cannot be added the item is written back as it was. The
+  // line receives the engine's fields.
+  THook<bool(TStockMovementLine&, bool overwrite, double& balance)> StoreMovementLine;
   // The engine.
-  THook<bool(TStockItem&, const TStockMovementLine&, double& balance)> UpdateStockItem;
+  THook<bool(TStockItem&, TStockMovementLine&, double& balance)> UpdateStockItem;
   THook<void(TStockItem&, const TStockMovementLine&)> CopyLineValuesToStockItem{
       [](TStockItem&, const TStockMovementLine&) {}};
   THook<bool(double& balance, const TStockMovementLine&)> MovementLineFromDocumentLine;
   THook<bool(double& balance, const TStockMovementLine& stored)> ReverseMovementOfDocumentLine;
   THook<bool(double& balance, const TStockMovementLine& stored)> DeleteMovementOfDocumentLine;
-  THook<bool(double& balance, int32_t fromPosition, const TStockItem&)> UpdateMovementOfDocumentLine;
+  // Replays the item's lines from the update order on onto the item image;
+  // the caller writes the item.
+  THook<bool(double& balance, int32_t fromPosition, TStockItem&)> UpdateMovementOfDocumentLine;
   THook<double(const TStockItem&)> StockItemFreeQuantity;
   // The stock document number dialog of the stock write-off (title
   // "Odpis ze stavu zásob"): may change the number and gives the delivery

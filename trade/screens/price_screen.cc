@@ -227,7 +227,7 @@ void BuildScreen(TPriceScreen& p) {
   ui::AddYesNoField(s, " Zákaz slevy : "_kam, 22, 27, "X", 22, 45, 0, p.noDiscount);             // 26
   for (int f : {psAdjustedPrice, psUnitVat, psPriceWithVat, psCredit, psMargin}) ui::SetFieldProtection(s, f, true);
   if (h.VYVOZ != 0) ui::SetFieldProtection(s, psVatRate, true);
-  if (StockItemNumberSettings().StockKept && !StockItemNumberSettings().Picture.empty())
+  if (StockItemNumberSettings().StockKept && !StockItemNumberPicture().empty())
     ui::SetFieldProtection(s, psStockItem, true);
   if (Ir().PovinyJaTri == 0) ui::SetFieldProtection(s, psQuality, true);
   if (Ir().PovinyOdCes == 0) ui::SetFieldProtection(s, psRoute, true);

@@ -1,0 +1,33 @@
+// The stock files of the current year (stock items, movement headers and
+// movement lines) as the rest of the program uses them: the one store of a
+// new movement line, and the services of the trade documents
+// (trade/core/stock_services.h) over the open files.
+#pragma once
+
+#include "recfile/record_file.h"
+#include "records/stock/movement_records.h"
+
+namespace orb::stock {
+
+// Stores a new movement line with its movement: inside the write sections
+// of the three stock files the line's item is read again, the line checked
+// (dry run) and applied to it, the item written and the line added (over
+// the stored line with the same unique keys when overwrite); when the line
+// cannot be added the item is written back as it was read. The line
+// receives the engine's fields; quantity the engine's quantity. False when
+// the files are not open, the item is missing, the engine refuses the line
+// or a write fails (the record layer has reported it).
+bool StoreMovementLine(TStockMovementLine& line, bool overwrite, double& quantity);
+bool StoreMovementLine(recfile::TRecordFile* headers, recfile::TRecordFile* lines, recfile::TRecordFile* items,
+                       TStockMovementLine& line, bool overwrite, double& quantity);
+
+// The stock item, movement header and movement line files are open.
+bool StockFilesOpen();
+// Closes and opens again those of the three that are open (the current
+// period has moved on).
+void ReopenStockFiles();
+
+// Stores the stock's routines into StockServices() (trade documents).
+void StoreStockServices();
+
+}  // namespace orb::stock

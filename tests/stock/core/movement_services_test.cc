@@ -1,0 +1,84 @@
+// The stock services of the trade documents over the stock files of a
+// unit: a movement document of an invoice stored, found again by the
+// invoice's keys, its line changed and taken back.
+#include "stock/core/movement_services.h"
+
+#include "stock_files_fixture.h"
+#include "trade/core/stock_services.h"
+
+namespace orb::stock::test {
+namespace {
+
+class MovementServicesTest : public TStockFilesTest {
+ protected:
+  void SetUp() override {
+    TStockFilesTest::SetUp();
+    StoreStockServices();
+  }
+  void TearDown() override {
+    trade::ResetStockServices();
+    TStockFilesTest::TearDown();
+  }
+};
+
+TEST_F(MovementServicesTest, AnInvoicesMovementDocumentThroughTheServices) {
+  trade::TStockServices& s = trade::StockServices();
+  AddCard(10, 100.00);
+  EXPECT_TRUE(s.FilesOpen());
+  TStockMovementHeader h{};
+  h.DOKLAD = "41";
+  h.FAKTURA = "2040";
+  h.TYP_EXTDOK = 1;
+  h.TYPPOHYBU = 2;
+  h.POCETPOLOZ = 1;
+  s.NormalizeMovementHeader(h);
+  ASSERT_TRUE(s.AddHeader(h));
+  TStockMovementHeader found{};
+  ASSERT_TRUE(s.FindHeaderOfDocument(h.FAKTURA.view(), 1, found));
+  EXPECT_EQ(found.DOKLAD.str(), "    41");
+  EXPECT_FALSE(s.FindHeaderOfDocument(h.FAKTURA.view(), 2, found));
+  EXPECT_TRUE(s.FindHeader("    41", found));
+
+  TStockMovementLine l = Line(41, 2, 4, 0);
+  l.TYP_EXTDOK = 1;
+  l.RAD_EXTDOK = "      2040 1";
+  s.NormalizeMovementLine(l);
+  double balance = 0;
+  ASSERT_TRUE(s.MovementLineFromDocumentLine(balance, l));
+  EXPECT_FALSE(s.LineKeysCollide(l));
+  ASSERT_TRUE(s.StoreMovementLine(l, false, balance));
+  EXPECT_EQ(int32_t{l.PORADIAKT}, 1);
+  EXPECT_NEAR(double(l.HODNOTA), 40.00, 1e-6);
+  EXPECT_TRUE(s.LineKeysCollide(l));
+  TStockMovementLine stored{};
+  ASSERT_TRUE(s.FindLineOfDocumentLine(1, "      2040 1", stored));
+  EXPECT_EQ(stored.CISVETY.str(), l.CISVETY.str());
+  TStockItem item{};
+  item.SKLAD = "1";
+  item.SKLPOL = "A1";
+  s.NormalizeStockItem(item);
+  ASSERT_TRUE(s.ReadItem(item));
+  EXPECT_NEAR(double(item.AKTUMNOZS), 6, 1e-9);
+
+  // An issue above the stock is refused by the dry run with the balance.
+  TStockMovementLine tooMuch = stored;
+  tooMuch.MNOZS = 12.0;
+  EXPECT_FALSE(s.MovementLineFromDocumentLine(balance, tooMuch));
+  EXPECT_NEAR(balance, -2, 1e-9);
+  // The line taken back: the card as it was.
+  ASSERT_TRUE(s.ReverseMovementOfDocumentLine(balance, stored));
+  ASSERT_TRUE(s.DeleteMovementOfDocumentLine(balance, stored));
+  ASSERT_TRUE(s.ReadItem(item));
+  EXPECT_NEAR(double(item.AKTUMNOZS), 10, 1e-9);
+  EXPECT_EQ(int32_t{item.POCETDOKL}, 0);
+  EXPECT_FALSE(s.FindLineOfDocumentLine(1, "      2040 1", stored));
+  ASSERT_TRUE(s.DeleteHeader(h));
+  EXPECT_FALSE(s.FindHeader("    41", found));
+
+  CloseFiles();
+  EXPECT_FALSE(s.FilesOpen());
+  OpenFiles();
+}
+
+}  // namespace
+}  // namespace orb::stock::test

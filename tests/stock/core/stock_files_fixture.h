@@ -1,0 +1,146 @@
+// A unit of one period with the three stock files open (stock items,
+// movement headers and lines) and a card added to them.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/halt.h"
+#include "base/kamenicky.h"
+#include "base/program_hooks.h"
+#include "recfile/engine_status.h"
+#include "recfile/open_close.h"
+#include "recfile/record_ops.h"
+#include "common/number_text.h"
+#include "records/shell/command_line.h"
+#include "records/shell/file_names.h"
+#include "records/shell/folders.h"
+#include "records/shell/global_settings.h"
+#include "records/shell/install_record.h"
+#include "records/shell/paths.h"
+#include "records/stock/item_numbers.h"
+#include "records/stock/movement_records.h"
+#include "records/stock/stock_item.h"
+#include "stock/core/movement_engine.h"
+#include "stock/core/movement_services.h"
+
+namespace orb::stock::test {
+
+class TStockFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetHaltThrows(true);
+    ResetProgramHooks();
+    shell::ResetStartOptions();
+    shell::ResetNaming();
+    shell::ResetInstallationState();
+    shell::ResetGlobalSettings();
+    recfile::ResetEngineState();
+    ASSERT_GE(recfile::EngineInit(NetworkKind(), 64), 8);
+    recfile::ResetRecordLayer();
+    recfile::RecordLayer.NetworkKind = NetworkKind();
+    recfile::ResetOpenCloseHooks();
+    char tmpl[] = "/tmp/orb_stock_moves_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+    shell::SetProgramDirectoryOverride(dir);
+    shell::Naming().UcetniObdobi = "03-24";
+    WarningHook.Set([this](std::string_view t) { warnings.push_back(PlainMessageText(t)); });
+    ReportHook.Set([this](std::string_view t) { warnings.push_back(PlainMessageText(t)); });
+    ProgramLogHook.Set([this](std::string_view t) { log.push_back(KamenickyToUtf8(t)); });
+    shell::TInstallationRecord& r = shell::InstallationRecord();
+    r.MaskaSklPol = std::string(15, '9');
+    r.DoplnitZPrava = 1;
+    r.StockItemFillChar = '0';
+    r.PocetMistMnozstvi = 3;
+    ApplyStockItemNumberMask(r);
+    ResetStockItemFile();
+    ResetMovementFiles();
+    OpenFiles();
+  }
+  void TearDown() override {
+    CloseFiles();
+    shell::SetProgramDirectoryOverride("");
+    shell::ResetInstallationState();
+    shell::ResetStartOptions();
+    ResetProgramHooks();
+    if (recfile::EngineStarted()) recfile::EngineDone();
+    recfile::ResetEngineState();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  virtual uint8_t NetworkKind() const { return 0; }
+
+  static void OpenFiles() {
+    OpenStockItemFile();
+    OpenMovementHeaders();
+    OpenMovementLines();
+  }
+  static void CloseFiles() {
+    CloseMovementLines();
+    CloseMovementHeaders();
+    CloseStockItemFile();
+  }
+  static recfile::TRecordFile* Items() { return StockItems().File; }
+  static recfile::TRecordFile* Lines() { return MovementLines().File; }
+
+  // A card of store 1, item A1.
+  void AddCard(double quantity = 0, double value = 0) {
+    TStockItem r{};
+    r.SKLAD = "1";
+    r.SKLPOL = "A1";
+    r.NAZEVPOL = "Hrebiky";
+    r.AKTUMNOZS = quantity;
+    r.AKTUHODNOT = value;
+    if (quantity != 0) r.AKTUCENA = value / quantity;
+    NormalizeStockItemRecord(r);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(Items(), reinterpret_cast<uint8_t*>(&r)));
+  }
+  static TStockItem Card() {
+    TStockItem r{};
+    r.SKLAD = "1";
+    r.SKLPOL = "A1";
+    NormalizeStockItemRecord(r);
+    int32_t n = 0;
+    EXPECT_TRUE(recfile::ReadRecordByMainKeyRef(Items(), reinterpret_cast<uint8_t*>(&r), n));
+    return r;
+  }
+  // A line of document `document`, line 1, of the card.
+  static TStockMovementLine Line(int document, uint8_t type, double quantity, double value) {
+    TStockMovementLine l{};
+    l.CISVETY = AppendTwoDigitNumber(common::RightAlignNumber(std::to_string(document), 6), 1);
+    l.DOKLAD = std::to_string(document);
+    l.TYPPOHYBU = type;
+    l.CISDRPOH = type == 1 ? "10" : "50";
+    l.SKLAD = "1";
+    l.SKLPOL = "A1";
+    l.MNOZS = quantity;
+    l.HODNOTA = value;
+    l.DATPOHYB = 157000 + document;
+    NormalizeMovementLine(l);
+    return l;
+  }
+  // The stored lines of the card in update order (key 2), with their record
+  // numbers.
+  static std::vector<std::pair<int32_t, TStockMovementLine>> History() {
+    std::vector<std::pair<int32_t, TStockMovementLine>> lines;
+    std::string key;
+    int32_t n = 0;
+    recfile::ClearKeyPosition(Lines(), 2);
+    while (recfile::NextKeyEntry(Lines(), key, n, 2)) {
+      TStockMovementLine l{};
+      EXPECT_TRUE(recfile::ReadRecordAt(Lines(), reinterpret_cast<uint8_t*>(&l), n));
+      lines.emplace_back(n, l);
+    }
+    recfile::ResetEngineStatus();
+    return lines;
+  }
+
+  std::string dir;
+  std::vector<std::string> warnings, log;
+};
+
+}  // namespace orb::stock::test
