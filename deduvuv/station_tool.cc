@@ -11,6 +11,8 @@
 
 #include "platform/file.h"
 
+// The tool writes to a console of its own, in UTF-8, as the terminal takes it.
+
 namespace orb::deduvuv {
 namespace {
 
@@ -73,7 +75,7 @@ std::vector<std::string> FolderFiles() {
 }
 
 void PassOver(const TStationToolConsole& c, std::string_view why) {
-  c.write("    přeskočen: ");
+  c.write("    přeskočen: ");  // utf-8: the console
   Line(c, why);
 }
 
@@ -88,11 +90,11 @@ bool StationFileMatches(std::string_view mask, std::string_view name) {
 
 void ShowStationToolBanner(const TStationToolConsole& c) {
   std::string rule;
-  for (int i = 0; i < 79; ++i) rule += "─";
+  for (int i = 0; i < 79; ++i) rule += "─";  // utf-8: the console
   Colour(c, kBrightWhite);
   Line(c, rule);
   Colour(c, kLightCyan);
-  Line(c, "  <DEDUVUV>  ... program pro zápis císla stanice do souboru zásob ORBANEX ");
+  Line(c, "  <DEDUVUV>  ... program pro zápis císla stanice do souboru zásob ORBANEX ");  // utf-8: the console
   Colour(c, kBrightWhite);
   Line(c, rule);
   Line(c);
@@ -104,9 +106,9 @@ void ShowStationToolUsage(const TStationToolConsole& c) {
   c.write("Pouziti :");
   Colour(c, kNormal);
   Line(c);
-  Line(c, "  Program prohledá aktuální adresár podle masky :");
+  Line(c, "  Program prohledá aktuální adresár podle masky :");  // utf-8: the console
   for (const char* mask : kStationFileMasks) Line(c, std::string("   <") + mask + ">");
-  Line(c, "  Do kazdé vety souboru zapíse cislo stanice podle jmena souboru.");
+  Line(c, "  Do kazdé vety souboru zapíse cislo stanice podle jmena souboru.");  // utf-8: the console
   Line(c);
   Colour(c, kRed);
   Line(c, "! Program nesmite spoustet na centrale, kam importujete data ostatnich skladu !");
@@ -133,12 +135,12 @@ int32_t ReadStationFileRecordLength(const std::string& fileName) {
 void StampStationNumber(const std::string& fileName, uint8_t station, const TStationToolConsole& c) {
   Line(c, "  >" + fileName + "<");
   const int32_t length = ReadStationFileRecordLength(fileName);
-  if (length < 0) return PassOver(c, "soubor nelze číst nebo je kratší než informační věta");
+  if (length < 0) return PassOver(c, "soubor nelze číst nebo je kratší než informační věta");  // utf-8: the console
   if (length == 0 || uint32_t(length) > kMaxStationRecordLength)
-    return PassOver(c, "délka věty " + std::to_string(length) + " je mimo rozsah 1 až 2000");
+    return PassOver(c, "délka věty " + std::to_string(length) + " je mimo rozsah 1 až 2000");  // utf-8: the console
   platform::TFileHandle h;
   if (platform::OpenFile(fileName, false, false, h) != platform::deNone)
-    return PassOver(c, "soubor nelze otevřít pro čtení a zápis");
+    return PassOver(c, "soubor nelze otevřít pro čtení a zápis");  // utf-8: the console
   uint64_t size = 0;
   platform::GetFileSize(h, size);
   const uint64_t records = size / uint64_t(length);
@@ -157,28 +159,28 @@ void StampStationNumber(const std::string& fileName, uint8_t station, const TSta
     if (platform::WriteAt(h, pos, block.data(), bytes, done) != platform::deNone || done != bytes) failed = true;
   }
   platform::CloseFile(h);
-  if (failed) return PassOver(c, "chyba čtení nebo zápisu, soubor nebyl zpracován celý");
-  if (size % uint64_t(length) != 0) PassOver(c, "neúplná poslední věta ponechána beze změny");
+  if (failed) return PassOver(c, "chyba čtení nebo zápisu, soubor nebyl zpracován celý");  // utf-8: the console
+  if (size % uint64_t(length) != 0) PassOver(c, "neúplná poslední věta ponechána beze změny");  // utf-8: the console
 }
 
 bool ProcessStationFiles(std::string_view mask, const TStationToolConsole& c) {
   Line(c);
-  Line(c, "Hledám soubory : " + std::string(mask));
+  Line(c, "Hledám soubory : " + std::string(mask));  // utf-8: the console
   std::vector<std::string> found;
   for (const std::string& name : FolderFiles())
     if (StationFileMatches(mask, name)) found.push_back(name);
   if (found.empty()) {
-    Line(c, "Zádne soubory ...");
+    Line(c, "Zádne soubory ...");  // utf-8: the console
     return false;
   }
   Colour(c, kBright);
-  c.write("Zpracované soubory :");
+  c.write("Zpracované soubory :");  // utf-8: the console
   Colour(c, kNormal);
   Line(c);
   for (const std::string& name : found) {
     if (name.size() < 3 || name[1] < '0' || name[1] > '9' || name[2] < '0' || name[2] > '9') {
       Line(c, "  >" + name + "<");
-      PassOver(c, "jméno souboru nenese číslo stanice");
+      PassOver(c, "jméno souboru nenese číslo stanice");  // utf-8: the console
       continue;
     }
     StampStationNumber(name, uint8_t((name[1] - '0') * 10 + (name[2] - '0')), c);
