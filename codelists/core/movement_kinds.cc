@@ -1,10 +1,12 @@
-#include "codelists/screens/movement_kinds.h"
+#include "codelists/core/movement_kinds.h"
 
 #include <cstring>
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
-#include "codelists/screens/code_list_browse.h"
+#include "codelists/core/code_list.h"
+#include "common/report_hooks.h"
+#include "common/table_passes.h"
 #include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
 #include "recfile/engine_status.h"
@@ -228,6 +230,19 @@ void ImportMovementKindDbf(recfile::TRecordFile* file) {
 
 void ExportMovementKindDbf(recfile::TRecordFile* file) {
   exchange::ExportToDbf(file, 1, "SK_DRPOH.DBF", "DP", "99", DefineMovementKindDbfFields, WriteMovementKindToDbf);
+}
+
+void PrintMovementKindListHeader() {
+  PrintListHeader("DRUHY POHYBU", 70, MovementKindListHeaderText(ListOrder(MovementKindList().File)));
+}
+
+bool PrintMovementKindListLine(recfile::TRecordFile* file, const uint8_t* record) {
+  common::WriteReportLine(FormatMovementKindListLine(Rec(record), ListOrder(file)));
+  return true;
+}
+
+bool MovementKindMatchesFilter(const uint8_t* record) {
+  return RecordImageHasBrowseText(record, kMovementKindRecordLength);
 }
 
 }  // namespace orb::codelists

@@ -10,7 +10,6 @@
 #include "base/pstring.h"
 #include "recfile/record_file.h"
 #include "records/codelists/material_groups.h"
-#include "ui/entry/entry_screen.h"
 
 namespace orb::exchange {
 class TDbfFile;
@@ -40,18 +39,9 @@ std::string GetMaterialGroupName(std::string_view number);
 std::string FormatMaterialGroupListLine(const TMaterialGroupRecord& r, int order);
 std::string MaterialGroupListHeaderText(int order);
 
-// A new group: the next free number, update mode 0, and the empty
-// account looked up (the form's account name emptied).
-void ClearMaterialGroupRecord();
 void PrintMaterialGroupListHeader();
 bool PrintMaterialGroupListLine(recfile::TRecordFile* file, const uint8_t* record);
 bool MaterialGroupMatchesFilter(const uint8_t* record);
-bool BrowseMaterialGroups(recfile::TRecordFile* file, bool selectMode);
-uint8_t EditMaterialGroupRecord(recfile::TRecordFile* file, bool separateWindow, bool existing);
-bool ValidateMaterialGroupCode(ui::TEntryField& field, uint8_t& code, std::string& message);
-// Menu command 157 (the shared code lists, the groups, the chart of
-// accounts and the synthetic accounts are open around it).
-void RunMaterialGroupListCommand();
 
 // SK_MATSK.DBF: CISMASKU N2, NAZMASKU C30, SUAU C6.
 std::string MaterialGroupDbfFieldName(int n);

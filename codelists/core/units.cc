@@ -1,8 +1,10 @@
-#include "codelists/screens/units.h"
+#include "codelists/core/units.h"
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
-#include "codelists/screens/code_list_browse.h"
+#include "codelists/core/code_list.h"
+#include "common/report_hooks.h"
+#include "common/table_passes.h"
 #include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
 #include "recfile/engine_status.h"
@@ -134,5 +136,26 @@ void ImportUnitDbf(recfile::TRecordFile* file) {
 void ExportUnitDbf(recfile::TRecordFile* file) {
   exchange::ExportToDbf(file, 1, "SK_MEJED.DBF", "MJ", "99", DefineUnitDbfFields, WriteUnitToDbf);
 }
+
+void ClearUnitRecord() {
+  TUnitListState& s = UnitList();
+  s.Record = TUnitRecord{};
+  std::string next = "1";
+  if (IsUnitListOpen()) common::NextFreeNumberText(next, s.File);
+  s.Record.CisMerJed = common::RightAlignNumber(Cut(next, 2), 2);
+  s.Record.ICisMerJed = "ZZZ";
+  if (s.File != nullptr) s.File->UpdateMode = 0;
+}
+
+void PrintUnitListHeader() {
+  PrintListHeader("MĚRNÉ JEDNOTKY"_kam, 70, UnitListHeaderText(ListOrder(UnitList().File)));
+}
+
+bool PrintUnitListLine(recfile::TRecordFile* file, const uint8_t* record) {
+  common::WriteReportLine(FormatUnitListLine(Rec(record), ListOrder(file)));
+  return true;
+}
+
+bool UnitMatchesFilter(const uint8_t* record) { return RecordImageHasBrowseText(record, kUnitRecordLength); }
 
 }  // namespace orb::codelists

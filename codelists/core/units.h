@@ -10,7 +10,6 @@
 #include "base/pstring.h"
 #include "recfile/record_file.h"
 #include "records/codelists/units.h"
-#include "ui/entry/entry_screen.h"
 
 namespace orb::exchange {
 class TDbfFile;
@@ -45,13 +44,6 @@ void ClearUnitRecord();
 void PrintUnitListHeader();
 bool PrintUnitListLine(recfile::TRecordFile* file, const uint8_t* record);
 bool UnitMatchesFilter(const uint8_t* record);
-// The browse (false when a record was chosen in select mode), the edit
-// (EditRecordForm's result) and the check of a unit field.
-bool BrowseUnitList(recfile::TRecordFile* file, bool selectMode);
-uint8_t EditUnitRecord(recfile::TRecordFile* file, bool separateWindow, bool existing);
-bool ValidateUnitCode(ui::TEntryField& field, uint8_t& code, std::string& message);
-// Menu command 158 (the list is open around it).
-void RunUnitListCommand();
 
 // SK_MEJED.DBF: CISMERJED N2, NAZMERJED C10, ICISMERJED C3.
 std::string UnitDbfFieldName(int n);

@@ -12,7 +12,6 @@
 #include "base/pstring.h"
 #include "recfile/record_file.h"
 #include "records/codelists/movement_kinds.h"
-#include "ui/entry/entry_screen.h"
 
 namespace orb::exchange {
 class TDbfFile;
@@ -52,25 +51,9 @@ std::string MovementTypeText(uint8_t type);
 std::string FormatMovementKindListLine(const TMovementKindRecord& r, int order);
 std::string MovementKindListHeaderText(int order);
 
-// A new kind: zero-filled, the next free number, update mode 0.
-void ClearMovementKindRecord();
-// The pick list " Typ pohybu " of the four types (the type unchanged after
-// Esc or when the last entry command was 64 or 66).
-uint8_t PickMovementType(uint8_t type);
-// The warning when the kind is not of the required type or is a transfer
-// kind; nothing for a kind that is missing.
-void CheckMovementKindType(std::string_view number, uint8_t requiredType, std::string_view title);
-// The access table of the kind in the list's buffer, edited until F2 or
-// Esc (the flags keep their values in both cases).
-void EditFieldAccessTable();
 void PrintMovementKindListHeader();
 bool PrintMovementKindListLine(recfile::TRecordFile* file, const uint8_t* record);
 bool MovementKindMatchesFilter(const uint8_t* record);
-bool BrowseMovementKinds(recfile::TRecordFile* file, bool selectMode);
-uint8_t EditMovementKindRecord(recfile::TRecordFile* file, bool separateWindow, bool existing);
-bool ValidateMovementKindCode(ui::TEntryField& field, uint8_t& code, std::string& message);
-// Menu command 159 (the shared code lists and the kinds are open).
-void RunMovementKindListCommand();
 
 // SK_DRPOH.DBF. The field names by number 0..35 (the order the stock
 // exchange reads them in; the file itself is written in its own order).

@@ -1,8 +1,10 @@
-#include "codelists/screens/material_groups.h"
+#include "codelists/core/material_groups.h"
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
-#include "codelists/screens/code_list_browse.h"
+#include "codelists/core/code_list.h"
+#include "common/report_hooks.h"
+#include "common/table_passes.h"
 #include "codelists/core/normalisers.h"
 #include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
@@ -142,6 +144,19 @@ void ImportMaterialGroupDbf(recfile::TRecordFile* file) {
 
 void ExportMaterialGroupDbf(recfile::TRecordFile* file) {
   exchange::ExportToDbf(file, 1, "SK_MATSK.DBF", "MS", "99", DefineMaterialGroupDbfFields, WriteMaterialGroupToDbf);
+}
+
+void PrintMaterialGroupListHeader() {
+  PrintListHeader("MATERIÁLOVÉ SKUPINY"_kam, 70, MaterialGroupListHeaderText(ListOrder(MaterialGroupList().File)));
+}
+
+bool PrintMaterialGroupListLine(recfile::TRecordFile* file, const uint8_t* record) {
+  common::WriteReportLine(FormatMaterialGroupListLine(Rec(record), ListOrder(file)));
+  return true;
+}
+
+bool MaterialGroupMatchesFilter(const uint8_t* record) {
+  return RecordImageHasBrowseText(record, kMaterialGroupRecordLength);
 }
 
 }  // namespace orb::codelists

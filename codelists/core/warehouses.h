@@ -11,7 +11,6 @@
 #include "base/pstring.h"
 #include "recfile/record_file.h"
 #include "records/codelists/warehouses.h"
-#include "ui/entry/entry_screen.h"
 
 namespace orb::exchange {
 class TDbfFile;
@@ -59,15 +58,6 @@ void PrintWarehouseListHeader();
 bool PrintWarehouseListLine(recfile::TRecordFile* file, const uint8_t* record);
 // The search text in the number, name, cost centre or storekeeper.
 bool WarehouseMatchesFilter(const uint8_t* record);
-bool BrowseWarehouses(recfile::TRecordFile* file, bool selectMode);
-uint8_t EditWarehouseRecord(recfile::TRecordFile* file, bool separateWindow, bool existing);
-// The check of a warehouse field of any entry screen: the store looked up
-// (the warehouses and the cost centres opened for the check when closed),
-// then, for a changed value, the user's permitted warehouses (field error
-// 11 when refused).
-bool ValidateWarehouseCode(ui::TEntryField& field, uint8_t& code, std::string& message);
-// Menu command 156 (the shared code lists and the warehouses are open).
-void RunWarehouseListCommand();
 
 // SK_SKLAD.DBF: CISSKLAD N5, NAZSKLAD C25, CISSTRED N5, SKLADNIK C25,
 // IMPORT_SKL L1, CENTRA_SKL L1.

@@ -1,11 +1,14 @@
-#include "codelists/screens/warehouses.h"
+#include "codelists/core/warehouses.h"
 
 #include <cstring>
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
+#include "base/program_hooks.h"
 #include "codelists/core/account_set_expr.h"
-#include "codelists/screens/code_list_browse.h"
+#include "codelists/core/code_list.h"
+#include "common/report_hooks.h"
+#include "common/table_passes.h"
 #include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
 #include "recfile/engine_status.h"
@@ -15,7 +18,6 @@
 #include "records/shell/login_values.h"
 #include "common/codepage.h"
 #include "common/number_text.h"
-#include "ui/entry/message_boxes.h"
 
 namespace orb::codelists {
 
@@ -122,7 +124,7 @@ bool CheckPermittedWarehouse(std::string_view number, std::string& message) {
   if (common::IsBlankOrZero(trimmed)) return true;
   const std::string& permitted = shell::LoginValues().AllowedWarehouses;
   if (AccountInSetExpression(trimmed, permitted)) return true;
-  message = ui::FormatBoxedLine(std::string("Přístup ke skladu ["_kam) + trimmed + std::string("] je zakázán."_kam)) +
+  message = BoxedLineHook(std::string("Přístup ke skladu ["_kam) + trimmed + std::string("] je zakázán."_kam)) +
             std::string("Přístup povolen pro sklady : ["_kam) + "\x01" + common::TrimText(permitted) + "]" + "\x02" +
             std::string("Použijte, prosím, jiné číslo skladu."_kam);
   return false;
@@ -203,6 +205,30 @@ void ImportWarehouseDbf(recfile::TRecordFile* file) {
 
 void ExportWarehouseDbf(recfile::TRecordFile* file) {
   exchange::ExportToDbf(file, 1, "SK_SKLAD.DBF", "skladu", "99999", DefineWarehouseDbfFields, WriteWarehouseToDbf);
+}
+
+void ClearWarehouseRecord() {
+  TWarehouseListState& s = WarehouseList();
+  s.Record = TWarehouseRecord{};
+  std::string next = "1";
+  if (IsWarehouseListOpen()) common::NextFreeNumberText(next, s.File);
+  s.Record.CisSklad = common::RightAlignNumber(Cut(next, 5), 5);
+  s.Record.CisStred = "    0";
+  if (s.File != nullptr) s.File->UpdateMode = 0;
+}
+
+void PrintWarehouseListHeader() {
+  PrintListHeader("SKLADY", 70, WarehouseListHeaderText(ListOrder(WarehouseList().File)));
+}
+
+bool PrintWarehouseListLine(recfile::TRecordFile* file, const uint8_t* record) {
+  common::WriteReportLine(FormatWarehouseListLine(Rec(record), ListOrder(file)));
+  return true;
+}
+
+bool WarehouseMatchesFilter(const uint8_t* record) {
+  const TWarehouseRecord& r = Rec(record);
+  return TextsHaveBrowseText({r.CisSklad.view(), r.NazSklad.view(), r.CisStred.view(), r.Skladnik.view()});
 }
 
 }  // namespace orb::codelists
