@@ -4,7 +4,7 @@
 // warehouses.
 #include "base/kamenicky.h"
 #include "codelists/screens/code_list_browse.h"
-#include "codelists/screens/cost_centres.h"
+#include "codelists/screens/cost_centres_screen.h"
 #include "codelists/core/dimension_texts.h"
 #include "codelists/screens/stock_list_screens.h"
 #include "codelists/screens/warehouses_screens.h"

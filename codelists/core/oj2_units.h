@@ -9,10 +9,9 @@
 #include <string_view>
 
 #include "base/pstring.h"
-#include "codelists/screens/cost_centres_lists.h"
+#include "codelists/core/cost_centres_lists.h"
 #include "recfile/record_file.h"
 #include "records/codelists/oj2_units.h"
-#include "ui/entry/entry_screen.h"
 
 namespace orb::exchange {
 class TDbfFile;
@@ -39,18 +38,11 @@ void ToggleOj2Order(recfile::TRecordFile* file);
 void PrintOj2ListHeader();
 bool PrintOj2ListLine(recfile::TRecordFile* file, const uint8_t* record);
 
-bool BrowseOj2List(recfile::TRecordFile* file, bool selectMode);
-uint8_t EditOj2Record(recfile::TRecordFile* file, bool separateWindow, bool existing);
-bool ValidateOj2Code(ui::TEntryField& field, uint8_t& code, std::string& message);
-
 // OJ2.DBF: CISOJ2 N6, NAZOJ2 C30, CISSTRED N5, CISVYKON N4.
 void DefineOj2DbfFields(exchange::TDbfFile& dbf);
 void ReadOj2FromDbf(exchange::TDbfFile& dbf, uint8_t* record);
 void WriteOj2ToDbf(exchange::TDbfFile& dbf, const uint8_t* record);
 void ImportOj2Dbf(recfile::TRecordFile* file);
 void ExportOj2Dbf(recfile::TRecordFile* file);
-
-// Menu command 438.
-void RunOj2ListCommand();
 
 }  // namespace orb::codelists

@@ -11,10 +11,9 @@
 #include <string_view>
 
 #include "base/pstring.h"
-#include "codelists/screens/cost_centres_lists.h"
+#include "codelists/core/cost_centres_lists.h"
 #include "recfile/record_file.h"
 #include "records/codelists/cost_centres.h"
-#include "ui/entry/entry_screen.h"
 
 namespace orb::exchange {
 class TDbfFile;
@@ -48,18 +47,6 @@ bool FindCostCentreName(std::string_view code, std::string& name);
 void LookUpLinkedNames(std::string_view centre, std::string_view performance, std::string& centreName,
                        std::string& performanceName, size_t centreWidth);
 
-// The cost-centre and performance fields with their names (rows 2 and 3,
-// the codes at column 15, the names at column 23) that the OJ2 and orders
-// forms share; the hint of fields 2 .. 5 (the performance field limits its
-// pick list to the centre typed); after the performance field the limit is
-// removed again.
-struct TLinkedDimensionFields {
-  std::string centre, centreName, performance, performanceName;
-};
-void AddLinkedDimensionFields(ui::TEntryScreen& s, TLinkedDimensionFields& f, int centreNameWidth);
-std::string LinkedDimensionFieldHint(int field, std::string_view centre);
-void LeaveLinkedDimensionField(int field);
-
 void ClearCostCentreRecord();
 void SetCostCentreLookupKey(std::string_view value, uint8_t* record);
 
@@ -71,8 +58,6 @@ bool CostCentreAllowsPerformance(std::string_view performance);
 // the same centre is kept. False with no centre loaded, no free slot, or a
 // failed write (reported by the record layer).
 bool AddAllowedPerformance(std::string_view performance);
-void SetCostCentreBrowseFilter(std::string_view code);
-void ClearCostCentreBrowseFilter();
 // The row filter of the limited performance browse (record number).
 bool FilterAllowedPerformances(int32_t number);
 
@@ -83,18 +68,11 @@ void ToggleCostCentreOrder(recfile::TRecordFile* file);
 void PrintCostCentreListHeader();
 bool PrintCostCentreListLine(recfile::TRecordFile* file, const uint8_t* record);
 
-bool BrowseCostCentres(recfile::TRecordFile* file, bool selectMode);
-uint8_t EditCostCentreRecord(recfile::TRecordFile* file, bool separateWindow, bool existing);
-bool ValidateCostCentreCode(ui::TEntryField& field, uint8_t& code, std::string& message);
-
 // STREDISK.DBF: CISSTRED N5, NAZSTRED C35, VYKON001 .. VYKON126 N4.
 void DefineCostCentreDbfFields(exchange::TDbfFile& dbf);
 void ReadCostCentreFromDbf(exchange::TDbfFile& dbf, uint8_t* record);
 void WriteCostCentreToDbf(exchange::TDbfFile& dbf, const uint8_t* record);
 void ImportCostCentreDbf(recfile::TRecordFile* file);
 void ExportCostCentreDbf(recfile::TRecordFile* file);
-
-// Menu command 433 (the shared code lists are open around it).
-void RunCostCentreListCommand();
 
 }  // namespace orb::codelists

@@ -1,9 +1,13 @@
-#include "codelists/screens/plots.h"
+#include "codelists/core/plots.h"
 
 #include "base/kamenicky.h"
-#include "codelists/screens/cost_centres.h"
+#include "codelists/core/cost_centres.h"
 #include "codelists/core/dimension_texts.h"
-#include "codelists/screens/performances.h"
+#include "codelists/screens/code_list_browse.h"
+#include "codelists/screens/cost_centres_lists_screen.h"
+#include "codelists/screens/cost_centres_screen.h"
+#include "codelists/screens/performances_screen.h"
+#include "codelists/core/performances.h"
 #include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
 #include "records/shell/install_record.h"
@@ -21,136 +25,14 @@ namespace orb::codelists {
 namespace {
 
 const TPlotRecord& Rec(const uint8_t* p) { return *reinterpret_cast<const TPlotRecord*>(p); }
-int CurrentOrder(const recfile::TRecordFile* file) { return file != nullptr && file->CurrentKey == 1 ? 1 : 2; }
-bool CostCentresOn() { return shell::InstallationRecord().PovinyStred != 0; }
-bool PerformancesOn() { return shell::InstallationRecord().PovinyVykon != 0; }
 
 std::string PlotFrameText(int32_t count) { return "[" + std::to_string(count) + "]"; }
 
-void OnPlotMarked(bool marked) {
-  TPlotListState& s = PlotList();
-  s.MarkCount += marked ? 1 : -1;
-  if (s.File != nullptr && s.File->BrowseWindow != nullptr)
-    ui::DrawBrowseFrameInfo(s.File, PlotFrameText(s.MarkCount), s.MarkCount > 0);
-}
-void OnPlotSelectionReset() { PlotList().MarkCount = 0; }
-
 }  // namespace
-
-TPlotListState& PlotList() {
-  static TPlotListState s;
-  return s;
-}
-
-void SetupPlotFile(recfile::PRecordFile& file) {
-  TCodeListSetup c;
-  c.title = CapitalizeFirst(GetDimensionPlural(7));
-  c.fileName = shell::GetFileName(kPlotFileCode);
-  c.initialOrder = 2;
-  c.keyCount = 2;
-  c.recordLength = kPlotRecordLength;
-  c.keyBuilder = BuildPlotKey;
-  c.describeKeys = DescribePlotKeys;
-  c.markCounter = OnPlotMarked;
-  c.markCounterReset = OnPlotSelectionReset;
-  c.printHeader = PrintPlotListHeader;
-  c.printLine = PrintPlotListLine;
-  c.convert = ConvertPlotRecord;
-  c.dbfImport = ImportPlotDbf;
-  c.dbfExport = ExportPlotDbf;
-  c.accessCommand = kPlotAccessCommand;
-  SetupCodeListFile(file, c);
-}
-
-void OpenPlotList() {
-  PlotList().Names = {};
-  OpenDimensionList(PlotList(), SetupPlotFile);
-}
-void ClosePlotList() {
-  CloseDimensionList(PlotList());
-  PlotList().Names = {};
-}
-bool IsPlotListOpen() { return IsListFileOpen(PlotList().File); }
-
-std::string GetPlotName(std::string_view code) {
-  TPlotListState& s = PlotList();
-  if (!IsPlotListOpen()) return std::string(20, ' ');
-  s.Record = TPlotRecord{};
-  s.Record.CisPozem = common::RightAlignNumberOrZero(Cut(code, 5), 5);
-  if (!ReadListRecordByCode(s.File, s.RecordBytes())) return std::string(20, ' ');
-  return Pad(s.Record.NazPozem.view(), 20);
-}
-
-void ClearPlotRecord() {
-  TPlotListState& s = PlotList();
-  s.Record = TPlotRecord{};
-  s.Names = {};
-  s.Record.CisPozem = "0";
-  s.Record.CisStred = "0";
-  for (auto& slot : s.Record.Vykon) slot = "0";
-  if (s.File != nullptr) s.File->UpdateMode = 0;
-}
-
-void SetPlotLookupKey(std::string_view value, uint8_t* record) {
-  ClearPlotRecord();
-  auto& r = *reinterpret_cast<TPlotRecord*>(record);
-  if (record != PlotList().RecordBytes()) r = PlotList().Record;
-  r.CisPozem = common::RightAlignNumberOrZero(value, 5);
-}
-
-bool& PlotPerformanceLimit() {
-  static bool limited = false;
-  return limited;
-}
 
 void ClearPlotBrowseFilter() {
   PlotPerformanceLimit() = false;
   ClearCostCentreBrowseFilter();
-}
-
-std::string FormatPlotRow(const TPlotRecord& r, int order) {
-  if (order == 1) return " " + r.CisPozem.str() + "  " + Pad(r.NazPozem.view(), 20);
-  return " " + Pad(r.NazPozem.view(), 20) + "  " + r.CisPozem.str();
-}
-
-std::string PlotHeading(int order) {
-  if (order == 1) return std::string(" ČÍSLO  NÁZEV"_kam) + std::string(16, ' ');
-  return std::string(" NÁZEV"_kam) + std::string(17, ' ') + std::string("ČÍSLO "_kam);
-}
-
-void TogglePlotOrder(recfile::TRecordFile* file) {
-  if (file == nullptr) return;
-  file->CurrentKey = file->CurrentKey == 1 ? 2 : 1;
-  BuildPlotKey(file->CurrentKeyText, PlotList().RecordBytes(), file->CurrentKey);
-}
-
-void PrintPlotListHeader() {
-  const recfile::TRecordFile* file = PlotList().File;
-  common::PrintPageHeaderWide(file != nullptr ? file->Description : std::string(), "", "");
-  common::WriteReportLine(Centre(GetDimensionCaption(7), 26) + std::string(6, ' ') +
-                          Centre(GetDimensionCaption(3), 27) + std::string(19, ' ') +
-                          Centre(GetDimensionCaption(4), 25));
-}
-
-bool PrintPlotListLine(recfile::TRecordFile* file, const uint8_t* record) {
-  const TPlotRecord r = Rec(record);  // the lookups below reuse the list buffers
-  std::string line = CurrentOrder(file) == 1 ? r.CisPozem.str() + " " + Pad(r.NazPozem.view(), 20)
-                                             : Pad(r.NazPozem.view(), 20) + " " + r.CisPozem.str();
-  std::string name;
-  if (CostCentresOn() && FindCostCentreName(r.CisStred.view(), name))
-    line += std::string(5, ' ') + r.CisStred.str() + " - " + Pad(name, 35);
-  if (PerformancesOn()) {
-    // The slots up to the first free one.
-    for (int i = 0; i < kPlotPerformanceSlots && !common::IsBlankOrZero(r.Vykon[i].view()); ++i) {
-      if (i > 0) {
-        common::WriteReportLine(line);
-        line = std::string(74, ' ');
-      }
-      line += std::string(5, ' ') + r.Vykon[i].str() + " - " + GetPerformanceName(r.Vykon[i].view());
-    }
-  }
-  common::WriteReportLine(line);
-  return true;
 }
 
 // ---- The form -------------------------------------------------------------------
@@ -282,7 +164,7 @@ void BuildPlotSearchField(ui::TEntryScreen& screen, recfile::TRecordFile* table,
   PlotList().Record = TPlotRecord{};
   PlotList().Saved = TPlotRecord{};
   gSearch = TPlotForm{};
-  if (CurrentOrder(table) == 2)
+  if (DimensionListOrder(table) == 2)
     ui::AddStringField(screen, "Název : "_kam, 2, 3, std::string(20, 'X'), 2, 11, 20, 0, nullptr, gSearch.name);
   else ui::AddStringField(screen, "Číslo : "_kam, 2, 3, "99999", 2, 11, 5, 0, nullptr, gSearch.code);
 }
@@ -293,8 +175,8 @@ void BuildPlotSearchKey(std::string& key, int which, recfile::TRecordFile* table
   s.Record.CisPozem = Cut(gSearch.code, 5);
   NormalizePlotRecord(s.Record);  // the record buffer only
   key.clear();
-  BuildPlotKey(key, which == 0 ? s.RecordBytes() : s.SavedBytes(), CurrentOrder(table));
-  if (CurrentOrder(table) == 2) key = common::KamUpCaseText(common::TrimText(gSearch.name));
+  BuildPlotKey(key, which == 0 ? s.RecordBytes() : s.SavedBytes(), DimensionListOrder(table));
+  if (DimensionListOrder(table) == 2) key = common::KamUpCaseText(common::TrimText(gSearch.name));
 }
 
 }  // namespace
@@ -340,40 +222,6 @@ bool ValidatePlotCode(ui::TEntryField& field, uint8_t& code, std::string& messag
     return EditPlotRecord(list, dialog, existing);
   };
   return LookupDimensionCode(l, field, code, message);
-}
-
-void DefinePlotDbfFields(exchange::TDbfFile& dbf) {
-  dbf.DbfAddField("CISPOZEM", 'N', 5, 0);
-  dbf.DbfAddField("NAZPOZEM", 'C', 20, 0);
-  dbf.DbfAddField("CISSTRED", 'N', 5, 0);
-  for (int i = 1; i <= kPlotPerformanceSlots; ++i) dbf.DbfAddField(PerformanceSlotFieldName(i), 'N', 4, 0);
-}
-
-void ReadPlotFromDbf(exchange::TDbfFile& dbf, uint8_t* record) {
-  auto& r = *reinterpret_cast<TPlotRecord*>(record);
-  r.CisPozem = Cut(dbf.DbfGetFieldText("CISPOZEM"), 5);
-  r.NazPozem = Cut(dbf.DbfGetFieldText("NAZPOZEM"), 20);
-  r.CisStred = Cut(dbf.DbfGetFieldText("CISSTRED"), 5);
-  for (int i = 1; i <= kPlotPerformanceSlots; ++i)
-    r.Vykon[i - 1] = Cut(dbf.DbfGetFieldText(PerformanceSlotFieldName(i)), 4);
-  NormalizePlotRecord(r);
-}
-
-void WritePlotToDbf(exchange::TDbfFile& dbf, const uint8_t* record) {
-  const TPlotRecord& r = Rec(record);
-  dbf.DbfSetFieldText("CISPOZEM", r.CisPozem.view());
-  dbf.DbfSetFieldText("NAZPOZEM", r.NazPozem.view());
-  dbf.DbfSetFieldText("CISSTRED", r.CisStred.view());
-  for (int i = 1; i <= kPlotPerformanceSlots; ++i)
-    dbf.DbfSetFieldText(PerformanceSlotFieldName(i), r.Vykon[i - 1].view());
-}
-
-void ImportPlotDbf(recfile::TRecordFile* file) {
-  exchange::ImportFromDbf(file, 1, "POZEMEK.DBF", GetDimensionPlural(7), "99999", ReadPlotFromDbf);
-}
-
-void ExportPlotDbf(recfile::TRecordFile* file) {
-  exchange::ExportToDbf(file, 1, "POZEMEK.DBF", GetDimensionPlural(7), "99999", DefinePlotDbfFields, WritePlotToDbf);
 }
 
 void RunPlotListCommand() { BrowsePlotList(PlotList().File, false); }

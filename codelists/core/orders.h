@@ -11,10 +11,9 @@
 #include <string_view>
 
 #include "base/pstring.h"
-#include "codelists/screens/cost_centres_lists.h"
+#include "codelists/core/cost_centres_lists.h"
 #include "recfile/record_file.h"
 #include "records/codelists/orders.h"
-#include "ui/entry/entry_screen.h"
 
 namespace orb::exchange {
 class TDbfFile;
@@ -24,6 +23,8 @@ namespace orb::codelists {
 
 using TOrderListState = TDimensionListState<TOrderRecord>;
 TOrderListState& OrderList();
+// The current order of the list: index 1, 2 or 3 (1 when none is set).
+int OrderListOrder(const recfile::TRecordFile* file);
 
 void SetupOrderFile(recfile::PRecordFile& file);
 
@@ -38,15 +39,8 @@ void SetOrderLookupKey(std::string_view value, uint8_t* record);
 
 std::string FormatOrderRow(const TOrderRecord& r, int order);
 std::string OrderHeading(int order);
-// The " Klíč třídění " menu of the browse: the chosen index becomes the
-// current one (Esc keeps it).
-void SelectOrderSortOrder(recfile::TRecordFile* file);
 void PrintOrderListHeader();
 bool PrintOrderListLine(recfile::TRecordFile* file, const uint8_t* record);
-
-bool BrowseOrderList(recfile::TRecordFile* file, bool selectMode);
-uint8_t EditOrderRecord(recfile::TRecordFile* file, bool separateWindow, bool existing);
-bool ValidateOrderCode(ui::TEntryField& field, uint8_t& code, std::string& message);
 
 // ZAKAZKA.DBF: CISZAKAZ N4, NAZZAKAZ C20, POPZAKAZ C80, CISSTRED N5, CISVYKON N4.
 void DefineOrderDbfFields(exchange::TDbfFile& dbf);
@@ -54,8 +48,5 @@ void ReadOrderFromDbf(exchange::TDbfFile& dbf, uint8_t* record);
 void WriteOrderToDbf(exchange::TDbfFile& dbf, const uint8_t* record);
 void ImportOrderDbf(recfile::TRecordFile* file);
 void ExportOrderDbf(recfile::TRecordFile* file);
-
-// Menu command 437.
-void RunOrderListCommand();
 
 }  // namespace orb::codelists

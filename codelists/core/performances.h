@@ -11,10 +11,9 @@
 
 #include "base/pstring.h"
 #include "base/real48.h"
-#include "codelists/screens/cost_centres_lists.h"
+#include "codelists/core/cost_centres_lists.h"
 #include "recfile/record_file.h"
 #include "records/codelists/performances.h"
-#include "ui/entry/entry_screen.h"
 
 namespace orb::exchange {
 class TDbfFile;
@@ -43,14 +42,6 @@ void TogglePerformanceOrder(recfile::TRecordFile* file);
 void PrintPerformanceListHeader();
 bool PrintPerformanceListLine(recfile::TRecordFile* file, const uint8_t* record);
 
-bool BrowsePerformanceList(recfile::TRecordFile* file, bool selectMode);
-uint8_t EditPerformanceRecord(recfile::TRecordFile* file, bool separateWindow, bool existing);
-// The check of a performance field of any entry screen: looked up in the
-// list; while the pick list is limited to a cost centre, a performance the
-// centre does not allow is offered for its allowed list ("Zařadit ...?") to
-// a user with full access to the cost centres, and refused otherwise.
-bool ValidateLinkedPerformanceCode(ui::TEntryField& field, uint8_t& code, std::string& message);
-
 // VYKON.DBF: CISVYKON N4, NAZVYKON C20, KOEF C10 with 5 decimals.
 std::string FormatCoefficient(double value);
 void DefinePerformanceDbfFields(exchange::TDbfFile& dbf);
@@ -58,8 +49,5 @@ void ReadPerformanceFromDbf(exchange::TDbfFile& dbf, uint8_t* record);
 void WritePerformanceToDbf(exchange::TDbfFile& dbf, const uint8_t* record);
 void ImportPerformanceDbf(recfile::TRecordFile* file);
 void ExportPerformanceDbf(recfile::TRecordFile* file);
-
-// Menu command 434.
-void RunPerformanceListCommand();
 
 }  // namespace orb::codelists

@@ -11,10 +11,9 @@
 #include <string_view>
 
 #include "base/pstring.h"
-#include "codelists/screens/cost_centres_lists.h"
+#include "codelists/core/cost_centres_lists.h"
 #include "recfile/record_file.h"
 #include "records/codelists/plots.h"
-#include "ui/entry/entry_screen.h"
 
 namespace orb::exchange {
 class TDbfFile;
@@ -38,9 +37,6 @@ bool IsPlotListOpen();
 std::string GetPlotName(std::string_view code);
 void ClearPlotRecord();
 void SetPlotLookupKey(std::string_view value, uint8_t* record);
-// Gives the browse its standard row filter back and the browse-start reset;
-// clears the plot limit of the performances list.
-void ClearPlotBrowseFilter();
 // Whether the performances list is limited to those of the current plot.
 bool& PlotPerformanceLimit();
 
@@ -50,18 +46,11 @@ void TogglePlotOrder(recfile::TRecordFile* file);
 void PrintPlotListHeader();
 bool PrintPlotListLine(recfile::TRecordFile* file, const uint8_t* record);
 
-bool BrowsePlotList(recfile::TRecordFile* file, bool selectMode);
-uint8_t EditPlotRecord(recfile::TRecordFile* file, bool separateWindow, bool existing);
-bool ValidatePlotCode(ui::TEntryField& field, uint8_t& code, std::string& message);
-
 // POZEMEK.DBF: CISPOZEM N5, NAZPOZEM C20, CISSTRED N5, VYKON001 .. VYKON020 N4.
 void DefinePlotDbfFields(exchange::TDbfFile& dbf);
 void ReadPlotFromDbf(exchange::TDbfFile& dbf, uint8_t* record);
 void WritePlotToDbf(exchange::TDbfFile& dbf, const uint8_t* record);
 void ImportPlotDbf(recfile::TRecordFile* file);
 void ExportPlotDbf(recfile::TRecordFile* file);
-
-// Menu command 436.
-void RunPlotListCommand();
 
 }  // namespace orb::codelists

@@ -14,7 +14,6 @@
 #include "base/pstring.h"
 #include "recfile/record_file.h"
 #include "records/codelists/machines.h"
-#include "ui/entry/entry_screen.h"
 
 namespace orb::exchange {
 class TDbfFile;
@@ -64,13 +63,6 @@ std::string LinkedNamesColumns(std::string_view centre, std::string_view perform
 void PrintMachineListHeader();
 bool PrintMachineListLine(recfile::TRecordFile* file, const uint8_t* record);
 
-// The browse (false when a record was chosen in select mode) and the edit
-// (EditRecordForm's result).
-bool BrowseMachineList(recfile::TRecordFile* file, bool selectMode);
-uint8_t EditMachineRecord(recfile::TRecordFile* file, bool separateWindow, bool existing);
-// The check of a machine-number field of any entry screen.
-bool ValidateMachineCode(ui::TEntryField& field, uint8_t& code, std::string& message);
-
 // STROJ.DBF: CISSTROJ N4, NAZSTROJ C20, CISSTRED N5, CISVYKON N4.
 std::string MachineDbfFieldName(int n);
 void DefineMachineDbfFields(exchange::TDbfFile& dbf);
@@ -78,8 +70,5 @@ void ReadMachineFromDbf(exchange::TDbfFile& dbf, uint8_t* record);
 void WriteMachineToDbf(exchange::TDbfFile& dbf, const uint8_t* record);
 void ImportMachineDbf(recfile::TRecordFile* file);
 void ExportMachineDbf(recfile::TRecordFile* file);
-
-// Menu command 435 (the shared code lists are open around it).
-void RunMachineListCommand();
 
 }  // namespace orb::codelists

@@ -1,4 +1,4 @@
-#include "codelists/screens/cost_centres_lists.h"
+#include "codelists/core/cost_centres_lists.h"
 
 #include <cstdio>
 
@@ -13,18 +13,18 @@
 #include "records/shell/folders.h"
 #include "records/shell/services.h"
 #include "common/number_text.h"
-#include "ui/entry/entry_draw.h"
-#include "ui/entry/entry_loop.h"
-#include "ui/kit/kit_window.h"
-#include "ui/kit/status_line.h"
-#include "ui/lists/browser_rows.h"
-#include "ui/lists/record_form.h"
 
 namespace orb::codelists {
 
 namespace {
 constexpr int kOpenFailedHalt = 501;
 }
+
+bool CostCentresOn() { return shell::InstallationRecord().PovinyStred != 0; }
+bool PerformancesOn() { return shell::InstallationRecord().PovinyVykon != 0; }
+bool MachinesOn() { return shell::InstallationRecord().PovinyStroj != 0; }
+
+int DimensionListOrder(const recfile::TRecordFile* file) { return file != nullptr && file->CurrentKey == 1 ? 1 : 2; }
 
 bool IsListFileOpen(const recfile::TRecordFile* file) {
   return file != nullptr && file->Magic == recfile::RecordFileOpenMagic;
@@ -51,25 +51,6 @@ bool ReadListRecordByCode(recfile::TRecordFile* file, uint8_t* record) {
   return false;
 }
 
-void ReadListRecordForForm(recfile::TRecordFile* file, uint8_t* record, int32_t number,
-                           const std::function<void()>& load) {
-  if (number <= 0 || file == nullptr) return;
-  file->CurrentRecord = number;
-  const recfile::TEngineStatus kept = recfile::EngineStatus();
-  if (recfile::ReadRecordAt(file, record, number)) {
-    ui::TEntryScreen* s = ui::RecordFormScreen(file);
-    auto* w = static_cast<ui::TWindow*>(file->FormWindow);
-    if (s != nullptr && w != nullptr) {
-      const ui::TWindowArea keptArea = ui::CurrentWindow();
-      ui::SetCurrentWindow(w->Inner());
-      load();
-      ui::DrawEntryScreen(*s);
-      ui::SetCurrentWindow(keptArea);
-    }
-  }
-  recfile::EngineStatus() = kept;
-}
-
 std::string SelectedRecordsText(int32_t count) {
   const uint16_t low = uint16_t(uint32_t(count) & 0xFFFF);
   const char ending = low == 1 ? 'a' : (low >= 2 && low <= 4 ? 'y' : ' ');
@@ -79,25 +60,7 @@ std::string SelectedRecordsText(int32_t count) {
 }
 
 void ShowSelectedRecords(recfile::TRecordFile* file, int32_t count) {
-  if (file != nullptr && file->BrowseWindow != nullptr)
-    ui::DrawBrowseFrameInfo(file, SelectedRecordsText(count), count > 0);
-}
-
-void ShowFormFieldHint(ui::TEntryScreen& s, std::string_view hint) {
-  if (s.current == nullptr) return;
-  MessageLineHook(std::string(hint));
-  const uint8_t highlight = s.highlightColor != 0 ? s.highlightColor : ui::InvertAttr(s.promptColor);
-  ui::SetPromptAttr(s, s.current->number, highlight);
-  ui::DrawEntryScreen(s);
-}
-
-void EndFormFieldHint(ui::TEntryScreen& s) {
-  if (s.current != nullptr) ui::SetPromptAttr(s, s.current->number, s.promptColor);
-}
-
-bool FieldValueKept() {
-  const uint8_t cmd = ui::LastEntryCommand();
-  return cmd != ui::ecCancel && cmd != ui::ecLeaveNoStore;
+  ShowBrowseFrameInfo(file, SelectedRecordsText(count), count > 0);
 }
 
 std::string PerformanceSlotFieldName(int i) {
@@ -113,12 +76,6 @@ std::string DimensionPromptOfWidth(int level, int width) {
 
 bool DimensionCheckSkipped(uint8_t dimensionOn) {
   return shell::InstallationRecord().ZakazKontrolyUctovani != 0 && dimensionOn == 0;
-}
-
-bool LookupDimensionCode(const TDimensionLookup& l, ui::TEntryField& field, uint8_t& code, std::string& message) {
-  // An empty field that need not be filled is accepted as it is.
-  if ((field.options & ui::efoRequired) == 0 && common::TrimText(field.text).empty()) return true;
-  return ui::LookupCodeValue(l.file, l.record, l.setKey, l.keyText, l.pick, l.edit, field, code, message);
 }
 
 }  // namespace orb::codelists
