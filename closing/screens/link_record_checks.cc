@@ -14,7 +14,7 @@
 #include "codelists/core/orders.h"
 #include "codelists/core/performances.h"
 #include "codelists/core/plots.h"
-#include "closing/screens/monthly_processing.h"
+#include "closing/core/monthly_processing.h"
 #include "ledger/screens/account_cards.h"
 #include "records/ledger/link_record.h"
 #include "print/core/report_output.h"

@@ -5,7 +5,7 @@
 #include "invoices/screens/document_vat_services.h"
 #include "invoices/core/invoice_arithmetic.h"
 #include "invoices/core/received_dbf.h"
-#include "invoices/screens/received_closing_source.h"
+#include "invoices/core/received_closing_source.h"
 #include "invoices/core/received_invoice.h"
 #include "invoices/core/received_invoice_kind.h"
 #include "invoices/screens/received_invoice_kind_list.h"

@@ -23,7 +23,7 @@
 #include "ledger/core/ledger_dbf.h"
 #include "ledger/core/ledger_posting.h"
 #include "ledger/core/ledger_report_run.h"
-#include "ledger/screens/result_statement_levels.h"
+#include "ledger/core/result_statement_levels.h"
 #include "ledger/screens/yearly_result.h"
 #include "platform/file.h"
 #include "recfile/engine_status.h"
