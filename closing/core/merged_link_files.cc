@@ -86,8 +86,10 @@ void ShowMergeTimes(std::string_view title, uint32_t start) {
 
 }  // namespace
 
-THook<bool(ledger::TPeriodTable&, const TPeriodDataFlags&)> SelectMergePeriodsHook(
-    [](ledger::TPeriodTable&, const TPeriodDataFlags&) { return false; });
+THook<bool(ledger::TPeriodTable&, const TPeriodDataFlags&)> SelectMergePeriodsHook([](ledger::TPeriodTable&,
+                                                                                      const TPeriodDataFlags&) {
+  return false;
+});
 
 void CopyLinkFile(recfile::TRecordFile* source, recfile::TRecordFile* target) {
   if (MonthlyRun().ProcessingInterrupted || source == nullptr || target == nullptr) return;

@@ -177,14 +177,6 @@ TMonthlyProcessingHooks::TMonthlyProcessingHooks()
                                 TStandIn{"MonthlyProcessingHooks.PostBalanceDayDifferences", "receivables"}),
       AutomaticPosting(NotBuiltVoid("Automatické účtování"_kam),
                        TStandIn{"MonthlyProcessingHooks.AutomaticPosting", "closing"}),
-      BuildAnnualLedger(ledger::BuildAnnualLedger),
-      // The switches of the dialog "Kontroly pro měsíční zpracování".
-      LedgerCheckSwitches([](bool& a, bool& b, bool& c) {
-        const shell::TInstallationRecord& r = Ins();
-        a = r.Setting363 != 0;
-        b = r.Setting364 != 0;
-        c = r.Settings971[5] != 0;
-      }),
       RunLedgerChecks([](bool, bool, bool) { LogNotDone("Kontroly saldokonta a hlavní knihy"_kam); },
                       TStandIn{"MonthlyProcessingHooks.RunLedgerChecks", "receivables"}),
       ClosePeriodStep(
@@ -442,7 +434,7 @@ bool MonthlyProcessing(bool checks) {
           if (On(Ins().InsVyslRok) && !ledger::ProcessingStopped()) {
             const uint32_t start = Now();
             ledger::SetCurrentMonthType(1);
-            h.BuildAnnualLedger();
+            ledger::BuildAnnualLedger();
             ShowStepTime("Doplnění roční výsledovky"_kam, start);
           }
         }
@@ -458,8 +450,9 @@ bool MonthlyProcessing(bool checks) {
     ledger::CloseLinkFile(lf.File);
 
     if (!ProcessingRun().ProcessingErrors && !ledger::ProcessingStopped() && On(Ins().InsSaldo) && ordinary) {
-      bool a = false, b = false, c = false;
-      h.LedgerCheckSwitches(a, b, c);
+      // The switches of the dialog "Kontroly pro měsíční zpracování".
+      const shell::TInstallationRecord& r = Ins();
+      const bool a = r.Setting363 != 0, b = r.Setting364 != 0, c = r.Settings971[5] != 0;
       if (a || b || c) h.RunLedgerChecks(a, b, c);
     }
   } else {

@@ -77,11 +77,9 @@ struct TMonthlyProcessingHooks {
   // The automatic posting step (forms, bases, distribution) with the
   // ledger open and the month's linking file in the global buffer.
   THook<void()> AutomaticPosting;
-  THook<void()> BuildAnnualLedger;
   // The ledger checks after the run (saldokonto against the ledger, the
-  // ledger against the saldokonto, the side balance): the switches (bytes
-  // 363, 364 and 976 of the installation record) and the checks.
-  THook<void(bool& saldoToLedger, bool& ledgerToSaldo, bool& sideBalance)> LedgerCheckSwitches;
+  // ledger against the saldokonto, the side balance), by the switches of
+  // bytes 363, 364 and 976 of the installation record.
   THook<void(bool saldoToLedger, bool ledgerToSaldo, bool sideBalance)> RunLedgerChecks;
   // Closes the current period and moves it to the next one.
   THook<bool()> ClosePeriodStep;

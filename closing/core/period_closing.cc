@@ -11,6 +11,7 @@
 #include "records/ledger/general_ledger.h"
 #include "ledger/core/ledger_posting.h"
 #include "ledger/core/link_files.h"
+#include "ledger/core/yearly_ledger.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "records/shell/install_record.h"
@@ -149,7 +150,7 @@ void BuildResultStatementsByLevel() {
       MoveTurnoversToOpeningState();
       if (Ins().InsVyslRok) {
         ledger::SetCurrentMonthType(1);
-        MonthlyProcessingHooks.BuildAnnualLedger();
+        ledger::BuildAnnualLedger();
       }
       ledger::SetCurrentMonthType(1);
     }

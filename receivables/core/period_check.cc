@@ -38,7 +38,6 @@ bool BookCheckSwitch(size_t offset) { return InstallationBytes()[offset] != 0; }
 void SetBookCheckSwitch(size_t offset, bool on) { InstallationBytes()[offset] = on ? 1 : 0; }
 
 void RunPeriodCheckOfBooks(bool fromBrowse) {
-
   SaldoChecks().ErrorFlag = false;
   print::TReportOutputState& out = print::ReportOutput();
   const std::string protocol = shell::GetErrorProtocolName();

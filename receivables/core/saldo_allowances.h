@@ -40,5 +40,4 @@ void WriteAllowanceListing(TSaldoListing& l);
 void AccumulateAllowanceTotal(TSaldoListing& l, int level, std::string_view key);
 void AddComputedAllowance(const TSaldoRecord& entry, TSaldoListing& l);
 
-
 }  // namespace orb::receivables

@@ -48,5 +48,4 @@ void WriteDevelopmentListing(TSaldoListing& l);
 void AccumulateDevelopmentTotal(TSaldoListing& l, int level, std::string_view key);
 void WriteDevelopmentChart(TSaldoListing& l);
 
-
 }  // namespace orb::receivables
