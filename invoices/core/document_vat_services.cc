@@ -1,4 +1,4 @@
-#include "invoices/screens/document_vat_services.h"
+#include "invoices/core/document_vat_services.h"
 
 #include "invoices/core/document_dates.h"
 #include "invoices/core/invoice_arithmetic.h"
@@ -59,13 +59,6 @@ void SuppliesDataToDocument(const TReceivedSuppliesData& d, ledger::TReceivedSup
   }
 }
 
-bool EditDocumentReceivedSupplies(ledger::TReceivedSuppliesWork& w) {
-  TReceivedSuppliesData d = SuppliesDataFromDocument(w);
-  if (!EditReceivedSupplies(d)) return false;
-  SuppliesDataToDocument(d, w);
-  return true;
-}
-
 void InstallDocumentVatServices() {
   ledger::TInvoiceServiceHooks& s = ledger::InvoiceServices;
   s.GetReducedVatRate.Set(GetReducedVatRate);
@@ -73,7 +66,6 @@ void InstallDocumentVatServices() {
   s.ComputeVatForRateKind.Set(ComputeVatForRateKind);
   s.CheckDocumentDates.Set(CheckAccountingDocumentDates);
   s.SelectVatRatesForDate.Set(SelectDocumentVatRates);
-  ledger::DocumentServices.EditReceivedSupplies.Set(EditDocumentReceivedSupplies);
 }
 
 }  // namespace orb::invoices

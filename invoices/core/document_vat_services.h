@@ -1,8 +1,10 @@
 // What the accounting and cash documents take from the invoices: the VAT
 // rates valid on a date and the VAT of a base (the VAT settings), the date
-// checks of a document, and the dialog "Přijatá plnění" behind F11 of the
-// document header. InstallDocumentVatServices stores them into the
-// documents' hooks at start-up.
+// checks of a document, and the conversion of the document's VAT table for
+// the dialog "Přijatá plnění" behind F11 of the document header (the dialog
+// is in invoices/screens/received_supplies_dialog.h).
+// InstallDocumentVatServices stores them into the documents' hooks at
+// start-up.
 #pragma once
 #include "invoices/core/received_supplies.h"
 #include "ledger/core/accounting_documents_services.h"
@@ -24,7 +26,6 @@ bool CheckAccountingDocumentDates(std::string_view period, int32_t issueDate, in
 // becomes the dialog's (reduced base, basic base, reduced VAT, basic VAT).
 TReceivedSuppliesData SuppliesDataFromDocument(const ledger::TReceivedSuppliesWork& w);
 void SuppliesDataToDocument(const TReceivedSuppliesData& d, ledger::TReceivedSuppliesWork& w);
-bool EditDocumentReceivedSupplies(ledger::TReceivedSuppliesWork& w);
 
 void InstallDocumentVatServices();
 
