@@ -21,7 +21,7 @@
 #include "apps/program_help.h"
 #include "base/kamenicky.h"
 #include "codelists/core/global_register.h"
-#include "receivables/screens/saldo_initial_state.h"
+#include "receivables/core/saldo_initial_state.h"
 #include "recfile/engine_status.h"
 #include "shell/startup/demo_unit.h"
 #include "records/shell/folders.h"

@@ -43,7 +43,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "closing/core/document_transfer.h"
-#include "closing/screens/monthly_processing.h"
+#include "closing/core/monthly_processing.h"
 #include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
 #include "exchange/core/dbf_settings.h"

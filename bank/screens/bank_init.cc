@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "bank/core/bank_accounts.h"
-#include "bank/screens/bank_closing_sources.h"
+#include "bank/core/bank_closing_sources.h"
 #include "bank/core/bank_documents.h"
 #include "bank/core/bank_list_hooks.h"
 #include "bank/screens/bank_module.h"
-#include "bank/screens/bank_transfer.h"
+#include "bank/core/bank_transfer.h"
 #include "bank/screens/cash_book_screen.h"
 #include "bank/screens/constant_symbols.h"
 #include "bank/core/document_exchange_services.h"

@@ -6,7 +6,7 @@
 #pragma once
 #include <string>
 
-#include "receivables/screens/penny_rounding.h"
+#include "receivables/core/penny_rounding.h"
 
 namespace orb::bank {
 

@@ -1,7 +1,7 @@
 // The dialogs of the external-accounting closing's commands, stored in the
 // hooks of external_accounting.h.
 #pragma once
-#include "closing/screens/external_accounting.h"
+#include "closing/core/external_accounting.h"
 
 namespace orb::closing {
 

@@ -5,7 +5,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "closing/screens/closing_settings.h"
-#include "closing/screens/monthly_processing.h"
+#include "closing/core/monthly_processing.h"
 #include "ledger/core/link_fields.h"
 #include "platform/console.h"
 #include "platform/file.h"

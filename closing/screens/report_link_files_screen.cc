@@ -1,6 +1,6 @@
 #include "closing/screens/report_link_files_screen.h"
 
-#include "closing/screens/monthly_processing.h"
+#include "closing/core/monthly_processing.h"
 #include "ui/entry/progress.h"
 
 namespace orb::closing {

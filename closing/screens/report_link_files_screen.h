@@ -1,7 +1,7 @@
 // The full build of the month's linking file in the window " Průběh
 // zpracování dat ", over the runs of report_link_files.h.
 #pragma once
-#include "closing/screens/report_link_files.h"
+#include "closing/core/report_link_files.h"
 
 namespace orb::closing {
 

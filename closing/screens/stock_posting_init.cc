@@ -1,5 +1,5 @@
-#include "closing/screens/monthly_processing.h"
-#include "closing/screens/report_link_files.h"
+#include "closing/core/monthly_processing.h"
+#include "closing/core/report_link_files.h"
 #include "closing/screens/stock_posting.h"
 #include "shell/main/dispatcher.h"
 

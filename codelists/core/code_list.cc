@@ -11,7 +11,10 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "records/shell/folders.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
 #include "common/periods.h"
+#include "common/report_hooks.h"
 #include "base/progress.h"
 
 namespace orb::codelists {
@@ -98,6 +101,38 @@ void ImportFromPreviousYear(recfile::TRecordFile* file, TListSetupProc setup) {
   recfile::ResetEngineStatus();
   recfile::DisposeRecordFile(previous);
   naming.UcetniObdobi = saved;
+}
+
+int ListOrder(const recfile::TRecordFile* file) { return file != nullptr && file->CurrentKey == 2 ? 2 : 1; }
+
+void ToggleListOrder(recfile::TRecordFile* file, const uint8_t* record) {
+  if (file == nullptr) return;
+  file->CurrentKey = file->CurrentKey == 1 ? 2 : 1;
+  if (file->KeyBuilder != nullptr) file->KeyBuilder(file->CurrentKeyText, record, file->CurrentKey);
+}
+
+void PrintListHeader(std::string_view title, int width, std::string_view heading) {
+  common::PrintPageHeader(title, "", "", width);
+  common::SetEmphasis(true);
+  common::WriteReportLine(heading);
+  common::SetEmphasis(false);
+}
+
+bool TextsHaveText(const std::vector<std::string_view>& texts, std::string_view search) {
+  const std::string wanted = common::KamUpCaseText(common::TrimText(search));
+  for (std::string_view t : texts)
+    if (common::KamUpCaseText(t).find(wanted) != std::string::npos) return true;
+  return false;
+}
+
+THook<std::string()> BrowseSearchTextHook{[] { return std::string(); }};
+
+bool RecordImageHasBrowseText(const uint8_t* record, size_t length) {
+  return TextsHaveBrowseText({std::string_view(reinterpret_cast<const char*>(record), length)});
+}
+
+bool TextsHaveBrowseText(const std::vector<std::string_view>& texts) {
+  return TextsHaveText(texts, BrowseSearchTextHook());
 }
 
 }  // namespace orb::codelists

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "recfile/record_file.h"
 #include "records/codelists/code_list.h"
@@ -60,5 +61,26 @@ using TListSetupProc = void (*)(recfile::PRecordFile& file);
 // previous year's file ("Soubor dat pro rok [...] je prázdný.") and copies
 // the live ones on yes, with a report of their count.
 void ImportFromPreviousYear(recfile::TRecordFile* file, TListSetupProc setup);
+
+// The current order of a two-order list: 1 or 2.
+int ListOrder(const recfile::TRecordFile* file);
+// The order switch that toggles: the other order, and the current key text
+// the record buffer's key in it, so that the browse stays on the record.
+void ToggleListOrder(recfile::TRecordFile* file, const uint8_t* record);
+
+// The list print's header: the page header of the width with the title and
+// empty side texts, then the heading between the emphasis codes.
+void PrintListHeader(std::string_view title, int width, std::string_view heading);
+
+// Whether the search text (trimmed, upper case) stands in any of the texts
+// (upper case); an empty search text stands in every one.
+bool TextsHaveText(const std::vector<std::string_view>& texts, std::string_view search);
+// The search text of the browse's text filter, which the browser keeps: the
+// screens store it (empty until they do: every row passes a list's filter).
+extern THook<std::string()> BrowseSearchTextHook;
+// The default row filter of the lists set up here: the browse's search text
+// anywhere in the record's image of the given length, or in several texts.
+bool RecordImageHasBrowseText(const uint8_t* record, size_t length);
+bool TextsHaveBrowseText(const std::vector<std::string_view>& texts);
 
 }  // namespace orb::codelists

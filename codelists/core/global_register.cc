@@ -357,14 +357,9 @@ std::string GlobalRegisterColumnHeader(int index) {
   return " " + section + " " + key + " " + value;
 }
 
-THook<std::string()> GlobalRegisterFilterTextHook{[] { return std::string(); }};
-
 bool GlobalRegisterMatchesFilter(const uint8_t* record) {
-  const std::string text = common::KamUpCaseText(common::TrimText(GlobalRegisterFilterTextHook()));
   const TGlobalRegisterRecord& r = Rec(record);
-  for (std::string_view field : {r.Klic.view(), r.Hodnota.view(), r.Popis.view(), r.Sekce.view()})
-    if (common::KamUpCaseText(field).find(text) != std::string::npos) return true;
-  return false;
+  return TextsHaveBrowseText({r.Klic.view(), r.Hodnota.view(), r.Popis.view(), r.Sekce.view()});
 }
 
 bool PrepareInstalledRegister() {

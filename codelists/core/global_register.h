@@ -80,9 +80,7 @@ void ImportGlobalRegisterIniDialog(recfile::TRecordFile* file);
 std::string GlobalRegisterListLine(const TGlobalRegisterRecord& r, int index);
 std::string GlobalRegisterColumnHeader(int index);
 // The row filter: the filter text in key, value, description or section.
-// The text comes through the hook, which the screens store with the search
-// text of the browse's text filter (empty until they do: every row passes).
-extern THook<std::string()> GlobalRegisterFilterTextHook;
+// The text comes through BrowseSearchTextHook (codelists/core/code_list.h).
 bool GlobalRegisterMatchesFilter(const uint8_t* record);
 
 // A value into its field: trimmed, its unused characters blanks.

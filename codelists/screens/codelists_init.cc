@@ -8,7 +8,7 @@
 #include "codelists/core/dimension_texts.h"
 #include "codelists/core/global_register.h"
 #include "codelists/screens/global_register_screen.h"
-#include "codelists/screens/machines.h"
+#include "codelists/screens/machines_screen.h"
 #include "codelists/core/selection_limits.h"
 #include "codelists/core/text_lines.h"
 #include "print/core/print_form.h"

@@ -151,8 +151,9 @@ void RunGlobalRegisterBrowser() {
 }
 
 void InstallGlobalRegister() {
-  // The row filter of the register's browse searches the text filter's text.
-  GlobalRegisterFilterTextHook.Set([] { return ui::BrowseRowsState().TextFilterSearch; });
+  // The row filters of the lists set up in the core room (the register's,
+  // the stock lists') search the text filter's text.
+  BrowseSearchTextHook.Set([] { return ui::BrowseRowsState().TextFilterSearch; });
   shell::GlobalRegisterFileNameHook.Set(GetGlobalRegisterFileName);
   shell::GlobalRegisterPresentHook.Set([] { return true; });
   shell::OpenGlobalRegisterHook.Set([] { OpenGlobalRegister(); });

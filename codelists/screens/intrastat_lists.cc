@@ -8,7 +8,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/screens/code_list_browse.h"
-#include "codelists/screens/material_groups.h"
+#include "codelists/core/material_groups.h"
 #include "codelists/screens/stock_list_screens.h"
 #include "exchange/core/dbf_file.h"
 #include "exchange/core/dbf_settings.h"

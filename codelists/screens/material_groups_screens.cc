@@ -5,7 +5,7 @@
 #include "codelists/core/chart_of_accounts.h"
 #include "codelists/screens/chart_of_accounts_screen.h"
 #include "codelists/screens/code_list_browse.h"
-#include "codelists/screens/material_groups.h"
+#include "codelists/screens/material_groups_screens.h"
 #include "codelists/screens/stock_list_screens.h"
 #include "common/number_text.h"
 #include "common/report_hooks.h"
@@ -96,19 +96,6 @@ void ClearMaterialGroupRecord() {
   s.Record.CisMaSku = common::RightAlignNumber(Cut(next, 2), 2);
   if (s.File != nullptr) s.File->UpdateMode = 0;
   GetAccountName("");
-}
-
-void PrintMaterialGroupListHeader() {
-  PrintListHeader("MATERIÁLOVÉ SKUPINY"_kam, 70, MaterialGroupListHeaderText(ListOrder(MaterialGroupList().File)));
-}
-
-bool PrintMaterialGroupListLine(recfile::TRecordFile* file, const uint8_t* record) {
-  common::WriteReportLine(FormatMaterialGroupListLine(Rec(record), ListOrder(file)));
-  return true;
-}
-
-bool MaterialGroupMatchesFilter(const uint8_t* record) {
-  return RecordImageHasSearchText(record, kMaterialGroupRecordLength);
 }
 
 bool BrowseMaterialGroups(recfile::TRecordFile* file, bool selectMode) {

@@ -8,8 +8,8 @@
 #include "base/program_hooks.h"
 #include "codelists/screens/code_list_browse.h"
 #include "codelists/core/dimension_texts.h"
-#include "codelists/screens/material_groups.h"
-#include "codelists/screens/movement_kinds.h"
+#include "codelists/core/material_groups.h"
+#include "codelists/screens/movement_kinds_screens.h"
 #include "codelists/screens/set_fields.h"
 #include "codelists/screens/stock_list_screens.h"
 #include "recfile/engine_status.h"
@@ -316,19 +316,6 @@ void CheckMovementKindType(std::string_view number, uint8_t requiredType, std::s
   text += "~\x01" + std::string("Vyberte jiný druh pohybu"_kam);
   WarningHook(text);
   ui::LastEntryCommand() = 0;
-}
-
-void PrintMovementKindListHeader() {
-  PrintListHeader("DRUHY POHYBU", 70, MovementKindListHeaderText(ListOrder(MovementKindList().File)));
-}
-
-bool PrintMovementKindListLine(recfile::TRecordFile* file, const uint8_t* record) {
-  common::WriteReportLine(FormatMovementKindListLine(Rec(record), ListOrder(file)));
-  return true;
-}
-
-bool MovementKindMatchesFilter(const uint8_t* record) {
-  return RecordImageHasSearchText(record, kMovementKindRecordLength);
 }
 
 bool BrowseMovementKinds(recfile::TRecordFile* file, bool selectMode) {

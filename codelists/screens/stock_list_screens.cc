@@ -13,14 +13,6 @@
 
 namespace orb::codelists {
 
-int ListOrder(const recfile::TRecordFile* file) { return file != nullptr && file->CurrentKey == 2 ? 2 : 1; }
-
-void ToggleListOrder(recfile::TRecordFile* file, const uint8_t* record) {
-  if (file == nullptr) return;
-  file->CurrentKey = file->CurrentKey == 1 ? 2 : 1;
-  if (file->KeyBuilder != nullptr) file->KeyBuilder(file->CurrentKeyText, record, file->CurrentKey);
-}
-
 void ChooseListOrder(recfile::TRecordFile* file, const uint8_t* record, const std::vector<std::string>& items) {
   if (file == nullptr) return;
   const int chosen = ChooseFromMenu(25, 8, " Klíč třídění "_kam, items, ListOrder(file));
@@ -50,22 +42,8 @@ int PaneFormTop(recfile::TRecordFile* table, int bottom) {
   return bottom - int(table->WindowHeight);
 }
 
-void PrintListHeader(std::string_view title, int width, std::string_view heading) {
-  common::PrintPageHeader(title, "", "", width);
-  common::SetEmphasis(true);
-  common::WriteReportLine(heading);
-  common::SetEmphasis(false);
-}
-
 bool TextsHaveSearchText(const std::vector<std::string_view>& texts) {
-  const std::string wanted = common::KamUpCaseText(common::TrimText(ui::BrowseRowsState().TextFilterSearch));
-  for (std::string_view t : texts)
-    if (common::KamUpCaseText(t).find(wanted) != std::string::npos) return true;
-  return false;
-}
-
-bool RecordImageHasSearchText(const uint8_t* record, size_t length) {
-  return TextsHaveSearchText({std::string_view(reinterpret_cast<const char*>(record), length)});
+  return TextsHaveText(texts, ui::BrowseRowsState().TextFilterSearch);
 }
 
 bool StartListBrowse(recfile::TRecordFile* file, recfile::TPrepareFormProc load, int32_t& markCount) {

@@ -10,17 +10,13 @@
 #include <string_view>
 #include <vector>
 
+#include "codelists/core/code_list.h"
 #include "recfile/record_file.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/lists/code_lookup.h"
 
 namespace orb::codelists {
 
-// The current order of a two-order list: 1 or 2.
-int ListOrder(const recfile::TRecordFile* file);
-// The order switch that toggles: the other order, and the current key text
-// the record buffer's key in it, so that the browse stays on the record.
-void ToggleListOrder(recfile::TRecordFile* file, const uint8_t* record);
 // The order switch through the pull-down " Klíč třídění " at column 25,
 // row 8 (the current order preselected); Esc keeps the order.
 void ChooseListOrder(recfile::TRecordFile* file, const uint8_t* record, const std::vector<std::string>& items);
@@ -37,14 +33,8 @@ void CompleteListField(ui::TEntryScreen& s, const std::function<void()>& store);
 // (a height above 8 counts as 0).
 int PaneFormTop(recfile::TRecordFile* table, int bottom);
 
-// The list print's header: the page header of the width with the title and
-// empty side texts, then the heading between the emphasis codes.
-void PrintListHeader(std::string_view title, int width, std::string_view heading);
-
-// The default row filter of the lists: the browse's search text (upper
-// case) anywhere in the record's image of the given length.
-bool RecordImageHasSearchText(const uint8_t* record, size_t length);
-// The same over several texts of the record.
+// The row filter of a list set up with its screens: the browse's search
+// text (upper case) in any of the record's texts.
 bool TextsHaveSearchText(const std::vector<std::string_view>& texts);
 
 // The start of a list's browse: false when the list is not open; else the

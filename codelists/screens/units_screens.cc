@@ -8,7 +8,7 @@
 #include "codelists/screens/code_list_browse.h"
 #include "codelists/screens/intrastat_lists.h"
 #include "codelists/screens/stock_list_screens.h"
-#include "codelists/screens/units.h"
+#include "codelists/screens/units_screens.h"
 #include "common/number_text.h"
 #include "common/report_hooks.h"
 #include "ui/entry/entry_draw.h"
@@ -78,27 +78,6 @@ void SetLookupKey(std::string_view value, uint8_t* record) {
 }
 
 }  // namespace
-
-void ClearUnitRecord() {
-  TUnitListState& s = UnitList();
-  s.Record = TUnitRecord{};
-  std::string next = "1";
-  if (IsUnitListOpen()) common::NextFreeNumberText(next, s.File);
-  s.Record.CisMerJed = common::RightAlignNumber(Cut(next, 2), 2);
-  s.Record.ICisMerJed = "ZZZ";
-  if (s.File != nullptr) s.File->UpdateMode = 0;
-}
-
-void PrintUnitListHeader() {
-  PrintListHeader("MĚRNÉ JEDNOTKY"_kam, 70, UnitListHeaderText(ListOrder(UnitList().File)));
-}
-
-bool PrintUnitListLine(recfile::TRecordFile* file, const uint8_t* record) {
-  common::WriteReportLine(FormatUnitListLine(Rec(record), ListOrder(file)));
-  return true;
-}
-
-bool UnitMatchesFilter(const uint8_t* record) { return RecordImageHasSearchText(record, kUnitRecordLength); }
 
 bool BrowseUnitList(recfile::TRecordFile* file, bool selectMode) {
   TUnitListState& s = UnitList();

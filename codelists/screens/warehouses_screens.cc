@@ -4,10 +4,10 @@
 // warehouses.
 #include "base/kamenicky.h"
 #include "codelists/screens/code_list_browse.h"
-#include "codelists/screens/cost_centres.h"
+#include "codelists/screens/cost_centres_screen.h"
 #include "codelists/core/dimension_texts.h"
 #include "codelists/screens/stock_list_screens.h"
-#include "codelists/screens/warehouses.h"
+#include "codelists/screens/warehouses_screens.h"
 #include "records/shell/install_record.h"
 #include "common/number_text.h"
 #include "common/report_hooks.h"
@@ -114,30 +114,6 @@ void SetLookupKey(std::string_view value, uint8_t* record) {
 }
 
 }  // namespace
-
-void ClearWarehouseRecord() {
-  TWarehouseListState& s = WarehouseList();
-  s.Record = TWarehouseRecord{};
-  std::string next = "1";
-  if (IsWarehouseListOpen()) common::NextFreeNumberText(next, s.File);
-  s.Record.CisSklad = common::RightAlignNumber(Cut(next, 5), 5);
-  s.Record.CisStred = "    0";
-  if (s.File != nullptr) s.File->UpdateMode = 0;
-}
-
-void PrintWarehouseListHeader() {
-  PrintListHeader("SKLADY", 70, WarehouseListHeaderText(ListOrder(WarehouseList().File)));
-}
-
-bool PrintWarehouseListLine(recfile::TRecordFile* file, const uint8_t* record) {
-  common::WriteReportLine(FormatWarehouseListLine(Rec(record), ListOrder(file)));
-  return true;
-}
-
-bool WarehouseMatchesFilter(const uint8_t* record) {
-  const TWarehouseRecord& r = Rec(record);
-  return TextsHaveSearchText({r.CisSklad.view(), r.NazSklad.view(), r.CisStred.view(), r.Skladnik.view()});
-}
 
 bool BrowseWarehouses(recfile::TRecordFile* file, bool selectMode) {
   TWarehouseListState& s = WarehouseList();

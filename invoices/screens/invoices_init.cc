@@ -2,10 +2,11 @@
 
 #include "base/stand_ins.h"
 #include "invoices/core/document_reversal.h"
-#include "invoices/screens/document_vat_services.h"
+#include "invoices/core/document_vat_services.h"
+#include "invoices/screens/received_supplies_dialog.h"
 #include "invoices/core/invoice_arithmetic.h"
 #include "invoices/core/received_dbf.h"
-#include "invoices/screens/received_closing_source.h"
+#include "invoices/core/received_closing_source.h"
 #include "invoices/core/received_invoice.h"
 #include "invoices/core/received_invoice_kind.h"
 #include "invoices/screens/received_invoice_kind_list.h"
@@ -74,6 +75,7 @@ void InitInvoicesModule() {
   InitReceivedSuppliesUnit();
   // The accounting and cash documents' VAT rates, date checks and F11.
   InstallDocumentVatServices();
+  InstallDocumentSuppliesDialog();
   // After every command: the VAT setting of the period and the settings of
   // the trade-document arithmetic, which the command may have changed.
   shell::AfterMenuCommandHook.Set([] {

@@ -9,7 +9,7 @@
 #include "base/stand_ins.h"
 #include "codelists/core/chart_of_accounts.h"
 #include "codelists/core/code_list.h"
-#include "codelists/screens/cost_centres.h"
+#include "codelists/screens/cost_centres_screen.h"
 #include "codelists/core/currencies.h"
 #include "codelists/core/exchange_rates.h"
 #include "invoices/core/invoice_arithmetic.h"

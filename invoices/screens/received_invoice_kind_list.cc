@@ -9,7 +9,7 @@
 #include "base/stand_ins.h"
 #include "codelists/core/chart_of_accounts.h"
 #include "codelists/screens/code_list_browse.h"
-#include "codelists/screens/cost_centres_lists.h"
+#include "codelists/screens/cost_centres_lists_screen.h"
 #include "records/codelists/currencies.h"
 #include "codelists/core/dimension_texts.h"
 #include "invoices/screens/received_invoice_form.h"

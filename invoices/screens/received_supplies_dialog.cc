@@ -3,6 +3,9 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "invoices/screens/received_supplies_dialog.h"
+
+#include "invoices/core/document_vat_services.h"
 #include "invoices/core/received_supplies.h"
 #include "invoices/core/vat_settings.h"
 #include "partners/core/countries.h"
@@ -229,6 +232,17 @@ bool EditReceivedSupplies(TReceivedSuppliesData& data) {
   MessageLineHook("");
   if (accepted && work.ReadOnly == 0) data = work;
   return accepted && work.ReadOnly == 0;
+}
+
+bool EditDocumentReceivedSupplies(ledger::TReceivedSuppliesWork& w) {
+  TReceivedSuppliesData d = SuppliesDataFromDocument(w);
+  if (!EditReceivedSupplies(d)) return false;
+  SuppliesDataToDocument(d, w);
+  return true;
+}
+
+void InstallDocumentSuppliesDialog() {
+  ledger::DocumentServices.EditReceivedSupplies.Set(EditDocumentReceivedSupplies);
 }
 
 }  // namespace orb::invoices

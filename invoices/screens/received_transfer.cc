@@ -3,7 +3,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "closing/core/document_transfer.h"
-#include "closing/screens/monthly_processing.h"
+#include "closing/core/monthly_processing.h"
 #include "codelists/core/account_kinds.h"
 #include "codelists/core/currencies.h"
 #include "invoices/core/received_invoice.h"
@@ -21,7 +21,6 @@
 #include "common/dates.h"
 #include "common/number_text.h"
 #include "common/periods.h"
-#include "ui/entry/progress.h"
 
 namespace orb::invoices {
 

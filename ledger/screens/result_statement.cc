@@ -13,7 +13,7 @@
 #include "ledger/screens/ledger_report_finish.h"
 #include "ledger/core/ledger_report_run.h"
 #include "ledger/screens/report_conditions_dialog.h"
-#include "ledger/screens/result_statement_levels.h"
+#include "ledger/core/result_statement_levels.h"
 #include "print/core/report_output.h"
 #include "print/core/variables_file.h"
 #include "recfile/open_close.h"

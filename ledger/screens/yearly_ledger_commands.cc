@@ -2,7 +2,7 @@
 
 #include "base/kamenicky.h"
 #include "exchange/core/dbf_exchange.h"
-#include "ledger/screens/yearly_ledger.h"
+#include "ledger/core/yearly_ledger.h"
 #include "recfile/record_file.h"
 #include "records/shell/folders.h"
 #include "ui/entry/message_boxes.h"

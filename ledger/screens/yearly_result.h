@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "ledger/core/report_conditions.h"
-#include "ledger/screens/result_definition.h"
-#include "ledger/screens/yearly_ledger.h"
+#include "ledger/core/result_definition.h"
+#include "ledger/core/yearly_ledger.h"
 #include "recfile/record_file.h"
 
 namespace orb::ledger {

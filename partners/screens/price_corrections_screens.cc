@@ -7,7 +7,7 @@
 #include "base/kamenicky.h"
 #include "codelists/screens/code_list_browse.h"
 #include "codelists/screens/stock_list_screens.h"
-#include "codelists/screens/warehouses.h"
+#include "codelists/screens/warehouses_screens.h"
 #include "partners/core/price_corrections.h"
 #include "partners/core/price_list.h"
 #include "partners/screens/price_list_screens.h"

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "print/core/form_file_names.h"
 #include "base/hooks.h"
 #include "print/core/form_interp.h"
 
@@ -48,8 +49,6 @@ TFormChooserItem ParseChooserItem(std::string_view fileName, std::string_view li
 // The items of a mask, sorted (the list procedure runs before the sort).
 std::vector<TFormChooserItem> ReadChooserItems(std::string_view folder, std::string_view pattern, TChooserMode mode,
                                                const TChooserListProc& listProc);
-// DOS wild-card match ("*", "?"), case-insensitive.
-bool MatchFileMask(std::string_view name, std::string_view pattern);
 // The access right of the command for a form file: kind 0 deleting and
 // moving (full access), 1 editing, 2 copying; refused with the report.
 bool FormFileRightAllowed(int32_t command, int kind);
@@ -57,9 +56,6 @@ bool FormFileRightAllowed(int32_t command, int kind);
 // joined with a name.
 void SplitFormMask(std::string_view mask, std::string& folder, std::string& pattern);
 std::string JoinFormPath(const std::string& folder, std::string_view name);
-// The ordinary files of the folder matching the pattern (names of at most
-// 12 characters), sorted.
-std::vector<std::string> MatchingFormFileNames(std::string_view folder, std::string_view pattern);
 // The dialog " Jméno souboru ": the original protected, the new name
 // (picture "!!!!!!!!.!!!") edited; false for Esc or an empty name.
 bool AskFileCopyName(std::string_view source, std::string& newName, std::string_view originalLabel,

@@ -11,7 +11,7 @@
 #include "platform/file.h"
 #include "print/core/report_output.h"
 #include "print/core/viewer.h"
-#include "receivables/screens/penny_rounding.h"
+#include "receivables/core/penny_rounding.h"
 #include "receivables/core/saldo_files.h"
 #include "records/shell/folders.h"
 #include "common/number_text.h"

@@ -7,7 +7,7 @@
 #include "codelists/core/account_kinds.h"
 #include "receivables/core/saldo_checks.h"
 #include "receivables/core/saldo_files.h"
-#include "receivables/screens/period_check.h"
+#include "receivables/core/period_check.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/period_checks.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "base/hooks.h"
-#include "receivables/screens/saldo_corrections.h"
+#include "receivables/core/saldo_corrections.h"
 #include "receivables/core/saldo_files.h"
 #include "receivables/core/saldo_record.h"
 #include "recfile/record_file.h"

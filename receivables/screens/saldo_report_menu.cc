@@ -9,17 +9,18 @@
 #include "base/program_hooks.h"
 #include "codelists/core/account_kinds.h"
 #include "codelists/core/chart_of_accounts.h"
+#include "ledger/core/account_links.h"
 #include "platform/console.h"
 #include "platform/file.h"
 #include "print/core/report_output.h"
-#include "receivables/screens/invoice_books.h"
-#include "receivables/screens/penny_rounding.h"
+#include "receivables/core/invoice_books.h"
+#include "receivables/core/penny_rounding.h"
 #include "receivables/screens/period_check_screen.h"
-#include "receivables/screens/saldo_allowances.h"
+#include "receivables/core/saldo_allowances.h"
 #include "receivables/screens/saldo_browse.h"
 #include "receivables/core/saldo_files.h"
-#include "receivables/screens/saldo_initial_state.h"
-#include "receivables/screens/saldo_listing.h"
+#include "receivables/core/saldo_initial_state.h"
+#include "receivables/core/saldo_listing.h"
 #include "recfile/open_close.h"
 #include "records/shell/global_settings.h"
 #include "records/shell/install_record.h"
@@ -178,6 +179,21 @@ void RunPreparedSaldoListing(TSaldoListing& l) {
     if (opened) CloseSaldo();
   }
   current = keptCurrent;
+}
+
+void RunDevelopmentListing(uint8_t side) {
+  TSaldoListing l(side, sllDevelopment);
+  RunPreparedSaldoListing(l);
+}
+
+void RunAllowancesListing() {
+  const bool chart = !codelists::IsChartOpen(), links = !ledger::AccountLinksOpen();
+  if (chart) codelists::OpenChartOfAccounts();
+  if (links) ledger::OpenAccountLinks();
+  TSaldoListing l(slsAllowances, sllAllowances);
+  RunPreparedSaldoListing(l);
+  if (links) ledger::CloseAccountLinks();
+  if (chart) codelists::CloseChartOfAccounts();
 }
 
 void BuildSaldoReportsMenu(ui::TMenu& m) {

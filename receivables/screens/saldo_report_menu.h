@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "receivables/core/saldo_listing.h"
+
 namespace orb::ui {
 struct TMenu;
 }
@@ -47,5 +49,18 @@ void BuildSaldoReportsMenu(ui::TMenu& m);
 void RunSaldoReportsMenuItem(uint32_t item);
 // The menu loop; returns on Esc.
 void SaldoReportsMenu();
+
+// Item codes of the menu: 3..5 listing 0, 7..9 listing 1, 11..13 listing 2,
+// 19 the allowances.
+void RunSaldoListing(int itemCode);
+bool PrepareSaldoListing(TSaldoListing& l);
+// The run of a created listing object: conditions, files, phases (the
+// allowances listing reads the saldokonto without the sort work file),
+// conditions block and viewer.
+void RunPreparedSaldoListing(TSaldoListing& l);
+// The run of a development listing of a side from the menu.
+void RunDevelopmentListing(uint8_t side);
+// The run of the allowances listing from the menu.
+void RunAllowancesListing();
 
 }  // namespace orb::receivables

@@ -1,7 +1,7 @@
 // The record of the chart work file of the yearly result statements: the
 // result of every dimension group, collected while an exported statement
 // runs with charts switched on. The work file and the chart description
-// file made from it are in ledger/screens/result_chart.h.
+// file made from it are in ledger/core/result_chart.h.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // in the record file INI_KNIH ("Výsledkové sestavy"). Here: the record, its
 // keys, the file set-up, the defaults, the checks of the shared export names,
 // and the reading and storing of definitions. The settings dialog and the
-// list "Seznam výsledovek" are in ledger/screens/result_definition.h.
+// list "Seznam výsledovek" are in ledger/core/result_definition.h.
 //
 // The export folder, file name and extension come from a file all stations
 // share, so they are checked wherever they enter: names and extensions of

@@ -5,7 +5,7 @@
 // (comparison values, the balance of the DBF export). Here: the record, its
 // keys and normaliser, the slot arithmetic, and the open, close and erasing
 // of a file. The monthly step, the rebuild and the export are in
-// ledger/screens/yearly_ledger.h.
+// ledger/core/yearly_ledger.h.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/screens/movement_kinds.h"
+#include "codelists/core/movement_kinds.h"
 #include "common/number_text.h"
 #include "recfile/open_close.h"
 #include "records/shell/command_line.h"

@@ -1,7 +1,7 @@
 // The bank statements as a source of the external-accounting closing: an
 // extraordinary closing writes each line of an open statement as a bank
 // item and marks the statement; its cancellation clears the mark again.
-#include "bank/screens/bank_closing_sources.h"
+#include "bank/core/bank_closing_sources.h"
 
 #include <filesystem>
 #include <fstream>
@@ -9,10 +9,10 @@
 
 #include "bank_fixture.h"
 #include "base/program_hooks.h"
-#include "closing/screens/closing_marks.h"
+#include "closing/core/closing_marks.h"
 #include "closing/core/data_merge.h"
-#include "closing/screens/period_closing.h"
-#include "closing/screens/external_accounting.h"
+#include "closing/core/period_closing.h"
+#include "closing/core/external_accounting.h"
 #include "closing/external_closing_setup.h"
 #include "closing/core/link_export_paths.h"
 #include "print/core/report_output.h"

@@ -11,8 +11,8 @@
 
 #include "bank/core/bank_documents.h"
 #include "bank/screens/bank_module.h"
-#include "bank/screens/bank_transfer.h"
-#include "closing/screens/monthly_processing.h"
+#include "bank/core/bank_transfer.h"
+#include "closing/core/monthly_processing.h"
 #include "closing/transfer_fixture.h"
 #include "base/progress.h"
 #include "ui/entry/progress.h"

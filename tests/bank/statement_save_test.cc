@@ -3,7 +3,7 @@
 // statement reversed first; deletion undoing a document payment; a
 // statement locked by the closing refused; a foreign statement stored in
 // the home currency.
-#include "bank/screens/bank_closing_sources.h"
+#include "bank/core/bank_closing_sources.h"
 #include "closing/external_closing_setup.h"
 #include "statement_fixture.h"
 

@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "base/kamenicky.h"
-#include "closing/screens/automatic_posting.h"
+#include "closing/core/automatic_posting.h"
 #include "ledger/core/link_files.h"
 #include "platform/file.h"
 #include "run_fixture.h"

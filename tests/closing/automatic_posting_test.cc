@@ -6,12 +6,12 @@
 
 #include <map>
 
-#include "closing/screens/automatic_posting.h"
+#include "closing/core/automatic_posting.h"
 #include "closing/core/base_item_file.h"
-#include "closing/screens/monthly_processing.h"
-#include "closing/screens/period_closing.h"
-#include "closing/screens/posting_bases.h"
-#include "closing/screens/posting_distribution.h"
+#include "closing/core/monthly_processing.h"
+#include "closing/core/period_closing.h"
+#include "closing/core/posting_bases.h"
+#include "closing/core/posting_distribution.h"
 #include "records/ledger/general_ledger.h"
 #include "ledger/core/link_files.h"
 #include "posting_form_fixture.h"

@@ -11,12 +11,12 @@
 #include <set>
 
 #include "base/kamenicky.h"
-#include "closing/screens/closing_marks.h"
-#include "closing/screens/conversion_bridge.h"
-#include "closing/screens/merged_link_files.h"
-#include "closing/screens/monthly_processing.h"
-#include "closing/screens/period_closing.h"
-#include "closing/screens/year_end.h"
+#include "closing/core/closing_marks.h"
+#include "closing/core/conversion_bridge.h"
+#include "closing/core/merged_link_files.h"
+#include "closing/core/monthly_processing.h"
+#include "closing/core/period_closing.h"
+#include "closing/core/year_end.h"
 #include "ledger/core/ledger_balances.h"
 #include "records/ledger/general_ledger.h"
 #include "ledger/core/ledger_posting.h"

@@ -1,7 +1,7 @@
 // Import of the DAXO ledger file: packed keys, the dates of the open items,
 // the views a record reaches, sums of one view key, and a file that does
 // not read leaving the period's ledger as it was.
-#include "closing/screens/daxo_import.h"
+#include "closing/core/daxo_import.h"
 
 #include <gtest/gtest.h>
 

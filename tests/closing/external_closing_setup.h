@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "base/program_hooks.h"
-#include "closing/screens/closing_marks.h"
+#include "closing/core/closing_marks.h"
 #include "closing/core/data_merge.h"
-#include "closing/screens/daxo_import.h"
-#include "closing/screens/external_accounting.h"
+#include "closing/core/daxo_import.h"
+#include "closing/core/external_accounting.h"
 #include "closing/core/link_export_paths.h"
 #include "print/core/report_output.h"
-#include "closing/screens/period_closing.h"
+#include "closing/core/period_closing.h"
 #include "print/core/viewer.h"
 #include "records/shell/global_settings.h"
 #include "records/shell/install_record.h"

@@ -2,7 +2,7 @@
 // files, AGRO text and DAXO record files reaching the month's linking file
 // with their sums in the protocol, the masks of the periods 13 and 14, and
 // malformed files skipped without harm.
-#include "closing/screens/external_link_files.h"
+#include "closing/core/external_link_files.h"
 
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>

@@ -15,7 +15,7 @@
 #include <tuple>
 
 #include "base/tool_run.h"
-#include "closing/screens/monthly_processing.h"
+#include "closing/core/monthly_processing.h"
 #include "ledger/core/ledger_balances.h"
 #include "records/ledger/general_ledger.h"
 #include "ledger/screens/ledger_module.h"

@@ -10,7 +10,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "closing/screens/closing_module.h"
-#include "closing/screens/external_link_files.h"
+#include "closing/core/external_link_files.h"
 #include "closing/core/link_export_paths.h"
 #include "ledger/core/link_files.h"
 #include "ledger/link_fixture.h"

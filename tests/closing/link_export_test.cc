@@ -13,7 +13,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "dbfread_dump.h"
-#include "closing/screens/external_link_files.h"
+#include "closing/core/external_link_files.h"
 #include "closing/core/link_export_paths.h"
 #include "exchange/core/dbf_exchange.h"
 #include "ledger/core/link_files.h"

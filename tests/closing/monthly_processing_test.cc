@@ -7,7 +7,7 @@
 // during a sort, a failed zeroing, bank files that cannot open) that end the run as failed
 // with the stop block and the error mark; a closed period refused; the
 // linking files built for reports alone.
-#include "closing/screens/monthly_processing.h"
+#include "closing/core/monthly_processing.h"
 
 #include <unistd.h>
 
@@ -16,8 +16,8 @@
 #include <set>
 
 #include "base/period_processing_hooks.h"
-#include "closing/screens/processing_periods.h"
-#include "closing/screens/report_link_files.h"
+#include "closing/core/processing_periods.h"
+#include "closing/core/report_link_files.h"
 #include "codelists/core/account_sets.h"
 #include "codelists/core/currencies.h"
 #include "platform/file_system.h"

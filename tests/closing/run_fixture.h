@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "closing/screens/monthly_processing.h"
+#include "closing/core/monthly_processing.h"
 #include "ledger/core/ledger_balances.h"
 #include "records/ledger/general_ledger.h"
 #include "ledger/core/ledger_posting.h"

@@ -16,7 +16,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/core/chart_of_accounts.h"
-#include "closing/screens/report_link_files.h"
+#include "closing/core/report_link_files.h"
 #include "ledger/core/link_files.h"
 #include "platform/console.h"
 #include "print/core/viewer.h"

@@ -5,7 +5,7 @@
 // from the fixture's postings; the profit of 2500.00 reaches the result
 // account. The external linking files of the period folder (the two
 // year-closing files) are taken in by the run's own import step.
-#include "closing/screens/external_link_files.h"
+#include "closing/core/external_link_files.h"
 #include "closing_fixture.h"
 #include "ledger/core/ledger_balances.h"
 

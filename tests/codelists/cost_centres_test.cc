@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include "dimension_lists_fixture.h"
+#include "codelists/screens/cost_centres_screen.h"
+#include "codelists/screens/performances_screen.h"
 #include "ui/lists/browse_loop.h"
 #include "shell/users/access_rights.h"
 #include "ui/lists/code_lookup.h"

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "base/tool_run.h"
+#include "codelists/core/machines.h"
 #include "codelists/screens/codelists_init.h"
 #include "codelists/screens/global_register_screen.h"
 #include "codelists/core/selection_limits.h"

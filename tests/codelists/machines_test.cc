@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "base/tool_run.h"
+#include "codelists/screens/machines_screen.h"
 #include "codelists_fixture.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"

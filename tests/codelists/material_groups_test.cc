@@ -2,8 +2,8 @@
 // their keys, the account and Intrastat code normalising, the name lookups
 // on open and closed lists, the frame texts, and SK_MATSK.DBF and
 // SK_MEJED.DBF read by python3-dbfread and imported back.
-#include "codelists/screens/material_groups.h"
-#include "codelists/screens/units.h"
+#include "codelists/core/material_groups.h"
+#include "codelists/core/units.h"
 
 #include "base/kamenicky.h"
 #include "dimension_lists_fixture.h"

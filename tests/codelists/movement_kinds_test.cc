@@ -2,7 +2,7 @@
 // access flags of each movement type, the normalising of transfer kinds,
 // the lookups on an open and a closed list, and SK_DRPOH.DBF read by
 // python3-dbfread and imported back.
-#include "codelists/screens/movement_kinds.h"
+#include "codelists/core/movement_kinds.h"
 
 #include "base/kamenicky.h"
 #include "dimension_lists_fixture.h"

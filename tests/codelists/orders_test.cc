@@ -5,6 +5,8 @@
 // new order in its form, the description search and the print in the
 // viewer.
 #include "dimension_lists_fixture.h"
+#include "codelists/screens/oj2_units_screen.h"
+#include "codelists/screens/orders_screen.h"
 #include "common/report_hooks.h"
 #include "ui/lists/browse_loop.h"
 #include "ui/lists/code_lookup.h"

@@ -4,6 +4,7 @@
 // python3-dbfread and imported back, the list of a new plot on the screen,
 // and the shared code lists opened in their order.
 #include "dimension_lists_fixture.h"
+#include "codelists/screens/plots_screen.h"
 #include "common/report_hooks.h"
 #include "ui/lists/browse_loop.h"
 #include "codelists/screens/cost_centres_module.h"

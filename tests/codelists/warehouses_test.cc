@@ -2,7 +2,7 @@
 // the marks, the check against the user's permitted warehouses, the working
 // indexes of the stock data exchange, and SK_SKLAD.DBF read by
 // python3-dbfread and imported back.
-#include "codelists/screens/warehouses.h"
+#include "codelists/core/warehouses.h"
 
 #include "base/kamenicky.h"
 #include "dimension_lists_fixture.h"

@@ -10,7 +10,8 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "invoices/core/document_dates.h"
-#include "invoices/screens/document_vat_services.h"
+#include "invoices/core/document_vat_services.h"
+#include "invoices/screens/received_supplies_dialog.h"
 #include "invoices/invoices_fixture.h"
 #include "invoices/core/received_invoice.h"
 #include "invoices/screens/received_invoice_vat.h"
@@ -41,6 +42,7 @@ class DocumentVatServicesTest : public TInvoicesTest {
     ledger::ResetInvoiceServices();
     ledger::ResetDocumentServices();
     InstallDocumentVatServices();
+    InstallDocumentSuppliesDialog();
   }
   void TearDown() override {
     ledger::ResetInvoiceServices();

@@ -2,16 +2,16 @@
 // the posting lines read by their keys become items with the line's
 // workplace, the invoice of the period is marked, and a paid invoice of any
 // period gets its payment mark.
-#include "invoices/screens/received_closing_source.h"
+#include "invoices/core/received_closing_source.h"
 
 #include <fstream>
 #include <utility>
 #include <iterator>
 
 #include "base/program_hooks.h"
-#include "closing/screens/closing_marks.h"
-#include "closing/screens/external_accounting.h"
-#include "closing/screens/period_closing.h"
+#include "closing/core/closing_marks.h"
+#include "closing/core/external_accounting.h"
+#include "closing/core/period_closing.h"
 #include "invoices/core/received_changes.h"
 #include "invoices/screens/received_invoice_access.h"
 #include "invoices/core/received_invoice_kind.h"

@@ -10,7 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "closing/screens/monthly_processing.h"
+#include "closing/core/monthly_processing.h"
 #include "base/program_hooks.h"
 #include "closing/transfer_fixture.h"
 #include "invoices/core/received_invoice.h"

@@ -10,7 +10,7 @@
 
 #include "base/tool_run.h"
 #include "ledger/result_statement_fixture.h"
-#include "ledger/screens/result_statement_levels.h"
+#include "ledger/core/result_statement_levels.h"
 #include "recfile/record_ops.h"
 #include "records/shell/folders.h"
 

@@ -9,7 +9,7 @@
 
 #include "base/kamenicky.h"
 #include "base/tool_run.h"
-#include "codelists/screens/orders.h"
+#include "codelists/core/orders.h"
 #include "partners/screens/packaging.h"
 #include "partners/screens/partners_init.h"
 #include "print/core/report_gen.h"

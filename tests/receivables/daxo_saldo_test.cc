@@ -1,12 +1,12 @@
 // The saldokonto of the DAXO ledger import: the open items of the matrix
 // file take the place of the period's saldokonto, carried-over entries with
 // the type of their account's set.
-#include "receivables/screens/daxo_saldo.h"
+#include "receivables/core/daxo_saldo.h"
 
 #include <cstring>
 #include <fstream>
 
-#include "closing/screens/daxo_import.h"
+#include "closing/core/daxo_import.h"
 #include "saldo_fixture.h"
 #include "common/dates.h"
 

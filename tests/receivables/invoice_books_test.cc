@@ -5,12 +5,12 @@
 // (opened for the call); an issued invoice goes on to its stand-in. And the
 // balance-day difference kept in the invoice, with and without the
 // mikrosaldo.
-#include "receivables/screens/invoice_books.h"
+#include "receivables/core/invoice_books.h"
 
 #include <gtest/gtest.h>
 
 #include "receivables/micro_saldo_fixture.h"
-#include "receivables/screens/penny_rounding.h"
+#include "receivables/core/penny_rounding.h"
 #include "receivables/screens/saldo_browse.h"
 #include "common/report_hooks.h"
 #include "common/group_totals.h"

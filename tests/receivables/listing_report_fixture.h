@@ -9,7 +9,7 @@
 #include "print/core/report_output.h"
 #include "print/screens/viewer_screen.h"
 #include "receivables/saldo_fixture.h"
-#include "receivables/screens/saldo_listing.h"
+#include "receivables/core/saldo_listing.h"
 #include "records/shell/folders.h"
 #include "common/dates.h"
 #include "common/report_hooks.h"

@@ -1,4 +1,4 @@
-#include "receivables/screens/penny_rounding.h"
+#include "receivables/core/penny_rounding.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "shell/install/install_wiring.h"
 #include "book_check_fixture.h"
 #include "platform/keys.h"
-#include "receivables/screens/period_check.h"
+#include "receivables/core/period_check.h"
 #include "receivables/screens/period_check_screen.h"
 #include "recfile/rebuild.h"
 #include "records/shell/user_record.h"

@@ -1,7 +1,7 @@
 // The allowances to receivables listing: the bands an age takes, the
 // booked allowances checked against the receivable and against the
 // computed ones, and the order of the entries of an invoice.
-#include "receivables/screens/saldo_allowances.h"
+#include "receivables/core/saldo_allowances.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // file nothing changes and no file is made; a change and a new entry made
 // through the correction hook of the start-up are replayed onto the
 // saldokonto.
-#include "receivables/screens/saldo_corrections.h"
+#include "receivables/core/saldo_corrections.h"
 
 #include "receivables/screens/receivables_init.h"
 #include "receivables/screens/saldo_browse.h"

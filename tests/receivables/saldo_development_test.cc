@@ -1,7 +1,7 @@
 // The development of receivables and payables from a date: the lines per
 // date against a golden text, the bar chart, the chart file read by outside
 // tools, the data file removed at the end, and the bars and colours.
-#include "receivables/screens/saldo_development.h"
+#include "receivables/core/saldo_development.h"
 
 #include <gtest/gtest.h>
 

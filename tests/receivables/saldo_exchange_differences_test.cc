@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "book_check_fixture.h"
-#include "closing/screens/closing_marks.h"
-#include "closing/screens/period_closing.h"
+#include "closing/core/closing_marks.h"
+#include "closing/core/period_closing.h"
 #include "ledger/core/micro_saldo.h"
 #include "receivables/core/micro_saldo_update.h"
 #include "receivables/screens/receivables_init.h"
@@ -16,7 +16,7 @@
 #include "common/dates.h"
 #include "codelists/core/currencies.h"
 #include "codelists/core/exchange_rates.h"
-#include "receivables/screens/saldo_exchange_differences.h"
+#include "receivables/core/saldo_exchange_differences.h"
 #include "common/periods.h"
 
 namespace orb::receivables::test {

@@ -1,4 +1,4 @@
-#include "receivables/screens/saldo_fill.h"
+#include "receivables/core/saldo_fill.h"
 
 #include <gtest/gtest.h>
 

@@ -6,11 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "closing/screens/monthly_processing.h"
-#include "closing/screens/period_closing.h"
+#include "closing/core/monthly_processing.h"
+#include "closing/core/period_closing.h"
 #include "platform/file_system.h"
 #include "receivables/screens/receivables_init.h"
-#include "receivables/screens/saldo_initial_state.h"
+#include "receivables/core/saldo_initial_state.h"
 #include "saldo_fixture.h"
 
 namespace orb::receivables::test {

@@ -19,7 +19,7 @@
 #include "receivables/screens/receivables_init.h"
 #include "receivables/screens/saldo_dbf_screen.h"
 #include "receivables/saldo_fixture.h"
-#include "receivables/screens/saldo_listing.h"
+#include "receivables/core/saldo_listing.h"
 #include "receivables/screens/saldo_report_menu.h"
 #include "records/shell/global_settings.h"
 #include "records/shell/install_record.h"

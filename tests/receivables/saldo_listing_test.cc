@@ -1,7 +1,7 @@
 // The saldokonto listings by due date and by invoices: the day list and the
 // day bands, the balance selection, the settings files, the merge of the
 // entries of an invoice, and the report of a run against a golden text.
-#include "receivables/screens/saldo_listing.h"
+#include "receivables/core/saldo_listing.h"
 #include "base/progress.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // one-entry-per-record mode, foreign amounts, and the repeatability of the
 // whole step.
 #include "platform/keys.h"
-#include "receivables/screens/saldo_initial_state.h"
+#include "receivables/core/saldo_initial_state.h"
 #include "saldo_fixture.h"
 
 namespace orb::receivables::test {

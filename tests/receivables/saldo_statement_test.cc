@@ -9,7 +9,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/core/currencies.h"
-#include "receivables/screens/saldo_fill.h"
+#include "receivables/core/saldo_fill.h"
 #include "receivables/screens/saldo_statement.h"
 #include "recfile/rebuild.h"
 #include "recfile/record_ops.h"

@@ -5,8 +5,9 @@
 // question, one it does not is offered for its list and refused on "Ne".
 #include "stock/screens/performance_check.h"
 
+#include "codelists/screens/cost_centres_screen.h"
 #include "codelists/dimension_lists_fixture.h"
-#include "codelists/screens/plots.h"
+#include "codelists/screens/plots_screen.h"
 #include "records/codelists/plots.h"
 
 namespace orb::stock::test {

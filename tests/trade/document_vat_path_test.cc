@@ -5,7 +5,7 @@
 // file.
 #include <gtest/gtest.h>
 
-#include "invoices/screens/document_vat_services.h"
+#include "invoices/core/document_vat_services.h"
 #include "invoices/core/vat_settings.h"
 #include "ledger/screens/document_editor.h"
 #include "ledger/documents_fixture.h"

@@ -1,14 +1,14 @@
 // The issued invoices as a source of the external-accounting closing: one
 // item per document line, the VAT at a rate and the rounding only when
 // their amounts are not zero, and the closing mark stored in the header.
-#include "trade/screens/issued_closing_source.h"
+#include "trade/core/issued_closing_source.h"
 
 #include <fstream>
 #include <iterator>
 
 #include "base/program_hooks.h"
-#include "closing/screens/daxo_import.h"
-#include "closing/screens/external_accounting.h"
+#include "closing/core/daxo_import.h"
+#include "closing/core/external_accounting.h"
 #include "closing/external_closing_setup.h"
 #include "closing/core/link_export_paths.h"
 #include "invoices/core/document_line.h"

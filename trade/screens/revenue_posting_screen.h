@@ -2,7 +2,7 @@
 // its header screen (number, total, rounding, customer account, the VAT
 // bases and their VAT) and its line screen of 99 posting lines (dimensions,
 // stock item, revenue account, amount), and the internal-invoice view. The
-// save is trade/screens/revenue_posting.h, the selection of unposted
+// save is trade/core/revenue_posting.h, the selection of unposted
 // invoices trade/screens/unposted_selection.h.
 #pragma once
 #include <cstdint>
@@ -12,9 +12,9 @@
 #include "invoices/core/invoice_arithmetic.h"
 #include "recfile/record_file.h"
 #include "trade/core/document_header.h"
-#include "trade/screens/revenue_posting.h"
-#include "trade/screens/revenue_posting_checks.h"
-#include "trade/screens/revenue_posting_edit.h"
+#include "trade/core/revenue_posting.h"
+#include "trade/core/revenue_posting_checks.h"
+#include "trade/core/revenue_posting_edit.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/kit/kit_window.h"
 

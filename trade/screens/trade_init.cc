@@ -14,7 +14,7 @@
 #include "trade/core/document_header.h"
 #include "trade/screens/document_list_screen.h"
 #include "trade/core/document_store.h"
-#include "trade/screens/issued_closing_source.h"
+#include "trade/core/issued_closing_source.h"
 #include "trade/core/issued_micro_saldo.h"
 #include "trade/core/record_helpers.h"
 

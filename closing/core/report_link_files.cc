@@ -1,0 +1,111 @@
+#include "closing/core/report_link_files.h"
+
+#include "base/kamenicky.h"
+#include "base/progress.h"
+#include "base/program_hooks.h"
+#include "closing/core/document_transfer.h"
+#include "closing/core/monthly_processing.h"
+#include "ledger/core/link_fields.h"
+#include "ledger/core/link_files.h"
+#include "records/ledger/link_record.h"
+#include "platform/file.h"
+#include "print/core/report_output.h"
+#include "recfile/rebuild.h"
+#include "recfile/record_file.h"
+#include "records/shell/folders.h"
+#include "common/periods.h"
+
+namespace orb::closing {
+namespace {
+
+constexpr uint8_t kAccountCardsMonthType = 22;
+constexpr uint8_t kSalesAnalysisMonthType = 23;
+
+void LogNotDone(std::string_view what) {
+  WriteProgramLogLine(std::string(what) + std::string(" - neprovedeno: tato část programu zatím není k dispozici"_kam));
+}
+
+bool Exclusive() { return ExclusiveProcessingAccess(); }
+
+// The error protocol opened as the report output, the linking file of the
+// kind created and, with exclusive access, locked; fill runs inside. The
+// protocol is shown when fill left errors, else deleted.
+bool BuildReportLinkFile(uint8_t kind, const std::function<void()>& fill) {
+  TProcessingRunFlags& run = ProcessingRun();
+  run.ProcessingErrors = true;
+  const std::string protocol = shell::GetErrorProtocolName();
+  print::ResetReportOutput();
+  print::ReportOutput().ReportFileName = protocol;
+  if (print::OpenReportOutput(ledger::PrintProcessingProtocolHeader)) return false;
+  ledger::TLinkFilesState& lf = ledger::LinkFiles();
+  bool built = false;
+  if (ledger::CreateAndOpenLinkFile(lf.File, kind)) {
+    if (Exclusive()) {
+      recfile::BeginRecordFileWrite(lf.File);
+      if (!recfile::EngineStatus().ok) {
+        ledger::CloseLinkFile(lf.File);
+        print::CloseReportOutput();
+        return false;
+      }
+    }
+    run.ProcessingErrors = false;
+    fill();
+    if (Exclusive() && lf.File->WriteNesting > 0) recfile::EndRecordFileWrite(lf.File);
+    ledger::CloseLinkFile(lf.File);
+    built = true;
+  }
+  ReportMissingAccountSets();
+  print::CloseReportOutput();
+  if (run.ProcessingErrors) recfile::ViewReportHook(protocol);
+  else platform::DeleteFile(protocol);
+  return built;
+}
+
+}  // namespace
+
+bool RunLinkFileReport(bool full) {
+  bool ok = false;
+  const bool built = BuildReportLinkFile(ledger::lfPeriod, [&] {
+    ledger::SetCurrentMonthType(kAccountCardsMonthType);
+    ok = BuildLinkFile(full);
+  });
+  ledger::SetCurrentMonthType(1);
+  return built && ok;
+}
+
+bool PrintLinkAccountCards() { return RunLinkFileReport(false); }
+
+TSalesAnalysisHooks::TSalesAnalysisHooks()
+    : PostStockMovements(
+          [] {
+            LogNotDone("Zaúčtování skladových pohybů"_kam);
+            return true;
+          },
+          TStandIn{"SalesAnalysisHooks.PostStockMovements", "stock"}) {}
+
+TSalesAnalysisHooks SalesAnalysisHooks;
+void ResetSalesAnalysisHooks() { SalesAnalysisHooks = TSalesAnalysisHooks(); }
+
+bool AnalyseSales(uint8_t kind) {
+  bool ok = false;
+  const bool built = BuildReportLinkFile(kind, [&] {
+    ledger::SetCurrentMonthType(kSalesAnalysisMonthType);
+    ok = SalesAnalysisHooks.PostStockMovements();
+    progress::Open("Analýza prodeje"_kam);
+    progress::SetLine1("Spojovací soubor"_kam);
+    progress::SetLine2(common::PeriodWithCentury(common::PeriodSettings.ucetniObdobi));
+    if (ok) ok = TransferHooks.TransferIssuedInvoices();
+    if (progress::OnTop()) progress::Close();
+  });
+  ledger::SetCurrentMonthType(1);
+  return built && ok;
+}
+
+void DeleteSalesAnalysisFile(uint8_t kind) {
+  const std::string name = ledger::LinkFilePath(kind);
+  if (name.empty()) return;
+  platform::DeleteFile(name + ".DAT");
+  platform::DeleteFile(name + ".IX");
+}
+
+}  // namespace orb::closing
