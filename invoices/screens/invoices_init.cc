@@ -7,6 +7,7 @@
 #include "invoices/core/received_dbf.h"
 #include "invoices/screens/received_closing_source.h"
 #include "invoices/core/received_invoice.h"
+#include "invoices/core/received_invoice_payment.h"
 #include "invoices/core/received_invoice_kind.h"
 #include "invoices/screens/received_invoice_kind_list.h"
 #include "invoices/screens/received_module.h"
@@ -14,6 +15,7 @@
 #include "invoices/core/received_supplies.h"
 #include "invoices/core/vat_settings.h"
 #include "invoices/core/zero_vat.h"
+#include "ledger/core/accounting_documents_services.h"
 #include "ledger/core/tax_records.h"
 #include "partners/core/customers.h"
 #include "partners/core/suppliers.h"
@@ -74,6 +76,7 @@ void InitInvoicesModule() {
   InitReceivedSuppliesUnit();
   // The accounting and cash documents' VAT rates, date checks and F11.
   InstallDocumentVatServices();
+  ledger::InvoiceServices.FindReceivedInvoice.Set(FindReceivedInvoicePayment);
   // After every command: the VAT setting of the period and the settings of
   // the trade-document arithmetic, which the command may have changed.
   shell::AfterMenuCommandHook.Set([] {

@@ -115,6 +115,9 @@ void ZeroBalanceDayDifferencesOfPeriod() {
 }
 
 void InitSaldoChecksUnit() {
+  // The ledger's saldokonto files of a given name.
+  ledger::OpenSaldoFileIn.Set(&receivables::OpenSaldoFileIn);
+  ledger::CloseSaldoFileIn.Set(&receivables::CloseSaldoFileIn);
   InstallDaxoSaldoImport();
   InstallInvoiceBookHooks();
   ApplySaldoCorrectionsFileHook.Set(ApplySaldoCorrectionsFile);

@@ -5,6 +5,8 @@
 // docs/stand-ins.md. A hook built and never stored fails here.
 #include "common/period_checks.h"
 #include "invoices/core/received_supplies.h"
+#include "invoices/core/received_invoice_payment.h"
+#include "receivables/core/saldo_files.h"
 #include "records/vat/vat_return.h"
 #include "apps/program_fixture.h"
 #include "apps/stand_ins_doc.h"
@@ -145,14 +147,10 @@ constexpr const char* kModuleKeys[] = {
 constexpr const char* kOpenSeams[] = {
     "SettingsDialogCommands",
     "StatementKeyNameHook",
-    "InvoiceServices.FindReceivedInvoice",
     "AdvanceInvoiceMicroSaldoEntry",
-    "DocumentServices.BankFilesOpen",
     "DocumentExchangeEngine.OpenImportPaymentFiles",
     "DocumentExchangeEngine.CloseImportPaymentFiles",
     "SyntheticAccountsExport",
-    "OpenSaldoFileIn",
-    "CloseSaldoFileIn",
     "AccountingDocumentImportHook",
     "ResetSaldoMonthlyCorrectionsCaller",
     "MergeOverviewWindow",
@@ -284,11 +282,16 @@ TEST_F(ProgramStartupTest, HooksPointAtTheirRoutinesAndStandInsAreListed) {
            PointsAt(s.CheckDocumentDates, &invoices::CheckAccountingDocumentDates));
       real("ledger::InvoiceServices.SelectVatRatesForDate",
            PointsAt(s.SelectVatRatesForDate, &invoices::SelectDocumentVatRates));
+      real("ledger::InvoiceServices.FindReceivedInvoice",
+           PointsAt(s.FindReceivedInvoice, &invoices::FindReceivedInvoicePayment));
       ledger::TDocumentServiceHooks& d = ledger::DocumentServices;
       real("ledger::DocumentServices.EditReceivedSupplies",
            PointsAt(d.EditReceivedSupplies, &invoices::EditDocumentReceivedSupplies));
       real("ledger::DocumentServices.MatchPaymentToInvoice",
            PointsAt(d.MatchPaymentToInvoice, &trade::MatchDocumentPaymentToInvoice));
+      real("ledger::DocumentServices.BankFilesOpen", PointsAt(d.BankFilesOpen, &bank::BankDocumentFilesOpen));
+      real("ledger::OpenSaldoFileIn", PointsAt(ledger::OpenSaldoFileIn, &receivables::OpenSaldoFileIn));
+      real("ledger::CloseSaldoFileIn", PointsAt(ledger::CloseSaldoFileIn, &receivables::CloseSaldoFileIn));
       real("ledger::DocumentServices.ComputeExchangeRateDifferences",
            PointsAt(d.ComputeExchangeRateDifferences, &bank::EditDocumentExchangeDifference));
       real("ledger::ComputeExchangeDifferenceCore",
