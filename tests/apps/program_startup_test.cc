@@ -162,9 +162,6 @@ constexpr const char* kOpenSeams[] = {
     "VatSettingsCountryField",
     "PrintChoice().RightsCommand",
     "AskPaymentOrderSelection",
-    "DefinitionSources().ReportLineError",
-    "DefinitionSources().ReportCellError",
-    "DefinitionSources().NoteFirstErrorPosition",
 };
 
 class ProgramStartupTest : public testing::TProgramTest {

@@ -256,6 +256,35 @@ TEST_F(StatementComputeTest, ReplacedVariablesNameTheAccountsOfRowsAndCells) {
   recfile::ResetEngineState();
 }
 
+// Without @NAHRADA_PROMENNYCH the "&" variables of account texts and
+// formulas are replaced as the statement is filled: a variable that is
+// gone by then (the form check found it) is an entry of the statement's
+// error protocol naming the cell, not a passing warning.
+TEST_F(StatementComputeTest, VariableMissingAtTheFillGoesIntoTheProtocol) {
+  recfile::ResetEngineState();
+  ASSERT_GE(recfile::EngineInit(0, 16), 8);
+  shell::SetProgramDirectoryOverride(folder_);
+  ResetVariablesFiles();
+  ASSERT_TRUE(OpenVariablesFiles());
+  ResetDefinitionVariables();
+  Open(Form());
+  std::string text = "#A &NEZNAMA";
+  EXPECT_TRUE(SubstituteDefinitionVariables(text, 2, 1, 0, false));
+  EXPECT_EQ(text, "#A ");
+  EXPECT_TRUE(StatementProtocol().errorFlag);
+  const std::vector<std::string> protocol = Protocol();
+  EXPECT_NE(std::find_if(protocol.begin(), protocol.end(),
+                         [](const std::string& l) { return l.find("A2") != std::string::npos; }),
+            protocol.end())
+      << ::testing::PrintToString(protocol);
+  EXPECT_TRUE(warnings_.empty()) << ::testing::PrintToString(warnings_);
+  ResetDefinitionVariables();
+  ResetVariablesFiles();
+  shell::SetProgramDirectoryOverride("");
+  if (recfile::EngineStarted()) recfile::EngineDone();
+  recfile::ResetEngineState();
+}
+
 TEST_F(StatementComputeTest, PrintFormVariablesAndTheDataList) {
   Open(Form());
   FillStatement(false);
