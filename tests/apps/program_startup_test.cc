@@ -147,7 +147,6 @@ constexpr const char* kModuleKeys[] = {
 constexpr const char* kOpenSeams[] = {
     "SettingsDialogCommands",
     "StatementKeyNameHook",
-    "AdvanceInvoiceMicroSaldoEntry",
     "DocumentExchangeEngine.OpenImportPaymentFiles",
     "DocumentExchangeEngine.CloseImportPaymentFiles",
     "SyntheticAccountsExport",
