@@ -29,7 +29,9 @@
 #include "closing/screens/stock_posting.h"
 #include "invoices/core/document_reversal.h"
 #include "ledger/core/tax_records.h"
+#include "partners/screens/document_partner_pick.h"
 #include "print/core/expr_formula.h"
+#include "print/core/statement_fields.h"
 #include "print/core/variables_definition.h"
 #include "print/core/variables_file.h"
 #include "print/core/viewer.h"
@@ -146,7 +148,6 @@ constexpr const char* kModuleKeys[] = {
 // module they wait for is not built yet (docs/stand-ins.md says which).
 constexpr const char* kOpenSeams[] = {
     "SettingsDialogCommands",
-    "StatementKeyNameHook",
     "DocumentExchangeEngine.OpenImportPaymentFiles",
     "DocumentExchangeEngine.CloseImportPaymentFiles",
     "SyntheticAccountsExport",
@@ -226,6 +227,7 @@ TEST_F(ProgramStartupTest, HooksPointAtTheirRoutinesAndStandInsAreListed) {
     real("shell::OpenDeskTextFileHook", !AtDefault(shell::OpenDeskTextFileHook));
     real("ui::CalendarFileNameHook", PointsAt(ui::CalendarFileNameHook, &shell::GetCalendarFileName));
     real("shell::ExternalPrintHook", PointsAt(shell::ExternalPrintHook, &shell::ExtprintPrintFile));
+    real("print::StatementKeyNameHook", PointsAt(print::StatementKeyNameHook, &partners::StatementKeyName));
     real("common::InitPortInterface (exit procedure chained)", common::SerialState().exitChained);
     common::LastDeviceError() = 0;
     common::TSerialPort port;
