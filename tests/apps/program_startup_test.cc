@@ -157,9 +157,7 @@ constexpr const char* kOpenSeams[] = {
     "StockLinkExportHook",
     "CustomerTableHooks().AfterMark",
     "PickZeroVatType",
-    "ReceivedKindOwnBankAccount",
     "MarkInvoicePaymentOrderPrinted",
-    "VatSettingsCountryField",
     "PrintChoice().RightsCommand",
     "AskPaymentOrderSelection",
 };
