@@ -157,7 +157,6 @@ constexpr const char* kOpenSeams[] = {
     "StockLinkExportHook",
     "CustomerTableHooks().AfterMark",
     "PickZeroVatType",
-    "MarkInvoicePaymentOrderPrinted",
     "PrintChoice().RightsCommand",
     "AskPaymentOrderSelection",
 };
