@@ -16,6 +16,8 @@
 #include "ledger/core/ledger_posting.h"
 #include "ledger/core/ledger_saldo_services.h"
 #include "ledger/core/micro_saldo.h"
+#include "ledger/screens/documents_exchange.h"
+#include "receivables/core/micro_saldo_fill.h"
 #include "receivables/screens/daxo_saldo.h"
 #include "receivables/screens/invoice_books.h"
 #include "receivables/screens/micro_saldo_fill_screen.h"
@@ -118,6 +120,11 @@ void InitSaldoChecksUnit() {
   // The ledger's saldokonto files of a given name.
   ledger::OpenSaldoFileIn.Set(&receivables::OpenSaldoFileIn);
   ledger::CloseSaldoFileIn.Set(&receivables::CloseSaldoFileIn);
+  // The import of accounting documents records the payments of its lines
+  // in the payment history while the mikrosaldo is kept.
+  ledger::DocumentExchangeEngine.OpenImportPaymentFiles.Set(OpenImportPaymentFiles);
+  ledger::DocumentExchangeEngine.CloseImportPaymentFiles.Set(CloseImportPaymentFiles);
+  ledger::AccountingDocumentImportHook.Set(RecordImportedDocumentPayments);
   InstallDaxoSaldoImport();
   InstallInvoiceBookHooks();
   ApplySaldoCorrectionsFileHook.Set(ApplySaldoCorrectionsFile);

@@ -7,6 +7,8 @@
 #include "invoices/core/received_supplies.h"
 #include "invoices/core/received_invoice_payment.h"
 #include "receivables/core/saldo_files.h"
+#include "receivables/core/micro_saldo_fill.h"
+#include "ledger/screens/documents_exchange.h"
 #include "records/vat/vat_return.h"
 #include "apps/program_fixture.h"
 #include "apps/stand_ins_doc.h"
@@ -148,10 +150,7 @@ constexpr const char* kModuleKeys[] = {
 // module they wait for is not built yet (docs/stand-ins.md says which).
 constexpr const char* kOpenSeams[] = {
     "SettingsDialogCommands",
-    "DocumentExchangeEngine.OpenImportPaymentFiles",
-    "DocumentExchangeEngine.CloseImportPaymentFiles",
     "SyntheticAccountsExport",
-    "AccountingDocumentImportHook",
     "ResetSaldoMonthlyCorrectionsCaller",
     "MergeOverviewWindow",
     "StockLinkExportHook",
@@ -287,6 +286,12 @@ TEST_F(ProgramStartupTest, HooksPointAtTheirRoutinesAndStandInsAreListed) {
       real("ledger::DocumentServices.BankFilesOpen", PointsAt(d.BankFilesOpen, &bank::BankDocumentFilesOpen));
       real("ledger::OpenSaldoFileIn", PointsAt(ledger::OpenSaldoFileIn, &receivables::OpenSaldoFileIn));
       real("ledger::CloseSaldoFileIn", PointsAt(ledger::CloseSaldoFileIn, &receivables::CloseSaldoFileIn));
+      real("ledger::DocumentExchangeEngine.OpenImportPaymentFiles",
+           PointsAt(ledger::DocumentExchangeEngine.OpenImportPaymentFiles, &receivables::OpenImportPaymentFiles));
+      real("ledger::DocumentExchangeEngine.CloseImportPaymentFiles",
+           PointsAt(ledger::DocumentExchangeEngine.CloseImportPaymentFiles, &receivables::CloseImportPaymentFiles));
+      real("ledger::AccountingDocumentImportHook",
+           PointsAt(ledger::AccountingDocumentImportHook, &receivables::RecordImportedDocumentPayments));
       real("ledger::DocumentServices.ComputeExchangeRateDifferences",
            PointsAt(d.ComputeExchangeRateDifferences, &bank::EditDocumentExchangeDifference));
       real("ledger::ComputeExchangeDifferenceCore",
