@@ -173,6 +173,9 @@ void InitSaldoBrowseUnit() {
     codelists::CloseSyntheticAccounts();
     codelists::CloseChartOfAccounts();
   });
+  // The closing menu's ". Nulování neúčetních oprav" builds the saldokonto
+  // again without the corrections.
+  closing::ClosingSettingsHooks.ResetSaldoCorrections.Set(ResetSaldoMonthlyCorrections);
   shell::RegisterModuleEntry("SaldoReportsMenu", [](const shell::TCommandCall&) { SaldoReportsMenu(); });
   SaldoStatementConditionsHook.Set(AskSaldoStatementConditions);
   ledger::PickSaldoSourceKind.Set(PickSaldoSourceKindLetter);

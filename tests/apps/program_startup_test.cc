@@ -151,7 +151,6 @@ constexpr const char* kModuleKeys[] = {
 constexpr const char* kOpenSeams[] = {
     "SettingsDialogCommands",
     "SyntheticAccountsExport",
-    "ResetSaldoMonthlyCorrectionsCaller",
     "MergeOverviewWindow",
     "StockLinkExportHook",
     "CustomerTableHooks().AfterMark",
@@ -400,6 +399,8 @@ TEST_F(ProgramStartupTest, SaldokontoAndBankStatementHooksPointAtTheirRoutines) 
     real("ledger::PickSaldoSourceKind", PointsAt(ledger::PickSaldoSourceKind, &receivables::PickSaldoSourceKindLetter));
     real("closing::BalanceDayInvoiceHook", PointsAt(closing::BalanceDayInvoiceHook, &receivables::KeepBalanceDayInvoice));
     real("ProcessingProtocolLineHook", PointsAt(ProcessingProtocolLineHook, &closing::WriteProcessingProtocolLine));
+    real("closing::ClosingSettingsHooks.ResetSaldoCorrections",
+         PointsAt(closing::ClosingSettingsHooks.ResetSaldoCorrections, &receivables::ResetSaldoMonthlyCorrections));
     real("closing::ClosingSettingsHooks.EditMonthlyChecks",
          PointsAt(closing::ClosingSettingsHooks.EditMonthlyChecks, &closing::EditMonthlyChecksDialog));
   });
