@@ -152,7 +152,6 @@ constexpr const char* kOpenSeams[] = {
     "SettingsDialogCommands",
     "SyntheticAccountsExport",
     "MergeOverviewWindow",
-    "StockLinkExportHook",
     "CustomerTableHooks().AfterMark",
     "PickZeroVatType",
     "PrintChoice().RightsCommand",
