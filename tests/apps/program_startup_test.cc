@@ -38,6 +38,7 @@
 #include "print/core/variables_file.h"
 #include "print/core/viewer.h"
 #include "trade/core/document_dbf.h"
+#include "trade/screens/credit_note_orders.h"
 #include "trade/core/stock_services.h"
 #include "ui/entry/period_checks.h"
 #include "common/document_services.h"
@@ -155,7 +156,6 @@ constexpr const char* kOpenSeams[] = {
     "CustomerTableHooks().AfterMark",
     "PickZeroVatType",
     "PrintChoice().RightsCommand",
-    "AskPaymentOrderSelection",
 };
 
 class ProgramStartupTest : public testing::TProgramTest {
@@ -221,6 +221,8 @@ TEST_F(ProgramStartupTest, HooksPointAtTheirRoutinesAndStandInsAreListed) {
     real("shell::OpenDeskTextFileHook", !AtDefault(shell::OpenDeskTextFileHook));
     real("ui::CalendarFileNameHook", PointsAt(ui::CalendarFileNameHook, &shell::GetCalendarFileName));
     real("shell::ExternalPrintHook", PointsAt(shell::ExternalPrintHook, &shell::ExtprintPrintFile));
+    real("trade::AskPaymentOrderSelection",
+         PointsAt(trade::AskPaymentOrderSelection, &trade::AskPaymentOrderSelectionDialog));
     real("print::StatementKeyNameHook", PointsAt(print::StatementKeyNameHook, &partners::StatementKeyName));
     real("common::InitPortInterface (exit procedure chained)", common::SerialState().exitChained);
     common::LastDeviceError() = 0;
