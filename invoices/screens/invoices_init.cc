@@ -104,11 +104,15 @@ void InitInvoicesModule() {
     message = VatRateNotAllowedText();
     return false;
   });
-  partners::ZeroVatTypeText.Set([](uint8_t code, int width) {
+  partners::ZeroVatTypeText.Set([](uint8_t& code, int step, int width) {
     std::string text;
-    ZeroVatTypeLabel(code, 0, text, width);
+    ZeroVatTypeLabel(code, step, text, width);
     return text;
   });
+  // The price list's zero-VAT type field: the description window while it
+  // is current.
+  partners::PickZeroVatType.Set(PickPriceListZeroVatType);
+  partners::ReleaseZeroVatType.Set(ReleaseZeroVatTypeTexts);
   // The kinds of received invoices (file set RK); a file that cannot be
   // opened ends the program itself.
   shell::RegisterFileSet(

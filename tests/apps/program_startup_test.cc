@@ -5,6 +5,8 @@
 // docs/stand-ins.md. A hook built and never stored fails here.
 #include "common/period_checks.h"
 #include "invoices/core/received_supplies.h"
+#include "invoices/screens/zero_vat_screen.h"
+#include "partners/core/price_list.h"
 #include "invoices/core/received_invoice_payment.h"
 #include "receivables/core/saldo_files.h"
 #include "receivables/core/micro_saldo_fill.h"
@@ -154,7 +156,6 @@ constexpr const char* kOpenSeams[] = {
     "SyntheticAccountsExport",
     "MergeOverviewWindow",
     "CustomerTableHooks().AfterMark",
-    "PickZeroVatType",
     "PrintChoice().RightsCommand",
 };
 
@@ -223,6 +224,8 @@ TEST_F(ProgramStartupTest, HooksPointAtTheirRoutinesAndStandInsAreListed) {
     real("shell::ExternalPrintHook", PointsAt(shell::ExternalPrintHook, &shell::ExtprintPrintFile));
     real("trade::AskPaymentOrderSelection",
          PointsAt(trade::AskPaymentOrderSelection, &trade::AskPaymentOrderSelectionDialog));
+    real("partners::PickZeroVatType", PointsAt(partners::PickZeroVatType, &invoices::PickPriceListZeroVatType));
+    real("partners::ReleaseZeroVatType", PointsAt(partners::ReleaseZeroVatType, &invoices::ReleaseZeroVatTypeTexts));
     real("print::StatementKeyNameHook", PointsAt(print::StatementKeyNameHook, &partners::StatementKeyName));
     real("common::InitPortInterface (exit procedure chained)", common::SerialState().exitChained);
     common::LastDeviceError() = 0;
