@@ -34,6 +34,8 @@
 #include "invoices/core/document_reversal.h"
 #include "ledger/core/tax_records.h"
 #include "partners/screens/document_partner_pick.h"
+#include "partners/screens/customer_register.h"
+#include "partners/core/customers.h"
 #include "print/core/expr_formula.h"
 #include "print/core/statement_fields.h"
 #include "print/core/variables_definition.h"
@@ -155,7 +157,6 @@ constexpr const char* kOpenSeams[] = {
     "SettingsDialogCommands",
     "SyntheticAccountsExport",
     "MergeOverviewWindow",
-    "CustomerTableHooks().AfterMark",
     "PrintChoice().RightsCommand",
 };
 
@@ -226,6 +227,9 @@ TEST_F(ProgramStartupTest, HooksPointAtTheirRoutinesAndStandInsAreListed) {
          PointsAt(trade::AskPaymentOrderSelection, &trade::AskPaymentOrderSelectionDialog));
     real("partners::PickZeroVatType", PointsAt(partners::PickZeroVatType, &invoices::PickPriceListZeroVatType));
     real("partners::ReleaseZeroVatType", PointsAt(partners::ReleaseZeroVatType, &invoices::ReleaseZeroVatTypeTexts));
+    real("partners::CustomerTableHooks().AfterMark",
+         partners::CustomerTableHooks().AfterMark == &partners::CustomerAfterMark &&
+             partners::CustomerTableHooks().ResetMarks == &partners::ClearMarkedCustomerSums);
     real("print::StatementKeyNameHook", PointsAt(print::StatementKeyNameHook, &partners::StatementKeyName));
     real("common::InitPortInterface (exit procedure chained)", common::SerialState().exitChained);
     common::LastDeviceError() = 0;
