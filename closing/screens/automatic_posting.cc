@@ -17,6 +17,8 @@
 #include "ledger/core/link_files.h"
 #include "platform/file.h"
 #include "print/screens/form_chooser.h"
+#include "print/screens/print_choice_screen.h"
+#include "shell/settings/settings_commands.h"
 #include "print/core/report_output.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
@@ -281,6 +283,41 @@ void RunAutomaticPostingStep() {
   ledger::SortLinkFile(link);
 }
 
-void InitAutomaticPosting() { MonthlyProcessingHooks.AutomaticPosting.Set(RunAutomaticPostingStep); }
+void MarkEffectiveChooserItems(std::vector<print::TFormChooserItem>& items) {
+  std::vector<TFoundForm> forms;
+  std::vector<size_t> at;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (items[i].kind != 1) continue;
+    TFoundForm f;
+    f.Name = Upper(items[i].fileName);
+    const size_t dot = f.Name.find('.');
+    f.SortKey = dot == std::string::npos ? f.Name : f.Name.substr(dot + 1) + f.Name.substr(0, dot);
+    forms.push_back(f);
+    at.push_back(i);
+  }
+  std::vector<size_t> order(forms.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return forms[a].SortKey < forms[b].SortKey; });
+  std::vector<TFoundForm> sorted;
+  for (size_t i : order) sorted.push_back(forms[i]);
+  MarkEffectiveForms(sorted, common::PeriodSettings.ucetniObdobi);
+  for (size_t k = 0; k < order.size(); ++k) items[at[order[k]]].mark = sorted[k].Selected;
+}
+
+void ChooseCalculationForms() {
+  print::PrintFormFromSettings(shell::GetFormsFolder() + "U???????", MarkEffectiveChooserItems);
+}
+
+void InitAutomaticPosting() {
+  MonthlyProcessingHooks.AutomaticPosting.Set(RunAutomaticPostingStep);
+  // Settings command 667 "1. Formuláře pro výpočty".
+  auto previous = shell::SettingsDialogHook.Get();
+  shell::SettingsDialogHook.Set([previous](uint16_t command) {
+    if (command != 667) return previous(command);
+    ChooseCalculationForms();
+    return false;
+  });
+}
 
 }  // namespace orb::closing

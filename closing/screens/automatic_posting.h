@@ -6,6 +6,7 @@
 // opening-state file of the next fiscal year. The step keeps its own
 // protocol, list folder + "_P000001" + the period's list extension.
 #pragma once
+#include "print/screens/form_chooser.h"
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,6 +34,12 @@ struct TFoundForm {
 // Marks the file of each form number in force for the period "MM-YY": the
 // latest year and month not after it. The list must be sorted by SortKey.
 void MarkEffectiveForms(std::vector<TFoundForm>& forms, std::string_view period);
+// The list procedure of the form chooser over "U???????": the forms in
+// force for the current period marked, the others not.
+void MarkEffectiveChooserItems(std::vector<print::TFormChooserItem>& items);
+// Settings command 667: the chooser "Formuláře pro výpočty" over the
+// calculation forms of the forms folder, those in force marked.
+void ChooseCalculationForms();
 // The files "U????A??.F??" of the forms folder, sorted and marked for the
 // current period.
 std::vector<TFoundForm> FindPostingForms();
