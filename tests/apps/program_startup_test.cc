@@ -156,6 +156,7 @@ constexpr const char* kModuleKeys[] = {
 constexpr const char* kOpenSeams[] = {
     "SyntheticAccountsExport",
     "MergeOverviewWindow",
+    "VatSettingsCountryField",
     "PrintChoice().RightsCommand",
 };
 

@@ -213,9 +213,6 @@ TEST_F(VatSettingsTest, TheListShowsTheSettingsAndTheFormAddsOne) {
     screens.push_back(Screen());
     return true;
   });
-  // The country is checked in the country list, whose first open offers
-  // to fill in the EU countries (SK among them).
-  ScriptAnswers({true});
   L(KeyF(3));
   Keys().Type("SK").Type("01012024");
   Keys().Type("10").Type("20");
@@ -252,7 +249,6 @@ TEST_F(VatSettingsTest, TheHintLineNamesTheAccountUnderTheCursor) {
   // The setting of 01.05.2004 (the fourth row), edited: through the key,
   // the rates and the first account to the second one (343019).
   L(kKeyDown).L(kKeyDown).L(kKeyDown);
-  ScriptAnswers({true});  // the country list's first open: the EU countries
   L(KeyF(4));
   for (int i = 0; i < 5; ++i) Keys().Key(kKeyEnter);
   Keys().Key(kKeyEsc);
