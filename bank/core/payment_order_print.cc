@@ -4,11 +4,17 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "bank/core/statement_invoices.h"
+#include "invoices/core/received_invoice.h"
+#include "platform/file.h"
+#include "records/shell/file_names.h"
+#include "records/trade/document_header.h"
 #include "print/core/report_output.h"
 #include "records/shell/user_record.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
 #include "common/date_text.h"
+#include "common/dates.h"
 #include "common/number_text.h"
 #include "common/shared_texts.h"
 #include "common/document_services.h"
@@ -147,6 +153,35 @@ std::string FormatAccountWithPrefixDash(std::string_view account) {
   return std::string(account.substr(0, 6)) + "-" + std::string(account.substr(6));
 }
 
+void MarkInvoicePaymentOrderPrinted(const TPaymentOrderRecord& row) {
+  const int32_t today = common::WorkingDate();
+  if (row.SOUBOR == 1) {
+    const bool opened = !invoices::AreReceivedInvoiceFilesOpen();
+    if (opened) {
+      const std::string header = shell::GetFileName(invoices::kReceivedInvoiceHeaderFileCode);
+      platform::TDosError error = platform::deNone;
+      if (!platform::FileExists(header + ".DAT", error)) return;
+      invoices::OpenReceivedInvoiceFiles(header, shell::GetFileName(invoices::kReceivedInvoiceLineFileCode));
+    }
+    invoices::TReceivedInvoiceHeader h{};
+    int32_t at = 0;
+    if (FindReceivedInvoice(row.CISFAKT.view(), h, at)) {
+      const invoices::TReceivedInvoiceHeader old = h;
+      h.DATPRIKA = today;
+      UpdateReceivedInvoice(old, h, at);
+    }
+    if (opened) invoices::CloseReceivedInvoiceFiles();
+  } else if (row.SOUBOR == 2) {
+    TIssuedInvoiceImage image{};
+    int32_t at = 0;
+    if (!IssuedInvoiceServices().Find(common::RightAlignNumber(common::TrimText(row.CISFAKT.view()), 10), image, at))
+      return;
+    const TIssuedInvoiceImage old = image;
+    trade::HeaderOf(image).DENPRIKA = today;
+    IssuedInvoiceServices().Update(old, image, at);
+  }
+}
+
 std::vector<std::string> SinglePaymentOrderLines(const TPaymentOrderRecord& row, TPaymentOrderPrintRun& run) {
   std::vector<std::string> out;
   TBankAccountRecord a{};
@@ -161,6 +196,7 @@ std::vector<std::string> SinglePaymentOrderLines(const TPaymentOrderRecord& row,
   AddExportNote(out, a, run);
   for (const std::string& l : form.Header) out.push_back(TrimRight(l));
   ++run.Sheets;
+  MarkInvoicePaymentOrderPrinted(row);
   return out;
 }
 
@@ -182,6 +218,7 @@ std::vector<std::string> CollectivePaymentOrderLines(const std::vector<TExportRo
     std::vector<std::string> line{form.LineTemplate};
     FillRowVariables(line, rows[from + size_t(k)].Row, form);
     out.push_back(TrimRight(line[0]));
+    MarkInvoicePaymentOrderPrinted(rows[from + size_t(k)].Row);
     ++run.Sheets;
   }
   FillFooterVariables(form.Footer, sum, form, run);

@@ -39,8 +39,15 @@ struct TPaymentOrderPrintRun {
   int Sheets = 0;
 };
 
+// Stamps the working date as the payment-order date of the row's source
+// invoice: a received invoice (SOUBOR 1, the current tables, opened for it
+// while they are closed and exist) or an issued trade document (SOUBOR 2,
+// through the trade documents' services); other rows are left alone.
+void MarkInvoicePaymentOrderPrinted(const TPaymentOrderRecord& row);
+
 // The lines of the single order of a row (empty when the payer's bank
-// account or the form is missing).
+// account or the form is missing); the source invoice of each order that
+// gets its lines is stamped.
 std::vector<std::string> SinglePaymentOrderLines(const TPaymentOrderRecord& row, TPaymentOrderPrintRun& run);
 // The lines of the collective order of a group.
 std::vector<std::string> CollectivePaymentOrderLines(const std::vector<TExportRow>& rows, size_t from, int count,

@@ -29,6 +29,7 @@
 #include "invoices/screens/received_invoice_form.h"
 #include "invoices/screens/received_module.h"
 #include "invoices/screens/received_print.h"
+#include "ledger/core/document_services.h"
 #include "ledger/core/tax_records.h"
 #include "receivables/screens/receivables_overview.h"
 #include "recfile/engine_status.h"
@@ -90,6 +91,8 @@ void InitBankModule() {
   InstallTaxRecordBankSources();
   // The exchange differences of the accounting and cash documents.
   InstallDocumentExchangeServices();
+  // A document opened from a statement line knows whether the statement's files are open.
+  ledger::DocumentServices.BankFilesOpen.Set(BankDocumentFilesOpen);
   // F9 and F6 of the received invoices' payment-order mode.
   invoices::ReceivedModuleHooks().PrintPaymentOrders.Set(
       [](recfile::TRecordFile* header) { MakeReceivedInvoicePaymentOrders(header, false); });

@@ -1,5 +1,6 @@
 #include "closing/screens/closing_module.h"
 
+#include "closing/screens/calculation_forms.h"
 #include "base/period_processing_hooks.h"
 #include "base/program_hooks.h"
 #include "base/stand_ins.h"
@@ -45,6 +46,7 @@ void InitClosingModule() {
   InitStockPosting();
   InstallContextHelp();
   InitAutomaticPosting();
+  InstallCalculationFormsCommand();
   InstallExternalClosingDialogs();
   shell::RegisterModuleEntry("ShowProcessingOverview",
                              [](const shell::TCommandCall& c) { c.outcome = ShowProcessingOverview(); });

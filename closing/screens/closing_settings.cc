@@ -228,7 +228,9 @@ TClosingSettingsHooks::TClosingSettingsHooks()
     : EditBalanceDayDifferences([] { LogNotDone("Kurzové rozdíly pro rozvahové dny"_kam); },
                                 TStandIn{"ClosingSettingsHooks.EditBalanceDayDifferences", "receivables"}),
       EditMonthlyChecks([] { LogNotDone("Kontroly pro měsíční zpracování"_kam); },
-                        TStandIn{"ClosingSettingsHooks.EditMonthlyChecks", "closing"}) {}
+                        TStandIn{"ClosingSettingsHooks.EditMonthlyChecks", "closing"}),
+      ResetSaldoCorrections([] { ZeroNonAccountingCorrections(); },
+                            TStandIn{"ClosingSettingsHooks.ResetSaldoCorrections", "receivables"}) {}
 
 TClosingSettingsHooks ClosingSettingsHooks;
 void ResetClosingSettingsHooks() { ClosingSettingsHooks = TClosingSettingsHooks(); }
@@ -236,10 +238,6 @@ void ResetClosingSettingsHooks() { ClosingSettingsHooks = TClosingSettingsHooks(
 void EditMonthlyChecksDialog() { ledger::EditMonthlyCheckSettings(); }
 
 bool ZeroNonAccountingCorrections() {
-  if (!MayChangeSettings()) {
-    shell::ReportAccessDenied();
-    return false;
-  }
   if (!WarningQuestionHook("Chcete opravdu provést nulování neúčetních oprav saldokonta?"_kam)) return false;
   return ledger::DeleteSecondLinkFile();
 }
@@ -297,7 +295,10 @@ void ClosingSettingsDialog(int row) {
       case kRateList: BrowseBalanceDayRates(); break;
       case kSaldoDifferences: ClosingSettingsHooks.EditBalanceDayDifferences(); break;
       case kSaldoCorrections: ApplySaldoCorrectionsFileHook(); break;
-      case kSaldoZeroing: ZeroNonAccountingCorrections(); break;
+      case kSaldoZeroing:
+        if (MayChangeSettings()) ClosingSettingsHooks.ResetSaldoCorrections();
+        else shell::ReportAccessDenied();
+        break;
       case kSaldoChecks: ClosingSettingsHooks.EditMonthlyChecks(); break;
       default:
         for (const std::vector<TClosingValue>* list : {&exchange, &yearEnd})
@@ -307,10 +308,5 @@ void ClosingSettingsDialog(int row) {
     }
   }
 }
-
-// The closing menu's item "3. Nulování neúčetních oprav" runs its own ZeroNonAccountingCorrections;
-// ResetSaldoMonthlyCorrections is called by the saldokonto menu only.
-const TStandInNote kResetSaldoMonthlyCorrectionsCallerStandIn{
-    TStandIn{"ResetSaldoMonthlyCorrectionsCaller", "closing"}};
 
 }  // namespace orb::closing

@@ -56,6 +56,11 @@ bool ApplyClosingValue(const TClosingValue& v, std::string_view typed);
 struct TClosingSettingsHooks {
   THook<void()> EditBalanceDayDifferences;  // ". Kurzové rozdíly pro rozvahové dny"
   THook<void()> EditMonthlyChecks;          // ". Nastavení": "Kontroly pro měsíční zpracování"
+  // ". Nulování neúčetních oprav" (the rights checked before): the
+  // saldokonto's ResetSaldoMonthlyCorrections, which after its question
+  // deletes the correction file and builds the period's saldokonto again
+  // from the previous period. Default: ZeroNonAccountingCorrections.
+  THook<void()> ResetSaldoCorrections;
   TClosingSettingsHooks();
 };
 extern TClosingSettingsHooks ClosingSettingsHooks;
@@ -64,8 +69,7 @@ void ResetClosingSettingsHooks();
 // which the start-up stores in EditMonthlyChecks.
 void EditMonthlyChecksDialog();
 
-// ". Nulování neúčetních oprav": the question, then the correction file
-// deleted; true when it was.
+// The question, then the correction file deleted; true when it was.
 bool ZeroNonAccountingCorrections();
 
 // The menu below the overview at the given row.

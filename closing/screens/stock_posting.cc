@@ -245,12 +245,6 @@ TStockPostingServices& StockPostingServices() {
 }
 void ResetStockPostingServices() { StockPostingServices() = TStockPostingServices(); }
 
-THook<bool(uint16_t)> StockLinkExportHook(
-    [](uint16_t) {
-      LogStockMissing("Export spojovacího souboru zásob"_kam);
-      return false;
-    },
-    TStandIn{"StockLinkExportHook", "closing"});
 
 bool SubstituteGroupAccount(std::string_view group, std::string& account) {
   if (account != "999999") return true;

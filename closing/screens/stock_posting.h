@@ -89,10 +89,6 @@ struct TStockPostingServices {
 TStockPostingServices& StockPostingServices();
 void ResetStockPostingServices();
 
-// The export of the stock linking file that follows a marking run
-// (commands 147 to 149, by the command's number); false when it failed.
-// Until the export is stored, the marking commands do not run.
-extern THook<bool(uint16_t command)> StockLinkExportHook;
 
 // Posts every movement document of the current period into the linking
 // file under the current month type, writing findings into the open report

@@ -9,12 +9,9 @@ void InitStockPosting() {
   MonthlyProcessingHooks.PostStockMovements.Set(PostStockMovementsInRun);
   SalesAnalysisHooks.PostStockMovements.Set(PostStockMovementsInRun);
   shell::RegisterModuleStep("ProcessStockLinkFile", [](const shell::TCommandCall& c) {
-    const bool mark = !c.args.empty() && c.args[0] == '1';
-    if (!mark) return ProcessStockLinkFile(false);
-    // The marking commands mark what they export: without the export
-    // nothing is marked.
-    if (StockLinkExportHook.IsDefault()) return StockLinkExportHook(c.command);
-    return ProcessStockLinkFile(true) && StockLinkExportHook(c.command);
+    // With marking (commands 147 to 149) the dispatcher's next step exports
+    // the linking file when the run succeeded.
+    return ProcessStockLinkFile(!c.args.empty() && c.args[0] == '1');
   });
   shell::RegisterModuleEntry("PostStockMovements", [](const shell::TCommandCall&) { PostStockMovements(); });
 }

@@ -1,11 +1,13 @@
 #include "invoices/core/received_invoice_payment.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/kamenicky.h"
 #include "invoices/core/received_invoice_fields.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
+#include "records/shell/file_names.h"
 #include "records/shell/program_log.h"
 #include "records/shell/services.h"
 #include "common/amount_pictures.h"
@@ -73,6 +75,27 @@ bool RefreshReceivedInvoicePayment(std::string_view number, std::string_view sua
   image.UHRADKCS = double(image.FAKTKCS) - double(image.SUMPREDPIS) + double(image.SUM_UHRADA);
   WriteWhenChanged(stored, image, at);
   return true;
+}
+
+bool FindReceivedInvoicePayment(std::string_view number, ledger::TInvoicePayment& out) {
+  out = ledger::TInvoicePayment{};
+  const bool opened = !AreReceivedInvoiceFilesOpen();
+  if (opened)
+    OpenReceivedInvoiceFiles(shell::GetFileName(kReceivedInvoiceHeaderFileCode),
+                             shell::GetFileName(kReceivedInvoiceLineFileCode));
+  TReceivedInvoiceHeader h{};
+  h.CISLOFA = common::RightAlignNumber(common::TrimText(number.substr(0, std::min<size_t>(number.size(), 10))), 10);
+  int32_t at = 0;
+  const bool found =
+      recfile::ReadRecordByKeyRef(ReceivedInvoiceFiles().Header, reinterpret_cast<uint8_t*>(&h), 1, at);
+  recfile::ResetEngineStatus();
+  if (found) {
+    out.paid = double(h.UHRADKCS);
+    out.paidInCurrency = double(h.UHRMENY);
+    out.paymentDate = h.DATUHRAD;
+  }
+  if (opened) CloseReceivedInvoiceFiles();
+  return found;
 }
 
 bool SetReceivedInvoiceExchangeDifference(std::string_view number, std::string_view suau, double amount) {

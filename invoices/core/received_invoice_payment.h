@@ -10,6 +10,7 @@
 
 #include "base/hooks.h"
 #include "invoices/core/received_invoice.h"
+#include "ledger/core/accounting_documents_services.h"
 #include "recfile/record_file.h"
 
 namespace orb::invoices {
@@ -35,6 +36,11 @@ extern THook<void(uint8_t action, const TReceivedInvoiceHeader* oldHeader, const
 // done, while the mikrosaldo is not kept. A header whose totals did not
 // change is not written.
 bool RefreshReceivedInvoicePayment(std::string_view number, std::string_view suau);
+// The paid amounts (in crowns and in the currency) and the payment date of
+// the received invoice of that number (key 1), read from the open current
+// tables or from the current tables opened for the read; false when there
+// is no such invoice.
+bool FindReceivedInvoicePayment(std::string_view number, ledger::TInvoicePayment& out);
 bool SetReceivedInvoiceExchangeDifference(std::string_view number, std::string_view suau, double amount);
 void UpdateReceivedInvoiceMicroSaldo(uint8_t action, const TReceivedInvoiceHeader* oldHeader,
                                      const TReceivedInvoiceHeader* newHeader, const TReceivedInvoiceLine* oldLine,

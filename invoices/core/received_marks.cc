@@ -130,8 +130,4 @@ bool ClearPaymentOrderMarks(recfile::TRecordFile* table) {
   return ok;
 }
 
-// A received invoice gets no payment-order date (SOUBOR 1) after its order was printed; credit
-// notes printed through MakeCreditNotePaymentOrders do.
-const TStandInNote kMarkInvoicePaymentOrderPrintedStandIn{TStandIn{"MarkInvoicePaymentOrderPrinted", "invoices"}};
-
 }  // namespace orb::invoices

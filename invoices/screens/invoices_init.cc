@@ -8,6 +8,7 @@
 #include "invoices/core/received_dbf.h"
 #include "invoices/core/received_closing_source.h"
 #include "invoices/core/received_invoice.h"
+#include "invoices/core/received_invoice_payment.h"
 #include "invoices/core/received_invoice_kind.h"
 #include "invoices/screens/received_invoice_kind_list.h"
 #include "invoices/screens/received_module.h"
@@ -15,6 +16,7 @@
 #include "invoices/core/received_supplies.h"
 #include "invoices/core/vat_settings.h"
 #include "invoices/core/zero_vat.h"
+#include "ledger/core/accounting_documents_services.h"
 #include "ledger/core/tax_records.h"
 #include "partners/core/customers.h"
 #include "partners/core/suppliers.h"
@@ -76,6 +78,7 @@ void InitInvoicesModule() {
   // The accounting and cash documents' VAT rates, date checks and F11.
   InstallDocumentVatServices();
   InstallDocumentSuppliesDialog();
+  ledger::InvoiceServices.FindReceivedInvoice.Set(FindReceivedInvoicePayment);
   // After every command: the VAT setting of the period and the settings of
   // the trade-document arithmetic, which the command may have changed.
   shell::AfterMenuCommandHook.Set([] {
@@ -103,11 +106,15 @@ void InitInvoicesModule() {
     message = VatRateNotAllowedText();
     return false;
   });
-  partners::ZeroVatTypeText.Set([](uint8_t code, int width) {
+  partners::ZeroVatTypeText.Set([](uint8_t& code, int step, int width) {
     std::string text;
-    ZeroVatTypeLabel(code, 0, text, width);
+    ZeroVatTypeLabel(code, step, text, width);
     return text;
   });
+  // The price list's zero-VAT type field: the description window while it
+  // is current.
+  partners::PickZeroVatType.Set(PickPriceListZeroVatType);
+  partners::ReleaseZeroVatType.Set(ReleaseZeroVatTypeTexts);
   // The kinds of received invoices (file set RK); a file that cannot be
   // opened ends the program itself.
   shell::RegisterFileSet(

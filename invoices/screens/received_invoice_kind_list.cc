@@ -6,7 +6,6 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "base/stand_ins.h"
 #include "codelists/core/chart_of_accounts.h"
 #include "codelists/screens/code_list_browse.h"
 #include "codelists/screens/cost_centres_lists_screen.h"
@@ -587,9 +586,5 @@ void RunReceivedInvoiceKindsCommand() {
   BrowseReceivedInvoiceKinds(ReceivedInvoiceKindFile().File, false);
   if (opened) CloseReceivedInvoiceKindFile();
 }
-
-// The own bank account of a received-invoice kind ("Na vrub účtu") is taken as typed: no bank name
-// is looked up.
-const TStandInNote kReceivedKindOwnBankAccountStandIn{TStandIn{"ReceivedKindOwnBankAccount", "bank"}};
 
 }  // namespace orb::invoices

@@ -62,6 +62,11 @@ int PickZeroVatType(uint8_t currentType) {
   return 0;
 }
 
+bool PickPriceListZeroVatType(uint8_t& code) {
+  PickZeroVatType(code);
+  return false;
+}
+
 void ZeroVatTypeLabel(uint8_t& type, int step, std::string& text, int width) {
   if (step != 0) {
     StepZeroVatType(type, step);

@@ -24,6 +24,9 @@ TZeroVatWindowState& ZeroVatWindowState();
 
 // The description window beside the type field; answers 0.
 int PickZeroVatType(uint8_t currentType);
+// The same for the price list's field: no code is chosen in the window
+// (false), the field steps through the types.
+bool PickPriceListZeroVatType(uint8_t& code);
 // The type field's text callback: step +1 and -1 move to the next and the
 // previous allowed type in the offered order (wrapping round) and redraw the
 // description window; the text is the label cut to the field's width.

@@ -47,27 +47,30 @@ double LinePaidAmount(const TAccountingDocumentLine& l) {
 }
 
 // The mikrosaldo entry of a header (line 0) or line, added or removed, and
-// the balance of its invoice refreshed.
+// the balance of its invoice refreshed. With an advance invoice number the
+// entry is the advance's: built for that invoice, of type "p" with the text
+// "Úhrada zálohy:" and the advance's number.
 void MicroSaldoEntry(const TAccountingDocumentHeader& h, const TAccountingDocumentLine* l, int n, bool add,
-                     std::string_view account, std::string_view invoice) {
+                     std::string_view account, std::string_view invoice, std::string_view advance = {}) {
   std::array<uint8_t, kMicroSaldoRecordLength> record{};
   TAccountingDocumentHeader hc = h;
   TAccountingDocumentLine lc = l != nullptr ? *l : TAccountingDocumentLine{};
+  if (!advance.empty()) {
+    if (l != nullptr) lc.RCISLOFA = advance;
+    else hc.CISLOFA = advance;
+  }
   // The header's entry (line 0) is built with an empty line image.
   if (!MakeMicroSaldoFromDocumentLine(Bytes(hc), Bytes(lc), n, record.data())) return;
   TMicroSaldoRecord none, entry = AsMicroSaldoRecord(record.data());
+  if (!advance.empty()) {
+    entry.TYP = 'p';
+    entry.TEXT.Assign(std::string("Úhrada zálohy:"_kam) + common::TrimText(advance));
+    NormalizeMicroSaldoRecord(entry);
+  }
   ClearMicroSaldoRecord(none);
   if (add) UpdateMicroSaldo(kMsInsert, none, entry);
   else UpdateMicroSaldo(kMsDelete, entry, none);
-  DocumentInvoices.RefreshInvoiceBalance(account, invoice);
-}
-
-// The advance invoice's entry of a payment: the saldokonto's record of the
-// advance (type "p") is its own to build; until it builds it from the
-// document, the log names the advance whose entry was not written.
-void AdvanceMicroSaldoEntry(std::string_view advance) {
-  WriteProgramLogLine(std::string("Mikrosaldo zálohy "_kam) + common::TrimText(advance) +
-                      std::string(" - neprovedeno: záznam zálohy nevytvořen"_kam));
+  DocumentInvoices.RefreshInvoiceBalance(account, advance.empty() ? invoice : advance);
 }
 
 }  // namespace
@@ -225,7 +228,8 @@ void ApplyDocumentLinePayment(const TAccountingDocumentHeader& h, const TAccount
   if (MicroSaldoKept()) {
     if (l.RDRUHFAKTURY == 0 && Blank(l.RCISLOFA.view())) return;
     MicroSaldoEntry(h, &l, n, add, l.SUAUS.view(), l.RCISLOFA.view());
-    if (!Blank(l.RCISLOFAZA.view())) AdvanceMicroSaldoEntry(l.RCISLOFAZA.view());
+    if (!Blank(l.RCISLOFAZA.view()))
+      MicroSaldoEntry(h, &l, n, add, l.SUAUS.view(), l.RCISLOFA.view(), l.RCISLOFAZA.view());
     return;
   }
   if (l.RDRUHFAKTURY == 1) {
@@ -242,7 +246,7 @@ void ApplyDocumentHeaderPayment(const TAccountingDocumentHeader& h, bool add, st
   if (MicroSaldoKept()) {
     if (h.DRUHFAKTURY == 0) return;
     MicroSaldoEntry(h, nullptr, 0, add, invoiceAccount, h.CISLOFA.view());
-    if (!Blank(h.CISLOFAZAL.view())) AdvanceMicroSaldoEntry(h.CISLOFAZAL.view());
+    if (!Blank(h.CISLOFAZAL.view())) MicroSaldoEntry(h, nullptr, 0, add, invoiceAccount, h.CISLOFA.view(), h.CISLOFAZAL.view());
     return;
   }
   if (h.DRUHFAKTURY == 1) {
@@ -295,9 +299,5 @@ bool DeleteAccountingDocument(recfile::TRecordFile* table, uint8_t* record, int3
   recfile::EndRecordFileWrite(table);
   return unit.End(ok) && ok;
 }
-
-// A document that pays an invoice with its advance writes no mikrosaldo entry for the advance (type
-// "p", "Úhrada zálohy:"): one line in the program log names it.
-const TStandInNote kAdvanceInvoiceMicroSaldoEntryStandIn{TStandIn{"AdvanceInvoiceMicroSaldoEntry", "receivables"}};
 
 }  // namespace orb::ledger

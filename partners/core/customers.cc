@@ -4,7 +4,6 @@
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
-#include "base/stand_ins.h"
 #include "codelists/core/code_list.h"
 #include "codelists/core/normalisers.h"
 #include "codelists/core/payment_forms.h"
@@ -317,10 +316,5 @@ std::string FormatCustomerByIco(std::string_view companyId) {
                  common::TrimText(r.Adresa2.view()),
              50);
 }
-
-// The customer table keeps no sums of the marked customers (count, share, still to pay, margin,
-// uninvoiced and invoiced sums) for the register's information line.
-const TStandInNote kCustomerTableHooksAfterMarkStandIn{TStandIn{"CustomerTableHooks().AfterMark", "partners"},
-                                                       [] { return CustomerTableHooks().AfterMark == nullptr; }};
 
 }  // namespace orb::partners

@@ -58,8 +58,9 @@ THook<bool(uint8_t&)> PickZeroVatType{
       return false;
     },
     TStandIn{"PickZeroVatType", "invoices"}};
-THook<std::string(uint8_t, int)> ZeroVatTypeText{
-    [](uint8_t code, int width) { return Pad(std::to_string(code), size_t(std::max(width, 0))); }};
+THook<void()> ReleaseZeroVatType{[] {}};
+THook<std::string(uint8_t&, int, int)> ZeroVatTypeText{
+    [](uint8_t& code, int, int width) { return Pad(std::to_string(code), size_t(std::max(width, 0))); }};
 THook<bool(std::string_view, std::string_view, TStockItemInfo&)> ReadStockItem{
     [](std::string_view, std::string_view, TStockItemInfo&) { return false; }, TStandIn{"ReadStockItem", "stock"}};
 THook<bool()> StockItemFileOpen{[] { return false; }, TStandIn{"StockItemFileOpen", "stock"}};
@@ -84,6 +85,7 @@ void ResetPriceListHooks() {
   CheckVatRateAllowed.Reset();
   PickZeroVatType.Reset();
   ZeroVatTypeText.Reset();
+  ReleaseZeroVatType.Reset();
   ReadStockItem.Reset();
   StockItemFileOpen.Reset();
   NormalizeStockItemNumber.Reset();

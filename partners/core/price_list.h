@@ -30,11 +30,17 @@ TPriceListState& PriceList();
 // The VAT settings valid on the working date: true when the rate is one of
 // them; otherwise message says which rates are allowed.
 extern THook<bool(double rate, std::string& message)> CheckVatRateAllowed;
-// The zero-VAT type window with the current code; true when a code was
-// chosen into code.
+// The zero-VAT type window " Typ pro nulové DPH " beside the type field
+// while it is current, opened with the current code; true when a code was
+// chosen into code (the invoices' window only describes the types: the
+// field steps through them). ReleaseZeroVatType closes the window when the
+// field is left.
 extern THook<bool(uint8_t& code)> PickZeroVatType;
-// The text of a zero-VAT type code in the given width.
-extern THook<std::string(uint8_t code, int width)> ZeroVatTypeText;
+extern THook<void()> ReleaseZeroVatType;
+// The text of a zero-VAT type code in the given width; a step of +1 or -1
+// (Space, "+", "-" in the field) first moves the code to the next or the
+// previous type offered. Default: the number, not stepped.
+extern THook<std::string(uint8_t& code, int step, int width)> ZeroVatTypeText;
 
 // What the price list and its neighbours read of a stock item.
 struct TStockItemInfo {

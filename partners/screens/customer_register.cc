@@ -277,8 +277,6 @@ int ApplyCustomerBulkChange(const TCustomerRecord& templateRecord, const std::ve
   return gBulkUpdated;
 }
 
-namespace {
-
 void CustomerAfterMark(bool marked) {
   TCustomerFileState& s = CustomerFile();
   if (s.File == nullptr) return;
@@ -288,6 +286,8 @@ void CustomerAfterMark(bool marked) {
     AddMarkedCustomerSums(r, marked);
   recfile::EngineStatus() = kept;
 }
+
+namespace {
 
 void DrawCustomerInfo(recfile::TRecordFile* file) {
   if (file == nullptr || file->BrowseWindow == nullptr) return;
@@ -563,6 +563,10 @@ bool CustomerKindTreeLink(codelists::PTreeHostLink& link) {
 void InitCustomerUnit() {
   codelists::TreeHostHooks()[codelists::tkPartnerKinds] = CustomerKindTreeLink;
   CustomerTableHooks().Settings = [](recfile::TRecordFile*) { CustomerSettingsCommand(); };
+  // The sums of the marked customers follow every mark of the table, in the
+  // register and wherever else the customers are marked.
+  CustomerTableHooks().AfterMark = CustomerAfterMark;
+  CustomerTableHooks().ResetMarks = ClearMarkedCustomerSums;
 }
 
 }  // namespace orb::partners

@@ -39,6 +39,9 @@ std::string CustomerListHeader(int key);
 // The marked customers' count and sums follow every mark and unmark.
 void AddMarkedCustomerSums(const TCustomerRecord& r, bool marked);
 void ClearMarkedCustomerSums();
+// The customer table's after-mark procedure: the current record's values
+// added to the sums (marked) or taken out of them.
+void CustomerAfterMark(bool marked);
 
 // The information line's text (uncentred) and whether it is highlighted.
 struct TCustomerInfoLine {

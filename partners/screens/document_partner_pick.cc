@@ -1,5 +1,6 @@
 #include "partners/screens/document_partner_pick.h"
 
+#include "codelists/screens/statement_key_names.h"
 #include "partners/screens/small_lists.h"
 
 #include "partners/screens/customer_register.h"
@@ -60,7 +61,18 @@ ledger::TDocumentPartner DocumentPartnerOfCustomer(const TCustomerRecord& r) {
   return p;
 }
 
+print::TStatementKeyName StatementKeyName(int list, std::string_view code) {
+  if (list != 6) return codelists::StatementKeyName(list, code);
+  const bool opened = !IsPlantFileOpen();
+  if (opened) OpenPlantFile();
+  print::TStatementKeyName n;
+  n.name = common::TrimText(GetPlantName(code));
+  if (opened) ClosePlantFile();
+  return n;
+}
+
 void InstallDocumentPartnerPick() {
+  print::StatementKeyNameHook.Set(StatementKeyName);
   // The plant of a document's cost centre, by the plant list (opened for the
   // look-up when it is closed).
   ledger::DocumentServices.GetPlantName.Set([](std::string_view code) {

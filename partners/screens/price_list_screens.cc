@@ -213,7 +213,10 @@ void BuildForm(recfile::TRecordFile* table, int left, int right, const ui::TDial
   ui::AddRealField(*s, " Daň z přidané hodnoty : "_kam, 8, 1, "## % ", 8, 27, 0, 0, 0, 0, f.rate);
   mark(9);
   s->last->validate = ValidateVatRate;
-  ui::AddByteField(*s, "", 8, 34, "999", 8, 34, 0, 0, 255, f.zeroType);
+  ui::AddCustomField(
+      *s, "", 8, 34, std::string(13, 'X'), 8, 34, 0, 1,
+      [](void* v, int, int step, std::string& text) { text = ZeroVatTypeText(*static_cast<uint8_t*>(v), step, 13); },
+      &f.zeroType);
   mark(10);
   ui::AddRealField(*s, "    Spotřební daň / MJ : "_kam, 9, 1, "99999999.999", 9, 27, 0, 0, 0, 3, f.excise);
   mark(11);
@@ -257,6 +260,7 @@ void BuildForm(recfile::TRecordFile* table, int left, int right, const ui::TDial
   };
   s->postEdit = [](ui::TEntryScreen& sc) {
     const int n = FormIndex(sc);
+    if (n == 10) ReleaseZeroVatType();
     codelists::CompleteListField(sc, [n] { StoreForm(n); });
     ApplyVisibility(sc);
     ui::DrawEntryScreen(sc);

@@ -517,8 +517,8 @@ void FileError(std::string_view name) {
 
 bool CheckStatementForm(std::string_view name) {
   TStatementState& s = gState;
-  // The formula and variable checks report into the statement protocol
-  // while the form is read.
+  // The formula checks report into the statement protocol while the form
+  // is read (the definition variables' reports go there always).
   TFormulaSources& formula = FormulaSources();
   THookScope formulaLine(formula.ReportLineError, [](uint8_t code, int position, int length) {
     ReportLineError(ExpressionErrorText(code), P().lineText, position, length);
@@ -527,16 +527,6 @@ bool CheckStatementForm(std::string_view name) {
     ReportCellError(code, value, row, column);
   });
   THookScope formulaFirst(formula.NoteFirstErrorPosition, [](int position) { NoteFirstErrorPosition(position); });
-  TDefinitionSources& definitions = DefinitionSources();
-  THookScope definitionLine(definitions.ReportLineError,
-                            [](int position, int length, std::string_view message, std::string_view) {
-                              ReportLineError(message, P().lineText, position, length);
-                            });
-  THookScope definitionCell(definitions.ReportCellError, [](int row, int column, uint8_t code, std::string_view value) {
-    ReportCellError(code, value, row, column);
-  });
-  THookScope definitionFirst(definitions.NoteFirstErrorPosition,
-                             [](int position) { NoteFirstErrorPosition(position); });
   s.fileName = Upper(TrimText(name));
   TFormReader r;
   if (!OpenFormFile(r, s.fileName)) {

@@ -5,6 +5,7 @@
 #include "base/program_hooks.h"
 #include "platform/file.h"
 #include "print/core/expr_evaluator.h"
+#include "print/core/statement_errors.h"
 #include "print/core/variables_text_io.h"
 #include "records/shell/folders.h"
 #include "common/amounts.h"
@@ -65,16 +66,13 @@ void ResetDefinitionVariables() { DefinitionVariables() = TDefinitionVariablesSt
 TDefinitionSources::TDefinitionSources()
     : FormsFolder([] { return shell::GetFormsFolder(); }),
       UserFormsFolder([] { return shell::GetUserFormsFolder(); }),
-      ReportLineError(
-          [](int, int, std::string_view message, std::string_view text) {
-            WarningHook(std::string(message) + "\n\x01" + std::string(text) + "\x01");
-          },
-          TStandIn{"DefinitionSources().ReportLineError", "print"}),
-      ReportCellError(
-          [](int, int, uint8_t code, std::string_view text) {
-            WarningHook(ExpressionErrorText(code) + "\n\x01" + std::string(text) + "\x01");
-          },
-          TStandIn{"DefinitionSources().ReportCellError", "print"}),
+      ReportLineError([](int position, int length, std::string_view message, std::string_view) {
+        print::ReportLineError(message, StatementProtocol().lineText, position, length);
+      }),
+      ReportCellError([](int row, int column, uint8_t code, std::string_view text) {
+        print::ReportCellError(code, text, row, column);
+      }),
+      NoteFirstErrorPosition([](int position) { print::NoteFirstErrorPosition(position); }),
       EditTextFile([](const std::string&, std::string_view, const std::string&) {}),
       EditTable([](TTableEdit&) { return false; }) {}
 

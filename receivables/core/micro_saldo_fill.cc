@@ -11,6 +11,7 @@
 #include "invoices/core/invoice_arithmetic.h"
 #include "invoices/core/received_invoice.h"
 #include "ledger/core/accounting_documents.h"
+#include "ledger/core/document_payments.h"
 #include "ledger/core/micro_saldo.h"
 #include "platform/file.h"
 #include "print/core/report_output.h"
@@ -365,27 +366,6 @@ void FillFromDocumentFile(const TPeriodFileItem& item, TMicroSaldoRunCounters& c
   ClosePair(header, lines);
 }
 
-// The invoice books opened for a run when they are not open yet.
-struct TOpenedBooks {
-  bool received = false, issued = false;
-};
-
-TOpenedBooks OpenInvoiceBooks() {
-  TOpenedBooks o;
-  if (!invoices::AreReceivedInvoiceFilesOpen()) {
-    invoices::OpenReceivedInvoiceFiles(shell::GetFileName(invoices::kReceivedInvoiceHeaderFileCode),
-                                       shell::GetFileName(invoices::kReceivedInvoiceLineFileCode));
-    o.received = true;
-  }
-  if (IssuedInvoiceBooks().Header() == nullptr) o.issued = IssuedInvoiceBooks().Open();
-  return o;
-}
-
-void CloseInvoiceBooks(const TOpenedBooks& o) {
-  if (o.received) invoices::CloseReceivedInvoiceFiles();
-  if (o.issued) IssuedInvoiceBooks().Close();
-}
-
 uint32_t SlotsLessOne(recfile::TRecordFile* f) {
   return f == nullptr ? 0 : uint32_t(std::max<int32_t>(recfile::FileSizeInRecords(f) - 1, 0));
 }
@@ -405,6 +385,66 @@ void RunChecks(TMicroSaldoRunCounters& c, const TMicroSaldoFillSettings& s, bool
 }  // namespace
 
 std::string MicroSaldoProtocolName() { return shell::GetListFolder() + "MSALDO_X" + shell::GetPeriodListExt(); }
+
+TOpenedBooks OpenInvoiceBooks() {
+  TOpenedBooks o;
+  if (!invoices::AreReceivedInvoiceFilesOpen()) {
+    invoices::OpenReceivedInvoiceFiles(shell::GetFileName(invoices::kReceivedInvoiceHeaderFileCode),
+                                       shell::GetFileName(invoices::kReceivedInvoiceLineFileCode));
+    o.received = true;
+  }
+  if (IssuedInvoiceBooks().Header() == nullptr) o.issued = IssuedInvoiceBooks().Open();
+  return o;
+}
+
+void CloseInvoiceBooks(const TOpenedBooks& o) {
+  if (o.received) invoices::CloseReceivedInvoiceFiles();
+  if (o.issued) IssuedInvoiceBooks().Close();
+}
+
+namespace {
+
+// The payment history and the invoice books held open around an import of
+// accounting documents.
+struct TImportPaymentFiles {
+  bool microSaldo = false;
+  TOpenedBooks books;
+};
+TImportPaymentFiles& ImportPaymentFiles() {
+  static TImportPaymentFiles f;
+  return f;
+}
+
+}  // namespace
+
+bool OpenImportPaymentFiles() {
+  TImportPaymentFiles& f = ImportPaymentFiles();
+  f.microSaldo = !ledger::IsMicroSaldoOpen();
+  if (f.microSaldo) ledger::OpenMicroSaldoFile();
+  f.books = OpenInvoiceBooks();
+  return true;
+}
+
+void CloseImportPaymentFiles() {
+  TImportPaymentFiles& f = ImportPaymentFiles();
+  CloseInvoiceBooks(f.books);
+  if (f.microSaldo) ledger::CloseMicroSaldoFile();
+  f = TImportPaymentFiles{};
+}
+
+bool RecordImportedDocumentPayments(const uint8_t* header, const uint8_t* line) {
+  if (header == nullptr || line == nullptr) return false;
+  const ledger::TAccountingDocumentHeader& h = ledger::AsDocumentHeader(header);
+  const ledger::TAccountingDocumentLine& l = ledger::AsDocumentLine(line);
+  const std::string key = l.RADEKCISLO.str();
+  const int n = int(common::TextToWord(common::TrimText(key.substr(key.size() >= 2 ? key.size() - 2 : 0))));
+  if (n < 1) return false;
+  ledger::ApplyDocumentLinePayment(h, l, n, true);
+  // The header's payment goes with its first line, on the account of that
+  // line, as a save of the document writes it.
+  if (n == 1) ledger::ApplyDocumentHeaderPayment(h, true, l.SUAUS.view());
+  return true;
+}
 
 TMicroSaldoRunCounters RunMicroSaldoFill(const TMicroSaldoFillSettings& s, const std::string& protocolName) {
   TMicroSaldoRunCounters c;

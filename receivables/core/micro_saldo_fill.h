@@ -59,6 +59,26 @@ std::string PeriodOfPeriodFileName(std::string_view name);
 void FindPeriodFiles(std::vector<TPeriodFileItem>& items, std::string_view folder, uint8_t kind, uint8_t folderNumber,
                      uint32_t& records, bool& stop);
 
+// The received and the issued invoice books opened when they are not open
+// yet, and closed again by what was opened.
+struct TOpenedBooks {
+  bool received = false, issued = false;
+};
+TOpenedBooks OpenInvoiceBooks();
+void CloseInvoiceBooks(const TOpenedBooks& opened);
+
+// ---- Import of accounting documents ----
+// While the mikrosaldo is kept: the payment history and the invoice books
+// opened (each only when it is not open) around an import, and closed
+// again after it.
+bool OpenImportPaymentFiles();
+void CloseImportPaymentFiles();
+// The record hook of the import: the payments of an imported line (its
+// number the last two characters of RADEKCISLO) go into the payment
+// history, with the header's own payment at line 1, as a save of the
+// document writes them; false for a record without a line number.
+bool RecordImportedDocumentPayments(const uint8_t* header, const uint8_t* line);
+
 // ---- Runs ----
 struct TMicroSaldoRunCounters {
   uint32_t Progress = 0, Total = 0;

@@ -16,8 +16,10 @@
 #include "ledger/core/ledger_posting.h"
 #include "ledger/core/ledger_saldo_services.h"
 #include "ledger/core/micro_saldo.h"
+#include "ledger/screens/documents_exchange.h"
 #include "receivables/core/daxo_saldo.h"
 #include "receivables/core/invoice_books.h"
+#include "receivables/core/micro_saldo_fill.h"
 #include "receivables/screens/micro_saldo_fill_screen.h"
 #include "receivables/core/micro_saldo_update.h"
 #include "receivables/screens/payment_notice_screen.h"
@@ -115,6 +117,14 @@ void ZeroBalanceDayDifferencesOfPeriod() {
 }
 
 void InitSaldoChecksUnit() {
+  // The ledger's saldokonto files of a given name.
+  ledger::OpenSaldoFileIn.Set(&receivables::OpenSaldoFileIn);
+  ledger::CloseSaldoFileIn.Set(&receivables::CloseSaldoFileIn);
+  // The import of accounting documents records the payments of its lines
+  // in the payment history while the mikrosaldo is kept.
+  ledger::DocumentExchangeEngine.OpenImportPaymentFiles.Set(OpenImportPaymentFiles);
+  ledger::DocumentExchangeEngine.CloseImportPaymentFiles.Set(CloseImportPaymentFiles);
+  ledger::AccountingDocumentImportHook.Set(RecordImportedDocumentPayments);
   InstallDaxoSaldoImport();
   InstallInvoiceBookHooks();
   ApplySaldoCorrectionsFileHook.Set(ApplySaldoCorrectionsFile);
@@ -163,6 +173,9 @@ void InitSaldoBrowseUnit() {
     codelists::CloseSyntheticAccounts();
     codelists::CloseChartOfAccounts();
   });
+  // The closing menu's ". Nulování neúčetních oprav" builds the saldokonto
+  // again without the corrections.
+  closing::ClosingSettingsHooks.ResetSaldoCorrections.Set(ResetSaldoMonthlyCorrections);
   shell::RegisterModuleEntry("SaldoReportsMenu", [](const shell::TCommandCall&) { SaldoReportsMenu(); });
   SaldoStatementConditionsHook.Set(AskSaldoStatementConditions);
   ledger::PickSaldoSourceKind.Set(PickSaldoSourceKindLetter);

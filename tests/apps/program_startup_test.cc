@@ -5,6 +5,12 @@
 // docs/stand-ins.md. A hook built and never stored fails here.
 #include "common/period_checks.h"
 #include "invoices/core/received_supplies.h"
+#include "invoices/screens/zero_vat_screen.h"
+#include "partners/core/price_list.h"
+#include "invoices/core/received_invoice_payment.h"
+#include "receivables/core/saldo_files.h"
+#include "receivables/core/micro_saldo_fill.h"
+#include "ledger/screens/documents_exchange.h"
 #include "records/vat/vat_return.h"
 #include "apps/program_fixture.h"
 #include "apps/stand_ins_doc.h"
@@ -27,11 +33,16 @@
 #include "closing/screens/stock_posting.h"
 #include "invoices/core/document_reversal.h"
 #include "ledger/core/tax_records.h"
+#include "partners/screens/document_partner_pick.h"
+#include "partners/screens/customer_register.h"
+#include "partners/core/customers.h"
 #include "print/core/expr_formula.h"
+#include "print/core/statement_fields.h"
 #include "print/core/variables_definition.h"
 #include "print/core/variables_file.h"
 #include "print/core/viewer.h"
 #include "trade/core/document_dbf.h"
+#include "trade/screens/credit_note_orders.h"
 #include "trade/core/stock_services.h"
 #include "ui/entry/period_checks.h"
 #include "common/document_services.h"
@@ -144,30 +155,10 @@ constexpr const char* kModuleKeys[] = {
 // Stand-ins in force whose replacing module is built: the part of that
 // module they wait for is not built yet (docs/stand-ins.md says which).
 constexpr const char* kOpenSeams[] = {
-    "SettingsDialogCommands",
-    "StatementKeyNameHook",
-    "InvoiceServices.FindReceivedInvoice",
-    "AdvanceInvoiceMicroSaldoEntry",
-    "DocumentServices.BankFilesOpen",
-    "DocumentExchangeEngine.OpenImportPaymentFiles",
-    "DocumentExchangeEngine.CloseImportPaymentFiles",
     "SyntheticAccountsExport",
-    "OpenSaldoFileIn",
-    "CloseSaldoFileIn",
-    "AccountingDocumentImportHook",
-    "ResetSaldoMonthlyCorrectionsCaller",
     "MergeOverviewWindow",
-    "StockLinkExportHook",
-    "CustomerTableHooks().AfterMark",
-    "PickZeroVatType",
-    "ReceivedKindOwnBankAccount",
-    "MarkInvoicePaymentOrderPrinted",
     "VatSettingsCountryField",
     "PrintChoice().RightsCommand",
-    "AskPaymentOrderSelection",
-    "DefinitionSources().ReportLineError",
-    "DefinitionSources().ReportCellError",
-    "DefinitionSources().NoteFirstErrorPosition",
 };
 
 class ProgramStartupTest : public testing::TProgramTest {
@@ -233,6 +224,14 @@ TEST_F(ProgramStartupTest, HooksPointAtTheirRoutinesAndStandInsAreListed) {
     real("shell::OpenDeskTextFileHook", !AtDefault(shell::OpenDeskTextFileHook));
     real("ui::CalendarFileNameHook", PointsAt(ui::CalendarFileNameHook, &shell::GetCalendarFileName));
     real("shell::ExternalPrintHook", PointsAt(shell::ExternalPrintHook, &shell::ExtprintPrintFile));
+    real("trade::AskPaymentOrderSelection",
+         PointsAt(trade::AskPaymentOrderSelection, &trade::AskPaymentOrderSelectionDialog));
+    real("partners::PickZeroVatType", PointsAt(partners::PickZeroVatType, &invoices::PickPriceListZeroVatType));
+    real("partners::ReleaseZeroVatType", PointsAt(partners::ReleaseZeroVatType, &invoices::ReleaseZeroVatTypeTexts));
+    real("partners::CustomerTableHooks().AfterMark",
+         partners::CustomerTableHooks().AfterMark == &partners::CustomerAfterMark &&
+             partners::CustomerTableHooks().ResetMarks == &partners::ClearMarkedCustomerSums);
+    real("print::StatementKeyNameHook", PointsAt(print::StatementKeyNameHook, &partners::StatementKeyName));
     real("common::InitPortInterface (exit procedure chained)", common::SerialState().exitChained);
     common::LastDeviceError() = 0;
     common::TSerialPort port;
@@ -285,11 +284,22 @@ TEST_F(ProgramStartupTest, HooksPointAtTheirRoutinesAndStandInsAreListed) {
            PointsAt(s.CheckDocumentDates, &invoices::CheckAccountingDocumentDates));
       real("ledger::InvoiceServices.SelectVatRatesForDate",
            PointsAt(s.SelectVatRatesForDate, &invoices::SelectDocumentVatRates));
+      real("ledger::InvoiceServices.FindReceivedInvoice",
+           PointsAt(s.FindReceivedInvoice, &invoices::FindReceivedInvoicePayment));
       ledger::TDocumentServiceHooks& d = ledger::DocumentServices;
       real("ledger::DocumentServices.EditReceivedSupplies",
            PointsAt(d.EditReceivedSupplies, &invoices::EditDocumentReceivedSupplies));
       real("ledger::DocumentServices.MatchPaymentToInvoice",
            PointsAt(d.MatchPaymentToInvoice, &trade::MatchDocumentPaymentToInvoice));
+      real("ledger::DocumentServices.BankFilesOpen", PointsAt(d.BankFilesOpen, &bank::BankDocumentFilesOpen));
+      real("ledger::OpenSaldoFileIn", PointsAt(ledger::OpenSaldoFileIn, &receivables::OpenSaldoFileIn));
+      real("ledger::CloseSaldoFileIn", PointsAt(ledger::CloseSaldoFileIn, &receivables::CloseSaldoFileIn));
+      real("ledger::DocumentExchangeEngine.OpenImportPaymentFiles",
+           PointsAt(ledger::DocumentExchangeEngine.OpenImportPaymentFiles, &receivables::OpenImportPaymentFiles));
+      real("ledger::DocumentExchangeEngine.CloseImportPaymentFiles",
+           PointsAt(ledger::DocumentExchangeEngine.CloseImportPaymentFiles, &receivables::CloseImportPaymentFiles));
+      real("ledger::AccountingDocumentImportHook",
+           PointsAt(ledger::AccountingDocumentImportHook, &receivables::RecordImportedDocumentPayments));
       real("ledger::DocumentServices.ComputeExchangeRateDifferences",
            PointsAt(d.ComputeExchangeRateDifferences, &bank::EditDocumentExchangeDifference));
       real("ledger::ComputeExchangeDifferenceCore",
@@ -398,6 +408,8 @@ TEST_F(ProgramStartupTest, SaldokontoAndBankStatementHooksPointAtTheirRoutines) 
     real("ledger::PickSaldoSourceKind", PointsAt(ledger::PickSaldoSourceKind, &receivables::PickSaldoSourceKindLetter));
     real("closing::BalanceDayInvoiceHook", PointsAt(closing::BalanceDayInvoiceHook, &receivables::KeepBalanceDayInvoice));
     real("ProcessingProtocolLineHook", PointsAt(ProcessingProtocolLineHook, &closing::WriteProcessingProtocolLine));
+    real("closing::ClosingSettingsHooks.ResetSaldoCorrections",
+         PointsAt(closing::ClosingSettingsHooks.ResetSaldoCorrections, &receivables::ResetSaldoMonthlyCorrections));
     real("closing::ClosingSettingsHooks.EditMonthlyChecks",
          PointsAt(closing::ClosingSettingsHooks.EditMonthlyChecks, &closing::EditMonthlyChecksDialog));
   });

@@ -6,6 +6,8 @@
 #include <fstream>
 
 #include "bank/core/payment_order_print.h"
+#include "invoices/core/received_invoice.h"
+#include "recfile/record_ops.h"
 #include "bank_fixture.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
@@ -90,6 +92,45 @@ TEST_F(PaymentOrderPrintTest, ThreeRowsOfOnePayerGiveACollectiveOrderOfTwoAndASi
             "V Praha dne 05.03.24\n"
             "\f\n");
   EXPECT_EQ(run.Sheets, 3);
+}
+
+// Every printed order stamps the working date into its received invoice
+// (SOUBOR 1), in a collective order line by line; a row typed in (SOUBOR
+// 0) and an order whose payer account is missing stamp nothing.
+TEST_F(PaymentOrderPrintTest, APrintedOrderStampsItsReceivedInvoice) {
+  const std::string base = dir.path() + "/";
+  invoices::OpenReceivedInvoiceFiles(base + "DOFAKTUH", base + "DOFAKTUR");
+  for (const char* number : {"11", "12", "13", "14", "15"}) {
+    invoices::TReceivedInvoiceHeader h{};
+    h.CISLOFA = number;
+    h.SUAUDODA = "321000";
+    h.FAKTKCS = 100.0;
+    invoices::NormalizeReceivedInvoiceHeader(h);
+    AddTo(invoices::ReceivedInvoiceFiles().Header, h);
+  }
+  auto row = [](const char* invoice, uint8_t source, int32_t number) {
+    TExportRow r = Row(100, 20, number);
+    r.Row.SOUBOR = source;
+    r.Row.CISFAKT = common::RightAlignNumber(invoice, 10);
+    return r;
+  };
+  TExportRow missingPayer = row("15", 1, 5);
+  missingPayer.Row.CISUCTUV = "999";
+  missingPayer.Row.DATSPLAT = common::DMYToDate(21, 3, 2024);
+  TPaymentOrderPrintRun run;
+  run.GroupRows = 2;
+  PaymentOrderPrintLines({row("11", 1, 1), row("12", 1, 2), row("13", 1, 3), row("14", 0, 4), missingPayer}, run);
+  for (const auto& [number, date] : {std::pair{"11", common::DMYToDate(5, 3, 2024)},
+                                     {"12", common::DMYToDate(5, 3, 2024)},
+                                     {"13", common::DMYToDate(5, 3, 2024)},
+                                     {"14", 0},
+                                     {"15", 0}}) {
+    invoices::TReceivedInvoiceHeader h{};
+    h.CISLOFA = common::RightAlignNumber(number, 10);
+    ASSERT_TRUE(recfile::ReadRecordByKey(invoices::ReceivedInvoiceFiles().Header, reinterpret_cast<uint8_t*>(&h), 1));
+    EXPECT_EQ(int32_t(h.DATPRIKA), date) << number;
+  }
+  invoices::CloseReceivedInvoiceFiles();
 }
 
 TEST_F(PaymentOrderPrintTest, OnlyAPrintWithAnExportCarriesTheExportNote) {

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "closing/core/automatic_posting.h"
+#include "closing/screens/calculation_forms.h"
 #include "closing/core/base_item_file.h"
 #include "closing/core/monthly_processing.h"
 #include "closing/core/period_closing.h"
@@ -44,6 +45,26 @@ TEST(AutomaticPostingForms, TheLatestFileOfEachFormNumberNotAfterThePeriodIsInFo
       {{"U2005A03.F01", "U2005A01.F01", "U2005A01.F05"}, {"-U2005A01.F01", "+U2005A03.F01", "+U2005A01.F05"}},
   };
   for (const TCase& c : cases) EXPECT_EQ(Marked(c.files, "03-05"), c.marked) << c.files[0];
+}
+
+// The chooser of command 667 marks the same files in its list, which comes
+// unsorted and may hold separator items.
+TEST(AutomaticPostingForms, TheChooserListMarksTheFilesInForce) {
+  std::vector<print::TFormChooserItem> items(4);
+  const char* names[] = {"U2005A03.F01", "U2005A01.F05", "", "U2005A01.F01"};
+  for (size_t i = 0; i < items.size(); ++i) {
+    items[i].fileName = names[i];
+    items[i].mark = true;
+  }
+  items[2].kind = 0;  // a separator: never marked
+  items[2].mark = false;
+  const std::string kept = common::PeriodSettings.ucetniObdobi;
+  common::PeriodSettings.ucetniObdobi = "03-05";
+  MarkEffectiveChooserItems(items);
+  std::vector<bool> marks;
+  for (const print::TFormChooserItem& it : items) marks.push_back(it.mark);
+  EXPECT_EQ(marks, (std::vector<bool>{true, true, false, false}));
+  common::PeriodSettings.ucetniObdobi = kept;
 }
 
 TEST(AutomaticPostingDistribution, RoundedSharesAndTheRemainderOnTheLast) {

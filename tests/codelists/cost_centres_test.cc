@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "codelists/screens/statement_key_names.h"
 #include "dimension_lists_fixture.h"
 #include "codelists/screens/cost_centres_screen.h"
 #include "codelists/screens/performances_screen.h"
@@ -222,6 +223,30 @@ TEST_F(CostCentresTest, StrediskAndVykonDbfKeepTheirFieldsAndComeBackThroughTheI
   ExpectRoundTrip<TPerformanceRecord>(PerformanceList().File, ExportPerformanceDbf, ImportPerformanceDbf,
                                       OpenPerformanceList, ClosePerformanceList, dir / "VYKONY");
   EXPECT_DOUBLE_EQ(InKeyOrder<TPerformanceRecord>(PerformanceList().File, 1)[0].Koef.ToDouble(), 1.5);
+}
+
+// The key of a multi-key statement named from the lists: the trimmed name,
+// the performance's coefficient, nothing for an unknown code; a closed list
+// is opened for the look-up and closed again.
+TEST_F(CostCentresTest, StatementKeyPartsTakeTheirNamesAndTheCoefficient) {
+  AddTo(CostCentreList().File, Centre("101", "Sklad"));
+  AddTo(PerformanceList().File, Performance("3", "Orba", 1.5));
+  struct Case {
+    int list;
+    const char* code;
+    std::string name;
+    double coefficient;
+  } cases[] = {
+      {1, "  101", "Sklad", 0}, {2, "3", "Orba", 1.5}, {2, "4", "", 0}, {1, "7", "", 0}, {6, "1", "", 0},
+  };
+  for (const Case& c : cases) {
+    const print::TStatementKeyName n = StatementKeyName(c.list, c.code);
+    EXPECT_EQ(n.name, c.name) << c.list << " " << c.code;
+    EXPECT_DOUBLE_EQ(n.coefficient, c.coefficient) << c.list << " " << c.code;
+  }
+  ClosePerformanceList();
+  EXPECT_EQ(StatementKeyName(2, "3").name, "Orba");
+  EXPECT_FALSE(IsPerformanceListOpen());
 }
 
 // Two stations on one folder, each with its own open of the cost centres.

@@ -177,6 +177,22 @@ class StatementComputeTest : public testing::TStatementFolderTest {
     ASSERT_TRUE(CheckStatementForm("VYKAZ_02.FRM")) << ::testing::PrintToString(ReadLines("!CHYBY!.L"));
   }
   double Cell(int row, int column) { return StatementCellValue(StatementCompute().values, row, column); }
+  // The unit's variables files in the test folder, with the engine they need.
+  void OpenUnitVariables() {
+    recfile::ResetEngineState();
+    ASSERT_GE(recfile::EngineInit(0, 16), 8);
+    shell::SetProgramDirectoryOverride(folder_);
+    ResetVariablesFiles();
+    ASSERT_TRUE(OpenVariablesFiles());
+    ResetDefinitionVariables();
+  }
+  void CloseUnitVariables() {
+    ResetDefinitionVariables();
+    ResetVariablesFiles();
+    shell::SetProgramDirectoryOverride("");
+    if (recfile::EngineStarted()) recfile::EngineDone();
+    recfile::ResetEngineState();
+  }
 
   std::vector<std::string> reports_, warnings_, messages_, shownLists_;
   std::map<std::string, std::string> register_;
@@ -211,12 +227,7 @@ TEST_F(StatementComputeTest, FillAndRecomputeGiveTheGoldenValues) {
 // account cell are replaced once, as the form is read, and the fill takes
 // the accounts they name; an unknown variable fails the form check.
 TEST_F(StatementComputeTest, ReplacedVariablesNameTheAccountsOfRowsAndCells) {
-  recfile::ResetEngineState();
-  ASSERT_GE(recfile::EngineInit(0, 16), 8);
-  shell::SetProgramDirectoryOverride(folder_);
-  ResetVariablesFiles();
-  ASSERT_TRUE(OpenVariablesFiles());
-  ResetDefinitionVariables();
+  OpenUnitVariables();
   for (auto [key, value] : {std::pair{"POKLADNA", "211"}, std::pair{"BANKA", "221,-231"}}) {
     TVariableRecord r = MakeVariableRecord(key);
     r.TYP = vtTEXT;
@@ -249,11 +260,27 @@ TEST_F(StatementComputeTest, ReplacedVariablesNameTheAccountsOfRowsAndCells) {
   const std::vector<std::string> protocol = Protocol();
   EXPECT_NE(std::find(protocol.begin(), protocol.end(), "Chyba [!] : Neznámý vlastní idetinfikátor"), protocol.end())
       << ::testing::PrintToString(protocol);
-  ResetDefinitionVariables();
-  ResetVariablesFiles();
-  shell::SetProgramDirectoryOverride("");
-  if (recfile::EngineStarted()) recfile::EngineDone();
-  recfile::ResetEngineState();
+  CloseUnitVariables();
+}
+
+// Without @NAHRADA_PROMENNYCH the "&" variables of account texts and
+// formulas are replaced as the statement is filled: a variable that is
+// gone by then (the form check found it) is an entry of the statement's
+// error protocol naming the cell, not a passing warning.
+TEST_F(StatementComputeTest, VariableMissingAtTheFillGoesIntoTheProtocol) {
+  OpenUnitVariables();
+  Open(Form());
+  std::string text = "#A &NEZNAMA";
+  EXPECT_TRUE(SubstituteDefinitionVariables(text, 2, 1, 0, false));
+  EXPECT_EQ(text, "#A ");
+  EXPECT_TRUE(StatementProtocol().errorFlag);
+  const std::vector<std::string> protocol = Protocol();
+  EXPECT_NE(std::find_if(protocol.begin(), protocol.end(),
+                         [](const std::string& l) { return l.find("A2") != std::string::npos; }),
+            protocol.end())
+      << ::testing::PrintToString(protocol);
+  EXPECT_TRUE(warnings_.empty()) << ::testing::PrintToString(warnings_);
+  CloseUnitVariables();
 }
 
 TEST_F(StatementComputeTest, PrintFormVariablesAndTheDataList) {

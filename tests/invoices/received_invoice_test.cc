@@ -360,5 +360,24 @@ TEST_F(TReceivedInvoiceTest, NewCompanyIdGoesToInvoicesOfThePaymentTriple) {
   EXPECT_TRUE(recfile::ReadRecordByKey(t, reinterpret_cast<uint8_t*>(&probe), 10));
 }
 
+TEST_F(TReceivedInvoiceTest, PaymentOfAnInvoiceNumberForTheDocuments) {
+  Open();
+  TReceivedInvoiceHeader h = Invoice("5", 1000.0, 400.0);
+  h.KODMENY = "EUR";
+  h.KURZ = 25.0;  // the normaliser values the paid amount in the currency: 400 / 25
+  h.DATUHRAD = D(12, 3, 2024);
+  NormalizeReceivedInvoiceHeader(h);
+  ASSERT_TRUE(recfile::AddRecordWithKeys(ReceivedInvoiceFiles().Header, reinterpret_cast<uint8_t*>(&h)));
+  ledger::TInvoicePayment p;
+  ASSERT_TRUE(FindReceivedInvoicePayment(" 5 ", p));
+  EXPECT_DOUBLE_EQ(p.paid, 400.0);
+  EXPECT_DOUBLE_EQ(p.paidInCurrency, 16.0);
+  EXPECT_EQ(p.paymentDate, D(12, 3, 2024));
+  p.paid = 7;
+  EXPECT_FALSE(FindReceivedInvoicePayment("6", p));
+  EXPECT_DOUBLE_EQ(p.paid, 0.0);
+  EXPECT_TRUE(ReceivedInvoiceFiles().Header != nullptr) << "the open tables stay open";
+}
+
 }  // namespace
 }  // namespace orb::invoices::test

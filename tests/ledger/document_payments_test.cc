@@ -9,6 +9,9 @@
 #include "ledger/documents_fixture.h"
 
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
 #include <utility>
 
 namespace orb::ledger::test {
@@ -44,6 +47,49 @@ class DocumentPaymentFillTest : public TDocumentsTest {
     ResetDocumentInvoices();
     TDocumentsTest::TearDown();
   }
+  // The mikrosaldo kept, its file open and the pair of document files open;
+  // the saldokonto's builder in small makes the entry of line n on the
+  // account 311000 for the invoice invoiceOf names, the line's kind of
+  // invoice as its amount; each refresh of a balance is noted in calls with
+  // the count of entries at that moment.
+  void StartMicroSaldo(
+      std::function<std::string(const TAccountingDocumentHeader&, const TAccountingDocumentLine&)> invoiceOf) {
+    kept = shell::InstallationRecord();
+    shell::InstallationRecord().InsMSaldo = 1;
+    common::StringCacheState.loading = true;
+    common::StoreCachedString(21, "311???");
+    common::StringCacheState.loading = false;
+    ResetMicroSaldoState();
+    OpenMicroSaldoFile();
+    MakeMicroSaldoFromDocumentLine.Set([invoiceOf](const uint8_t* header, const uint8_t* line, int n,
+                                                    uint8_t* record) {
+      TMicroSaldoRecord r;
+      InitMicroSaldoRecord(r);
+      r.DRUH = mskSaldo;
+      r.TYP = 'U';
+      r.SuAu.Assign("311000");
+      r.FAKTURA.Assign(invoiceOf(AsDocumentHeader(header), AsDocumentLine(line)));
+      r.KLIC.Assign(AsDocumentHeader(header).CISLOVETY.view());
+      r.RADEK = n;
+      r.MD = double(AsDocumentLine(line).RDRUHFAKTURY);
+      NormalizeMicroSaldoRecord(r);
+      std::memcpy(record, MicroSaldoBytes(r), sizeof r);
+      return true;
+    });
+    DocumentInvoices.RefreshInvoiceBalance.Set([this](std::string_view account, std::string_view number) {
+      calls.push_back("refresh " + common::TrimText(account) + " " + common::TrimText(number) + " " +
+                      std::to_string(MicroSaldoRecordCount()));
+      return true;
+    });
+    OpenPair();
+  }
+  void EndMicroSaldo() {
+    CloseMicroSaldoFile();
+    ResetSaldoServices();
+    shell::InstallationRecord() = kept;
+  }
+  shell::TInstallationRecord kept;
+  std::vector<std::string> calls;
 };
 
 TEST_F(DocumentPaymentFillTest, HeaderWithAnAdvanceAndACurrencyDocument) {
@@ -110,35 +156,9 @@ TEST_F(DocumentPaymentFillTest, LineRefusesAForeignInvoiceAndTakesAHomeOne) {
 // of the header (line 0) to the mikrosaldo file and refreshes the invoice;
 // deleting removes them.
 TEST_F(DocumentPaymentFillTest, MikrosaldoEntriesAreAddedOnSaveAndRemovedOnDelete) {
-  const shell::TInstallationRecord kept = shell::InstallationRecord();
-  shell::InstallationRecord().InsMSaldo = 1;
-  common::StringCacheState.loading = true;
-  common::StoreCachedString(21, "311???");
-  common::StringCacheState.loading = false;
-  ResetMicroSaldoState();
-  OpenMicroSaldoFile();
-  std::vector<std::string> calls;
   // The saldokonto's builder in small: the entry of line n on the invoice's
   // account, its kind of invoice as the amount.
-  MakeMicroSaldoFromDocumentLine.Set([](const uint8_t* header, const uint8_t* line, int n, uint8_t* record) {
-    TMicroSaldoRecord r;
-    InitMicroSaldoRecord(r);
-    r.DRUH = mskSaldo;
-    r.TYP = 'U';
-    r.SuAu.Assign("311000");
-    r.FAKTURA.Assign("2024007");
-    r.KLIC.Assign(AsDocumentHeader(header).CISLOVETY.view());
-    r.RADEK = n;
-    r.MD = double(AsDocumentLine(line).RDRUHFAKTURY);
-    std::memcpy(record, MicroSaldoBytes(r), sizeof r);
-    return true;
-  });
-  DocumentInvoices.RefreshInvoiceBalance.Set([&](std::string_view account, std::string_view number) {
-    calls.push_back("refresh " + common::TrimText(account) + " " + common::TrimText(number) + " " +
-                    std::to_string(MicroSaldoRecordCount()));
-    return true;
-  });
-  OpenPair();
+  StartMicroSaldo([](const TAccountingDocumentHeader&, const TAccountingDocumentLine&) { return "2024007"; });
   TDocumentWorkArea& w = DocumentWorkArea();
   w.Lines = new TDocumentLines{};
   w.Header = Header(0, "1", 500.0, 0, 0);
@@ -162,9 +182,44 @@ TEST_F(DocumentPaymentFillTest, MikrosaldoEntriesAreAddedOnSaveAndRemovedOnDelet
   EXPECT_EQ(calls, (std::vector<std::string>{"refresh 311000 2024007 1", "refresh 311000 2024007 0"}));
   EXPECT_EQ(MicroSaldoRecordCount(), 0);
   EXPECT_TRUE(Headers().empty());
-  CloseMicroSaldoFile();
-  ResetSaldoServices();
-  shell::InstallationRecord() = kept;
+  EndMicroSaldo();
+}
+
+// A line paying an invoice together with its advance writes the advance's
+// own entry: built for the advance invoice, of type "p" with the text
+// "Úhrada zálohy:" and the advance's number, its balance refreshed; the
+// delete takes both entries back.
+TEST_F(DocumentPaymentFillTest, AnAdvancePaidWithTheInvoiceGetsItsOwnMikrosaldoEntry) {
+  StartMicroSaldo([](const TAccountingDocumentHeader& h, const TAccountingDocumentLine& l) {
+    return common::TrimText(l.RCISLOFA.view()).empty() ? h.CISLOFA.str() : l.RCISLOFA.str();
+  });
+  TDocumentWorkArea& w = DocumentWorkArea();
+  w.Lines = new TDocumentLines{};
+  w.Header = Header(0, "1", 500.0, 0, 0);
+  TPaymentMatch m = Match(2, 500.0);
+  m.advanceNumber = "2024001";
+  FillHeaderFromMatch(w.Header, *w.Lines, m);
+  ASSERT_TRUE(WriteDocument(w, 1, false));
+  // Line 1's entry, then its advance's (the header's own entry follows).
+  ASSERT_GE(calls.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 2),
+            (std::vector<std::string>{"refresh 311000 2024007 1", "refresh 311000 2024001 2"}));
+  const std::vector<TMicroSaldoRecord> advance =
+      MicroSaldoEntriesOfInvoice("2024001", "311000", MicroSaldo().File, 10);
+  ASSERT_EQ(advance.size(), 1u);
+  EXPECT_EQ(advance[0].TYP, 'p');
+  EXPECT_EQ(common::TrimText(advance[0].TEXT.view()), std::string("Úhrada zálohy:2024001"_kam));
+  EXPECT_EQ(advance[0].RADEK.Get(), 1);
+  EXPECT_EQ(MicroSaldoEntriesOfInvoice("2024007", "311000", MicroSaldo().File, 10).size(), 1u);
+  calls.clear();
+  TAccountingDocumentHeader stored = Headers().at(0);
+  int32_t number = 0;
+  ASSERT_TRUE(recfile::ReadRecordByKeyRef(w.HeaderFile, Bytes(stored), 3, number));
+  ASSERT_TRUE(DeleteAccountingDocument(w.HeaderFile, Bytes(stored), number));
+  EXPECT_EQ(MicroSaldoRecordCount(), 0);
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "refresh 311000 2024001 0"), calls.end())
+      << ::testing::PrintToString(calls);
+  EndMicroSaldo();
 }
 
 }  // namespace

@@ -7,12 +7,25 @@
 #include "invoices/core/received_invoice_payment.h"
 #include "ledger/core/ledger_saldo_services.h"
 #include "ledger/core/document_currency.h"
+#include "receivables/core/micro_saldo_fill.h"
 #include "receivables/micro_saldo_fixture.h"
 
 namespace orb::receivables {
 namespace {
 
 using namespace orb::receivables::test;
+
+// A cash document (row 31, document 9 of 20.3.) of an amount on the DAL side.
+ledger::TAccountingDocumentHeader CashDocument(double dal) {
+  ledger::TAccountingDocumentHeader row{};
+  row.DOKLAD.Assign("9");
+  row.CISLOVETY.Assign("    31");
+  row.DATVYST = Day(20, 3);
+  row.SUAUR.Assign("211000");
+  row.KC_DAL = dal;
+  row.TEXTPLATBY.Assign("pokladna");
+  return row;
+}
 
 TEST_F(TMicroSaldoUpdateTest, UpdateAppliesTheKeyThreeRule) {
   struct TCase {
@@ -137,17 +150,11 @@ TEST_F(TMicroSaldoUpdateTest, BuildersOfTheSources) {
                                                               d.DifferenceKind = 1;
                                                               d.Difference = 12.5;
                                                             });
-  ledger::TAccountingDocumentHeader row{};
+  ledger::TAccountingDocumentHeader row = CashDocument(1000);
   row.KURZMENY1 = 25.0;
   row.KURZMENY2 = 25.5;
   row.MENADAL = 40.0;
-  row.DOKLAD.Assign("9");
-  row.CISLOVETY.Assign("    31");
-  row.DATVYST = Day(20, 3);
-  row.SUAUR.Assign("211000");
-  row.KC_DAL = 1000;
   row.CISLOFA.Assign("2024001");
-  row.TEXTPLATBY.Assign("pokladna");
   ledger::TAccountingDocumentLine sub{};
   sub.SUAUS.Assign("321000");
   sub.CASTKA = 1000;
@@ -189,6 +196,45 @@ TEST_F(TMicroSaldoUpdateTest, ReceivedInvoiceSaveKeepsTheHistoryAndTheHeaderInSt
   EXPECT_DOUBLE_EQ(double(stored[0].UHRADKCS), 400);
   const int32_t paidOn = stored[0].DATUHRAD;
   EXPECT_EQ(paidOn, Day(12, 3));
+}
+
+// The import of accounting documents: its files opened around it (and only
+// those it opened closed again), and each imported line's payment written
+// into the payment history, the header's own entry with line 1.
+TEST_F(TMicroSaldoUpdateTest, AnImportedDocumentLineWritesItsPayments) {
+  WriteReceivedInvoices({ReceivedInvoice("2024001", "321000", 1000)}, {});
+  const shell::TInstallationRecord kept = shell::InstallationRecord();
+  shell::InstallationRecord().InsMSaldo = 1;
+  ASSERT_TRUE(OpenImportPaymentFiles());
+  EXPECT_TRUE(ledger::IsMicroSaldoOpen());
+  EXPECT_TRUE(invoices::AreReceivedInvoiceFilesOpen());
+  const ledger::TAccountingDocumentHeader h = CashDocument(400);
+  ledger::TAccountingDocumentLine l{};
+  l.RADEKCISLO.Assign("    3101");
+  l.SUAUS.Assign("321000");
+  l.RDRUHFAKTURY = 1;
+  l.RCISLOFA.Assign("   2024001");
+  l.CASTKA = 400;
+  ledger::TAccountingDocumentLine noNumber = l;
+  noNumber.RADEKCISLO.Assign("    31  ");
+  EXPECT_FALSE(RecordImportedDocumentPayments(reinterpret_cast<const uint8_t*>(&h),
+                                              reinterpret_cast<const uint8_t*>(&noNumber)));
+  EXPECT_TRUE(
+      RecordImportedDocumentPayments(reinterpret_cast<const uint8_t*>(&h), reinterpret_cast<const uint8_t*>(&l)));
+  const std::vector<TMicroSaldoRecord> entries = Entries();
+  ASSERT_EQ(entries.size(), 1u) << "the header pays no invoice of its own (DRUHFAKTURY 0)";
+  EXPECT_EQ(common::TrimText(entries[0].FAKTURA.view()), "2024001");
+  EXPECT_EQ(int32_t(entries[0].RADEK), 1);
+  EXPECT_DOUBLE_EQ(double(entries[0].MD), 400);
+  CloseImportPaymentFiles();
+  EXPECT_FALSE(ledger::IsMicroSaldoOpen());
+  EXPECT_FALSE(invoices::AreReceivedInvoiceFilesOpen());
+  // Files open before the import stay open after it.
+  ledger::OpenMicroSaldoFile();
+  ASSERT_TRUE(OpenImportPaymentFiles());
+  CloseImportPaymentFiles();
+  EXPECT_TRUE(ledger::IsMicroSaldoOpen());
+  shell::InstallationRecord() = kept;
 }
 
 TEST_F(TMicroSaldoUpdateTest, ZeroingOfAPeriodsExchangeDifferences) {

@@ -21,6 +21,7 @@
 #include "records/shell/install_record.h"
 #include "records/shell/command_line.h"
 #include "trade/screens/credit_note_orders.h"
+#include "ui/entry/dialogs.h"
 #include "trade/core/document_files.h"
 #include "trade/core/document_store.h"
 #include "trade/core/record_helpers.h"
@@ -775,6 +776,32 @@ TEST_F(TCreditNoteTest, BulkSelectionWithinTheMaximaInDueDateOrder) {
   Select(1000, 5000);
   EXPECT_TRUE(Marked().empty());
   EXPECT_TRUE(Warned("Akce byla přerušena uživatelem"));
+}
+
+// The selection dialog: the typed numbers come back right-aligned as the
+// document numbers compare, the dates and the two maxima as typed; Esc
+// leaves the conditions as they were.
+TEST_F(TCreditNoteTest, TheSelectionDialogTakesItsConditionsOnlyWhenConfirmed) {
+  using namespace platform;
+  // The dialog waits on its "OK" button; the test starts on the first field.
+  const int keptStart = ui::DialogState().DialogStartField;
+  ui::DialogState().DialogStartField = 0;
+  // A full date field moves on by itself.
+  Keys().Type("1").Key(kKeyEnter).Type("3").Key(kKeyEnter).Type("01032024").Type("31032024");
+  Keys().Type("1000").Key(kKeyEnter);
+  Keys().Type("1500").Key(KeyF(2));
+  TPaymentOrderConditions c;
+  ASSERT_TRUE(AskPaymentOrderSelectionDialog(c));
+  EXPECT_EQ(c.NumberFrom, "         1");
+  EXPECT_EQ(c.NumberTo, "         3");
+  EXPECT_EQ(c.DueFrom, D(1, 3, 2024));
+  EXPECT_EQ(c.DueTo, D(31, 3, 2024));
+  EXPECT_DOUBLE_EQ(c.MaxOne, 1000);
+  EXPECT_DOUBLE_EQ(c.MaxTotal, 1500);
+  Keys().Type("7").Key(kKeyEsc);
+  EXPECT_FALSE(AskPaymentOrderSelectionDialog(c));
+  EXPECT_EQ(c.NumberFrom, "         1");
+  ui::DialogState().DialogStartField = keptStart;
 }
 
 TEST_F(TCreditNoteTest, OneThousandIsTakenOnlyBelowTheMaximumOfOne) {

@@ -16,7 +16,10 @@
 #include "recfile/record_ops.h"
 #include "records/shell/install_record.h"
 #include "trade/core/record_helpers.h"
+#include "common/date_text.h"
 #include "common/dates.h"
+#include "ui/entry/dialogs.h"
+#include "ui/entry/entry_screen.h"
 #include "common/number_text.h"
 
 namespace orb::trade {
@@ -35,6 +38,42 @@ THook<bool(TPaymentOrderConditions&)> AskPaymentOrderSelection(
       return false;
     },
     TStandIn{"AskPaymentOrderSelection", "codelists"});
+
+bool AskPaymentOrderSelectionDialog(TPaymentOrderConditions& c) {
+  struct TForm {
+    std::string numberFrom, numberTo;
+    int32_t dueFrom = 0, dueTo = 0;
+    TReal48 maxOne, maxTotal;
+  } f{c.NumberFrom, c.NumberTo, c.DueFrom, c.DueTo, TReal48(c.MaxOne), TReal48(c.MaxTotal)};
+  ui::TButtonBar buttons{};
+  ui::ButtonsOkBack(buttons);
+  const std::string amount = "###,###,###.##";
+  const bool confirmed = ui::RunDialog(
+      &f,
+      [&amount](ui::TEntryScreen& s, void* data, int&, int& row) {
+        auto& d = *static_cast<TForm*>(data);
+        const std::string date = common::LongDatePicture();
+        ui::AddStringField(s, "Číslo faktury    :"_kam, 2, 3, "9999999999", 2, 22, 10, 0, nullptr, d.numberFrom);
+        ui::AddStringField(s, "až"_kam, 2, 34, "9999999999", 2, 37, 10, 0, nullptr, d.numberTo);
+        ui::AddDateField(s, "Datum splatnosti :"_kam, 3, 3, date, 3, 22, 0, 0, 0, d.dueFrom);
+        ui::AddDateField(s, "až"_kam, 3, 34, date, 3, 37, 0, 0, 0, d.dueTo);
+        ui::AddRealField(s, "Maximální částka u jedné faktury      :"_kam, 4, 3, amount, 4, 43, 0, 0, 1e11, 2,
+                         d.maxOne);
+        ui::AddRealField(s, "Celková maximální částka všech faktur : "_kam, 5, 3, amount, 5, 43, 0, 0, 1e11, 2,
+                         d.maxTotal);
+        row = 6;  // the buttons below the amounts
+      },
+      buttons, 62, 9, "Výběr pro příkaz k úhradě"_kam);
+  if (!confirmed) return false;
+  // The numbers compare with the documents' right-aligned CISLOFA.
+  c.NumberFrom = common::RightAlignNumber(common::TrimText(f.numberFrom), 10);
+  c.NumberTo = common::RightAlignNumber(common::TrimText(f.numberTo), 10);
+  c.DueFrom = f.dueFrom;
+  c.DueTo = f.dueTo;
+  c.MaxOne = double(f.maxOne);
+  c.MaxTotal = double(f.maxTotal);
+  return true;
+}
 
 namespace {
 

@@ -22,9 +22,13 @@ struct TPaymentOrderConditions {
   double MaxTotal = 0;  // the maximum total of all documents
 };
 TPaymentOrderConditions& PaymentOrderConditions();
-// The selection dialog of the code lists; false when left without
-// confirmation. The stand-in asks nothing, logs it and answers false.
+// The selection dialog; false when left without confirmation. The
+// stand-in asks nothing, logs it and answers false.
 extern THook<bool(TPaymentOrderConditions&)> AskPaymentOrderSelection;
+// The dialog " Výběr pro příkaz k úhradě " the start-up stores there: the
+// number and due-date ranges, the maximum of one document and of all; the
+// conditions change only when it is confirmed with "OK".
+bool AskPaymentOrderSelectionDialog(TPaymentOrderConditions& c);
 // The bank's payment orders of the credit notes marked in the header file
 // (printing or export; the bank stamps DENPRIKA). The stand-in makes no
 // order, logs it and answers false.

@@ -1,5 +1,7 @@
 #include "trade/screens/trade_init.h"
 
+#include "trade/screens/credit_note_orders.h"
+
 #include <functional>
 
 #include "receivables/screens/receivables_overview.h"
@@ -22,6 +24,7 @@ namespace orb::trade {
 
 void InitTradeDocuments() {
   TradeDocumentHelpersInit();
+  AskPaymentOrderSelection.Set(AskPaymentOrderSelectionDialog);
   TradeDocumentStoreInit();
   InitBankInvoiceServices();
   InstallIssuedInvoiceMicroSaldo();
