@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "codelists/screens/cost_centres.h"
-#include "codelists/screens/machines.h"
-#include "codelists/screens/oj2_units.h"
-#include "codelists/screens/orders.h"
-#include "codelists/screens/performances.h"
-#include "codelists/screens/plots.h"
+#include "codelists/core/cost_centres.h"
+#include "codelists/core/machines.h"
+#include "codelists/core/oj2_units.h"
+#include "codelists/core/orders.h"
+#include "codelists/core/performances.h"
+#include "codelists/core/plots.h"
 #include "common/number_text.h"
 
 namespace orb::codelists {
