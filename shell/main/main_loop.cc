@@ -598,7 +598,9 @@ uint16_t MainIdleLoop() {
         S().statusDrawn = false;  // the status line comes back when the macro ends
       } else if (InstallationRecord().VypisVolnouPamet) {
         ui::ShowMemoryLine();
-      } else if (!S().statusDrawn || now - S().lastStatusMs >= 1000) {
+      } else if (!S().statusDrawn || now - S().lastStatusMs >= GlobalSettings().System_PeriodaProcesu) {
+        // The clock of the status line goes on from here, once a period of
+        // the global register's background processes; nothing else draws it.
         ShowStatusLine();
       }
       HintIdleStep();
