@@ -35,46 +35,6 @@ TMediumSpace DefaultMediumSpace(const std::string& folder) {
   return {int64_t(st.f_blocks) * int64_t(st.f_frsize), int64_t(st.f_bavail) * int64_t(st.f_frsize)};
 }
 
-std::string Unescape(std::string_view s) {  // the mount table's "\040" for a blank
-  std::string out;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '\\' && i + 3 < s.size()) {
-      const std::string oct(s.substr(i + 1, 3));
-      if (oct.size() == 3 && oct.find_first_not_of("01234567") == std::string::npos) {
-        out += char(std::stoi(oct, nullptr, 8));
-        i += 3;
-        continue;
-      }
-    }
-    out += s[i];
-  }
-  return out;
-}
-
-bool ReadFlag(const fs::path& file) {
-  std::ifstream f(file);
-  int v = 0;
-  return f && (f >> v) && v == 1;
-}
-
-// The sysfs "removable" flag of a block device (a partition takes its disk's).
-bool DeviceRemovable(const std::string& device) {
-  if (device.rfind("/dev/", 0) != 0) return false;
-  std::string name = device.substr(5);
-  const fs::path block = fs::path(SysfsRootHook()) / "class" / "block";
-  std::error_code ec;
-  if (fs::exists(block / name / "removable", ec)) return ReadFlag(block / name / "removable");
-  if (fs::exists(block / name / ".." / "removable", ec)) return ReadFlag(block / name / ".." / "removable");
-  // A partition's name without its number: sdb1 -> sdb, mmcblk0p1 -> mmcblk0.
-  size_t end = name.size();
-  while (end > 0 && isdigit(static_cast<unsigned char>(name[end - 1]))) --end;
-  if (end == name.size() || end == 0) return false;
-  std::string disk = name.substr(0, end);
-  if (disk.back() == 'p' && disk.size() > 1 && isdigit(static_cast<unsigned char>(disk[disk.size() - 2])))
-    disk.pop_back();
-  return ReadFlag(block / disk / "removable");
-}
-
 // The folder of a name (Linux path): for a transfer drive its folder.
 std::string FolderOf(const std::string& native) {
   const fs::path p(native);
@@ -177,30 +137,6 @@ std::string SpaceFolder(std::string_view name) {
 size_t CopyBufferSize = 65520;
 
 THook<TMediumSpace(const std::string&)> MediumSpaceHook(DefaultMediumSpace);
-THook<std::string()> MountTableHook([] { return std::string("/proc/self/mounts"); });
-THook<std::string()> SysfsRootHook([] { return std::string("/sys"); });
-
-std::vector<TMountedMedium> ListMountedMedia() {
-  std::vector<TMountedMedium> out;
-  std::ifstream f(MountTableHook());
-  std::string line;
-  while (std::getline(f, line)) {
-    std::istringstream in(line);
-    std::string device, mount, type;
-    if (!(in >> device >> mount >> type)) continue;
-    TMountedMedium m;
-    m.device = Unescape(device);
-    m.mountPoint = Unescape(mount);
-    m.fsType = type;
-    m.network = type == "nfs" || type == "nfs4" || type == "cifs" || type == "smb3" || type == "smbfs";
-    if (!m.network && m.device.rfind("/dev/", 0) != 0) continue;
-    m.optical = type == "iso9660" || type == "udf";
-    m.removable = !m.network && DeviceRemovable(m.device);
-    out.push_back(m);
-  }
-  return out;
-}
-
 char TransferDriveOf(std::string_view name) {
   if (name.size() >= 2 && name[1] == ':') {
     const char c = UpAscii(name[0]);
@@ -222,20 +158,8 @@ std::string MediumPath(std::string_view name) {
 
 bool IsOnRemovableMedium(std::string_view name) {
   if (TransferDriveOf(name) != 0) return true;
-  std::error_code ec;
-  const std::string path = fs::weakly_canonical(MediumPath(name), ec).string();
-  if (ec) return false;
-  size_t best = 0;
-  bool removable = false;
-  for (const TMountedMedium& m : ListMountedMedia()) {
-    const std::string& mp = m.mountPoint;
-    const bool inside = path == mp || (path.rfind(mp, 0) == 0 && (mp == "/" || path[mp.size()] == '/'));
-    if (inside && mp.size() >= best) {
-      best = mp.size();
-      removable = m.removable;
-    }
-  }
-  return removable;
+  platform::TMountedMedium m;
+  return platform::FindMountOf(MediumPath(name), m) && m.removable;
 }
 
 std::string MediumShownName(std::string_view name) {

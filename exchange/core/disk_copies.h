@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "base/hooks.h"
+#include "platform/system_info.h"
 
 namespace orb::exchange {
 
@@ -32,18 +33,11 @@ struct TMediumSpace {
 // path). Default: statvfs.
 extern THook<TMediumSpace(const std::string& folder)> MediumSpaceHook;
 
-struct TMountedMedium {
-  std::string device, mountPoint, fsType;
-  bool removable = false;  // sysfs "removable" of the block device
-  bool network = false;    // nfs, cifs, smb
-  bool optical = false;    // iso9660, udf
-};
-// The mount table (default /proc/self/mounts) and the sysfs root (default
-// /sys), for tests.
-extern THook<std::string()> MountTableHook;
-extern THook<std::string()> SysfsRootHook;
-// The mounted block devices and network shares, in the table's order.
-std::vector<TMountedMedium> ListMountedMedia();
+// The mount table and its hooks (platform/system_info.h).
+using platform::ListMountedMedia;
+using platform::MountTableHook;
+using platform::SysfsRootHook;
+using platform::TMountedMedium;
 
 // The Linux path of a name ("A:\X" under the transfer drive's folder; empty
 // when the drive has none).

@@ -1,6 +1,5 @@
 #include "exchange/core/transfer_devices.h"
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include "common/number_text.h"
 #include "exchange/core/disk_copies.h"
 #include "exchange/core/file_utils.h"
+#include "platform/system_info.h"
 #include "records/shell/folders.h"
 #include "records/shell/install_record.h"
 #include "records/shell/paths.h"
@@ -26,11 +26,7 @@ std::string PositionSection(const TTransferDeviceList& list) { return shell::Fil
 
 std::string AdresarIniName() { return shell::GetIniFolder() + "\\ADRESAR.INI"; }
 
-std::string MachineName() {
-  char host[256] = {};
-  if (::gethostname(host, sizeof host - 1) != 0) return {};
-  return Cut(host, 16);
-}
+std::string MachineName() { return Cut(platform::GetComputerNameText(), 16); }
 
 std::string PadTo(std::string s, size_t n) {
   if (s.size() < n) s.append(n - s.size(), ' ');

@@ -10,6 +10,7 @@
 #include "base/stand_ins.h"
 #include "platform/file.h"
 #include "platform/keys.h"
+#include "platform/system_info.h"
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
@@ -262,10 +263,7 @@ std::string HostNamesText() {
     return v ? std::string(v) : std::string();
   };
   std::string host = env("USERDOMAIN");
-  if (host.empty()) {
-    char buf[256] = {};
-    if (gethostname(buf, sizeof buf - 1) == 0) host = buf;
-  }
+  if (host.empty()) host = platform::GetComputerNameText();
   std::string user = env("USERNAME");
   if (user.empty()) user = env("USER");
   if (user.empty()) user = env("LOGNAME");
@@ -600,7 +598,9 @@ uint16_t MainIdleLoop() {
         S().statusDrawn = false;  // the status line comes back when the macro ends
       } else if (InstallationRecord().VypisVolnouPamet) {
         ui::ShowMemoryLine();
-      } else if (!S().statusDrawn || now - S().lastStatusMs >= 1000) {
+      } else if (!S().statusDrawn || now - S().lastStatusMs >= GlobalSettings().System_PeriodaProcesu) {
+        // The clock of the status line goes on from here, once a period of
+        // the global register's background processes; nothing else draws it.
         ShowStatusLine();
       }
       HintIdleStep();

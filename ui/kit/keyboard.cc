@@ -132,7 +132,8 @@ void SetTypematicRate(int rate, int delay) {
   if (rate < -3 || rate > 5 || delay < -1 || delay > 2) return;
   static const uint8_t rates[] = {0x14, 0x10, 0x0D, 0x0A, 0x08, 0x04, 0x02, 0x01, 0x00};
   static const uint8_t delays[] = {0x00, 0x20, 0x40, 0x60};
-  S().typematic = TTypematicState{true, rates[rate + 3], delays[delay + 1]};
+  static const uint8_t speeds[] = {0, 32, 64, 96, 128, 16, 160, 208, 255};
+  S().typematic = TTypematicState{true, rates[rate + 3], delays[delay + 1], speeds[rate + 3], uint8_t(delay + 1)};
 }
 TTypematicState LastTypematic() { return S().typematic; }
 

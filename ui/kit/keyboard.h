@@ -34,12 +34,16 @@ bool ShiftPressed();
 bool ScrollLockOn();
 void SetScrollLock(bool on);
 
-// rate -3..5, delay -1..2; outside the ranges nothing happens. The codes the
-// keyboard controller would get are kept (no controller on Linux).
+// rate -3..5, delay -1..2; outside the ranges nothing happens. Repeat rate
+// and delay are the terminal's: nothing is changed, the values are only
+// kept, the codes a keyboard controller would get and the repeat speed and
+// delay step a system setting would get (speed by rate 0, 32, 64, 96, 128,
+// 16, 160, 208, 255; delay step 0..3).
 void SetTypematicRate(int rate, int delay);
 struct TTypematicState {
   bool set = false;
   uint8_t rateCode = 0, delayCode = 0;
+  uint8_t repeatSpeed = 0, repeatDelay = 0;
 };
 TTypematicState LastTypematic();
 

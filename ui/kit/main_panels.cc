@@ -6,6 +6,7 @@
 #include "base/program_hooks.h"
 #include "platform/console.h"
 #include "platform/file.h"
+#include "platform/system_info.h"
 #include "common/codepage.h"
 #include "ui/kit/hint_lines.h"
 #include "ui/kit/kit_window.h"
@@ -74,6 +75,11 @@ const char* const kYearDigits[5] = {
 };
 
 }  // namespace
+
+bool ProgramFolderShareName(std::string& networkName) {
+  networkName = platform::GetDriveConnectionName(platform::NativeFileName(ProgramDirectory()));
+  return !networkName.empty();
+}
 
 TMainScreenSources& MainScreenSources() { return g_sources; }
 TMainScreenColors& MainScreenColors() { return g_colors; }

@@ -24,6 +24,10 @@ struct TUserPanelData {
   std::string userName;
 };
 
+// The share the program folder lies on (platform/system_info.h), when it
+// lies on a mounted network share.
+bool ProgramFolderShareName(std::string& networkName);
+
 // What the main screen reads of the shell, the colour theme and the
 // installation record. Each default is that of a fresh station.
 struct TMainScreenSources {
@@ -45,8 +49,7 @@ struct TMainScreenSources {
   THook<bool()> stationTableOpen{[] { return false; }, TStandIn{"MainScreenSources().stationTableOpen", "shell"}};
   THook<uint8_t()> networkKind{[] { return uint8_t(0); }, TStandIn{"MainScreenSources().networkKind", "shell"}};
   // True with the drive's network name when the current drive is redirected.
-  THook<bool(std::string& networkName)> driveNetworkName{[](std::string&) { return false; },
-      TStandIn{"MainScreenSources().driveNetworkName", "shell"}};
+  THook<bool(std::string& networkName)> driveNetworkName{ProgramFolderShareName};
   THook<bool()> bannerSwitch{[] { return false; }, TStandIn{"MainScreenSources().bannerSwitch", "shell"}};
   THook<bool()> bannerSuppressed{[] { return false; }, TStandIn{"MainScreenSources().bannerSuppressed", "shell"}};
   THook<uint8_t()> exitKeyCode{[] { return uint8_t(0); }};  // 255 after Alt+X

@@ -36,6 +36,7 @@
 #include "records/shell/file_names.h"
 #include "shell/main/desk_functions.h"
 #include "records/shell/folders.h"
+#include "records/shell/global_settings.h"
 #include "shell/main/macros.h"
 #include "records/shell/paths.h"
 #include "shell/main/phrase_book.h"
@@ -977,6 +978,27 @@ TEST_F(MainLoopTest, NewScreenModeIsKeptOnlyWhenTheUserSaysItSuits) {
   EXPECT_EQ(InstallationRecord().InsVideoMode, 1);
   EXPECT_EQ(ui::CurrentTextMode(), 1);
   EXPECT_EQ(platform::ScreenRows(), 25);
+}
+
+// While the menu waits for a key the status line (with its clock) is drawn
+// again once a period of the global register's background processes.
+TEST_F(MainLoopTest, TheStatusLineClockRunsFromTheIdleStepOncePerPeriod) {
+  const uint16_t saved = GlobalSettings().System_PeriodaProcesu;
+  struct {
+    uint16_t period;
+    uint32_t wait;
+    bool redrawn;
+  } cases[] = {{1000, 1200, true}, {1000, 800, false}, {500, 700, true}, {2000, 1500, false}, {2, 300, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.period) + "/" + std::to_string(c.wait));
+    GlobalSettings().System_PeriodaProcesu = c.period;
+    ShowStatusLine();
+    platform::FastWrite(1, 1, "@@@@", 0x07);
+    con.Pause(c.wait).Keys({'b'});
+    EXPECT_EQ(MainIdleLoop(), 'b');
+    EXPECT_EQ(platform::ReadScreenText(1, 1, 4) != "@@@@", c.redrawn);
+  }
+  GlobalSettings().System_PeriodaProcesu = saved;
 }
 
 }  // namespace

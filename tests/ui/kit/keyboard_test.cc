@@ -122,5 +122,30 @@ TEST_F(KeyboardTest, ShiftStatesAndTypematicRanges) {
   EXPECT_EQ(LastTypematic().delayCode, 0x40);
 }
 
+// Each accepted rate and delay keeps the values of both tables; a value out
+// of range changes nothing, not even what was kept before.
+TEST_F(KeyboardTest, RepeatRateAndDelayKeepTheirTablesValuesAndRangeChecks) {
+  struct {
+    int rate, delay;
+    bool taken;
+    uint8_t rateCode, delayCode, speed, delayStep;
+  } cases[] = {
+      {2, 0, true, 0x04, 0x20, 16, 1},  {-3, -1, true, 0x14, 0x00, 0, 0}, {5, 2, true, 0x00, 0x60, 255, 3},
+      {1, 1, true, 0x08, 0x40, 128, 2}, {6, 0, false, 0, 0, 0, 0},      {0, 3, false, 0, 0, 0, 0},
+      {-4, 0, false, 0, 0, 0, 0},       {0, -2, false, 0, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rate) + "," + std::to_string(c.delay));
+    SetTypematicRate(0, 0);  // 0x0A 0x20 96 1 before each
+    SetTypematicRate(c.rate, c.delay);
+    const TTypematicState t = LastTypematic();
+    EXPECT_TRUE(t.set);
+    EXPECT_EQ(t.rateCode, c.taken ? c.rateCode : 0x0A);
+    EXPECT_EQ(t.delayCode, c.taken ? c.delayCode : 0x20);
+    EXPECT_EQ(t.repeatSpeed, c.taken ? c.speed : 96);
+    EXPECT_EQ(t.repeatDelay, c.taken ? c.delayStep : 1);
+  }
+}
+
 }  // namespace
 }  // namespace orb::ui

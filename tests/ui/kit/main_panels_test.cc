@@ -12,6 +12,7 @@
 #include "ui/kit/kit_window.h"
 #include "common/paths.h"
 #include "common/shared_texts.h"
+#include "platform/system_info.h"
 
 namespace orb::ui {
 using namespace orb::common;
@@ -119,6 +120,25 @@ TEST_F(MainPanelsTest, NetworkPrefixOfThePathLine) {
   });
   DrawUserPanel();
   EXPECT_NE(Row(21).find("Novell:\\\\SERVER\\DATA C:/UCTO"), std::string::npos) << Row(21);
+}
+
+// Without a source of its own the path line names the share the program
+// folder is mounted from.
+TEST_F(MainPanelsTest, TheNetworkPrefixNamesTheMountedShareOfTheProgramFolder) {
+  testing::THeadlessScreen screen;
+  const std::string folder = dir_.string();
+  ProgramDirectoryOptionHook.Set([folder] { return folder; });
+  std::ofstream(dir_ / "mounts") << "/dev/sda1 / ext4 rw 0 0\n//host/ucto " << folder << " cifs rw 0 0\n";
+  platform::MountTableHook.Set([this] { return (dir_ / "mounts").string(); });
+  MainScreenSources().stationTableOpen.Set([] { return true; });
+  MainScreenSources().networkKind.Set([] { return uint8_t(2); });
+  DrawUserPanel();
+  EXPECT_NE(Row(21).find("Lan://host/ucto " + folder), std::string::npos) << Row(21);
+
+  std::ofstream(dir_ / "mounts") << "/dev/sda1 / ext4 rw 0 0\n";
+  DrawUserPanel();
+  EXPECT_EQ(Row(21).find("Lan:"), std::string::npos) << Row(21);  // a local folder: no prefix
+  platform::MountTableHook.Reset();
 }
 
 TEST_F(MainPanelsTest, MainScreenDesktopAndVersion) {
