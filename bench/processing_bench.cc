@@ -49,6 +49,7 @@
 #include "exchange/core/dbf_settings.h"
 #include "ledger/core/accounting_documents.h"
 #include "ledger/core/documents_dbf.h"
+#include "ledger/core/documents_dbf_exchange.h"
 #include "ledger/core/ledger_balances.h"
 #include "records/ledger/general_ledger.h"
 #include "records/ledger/link_record.h"

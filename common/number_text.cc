@@ -152,6 +152,19 @@ std::string RightAlignNumberOrZero(std::string_view text, int width) {
   return t;
 }
 
+bool IsRightAlignedNumberOrZero(std::string_view text) {
+  if (text.empty() || text.size() > 50) return false;
+  if (text.size() == 1) return text[0] != ' ';  // one character is kept as it is
+  size_t k = 0;
+  while (k < text.size() && text[k] == ' ') ++k;
+  if (k == text.size()) return false;
+  if (k + 1 == text.size() && text[k] == '0') return true;
+  if (text[k] != '-' && (text[k] < '1' || text[k] > '9')) return false;
+  for (size_t i = k + 1; i < text.size(); ++i)
+    if (text[i] != '-' && (text[i] < '0' || text[i] > '9')) return false;
+  return true;
+}
+
 std::string ZeroPadNumber(std::string_view text, int width) {
   std::string t = TrimText(RightAlignNumber(text, width));
   size_t w = size_t(ClampWidth(width));

@@ -37,6 +37,10 @@ void ResetTextSyntax();
 // ---- Numeric key texts (widths above 50 count as 50) ----
 std::string RightAlignNumber(std::string_view text, int width);
 std::string RightAlignNumberOrZero(std::string_view text, int width);
+// Whether RightAlignNumberOrZero(text, its length) gives the text back, told
+// without building it: blanks, then a minus or a digit 1 ... 9 and only
+// minuses and digits after it, or blanks and one "0" (at most 50 characters).
+bool IsRightAlignedNumberOrZero(std::string_view text);
 std::string ZeroPadNumber(std::string_view text, int width);
 std::string RemoveBlanks(std::string_view text, int width);
 std::string ZeroFillRight(std::string_view text, int width);

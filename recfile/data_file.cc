@@ -1,5 +1,6 @@
 #include "recfile/data_file.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -216,6 +217,18 @@ bool EngineReadRecord(TFileBlock* fb, int32_t record, void* buffer, bool already
   if (!call) return false;
   if (record < 0) return Fail(10070);
   return DataRead(*fb, int64_t(record) * fb->keys[0].length, size_t(fb->keys[0].length), buffer);
+}
+
+int32_t EngineReadRecordRun(TFileBlock* fb, int32_t first, int32_t count, void* buffer) {
+  TEngineCall call(fb, kFlagsRecordRead);
+  if (!call) return 0;
+  const int32_t slots = fb->keys[0].highest + 1;
+  if (first < 0 || first >= slots) return Fail(10070), 0;
+  const int32_t n = std::min(count, slots - first);
+  if (n <= 0) return 0;
+  const int64_t length = fb->keys[0].length;
+  if (!DataRead(*fb, int64_t(first) * length, size_t(n * length), buffer)) return 0;
+  return n;
 }
 
 bool EngineWriteRecord(TFileBlock* fb, int32_t record, const void* buffer, bool lockNotRequired) {

@@ -66,6 +66,12 @@ bool TakeDataHeader(TFileBlock& fb, const TDataFileHeader& h, uint8_t& changeFla
 // Engine record operations. All report through the engine status.
 int32_t EngineAddRecord(TFileBlock* fb, int32_t& record, const void* buffer);
 bool EngineReadRecord(TFileBlock* fb, int32_t record, void* buffer, bool alreadyLocked = false);
+// Up to `count` slots from `first` on into buffer (count x the record
+// length) in one read of the data file, none past the last slot; answers the
+// number read (0 on failure, 10070 for a start outside the file). Only for a
+// block without a network block: the slots come under one entry check, with
+// no record lock of their own.
+int32_t EngineReadRecordRun(TFileBlock* fb, int32_t first, int32_t count, void* buffer);
 bool EngineWriteRecord(TFileBlock* fb, int32_t record, const void* buffer, bool lockNotRequired = false);
 // Refuses (10135) a number outside 1 ... highest and a slot that does not
 // hold a live record (first 4 bytes not 0): freeing a free slot again would

@@ -9,6 +9,10 @@
 // memory stays that of one batch and a read buffer per run, whatever the
 // number of keys.
 //
+// A pair may carry bytes of its own (a payload: the part of the record a
+// pass in key order reads), handed on with it; a pass then needs no read of
+// the record in key order.
+//
 // Where no temporary file can be made, a full batch goes to the callback
 // at once, sorted only within itself: the index takes the same entries,
 // only more slowly.
@@ -19,7 +23,7 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <utility>
+#include <string_view>
 #include <vector>
 
 namespace orb::recfile {
@@ -28,25 +32,39 @@ class TKeyRuns {
  public:
   // False from the callback stops the walk (Finish then answers false).
   using TTake = std::function<bool(const std::string& key, int32_t record)>;
+  using TTakeWithPayload = std::function<bool(std::string_view key, int32_t record, std::string_view payload)>;
 
   explicit TKeyRuns(TTake take, size_t batch = 65536);
+  TKeyRuns(TTakeWithPayload take, size_t batch);
   ~TKeyRuns();
   TKeyRuns(const TKeyRuns&) = delete;
   TKeyRuns& operator=(const TKeyRuns&) = delete;
 
-  // False when a batch handed on at once was refused by the callback.
-  bool Add(std::string key, int32_t record);
+  // False when a batch handed on at once was refused by the callback. Keys
+  // and payloads are at most 65535 bytes each.
+  bool Add(std::string_view key, int32_t record, std::string_view payload = {});
   // Every pair not yet handed on, in order; false when the callback refused
   // one (the rest are not handed on).
   bool Finish();
 
  private:
+  struct TEntry {
+    uint64_t head;  // the key's first 8 bytes, big-endian, zero-filled: most compares end there
+    size_t at;      // the key's first byte in bytes_, the payload after it
+    uint16_t keyLength, payloadLength;
+    int32_t record;
+  };
+  std::string_view KeyOf(const TEntry& e) const { return {bytes_.data() + e.at, e.keyLength}; }
+  std::string_view PayloadOf(const TEntry& e) const { return {bytes_.data() + e.at + e.keyLength, e.payloadLength}; }
+  void SortBatch();
+  bool HandBatchOn();
   bool Spill();
   bool Merge();
 
-  TTake take_;
+  TTakeWithPayload take_;
   size_t batch_;
-  std::vector<std::pair<std::string, int32_t>> pairs_;
+  std::vector<TEntry> entries_;
+  std::vector<char> bytes_;
   std::vector<std::unique_ptr<char[]>> buffers_;  // each run's stdio buffer
   std::vector<std::FILE*> runs_;
   bool ok_ = true;

@@ -223,6 +223,34 @@ bool ReadRecordAt(TRecordFile* t, uint8_t* buffer, int32_t number) {
   return RunReadOp(t, [&] { return EngineReadRecord(t->Block, number, buffer); });
 }
 
+namespace {
+constexpr size_t kRecordRunBytes = 65536;
+}  // namespace
+
+TRecordRunReader::TRecordRunReader(TRecordFile* table) : table_(table) {
+  if (!CheckRecordFileOpen(table) || table->Block->network != nullptr) return;
+  length_ = size_t(table->Block->keys[0].length);
+  if (length_ > 0) run_.resize(std::max<size_t>(1, kRecordRunBytes / length_) * length_);
+}
+
+bool TRecordRunReader::Read(uint8_t* buffer, int32_t number) {
+  if (run_.empty()) return ReadRecordAt(table_, buffer, number);
+  if (number < first_ || number >= first_ + count_) {
+    count_ = 0;
+    const int32_t slots = int32_t(run_.size() / length_);
+    const int32_t n = RunReadOp(table_, [&] { return EngineReadRecordRun(table_->Block, number, slots, run_.data()); });
+    if (n <= 0) {
+      // The slot alone, so that its failure is the one a single read gives.
+      ResetEngineStatus();
+      return ReadRecordAt(table_, buffer, number);
+    }
+    first_ = number;
+    count_ = n;
+  }
+  std::memcpy(buffer, run_.data() + size_t(number - first_) * length_, length_);
+  return true;
+}
+
 bool WriteRecordAt(TRecordFile* t, const uint8_t* record, int32_t number) {
   if (SaveUnitOpen()) {
     // Inside a save unit the stored image is journaled first.

@@ -11,6 +11,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "recfile/record_file.h"
@@ -26,6 +27,25 @@ inline constexpr int32_t kErrRollBackFailed = 8200;
 bool AddRecordOnly(TRecordFile* table, const uint8_t* record, int32_t& number);
 bool DeleteRecordOnly(TRecordFile* table, int32_t number);
 bool ReadRecordAt(TRecordFile* table, uint8_t* buffer, int32_t number);
+
+// Slots read one after the other in record order, for a pass that changes
+// none of them: a table open without a network block (exclusively) is read
+// a run of slots (some 64 KB) at a time in one engine call; a shared table a
+// slot at a time through ReadRecordAt, with its locks. Read gives what
+// ReadRecordAt would: the slot's stored bytes (a deleted slot's too), false
+// past the last slot or where the slot cannot be read (the engine status
+// says why). A slot changed after its run was read is not seen again.
+class TRecordRunReader {
+ public:
+  explicit TRecordRunReader(TRecordFile* table);
+  bool Read(uint8_t* buffer, int32_t number);
+
+ private:
+  TRecordFile* table_;
+  std::vector<uint8_t> run_;
+  int32_t first_ = 0, count_ = 0;
+  size_t length_ = 0;
+};
 bool WriteRecordAt(TRecordFile* table, const uint8_t* record, int32_t number);
 bool AddKeyEntry(TRecordFile* table, std::string_view key, int32_t number, int index);
 bool DeleteKeyEntry(TRecordFile* table, std::string_view key, int32_t number, int index);

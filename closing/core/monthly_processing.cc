@@ -308,11 +308,12 @@ bool BuildLinkFile(bool full) {
   return ok;
 }
 
+// The level's posting takes the linking file in the level's key order as it
+// reads it; the file's index keeps the order of level 1 that the run built.
 bool PostLinkFileAtLevel(std::string_view title, uint8_t monthType) {
   const uint32_t start = Now();
   ledger::SetCurrentMonthType(monthType);
-  const bool sorted = ledger::SortLinkFile(ledger::LinkFiles().File);
-  if (sorted) ledger::PostMonthlyTurnovers(ledger::LinkFiles().File);
+  const bool sorted = ledger::PostMonthlyTurnoversInKeyOrder(ledger::LinkFiles().File);
   ShowStepTime(title, start);
   return sorted;
 }
@@ -421,7 +422,7 @@ bool MonthlyProcessing(bool checks) {
         if (On(Ins().InsHlavKniha)) {
           const uint32_t start = Now();
           ledger::SetCurrentMonthType(1);
-          ledger::PostMonthlyTurnovers(lf.File);
+          if (!ledger::PostMonthlyTurnoversInKeyOrder(lf.File)) Stop("přerušeno třídění spojovacího souboru ... "_kam);
           if (ledger::ProcessingStopped()) Stop("přerušeno účtování hlavní knihy ... "_kam);
           ShowStepTime("Vytvoření hlavní knihy"_kam, start);
         }

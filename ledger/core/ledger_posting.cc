@@ -1,6 +1,8 @@
 #include "ledger/core/ledger_posting.h"
 
+#include <cstddef>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "base/kamenicky.h"
@@ -8,6 +10,7 @@
 #include "exchange/core/record_file_copy.h"
 #include "records/ledger/general_ledger.h"
 #include "records/ledger/link_record.h"
+#include "ledger/core/link_files.h"
 #include "ledger/core/link_sort_key.h"
 #include "platform/dos_error.h"
 #include "platform/file.h"
@@ -148,16 +151,18 @@ void CloseGroup(TPostingWork& w) {
   recfile::ResetEngineStatus();
 }
 
-void AddLinkRecord(TPostingWork& w, const TLinkRecord& r) {
-  std::string key = LinkSortKey(r, w.level);
+// The record of the given key into the groups.
+void AddLinkRecordOfKey(TPostingWork& w, const TLinkRecord& r, const std::string& key) {
   if (key != w.groupKey) {
     CloseGroup(w);
-    w.groupKey = std::move(key);
+    w.groupKey = key;
     StartGroup(w, r);
   } else {
     AddToGroup(w, r);
   }
 }
+
+void AddLinkRecord(TPostingWork& w, const TLinkRecord& r) { AddLinkRecordOfKey(w, r, LinkSortKey(r, w.level)); }
 
 // ---- Carry-forward ---------------------------------------------------------
 
@@ -287,6 +292,44 @@ void PostMonthlyTurnovers(recfile::TRecordFile* linkFile) {
   // groups would join a last group of its own key instead of closing it.
   CloseGroup(w);
   recfile::FlushRecordFile(u.File);
+}
+
+bool PostMonthlyTurnoversInKeyOrder(recfile::TRecordFile* linkFile) {
+  if (ProcessingStopped()) return true;
+  TGeneralLedgerUnit& u = GeneralLedger();
+  if (u.File == nullptr || linkFile == nullptr) return true;
+  TPostingWork w;
+  w.level = CurrentMonthType();
+  // A group reads the amounts and the fields 1 to 11 of its records.
+  static_assert(offsetof(TLinkRecord, OJ2) + sizeof(TLinkRecord::OJ2) == offsetof(TLinkRecord, SKLAD));
+  static_assert(offsetof(TLinkRecord, MD) < offsetof(TLinkRecord, SKLAD));
+  constexpr size_t kPostedBytes = offsetof(TLinkRecord, SKLAD);
+  // The posting's window follows the sort's, which shows while the file is
+  // read.
+  std::unique_ptr<TPassProgress> progress;
+  auto openProgress = [&] {
+    if (!progress)
+      progress = std::make_unique<TPassProgress>(std::string("Účtování měsíčních obratů: ["_kam) +
+                                                     std::to_string(unsigned(w.level)) + "]",
+                                                 common::PeriodSettings.ucetniObdobi);
+  };
+  uint32_t total = 0, counter = 0;
+  const bool sorted = WalkLinkFileInKeyOrder(
+      linkFile, kPostedBytes,
+      [&](const std::string& key, const TLinkRecord& r) {
+        openProgress();
+        progress::Step(counter, total);
+        AddLinkRecordOfKey(w, r, key);
+        if (progress::Interrupted()) ProcessingStopped() = true;
+        return !ProcessingStopped();
+      },
+      &total);
+  recfile::ResetEngineStatus();
+  if (!sorted && !ProcessingStopped()) return false;
+  openProgress();
+  CloseGroup(w);
+  recfile::FlushRecordFile(u.File);
+  return true;
 }
 
 bool ZeroMonthlyTurnovers() {

@@ -4,8 +4,8 @@
 // into the next period at closing.
 //
 // A run of the period processing opens the ledger, zeroes it once, and then
-// for every level it keeps sets the current month type, sorts the linking
-// file by that level and posts it.
+// for every level it keeps sets the current month type and posts the linking
+// file in that level's key order.
 #pragma once
 #include "recfile/record_file.h"
 
@@ -22,6 +22,13 @@ bool& ProcessingStopped();
 // turnovers of the ledger record of that key (added when there is none).
 // A group whose MD and DAL are both zero is not written.
 void PostMonthlyTurnovers(recfile::TRecordFile* linkFile);
+// The same posting in the same order, with the linking file's records put in
+// key order for the current month type as they are read (the order a sort of
+// index 1 would give), without sorting or reading its index: one read of the
+// file in record order. False when the records could not be put in order
+// (a record unreadable, or the user broke the sort off); the stop flag is
+// set where the posting was broken off.
+bool PostMonthlyTurnoversInKeyOrder(recfile::TRecordFile* linkFile);
 
 // Clears the month turnovers of the unit's open ledger, every level: a
 // record with an opening state keeps it (MO := 0, CO := PS), any other is

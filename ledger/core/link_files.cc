@@ -1,6 +1,7 @@
 #include "ledger/core/link_files.h"
 
 #include <algorithm>
+#include <functional>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -34,7 +35,7 @@ void NormalizeLinkRecord(TLinkRecord& r) {
   RightAlignLinkText(r.DOKLAD);
   // The invoice number and its short form: a blank or zero long form is
   // rebuilt from the short one, otherwise the short one is its tail.
-  PutLinkText(r.FAKTURA, common::RightAlignNumberOrZero(FieldView(r.FAKTURA), 10));
+  RightAlignLinkText(r.FAKTURA);
   if (common::IsBlankOrZero(FieldView(r.FAKTURA))) {
     RightAlignLinkText(r.InvoiceShort);
     PutLinkText(r.FAKTURA, common::RightAlignNumberOrZero(FieldView(r.InvoiceShort), 10));
@@ -188,6 +189,40 @@ namespace {
 // Keys sorted in memory at a time (some 3 MB); more go to sorted runs in
 // temporary files and are merged.
 constexpr size_t kSortBatch = 65536;
+// Records carried at a time by a walk in key order (part records: some
+// 4 MB).
+constexpr size_t kWalkBatch = 32768;
+
+// The sort keys of the live records from `first` on under the current
+// month type, each handed to `add` with its record number and the record
+// (read into r), in record order; records whose key is empty are left out.
+// False when a record could not be read (reported; the rest are still
+// read) or the user broke the reading off (progress on).
+template <typename TAdd>
+bool ScanSortKeys(recfile::TRecordFile* file, int32_t first, bool progress, TLinkRecord& r, TAdd&& add) {
+  bool ok = true;
+  const int32_t size = recfile::FileSizeInRecords(file);
+  const uint32_t total = uint32_t(std::max(size - 1, 0));
+  const uint8_t type = CurrentMonthType();
+  std::string key;
+  recfile::TRecordRunReader reader(file);
+  for (int32_t i = first; i < size; ++i) {
+    if (progress) {
+      progress::Show(uint32_t(i), total);
+      if (progress::Interrupted()) return false;
+    }
+    if (!reader.Read(LinkBytes(r), i)) {
+      recfile::ReportRecordFileError(file);
+      recfile::ResetEngineStatus();
+      ok = false;
+      continue;
+    }
+    if (recfile::IsPointerSet(&r)) continue;
+    key = LinkSortKey(r, type);
+    if (!key.empty()) add(key, i, r);
+  }
+  return ok;
+}
 
 // The sort keys of the live records from `first` on into index 1, in key
 // order (a key's records in record order, as the tree keeps them): each
@@ -197,8 +232,6 @@ constexpr size_t kSortBatch = 65536;
 // read into.
 bool InsertSortKeys(recfile::TRecordFile* file, int32_t first, bool progress, TLinkRecord& r) {
   bool ok = true;
-  const int32_t size = recfile::FileSizeInRecords(file);
-  const uint32_t total = uint32_t(std::max(size - 1, 0));
   recfile::TKeyRuns keys(
       [&](const std::string& key, int32_t record) {
         if (!recfile::AddKeyEntry(file, key, record, 1)) {
@@ -209,28 +242,25 @@ bool InsertSortKeys(recfile::TRecordFile* file, int32_t first, bool progress, TL
         return true;
       },
       kSortBatch);
-  for (int32_t i = first; i < size; ++i) {
-    if (progress) {
-      progress::Show(uint32_t(i), total);
-      if (progress::Interrupted()) {
-        ok = false;
-        break;
-      }
-    }
-    if (!recfile::ReadRecordAt(file, LinkBytes(r), i)) {
-      recfile::ReportRecordFileError(file);
-      recfile::ResetEngineStatus();
-      ok = false;
-      continue;
-    }
-    if (recfile::IsPointerSet(&r)) continue;
-    std::string key = LinkSortKey(r, CurrentMonthType());
-    if (key.empty()) continue;
-    keys.Add(std::move(key), i);
-  }
+  if (!ScanSortKeys(file, first, progress, r,
+                    [&](const std::string& key, int32_t i, const TLinkRecord&) { keys.Add(key, i); }))
+    ok = false;
   if (!keys.Finish()) ok = false;
   return ok;
 }
+
+// The window of a sort under the current month type.
+class TSortProgress {
+ public:
+  TSortProgress() {
+    progress::Open(std::string("SPOJOVACÍ SOUBOR"_kam));
+    progress::SetLine2(std::string("Třídění vět: ["_kam) + std::to_string(unsigned(CurrentMonthType())) + "]");
+    progress::SetLine3(shell::Naming().UcetniObdobi);
+  }
+  ~TSortProgress() { progress::Close(); }
+  TSortProgress(const TSortProgress&) = delete;
+  TSortProgress& operator=(const TSortProgress&) = delete;
+};
 
 }  // namespace
 
@@ -275,19 +305,49 @@ bool SortLinkFile(recfile::TRecordFile* file) {
     recfile::BeginRecordFileWrite(file);
     if (!recfile::EngineStatus().ok) return false;
   }
-  progress::Open(std::string("SPOJOVACÍ SOUBOR"_kam));
-  progress::SetLine2(std::string("Třídění vět: ["_kam) + std::to_string(unsigned(CurrentMonthType())) + "]");
-  progress::SetLine3(shell::Naming().UcetniObdobi);
-  bool ok = recfile::ClearIndex(file, 1);
-  if (!ok) {
-    WarningHook(BoxedLineHook(std::string("Nelze setřídit spojovací soubor !"_kam)));
-  } else {
-    ok = InsertSortKeys(file, 1, true, LinkFiles().Record);
+  bool ok = false;
+  {
+    TSortProgress window;
+    ok = recfile::ClearIndex(file, 1);
+    if (!ok) {
+      WarningHook(BoxedLineHook(std::string("Nelze setřídit spojovací soubor !"_kam)));
+    } else {
+      ok = InsertSortKeys(file, 1, true, LinkFiles().Record);
+    }
+    recfile::FlushRecordFile(file);
+    if (section) recfile::EndRecordFileWrite(file);
   }
-  recfile::FlushRecordFile(file);
-  if (section) recfile::EndRecordFileWrite(file);
-  progress::Close();
   return ok;
+}
+
+bool WalkLinkFileInKeyOrder(recfile::TRecordFile* file, size_t bytes,
+                            const std::function<bool(const std::string& key, const TLinkRecord& r)>& take,
+                            uint32_t* keyCount) {
+  if (file == nullptr) return false;
+  bytes = std::min<size_t>(bytes, kLinkRecordLength);
+  TLinkRecord r{};
+  bool taken = true;
+  recfile::TKeyRuns keys(
+      [&, k = std::string()](std::string_view key, int32_t, std::string_view payload) mutable {
+        k.assign(key);
+        std::memcpy(static_cast<void*>(&r), payload.data(), payload.size());
+        taken = take(k, r);
+        return taken;
+      },
+      kWalkBatch);
+  bool ok = false;
+  uint32_t count = 0;
+  {
+    TSortProgress window;
+    ok = ScanSortKeys(file, 1, true, r, [&](const std::string& key, int32_t i, const TLinkRecord& read) {
+      keys.Add(key, i, std::string_view(reinterpret_cast<const char*>(&read), bytes));
+      ++count;
+    });
+  }
+  if (!ok) return false;
+  if (keyCount != nullptr) *keyCount = count;
+  std::memset(static_cast<void*>(&r), 0, sizeof r);
+  return keys.Finish();
 }
 
 bool AppendLinkRecord(recfile::TRecordFile* file, TLinkRecord& r) {

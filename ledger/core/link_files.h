@@ -5,6 +5,7 @@
 // the current month type.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "base/hooks.h"
@@ -52,6 +53,18 @@ void CloseLinkFile(recfile::PRecordFile& file);
 
 bool LinkFileNeedsSort(recfile::TRecordFile* file);
 bool SortLinkFile(recfile::TRecordFile* file);
+// The live records with a key under the current month type, handed to
+// `take` in the order SortLinkFile gives index 1 (the key's bytes, then the
+// record number), without writing the index: the file is read once in
+// record order under the sort's window and the keys are sorted in bounded
+// memory. Only each record's first `bytes` bytes are carried; the rest of
+// the record handed on is zero. The number of records to come is put in
+// keyCount (when given) before the first is handed on. False when a record
+// could not be read (reported), the user broke the reading off, or `take`
+// refused one (the rest are not handed on).
+bool WalkLinkFileInKeyOrder(recfile::TRecordFile* file, size_t bytes,
+                            const std::function<bool(const std::string& key, const TLinkRecord& r)>& take,
+                            uint32_t* keyCount = nullptr);
 // While it lives, the records appended to the link file take no sort key;
 // Finish (or the end) puts their keys into the index in key order, a batch
 // at a time, leaving the index as the appends would have. Only where the

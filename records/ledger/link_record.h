@@ -134,6 +134,7 @@ void PutLinkText(char (&f)[N], std::string_view text) {
 // A number field right-aligned in its width, "0" when blank or zero.
 template <size_t N>
 void RightAlignLinkText(char (&f)[N]) {
+  if (common::IsRightAlignedNumberOrZero(FieldView(f))) return;  // most fields come so
   PutLinkText(f, common::RightAlignNumberOrZero(FieldView(f), int(N)));
 }
 

@@ -56,6 +56,30 @@ TEST_F(NumberText, RightAlignNumber) {
   EXPECT_EQ(MakeCodeWithSuffix6("77", 0), "    77 0");
 }
 
+// The quick test of a stored field against the alignment itself, over every
+// text of up to 6 characters from blanks, zeros, other digits, minuses and
+// other characters.
+TEST_F(NumberText, IsRightAlignedNumberOrZeroAgreesWithTheAlignment) {
+  const std::string alphabet = " 05-x";
+  size_t aligned = 0;
+  for (size_t length = 1; length <= 6; ++length) {
+    std::vector<size_t> digits(length, 0);
+    for (;;) {
+      std::string text(length, ' ');
+      for (size_t i = 0; i < length; ++i) text[i] = alphabet[digits[i]];
+      const bool same = RightAlignNumberOrZero(text, int(length)) == text;
+      ASSERT_EQ(IsRightAlignedNumberOrZero(text), same) << "[" << text << "]";
+      aligned += same;
+      size_t i = 0;
+      while (i < length && ++digits[i] == alphabet.size()) digits[i++] = 0;
+      if (i == length) break;
+    }
+  }
+  EXPECT_GT(aligned, 1000u);
+  EXPECT_FALSE(IsRightAlignedNumberOrZero(""));
+  EXPECT_FALSE(IsRightAlignedNumberOrZero(std::string(51, '1')));
+}
+
 TEST_F(NumberText, IncrementNumberText) {
   const struct {
     const char* in;

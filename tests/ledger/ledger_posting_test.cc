@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 
 #include "records/ledger/general_ledger.h"
@@ -156,6 +157,55 @@ TEST_F(LedgerPostingTest, EachKeyOfTheSortedLinkingFileBecomesOneRecordOfItsLeve
   EXPECT_EQ(recfile::KeyCount(GeneralLedger().File, 3), 2);
   EXPECT_EQ(recfile::KeyCount(GeneralLedger().File, 1), 3);
   EXPECT_FALSE(ui::IsProgressWindowOnTop());
+}
+
+// Posting in key order as the file is read writes the ledger byte for byte
+// as sorting the index and posting through it does, at level 1, the result
+// levels 2 and 3 (accounts outside them have no key there) and the full key
+// 17: many records of one key, amounts whose sums round on the way, deleted
+// slots, quantities.
+TEST_F(LedgerPostingTest, PostingInKeyOrderAsReadWritesTheLedgerThePostingOfTheSortedIndexWrites) {
+  std::mt19937 rng(97);
+  std::vector<TLinkRecord> postings;
+  const char* accounts[] = {"501100", "501200", "502000", "602000", "311000", "321000", "504000", "518000"};
+  for (int i = 0; i < 400; ++i) {
+    TLinkRecord r = Posting(accounts[rng() % 8], accounts[rng() % 8], double(rng() % 2000000) / 100 + 0.005);
+    Set(r.STREDISKO, std::to_string(rng() % 4));
+    Set(r.VYKON, std::to_string(rng() % 3));
+    Set(r.ZAKAZKA, std::to_string(rng() % 2));
+    if (rng() % 5 == 0) {
+      r.DAL = r.MD;
+      r.MD = 0.0;
+    }
+    r.MNOZSTVI = double(rng() % 100) / 8;
+    postings.push_back(r);
+  }
+  LinkFile(postings);
+  for (int32_t n = 5; n < recfile::FileSizeInRecords(file); n += 37) {
+    TLinkRecord r;
+    ASSERT_TRUE(recfile::ReadRecordAt(file, LinkBytes(r), n));
+    ASSERT_TRUE(recfile::DeleteRecordWithKeys(file, LinkBytes(r), n));
+  }
+  const uint8_t levels[] = {1, 2, 3, 17};
+  std::vector<std::string> ways[2];
+  for (int way = 0; way < 2; ++way) {
+    SetCurrentMonthType(1);
+    CloseGeneralLedger();
+    recfile::EraseRecordFileSet(shell::GetPeriodLedgerName());
+    recfile::ResetEngineStatus();
+    ASSERT_TRUE(OpenGeneralLedger());
+    for (uint8_t level : levels) {
+      if (way == 0) {
+        SetCurrentMonthType(level);
+        ASSERT_TRUE(PostMonthlyTurnoversInKeyOrder(file));
+      } else {
+        Post(level);
+      }
+    }
+    ways[way] = Slots();
+  }
+  EXPECT_GT(ways[0].size(), 40u);
+  EXPECT_EQ(ways[0], ways[1]);
 }
 
 TEST_F(LedgerPostingTest, AGroupThatCancelsOutIsNotWrittenWhateverItsQuantities) {

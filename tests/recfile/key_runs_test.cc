@@ -43,6 +43,24 @@ TEST(KeyRuns, HandsEveryPairOnInTheOrderOfOneSort) {
   EXPECT_TRUE(Through({}, 10).empty());
 }
 
+// A pair's own bytes come with it, through the runs too.
+TEST(KeyRuns, EachPairKeepsItsPayload) {
+  for (size_t batch : {size_t(1000), size_t(3)}) {
+    std::vector<std::pair<int32_t, std::string>> out;
+    TKeyRuns runs(
+        [&](std::string_view, int32_t r, std::string_view payload) {
+          out.emplace_back(r, std::string(payload));
+          return true;
+        },
+        batch);
+    for (int32_t i = 20; i > 0; --i) runs.Add(std::string(1, char('A' + i % 4)), i, std::string(size_t(i), char(i)));
+    ASSERT_TRUE(runs.Finish());
+    ASSERT_EQ(out.size(), 20u);
+    for (const auto& [r, payload] : out) EXPECT_EQ(payload, std::string(size_t(r), char(r))) << "record " << r;
+    EXPECT_EQ(out.front().first, 4) << "key A, the lowest record";
+  }
+}
+
 // A refusal stops the walk and is answered by Finish.
 TEST(KeyRuns, StopsWhereTheCallbackRefuses) {
   for (size_t batch : {size_t(1000), size_t(4)}) {

@@ -121,17 +121,11 @@ TEST_F(LockRetries, AKeyPressedWhileWaitingAsksWhetherToEnd) {
 // again for as long as the user says yes, so that the change it was opened
 // for goes through once the other station lets go. "Ne" ends the program.
 TEST_F(LockRetries, AWriteSectionAsksAgainWhileTheUserSaysYes) {
-  EngineDone();
-  ResetEngineState();
-  ASSERT_GE(EngineInit(nkDosRegions, buffers), 8);
+  RestartEngine(nkDosRegions);
   PRecordFile& t = Slot();
-  DescribePartners(t, "SHARED");
-  t->Shared = 1;
-  ASSERT_TRUE(OpenRecordFile(t));
+  OpenSharedPartners(t, "SHARED");
   PRecordFile& other = Slot();
-  DescribePartners(other, "SHARED");
-  other->Shared = 1;
-  ASSERT_TRUE(OpenRecordFile(other));
+  OpenSharedPartners(other, "SHARED");
   ASSERT_TRUE(IsRecordFileShared(t));
   ASSERT_TRUE(EngineLockFileWrite(other->Block)) << "the other station holds the lock";
   int asked = 0;

@@ -171,6 +171,19 @@ class RecordLayerTest : public ::testing::Test {
     DescribePartners(t, name);
     ASSERT_TRUE(OpenRecordFile(t));
   }
+  // The engine started again with the network kind (nkDosRegions: stations
+  // that lock).
+  void RestartEngine(uint8_t kind) {
+    EngineDone();
+    ResetEngineState();
+    ASSERT_GE(EngineInit(kind, buffers), 8);
+  }
+  // The partner table opened as a station of a network unit opens it.
+  void OpenSharedPartners(PRecordFile& t, std::string_view name) {
+    DescribePartners(t, name);
+    t->Shared = 1;
+    ASSERT_TRUE(OpenRecordFile(t));
+  }
   int32_t Add(TRecordFile* t, std::string record) {
     EXPECT_TRUE(AddRecordWithKeys(t, Img(record))) << EngineStatus().error;
     return t->CurrentRecord;

@@ -393,6 +393,89 @@ void RecordOpsFaults::Run(const TFaultCase& c) {
   }
 }
 
+// A run reader gives for every slot what a single read gives: live and
+// deleted slots (a deleted one holds its free-chain link), the slots of a
+// run's edges, the header slot, the last slot, and a failure past it;
+// read in order, from the middle, and back again. Shared, it reads each
+// slot under its locks, so a change another station makes ahead of it is
+// seen.
+class RecordRunReader : public RecordLayerTest {
+ protected:
+  // Slots 1 ... count, every 7th and the last two deleted.
+  void Fill(TRecordFile* t, int count) {
+    for (int i = 1; i <= count; ++i) Add(t, Partner(std::to_string(10000000 + i), "Firma " + std::to_string(i % 50)));
+    for (int i = 7; i <= count; i += 7) Delete(t, i);
+    Delete(t, count - 1);
+    Delete(t, count);
+  }
+  void Delete(TRecordFile* t, int32_t n) {
+    std::string r(kPartnerLength, '\0');
+    ASSERT_TRUE(ReadRecordAt(t, Img(r), n));
+    if (!IsPointerSet(r.data())) {
+      ASSERT_TRUE(DeleteRecordWithKeys(t, Img(r), n));
+    }
+  }
+  void ExpectSameAsSingleReads(TRecordFile* t, const std::vector<int32_t>& order) {
+    TRecordRunReader reader(t);
+    std::string a(kPartnerLength, '\0'), b(kPartnerLength, '\0');
+    for (int32_t n : order) {
+      ResetEngineStatus();
+      const bool single = ReadRecordAt(t, Img(a), n);
+      const int32_t singleError = EngineStatus().error;
+      ResetEngineStatus();
+      const bool run = reader.Read(Img(b), n);
+      ASSERT_EQ(run, single) << "slot " << n;
+      if (single) {
+        EXPECT_EQ(b, a) << "slot " << n;
+      } else {
+        EXPECT_EQ(EngineStatus().error, singleError) << "slot " << n;
+      }
+    }
+    ResetEngineStatus();
+  }
+};
+
+TEST_F(RecordRunReader, GivesWhatSingleReadsGiveOnExclusiveAndSharedTables) {
+  for (const bool shared : {false, true}) {
+    SCOPED_TRACE(shared ? "shared" : "exclusive");
+    RestartEngine(shared ? nkDosRegions : nkNone);
+    PRecordFile& t = Slot();
+    if (shared) {
+      OpenSharedPartners(t, "SHARED");
+    } else {
+      OpenPartners(t, "ALONE");
+    }
+    ASSERT_EQ(IsRecordFileShared(t), shared);
+    // Some 1,600 slots of 40 bytes make a run: the file holds three runs
+    // and a part.
+    constexpr int kCount = 5000;
+    Fill(t, kCount);
+    const int32_t slots = FileSizeInRecords(t);
+    ASSERT_EQ(slots, kCount + 1);
+    std::vector<int32_t> order;
+    for (int32_t n = 0; n <= slots + 1; ++n) order.push_back(n);
+    ExpectSameAsSingleReads(t, order);
+    ExpectSameAsSingleReads(t, {2500, 2501, 4999, 5000, 5001, 1, 1637, 1638, 1639, 3276, 3277, 12, 5000, -1});
+    ASSERT_TRUE(CloseRecordFile(t));
+  }
+}
+
+TEST_F(RecordRunReader, ASharedTableShowsAChangeAheadOfTheReader) {
+  RestartEngine(nkDosRegions);
+  PRecordFile& t = Slot();
+  OpenSharedPartners(t, "SHARED");
+  PRecordFile& other = Slot();
+  OpenSharedPartners(other, "SHARED");
+  for (int i = 1; i <= 100; ++i) Add(t, Partner(std::to_string(10000000 + i), "Firma"));
+  TRecordRunReader reader(t);
+  std::string r(kPartnerLength, '\0');
+  ASSERT_TRUE(reader.Read(Img(r), 1));
+  std::string before = Partner("10000050", "Firma"), after = Partner("10000050", "Jiná firma");
+  ASSERT_TRUE(UpdateRecord(other, Img(before), Img(after), 50));
+  ASSERT_TRUE(reader.Read(Img(r), 50));
+  EXPECT_EQ(r, after);
+}
+
 TEST_F(RecordOpsFaults, AddWithAFailedWriteAtAnyPointLeavesNoTrace) { Run({"add", AddOne}); }
 
 TEST_F(RecordOpsFaults, UpdateWithAFailedWriteAtAnyPointLeavesNoTrace) { Run({"update", UpdateOne}); }
