@@ -48,3 +48,17 @@ std::string& TaxGroupIncrease();
 bool RunAssetCodeListCommand(uint16_t command);
 
 }  // namespace orb::assets
+
+namespace orb::assets {
+
+// The parcel of an asset (the land register open): the window "Evidence
+// pozemku" over rows 15 to 23 with the parcel read by the inventory number
+// (a new one when it has none); whichever key ends it, the parcel is stored.
+void EditLandParcel(std::string_view inventoryNumber);
+// A kind 0 .. 3 stands; anything else offers the pick list " Výběr " (the
+// chosen kind's digit goes into the field, leaving it refuses the value).
+bool ValidateLandParcelKind(ui::TEntryField& field, uint8_t& code, std::string& message);
+// The kind picked from the list " Výběr "; false when left without a choice.
+bool PickLandParcelKind(uint8_t& kind);
+
+}  // namespace orb::assets

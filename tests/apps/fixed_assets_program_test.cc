@@ -16,7 +16,9 @@
 #include "assets/core/asset_files.h"
 #include "assets/core/asset_state.h"
 #include "assets/core/asset_code_lists.h"
+#include "assets/screens/asset_code_list_screens.h"
 #include "assets/screens/assets_command.h"
+#include "common/number_text.h"
 #include "ui/lists/browse_loop.h"
 #include "common/dates.h"
 #include "common/periods.h"
@@ -392,6 +394,43 @@ TEST_F(FixedAssetsProgramTest, TheGroupsAreListedUnderTheirHeadingAndBelowLevelT
     EXPECT_EQ(groups(), 1);
     ReportHook.Reset();
     WarningHook.Reset();
+  });
+  EXPECT_EQ(code, 0);
+}
+
+}  // namespace
+}  // namespace orb::testing
+
+namespace orb::testing {
+namespace {
+
+// The parcel window of a card: Esc on a card without a parcel adds an empty
+// parcel with its inventory number; a kind 5 typed offers the pick list,
+// whose third item (PK) puts 2 into the field; an existing parcel is
+// updated, not added again.
+TEST_F(FixedAssetsProgramTest, TheParcelWindowStoresWhicheverKeyEndsIt) {
+  const int code = RunAssets([&] {
+    SetPeriod("04-25");
+    assets::OpenAssetList(assets::TAssetListId::LandRegister);
+    auto& p = assets::AssetList(assets::TAssetListId::LandRegister).As<assets::TLandParcel>();
+    con.Key(kKeyEsc);
+    assets::EditLandParcel("12");
+    EXPECT_EQ(con.Pending(), 0u);
+    ASSERT_TRUE(assets::ReadLandParcel("12"));
+    EXPECT_EQ(p.INVCISEP.str(), "      12");
+    EXPECT_EQ(p.TYPEP, 0);
+    EXPECT_EQ(common::TrimText(p.CISEP.view()), "");
+    EXPECT_EQ(common::TrimText(p.LV.view()), "");
+
+    con.Type("5").Keys({kKeyDown, kKeyDown, kKeyEnter});  // a full field moves on
+    con.Type("815").Keys({kKeyEnter, kKeyEsc});
+    assets::EditLandParcel("12");
+    EXPECT_EQ(con.Pending(), 0u);
+    ASSERT_TRUE(assets::ReadLandParcel("12"));
+    EXPECT_EQ(p.TYPEP, 2);
+    EXPECT_EQ(p.CISEP.str(), "   815");
+    EXPECT_EQ(recfile::UsedRecordCount(assets::AssetList(assets::TAssetListId::LandRegister).File), 1);
+    assets::CloseAssetList(assets::TAssetListId::LandRegister);
   });
   EXPECT_EQ(code, 0);
 }
