@@ -13,6 +13,7 @@
 #include "common/number_text.h"
 #include "common/periods.h"
 #include "common/table_passes.h"
+#include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
 #include "platform/file.h"
 #include "recfile/engine_status.h"
@@ -169,6 +170,13 @@ void SetUpAssetListFile(TAssetListId id, recfile::PRecordFile& file) {
   c.markCounterReset = p.markReset;
   c.dbfImport = p.dbfImport;
   c.dbfExport = p.dbfExport;
+  if (id == TAssetListId::Classification) {
+    if (c.dbfImport == nullptr) c.dbfImport = ImportClassificationDbf;
+    if (c.dbfExport == nullptr) c.dbfExport = ExportClassificationDbf;
+  } else if (id == TAssetListId::LandRegister) {
+    c.dbfImport = ImportLandRegisterDbf;
+    c.dbfExport = ExportLandRegisterDbf;
+  }
   codelists::SetupCodeListFile(file, c);
 }
 
@@ -379,6 +387,15 @@ void ReadClassificationFromDbf(exchange::TDbfFile& dbf, uint8_t* record) {
   NormalizeClassification(c);
 }
 
+void ExportClassificationDbf(recfile::TRecordFile* file) {
+  exchange::ExportToDbf(file, 1, "MA_CSKP.DBF", "klasifikace zatřídění"_kam, "000000", DefineClassificationDbfFields,
+                        WriteClassificationToDbf);
+}
+
+void ImportClassificationDbf(recfile::TRecordFile* file) {
+  exchange::ImportFromDbf(file, 1, "MA_CSKP.DBF", "klasifikace zatřídění"_kam, "000000", ReadClassificationFromDbf);
+}
+
 // ---- Land register ----
 
 namespace {
@@ -472,6 +489,18 @@ void ReadLandParcelFromDbf(exchange::TDbfFile& dbf, uint8_t* record) {
   p.LV = Cut(dbf.DbfGetFieldText("LV"), 6);
   p.VYMERA = std::atof(common::TrimText(dbf.DbfGetFieldText("VYMERA")).c_str());
   NormalizeLandParcel(p);
+}
+
+}  // namespace orb::assets
+
+namespace orb::assets {
+
+void ExportLandRegisterDbf(recfile::TRecordFile* file) {
+  exchange::ExportToDbf(file, 1, "EVPOZ.DBF", "majetku", "00000000", DefineLandParcelDbfFields, WriteLandParcelToDbf);
+}
+
+void ImportLandRegisterDbf(recfile::TRecordFile* file) {
+  exchange::ImportFromDbf(file, 1, "EVPOZ.DBF", "majetku", "00000000", ReadLandParcelFromDbf);
 }
 
 }  // namespace orb::assets

@@ -123,6 +123,10 @@ int ImportSkpText(const std::string& fileName, int layout);
 void DefineClassificationDbfFields(exchange::TDbfFile& dbf);
 void WriteClassificationToDbf(exchange::TDbfFile& dbf, const uint8_t* record);
 void ReadClassificationFromDbf(exchange::TDbfFile& dbf, uint8_t* record);
+// The dBASE exchange of the classification (MA_CSKP.DBF, key 1, caption
+// "klasifikace zatřídění", picture "000000").
+void ExportClassificationDbf(recfile::TRecordFile* file);
+void ImportClassificationDbf(recfile::TRecordFile* file);
 
 // Land register. The parcel of an inventory number read into the current
 // buffer (the first in key order); the engine status reset after a miss.
@@ -139,5 +143,9 @@ bool StoreLandParcel(bool existing, int32_t number);
 void DefineLandParcelDbfFields(exchange::TDbfFile& dbf);
 void WriteLandParcelToDbf(exchange::TDbfFile& dbf, const uint8_t* record);
 void ReadLandParcelFromDbf(exchange::TDbfFile& dbf, uint8_t* record);
+// The dBASE exchange of the land register (EVPOZ.DBF, key 1, caption
+// "majetku", picture "00000000").
+void ExportLandRegisterDbf(recfile::TRecordFile* file);
+void ImportLandRegisterDbf(recfile::TRecordFile* file);
 
 }  // namespace orb::assets

@@ -706,6 +706,20 @@ void Store() {
 
 }  // namespace
 
+namespace {
+// The browse's dBASE import command of the classification: the menu
+// " Výběr importu " of the two layouts of SKP.TXT and MA_CSKP.DBF.
+void ImportClassificationMenu(recfile::TRecordFile* file) {
+  const int chosen = codelists::ChooseFromMenu(
+      21, 8, " Výběr importu ",
+      {std::string("1. Import dat z textového tvaru "_kam), std::string("2. Import dat z textového tvaru "_kam),
+       std::string("3. Import dat DBF tvaru "_kam)},
+      1);
+  if (chosen == 1 || chosen == 2) ImportSkpText("SKP.TXT", chosen);
+  else if (chosen == 3) ImportClassificationDbf(file);
+}
+}  // namespace
+
 void StoreAssetListProcs() {
   Store<Id::Locations>();
   Store<Id::Acquisition>();
@@ -718,6 +732,8 @@ void StoreAssetListProcs() {
   Store<Id::Classification>();
   Store<Id::LandRegister>();
   AssetListProcs(Id::LandRegister).rowFilter = nullptr;
+  AssetListProcs(Id::Classification).dbfImport = ImportClassificationMenu;
+  AssetListProcs(Id::Classification).dbfExport = ExportClassificationDbf;
   AssetListProcs(Id::LandRegister).mark = [](bool marked) {
     L(Id::LandRegister).MarkCount += marked ? 1 : -1;
     codelists::ShowSelectedRecords(L(Id::LandRegister).File, L(Id::LandRegister).MarkCount);
