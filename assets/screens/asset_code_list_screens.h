@@ -62,3 +62,14 @@ bool ValidateLandParcelKind(ui::TEntryField& field, uint8_t& code, std::string& 
 bool PickLandParcelKind(uint8_t& kind);
 
 }  // namespace orb::assets
+
+namespace orb::assets {
+
+// The check of an SKP entry field (picture "99-99-99", the text its six
+// digits) against the classification: a full code found by key 1 stands;
+// a shorter one, an empty one or the pick-list command offers the items
+// (never the sections) whose SKP begins with it; zeros pass unchecked for
+// the user levels 2 and 3.
+bool ValidateSkpCode(ui::TEntryField& field, uint8_t& code, std::string& message);
+
+}  // namespace orb::assets

@@ -437,3 +437,56 @@ TEST_F(FixedAssetsProgramTest, TheParcelWindowStoresWhicheverKeyEndsIt) {
 
 }  // namespace
 }  // namespace orb::testing
+
+namespace orb::testing {
+namespace {
+
+// An SKP entry of 01 offers the items whose SKP begins with 01, never the
+// sections; a full code found stands; zeros pass unchecked at level 2 only.
+TEST_F(FixedAssetsProgramTest, AnSkpEntryOfTwoDigitsOffersTheItemsBeginningWithThem) {
+  const int code = RunAssets([&] {
+    SetPeriod("04-25");
+    assets::OpenAssetList(assets::TAssetListId::Classification);
+    auto add = [](std::string_view skp, uint8_t type, std::string_view name) {
+      assets::TProductClassification c{};
+      c.Version = 2;
+      c.Skp = skp;
+      c.Os = "1 ";
+      c.Type = type;
+      c.Name = name;
+      assets::NormalizeClassification(c);
+      ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AssetList(assets::TAssetListId::Classification).File,
+                                             reinterpret_cast<const uint8_t*>(&c)));
+    };
+    add("01", 1, "Oddil");
+    add("0102", 0, "Polozka");
+    add("02", 0, "Jina");
+    std::vector<std::string> screens;
+    ui::BrowseCommandHook.Set([&screens](recfile::TRecordFile*) {
+      screens.push_back(Screen());
+      return true;
+    });
+    ui::TEntryField field;
+    field.text = "01";
+    uint8_t error = 0;
+    std::string message;
+    con.Key(kKeyEnter);
+    EXPECT_TRUE(assets::ValidateSkpCode(field, error, message));
+    EXPECT_EQ(field.text, "010200");
+    ASSERT_FALSE(screens.empty());
+    EXPECT_NE(screens[0].find("01-02-00"), std::string::npos) << screens[0];
+    EXPECT_EQ(screens[0].find("Oddil"), std::string::npos) << screens[0];
+    EXPECT_EQ(screens[0].find("Jina"), std::string::npos) << screens[0];
+    field.text = "020000";
+    EXPECT_TRUE(assets::ValidateSkpCode(field, error, message));
+    field.text = "000000";
+    shell::InstallationRecord().UserLevel = 2;
+    EXPECT_TRUE(assets::ValidateSkpCode(field, error, message));
+    EXPECT_EQ(con.Pending(), 0u);
+    assets::CloseAssetList(assets::TAssetListId::Classification);
+  });
+  EXPECT_EQ(code, 0);
+}
+
+}  // namespace
+}  // namespace orb::testing
