@@ -392,7 +392,7 @@ void BuildForm(Id id, recfile::TRecordFile* table, bool pane) {
     codelists::CompleteListField(e, [id] { StoreTexts(id); });
     if (groupNumber && codelists::FieldValueKept() &&
         !TaxGroupPrefixAllowed(AssetList(Id::TaxGroups).As<TTaxDepreciationGroup>().Number.view()))
-      WarningHook("Jsou povolené sazby pouze 00, 10, 15, 20 procent");
+      WarningHook("Jsou povolené sazby pouze 00, 10, 15, 20 procent"_kam);
   };
   table->Form = sc;
   LoadTexts(id);
@@ -569,11 +569,11 @@ bool BrowseAssetList(Id id, bool selectMode) {
   b.newRecord = [id] { NewRecord(id); };
   b.sort = [id](recfile::TRecordFile* table) {
     if (id == Id::TaxGroups) {
-      codelists::ChooseFromMenu(25, 10, " Třídění ", {std::string("1. Číslo odpis.skupiny "_kam)}, 1);
+      codelists::ChooseFromMenu(25, 10, " Třídění "_kam, {std::string("1. Číslo odpis.skupiny "_kam)}, 1);
     } else if (id == Id::Classification) {
       codelists::ChooseListOrder(table, L(id).Current(),
-                                 {"1. SKP, CZCC, OS ", std::string("2. Název SKP     "_kam), "3. Číslo SKP     ",
-                                  "4. OS, SKP, CZCC ", "5. Číslo CZCC    ", "6. OS,Číslo CZCC "});
+                                 {"1. SKP, CZCC, OS ", std::string("2. Název SKP     "_kam), std::string("3. Číslo SKP     "_kam),
+                                  "4. OS, SKP, CZCC ", std::string("5. Číslo CZCC    "_kam), std::string("6. OS,Číslo CZCC "_kam)});
     } else {
       codelists::ToggleListOrder(table, L(id).Current());
     }
@@ -715,7 +715,7 @@ namespace {
 // " Výběr importu " of the two layouts of SKP.TXT and MA_CSKP.DBF.
 void ImportClassificationMenu(recfile::TRecordFile* file) {
   const int chosen = codelists::ChooseFromMenu(
-      21, 8, " Výběr importu ",
+      21, 8, " Výběr importu "_kam,
       {std::string("1. Import dat z textového tvaru "_kam), std::string("2. Import dat z textového tvaru "_kam),
        std::string("3. Import dat DBF tvaru "_kam)},
       1);
@@ -770,7 +770,7 @@ namespace orb::assets {
 bool PickLandParcelKind(uint8_t& kind) {
   std::vector<std::string> items;
   for (uint8_t k = 0; k < 4; ++k) items.push_back("  " + std::to_string(k) + ". " + LandParcelKindText(k));
-  const int chosen = codelists::ChooseFromMenu(20, 8, " Výběr ", items, kind < 4 ? kind + 1 : 1);
+  const int chosen = codelists::ChooseFromMenu(20, 8, " Výběr "_kam, items, kind < 4 ? kind + 1 : 1);
   if (chosen == 0) return false;
   kind = uint8_t(chosen - 1);
   return true;
@@ -832,7 +832,7 @@ void EditLandParcel(std::string_view inventoryNumber) {
   ui::SetFieldProtection(sc, 2, true);
   sc.preEdit = [&v, &p](ui::TEntryScreen& e) {
     static constexpr std::string_view kHints[9] = {
-        "Inventární číslo - vazba na matriční soubor"_kam, "Typ pozemku", "", "Číslo parcely", "Číslo parcely - podlomení"_kam,
+        "Inventární číslo - vazba na matriční soubor"_kam, "Typ pozemku", "", "Číslo parcely"_kam, "Číslo parcely - podlomení"_kam,
         "Parcelní díl"_kam, "List vlastníka"_kam, "Výměra pozemku (m2)"_kam, ""};
     v.kindText = LandParcelKindText(p.TYPEP);
     if (e.current != nullptr && e.current->number < 9) Hint(e, kHints[e.current->number]);
