@@ -1,5 +1,7 @@
 #include "assets/core/asset_state.h"
 
+#include "assets/core/asset_code_lists.h"
+
 #include "assets/core/asset_config.h"
 #include "assets/core/asset_files.h"
 #include "base/halt.h"
@@ -20,7 +22,11 @@ THook<bool(uint8_t, uint8_t, uint8_t)> RecalculateAssetsHook(
     TStandIn{"RecalculateAssetsHook", "assets"});
 THook<void(bool)> AssetNotesHook([](bool) {});
 THook<void(bool)> AssetPostingRulesHook([](bool) {}, TStandIn{"AssetPostingRulesHook", "assets"});
-THook<void(bool)> LandRegisterHook([](bool) {}, TStandIn{"LandRegisterHook", "assets"});
+// The land register is opened and closed with the asset state.
+THook<void(bool)> LandRegisterHook([](bool open) {
+  if (open) OpenAssetList(TAssetListId::LandRegister);
+  else CloseAssetList(TAssetListId::LandRegister);
+});
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "assets/core/asset_config.h"
 #include "assets/core/asset_files.h"
 #include "assets/core/asset_state.h"
+#include "assets/screens/asset_code_list_screens.h"
 #include "assets/screens/asset_settings_dialog.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
@@ -27,7 +28,6 @@ constexpr uint8_t kAssetsSubsystem = 15;
 // The actions of the asset menu that later parts of the module bring: until
 // then each keeps the dispatcher's notice of a module not available.
 const TStandInNote kStateBrowserPending{TStandIn{"AssetStateBrowserCommands", "assets"}};
-const TStandInNote kCodeListsPending{TStandIn{"AssetCodeListCommands", "assets"}};
 const TStandInNote kMovementKindsPending{TStandIn{"AssetMovementKindCommands", "assets"}};
 const TStandInNote kProcessingPending{TStandIn{"AssetProcessingCommands", "assets"}};
 const TStandInNote kReportsPending{TStandIn{"AssetReportCommands", "assets"}};
@@ -73,6 +73,7 @@ bool FixedAssetsCommand(uint16_t command) {
   ReadAssetConfiguration();
   shell::EnableMenuCommands();
   switch (command) {
+    case 232: case 235: case 236: case 237: case 238: case 239: RunAssetCodeListCommand(command); break;
     case 242: RebuildAssetState(); break;
     case 246:
       AssetSettingsDialog();

@@ -3,6 +3,7 @@
 #include "assets/core/asset_config.h"
 #include "assets/core/asset_files.h"
 #include "assets/core/asset_state.h"
+#include "assets/screens/asset_code_list_screens.h"
 #include "assets/screens/assets_command.h"
 #include "common/periods.h"
 #include "ledger/core/link_files.h"
@@ -20,6 +21,7 @@ namespace orb::assets {
 void InitFixedAssets() {
   ResetAssetConfiguration();
   ResetAssetState();
+  StoreAssetListProcs();
   shell::FixedAssetsCommandHook.Set(FixedAssetsCommand);
   shell::FixedAssetsMenuStateHook.Set(FixedAssetsMenuState);
   shell::FixedAssetsPeriodNumberHook.Set(FixedAssetsPeriodNumber);

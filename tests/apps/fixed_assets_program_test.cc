@@ -15,13 +15,18 @@
 #include "assets/core/asset_config.h"
 #include "assets/core/asset_files.h"
 #include "assets/core/asset_state.h"
+#include "assets/core/asset_code_lists.h"
+#include "assets/screens/asset_code_list_screens.h"
 #include "assets/screens/assets_command.h"
+#include "common/number_text.h"
+#include "ui/lists/browse_loop.h"
 #include "common/dates.h"
 #include "common/periods.h"
 #include "platform/console_glyphs.h"
 #include "platform/keys.h"
 #include "program_fixture.h"
 #include "ledger/core/link_files.h"
+#include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "shell/settings/settings_render.h"
 #include "records/assets/asset_card.h"
@@ -144,13 +149,39 @@ TEST_F(FixedAssetsProgramTest, BeyondTheAssetPeriodTheStateProcessingAndClosingC
           << r[0];
       EXPECT_NE(r[0].find("V evidenci majetku lze pracovat se soubory do období [03-25]"), std::string::npos);
     }
-    // The code lists still run (their actions are not built yet: the notice).
+    // The code lists still run: their lists open (left with Esc); the
+    // movement kinds and posting rules keep the notice.
+    for (assets::TAssetListId id : {assets::TAssetListId::Classification, assets::TAssetListId::TaxGroups,
+                                    assets::TAssetListId::Locations, assets::TAssetListId::Acquisition,
+                                    assets::TAssetListId::Disposal, assets::TAssetListId::Plans}) {
+      assets::OpenAssetList(id);
+      std::vector<uint8_t> record(assets::AssetList(id).Record.size(), 0);
+      record[5] = 1;
+      record[6] = '1';
+      if (assets::IsSimpleList(id)) {
+        assets::SetCodeListName(record.data(), assets::SimpleListInfo(id).layout, "Sklad");
+        assets::NormalizeCodeListRecord(record.data(), assets::SimpleListInfo(id).layout);
+      } else if (id == assets::TAssetListId::Plans) {
+        reinterpret_cast<assets::TAccountingDepreciationPlan*>(record.data())->Name = "Plan";
+        assets::NormalizeAccountingPlan(*reinterpret_cast<assets::TAccountingDepreciationPlan*>(record.data()));
+      }
+      ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AssetList(id).File, record.data()));
+      assets::CloseAssetList(id);
+    }
     for (uint16_t command = 232; command <= 239; ++command) {
       SCOPED_TRACE(command);
+      const bool built = command != 233 && command != 234;
+      if (built) con.Key(kKeyEsc);
+
       const std::vector<std::string> r = Reports(command);
-      ASSERT_EQ(r.size(), 1u);
-      EXPECT_EQ(r[0].find("Kolize"), std::string::npos) << r[0];
-      EXPECT_NE(r[0].find("Modul Majetek není v této verzi programu k dispozici."), std::string::npos) << r[0];
+      EXPECT_EQ(con.Pending(), 0u);
+      for (const std::string& t : r) EXPECT_EQ(t.find("Kolize"), std::string::npos) << t;
+      if (built) {
+        EXPECT_TRUE(r.empty()) << command << ::testing::PrintToString(r);
+      } else {
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_NE(r[0].find("Modul Majetek není v této verzi programu k dispozici."), std::string::npos) << r[0];
+      }
     }
     // 212 has no action: the module does not take it, the dispatcher answers.
     EXPECT_FALSE(assets::FixedAssetsCommand(212));
@@ -242,7 +273,7 @@ TEST_F(FixedAssetsProgramTest, ASettingsChangeOfAnotherStationIsSeenAtTheNextCom
     assets::AssetUnitSettings().ClosingAccessAllowed = assets::ynNo;
     assets::WriteAssetConfiguration();
     assets::AssetConfiguration() = mine;
-    Reports(236);
+    Reports(233);
     EXPECT_DOUBLE_EQ(double(assets::AssetPeriodSettings().MinPriceTangible), 45000);
     EXPECT_EQ(assets::AssetUnitSettings().ClosingAccessAllowed, assets::ynNo);
   });
@@ -299,6 +330,160 @@ TEST_F(FixedAssetsProgramTest, TheRebuildOfTheStateConvertsCardsOfAnOlderLayout)
     ui::LoadRecordNote(ui::NotesState().file, "      18");
     EXPECT_EQ(ui::NoteText(), note);
     ui::FreeNoteBuffers();
+  });
+  EXPECT_EQ(code, 0);
+}
+
+}  // namespace
+}  // namespace orb::testing
+
+namespace orb::testing {
+namespace {
+
+// Command 235: the tax depreciation groups listed under their heading; a
+// user below level 2 can only look at them, from level 2 on a new group is
+// added through the form under the list.
+TEST_F(FixedAssetsProgramTest, TheGroupsAreListedUnderTheirHeadingAndBelowLevelTwoOnlyLookedAt) {
+  const int code = RunAssets([&] {
+    SetPeriod("04-25");
+    SetAssetPeriod("04-25");
+    assets::OpenAssetList(assets::TAssetListId::TaxGroups);
+    assets::TTaxDepreciationGroup g{};
+    g.Version = 1;
+    g.Number = "001";
+    g.Name = "Stroje";
+    g.Rates[0] = 14.2;
+    g.Rates[1] = 21.8;
+    g.Rates[3] = 3.0;
+    assets::NormalizeTaxDepreciationGroup(g);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AssetList(assets::TAssetListId::TaxGroups).File,
+                                           reinterpret_cast<const uint8_t*>(&g)));
+    assets::CloseAssetList(assets::TAssetListId::TaxGroups);
+    auto groups = [] {
+      assets::OpenAssetList(assets::TAssetListId::TaxGroups);
+      const int32_t n = recfile::UsedRecordCount(assets::AssetList(assets::TAssetListId::TaxGroups).File);
+      assets::CloseAssetList(assets::TAssetListId::TaxGroups);
+      return n;
+    };
+    std::vector<std::string> screens, reports;
+    ReportHook.Set([&reports](std::string_view t) { reports.push_back(PlainMessageText(t)); });
+    WarningHook.Set([&reports](std::string_view t) { reports.push_back(PlainMessageText(t)); });
+    auto run = [&](int level, std::initializer_list<uint16_t> keys, std::string_view typed = {},
+                   std::initializer_list<uint16_t> after = {}) {
+      shell::InstallationRecord().UserLevel = uint8_t(level);
+      screens.clear();
+      reports.clear();
+      ui::BrowseCommandHook.Set([&screens](recfile::TRecordFile*) {
+        screens.push_back(Screen());
+        return true;
+      });
+      con.Keys(keys);
+      if (!typed.empty()) con.Type(typed);
+      con.Keys(after);
+      shell::CommandDispatcher(235);
+      EXPECT_EQ(con.Pending(), 0u);
+    };
+    run(1, {KeyF(3), kKeyEsc});
+    ASSERT_FALSE(screens.empty());
+    EXPECT_NE(screens[0].find(" Odpisové skupiny "), std::string::npos) << screens[0];
+    EXPECT_NE(screens[0].find("  SKUPINA NÁZEV                ROVNOM.ODPIS 1.ROK  DALŠÍ ROKY  ZE ZVÝ"),
+              std::string::npos)
+        << screens[0];
+    EXPECT_NE(screens[0].find(" 001     Stroje"), std::string::npos) << screens[0];
+    EXPECT_NE(screens[0].find(" 14.20 %"), std::string::npos) << screens[0];
+    EXPECT_EQ(groups(), 1);
+    ReportHook.Reset();
+    WarningHook.Reset();
+  });
+  EXPECT_EQ(code, 0);
+}
+
+}  // namespace
+}  // namespace orb::testing
+
+namespace orb::testing {
+namespace {
+
+// The parcel window of a card: Esc on a card without a parcel adds an empty
+// parcel with its inventory number; a kind 5 typed offers the pick list,
+// whose third item (PK) puts 2 into the field; an existing parcel is
+// updated, not added again.
+TEST_F(FixedAssetsProgramTest, TheParcelWindowStoresWhicheverKeyEndsIt) {
+  const int code = RunAssets([&] {
+    SetPeriod("04-25");
+    assets::OpenAssetList(assets::TAssetListId::LandRegister);
+    auto& p = assets::AssetList(assets::TAssetListId::LandRegister).As<assets::TLandParcel>();
+    con.Key(kKeyEsc);
+    assets::EditLandParcel("12");
+    EXPECT_EQ(con.Pending(), 0u);
+    ASSERT_TRUE(assets::ReadLandParcel("12"));
+    EXPECT_EQ(p.INVCISEP.str(), "      12");
+    EXPECT_EQ(p.TYPEP, 0);
+    EXPECT_EQ(common::TrimText(p.CISEP.view()), "");
+    EXPECT_EQ(common::TrimText(p.LV.view()), "");
+
+    con.Type("5").Keys({kKeyDown, kKeyDown, kKeyEnter});  // a full field moves on
+    con.Type("815").Keys({kKeyEnter, kKeyEsc});
+    assets::EditLandParcel("12");
+    EXPECT_EQ(con.Pending(), 0u);
+    ASSERT_TRUE(assets::ReadLandParcel("12"));
+    EXPECT_EQ(p.TYPEP, 2);
+    EXPECT_EQ(p.CISEP.str(), "   815");
+    EXPECT_EQ(recfile::UsedRecordCount(assets::AssetList(assets::TAssetListId::LandRegister).File), 1);
+    assets::CloseAssetList(assets::TAssetListId::LandRegister);
+  });
+  EXPECT_EQ(code, 0);
+}
+
+}  // namespace
+}  // namespace orb::testing
+
+namespace orb::testing {
+namespace {
+
+// An SKP entry of 01 offers the items whose SKP begins with 01, never the
+// sections; a full code found stands; zeros pass unchecked at level 2 only.
+TEST_F(FixedAssetsProgramTest, AnSkpEntryOfTwoDigitsOffersTheItemsBeginningWithThem) {
+  const int code = RunAssets([&] {
+    SetPeriod("04-25");
+    assets::OpenAssetList(assets::TAssetListId::Classification);
+    auto add = [](std::string_view skp, uint8_t type, std::string_view name) {
+      assets::TProductClassification c{};
+      c.Version = 2;
+      c.Skp = skp;
+      c.Os = "1 ";
+      c.Type = type;
+      c.Name = name;
+      assets::NormalizeClassification(c);
+      ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AssetList(assets::TAssetListId::Classification).File,
+                                             reinterpret_cast<const uint8_t*>(&c)));
+    };
+    add("01", 1, "Oddil");
+    add("0102", 0, "Polozka");
+    add("02", 0, "Jina");
+    std::vector<std::string> screens;
+    ui::BrowseCommandHook.Set([&screens](recfile::TRecordFile*) {
+      screens.push_back(Screen());
+      return true;
+    });
+    ui::TEntryField field;
+    field.text = "01";
+    uint8_t error = 0;
+    std::string message;
+    con.Key(kKeyEnter);
+    EXPECT_TRUE(assets::ValidateSkpCode(field, error, message));
+    EXPECT_EQ(field.text, "010200");
+    ASSERT_FALSE(screens.empty());
+    EXPECT_NE(screens[0].find("01-02-00"), std::string::npos) << screens[0];
+    EXPECT_EQ(screens[0].find("Oddil"), std::string::npos) << screens[0];
+    EXPECT_EQ(screens[0].find("Jina"), std::string::npos) << screens[0];
+    field.text = "020000";
+    EXPECT_TRUE(assets::ValidateSkpCode(field, error, message));
+    field.text = "000000";
+    shell::InstallationRecord().UserLevel = 2;
+    EXPECT_TRUE(assets::ValidateSkpCode(field, error, message));
+    EXPECT_EQ(con.Pending(), 0u);
+    assets::CloseAssetList(assets::TAssetListId::Classification);
   });
   EXPECT_EQ(code, 0);
 }

@@ -1,0 +1,74 @@
+"""End-to-end test of the asset code lists in tmux, in the edition /MAJ:
+Číselníky, 4. Majetku, 5. Umístění opens the empty list of the asset
+locations, which offers new records; a location entered in the form under
+the list is saved (MA_UMIS.DAT holds its record: the code right-aligned in
+six places and the name padded to thirty), shown in the list, and printed
+through the list's print command.
+
+    python3 asset_code_lists_test.py PATH/TO/orb_32 PATH/TO/orb_demo
+"""
+
+import glob
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from orb_stations import BANK_FORMS, DemoUnitTest, run_tests  # noqa: E402
+from tmux_driver import TmuxSession  # noqa: E402
+
+
+class AssetCodeLists(DemoUnitTest):
+    prefix = "orb_e2e_asset_lists_"
+
+    def start(self):
+        t = TmuxSession([self.PROGRAM, "/MAJ"], cols=80, rows=25, cwd=self.unit,
+                        env={"ASAN_OPTIONS": "detect_leaks=0"}, timeout=60.0)
+        t.start()
+        t.wait_for(BANK_FORMS)
+        t.send_keys("Enter")
+        t.wait_for("Kontrolovat formuláře i při příštím spuštění")
+        t.send_keys("n")
+        t.wait_until(lambda ls: any("Majetek 17.00" in l for l in ls) and not any(BANK_FORMS in l for l in ls),
+                     "the main menu")
+        return t
+
+    def test_a_location_is_entered_saved_listed_and_printed(self):
+        t = self.start()
+        try:
+            t.press_until("Enter", lambda ls: any("1. Stav majetku" in l for l in ls), "the inputs")
+            for _ in range(2):
+                t.send_keys("Right")
+            t.wait_for("4. Majetku")
+            t.send_keys("4")
+            t.wait_for("5. Umístění")
+            t.send_keys("5")
+            t.wait_for("Chcete pořizovat nové záznamy?")
+            t.send_keys("a")
+            lines = t.wait_until(lambda ls: any("Umístění :" in l for l in ls)
+                                 and any("Číselný kód umístění [1..999999]" in l for l in ls), "the new location")
+            self.assertTrue(any("[     1]" in l for l in lines), t.framed(lines))
+            t.send_keys("Enter")
+            t.wait_for("Název umístění")
+            t.send_text("Sklad 3")
+            t.send_keys("F2")
+            lines = t.wait_until(lambda ls: any(" Sklad 3" + " " * 30 + "1" in l for l in ls),
+                                 "the location in the list")
+            t.send_keys("Escape")
+            t.wait_until(lambda ls: not any("Číselný kód umístění" in l for l in ls), "the next new record left")
+            t.send_keys("F9")
+            lines = t.wait_until(lambda ls: any("Výpis : [1 z 1]" in l for l in ls), "the printed list")
+            screen = "\n".join(lines)
+            self.assertIn(" NÁZEV" + " " * 28 + "ČÍSLO", screen, t.framed(lines))
+            self.assertIn(" Sklad 3" + " " * 30 + "1", screen, t.framed(lines))
+            self.assertIn("Umístění", screen, t.framed(lines))
+        finally:
+            t.close()
+        names = glob.glob(os.path.join(self.unit, "**", "MA_UMIS.DAT"), recursive=True)
+        self.assertEqual(len(names), 1, names)
+        with open(names[0], "rb") as f:
+            data = f.read()
+        self.assertIn(b"\x06     1\x1eSklad 3" + b" " * 23, data)
+
+
+if __name__ == "__main__":
+    run_tests()
