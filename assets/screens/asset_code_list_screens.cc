@@ -7,7 +7,7 @@
 #include "base/program_hooks.h"
 #include "codelists/core/code_list.h"
 #include "codelists/screens/code_list_browse.h"
-#include "codelists/screens/cost_centres_lists.h"
+#include "codelists/core/cost_centres_lists.h"
 #include "codelists/screens/stock_list_screens.h"
 #include "common/amount_pictures.h"
 #include "common/number_text.h"
