@@ -8,6 +8,7 @@
 #include "codelists/core/code_list.h"
 #include "codelists/screens/code_list_browse.h"
 #include "codelists/core/cost_centres_lists.h"
+#include "codelists/screens/cost_centres_lists_screen.h"
 #include "codelists/screens/stock_list_screens.h"
 #include "common/amount_pictures.h"
 #include "common/number_text.h"
@@ -661,10 +662,10 @@ bool Filter(const uint8_t* record) {
                                  common::KamUpCaseText(ui::BrowseRowsState().TextFilterSearch));
   if (I == Id::Classification) {
     const auto& c = *reinterpret_cast<const TProductClassification*>(record);
-    return codelists::TextsHaveSearchText({c.Skp.view(), c.Name.view(), c.Os.view(), std::to_string(c.Type),
+    return codelists::TextsHaveBrowseText({c.Skp.view(), c.Name.view(), c.Os.view(), std::to_string(c.Type),
                                           c.CzCc.view()});
   }
-  return codelists::RecordImageHasSearchText(record, SimpleListInfo(I).layout.recordLength);
+  return codelists::RecordImageHasBrowseText(record, SimpleListInfo(I).layout.recordLength);
 }
 // The page header with the title between empty texts, then the heading
 // in emphasis.
