@@ -12,5 +12,8 @@ void RegisterDbfExchangeModule();
 // file-error box, the mask test, the read-only attribute, the picker, the
 // check of a removable target.
 void InstallFileUtilities();
+// Stores the door for outside programs: the batch files of the desk keys,
+// the user's shell and EXEC.BAT.
+void InstallOutsidePrograms();
 
 }  // namespace orb::exchange
