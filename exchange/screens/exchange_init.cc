@@ -10,6 +10,7 @@
 #include "common/period_checks.h"
 #include "exchange/core/disk_copies.h"
 #include "exchange/core/file_utils.h"
+#include "exchange/core/serial_driver.h"
 #include "exchange/screens/file_picker.h"
 #include "exchange/screens/file_tools.h"
 #include "exchange/screens/outside_programs.h"
@@ -52,6 +53,13 @@ void InstallOutsidePrograms() {
   shell::RegisterModuleEntry("RunExecBat", [](const shell::TCommandCall&) { RunBatchFile("EXEC.BAT"); });
 }
 
+// The serial driver fills the port interface; the customer display is the
+// port the start-up opens.
+void InstallSerialPorts() {
+  InstallSerialDriver();
+  common::SmallDialogSources().customerDisplayPort.Set(shell::CustomerDisplayPort);
+}
+
 void RegisterDbfExchangeModule() {
   DeclareBuiltModule("exchange");
   shell::AddModuleInit(shell::isServices, "dbf-exchange", [] {
@@ -62,6 +70,7 @@ void RegisterDbfExchangeModule() {
   });
   shell::AddModuleInit(shell::isServices, "file utilities", InstallFileUtilities);
   shell::AddModuleInit(shell::isServices, "outside programs", InstallOutsidePrograms);
+  shell::AddModuleInit(shell::isServices, "serial driver", InstallSerialPorts);
 }
 
 }  // namespace orb::exchange
