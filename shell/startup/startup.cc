@@ -136,7 +136,7 @@ void OpenCustomerDisplay(uint8_t com) {
     if (g_customerDisplay != nullptr) common::PortInterface().PortClose(g_customerDisplay);
     g_customerDisplay = nullptr;
     WarningHook(BoxedLineHook(K("Chyba otevření : "_kam) + std::to_string(error)) +
-                K("Pro výstup na \x02pokladní display\x02 je nastaven \x01COM"_kam) + std::to_string(com + 1) +
+                K("Pro výstup na \x02pokladní display\x02 je nastaven \x01" "COM"_kam) + std::to_string(com + 1) +
                 K("\x01, který nelze otevřít."_kam));
     return;
   }

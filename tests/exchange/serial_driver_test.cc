@@ -2,45 +2,21 @@
 // opens one end as COM1, the test plays the device on the other.
 #include "exchange/core/serial_driver.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <filesystem>
-#include <string>
-#include <thread>
-
-#include "base/tool_run.h"
 #include "common/device_output.h"
 #include "common/serial_ports.h"
-
-extern char** environ;
+#include "exchange/pty_pair.h"
 
 namespace orb::exchange {
 namespace {
 
-namespace fs = std::filesystem;
 using common::LastDeviceError;
 using common::PortInterface;
 using common::TSerialPort;
-
-// Waits for a condition the other process brings about; fails after a
-// generous bound instead of hanging.
-template <class F>
-bool Eventually(F done) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
-}
+using testing::Eventually;
 
 class SerialDriverTest : public ::testing::Test {
  protected:
@@ -48,31 +24,12 @@ class SerialDriverTest : public ::testing::Test {
     common::ResetSerialState();
     common::InitPortInterface();
     InstallSerialDriver();
-    a = tmp.path() + "/a";
-    b = tmp.path() + "/b";
-    const std::string endA = "pty,raw,echo=0,link=" + a, endB = "pty,raw,echo=0,link=" + b;
-    std::vector<std::string> args = {"socat", endA, endB};
-    std::vector<char*> argv;
-    for (std::string& s : args) argv.push_back(s.data());
-    argv.push_back(nullptr);
-    ASSERT_EQ(posix_spawnp(&socat, "socat", nullptr, nullptr, argv.data(), environ), 0)
-        << "socat (Debian package socat) is missing";
-    ASSERT_TRUE(Eventually([&] { return fs::exists(a) && fs::exists(b); }));
-    SerialDevicePathHook.Set([this](uint8_t) { return a; });
-    device = open(b.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    ASSERT_GE(device, 0);
-    termios t{};
-    tcgetattr(device, &t);
-    cfmakeraw(&t);
-    tcsetattr(device, TCSANOW, &t);
+    ASSERT_TRUE(pty.ok()) << "socat (Debian package socat) is missing or made no pair";
+    SerialDevicePathHook.Set([this](uint8_t) { return pty.a; });
+    device = pty.device;
   }
   void TearDown() override {
     common::ClosePortsAtExit();
-    if (device >= 0) close(device);
-    if (socat > 0) {
-      kill(socat, SIGTERM);
-      waitpid(socat, nullptr, 0);
-    }
     SerialDevicePathHook.Reset();
     common::ResetSerialState();
   }
@@ -82,17 +39,8 @@ class SerialDriverTest : public ::testing::Test {
     return p;
   }
   void DeviceSends(std::string_view bytes) { ASSERT_EQ(write(device, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
-  // What the device has received until it holds n bytes.
   std::string DeviceReads(size_t n, TSerialPort* p) {
-    std::string got;
-    Eventually([&] {
-      PortInterface().PortStartTransmit(p);
-      char buf[256];
-      const ssize_t k = read(device, buf, sizeof buf);
-      if (k > 0) got.append(buf, size_t(k));
-      return got.size() >= n;
-    });
-    return got;
+    return pty.DeviceReads(n, [p] { PortInterface().PortStartTransmit(p); });
   }
   // The line as the driver reports it: "9600 N81".
   std::string Line(TSerialPort* p) {
@@ -113,9 +61,7 @@ class SerialDriverTest : public ::testing::Test {
     return outUsed;
   }
 
-  orb::testing::TTempDir tmp;
-  std::string a, b;
-  pid_t socat = 0;
+  testing::TPtyPair pty;
   int device = -1;
 };
 
@@ -190,7 +136,7 @@ TEST_F(SerialDriverTest, AFifthPortAndBadSizesAreRefused) {
   fifth = Open();
   EXPECT_NE(fifth, nullptr) << "a closed port frees its place";
   // A device that is not there.
-  SerialDevicePathHook.Set([this](uint8_t) { return tmp.path() + "/none"; });
+  SerialDevicePathHook.Set([this](uint8_t) { return pty.tmp.path() + "/none"; });
   PortInterface().PortClose(fifth);
   PortInterface().PortOpen(fifth, 1, 9600, 'N', 8, 1, 128, 128, 0);
   EXPECT_EQ(fifth, nullptr);
