@@ -137,8 +137,15 @@ void ResetSerialState() {
   g_serial.DevicePutChar = [](TSerialPort*, char) { NoDriver(); };
 }
 
-// Slot 19 of the port interface without a serial driver only records the error code; the driver is
-// not built.
-const TStandInNote kPortReportErrorStandIn{TStandIn{"PortReportError", "servicetools"}};
+// Slot 19 of the port interface without a serial driver only records the
+// error code: in force until a driver stores its own.
+namespace {
+bool PortReportErrorAtDefault() {
+  using Fn = void (*)(TSerialPort*, uint16_t);
+  const Fn* f = g_serial.Ports.PortReportError.target<Fn>();
+  return f != nullptr && *f == &DefaultReportError;
+}
+}  // namespace
+const TStandInNote kPortReportErrorStandIn{TStandIn{"PortReportError", "servicetools"}, PortReportErrorAtDefault};
 
 }  // namespace orb::common

@@ -10,10 +10,15 @@
 #include "common/period_checks.h"
 #include "exchange/core/disk_copies.h"
 #include "exchange/core/file_utils.h"
+#include "exchange/core/serial_driver.h"
 #include "exchange/screens/file_picker.h"
 #include "exchange/screens/file_tools.h"
+#include "exchange/screens/outside_programs.h"
+#include "platform/file.h"
 #include "recfile/open_close.h"
 #include "records/shell/install_record.h"
+#include "shell/main/dispatcher.h"
+#include "shell/main/main_loop.h"
 #include "shell/startup/startup.h"
 #include "ui/kit/programs.h"
 
@@ -33,6 +38,28 @@ void InstallFileUtilities() {
   });
 }
 
+// A batch file of the data folder (EXEC.BAT, ALT_Fn.BAT) runs through the
+// door as a program of its own when it exists; nothing reads its lines.
+void RunBatchFile(const std::string& file) {
+  platform::TDosError err = platform::deNone;
+  if (!platform::FileExists(file, err)) return;
+  const std::string name = platform::NativeFileName(file);
+  RunCommandLine("\"" + (name.front() == '/' ? name : platform::CurrentFolder() + "/" + name) + "\"");
+}
+
+void InstallOutsidePrograms() {
+  shell::RunBatchFileHook.Set(RunBatchFile);
+  shell::RegisterModuleEntry("RunDosShell", [](const shell::TCommandCall&) { RunDosShell(); });
+  shell::RegisterModuleEntry("RunExecBat", [](const shell::TCommandCall&) { RunBatchFile("EXEC.BAT"); });
+}
+
+// The serial driver fills the port interface; the customer display is the
+// port the start-up opens.
+void InstallSerialPorts() {
+  InstallSerialDriver();
+  common::SmallDialogSources().customerDisplayPort.Set(shell::CustomerDisplayPort);
+}
+
 void RegisterDbfExchangeModule() {
   DeclareBuiltModule("exchange");
   shell::AddModuleInit(shell::isServices, "dbf-exchange", [] {
@@ -42,6 +69,8 @@ void RegisterDbfExchangeModule() {
     InstallCalendarDbf();
   });
   shell::AddModuleInit(shell::isServices, "file utilities", InstallFileUtilities);
+  shell::AddModuleInit(shell::isServices, "outside programs", InstallOutsidePrograms);
+  shell::AddModuleInit(shell::isServices, "serial driver", InstallSerialPorts);
 }
 
 }  // namespace orb::exchange

@@ -12,5 +12,10 @@ void RegisterDbfExchangeModule();
 // file-error box, the mask test, the read-only attribute, the picker, the
 // check of a removable target.
 void InstallFileUtilities();
+// Stores the door for outside programs: the batch files of the desk keys,
+// the user's shell and EXEC.BAT.
+void InstallOutsidePrograms();
+// Stores the serial driver into the port interface and the customer display.
+void InstallSerialPorts();
 
 }  // namespace orb::exchange

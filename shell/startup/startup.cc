@@ -35,6 +35,7 @@
 #include "ui/kit/programs.h"
 #include "ui/lists/record_browser.h"
 #include "common/serial_ports.h"
+#include "ui/entry/small_dialogs.h"
 #include "common/dates.h"
 #include "ui/kit/main_panels.h"
 
@@ -120,8 +121,40 @@ bool InstallationLoaded() { return State().installationLoaded; }
 void SetBatchResultCode(int code) { State().batchResultCode = code; }
 void SetPendingSetupCommand(std::string_view command) { State().pendingSetupCommand = std::string(command); }
 
+namespace {
+
+common::TSerialPort* g_customerDisplay = nullptr;
+
+// The customer display chosen by the start switch: 9600 baud, no parity, 8
+// data bits, 1 stop bit, 128-byte buffers. A port that can't be opened is
+// shown and the program goes on without the display.
+void OpenCustomerDisplay(uint8_t com) {
+  g_customerDisplay = nullptr;
+  common::PortInterface().PortOpen(g_customerDisplay, com, 9600, 'N', 8, 1, 128, 128, 0);
+  const uint16_t error = common::LastDeviceError();
+  if (error != 0 || g_customerDisplay == nullptr) {
+    if (g_customerDisplay != nullptr) common::PortInterface().PortClose(g_customerDisplay);
+    g_customerDisplay = nullptr;
+    WarningHook(BoxedLineHook(K("Chyba otevření : "_kam) + std::to_string(error)) +
+                K("Pro výstup na \x02pokladní display\x02 je nastaven \x01" "COM"_kam) + std::to_string(com + 1) +
+                K("\x01, který nelze otevřít."_kam));
+    return;
+  }
+  ui::DisplayGreeting();
+}
+
+}  // namespace
+
+common::TSerialPort* CustomerDisplayPort() {
+  // The exit closes every open port and clears its entry.
+  for (common::TSerialPort* p : common::SerialState().OpenPorts)
+    if (p != nullptr && p == g_customerDisplay) return p;
+  return nullptr;
+}
+
 void ResetStartupState() {
   State() = TStartupState{};
+  g_customerDisplay = nullptr;
   ResetStartOptions();
   ResetNaming();
   ResetWorkdirGuard();
@@ -268,6 +301,7 @@ void SetUpEnvironment() {
     std::string messages = GetFileName(3);
     if (FileExists(messages)) OpenDeskTextFileHook(messages, "Vzkazy");
   }
+  if (o.CustomerDisplay) OpenCustomerDisplay(o.CustomerDisplayPort);
   s.phase = 255;
   // In a network the browse rows show the records other stations edit.
   if (network) InstallInUseRowTest();

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/serial_ports.h"
+
 namespace orb::shell {
 
 // Stages of the module initialisation order (by role).
@@ -55,6 +57,10 @@ void SetBatchResultCode(int code);
 // build does not install new versions from a diskette: a pending command is
 // reported and not run.
 void SetPendingSetupCommand(std::string_view command);
+
+// The customer display the start-up opened (the start switch /T), null when
+// none is open.
+common::TSerialPort* CustomerDisplayPort();
 
 // The program-wide state of the start-up and exit, back to load time.
 void ResetStartupState();

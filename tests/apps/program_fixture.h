@@ -74,14 +74,22 @@ class TProgramTest : public ::testing::Test {
   // The program's start-up; check runs in place of the main loop.
   int Run(std::function<void()> check, int station = 1) {
     apps::RegisterProgramModules(true);
-    shell::AddModuleInit(shell::isMainScreen, "check", [check] { shell::MainLoopHook.Set(check); });
+    shell::AddModuleInit(shell::isMainScreen, "check", [this, check] {
+      if (beforeStartUp) beforeStartUp();
+      shell::MainLoopHook.Set(check);
+    });
     std::vector<std::string> args = {"orb_32", "/L" + std::to_string(station), "/B=" + unit};
+    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     return shell::RunProgram(int(argv.size()), argv.data());
   }
   platform::THeadlessConsole con;
   std::string unit;
+  // More start switches, and what runs after the module initialisations,
+  // before the start-up sequence.
+  std::vector<std::string> extraArgs;
+  std::function<void()> beforeStartUp;
 };
 
 }  // namespace orb::testing

@@ -236,7 +236,7 @@ TEST_F(ProgramStartupTest, HooksPointAtTheirRoutinesAndStandInsAreListed) {
     common::LastDeviceError() = 0;
     common::TSerialPort port;
     common::PortInterface().PortCharReady(&port);
-    real("common::PortInterface (8905 without a driver)", common::LastDeviceError() == common::kNoSerialDriverError);
+    real("common::PortInterface (the serial driver)", common::LastDeviceError() != common::kNoSerialDriverError);
 
     // The sources of the monthly run's linking file.
     {

@@ -20,6 +20,9 @@ ALLOWED = {
     # A printer device named by the user's port setting: opened as it is
     # (never created), and such a device is often reached through a link.
     ('print/screens/viewer_print.cc', 'raw open for writing'): 1,
+    # The serial device of the port setting: opened as it is (never
+    # created); a terminal device is read and written both ways.
+    ('exchange/core/serial_driver.cc', 'raw open for writing'): 1,
 }
 
 RULES = [

@@ -102,13 +102,7 @@ void AfterOutsideProgram() {
   RequestedScreenSize(columns, rows);
   if (columns == s.screen.columns && rows == s.screen.rows) SetTextMode(CurrentTextMode());
   LoadColorTable(s.colours);
-  platform::TScreenBuffer& real = platform::RealScreen();
-  if (real.columns == s.screen.columns && real.rows == s.screen.rows) {
-    real.cells = s.screen.cells;
-  } else {
-    for (int r = 1; r <= std::min(real.rows, s.screen.rows); ++r)
-      for (int c = 1; c <= std::min(real.columns, s.screen.columns); ++c) real.At(c, r) = s.screen.At(c, r);
-  }
+  PutBackScreen(s.screen);
   platform::RestoreCursorState(s.cursor);
   if (s.keyboardHooks) InstallKeyboardHooks();
   if (s.mouseEvents) EnableMouseEvents();
@@ -116,6 +110,16 @@ void AfterOutsideProgram() {
   if (s.toneTimer) InstallToneTimer();
   s.screen = platform::TScreenBuffer{};
   platform::UpdateConsole();
+}
+
+void PutBackScreen(const platform::TScreenBuffer& saved) {
+  platform::TScreenBuffer& real = platform::RealScreen();
+  if (real.columns == saved.columns && real.rows == saved.rows) {
+    real.cells = saved.cells;
+  } else {
+    for (int r = 1; r <= std::min(real.rows, saved.rows); ++r)
+      for (int c = 1; c <= std::min(real.columns, saved.columns); ++c) real.At(c, r) = saved.At(c, r);
+  }
 }
 
 void InstallOutsideProgramHooks() {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/hooks.h"
+#include "platform/console.h"
 
 namespace orb::ui {
 
@@ -39,6 +40,9 @@ void BeforeOutsideProgram();
 // the mouse events (and the pointer, when it was shown) and the tone timer
 // are installed again as they were before.
 void AfterOutsideProgram();
+// Writes a saved screen back into the real screen cell for cell (what fits
+// when the size has changed meanwhile).
+void PutBackScreen(const platform::TScreenBuffer& saved);
 // Sets the two hooks to the routines above (the start-up of a program with
 // a screen).
 void InstallOutsideProgramHooks();
