@@ -118,8 +118,4 @@ bool ReplaceRecordFileSet(const std::string& work, const std::string& target) {
   return true;
 }
 
-// The linking-file import copies the files of its masks one by one from the folder the drive
-// letter stands for: a file spread over several diskettes is not joined.
-const TStandInNote kCopyFileAcrossDisksStandIn{TStandIn{"CopyFileAcrossDisks", "servicetools"}};
-
 }  // namespace orb::closing

@@ -8,6 +8,8 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "closing/core/link_export_paths.h"
+#include "exchange/core/disk_copies.h"
+#include "exchange/core/file_utils.h"
 #include "platform/file.h"
 #include "print/core/report_output.h"
 #include "recfile/rebuild.h"
@@ -67,6 +69,34 @@ std::vector<TFound> Matches(const std::string& folder, std::string_view mask) {
     if (shell::MaskMatches(mask, name)) out.push_back({name, it->path().string(), TimeOf(it->path())});
   }
   std::sort(out.begin(), out.end(), [](const TFound& a, const TFound& b) { return a.name < b.name; });
+  return out;
+}
+
+// The own linking format: "S" first and "_" third ("SP_A0324.DAT").
+bool IsOwnLinkingFile(std::string_view name) {
+  return name.size() >= 3 && (name[0] == 'S' || name[0] == 's') && name[2] == '_';
+}
+
+// What a mask finds on a medium: the matching files, and an own linking file
+// that the export spread over several diskettes. Such a medium holds only a
+// part ("SP_A0324.001") beside its SAVEINFO, which names the whole file; the
+// whole name stands for it so that the restore can join the parts.
+std::vector<TFound> Candidates(const std::string& folder, std::string_view mask) {
+  std::vector<TFound> out = Matches(folder, mask);
+  exchange::TSaveInfo info;
+  std::error_code ec;
+  bool anyInfo = false;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end && !anyInfo; it.increment(ec)) {
+    const std::string n = it->path().filename().string();
+    anyInfo = n.size() == 12 && common::KamUpCaseText(n.substr(0, 9)) == "SAVEINFO." && n.substr(9) != "000";
+  }
+  if (!anyInfo || !exchange::ReadSaveInfo(folder + "/" + "SAVEINFO", info, "Spojovací soubor ORBANEX"_kam))
+    return out;
+  if (!IsOwnLinkingFile(info.fileName) || !IsLinkingFileName(info.fileName) || !shell::MaskMatches(mask, info.fileName))
+    return out;
+  for (const TFound& f : out)
+    if (common::KamUpCaseText(f.name) == info.fileName) return out;
+  out.push_back({info.fileName, folder + "/" + info.fileName, 0});
   return out;
 }
 
@@ -240,14 +270,30 @@ bool CopyLinkFiles(std::string_view sourceMask, const std::string& targetFolder,
   std::string folder, mask;
   char drive = 0;
   if (!SourceFolder(sourceMask, folder, mask, drive)) return false;
+  // A diskette drive is the one the import resolved: the restore asks for the
+  // further diskettes of a split file in the same folder.
+  const bool removable = IsRemovableDrive(drive);
+  const auto otherDrives = exchange::TransferDriveFolderHook.Get();
+  THookScope<std::string(char)> drives(exchange::TransferDriveFolderHook, [&](char letter) {
+    return letter == drive ? folder : otherDrives(letter);
+  });
   bool any = false;
-  for (const TFound& f : Matches(folder, mask)) {
+  for (const TFound& f : Candidates(folder, mask)) {
     // Only linking files reach the period folder, whatever the mask found.
     if (!IsLinkingFileName(f.name)) continue;
     const std::string target = targetFolder + "/" + f.name;
-    const bool own = f.name.size() >= 3 && (f.name[0] == 'S' || f.name[0] == 's') && f.name[2] == '_';
-    if (!CopyFileChecked(f.path, target, own ? "Spojovací soubor ORBANEX"_kam : "Import spojovacích souborů"_kam))
+    if (IsOwnLinkingFile(f.name)) {
+      // The own format may span diskettes: joined back from its parts (a
+      // plain file without SAVEINFO is copied as it is).
+      std::string source = removable ? std::string(1, drive) + ":\\" + f.name : f.path;
+      exchange::DiskAlreadyAskedFor() = false;  // the first diskette is in the drive
+      if (!exchange::RestoreFileAcrossDisks(source, target, "Spojovací soubor ORBANEX"_kam)) continue;
+      any = true;
+      // Only a whole file on this medium goes; parts on several diskettes stay.
+      if (std::error_code ec; move && fs::exists(f.path, ec) && SameBytes(f.path, target)) platform::DeleteFile(f.path);
       continue;
+    }
+    if (!CopyFileChecked(f.path, target, "Import spojovacích souborů"_kam)) continue;
     any = true;
     // The source goes only when its copy reads back equal, and only the
     // very file that was copied.
@@ -274,14 +320,14 @@ void ImportSelectedFiles(TImportState& s, std::string_view period) {
     std::string folder, mask;
     char drive = 0;
     const bool inside = SourceFolder(l.Mask, folder, mask, drive);
-    bool interrupted = false, found = inside && !Matches(folder, mask).empty();
+    bool interrupted = false, found = inside && !Candidates(folder, mask).empty();
     if (inside && l.Removable) {
       const std::string head = BoxedLineHook(l.Caption.substr(0, 43)) + "\x01" + s.Title + "\x01.~";
       if (!QuestionHook(head + std::string("Do mechaniky vložte disketu se spojovacím souborem. "_kam) + "\x03" +
                         std::string(" Je disketa vložena ?"_kam) + "\x03")) {
         interrupted = true;
       }
-      while (!interrupted && !(found = !Matches(folder, mask).empty())) {
+      while (!interrupted && !(found = !Candidates(folder, mask).empty())) {
         if (!QuestionHook(head + std::string("Soubor nebyl nalezen. "_kam) + "\x02" + l.Mask + "\x02~" +
                           std::string("Do mechaniky vložte jinou disketu. "_kam) + "\x03" +
                           std::string(" Je disketa vložena ?"_kam) + "\x03"))

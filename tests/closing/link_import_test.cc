@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +14,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "closing/core/link_export_paths.h"
+#include "exchange/core/disk_copies.h"
 #include "ledger/link_fixture.h"
 #include "platform/keys.h"
 #include "print/core/report_output.h"
@@ -156,6 +158,41 @@ TEST_F(LinkImportTest, DisketteQuestionDeclinedInterruptsTheImport) {
   ImportSelectedFiles(s, "03-24");
   EXPECT_FALSE(fs::exists(periodFolder + "/SKH12340.CY3"));
   EXPECT_NE(ProtocolText().find("Kopírování souborů přerušeno uživatelem ... "), std::string::npos);
+}
+
+// The export spreads a large own linking file over several diskettes: the
+// first holds part 1 and its SAVEINFO, which names the whole file. The import
+// finds the file by that name, asks for the second diskette and joins the
+// parts into the period folder.
+TEST_F(LinkImportTest, AnOwnLinkingFileSpreadOverTwoDiskettesIsJoinedBack) {
+  const std::string disk = dir.path() + "/disketa";
+  std::string whole;
+  for (int i = 0; i < 9000; ++i) whole += char('A' + i % 23);
+  const std::string info = exchange::SaveInfoRecord("SP_A0324.DAT", int64_t(whole.size()), 3600);
+  auto insert = [&](int part) {
+    fs::remove_all(disk);
+    Touch(disk + "/SP_A0324.00" + std::to_string(part), part == 1 ? whole.substr(0, 5000) : whole.substr(5000));
+    Touch(disk + "/SAVEINFO.00" + std::to_string(part), info);
+  };
+  insert(1);
+  Prescription({" 1. Mzdy z diskety;A:\\SP_Ammrr.DAT;"});
+  ASSERT_TRUE(ReadImportPrescription(s, "03-24"));
+  ASSERT_EQ(s.Lines.size(), 1u);
+  ASSERT_TRUE(s.Lines[0].Selected);
+  std::vector<std::string> asked;
+  THookScope<bool(std::string_view)> question(QuestionHook, [&](std::string_view q) {
+    asked.push_back(KamenickyToUtf8(q));
+    const bool second = asked.back().find("vložte disketu číslo") != std::string::npos;
+    if (second) insert(2);
+    return second || asked.size() == 1;  // the first question: the diskette is in
+  });
+  ImportSelectedFiles(s, "03-24");
+  std::ifstream in(periodFolder + "/SP_A0324.DAT", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), whole);
+  EXPECT_TRUE(std::any_of(asked.begin(), asked.end(),
+                          [](const std::string& q) { return q.find("vložte disketu číslo") != std::string::npos; }));
+  EXPECT_NE(ProtocolText().find("Import proveden ..."), std::string::npos);
+  EXPECT_FALSE(fs::exists(periodFolder + "/SP_A0324.TMP"));
 }
 
 TEST_F(LinkImportTest, SourcesThatAreNoLinkingFilesOrLeaveTheirDriveAreRefused) {
