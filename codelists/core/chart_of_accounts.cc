@@ -242,15 +242,7 @@ void ExportAccountsDbf(recfile::TRecordFile* file) {
 }
 
 void ExportAccountsForReports(recfile::TRecordFile* file) {
-  exchange::TDbfExchangeState& x = exchange::DbfExchange();
-  const bool mode = x.DbfReportGeneratorMode;
-  common::TCodePage codePage = shell::GlobalSettings().KodRB_Data;
-  x.DbfReportGeneratorMode = true;
-  exchange::SetDbfCodePageReference(&codePage);
-  // In the report-data mode the key caption names the target folder.
-  exchange::ExportToDbf(file, 1, DbfName(file), shell::GetStatementDataFolder(), "", DefineDbfFields, WriteToDbf);
-  exchange::SetDbfCodePageReference(nullptr);
-  x.DbfReportGeneratorMode = mode;
+  ExportListForReports(file, DbfName(file), DefineDbfFields, WriteToDbf);
 }
 
 void ParseAccountTextLine(std::string_view line, TAccountRecord& r) {

@@ -15,6 +15,7 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "records/shell/folders.h"
+#include "records/shell/global_settings.h"
 #include "records/shell/paths.h"
 #include "common/codepage.h"
 #include "common/number_text.h"
@@ -122,6 +123,20 @@ bool ReadListFromText(
     StoreOrReplaceRecord(file, record.data());
   }
   return true;
+}
+
+void ExportListForReports(recfile::TRecordFile* file, std::string_view dbfName,
+                          const exchange::TDbfDefineFieldsProc& defineFields,
+                          const exchange::TDbfFillRecordProc& fillRecord) {
+  exchange::TDbfExchangeState& x = exchange::DbfExchange();
+  const bool mode = x.DbfReportGeneratorMode;
+  common::TCodePage codePage = shell::GlobalSettings().KodRB_Data;
+  x.DbfReportGeneratorMode = true;
+  exchange::SetDbfCodePageReference(&codePage);
+  // In the report-data mode the key caption names the target folder.
+  exchange::ExportToDbf(file, 1, dbfName, shell::GetStatementDataFolder(), "", defineFields, fillRecord);
+  exchange::SetDbfCodePageReference(nullptr);
+  x.DbfReportGeneratorMode = mode;
 }
 
 }  // namespace orb::codelists

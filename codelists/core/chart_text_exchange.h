@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "exchange/core/dbf_exchange.h"
 #include "recfile/record_file.h"
 
 namespace orb::codelists {
@@ -34,6 +35,14 @@ bool WriteListAsText(recfile::TRecordFile* file, const TTextExchangeRun& run,
 bool ReadListFromText(
     recfile::TRecordFile* file, const TTextExchangeRun& run,
     const std::function<void(std::string_view line, uint8_t* record, std::string& key, std::string& name)>& parse);
+
+// The silent DBF export of a list into the statement-data folder for outside
+// report tools: the report-data mode of the exchange, the code page set for
+// the report generator's files; the marked records only when the program's
+// selection holds marks.
+void ExportListForReports(recfile::TRecordFile* file, std::string_view dbfName,
+                          const exchange::TDbfDefineFieldsProc& defineFields,
+                          const exchange::TDbfFillRecordProc& fillRecord);
 
 // The record replaces the stored one with its index-1 key, or is added.
 void StoreOrReplaceRecord(recfile::TRecordFile* file, const uint8_t* record);

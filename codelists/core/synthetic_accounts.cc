@@ -193,6 +193,10 @@ void ExportSyntheticAccountsDbf(recfile::TRecordFile* file) {
   exchange::ExportToDbf(file, 1, DbfName(file), "účtu"_kam, "9!!!!!", DefineDbfFields, WriteToDbf);
 }
 
+void ExportSyntheticAccountsForReports(recfile::TRecordFile* file) {
+  ExportListForReports(file, DbfName(file), DefineDbfFields, WriteToDbf);
+}
+
 void ParseSyntheticTextLine(std::string_view line, TSyntheticAccountRecord& r) {
   size_t i = 0;
   // Blanks and then digits are taken while more than one character remains.

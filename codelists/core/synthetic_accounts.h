@@ -57,6 +57,9 @@ bool PrintSyntheticListLine(recfile::TRecordFile* file, const uint8_t* record);
 // UCETX.DBF: CISUCET C6, NAZUCET C60.
 void ImportSyntheticAccountsDbf(recfile::TRecordFile* file);
 void ExportSyntheticAccountsDbf(recfile::TRecordFile* file);
+// The silent export into the statement-data folder for outside report tools
+// (the marked records only when the program's selection holds marks).
+void ExportSyntheticAccountsForReports(recfile::TRecordFile* file);
 // The line of the free-format text import: code and name of a line.
 void ParseSyntheticTextLine(std::string_view line, TSyntheticAccountRecord& r);
 void ImportSyntheticAccountsText(recfile::TRecordFile* file);

@@ -1,12 +1,16 @@
 #include "ledger/core/ledger_dbf_exchange.h"
 
+#include <set>
 #include <string>
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "base/stand_ins.h"
 #include "codelists/core/account_set_expr.h"
 #include "codelists/core/chart_of_accounts.h"
+#include "codelists/core/synthetic_accounts.h"
+#include "recfile/engine_status.h"
+#include "recfile/marks.h"
+#include "recfile/record_ops.h"
 #include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_settings.h"
 #include "exchange/core/user_dbf.h"
@@ -50,11 +54,67 @@ void ExportGeneralLedgerDbf() {
   CloseGeneralLedger();
 }
 
+namespace {
+
+// The record numbers of the chart accounts and synthetic accounts the
+// exported ledger records use.
+struct TUsedAccounts {
+  std::set<int32_t> chart, synthetic;
+};
+
+void MarkSyntheticAccount(std::string_view account, TUsedAccounts& used) {
+  codelists::TSyntheticListState& s = codelists::SyntheticList();
+  if (!codelists::IsSyntheticListOpen()) return;
+  codelists::TSyntheticAccountRecord r{};
+  r.Code = codelists::SyntheticCodeOfAccount(account);
+  int32_t number = 0;
+  if (recfile::FindRecordByKey(s.File, reinterpret_cast<const uint8_t*>(&r), number, 1))
+    used.synthetic.insert(number);
+  else
+    recfile::ResetEngineStatus();
+}
+
+// False when the account is not in the chart (the file names it "??? text
+// ???"; the stored chart is not changed by an export).
+bool MarkChartAccount(std::string_view account, TUsedAccounts& used) {
+  codelists::TChartState& c = codelists::Chart();
+  if (!codelists::IsChartOpen()) return false;
+  codelists::TAccountRecord r{};
+  r.SuAu = account.substr(0, 6);
+  int32_t number = 0;
+  if (!recfile::FindRecordByKey(c.File, reinterpret_cast<const uint8_t*>(&r), number, 1)) {
+    recfile::ResetEngineStatus();
+    return false;
+  }
+  used.chart.insert(number);
+  return true;
+}
+
+// The list's export with exactly the given records marked in the program's
+// selection (marking counts nothing on the list's summary line); the marks
+// are cleared afterwards.
+void ExportMarked(recfile::TRecordFile* file, const std::set<int32_t>& numbers,
+                  void (*exportList)(recfile::TRecordFile*)) {
+  if (file == nullptr) return;
+  recfile::PRecordFile& selection = recfile::SelectionState.Selection;
+  const auto afterMark = file->AfterMark;
+  file->AfterMark = nullptr;
+  recfile::ResetSelection(selection, file);
+  for (int32_t n : numbers) recfile::ToggleRecordMark(file, n, selection);
+  // Nothing used: no records go out (an empty selection would export all).
+  if (!numbers.empty()) exportList(file);
+  recfile::ResetSelection(selection, file);
+  file->AfterMark = afterMark;
+}
+
+}  // namespace
+
 bool ExportLedgerForReports() {
   if (!OpenGeneralLedger()) return false;
   bool ok = true;
   {
     TChartScope chart(true);
+    TUsedAccounts used;
     SetLedgerDbfForReports(true);
     common::TCodePage codePage = shell::GlobalSettings().KodRB_Data;
     common::TCodePage* saved = exchange::DbfCodePageState().reference;
@@ -73,8 +133,10 @@ bool ExportLedgerForReports() {
         ForEachByKey(u.File, 1, LedgerBytes(u.Record), [&](const std::string&) {
           const std::string account = u.Record.PS_UCET.str();
           if (!codelists::AccountMatchesSet(account, accounts)) return true;
+          MarkSyntheticAccount(account, used);
           std::string name;
-          if (!ReadChartAccountName(account, name)) name = "??? text ???";
+          if (!MarkChartAccount(account, used)) name = "??? text ???";
+          else if (!ReadChartAccountName(account, name)) name = "???";
           WriteLedgerDbfRecord(dbf, u.Record, name);
           dbf.DbfAppendRecord();
           if (int32_t e = dbf.DbfTakeError(); e != 0) {
@@ -90,20 +152,14 @@ bool ExportLedgerForReports() {
     exchange::SetDbfCodePageReference(saved);
     SetLedgerDbfForReports(false);
     if (ok) {
-      // The chart goes out whole; the synthetic accounts have no export for
-      // report tools yet.
-      codelists::ExportAccountsForReports(codelists::Chart().File);
-      WriteProgramLogLine(
-          "Export syntetických účtů pro generátor sestav - neprovedeno: tato část programu zatím není k dispozici"_kam);
+      // Only the accounts and synthetic accounts the exported ledger uses.
+      ExportMarked(codelists::Chart().File, used.chart, codelists::ExportAccountsForReports);
+      ExportMarked(codelists::SyntheticList().File, used.synthetic, codelists::ExportSyntheticAccountsForReports);
       exchange::WriteUserRecordDbf(folder, exchange::kUserDbfName, true, codePage);
     }
   }
   CloseGeneralLedger();
   return ok;
 }
-
-// The export for outside report tools sends the whole chart of accounts; the synthetic accounts are
-// not exported and the program log says so.
-const TStandInNote kSyntheticAccountsExportStandIn{TStandIn{"SyntheticAccountsExport", "codelists"}};
 
 }  // namespace orb::ledger

@@ -9,6 +9,9 @@
 
 #include "base/tool_run.h"
 #include "codelists/core/chart_of_accounts.h"
+#include "codelists/core/synthetic_accounts.h"
+#include "recfile/marks.h"
+#include "records/shell/paths.h"
 #include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_settings.h"
 #include "records/shell/global_settings.h"
@@ -146,6 +149,48 @@ TEST_F(LedgerDbfTest, TheReportToolsExportNamesMissingAccountsOnlyInTheFile) {
   EXPECT_EQ(dump.find("602000"), std::string::npos) << dump;
   EXPECT_EQ(recfile::UsedRecordCount(codelists::Chart().File), 1) << "the stored chart is not changed";
   EXPECT_FALSE(exchange::DbfSettings().DbfExtendedStructure || LedgerDbfExtended());
+  codelists::CloseChartOfAccounts();
+}
+
+// Beside HL_KNIHA.DBF go the accounts and the synthetic accounts the exported
+// ledger records use, and only those; the program's marks are left empty.
+TEST_F(LedgerDbfTest, TheReportToolsExportSendsOnlyTheAccountsTheLedgerUses) {
+  codelists::OpenChartOfAccounts();
+  for (const char* account : {"501000", "518000", "602000", "311000"}) {
+    codelists::TAccountRecord r{};
+    r.SuAu = account;
+    r.Name = std::string("Ucet ") + account;
+    codelists::NormalizeAccountRecord(r);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::Chart().File, reinterpret_cast<uint8_t*>(&r)));
+  }
+  codelists::OpenSyntheticAccounts();
+  for (const char* code : {"5     ", "50    ", "501   ", "518   ", "602   "}) {
+    codelists::TSyntheticAccountRecord r{};
+    r.Code = code;
+    r.Name = std::string("Syntetika ") + code;
+    ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::SyntheticList().File, reinterpret_cast<uint8_t*>(&r)));
+  }
+  shell::InstallationRecord().UctyHlavniKniha = "5";
+  AddLedger("501000", 0, 0, 500, 0);
+  AddLedger("518000", 0, 0, 3000, 0);
+  AddLedger("602000", 0, 0, 0, 6000);  // outside the report's accounts
+  CloseGeneralLedger();
+  shell::GlobalSettings().KodRB_Data = common::cpWindows;
+  ASSERT_TRUE(ExportLedgerForReports());
+  const std::string folder = platform::NativeFileName(shell::GetStatementDataFolder());
+  auto dumpOf = [&](recfile::TRecordFile* file) {
+    return DbfRead(folder + "/" + shell::FileNamePart(file->Name) + ".DBF", "cp1250");
+  };
+  const std::string chart = dumpOf(codelists::Chart().File);
+  EXPECT_NE(chart.find("R 0 CISUCET 501000\nR 0 NAZUCET Ucet 501000\n"), std::string::npos) << chart;
+  EXPECT_NE(chart.find("R 1 CISUCET 518000\n"), std::string::npos) << chart;
+  EXPECT_EQ(chart.find("R 2 "), std::string::npos) << chart;
+  const std::string synthetic = dumpOf(codelists::SyntheticList().File);
+  EXPECT_NE(synthetic.find("R 0 CISUCET 501\nR 0 NAZUCET Syntetika 501\n"), std::string::npos) << synthetic;
+  EXPECT_NE(synthetic.find("R 1 CISUCET 518\n"), std::string::npos) << synthetic;
+  EXPECT_EQ(synthetic.find("R 2 "), std::string::npos) << synthetic;
+  EXPECT_EQ(recfile::SelectedRecordCount(recfile::SelectionState.Selection), 0);
+  codelists::CloseSyntheticAccounts();
   codelists::CloseChartOfAccounts();
 }
 
