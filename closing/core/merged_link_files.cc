@@ -4,7 +4,6 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "base/stand_ins.h"
 #include "closing/core/closing_marks.h"
 #include "closing/core/monthly_processing.h"
 #include "closing/core/period_closing.h"
@@ -38,6 +37,9 @@ class TMergeRun {
     MonthlyRun().ProcessingInterrupted = false;
     MonthlyRun().Steps.clear();
     start_ = RunClockNow();
+    CloseProcessingWindow();
+    progress::OpenRangeWindow();
+    MonthlyRun().WindowOpen = true;
     ledger::SetCurrentMonthType(kAccountCardOrder);
     if (!ledger::CreateAndOpenLinkFile(target_, kind)) return;
     section_.emplace(target_, shell::GlobalSwitch("SitoveProstredi", "Net_VyhradniPristupPriZpracovaniDat"));
@@ -73,15 +75,20 @@ void CopyCurrentPeriod(recfile::TRecordFile* target) {
   ledger::SetCurrentMonthType(kAccountCardOrder);
 }
 
-// The overview of the merge: its step rows and the total, until a key.
-void ShowMergeTimes(std::string_view title, uint32_t start) {
-  std::string text = BoxedLineHook(title);
-  for (const TMonthlyRunState::TStepRow& s : MonthlyRun().Steps)
-    text += s.Title + "  " + FormatStepTime(s.End - s.Start) + "~";
-  if (MonthlyRun().ProcessingInterrupted) text += std::string("Zpracování přerušeno ..."_kam) + "~";
-  text += std::string("Celková doba zpracování : "_kam) + FormatStepTime(RunClockNow() - start) + "~~";
-  text += std::string("Stiskněte jakoukoliv klávesu ... "_kam);
-  ReportHook(text);
+// A row of the window " Průběh zpracování dat ": the step with its start,
+// end and duration.
+void ShowMergeStep(std::string_view title, uint32_t start) {
+  ShowRunStepTime(title, start);
+  if (MonthlyRun().WindowOpen) progress::ShowTotalTime(title, start, false);
+}
+
+// The end of the merge in its window: the interruption and the total time.
+// The window stays until a key (the command's entry waits and closes it).
+void ShowMergeTimes(uint32_t start) {
+  if (!MonthlyRun().WindowOpen) return;
+  if (MonthlyRun().ProcessingInterrupted)
+    progress::ShowTotalTime("Zpracování přerušeno ..."_kam, RunClockNow(), false);
+  progress::ShowTotalTime("", start, true);
 }
 
 }  // namespace
@@ -130,10 +137,10 @@ void MergeLinkFilesIntoYear() {
       SetCurrentPeriod(table[i].Period.view());
       const uint32_t step = RunClockNow();
       CopyCurrentPeriod(run.Target());
-      ShowRunStepTime(std::string("Načtení dat : "_kam) + common::PeriodWithCentury(Current()), step);
+      ShowMergeStep(std::string("Načtení dat : "_kam) + common::PeriodWithCentury(Current()), step);
     }
   }
-  ShowMergeTimes("Roční výpisy"_kam, start);
+  ShowMergeTimes(start);
 }
 
 void MergeLinkFilesMultiYear() {
@@ -159,20 +166,16 @@ void MergeLinkFilesMultiYear() {
       const std::string year = common::PeriodYearText(Current());
       SetCurrentPeriod(common::NextPeriodToMonth14(Current()));
       if (common::PeriodYearText(Current()) != year) {
-        ShowRunStepTime(std::string("Načtení dat : "_kam) + year, step);
+        ShowMergeStep(std::string("Načtení dat : "_kam) + year, step);
         step = RunClockNow();
         pending = false;
       }
     }
     // The range's last year ends inside the year: its line too.
     if (pending && !MonthlyRun().ProcessingInterrupted)
-      ShowRunStepTime(std::string("Načtení dat : "_kam) + common::PeriodYearText(range.last), step);
+      ShowMergeStep(std::string("Načtení dat : "_kam) + common::PeriodYearText(range.last), step);
   }
-  ShowMergeTimes("Víceleté výpisy"_kam, start);
+  ShowMergeTimes(start);
 }
-
-// Commands 348 and 384 show their step rows and total time in one report box at the end in place of
-// the overview window " Průběh zpracování dat ".
-const TStandInNote kMergeOverviewWindowStandIn{TStandIn{"MergeOverviewWindow", "closing"}};
 
 }  // namespace orb::closing

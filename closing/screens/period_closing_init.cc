@@ -4,6 +4,7 @@
 #include "closing/core/monthly_processing.h"
 #include "closing/core/period_closing.h"
 #include "closing/core/year_end.h"
+#include "closing/screens/processing_overview.h"
 #include "records/shell/install_record.h"
 #include "ledger/screens/period_table_choice.h"
 #include "shell/main/dispatcher.h"
@@ -42,8 +43,14 @@ void InitClosingUnit() {
   shell::RegisterModuleEntry("CancelPeriodClosing", [](const shell::TCommandCall& c) {
     UpdateClosingMarks(c.args.substr(0, 1) == "1", c.args.substr(2, 1) == "1");
   });
-  shell::RegisterModuleEntry("MergeLinkFilesIntoYear", [](const shell::TCommandCall&) { MergeLinkFilesIntoYear(); });
-  shell::RegisterModuleEntry("MergeLinkFilesMultiYear", [](const shell::TCommandCall&) { MergeLinkFilesMultiYear(); });
+  shell::RegisterModuleEntry("MergeLinkFilesIntoYear", [](const shell::TCommandCall&) {
+    MergeLinkFilesIntoYear();
+    WaitInProcessingWindow();
+  });
+  shell::RegisterModuleEntry("MergeLinkFilesMultiYear", [](const shell::TCommandCall&) {
+    MergeLinkFilesMultiYear();
+    WaitInProcessingWindow();
+  });
 }
 
 }  // namespace orb::closing

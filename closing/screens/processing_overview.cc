@@ -117,12 +117,14 @@ void SetCurrentPeriod(const std::string& period) {
 void ProcessCurrentPeriod() {
   const bool ok = MonthlyProcessing(true);
   CollectFindings();
-  if (ok && ProcessingWindowOpen()) {
-    ui::WaitForAnyKey();
-    MonthlyRun().WindowOpen = false;
-  } else {
-    CloseProcessingWindow();
-  }
+  if (ok) WaitInProcessingWindow();
+  else CloseProcessingWindow();
+}
+
+void WaitInProcessingWindow() {
+  if (!ProcessingWindowOpen()) return;
+  ui::WaitForAnyKey();
+  MonthlyRun().WindowOpen = false;
 }
 
 void ProcessPeriodRange(const ledger::TPeriodTable& table, int count) {

@@ -47,6 +47,10 @@ void SetCurrentPeriod(const std::string& period);
 // The single-period choice: the run with its checks, then a key when it
 // finished.
 void ProcessCurrentPeriod();
+
+// The window " Průběh zpracování dat " of a finished run, while it stands,
+// until a key; then it closes.
+void WaitInProcessingWindow();
 // The multi-period choices from the current period on: the runs, then the
 // report of errors or "Hotovo".
 void ProcessPeriodRange(const ledger::TPeriodTable& table, int count);

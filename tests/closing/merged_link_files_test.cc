@@ -4,6 +4,8 @@
 // data are neither offered nor read.
 #include "closing_fixture.h"
 
+#include "base/progress.h"
+
 namespace orb::closing::test {
 namespace {
 
@@ -12,6 +14,21 @@ using ::testing::HasSubstr;
 
 class MergedLinkFilesTest : public TClosingTest {
  protected:
+  void SetUp() override {
+    TClosingTest::SetUp();
+    progress::Hooks().OpenRange.Set([this] { ++opened; });
+    progress::Hooks().TotalTime.Set([this](std::string_view text, uint32_t, bool total) {
+      rows.push_back(total ? "(celkem)" : KamenickyToUtf8(text));
+    });
+  }
+  void TearDown() override {
+    CloseProcessingWindow();
+    progress::Hooks().OpenRange.Reset();
+    progress::Hooks().TotalTime.Reset();
+    TClosingTest::TearDown();
+  }
+  int opened = 0;
+  std::vector<std::string> rows;
   // The period's accounting linking file with one posting pair per account.
   static void WriteMonth(std::string_view period, const std::vector<std::string>& accounts) {
     shell::TPeriodScope scope(period);
@@ -69,9 +86,12 @@ TEST_F(MergedLinkFilesTest, TheChosenMonthsWithDataMakeTheYearlyFile) {
   ASSERT_THAT(questions, ElementsAre(HasSubstr("do ročního souboru za vybraná období ?")));
   EXPECT_EQ(common::PeriodSettings.ucetniObdobi, "03-24");
   EXPECT_THAT(IndexOrder(ledger::lfYear), ElementsAre("211000 03-24", "311000 01-24", "395000 03-24", "395000 01-24"));
-  ASSERT_FALSE(reports.empty());
-  EXPECT_THAT(reports.back(), HasSubstr("Načtení dat : 01-2024"));
-  EXPECT_THAT(reports.back(), HasSubstr("Načtení dat : 03-2024"));
+  // The rows of the window " Průběh zpracování dat ", the total last; the
+  // window stands for the key the command waits for.
+  EXPECT_EQ(opened, 1);
+  EXPECT_THAT(rows, ElementsAre("Načtení dat : 01-2024", "Načtení dat : 03-2024", "(celkem)"));
+  EXPECT_TRUE(ProcessingWindowOpen());
+  rows.clear();
 
   // A second merge builds the file anew; nothing chosen ends it unasked.
   SelectMergePeriodsHook.Set([](ledger::TPeriodTable& table, const TPeriodDataFlags&) {
@@ -102,9 +122,10 @@ TEST_F(MergedLinkFilesTest, ARangeAcrossTheYearsEndMakesTheMultiYearFileWithOneL
   EXPECT_THAT(IndexOrder(ledger::lfAllYears),
               ElementsAre("211000 14-23", "311000 12-23", "395000 14-23", "395000 12-23", "395000 02-24",
                           "501000 02-24"));
-  std::vector<std::string> rows;
-  for (const TMonthlyRunState::TStepRow& s : MonthlyRun().Steps) rows.push_back(KamenickyToUtf8(s.Title));
-  EXPECT_THAT(rows, ElementsAre("Načtení dat : 2023", "Načtení dat : 2024"));
+  std::vector<std::string> steps;
+  for (const TMonthlyRunState::TStepRow& s : MonthlyRun().Steps) steps.push_back(KamenickyToUtf8(s.Title));
+  EXPECT_THAT(steps, ElementsAre("Načtení dat : 2023", "Načtení dat : 2024"));
+  EXPECT_THAT(rows, ElementsAre("Načtení dat : 2023", "Načtení dat : 2024", "(celkem)"));
 }
 
 }  // namespace
