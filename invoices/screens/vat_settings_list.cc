@@ -5,7 +5,6 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "base/stand_ins.h"
 #include "codelists/core/chart_of_accounts.h"
 #include "codelists/screens/chart_of_accounts_screen.h"
 #include "codelists/screens/code_list_browse.h"
@@ -13,6 +12,8 @@
 #include "invoices/screens/rounding_dialog.h"
 #include "invoices/core/vat_settings.h"
 #include "invoices/screens/vat_settings_list.h"
+
+#include "partners/screens/countries_list.h"
 #include "recfile/key_encoders.h"
 #include "common/amounts.h"
 #include "common/codepage.h"
@@ -140,7 +141,7 @@ void ShowAccountHint(ui::TEntryScreen& s) {
 void BuildVatSettingsForm(recfile::TRecordFile* table, int top, int bottom, const ui::TDialogColors& colours) {
   ui::TEntryScreen* s = ui::OpenRecordFormScreen(table, 12, top, 68, bottom, " DPH ", colours, 1);
   ui::SetDefaultRequired(false);
-  ui::AddStringField(*s, " Země :"_kam, 1, 2, "!!", 1, 9, 2, 0, nullptr, gForm.country);
+  ui::AddStringField(*s, " Země :"_kam, 1, 2, "!!", 1, 9, 2, 0, partners::PickCountry, gForm.country);
   ui::AddDateField(*s, " Datum od :", 2, 2, common::LongDatePicture(), 2, 13, 0, 0, 0x7fffffff, gForm.validFrom);
   ui::AddRealField(*s, " Snížená: "_kam, 2, 25, "##", 2, 35, 0, 0, 99, 0, gForm.reduced);
   ui::AddRealField(*s, " Základní: "_kam, 2, 40, "##", 2, 51, 0, 0, 99, 0, gForm.basic);
@@ -228,9 +229,5 @@ void RunVatSettingsCommand() {
   BrowseVatSettings(VatSettings().File, false);
   CloseVatSettingsFile();
 }
-
-// The country field of the VAT settings form takes any two characters, upper-cased: it is not
-// checked against the country list and offers no pick (PickCountry).
-const TStandInNote kVatSettingsCountryFieldStandIn{TStandIn{"VatSettingsCountryField", "partners"}};
 
 }  // namespace orb::invoices

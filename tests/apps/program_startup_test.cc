@@ -155,7 +155,6 @@ constexpr const char* kModuleKeys[] = {
 // Stand-ins in force whose replacing module is built: the part of that
 // module they wait for is not built yet (docs/stand-ins.md says which).
 constexpr const char* kOpenSeams[] = {
-    "VatSettingsCountryField",
     "PrintChoice().RightsCommand",
 };
 

@@ -214,6 +214,9 @@ TEST_F(VatSettingsTest, TheListShowsTheSettingsAndTheFormAddsOne) {
     return true;
   });
   L(KeyF(3));
+  // The country is checked against the country list, which a new unit
+  // fills with the countries of the European Union when first opened.
+  ScriptAnswers({true});
   Keys().Type("SK").Type("01012024");
   Keys().Type("10").Type("20");
   // Through the eight accounts (none given) to the rounding field, whose
