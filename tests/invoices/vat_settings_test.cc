@@ -253,6 +253,7 @@ TEST_F(VatSettingsTest, TheHintLineNamesTheAccountUnderTheCursor) {
   // the rates and the first account to the second one (343019).
   L(kKeyDown).L(kKeyDown).L(kKeyDown);
   L(KeyF(4));
+  ScriptAnswers({true});  // the country list filled when first opened
   for (int i = 0; i < 5; ++i) Keys().Key(kKeyEnter);
   Keys().Key(kKeyEsc);
   L(kKeyEsc);
