@@ -1,5 +1,7 @@
 #include "bank/screens/posting_protocol_screen.h"
 
+#include "bank/screens/bank_module.h"
+
 #include <string>
 #include <vector>
 
@@ -59,6 +61,9 @@ void PrintBankDocuments() {
   const std::string form = shell::GetFormsFolder() + "PRN-BANK";
   const std::string output = shell::GetListFolder() + "PRN-BANK" + shell::GetPeriodListExt();
   TBankPrintModule module;
+  // The chooser guards the forms by the right to the module's own command:
+  // the bank and cash documents (88), or their export mode (91).
+  const print::TRightsCommandScope rights(BankModuleMode() == 2 ? 91 : 88);
   THookScope<void(uint8_t)> sections(BankPrintSectionHook, [](uint8_t kind) {
     kind == 2 ? print::ReadFirstFormSection() : print::ReadSecondFormSection();
   });
@@ -74,9 +79,5 @@ void PrintBankDocuments() {
 // The report-generator outputs of PRN-BANK go to print::ReportGeneratorHook: the bank payment
 // catalogue is not built.
 const TStandInNote kRunBankPaymentReportStandIn{TStandIn{"RunBankPaymentReport", "catalogues"}};
-
-// The print of bank statements runs the form chooser with the rights command 0 (full access): the
-// statement's table carries no command number.
-const TStandInNote kPrintChoiceRightsCommandStandIn{TStandIn{"PrintChoice().RightsCommand", "bank"}};
 
 }  // namespace orb::bank

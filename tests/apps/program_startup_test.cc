@@ -15,6 +15,7 @@
 #include "apps/program_fixture.h"
 #include "apps/stand_ins_doc.h"
 
+#include <array>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <poll.h>
@@ -154,9 +155,8 @@ constexpr const char* kModuleKeys[] = {
 
 // Stand-ins in force whose replacing module is built: the part of that
 // module they wait for is not built yet (docs/stand-ins.md says which).
-constexpr const char* kOpenSeams[] = {
-    "PrintChoice().RightsCommand",
-};
+// None is left; a new one would mean a built module stopped short.
+constexpr std::array<const char*, 0> kOpenSeams{};
 
 class ProgramStartupTest : public testing::TProgramTest {
  protected:

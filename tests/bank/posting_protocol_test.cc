@@ -14,6 +14,7 @@
 #include <fstream>
 
 #include "platform/keys.h"
+#include "print/core/print_choice.h"
 #include "print/screens/print_choice_screen.h"
 #include "base/tool_run.h"
 #include "partners/core/customers.h"
@@ -129,9 +130,18 @@ TEST_F(PostingProtocolTest, TheStandardPrintOfTheCurrentStatementLeavesNoMarks) 
   const std::string forms = platform::NativeFileName(shell::GetFormsFolder());
   std::filesystem::create_directories(forms);
   std::ofstream(forms + "/PRN-BANK.F01", std::ios::binary) << "%Standard\r\n[_STD_TISK]\r\n";
+  // The chooser runs under the right to the module's command (88).
+  int32_t rights = -1;
+  BankModuleMode() = 1;
   THookScope<bool()> confirm(print::ConfirmPrintDialogHook, [] { return true; });
+  THookScope<void(std::string_view)> view(recfile::ViewReportHook, [&](std::string_view name) {
+    rights = print::PrintChoice().RightsCommand;
+    viewed.emplace_back(name);
+  });
   Keys().Key(platform::kKeyEnter);  // the one form of the chooser
   PrintBankDocuments();
+  EXPECT_EQ(rights, 88);
+  EXPECT_EQ(print::PrintChoice().RightsCommand, 0);
   EXPECT_EQ(Keys().Pending(), 0u);
   ASSERT_EQ(viewed.size(), 1u) << Screen();
   EXPECT_EQ(Protocol().size(), 14u);
