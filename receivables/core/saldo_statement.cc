@@ -1,8 +1,7 @@
 // The saldokonto statement: the settings, the currency work file, the two
 // passes, the item lines, the level totals and the currency analysis.
-#include "receivables/screens/saldo_statement.h"
+#include "receivables/core/saldo_statement.h"
 
-#include "ledger/screens/report_conditions_dialogs.h"
 
 #include <cmath>
 #include <cstdio>
@@ -112,11 +111,6 @@ THook<bool(uint8_t)> SaldoStatementConditionsHook{[](uint8_t byIco) {
   WriteProgramLogLine("Sestava saldokonta: podmínky se berou z nastavení, dialog podmínek není k dispozici."_kam);
   return true;
 }};
-
-bool AskSaldoStatementConditions(uint8_t byIco) {
-  shell::InstallationRecord().InsSaldoPodleICO = byIco;
-  return ledger::EditSaldoReportConditions(byIco);
-}
 
 THook<bool()> SaldoStatementInterruptedHook{[] { return progress::AskInterruptOnKey(); }};
 

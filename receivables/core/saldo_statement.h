@@ -41,11 +41,8 @@ TSaldoStatementOptions SaldoStatementOptionsFromInstallation();
 // The conditions dialog of the statement (1 by partner, 0 by account); true
 // when the user confirmed. It sets InsSaldoPodleICO to the mode. The
 // default (runs without a screen, tests) takes the settings as they stand;
-// the start-up stores AskSaldoStatementConditions.
+// the start-up stores AskSaldoStatementConditions (the module's screens).
 extern THook<bool(uint8_t byIco)> SaldoStatementConditionsHook;
-// The ledger's conditions dialog "Saldokonto" with its option and
-// character dialogs, for the mode.
-bool AskSaldoStatementConditions(uint8_t byIco);
 
 // ---- The currency work file -------------------------------------------------
 #pragma pack(push, 1)
