@@ -14,6 +14,7 @@
 #include "shell/startup/startup.h"
 #include "stock/core/item_number_texts.h"
 #include "stock/core/movement_services.h"
+#include "stock/core/transfer_documents.h"
 #include "stock/screens/stock_settings_dialog.h"
 #include "trade/core/record_helpers.h"
 
@@ -76,6 +77,8 @@ void InitStock() {
   // The trade documents move stock through the stock's services while the
   // year's stock files are open.
   StoreStockServices();
+  // The counterpart of a transfer, and the movement kinds it reads.
+  StoreTransferServices();
   codelists::TreeHostHooks()[codelists::tkStockKinds] = StockItemTreeHost;
   codelists::TreeHostHooks()[codelists::tkCategories] = StockItemTreeHost;
   partners::ReadStockItem.Set(ReadStockItemInfo);
