@@ -14,6 +14,7 @@
 #include "shell/startup/startup.h"
 #include "stock/core/item_number_texts.h"
 #include "stock/core/movement_services.h"
+#include "stock/core/stock_card.h"
 #include "stock/core/transfer_documents.h"
 #include "stock/screens/stock_settings_dialog.h"
 #include "trade/core/record_helpers.h"
@@ -79,6 +80,8 @@ void InitStock() {
   StoreStockServices();
   // The counterpart of a transfer, and the movement kinds it reads.
   StoreTransferServices();
+  // The card's seam to the sale-price arithmetic, waiting for the prices.
+  StockCardPriceHooks();
   codelists::TreeHostHooks()[codelists::tkStockKinds] = StockItemTreeHost;
   codelists::TreeHostHooks()[codelists::tkCategories] = StockItemTreeHost;
   partners::ReadStockItem.Set(ReadStockItemInfo);
