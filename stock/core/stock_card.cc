@@ -233,6 +233,9 @@ bool IsStockCardFieldProtected(const TStockItem& i, int field, const TStockCardS
     case 1:
     case 4:
     case 6: return i.POCETDOKL > 0;
+    case 15:
+    case 16:
+    case 17: return !settings.OpeningState;
     case 150: return Zero(i.VMJKOEF);
     case 151: return Zero(i.KUSUNABALI);
     case 152: return Zero(i.HMOTNOSTMJ);

@@ -103,10 +103,11 @@ void StockCardAfterField(TStockItem& item, TStockCardValues& v, int field, bool 
 
 // Whether a field of the card is protected for the item: warehouse,
 // material group and item number (1, 4, 6) while the item has movements,
+// the opening state (15 .. 17) unless it is entered (PocatecniStav),
 // the calculator fields whose divisor is zero, and the region of origin
 // (46) for goods from abroad.
 bool IsStockCardFieldProtected(const TStockItem& item, int field, const TStockCardSettings& settings);
-inline constexpr int kStockCardGuardedFields[] = {1, 4, 6, 46, 150, 151, 152, 153, 154, 155};
+inline constexpr int kStockCardGuardedFields[] = {1, 4, 6, 15, 16, 17, 46, 150, 151, 152, 153, 154, 155};
 
 // The next web-shop number: the highest W_IDENTPOL of key 14 + 1 (1 when
 // none).

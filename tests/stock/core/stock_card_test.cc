@@ -67,6 +67,7 @@ TEST(StockCardRules, CurrentStateFollowsTheOpeningStateWhenItIsEntered) {
 
 TEST(StockCardRules, ProtectedFields) {
   TStockCardSettings s;
+  s.OpeningState = true;
   TStockItem fresh{};
   fresh.KOD_ZEME_P = "CZ";
   fresh.VMJKOEF = 2;
@@ -88,6 +89,7 @@ TEST(StockCardRules, ProtectedFields) {
     i.*d.divisor = 0.0;
     EXPECT_TRUE(IsStockCardFieldProtected(i, d.field, s)) << d.field;
   }
+  for (int f : {15, 16, 17}) EXPECT_TRUE(IsStockCardFieldProtected(fresh, f, TStockCardSettings{})) << f;
   TStockItem foreign = fresh;
   foreign.KOD_ZEME_P = "DE";
   EXPECT_TRUE(IsStockCardFieldProtected(foreign, 46, s));
