@@ -370,6 +370,17 @@ void CopyStockItemField(int number, const TStockItem& source, TStockItem& target
               p.size);
 }
 
+bool ApplyStockGroupCorrection(const TStockItem& pattern, const TStockCardFieldSet& placed, TStockItem& target) {
+  bool copied = false;
+  for (int n = 0; n <= 232; ++n) {
+    if (!placed.test(size_t(n))) continue;
+    CopyStockItemField(n, pattern, target);
+    copied = true;
+  }
+  if (copied) NormalizeStockItemRecord(target);
+  return copied;
+}
+
 void SetGroupCorrectionForbiddenFields(TStockCardFieldSet& set) {
   set.reset();
   for (int n : {0, 1, 2, 3, 5, 6, 23, 24, 26, 54, 55, 232}) set.set(size_t(n));

@@ -64,6 +64,11 @@ void CopyStockItemField(int number, const TStockItem& source, TStockItem& target
 // Whether CopyStockItemField copies anything for the number.
 bool IsCopyableStockCardField(int number);
 
+// The group correction of one item: the fields of every placed number
+// (0 .. 232) copied from the edited pattern; when any was copied the item is
+// brought to its stored form and true answered (the caller stores it).
+bool ApplyStockGroupCorrection(const TStockItem& pattern, const TStockCardFieldSet& placed, TStockItem& target);
+
 // The field variables the group-correction form may not place: 0 .. 3, 5,
 // 6, 8 .. 13, 15 .. 21, 23, 24, 26, 54, 55, 130 .. 133, 158 .. 187,
 // 189 .. 212 and 232.

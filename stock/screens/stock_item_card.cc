@@ -505,6 +505,12 @@ void BuildLayout(ui::TEntryScreen& s, int layout) {
       Place(s, kStandard, std::size(kStandard));
       break;
   }
+  // The levels' rescale ban is edited only while the program-wide switch
+  // lets a changed sale price recompute the levels.
+  if (layout == 2 && !Card().settings.RescalePriceLevels) {
+    const int f = ui::FindFieldByTag(s, 188);
+    if (f >= 0) ui::SetFieldProtection(s, f, true);
+  }
   if (layout == 1)
     for (int n : {18, 24, 26, 29}) {
       const int f = ui::FindFieldByTag(s, uint16_t(n));
@@ -560,6 +566,7 @@ void DrawLayoutFrames(ui::TEntryScreen& s) {
         break;
       }
   if (LayoutOf(c) == 0) ui::WriteInWindow(72, 15, " " + common::CurrencyPrefix() + "/MJ", s.promptColor);
+  if (LayoutOf(c) == 2) ui::WriteInWindow(3, 12, ui::CheckBoxText(c.settings.RescalePriceLevels), s.promptColor);
 }
 
 // ---- The field procedures ------------------------------------------------------
@@ -808,6 +815,44 @@ bool EditStockItemCard(TStockItemCardMode mode, TStockItem& item, const TStockIt
   MessageLineHook("");
   if (stored) item = c.item;
   return stored;
+}
+
+bool EditStockGroupCorrectionForm(TStockItem& pattern, TStockCardFieldSet& placed) {
+  TCardState& c = Card();
+  c = TCardState{};
+  c.mode = scmEdit;
+  c.item = pattern;
+  c.asRead = pattern;
+  c.settings = CurrentStockCardSettings();
+  c.userForm = true;
+  FillNames(c);
+  LoadValues(c);
+  TStockCardFieldSet forbidden, used;
+  SetGroupCorrectionForbiddenFields(forbidden);
+  std::string form = "SCR_ZAOK.F01";
+  const bool confirmed = ui::EditWithUserForm(
+      form, "SCR_ZAOK.F??", shell::GetFormsFolder(),
+      [](ui::TEntryScreen& s) {
+        if (s.current == nullptr) return;
+        StoreValues(Card());
+        Card().atFieldStart = Card().item;
+        MessageLineHook(StockCardVariableDescription(s.current->tag));
+      },
+      [](ui::TEntryScreen& s) {
+        if (s.current == nullptr) return;
+        TCardState& k = Card();
+        StoreValues(k);
+        const bool changed = std::memcmp(&k.atFieldStart, &k.item, sizeof(k.item)) != 0;
+        StockCardAfterField(k.item, k.values, s.current->tag, changed, TStockCardSettings{});
+        LoadValues(k);
+      },
+      used, forbidden, StockCardFormProcs());
+  MessageLineHook("");
+  if (!confirmed) return false;
+  StoreValues(c);
+  pattern = c.item;
+  placed = used;
+  return true;
 }
 
 std::vector<std::string> StockCardFormTitles() {

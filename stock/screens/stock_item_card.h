@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "records/stock/stock_item.h"
+#include "stock/core/card_variables.h"
 #include "stock/core/stock_card.h"
 
 namespace orb::ui {
@@ -64,6 +65,12 @@ bool WriteDefaultStockCardForms();
 // List command 59: the default forms when none exist, then the form chooser
 // over "SCR_ZASK.F??"; true when another form was chosen.
 bool ChooseStockCardForm();
+
+// The group correction's form: the user picks a "SCR_ZAOK.F??" form (the
+// variables of the forbidden set refused in it) and edits `pattern` there;
+// true when it was confirmed, with the edited pattern and the field numbers
+// the form placed (ApplyStockGroupCorrection copies them into each item).
+bool EditStockGroupCorrectionForm(TStockItem& pattern, TStockCardFieldSet& placed);
 
 // The card's field procedures as the entry screen calls them (tests reach
 // the rules through them).

@@ -20,6 +20,7 @@
 #include "records/shell/install_record.h"
 #include "records/shell/paths.h"
 #include "records/stock/item_numbers.h"
+#include "ui/entry/user_forms.h"
 #include "shell/users/list_screen_fixture.h"
 #include "stock/core/stock_card.h"
 
@@ -230,6 +231,47 @@ TEST_F(StockItemCardTest, TheOpeningStateEnteredOnTheCardIsTheCurrentState) {
   EXPECT_NEAR(double(item.AKTUMNOZS), 5, 1e-9);
   EXPECT_NEAR(double(item.POCHODNOTA), 12.50, 1e-9);
   EXPECT_NEAR(double(item.AKTUHODNOT), 12.50, 1e-9);
+}
+
+// The group-correction form refuses the variables it may not place (the
+// item number, the current quantity, the first price level) and gives the
+// numbers it placed; the correction copies exactly those into an item.
+TEST_F(StockItemCardTest, TheGroupCorrectionFormRefusesForbiddenVariables) {
+  WriteForm("SCR_ZAOK.F01", {"Oprava", "[FORMULAR_H]", "Polozka @SKLPOL Stav @amnoz", "Cena @CE1",
+                             "Nazev @NAZPOL  Popis @POPISPOLOZ"});
+  ui::PickFormHook.Set([](std::string_view, std::string& name) {
+    name = "SCR_ZAOK.F01";
+    return true;
+  });
+  Keys().Key(kKeyCtrlY).Type("Opraveno").Key(kKeyEnter).Key(kKeyEnter).Key(kKeyEnter);
+  TStockItem pattern = Item("1", "G1", "Puvodni");
+  TStockCardFieldSet placed;
+  ASSERT_TRUE(EditStockGroupCorrectionForm(pattern, placed));
+  ui::PickFormHook.Reset();
+  int refused = 0;
+  for (const std::string& w : warnings) refused += w.find("Použití proměnné je zakázáno") != std::string::npos;
+  EXPECT_EQ(refused, 3);
+  TStockCardFieldSet expected;
+  expected.set(14);
+  expected.set(134);
+  EXPECT_EQ(placed, expected);
+  EXPECT_EQ(common::TrimText(pattern.NAZEVPOL.view()), "Opraveno");
+
+  TStockItem target = Item("2", "H1", "Jiny");
+  target.POPISPOLOZ = "Popis zustava";
+  target.VMJKOEF = 3;
+  NormalizeStockItemRecord(target);
+  pattern.POPISPOLOZ = "Jiny popis";
+  pattern.VMJKOEF = 7;
+  TStockItem corrected = target;
+  ASSERT_TRUE(ApplyStockGroupCorrection(pattern, placed, corrected));
+  EXPECT_EQ(common::TrimText(corrected.NAZEVPOL.view()), "Opraveno");
+  EXPECT_EQ(corrected.POPISPOLOZ.str(), target.POPISPOLOZ.str());
+  EXPECT_EQ(double(corrected.VMJKOEF), 3.0);
+  EXPECT_EQ(corrected.SKLPOL.str(), target.SKLPOL.str());
+  TStockCardFieldSet none;
+  TStockItem untouched = target;
+  EXPECT_FALSE(ApplyStockGroupCorrection(pattern, none, untouched));
 }
 
 class StockItemCardStationsTest : public StockItemCardTest {
