@@ -10,6 +10,7 @@
 #include "records/shell/global_settings.h"
 #include "stock/core/movement_replay.h"
 #include "stock_files_fixture.h"
+#include "trade/core/stock_services.h"
 
 namespace orb::stock::test {
 namespace {
@@ -340,6 +341,36 @@ TEST_F(TransferDocumentsTest, ACounterpartLineWhoseKeyExistsIsWarnedAndNothingSt
   EXPECT_EQ(Records(stackLines, sizeof(TStockMovementLine)).size(), 1u);
   EXPECT_EQ(Records(Items(), sizeof(TStockItem)), itemsBefore);
   EXPECT_EQ(Records(Headers(), sizeof(TStockMovementHeader)), headersBefore);
+}
+
+// The trade documents reach the transfer through their stock services: the
+// counterpart of a stored source, and for an exporting kind the stack the
+// service opens for the call.
+TEST_F(TransferDocumentsTest, TheTradeDocumentsServiceCreatesTheCounterpart) {
+  StoreTransferServices();
+  trade::TStockServices& services = trade::StockServices();
+  EXPECT_TRUE(services.MovementKindsOpen());
+  const trade::TMovementKind kind = services.GetMovementKind("55");
+  EXPECT_TRUE(kind.Found);
+  EXPECT_EQ(kind.MirrorKind, "15");
+  EXPECT_TRUE(kind.TransferFiles);
+  AddCardWithReceipt();
+  StoreSource();
+  EXPECT_TRUE(services.CreateTransferDocument(HeaderOf(Headers(), 120), false));
+  EXPECT_EQ(HeaderOf(Headers(), 121).CISDRPOH.str(), "10");
+
+  AddHeader(Headers(), 130, "55");
+  TStockMovementLine l = Line(130, 2, 1, 0);
+  l.CISDRPOH = "55";
+  l.NSKLAD = "3";
+  l.NSKLPOL = "C3";
+  NormalizeMovementLine(l);
+  double q = 0;
+  ASSERT_TRUE(StoreMovementLine(Headers(), Lines(), Items(), l, false, q));
+  EXPECT_TRUE(services.CreateTransferDocument(HeaderOf(Headers(), 130), true));
+  OpenStack();
+  EXPECT_EQ(HeaderOf(stackHeaders, 1).DOKLADPREV.str(), "   130");
+  trade::ResetStockServices();
 }
 
 }  // namespace
