@@ -69,6 +69,12 @@ TCardState& Card() {
   static TCardState state;
   return state;
 }
+// The value entered last in the calculator field the installation record
+// remembers (gKalkPole): kept for the program run.
+double& RememberedCalculatorValue() {
+  static double value = 0;
+  return value;
+}
 
 uint8_t* RecordBytes(TStockItem& i) { return reinterpret_cast<uint8_t*>(&i); }
 
@@ -770,6 +776,7 @@ bool EditStockItemCard(TStockItemCardMode mode, TStockItem& item, const TStockIt
   c.asRead = item;
   c.settings = CurrentStockCardSettings();
   c.values.calculatorField = shell::InstallationRecord().gKalkPole;
+  c.values.calculatorValue = RememberedCalculatorValue();
   const ui::TDialogColors& colours = ui::ColorSets().DialogColors;
   ui::TWindow* w = ui::MakeWindow(1, place.top, 80, place.bottom, true, true, true, colours[0], colours[1], colours[2],
                                   " Skladová položka "_kam);
@@ -807,8 +814,10 @@ bool EditStockItemCard(TStockItemCardMode mode, TStockItem& item, const TStockIt
     recfile::ResetEngineStatus();
     start = s.current != nullptr ? s.current->number : 0;
   }
-  if (c.values.calculatorField >= 149 && c.values.calculatorField <= 155)
+  if (c.values.calculatorField >= 149 && c.values.calculatorField <= 155) {
     shell::InstallationRecord().gKalkPole = c.values.calculatorField;
+    RememberedCalculatorValue() = c.values.calculatorValue;
+  }
   ui::DisposeEntryScreen(s);
   ui::EraseTopWindow();
   ui::DisposeWindow(w);
