@@ -424,7 +424,7 @@ const TFrame kSaleFrames[] = {{1, 3, 40, 7, " Aktuální stav - prodej "_kam}, {
 const TPlace kPricing[] = {
     {21, "     Základ"_kam, 8, 2, 9, 2}, {22, "Přir[%]"_kam, 8, 14, 9, 14}, {23, "", 8, 23, 9, 23},
     {24, "CENA", 8, 35, 9, 35},        {26, "Cena s SPH", 8, 47, 9, 47}, {29, "S1:", 8, 62, 8, 66},
-    {33, "S2:", 9, 62, 9, 66},         {188, "", 12, 37, 12, 37},
+    {33, "S2:", 9, 62, 9, 66},         {188, "Zákaz přepočtu cen při změně PC"_kam, 12, 37, 12, 69},
 };
 const TFrame kPricingFrames[] = {
     {1, 7, 59, 10, " Prodejní cena "_kam}, {60, 7, 78, 10, " Sazby DPH "}, {1, 11, 36, 13, " Kategorie cen "}};
