@@ -14,6 +14,8 @@
 #include "shell/startup/startup.h"
 #include "stock/core/item_number_texts.h"
 #include "stock/core/movement_services.h"
+#include "stock/core/stock_card.h"
+#include "stock/core/transfer_documents.h"
 #include "stock/screens/stock_settings_dialog.h"
 #include "trade/core/record_helpers.h"
 
@@ -76,6 +78,10 @@ void InitStock() {
   // The trade documents move stock through the stock's services while the
   // year's stock files are open.
   StoreStockServices();
+  // The counterpart of a transfer, and the movement kinds it reads.
+  StoreTransferServices();
+  // The card's seam to the sale-price arithmetic, waiting for the prices.
+  StockCardPriceHooks();
   codelists::TreeHostHooks()[codelists::tkStockKinds] = StockItemTreeHost;
   codelists::TreeHostHooks()[codelists::tkCategories] = StockItemTreeHost;
   partners::ReadStockItem.Set(ReadStockItemInfo);
