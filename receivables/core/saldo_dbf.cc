@@ -102,4 +102,34 @@ void ReadSaldoFromDbf(exchange::TDbfFile& dbf, TSaldoRecord& r) {
 
 std::string SaldoRangeText(const TSaldoRecord& r) { return r.SuAu.str(); }
 
+// ---- The exchange engine over the open saldokonto file ----
+
+namespace {
+
+void FillSaldoImage(exchange::TDbfFile& dbf, const uint8_t* image) {
+  TSaldoRecord r;
+  std::memcpy(&r, image, sizeof r);
+  WriteSaldoToDbf(dbf, r);
+}
+
+void ReadSaldoImage(exchange::TDbfFile& dbf, uint8_t* image) {
+  TSaldoRecord r;
+  std::memcpy(&r, image, sizeof r);
+  ReadSaldoFromDbf(dbf, r);
+  std::memcpy(image, &r, sizeof r);
+}
+
+void SaldoImageRangeText(const uint8_t* image, std::string& text) { text = SaldoRangeText(AsSaldoRecord(image)); }
+
+}  // namespace
+
+void ExportSaldoDbf(recfile::TRecordFile* file) {
+  exchange::ExportToDbfEx(file, 1, 1, kSaldoDbfName, std::string("účtu"_kam), "000000", DefineSaldoDbfFields,
+                          FillSaldoImage, SaldoImageRangeText);
+}
+
+void ImportSaldoDbf(recfile::TRecordFile* file) {
+  exchange::ImportFromDbfEx(file, 1, kSaldoDbfName, std::string("účtu"_kam), "000000", ReadSaldoImage, SaldoImageRangeText, nullptr);
+}
+
 }  // namespace orb::receivables

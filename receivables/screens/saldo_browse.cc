@@ -14,7 +14,7 @@
 #include "codelists/core/synthetic_accounts.h"
 #include "closing/core/link_export.h"
 #include "ledger/core/link_files.h"
-#include "receivables/screens/saldo_dbf_screen.h"
+#include "receivables/core/saldo_dbf.h"
 #include "receivables/screens/period_check_screen.h"
 #include "receivables/core/saldo_fill.h"
 #include "receivables/core/saldo_processing.h"

@@ -1,4 +1,4 @@
-#include "receivables/screens/saldo_dbf_screen.h"
+#include "receivables/core/saldo_dbf.h"
 
 #include <gtest/gtest.h>
 

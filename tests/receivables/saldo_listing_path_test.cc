@@ -17,7 +17,7 @@
 #include "print/core/report_output.h"
 #include "print/screens/viewer_screen.h"
 #include "receivables/screens/receivables_init.h"
-#include "receivables/screens/saldo_dbf_screen.h"
+#include "receivables/core/saldo_dbf.h"
 #include "receivables/saldo_fixture.h"
 #include "receivables/core/saldo_listing.h"
 #include "receivables/screens/saldo_report_menu.h"
