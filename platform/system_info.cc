@@ -2,6 +2,9 @@
 
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
+#include <sys/resource.h>
+#include <sys/sysinfo.h>
+#include <sys/utsname.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -177,6 +180,29 @@ std::string GetComputerNameText() {
   char host[256] = {};
   if (::gethostname(host, sizeof host - 1) != 0) return {};
   return host;
+}
+
+TSystemFacts ReadSystemFacts() {
+  TSystemFacts f;
+  struct utsname u {};
+  if (::uname(&u) == 0) {
+    f.systemName = u.sysname;
+    f.release = u.release;
+    f.machine = u.machine;
+  }
+  struct sysinfo si {};
+  if (::sysinfo(&si) == 0) {
+    f.totalMemoryKb = uint64_t(si.totalram) * si.mem_unit / 1024;
+    f.freeMemoryKb = uint64_t(si.freeram) * si.mem_unit / 1024;
+  }
+  auto limit = [](rlim_t v) { return v == RLIM_INFINITY ? uint64_t(0) : uint64_t(v); };
+  struct rlimit r {};
+  if (::getrlimit(RLIMIT_NOFILE, &r) == 0) {
+    f.openFilesLimit = limit(r.rlim_cur);
+    f.openFilesHardLimit = limit(r.rlim_max);
+  }
+  if (::getrlimit(RLIMIT_AS, &r) == 0) f.addressSpaceLimitKb = limit(r.rlim_cur) / 1024;
+  return f;
 }
 
 }  // namespace orb::platform

@@ -71,6 +71,16 @@ std::string GetDriveConnectionName(std::string_view path);
 
 // The host name; empty when the system does not give it.
 std::string GetComputerNameText();
+// The facts of the running system for the system-information report: the
+// kernel's name, release and machine (uname), the memory (sysinfo) and the
+// limits the process runs under (getrlimit; 0 for no limit).
+struct TSystemFacts {
+  std::string systemName, release, machine;
+  uint64_t totalMemoryKb = 0, freeMemoryKb = 0;
+  uint64_t openFilesLimit = 0, openFilesHardLimit = 0;
+  uint64_t addressSpaceLimitKb = 0;
+};
+TSystemFacts ReadSystemFacts();
 // The program runs on neither Windows platform: the branches of the shared
 // code for them are never taken.
 constexpr bool IsWindowsNT() { return false; }

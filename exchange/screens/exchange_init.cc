@@ -43,8 +43,7 @@ void InstallFileUtilities() {
 void RunBatchFile(const std::string& file) {
   platform::TDosError err = platform::deNone;
   if (!platform::FileExists(file, err)) return;
-  const std::string name = platform::NativeFileName(file);
-  RunCommandLine("\"" + (name.front() == '/' ? name : platform::CurrentFolder() + "/" + name) + "\"");
+  RunFileAsProgram(file);
 }
 
 void InstallOutsidePrograms() {

@@ -100,4 +100,15 @@ void RunCommandLine(std::string_view commandLine) {
 
 void RunDosShell() { RunExternalCommand(""); }
 
+std::string ProgramPathWord(std::string_view file) {
+  const std::string name = platform::NativeFileName(file);
+  return "\"" + (name.front() == '/' ? name : platform::CurrentFolder() + "/" + name) + "\"";
+}
+
+void RunFileAsProgram(std::string_view file, std::string_view arguments) {
+  std::string command = ProgramPathWord(file);
+  if (!arguments.empty()) command += " " + std::string(arguments);
+  RunCommandLine(command);
+}
+
 }  // namespace orb::exchange

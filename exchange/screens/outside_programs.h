@@ -27,6 +27,12 @@ void RunExternalCommand(std::string_view commandLine, int reserved = 0);
 void RunCommandLine(std::string_view commandLine);
 // The user's shell.
 void RunDosShell();
+// Runs a file as a program of its own (a batch file of the data folder, a
+// batch file of a file list), followed by the arguments; nothing reads its
+// lines.
+void RunFileAsProgram(std::string_view file, std::string_view arguments = {});
+// The file's full Linux path as one word of a command text (quoted).
+std::string ProgramPathWord(std::string_view file);
 
 // The start result of the last call (0: the program was started).
 int LastCommandResult();

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -97,25 +98,25 @@ bool MaskMatches(std::string_view mask, std::string_view name) {
   return mi == m.size();
 }
 
-bool FileMaskHasMatch(std::string_view mask) {
-  std::string folder_part(mask.substr(0, mask.size() - FileNamePart(mask).size()));
-  std::string pattern = FileNamePart(mask);
-  std::string folder = folder_part.empty() ? "." : NativePath(folder_part);
+std::vector<std::string> FilesOfMask(std::string_view mask) {
+  const std::string folder_part(mask.substr(0, mask.size() - FileNamePart(mask).size()));
+  const std::string pattern = FileNamePart(mask);
+  const std::string folder = folder_part.empty() ? "." : NativePath(folder_part);
+  std::vector<std::string> names;
   DIR* d = opendir(folder.c_str());
-  if (!d) return false;
-  bool any = false;
+  if (!d) return names;
   while (dirent* e = readdir(d)) {
-    std::string full = folder + "/" + e->d_name;
+    const std::string full = folder + "/" + e->d_name;
     struct stat st;
     if (stat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    if (MaskMatches(pattern, e->d_name)) {
-      any = true;
-      break;
-    }
+    if (MaskMatches(pattern, e->d_name)) names.push_back(folder_part + e->d_name);
   }
   closedir(d);
-  return any;
+  std::sort(names.begin(), names.end());
+  return names;
 }
+
+bool FileMaskHasMatch(std::string_view mask) { return !FilesOfMask(mask).empty(); }
 
 void DeleteFilesByMask(std::string_view mask) {
   std::string folder_part(mask.substr(0, mask.size() - FileNamePart(mask).size()));

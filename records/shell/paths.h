@@ -13,6 +13,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orb::shell {
 
@@ -47,6 +48,9 @@ std::string FileNamePart(std::string_view name);
 // regard to case, matching files only.
 bool MaskMatches(std::string_view mask, std::string_view name);
 bool FileMaskHasMatch(std::string_view mask);
+// The files (not folders; links followed) the mask matches, each as the
+// mask's folder part + its name, in the order of their names.
+std::vector<std::string> FilesOfMask(std::string_view mask);
 // Deletes every file (not folders) matching the mask; failures are ignored.
 void DeleteFilesByMask(std::string_view mask);
 

@@ -17,7 +17,7 @@ ROOT = None
 # (a folder that does not exist yet is simply empty to the walk).
 FOLDERS = ["base", "platform", "recfile", "ui", "shell", "exchange", "print", "codelists",
            "ledger", "closing", "partners", "invoices", "receivables", "bank", "vat", "trade",
-           "stock", "assets", "smallassets", "catalogues", "internet", "setup", "deduvuv", "apps"]
+           "stock", "assets", "smallassets", "catalogues", "service", "internet", "setup", "deduvuv", "apps"]
 PREFIX = re.compile(r'(u8|u|U|L)?(R)?"$')
 SUFFIX = re.compile(r'[A-Za-z_][A-Za-z_0-9]*')
 

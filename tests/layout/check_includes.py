@@ -22,7 +22,7 @@ MODULES = [
     'exchange', 'print', 'codelists',
     'ledger', 'closing', 'partners', 'invoices', 'receivables', 'bank', 'trade',
     # the VAT reporting reads the trade documents and the stock movements
-    'stock', 'vat', 'assets', 'smallassets', 'catalogues', 'internet', 'setup', 'deduvuv',
+    'stock', 'vat', 'assets', 'smallassets', 'catalogues', 'service', 'internet', 'setup', 'deduvuv',
 ]
 
 # Lowest first. The rooms of shell/ make one level (they call one another).
