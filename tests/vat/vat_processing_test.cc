@@ -33,6 +33,7 @@
 #include "vat/core/vat_return_cells.h"
 #include "vat/core/vat_return_check.h"
 #include "vat/core/vat_return_settings.h"
+#include "vat/vat_documents_util.h"
 #include "vat/vat_fixture.h"
 
 namespace orb::vat::test {
@@ -241,70 +242,7 @@ class VatProcessingTest : public TVatTest {
   }
 
   // The documents of the whole path in the unit, in 03-05.
-  void StoreDocuments() {
-    recfile::PRecordFile received = nullptr;
-    invoices::InitReceivedInvoiceHeaderFile(received, shell::GetFileName(invoices::kReceivedInvoiceHeaderFileCode));
-    ASSERT_TRUE(recfile::OpenRecordFile(received));
-    invoices::TReceivedInvoiceHeader r = Received(1);
-    r.CISLOFA = "101";
-    r.DOKLA141 = "41";
-    r.OBDOBI = "03-05";
-    r.TEXTFAKT = "Material";
-    r.DATUSKUT = D(10, 3, 2005);
-    r.ZAKL2DPH = 1000;
-    r.CAST2DPH = 190;
-    r.ZDPH_ZS_1 = 2000;
-    r.HDPH_ZS_1 = 380;
-    invoices::NormalizeReceivedInvoiceHeader(r);
-    ASSERT_TRUE(Store(received, &r));
-    invoices::TReceivedInvoiceHeader none = Received(0);
-    none.CISLOFA = "102";
-    none.OBDOBI = "03-05";
-    none.FAKTKCS = 500;
-    invoices::NormalizeReceivedInvoiceHeader(none);
-    ASSERT_TRUE(Store(received, &none));
-    recfile::CloseRecordFile(received);
-    recfile::DisposeRecordFile(received);
-
-    trade::OpenIssuedInvoiceFiles(shell::GetFileName(69), shell::GetFileName(70));
-    trade::TTradeDocumentHeader h{};
-    h.CISLOFA = "2005000001";
-    h.DOKLA143 = "143";
-    h.OBDOBI = "03-05";
-    h.TEXTFAKT = "Prodej";
-    h.DENPOVIN = D(15, 3, 2005);
-    h.ZAKL23PR = 10000;
-    h.DPH_23PR = 1900;
-    h.POCRADK = 2;
-    ASSERT_TRUE(Store(trade::CurrentTradeFiles().Header, &h));
-    invoices::TDocumentLine eu = Line(0, 8, 500), exempt = Line(0, 1, 4500);
-    eu.TEXRADKU = "Zbozi do EU";
-    exempt.TEXRADKU = "Osvobozeno";
-    eu.CISRADKU = trade::TradeDocumentLineKey(h.CISLOFA.view(), 1);
-    exempt.CISRADKU = trade::TradeDocumentLineKey(h.CISLOFA.view(), 2);
-    ASSERT_TRUE(Store(trade::CurrentTradeFiles().Lines, &eu));
-    ASSERT_TRUE(Store(trade::CurrentTradeFiles().Lines, &exempt));
-    trade::TTradeDocumentHeader notVat{};
-    notVat.CISLOFA = "2005000002";
-    notVat.OBDOBI = "03-05";
-    notVat.TYPDOKLDPH = 6;
-    notVat.ZAKL23PR = 77;
-    ASSERT_TRUE(Store(trade::CurrentTradeFiles().Header, &notVat));
-    trade::CloseIssuedInvoiceFiles();
-
-    ASSERT_EQ(ledger::OpenAccountingDocumentFiles(), 0);
-    ledger::TAccountingDocumentHeader d{};
-    d.DOKLAD = "7";
-    d.TYPUNIVDOK = 7;
-    d.DPH_23 = 100;
-    d.SUAUR = "211000";
-    d.TEXTPLATBY = "Hotovost";
-    d.UCETOBDOBI = "03-05";
-    d.DATUSKUTZP = D(20, 3, 2005);
-    ledger::NormalizeDocumentHeader(d);
-    ASSERT_TRUE(Store(ledger::DocumentWorkArea().HeaderFile, &d));
-    ledger::CloseAccountingDocumentFiles();
-  }
+  static void StoreDocuments() { ASSERT_EQ(StoreVatPeriodDocuments(), ""); }
 
   static TVatProcessingOutcome Run(std::string from, std::string to, uint8_t mode = 0) {
     if (CurrentVatReturnSettings() == nullptr) LoadVatReturnDph2Settings();

@@ -321,8 +321,7 @@ void RegisterVatReportColumns() {
   }
 }
 
-void PrintVatGeneratedReports() {
-  OpenVatReportFile();
+void FillVatReportJob() {
   VatReportConditions() = TVatReportConditions{};
   print::ResetReportGenerator();
   RegisterVatReportColumns();
@@ -333,6 +332,11 @@ void PrintVatGeneratedReports() {
   job.MainRecord = reinterpret_cast<uint8_t*>(&VatReportFile().Row);
   job.AccumulatorSize = sizeof(TVatGroupSums);
   job.SetExtremeLimitsProc = ResetVatReportConditions;
+}
+
+void PrintVatGeneratedReports() {
+  OpenVatReportFile();
+  FillVatReportJob();
   print::RunReportGenerator(kVatReportSourceCode, std::string(" Daň z přidané hodnoty "_kam));
   print::FreeReportGenerator();
   CloseVatReportFile();

@@ -49,7 +49,11 @@ void AccumulateVatReportRow(uint8_t slot, std::string_view key);
 
 // The 86 column procedures into generator slots 1..86.
 void RegisterVatReportColumns();
-// Command 295: the generator over the current period's file.
+// The generator's job over the open report file: the columns, the output
+// DPH_GENS of the period, the row buffer, the group blocks, the bounds.
+void FillVatReportJob();
+// Command 295: the generator over the current period's file (a missing
+// file is created empty).
 void PrintVatGeneratedReports();
 
 }  // namespace orb::vat
