@@ -19,6 +19,7 @@
 #include "common/periods.h"
 #include "invoices/core/received_invoice.h"
 #include "ledger/core/accounting_documents.h"
+#include "platform/file.h"
 #include "print/core/viewer.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
@@ -380,6 +381,27 @@ TEST_F(VatProcessingTest, WithoutTheWriteBackSettingTheMarksStayAsTheyWere) {
   TVatReturnDph2 r{};
   ASSERT_TRUE(StoredReturn(2005, 3, r));
   EXPECT_EQ(Value(r, "R753C"), 1230);
+}
+
+TEST_F(VatProcessingTest, TheFirstGenerationFillsItsOwnReturnWithoutAReportFile) {
+  StoreDocuments();
+  LoadVatReturnPdphSettings();
+  const TVatProcessingOutcome out = RunVatProcessing(TVatGeneration::Pdph, 0, {"03-05", "03-05", true});
+  EXPECT_EQ(out.returns, 1);
+  EXPECT_EQ(out.checkLines, -1);
+  TVatReturnPdph r = Return<TVatReturnPdph>(2005, 3);
+  int32_t n = 0;
+  ASSERT_TRUE(recfile::ReadRecordByKeyRef(VatReturnFiles().Pdph, reinterpret_cast<uint8_t*>(&r), 1, n));
+  const TCells all = NonZero(r);
+  TCells fed;
+  for (const char* cell : {"R335A", "R335B", "R305A", "R305B", "R445A", "R445C", "R400A", "R535C"})
+    if (all.count(cell)) fed[cell] = all.at(cell);
+  EXPECT_EQ(Text(fed), Text({{"R335A", 1000}, {"R335B", 190}, {"R305A", 2000}, {"R305B", 380}, {"R445A", 10000},
+                             {"R445C", 1900}, {"R400A", 4500}, {"R535C", 100}}));
+  EXPECT_EQ(AllMarks(), "11/11/1");
+  platform::TDosError e{};
+  EXPECT_FALSE(platform::FileExists(shell::GetVatDataFileName() + ".DAT", e));
+  SaveVatReturnPdphSettings();
 }
 
 TEST_F(VatProcessingTest, TheRangeMakesMonthlyReturnsOrOneQuarter) {

@@ -128,94 +128,87 @@ bool Between(const std::string& from, const std::string& value, const std::strin
 
 TVatReportConditions& C() { return VatReportConditions(); }
 
-std::string TextSum(uint8_t slot, int width, bool markBefore) {
-  print::TReportGenState& g = print::ReportGen();
-  if (g.CurrentSumLevel != slot) return std::string(size_t(width), print::GetColumnFillChar());
-  const std::string label = Block(slot).Label.str();
-  if (markBefore) return print::GetColumnMarkChar() + label + print::GetColumnMarkChar();
-  return print::FormatColumnSum(label) + print::GetColumnMarkChar();
+// How a text column prints its group's label in a sum line: through the
+// sum format and its mark after, plainly with the mark after (the date),
+// between two marks (the period).
+enum TLabelStyle : uint8_t { lsFormatted, lsPlain, lsMarked };
+
+// A text column: its value (also its group key), the text it prints, its
+// sort key, its condition and the test of a row against it.
+struct TTextColumn {
+  std::string_view heading, description;
+  std::string (*value)(const TVatReportRecord& r);
+  std::string (*text)(const TVatReportRecord& r);
+  std::string (*sortKey)(const TVatReportRecord& r);
+  void (*addCondition)(TVatReportConditions& c);
+  bool (*passes)(const TVatReportRecord& r, TVatReportConditions& c);
+  TLabelStyle style;
+};
+
+std::string Faktura(const TVatReportRecord& r) { return r.FAKTURA.str(); }
+std::string Doklad(const TVatReportRecord& r) { return r.DOKLAD.str(); }
+std::string Datum(const TVatReportRecord& r) { return DateText(r.DATUM); }
+std::string Obdobi(const TVatReportRecord& r) { return r.OBDOBI.str(); }
+std::string Popis(const TVatReportRecord& r) { return r.POPIS.str(); }
+template <std::string (*F)(const TVatReportRecord&)>
+std::string Trailing(const TVatReportRecord& r) {
+  return F(r) + " ";
 }
 
+const TTextColumn kTextColumns[5] = {
+    {"   FAKTURA ", "Faktura", Faktura, Trailing<Faktura>, Faktura,
+     [](TVatReportConditions& c) { print::AddDigitsRangeCondition("Faktura", c.fakturaFrom, c.fakturaTo, 10); },
+     [](const TVatReportRecord& r, TVatReportConditions& c) { return Between(c.fakturaFrom, Faktura(r), c.fakturaTo); },
+     lsFormatted},
+    {"DOKLAD ", "Doklad", Doklad, Trailing<Doklad>, Doklad,
+     [](TVatReportConditions& c) { print::AddDigitsRangeCondition("Doklad", c.dokladFrom, c.dokladTo, 6); },
+     [](const TVatReportRecord& r, TVatReportConditions& c) { return Between(c.dokladFrom, Doklad(r), c.dokladTo); },
+     lsFormatted},
+    {"DAT.PLNĚNÍ "_kam, "Datum plnění"_kam, Datum, Trailing<Datum>,
+     [](const TVatReportRecord& r) { return recfile::LongKey(r.DATUM); },
+     [](TVatReportConditions& c) { print::AddDateRangeCondition("Datum plnění"_kam, c.dateFrom, c.dateTo); },
+     [](const TVatReportRecord& r, TVatReportConditions& c) { return c.dateFrom <= r.DATUM && r.DATUM <= c.dateTo; },
+     lsPlain},
+    {"OBDOBÍ "_kam, "Období"_kam, Obdobi, [](const TVatReportRecord& r) { return " " + Obdobi(r) + " "; },
+     [](const TVatReportRecord& r) { return common::PeriodCodeText(r.OBDOBI.view()); },
+     [](TVatReportConditions& c) { print::AddPeriodRangeCondition(c.periodFrom, c.periodTo); },
+     [](const TVatReportRecord& r, TVatReportConditions& c) {
+       return Between(common::PeriodCodeText(c.periodFrom), common::PeriodCodeText(r.OBDOBI.view()),
+                      common::PeriodCodeText(c.periodTo));
+     },
+     lsMarked},
+    {"POPIS                   SOUBOR ", "Popis + typ zdroje dat", Popis, Trailing<Popis>, Popis,
+     [](TVatReportConditions& c) { print::AddTextRangeCondition("Popis", c.popisFrom, c.popisTo, 30); },
+     [](const TVatReportRecord& r, TVatReportConditions& c) { return Between(c.popisFrom, Popis(r), c.popisTo); },
+     lsFormatted},
+};
+
 std::string TextColumn(uint8_t slot, uint8_t request) {
-  TVatReportRecord& r = Row();
-  TVatReportConditions& c = C();
-  switch (slot) {
-    case 1:
-      switch (request) {
-        case print::crText: return r.FAKTURA.str() + " ";
-        case print::crHeading: return "   FAKTURA ";
-        case print::crDescription: return "Faktura";
-        case print::crAddCondition: print::AddDigitsRangeCondition("Faktura", c.fakturaFrom, c.fakturaTo, 10); return {};
-        case print::crTestCondition:
-          NormalizeVatReportConditions();
-          return Between(c.fakturaFrom, r.FAKTURA.str(), c.fakturaTo) ? "A" : "N";
-        case print::crSortKey: return r.FAKTURA.str();
-        case print::crGroupStep: AccumulateVatReportRow(slot, r.FAKTURA.str()); return {};
-        case print::crAccumulate: return "A";
-        case print::crSumText: return TextSum(slot, 11, false);
-        default: return {};
+  const TTextColumn& column = kTextColumns[slot - 1];
+  const TVatReportRecord& r = Row();
+  switch (request) {
+    case print::crText: return column.text(r);
+    case print::crHeading: return std::string(column.heading);
+    case print::crDescription: return std::string(column.description);
+    case print::crAddCondition: column.addCondition(C()); return {};
+    case print::crTestCondition:
+      NormalizeVatReportConditions();
+      return column.passes(r, C()) ? "A" : "N";
+    case print::crSortKey: return column.sortKey(r);
+    case print::crGroupStep: AccumulateVatReportRow(slot, column.value(r)); return {};
+    case print::crAccumulate: return "A";
+    case print::crSumText: {
+      if (print::ReportGen().CurrentSumLevel != slot)
+        return std::string(column.heading.size(), print::GetColumnFillChar());
+      const std::string label = Block(slot).Label.str();
+      const char mark = print::GetColumnMarkChar();
+      switch (column.style) {
+        case lsFormatted: return print::FormatColumnSum(label) + mark;
+        case lsPlain: return label + mark;
+        default: return mark + label + mark;
       }
-    case 2:
-      switch (request) {
-        case print::crText: return r.DOKLAD.str() + " ";
-        case print::crHeading: return "DOKLAD ";
-        case print::crDescription: return "Doklad";
-        case print::crAddCondition: print::AddDigitsRangeCondition("Doklad", c.dokladFrom, c.dokladTo, 6); return {};
-        case print::crTestCondition:
-          NormalizeVatReportConditions();
-          return Between(c.dokladFrom, r.DOKLAD.str(), c.dokladTo) ? "A" : "N";
-        case print::crSortKey: return r.DOKLAD.str();
-        case print::crGroupStep: AccumulateVatReportRow(slot, r.DOKLAD.str()); return {};
-        case print::crAccumulate: return "A";
-        case print::crSumText: return TextSum(slot, 7, false);
-        default: return {};
-      }
-    case 3:
-      switch (request) {
-        case print::crText: return DateText(r.DATUM) + " ";
-        case print::crHeading: return std::string("DAT.PLNĚNÍ "_kam);
-        case print::crDescription: return std::string("Datum plnění"_kam);
-        case print::crAddCondition: print::AddDateRangeCondition("Datum plnění"_kam, c.dateFrom, c.dateTo); return {};
-        case print::crTestCondition: return c.dateFrom <= r.DATUM && r.DATUM <= c.dateTo ? "A" : "N";
-        case print::crSortKey: return recfile::LongKey(r.DATUM);
-        case print::crGroupStep: AccumulateVatReportRow(slot, DateText(r.DATUM)); return {};
-        case print::crAccumulate: return "A";
-        case print::crSumText:
-          if (print::ReportGen().CurrentSumLevel == slot) return Block(slot).Label.str() + print::GetColumnMarkChar();
-          return std::string(common::LongDatePicture().size() + 1, print::GetColumnFillChar());
-        default: return {};
-      }
-    case 4:
-      switch (request) {
-        case print::crText: return " " + r.OBDOBI.str() + " ";
-        case print::crHeading: return std::string("OBDOBÍ "_kam);
-        case print::crDescription: return std::string("Období"_kam);
-        case print::crAddCondition: print::AddPeriodRangeCondition(c.periodFrom, c.periodTo); return {};
-        case print::crTestCondition: {
-          const std::string p = common::PeriodCodeText(r.OBDOBI.view());
-          return common::PeriodCodeText(c.periodFrom) <= p && p <= common::PeriodCodeText(c.periodTo) ? "A" : "N";
-        }
-        case print::crSortKey: return common::PeriodCodeText(r.OBDOBI.view());
-        case print::crGroupStep: AccumulateVatReportRow(slot, r.OBDOBI.str()); return {};
-        case print::crAccumulate: return "A";
-        case print::crSumText: return TextSum(slot, 7, true);
-        default: return {};
-      }
-    default:
-      switch (request) {
-        case print::crText: return r.POPIS.str() + " ";
-        case print::crHeading: return "POPIS                   SOUBOR ";
-        case print::crDescription: return "Popis + typ zdroje dat";
-        case print::crAddCondition: print::AddTextRangeCondition("Popis", c.popisFrom, c.popisTo, 30); return {};
-        case print::crTestCondition:
-          NormalizeVatReportConditions();
-          return Between(c.popisFrom, r.POPIS.str(), c.popisTo) ? "A" : "N";
-        case print::crSortKey: return r.POPIS.str();
-        case print::crGroupStep: AccumulateVatReportRow(slot, r.POPIS.str()); return {};
-        case print::crAccumulate: return "A";
-        case print::crSumText: return TextSum(slot, 31, false);
-        default: return {};
-      }
+    }
+    default: return {};
   }
 }
 
