@@ -485,6 +485,51 @@ TEST(VatCheckProtocol, ALineForEachCellThatDiffers) {
   EXPECT_EQ(VatCellName(96), "???");
 }
 
+TEST_F(VatProcessingTest, TheProtocolListsTheCellsThatDifferAndOpensOnlyThen) {
+  TVatReturnDph2 r{};
+  TVatReportRecord reports{};
+  Cell(r, Dph2CellNumber("R210B")) = 10000.0;
+  reports.Amounts[Dph2CellNumber("R210B")] = 10000;
+  // The computed cells have no report values and are not compared.
+  Cell(r, Dph2CellNumber("R753C")) = 1230.0;
+  EXPECT_EQ(PrintVatReturnCheckProtocol(reports, r), 0);
+  EXPECT_TRUE(viewed.empty());
+  Cell(r, Dph2CellNumber("R210C")) = 1900.0;
+  reports.Amounts[Dph2CellNumber("R210C")] = 1898.99;
+  Cell(r, Dph2CellNumber("R310B")) = 380.0;
+  reports.Amounts[Dph2CellNumber("R310B")] = 379;
+  EXPECT_EQ(PrintVatReturnCheckProtocol(reports, r), 2);
+  ASSERT_EQ(viewed.size(), 1u);
+  EXPECT_EQ(viewed[0], shell::GetListFolder() + "DPH_PROT" + shell::GetPeriodListExt());
+  std::ifstream in(Native(viewed[0]), std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  const std::string text = s.str();
+  const size_t first = text.find("R210C       1.900,--       1.898,99           1,01  [!]\r\n");
+  const size_t second = text.find("R310B         380,--         379,--           1,-- [OK]\r\n");
+  EXPECT_NE(first, std::string::npos) << text;
+  EXPECT_LT(first, second) << text;
+  EXPECT_EQ(text.find("R210B "), std::string::npos);
+  EXPECT_NE(text.find("*** POZNÁMKA: pouze rozdíly větší jak 1,- mohou být považovány za chybu ... ***"_kam),
+            std::string::npos);
+}
+
+TEST(VatProcessingResult, TheClosingReportNamesTheMarksThatFailed) {
+  const TVatProcessingRange range{"01-05", "03-05", true};
+  TVatProcessingOutcome out;
+  EXPECT_EQ(VatProcessingResultText(TVatGeneration::Dph2, 0, range, out),
+            std::string("Bylo provedeno zpracování dokladů do~přiznání k dani z přidané hodnoty~"_kam) +
+                std::string("za období od ["_kam) + "\x01" "01-05\x01] do [\x01" "03-05\x01]");
+  EXPECT_EQ(VatProcessingResultText(TVatGeneration::Pdph, 1, range, out).substr(0, 73),
+            std::string("U všech dokladů bylo provedeno zrušení označení o provedení uzávěrky DPH "_kam));
+  out.markFailures = {"101", "2005000001"};
+  const std::string text = VatProcessingResultText(TVatGeneration::Dph2, 0, range, out);
+  EXPECT_NE(text.find("Bylo provedeno zpracování"_kam), std::string::npos);
+  EXPECT_NE(text.find(std::string("~~Označení se nepodařilo zapsat u dokladů: 2~101, 2005000001"_kam)),
+            std::string::npos)
+      << text;
+}
+
 TEST_F(VatProcessingTest, TheItemListLeavesOutRowsOfNoValue) {
   OpenOrCreateVatReportFile();
   TVatReportRecord& row = VatReportFile().Row;
