@@ -100,6 +100,13 @@ TEST_F(VatReportCatalogueTest, AnAmountConditionSelectsItsClosedRange) {
   c.fakturaFrom = "2";
   c.fakturaTo = "3";
   EXPECT_EQ(Sorted(), 2);
+  // The widest period condition takes every period two-digit years know.
+  Selected(Definition({1, 4}, 4, 0));
+  TVatReportRecord& row = VatReportFile().Row;
+  for (const char* period : {"01-00", "03-26", "12-49"}) {
+    row.OBDOBI = period;
+    EXPECT_EQ(print::CallColumn(4, print::crTestCondition), "A") << period;
+  }
   EXPECT_EQ(VatReportColumnCell(64), 65);  // 370B stands before 360A
   EXPECT_EQ(VatReportColumnCell(66), 59);
   EXPECT_EQ(VatReportColumnCell(86), 95);
