@@ -7,7 +7,8 @@ document returning VAT of 100. In the period 03-2005, Výstupy, 1. Daň z
 přidané hodnoty, 1. Uzávěrka za ... fills the return of March: its cells
 are read from the return file, the VAT report file !_DPH\\DPH_0305 holds
 one row per document, header and zero-rate line, and the documents are
-marked VAT-processed; 5. Zrušení uzávěrky stamps the return and clears the
+marked VAT-processed; 3. Sestavy k přiznání offers the report generator
+over the period's rows; 5. Zrušení uzávěrky stamps the return and clears the
 marks, the cells stay.
 
     python3 vat_processing_test.py PATH/TO/orb_32 PATH/TO/orb_demo PATH/TO/vat_documents
@@ -108,6 +109,16 @@ class VatProcessing(closing.PeriodClosing):
             self.assertEqual(real48(rows[1][163 + 6:169 + 6]), 10000)  # R210B of the header's row
             self.assertEqual(real48(rows[2][163 + 6 * 69:169 + 6 * 69]), 500)  # R410C of line 1
             self.assertEqual(self.marks(), ([1, 1], [1, 1], [1]))
+
+            # 295 is offered now that the period has report rows: the
+            # generator over them opens with its (empty) list of reports.
+            self.vat_menu(t, "3")
+            t.wait_for("3. Sestavy k přiznání za 03-2005")
+            t.send_keys("3")
+            t.wait_until(lambda ls: any("Generátor sestav" in l for l in ls)
+                         and any("Chcete pořizovat nové záznamy?" in l for l in ls), "the report generator")
+            t.send_keys("n")
+            t.wait_until(lambda ls: not any("Generátor sestav" in l for l in ls), "the generator left")
 
             self.vat_menu(t, "5")
             self.run_dialog(t, "Zrušit příznak zpracování DPH")
