@@ -5,10 +5,12 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "common/periods.h"
+#include "platform/console.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/entry/period_checks.h"
+#include "vat/core/vat_return_settings.h"
 #include "vat/screens/vat_return_screens.h"
 
 namespace orb::vat {
@@ -47,6 +49,9 @@ void ProcessVatReturn(TVatGeneration g, uint8_t mode) {
   TVatProcessingRange range = DefaultVatProcessingRange();
   if (!AskVatProcessingRange(g, mode, range)) return;
   const TVatProcessingOutcome outcome = RunVatProcessing(g, mode, range);
+  // The annual settlement ends with the bell.
+  const TVatReturnSettings* s = CurrentVatReturnSettings();
+  if (mode == 0 && s != nullptr && s->SoucetPriz) platform::ConsoleBell();
   ReportHook(BoxedLineHook("Přiznání k DPH"_kam) + VatProcessingResultText(g, mode, range, outcome));
 }
 
