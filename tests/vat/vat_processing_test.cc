@@ -234,6 +234,7 @@ class VatProcessingTest : public TVatTest {
     print::ViewerScreen().Show.Set([this](std::string_view name) { viewed.push_back(std::string(name)); });
   }
   void TearDown() override {
+    shell::Naming().TaxRecordsMode = false;
     print::ViewerScreen().Show.Reset();
     CloseVatReportFile();
     if (CurrentVatReturnSettings() != nullptr) SaveVatReturnDph2Settings();
@@ -402,6 +403,32 @@ TEST_F(VatProcessingTest, TheFirstGenerationFillsItsOwnReturnWithoutAReportFile)
   platform::TDosError e{};
   EXPECT_FALSE(platform::FileExists(shell::GetVatDataFileName() + ".DAT", e));
   SaveVatReturnPdphSettings();
+}
+
+TEST_F(VatProcessingTest, InTheTaxRecordsModeTheYearsDocumentsGoByTheirPeriod) {
+  shell::Naming().TaxRecordsMode = true;
+  ASSERT_EQ(ledger::OpenAccountingDocumentFiles(), 0);
+  EXPECT_NE(ledger::DocumentWorkArea().HeaderFile->Name.find("DOK2005"), std::string::npos);
+  const std::pair<const char*, double> documents[] = {{"03-05", 100}, {"04-05", 50}, {"05-05", 7}};
+  int number = 1;
+  for (const auto& [period, vat] : documents) {
+    ledger::TAccountingDocumentHeader d{};
+    d.CISLOVETY = std::to_string(number);
+    d.DOKLAD = std::to_string(number++);
+    d.TYPUNIVDOK = 7;
+    d.DPH_23 = vat;
+    d.UCETOBDOBI = period;
+    d.DATUSKUTZP = D(1, 3, 2005);
+    ledger::NormalizeDocumentHeader(d);
+    ASSERT_TRUE(Store(ledger::DocumentWorkArea().HeaderFile, &d));
+  }
+  ledger::CloseAccountingDocumentFiles();
+  EXPECT_EQ(Run("03-05", "04-05").returns, 2);
+  TVatReturnDph2 march{}, april{};
+  ASSERT_TRUE(StoredReturn(2005, 3, march));
+  ASSERT_TRUE(StoredReturn(2005, 4, april));
+  EXPECT_EQ(Value(march, "R600C"), 100);
+  EXPECT_EQ(Value(april, "R600C"), 50);
 }
 
 TEST_F(VatProcessingTest, TheRangeMakesMonthlyReturnsOrOneQuarter) {
