@@ -4,9 +4,17 @@
 #include "invoices/core/received_supplies.h"
 #include "records/shell/install_record.h"
 #include "records/vat/vat_return.h"
+#include "print/core/report_gen.h"
+#include "print/screens/report_def_list.h"
+#include "records/shell/folders.h"
+#include "records/vat/vat_report.h"
 #include "shell/main/dispatcher.h"
+#include "shell/main/menu_tree.h"
 #include "shell/startup/startup.h"
+#include "vat/core/vat_report_catalogue.h"
+#include "vat/core/vat_return_check.h"
 #include "vat/core/vat_return_settings.h"
+#include "vat/screens/vat_processing_screen.h"
 #include "vat/screens/vat_return_screens.h"
 #include "vat/screens/vat_settings_dialog.h"
 
@@ -62,6 +70,27 @@ void InitVatModule() {
   shell::RegisterModuleStep("VatPaymentOrders", [](const shell::TCommandCall& call) {
     RunVatPaymentOrdersWork(call.args == "1" ? TVatGeneration::Pdph : TVatGeneration::Dph2);
     return true;
+  });
+  // Commands 290 and 297: the processing of the generation ("2,0") or the
+  // cancelling of its marks ("2,1"), between the load and the save of its
+  // settings.
+  shell::RegisterModuleStep("ProcessVatReturn", [](const shell::TCommandCall& call) {
+    if (call.args.size() != 3 || call.args[1] != ',' || (call.args[0] != '1' && call.args[0] != '2')) return false;
+    ProcessVatReturn(call.args[0] == '1' ? TVatGeneration::Pdph : TVatGeneration::Dph2, call.args[2] == '0' ? 0 : 1);
+    return true;
+  });
+  // Command 295 and the state of its menu item: the VAT report file of the
+  // current period.
+  shell::RegisterModuleEntry("PrintVatGeneratedReports", [](const shell::TCommandCall&) { PrintVatGeneratedReports(); });
+  shell::VatReportCountHook.Set([] { return int(GetVatReportCount()); });
+  print::RegisterReportCatalogue({kVatReportSourceCode, "Sestavy DPH", [] {
+                                    print::ResetReportGenerator();
+                                    RegisterVatReportColumns();
+                                  }});
+  // F10 on a cell of the return screen, in the return's period.
+  PrintVatCellItemsHook.Set([](int cell, std::string_view period) {
+    shell::TPeriodScope scope(period);
+    PrintVatCellItems(cell);
   });
   // Command 613 and the button "Nastavení DPH" of the received supplies.
   shell::RegisterModuleEntry("EditVatSettings", [](const shell::TCommandCall&) { EditVatSettingsDialog(); });

@@ -828,6 +828,12 @@ void RunVatPaymentOrders(TVatGeneration g) {
   }
 }
 
+bool EnsureVatReturnSettings(TVatGeneration g) {
+  recfile::TRecordFile* file = FileOf(g);
+  if (file == nullptr) return false;
+  return recfile::HasRecords(file) || SettingsEverSaved(g) || EditVatReturnSettings(g);
+}
+
 bool BrowseVatReturns(TVatGeneration g) {
   TScreenState& st = St();
   st = TScreenState{};
@@ -836,7 +842,7 @@ bool BrowseVatReturns(TVatGeneration g) {
   recfile::TRecordFile* file = st.file;
   TVatReturnSettings* set = CurrentVatReturnSettings();
   if (file == nullptr || set == nullptr) return false;
-  if (!recfile::HasRecords(file) && !SettingsEverSaved(g) && !EditVatReturnSettings(g)) return false;
+  if (!EnsureVatReturnSettings(g)) return false;
   file->CurrentKey = 1;
   file->AfterMark = CountMark;
   file->Refresh = [] {

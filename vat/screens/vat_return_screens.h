@@ -27,6 +27,9 @@ inline bool BrowseVatReturnsDph2() { return BrowseVatReturns(TVatGeneration::Dph
 
 // The settings dialog; true when it was saved.
 bool EditVatReturnSettings(TVatGeneration g);
+// Before a command works on an empty return file whose settings were never
+// saved: the settings dialog; false when it was left without saving.
+bool EnsureVatReturnSettings(TVatGeneration g);
 
 // The list's print: the marked returns, or the current one when none is.
 void PrintVatReturns(TVatGeneration g);
