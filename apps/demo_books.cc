@@ -1,5 +1,8 @@
 #include "apps/demo_books.h"
 
+#include "base/program_hooks.h"
+#include "partners/core/countries.h"
+
 #include <filesystem>
 #include <iterator>
 #include <string_view>
@@ -135,6 +138,14 @@ void WriteDemoVatRates() {
   invoices::CloseVatSettingsFile();
 }
 
+// The country list with the countries of the European Union, as the
+// program offers to fill it on its first use.
+void WriteDemoCountries() {
+  THookScope<bool(std::string_view)> yes(WarningQuestionHook, [](std::string_view) { return true; });
+  partners::OpenCountryFile();
+  partners::CloseCountryFile();
+}
+
 void WriteDemoCurrencies() {
   codelists::OpenCurrencies();
   codelists::TCurrencyListState& s = codelists::CurrencyList();
@@ -233,6 +244,7 @@ bool WriteDemoBooks(int station, bool newUnit, std::string* why) {
   if (newUnit) {
     WriteDemoChartOfAccounts();
     WriteDemoCurrencies();
+    WriteDemoCountries();
     WriteDemoVatRates();
     WriteDemoBankAccount();
     WriteDemoPaymentOrderForms();

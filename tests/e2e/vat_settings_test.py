@@ -74,6 +74,12 @@ class VatSettings(DemoUnitTest):
             for text in (" DPH ", " Sazba ", " Tuzemsko ", " Dovoz ", " Přiznat daň", "Výstup", "Zaokrouhlení [ ]"):
                 self.assertIn(text, form, t.framed(lines))
             t.send_text("CZ")  # full fields move on by themselves
+            # The country is checked against the country list, which the
+            # program offers to fill with the European Union's countries on
+            # its first use.
+            t.wait_for("Program provede automatické doplnění")
+            t.send_keys("a")
+            t.wait_until(lambda ls: not any("automatické doplnění" in l for l in ls), "the question closed")
             t.send_text("01012024")
             t.send_text("12")
             t.send_text("21")
