@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "assets/core/annual_depreciation.h"
 #include "assets/core/asset_files.h"
 #include "base/halt.h"
 #include "base/kamenicky.h"
@@ -55,6 +56,7 @@ uint16_t RecordLength(TAssetListId id) {
     case TAssetListId::Plans: return kPlanRecordLength;
     case TAssetListId::Classification: return kClassificationRecordLength;
     case TAssetListId::LandRegister: return kLandParcelRecordLength;
+    case TAssetListId::AnnualArchive: return kAnnualDepreciationLength;
     default: return SimpleListInfo(id).layout.recordLength;
   }
 }
@@ -153,6 +155,15 @@ void SetUpAssetListFile(TAssetListId id, recfile::PRecordFile& file) {
       c.describeKeys = DescribeLandParcelKeys;
       c.convert = ConvertLandParcel;
       break;
+    case TAssetListId::AnnualArchive:
+      c.title = std::string("Roční odpisy"_kam);
+      c.fileName = AssetFileName(26);
+      c.initialOrder = 1;
+      c.keyBuilder = BuildAnnualDepreciationKey;
+      c.describeKeys = DescribeAnnualDepreciationKeys;
+      c.convert = ConvertAnnualDepreciation;
+      c.accessCommand = kAnnualDepreciationCommand;
+      break;
     case TAssetListId::Count: break;
   }
   if (IsSimpleList(id)) {
@@ -176,6 +187,9 @@ void SetUpAssetListFile(TAssetListId id, recfile::PRecordFile& file) {
   } else if (id == TAssetListId::LandRegister) {
     c.dbfImport = ImportLandRegisterDbf;
     c.dbfExport = ExportLandRegisterDbf;
+  } else if (id == TAssetListId::AnnualArchive) {
+    c.dbfImport = ImportAnnualDepreciationDbf;
+    c.dbfExport = ExportAnnualDepreciationDbf;
   }
   codelists::SetupCodeListFile(file, c);
 }
@@ -204,7 +218,8 @@ void OpenAssetList(TAssetListId id) {
   s.MarkCount = 0;
   if (s.File != nullptr) recfile::DisposeRecordFile(s.File);
   SetUpAssetListFile(id, s.File);
-  if (!recfile::OpenRecordFile(s.File)) Halt(id == TAssetListId::LandRegister ? kLandRegisterOpenHalt : kListOpenHalt);
+  const bool ends501 = id == TAssetListId::LandRegister || id == TAssetListId::AnnualArchive;
+  if (!recfile::OpenRecordFile(s.File)) Halt(ends501 ? kLandRegisterOpenHalt : kListOpenHalt);
 }
 
 void CloseAssetList(TAssetListId id) {
