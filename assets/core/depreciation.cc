@@ -7,6 +7,8 @@
 
 #include "assets/core/asset_code_lists.h"
 #include "assets/core/asset_config.h"
+#include "assets/core/asset_files.h"
+#include "assets/core/asset_state.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "base/progress.h"
@@ -422,6 +424,20 @@ TDepreciationRunResult DepreciationRun(recfile::TRecordFile* cards) {
   recfile::ResetEngineStatus();
   progress::Close();
   return result;
+}
+
+bool DepreciateAssetState() {
+  bool ran = false;
+  if (OpenAssetState(0, false, 0)) {
+    OpenAssetList(TAssetListId::TaxGroups);
+    OpenAssetList(TAssetListId::Plans);
+    ran = DepreciationRun(AssetState().File).ran;
+    CloseAssetList(TAssetListId::Plans);
+    CloseAssetList(TAssetListId::TaxGroups);
+    if (ran) ran = WriteAssetUpdateFlag();
+  }
+  CloseAssetState();
+  return ran;
 }
 
 }  // namespace orb::assets

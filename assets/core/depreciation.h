@@ -95,3 +95,14 @@ struct TDepreciationRunResult {
 TDepreciationRunResult DepreciationRun(recfile::TRecordFile* cards);
 
 }  // namespace orb::assets
+
+namespace orb::assets {
+
+// The depreciation step of the asset data processing: the live state opened
+// without recalculation, with the tax groups and accounting plans, every
+// card computed for the current period, and the period's update flag
+// written. False when the state could not be opened or the period is a
+// closing one.
+bool DepreciateAssetState();
+
+}  // namespace orb::assets
