@@ -1,0 +1,108 @@
+"""End-to-end test of the depreciation run and the annual archive in tmux, in
+the edition /MAJ: a card put into the demo unit's live asset state by the
+fixture maker (straight-line, 100000, third year, 60000 written off before
+the year: 40000 a year) is depreciated by "Výstupy / 1. Zpracování dat"
+(command 195), which stores the month of the current period in both of the
+card's month arrays (read here from MA_MAT<yy>.DAT by the card's layout,
+the amount against decimal) and writes the period's update flag; then
+"Servis / 2. Rekonstrukce dat / 4. Naplnění archivu odpisů" (command 245)
+lists the card's archive record with its residual tax price.
+
+    python3 asset_depreciation_test.py PATH/TO/orb_32 PATH/TO/orb_demo PATH/TO/e2e_asset_fixture
+"""
+
+import datetime
+import glob
+import os
+import subprocess
+import sys
+from decimal import Decimal as D, ROUND_HALF_UP
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from orb_stations import BANK_FORMS, DemoUnitTest, run_tests  # noqa: E402
+from record_bytes import live_records, real48  # noqa: E402
+from tmux_driver import TmuxSession  # noqa: E402
+
+FIXTURE = sys.argv.pop(3) if len(sys.argv) > 3 else None
+CARD_LENGTH = 1028
+
+
+def round_depreciation(x):
+    x = x.quantize(D("0.01"), ROUND_HALF_UP)
+    whole = D(int(x))
+    return whole + 1 if x - whole > 0 else whole
+
+
+def months(card, offset):
+    return [real48(card[offset + 6 * m:offset + 6 * m + 6]) for m in range(12)]
+
+
+class AssetDepreciation(DemoUnitTest):
+    prefix = "orb_e2e_depr_"
+
+    def setUp(self):
+        super().setUp()
+        today = datetime.date.today()  # the demo unit's period is the month of today
+        self.month, self.year = today.month, today.year
+        self.period = "%02d-%02d" % (self.month, self.year % 100)
+        subprocess.run([FIXTURE, self.unit, self.period], check=True, timeout=30)
+        self.cards = os.path.join(self.unit, "MAJ", "MA_MAT%02d.DAT" % (self.year % 100))
+
+    def card(self):
+        records = live_records(self.cards, CARD_LENGTH)
+        self.assertEqual(len(records), 1)
+        return records[0]
+
+    def start(self):
+        t = TmuxSession([self.PROGRAM, "/MAJ"], cols=80, rows=25, cwd=self.unit,
+                        env={"ASAN_OPTIONS": "detect_leaks=0"}, timeout=60.0)
+        t.start()
+        t.wait_for(BANK_FORMS)
+        t.send_keys("Enter")
+        t.wait_for("Kontrolovat formuláře i při příštím spuštění")
+        t.send_keys("n")
+        t.wait_until(lambda ls: any("Majetek 17.00" in l for l in ls) and not any(BANK_FORMS in l for l in ls),
+                     "the main menu")
+        return t
+
+    def test_the_run_stores_the_month_and_the_archive_is_listed(self):
+        # Planned mode, monthly, no month booked yet: the rest of the year
+        # over the months left, December the whole rest.
+        m = self.month
+        yearly = D(40000)
+        expected = round_depreciation(yearly / (13 - m)) if m < 12 else yearly
+        self.assertEqual(months(self.card(), 654), [0.0] * 12)
+        t = self.start()
+        try:
+            t.press_until("Enter", lambda ls: any("1. Stav majetku" in l for l in ls), "the inputs")
+            t.press_until("Right", lambda ls: any("1. Zpracování dat" in l for l in ls), "the outputs")
+            t.send_keys("1")
+            # The run ends when the card holds its month and the pull-down is back.
+            t.wait_until(lambda ls: months(self.card(), 654)[m - 1] != 0
+                         and any("1. Zpracování dat" in l for l in ls), "the month stored", timeout=30)
+            card = self.card()
+            self.assertEqual(D(str(months(card, 654)[m - 1])), expected, t.framed())
+            self.assertEqual(months(card, 510)[m - 1], months(card, 654)[m - 1])
+            self.assertEqual(months(card, 654)[m:], [0.0] * (12 - m))
+            self.assertTrue(glob.glob(os.path.join(self.unit, "MAJ", "AKT_%02d%02d.TXT" % (m, self.year % 100))))
+
+            # From the outputs' pull-down, which stays open, to the service menu.
+            for first_item in ("1. Fakturační", "1. Zálohování dat"):
+                t.press_until("Right", lambda ls, f=first_item: any(f in l for l in ls), first_item)
+            t.send_keys("2")
+            t.wait_for("4. Naplnění archivu odpisů")
+            t.send_keys("4")
+            line = "       1 %d   1   2    100,000.00    40,000.00    20,000.00    40,000.00" % (self.year - 1)
+            lines = t.wait_until(lambda ls: any("Roční odpisy" in l for l in ls) and any(line in l for l in ls)
+                                 and any("ZŮSTAT.CENA" in l for l in ls), "the archive list")
+            self.assertTrue(any("INV.ČÍSLO  ROK TYP POŘ. CELKOVÁ CENA" in l for l in lines), t.framed(lines))
+            t.send_keys("Escape")
+            t.wait_until(lambda ls: not any("Roční odpisy" in l for l in ls), "the list closed")
+            t.send_keys("M-x")
+            t.wait_dead(timeout=20)
+        finally:
+            t.close()
+
+
+if __name__ == "__main__":
+    run_tests()
