@@ -19,6 +19,7 @@
 #include "assets/core/asset_code_lists.h"
 #include "assets/screens/asset_code_list_screens.h"
 #include "assets/screens/assets_command.h"
+#include "assets/screens/depreciation_screens.h"
 #include "common/number_text.h"
 #include "ui/lists/browse_loop.h"
 #include "common/dates.h"
@@ -429,6 +430,48 @@ TEST_F(FixedAssetsProgramTest, TheDataProcessingDepreciatesTheCardsAndTheArchive
     EXPECT_NE(screens[0].find("        5 2024   1   1    100,000.00    40,000.00    20,000.00    40,000.00"),
               std::string::npos)
         << screens[0];
+  });
+  EXPECT_EQ(code, 0);
+}
+
+// The checks of the depreciation fields: a value of the field's range stands
+// as typed (blanks dropped); anything else opens the pick list " Výběr ",
+// whose chosen value goes into the field (and a byte field's variable),
+// while Esc refuses the field.
+TEST_F(FixedAssetsProgramTest, TheDepreciationFieldChecksOfferThePickList) {
+  const int code = RunAssets([&] {
+    using TCheck = bool (*)(ui::TEntryField&, uint8_t&, std::string&);
+    const struct {
+      TCheck check;
+      const char* typed;
+      std::initializer_list<uint16_t> keys;
+      bool accepted;
+      const char* text;
+      uint8_t variable;
+    } cases[] = {
+        {assets::ValidateTaxMethod, " 3", {}, true, " 3", 9},
+        {assets::ValidateTaxMethod, "7", {kKeyDown, kKeyEnter}, true, "1", 1},
+        {assets::ValidateAccountingMethod, "4", {}, true, "4", 9},
+        {assets::ValidateAccountingMethod, "x", {kKeyEsc}, false, "x", 9},
+        {assets::ValidateAssetKind, "4", {kKeyDown, kKeyDown, kKeyDown, kKeyEnter}, true, "3", 3},
+        {assets::ValidateDepreciationIncrease, "15", {}, true, "15", 9},
+        {assets::ValidateDepreciationIncrease, "5", {kKeyDown, kKeyDown, kKeyEnter}, true, "15", 9},
+        {assets::ValidateDepreciationIncrease, "", {kKeyEnter}, true, "00", 9},
+    };
+    for (const auto& k : cases) {
+      SCOPED_TRACE(k.typed);
+      ui::TEntryField field;
+      field.text = k.typed;
+      uint8_t variable = 9;
+      if (k.check != assets::ValidateDepreciationIncrease) field.variable = &variable;
+      con.Keys(k.keys);
+      uint8_t error = 0;
+      std::string message;
+      EXPECT_EQ(k.check(field, error, message), k.accepted);
+      EXPECT_EQ(con.Pending(), 0u);
+      EXPECT_EQ(field.text, k.text);
+      EXPECT_EQ(variable, k.variable);
+    }
   });
   EXPECT_EQ(code, 0);
 }

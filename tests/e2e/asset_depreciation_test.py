@@ -19,9 +19,8 @@ import sys
 from decimal import Decimal as D, ROUND_HALF_UP
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orb_stations import BANK_FORMS, DemoUnitTest, run_tests  # noqa: E402
+from orb_stations import DemoUnitTest, run_tests, start_asset_edition  # noqa: E402
 from record_bytes import live_records, real48  # noqa: E402
-from tmux_driver import TmuxSession  # noqa: E402
 
 FIXTURE = sys.argv.pop(3) if len(sys.argv) > 3 else None
 CARD_LENGTH = 1028
@@ -54,16 +53,7 @@ class AssetDepreciation(DemoUnitTest):
         return records[0]
 
     def start(self):
-        t = TmuxSession([self.PROGRAM, "/MAJ"], cols=80, rows=25, cwd=self.unit,
-                        env={"ASAN_OPTIONS": "detect_leaks=0"}, timeout=60.0)
-        t.start()
-        t.wait_for(BANK_FORMS)
-        t.send_keys("Enter")
-        t.wait_for("Kontrolovat formuláře i při příštím spuštění")
-        t.send_keys("n")
-        t.wait_until(lambda ls: any("Majetek 17.00" in l for l in ls) and not any(BANK_FORMS in l for l in ls),
-                     "the main menu")
-        return t
+        return start_asset_edition(self.PROGRAM, self.unit)
 
     def test_the_run_stores_the_month_and_the_archive_is_listed(self):
         # Planned mode, monthly, no month booked yet: the rest of the year
