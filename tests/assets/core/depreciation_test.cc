@@ -316,6 +316,8 @@ TEST_F(DepreciationTest, AYearOfRunsStoresTheMonthsOfTheIntervalAndMode) {
   EXPECT_EQ(oracle.at("accounting_days_from_15_03_2025")[2], 1398);
   EXPECT_EQ(oracle.at("accounting_days_from_15_03_2025")[3], 2466);
   EXPECT_EQ(oracle.at("accounting_planned_from_15_03_2025")[11], 1500);
+  EXPECT_EQ(oracle.at("accounting_days_from_15_03_2025")[11], 2547);
+  EXPECT_EQ(oracle.at("tax_planned_quarterly"), (Months{0, 0, 6000, 0, 0, 6000, 0, 0, 6000, 0, 0, 2000}));
 }
 
 TEST_F(DepreciationTest, PlannedMonthlyAmountsAreKeptOnTheCard) {
