@@ -33,7 +33,8 @@ namespace {
 
 constexpr size_t kListCount = size_t(TAssetListId::Count);
 constexpr int kListOpenHalt = 1;
-constexpr int kLandRegisterOpenHalt = 501;
+// The land register and the annual archive end the program with 501.
+constexpr int kRegisterOpenHalt = 501;
 constexpr size_t kSkpLineLimit = 255;
 
 size_t Index(TAssetListId id) { return size_t(id); }
@@ -219,7 +220,7 @@ void OpenAssetList(TAssetListId id) {
   if (s.File != nullptr) recfile::DisposeRecordFile(s.File);
   SetUpAssetListFile(id, s.File);
   const bool ends501 = id == TAssetListId::LandRegister || id == TAssetListId::AnnualArchive;
-  if (!recfile::OpenRecordFile(s.File)) Halt(ends501 ? kLandRegisterOpenHalt : kListOpenHalt);
+  if (!recfile::OpenRecordFile(s.File)) Halt(ends501 ? kRegisterOpenHalt : kListOpenHalt);
 }
 
 void CloseAssetList(TAssetListId id) {

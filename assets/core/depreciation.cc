@@ -1,5 +1,6 @@
 #include "assets/core/depreciation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -168,8 +169,7 @@ void StoreMonthDepreciation(TAssetCard& card, double& amount, int month, char sc
 void ClearMonthsAfter(TDayNumber date, char scheme, TAssetCard& card) {
   TReal48* months = Months(card, scheme);
   if (months == nullptr) return;
-  for (int m = MonthOf(date) + 1; m <= 12; ++m)
-    if (m >= 1) months[m - 1] = 0.0;
+  for (int m = std::max(MonthOf(date), 0) + 1; m <= 12; ++m) months[m - 1] = 0.0;
 }
 
 double YearlyDepreciationByGroup(const TAssetCard& card, TPriceKind kind) {
