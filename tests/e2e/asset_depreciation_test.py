@@ -6,7 +6,9 @@ the year: 40000 a year) is depreciated by "Výstupy / 1. Zpracování dat"
 card's month arrays (read here from MA_MAT<yy>.DAT by the card's layout,
 the amount against decimal) and writes the period's update flag; then
 "Servis / 2. Rekonstrukce dat / 4. Naplnění archivu odpisů" (command 245)
-lists the card's archive record with its residual tax price.
+lists the card's archive record with its residual tax price; a record of
+another card entered in the form under the list is saved (MA_ARC<yy>.DAT
+read back by its layout), listed with its residual and printed.
 
     python3 asset_depreciation_test.py PATH/TO/orb_32 PATH/TO/orb_demo PATH/TO/e2e_asset_fixture
 """
@@ -14,6 +16,7 @@ lists the card's archive record with its residual tax price.
 import datetime
 import glob
 import os
+import struct
 import subprocess
 import sys
 from decimal import Decimal as D, ROUND_HALF_UP
@@ -86,12 +89,53 @@ class AssetDepreciation(DemoUnitTest):
             lines = t.wait_until(lambda ls: any("Roční odpisy" in l for l in ls) and any(line in l for l in ls)
                                  and any("ZŮSTAT.CENA" in l for l in ls), "the archive list")
             self.assertTrue(any("INV.ČÍSLO  ROK TYP POŘ. CELKOVÁ CENA" in l for l in lines), t.framed(lines))
+
+            # A record of card 2 entered in the form under the list (a full
+            # field moves on by itself), saved and listed with its residual.
+            t.send_keys("F3")
+            for hint, text, enter in (("Inventární číslo - vazba na matriční soubor", "2", True),
+                                      ("Rok odpisu", "%d" % (self.year - 1), False),
+                                      ("Typ účetního odpisu", "1", False),
+                                      ("Pořadový rok odpisu", "1", True),
+                                      ("Celková účetní cena pro výpočet odpisu", "50000", True),
+                                      ("Účetní odpis k počátku roku", "", True),
+                                      ("Účetní odpis od počátku roku", "10000", True),
+                                      ("Typ daňového odpisu", "1", False),
+                                      ("Pořadový rok odpisu", "1", True),
+                                      ("Celková daňová cena pro výpočet odpisu", "50000", True),
+                                      ("Daňový odpis k počátku roku", "", True),
+                                      ("Daňový odpis od počátku roku", "12500", False)):
+                t.wait_until(lambda ls, h=hint: ls[-1].strip() == h, "the hint " + hint)
+                if text:
+                    t.send_text(text)
+                if enter:
+                    t.send_keys("Enter")
+            t.wait_for("12500")
+            t.send_keys("F2")
+            second = "       2 %d   1   1     50,000.00         0.00    12,500.00    37,500.00" % (self.year - 1)
+            t.wait_for(second)
+            t.send_keys("Escape")
+            t.wait_until(lambda ls: not any("Inventární číslo - vazba" in l for l in ls), "the next new record left")
+            t.send_keys("F9")
+            lines = t.wait_until(lambda ls: any("Výpis : [1 z 2]" in l for l in ls) and any(second in l for l in ls),
+                                 "the printed list")
+            self.assertTrue(any("ROČNÍ ODPISY" in l for l in lines), t.framed(lines))
+            t.send_keys("Escape")
+            t.wait_until(lambda ls: not any("Výpis : [" in l for l in ls) and any(line in l for l in ls),
+                         "the list again")
             t.send_keys("Escape")
             t.wait_until(lambda ls: not any("Roční odpisy" in l for l in ls), "the list closed")
             t.send_keys("M-x")
             t.wait_dead(timeout=20)
         finally:
             t.close()
+        archive = [r for r in live_records(os.path.join(self.unit, "MAJ", "MA_ARC%02d.DAT" % (self.year % 100)), 56)
+                   if r[5:14] == b"\x08       2"]
+        self.assertEqual(len(archive), 1)
+        r = archive[0]
+        self.assertEqual(struct.unpack_from("<h", r, 14)[0], self.year - 1)
+        self.assertEqual((r[16], r[17], r[18], r[19]), (1, 1, 1, 1))
+        self.assertEqual([real48(r[o:o + 6]) for o in range(20, 56, 6)], [50000, 50000, 0, 0, 10000, 12500])
 
 
 if __name__ == "__main__":
