@@ -263,6 +263,10 @@ TEST_F(DepreciationTest, AYearOfRunsStoresTheMonthsOfTheIntervalAndMode) {
          c.MAOBDOBIOD = 202503;
        },
        'U', {}, 24000},
+      {"straight-line, half-yearly, planned", 2025, diHalfYearly, ynYes, [](TAssetCard&) {}, 'D',
+       {0, 0, 0, 0, 0, 17143, 0, 0, 0, 0, 0, 2857}, 20000},
+      {"straight-line, yearly", 2025, diYearly, ynYes, [](TAssetCard&) {}, 'D',
+       {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 20000}, 20000},
       {"accelerated first year, planned", 2025, diMonthly, ynYes,
        [](TAssetCard& c) {
          c.MATYPDANO = tmAccelerated;
@@ -353,6 +357,19 @@ TEST_F(DepreciationTest, ADisposalIsComputedOnceAndClosesTheCard) {
   const TAssetCard closed = c;
   RunMonths(c, 2025, 6, 12);
   EXPECT_EQ(std::memcmp(&c, &closed, sizeof c), 0);
+
+  // The accounting side of a disposal by its own method: the days of the
+  // year to the disposal date (acquired in an earlier year), less the
+  // months before: 30000 x 140 / 365 - 4 x 2500.
+  TAssetCard e = Card();
+  e.MATYPUCTO = amEven;
+  e.MACELKUCEN = 90000.0;
+  e.MADZARAZEN = e.MADNAKUPU = common::DMYToDate(15, 3, 2024);
+  e.MAOBDOBIOD = 202403;
+  RunMonths(e, 2025, 1, 4);
+  e.MADVYRAZEN = common::DMYToDate(20, 5, 2025);
+  RunMonths(e, 2025, 5, 5);
+  EXPECT_EQ(e.MAUOOPR[4].ToDouble(), 1507);
 
   // Put into use and disposed of in the same year: on 1 January it counts
   // as a year before, on 2 January the year's depreciation is reversed.
