@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "assets/core/annual_depreciation.h"
 #include "assets/core/asset_files.h"
 #include "base/halt.h"
 #include "base/kamenicky.h"
@@ -32,7 +33,8 @@ namespace {
 
 constexpr size_t kListCount = size_t(TAssetListId::Count);
 constexpr int kListOpenHalt = 1;
-constexpr int kLandRegisterOpenHalt = 501;
+// The land register and the annual archive end the program with 501.
+constexpr int kRegisterOpenHalt = 501;
 constexpr size_t kSkpLineLimit = 255;
 
 size_t Index(TAssetListId id) { return size_t(id); }
@@ -55,6 +57,7 @@ uint16_t RecordLength(TAssetListId id) {
     case TAssetListId::Plans: return kPlanRecordLength;
     case TAssetListId::Classification: return kClassificationRecordLength;
     case TAssetListId::LandRegister: return kLandParcelRecordLength;
+    case TAssetListId::AnnualArchive: return kAnnualDepreciationLength;
     default: return SimpleListInfo(id).layout.recordLength;
   }
 }
@@ -153,6 +156,15 @@ void SetUpAssetListFile(TAssetListId id, recfile::PRecordFile& file) {
       c.describeKeys = DescribeLandParcelKeys;
       c.convert = ConvertLandParcel;
       break;
+    case TAssetListId::AnnualArchive:
+      c.title = std::string("Roční odpisy"_kam);
+      c.fileName = AssetFileName(26);
+      c.initialOrder = 1;
+      c.keyBuilder = BuildAnnualDepreciationKey;
+      c.describeKeys = DescribeAnnualDepreciationKeys;
+      c.convert = ConvertAnnualDepreciation;
+      c.accessCommand = kAnnualDepreciationCommand;
+      break;
     case TAssetListId::Count: break;
   }
   if (IsSimpleList(id)) {
@@ -176,6 +188,9 @@ void SetUpAssetListFile(TAssetListId id, recfile::PRecordFile& file) {
   } else if (id == TAssetListId::LandRegister) {
     c.dbfImport = ImportLandRegisterDbf;
     c.dbfExport = ExportLandRegisterDbf;
+  } else if (id == TAssetListId::AnnualArchive) {
+    c.dbfImport = ImportAnnualDepreciationDbf;
+    c.dbfExport = ExportAnnualDepreciationDbf;
   }
   codelists::SetupCodeListFile(file, c);
 }
@@ -204,7 +219,8 @@ void OpenAssetList(TAssetListId id) {
   s.MarkCount = 0;
   if (s.File != nullptr) recfile::DisposeRecordFile(s.File);
   SetUpAssetListFile(id, s.File);
-  if (!recfile::OpenRecordFile(s.File)) Halt(id == TAssetListId::LandRegister ? kLandRegisterOpenHalt : kListOpenHalt);
+  const bool ends501 = id == TAssetListId::LandRegister || id == TAssetListId::AnnualArchive;
+  if (!recfile::OpenRecordFile(s.File)) Halt(ends501 ? kRegisterOpenHalt : kListOpenHalt);
 }
 
 void CloseAssetList(TAssetListId id) {

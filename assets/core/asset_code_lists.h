@@ -24,7 +24,7 @@ namespace orb::assets {
 
 enum class TAssetListId : uint8_t {
   Locations, Acquisition, Disposal, Location1, Location2, Kinds,
-  TaxGroups, Plans, Classification, LandRegister, Count
+  TaxGroups, Plans, Classification, LandRegister, AnnualArchive, Count
 };
 
 struct TAssetListState {

@@ -45,7 +45,10 @@ void ResetAssetState() { AssetState() = TAssetStateFiles{}; }
 
 bool AssetPeriodCollision(std::string& message, std::string& title) {
   const std::string& current = shell::Naming().UcetniObdobi;
-  const int assetPeriod = AssetPeriodNumberSetting();
+  // Before the first read of the settings in this run the unit record is
+  // looked at as it stands; a unit without one has its asset data in the
+  // current period (not in the period 0 of an empty record in memory).
+  const int assetPeriod = PeekAssetPeriodNumber();
   if (assetPeriod >= common::PeriodNumber(current)) return false;
   const std::string m = "\x01";
   const std::string held = PeriodText(assetPeriod);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "assets/screens/depreciation_screens.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/core/code_list.h"
@@ -777,18 +778,8 @@ bool PickLandParcelKind(uint8_t& kind) {
   return true;
 }
 
-bool ValidateLandParcelKind(ui::TEntryField& field, uint8_t& code, std::string& message) {
-  (void)code;
-  (void)message;
-  std::string typed;
-  for (char ch : field.text)
-    if (ch != ' ') typed += ch;
-  if (typed.size() == 1 && typed[0] >= '0' && typed[0] <= '3') return true;
-  uint8_t kind = 0;
-  if (!PickLandParcelKind(kind)) return false;
-  field.text = std::string(1, char('0' + kind));
-  if (field.variable != nullptr) *static_cast<uint8_t*>(field.variable) = kind;
-  return true;
+bool ValidateLandParcelKind(ui::TEntryField& field, uint8_t&, std::string&) {
+  return ValidateByPickList(field, 4, PickLandParcelKind);
 }
 
 void EditLandParcel(std::string_view inventoryNumber) {

@@ -6,7 +6,9 @@
 #include "assets/core/asset_files.h"
 #include "assets/core/asset_state.h"
 #include "assets/screens/asset_code_list_screens.h"
+#include "assets/screens/annual_depreciation_screens.h"
 #include "assets/screens/asset_settings_dialog.h"
+#include "assets/screens/depreciation_screens.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "base/stand_ins.h"
@@ -32,7 +34,6 @@ const TStandInNote kMovementKindsPending{TStandIn{"AssetMovementKindCommands", "
 const TStandInNote kProcessingPending{TStandIn{"AssetProcessingCommands", "assets"}};
 const TStandInNote kReportsPending{TStandIn{"AssetReportCommands", "assets"}};
 const TStandInNote kExchangePending{TStandIn{"AssetCardExchangeCommands", "assets"}};
-const TStandInNote kArchivePending{TStandIn{"AssetDepreciationArchiveCommand", "assets"}};
 const TStandInNote kReportGeneratorPending{TStandIn{"AssetReportGeneratorCommands", "catalogues"}};
 
 // The commands of the table that carry an action; submenu headers and 212
@@ -74,7 +75,9 @@ bool FixedAssetsCommand(uint16_t command) {
   shell::EnableMenuCommands();
   switch (command) {
     case 232: case 235: case 236: case 237: case 238: case 239: RunAssetCodeListCommand(command); break;
+    case 195: AssetDataProcessingCommand(); break;
     case 242: RebuildAssetState(); break;
+    case 245: AnnualDepreciationCommand(); break;
     case 246:
       AssetSettingsDialog();
       shell::EnableMenuCommands();

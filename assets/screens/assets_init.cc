@@ -3,6 +3,7 @@
 #include "assets/core/asset_config.h"
 #include "assets/core/asset_files.h"
 #include "assets/core/asset_state.h"
+#include "assets/screens/annual_depreciation_screens.h"
 #include "assets/screens/asset_code_list_screens.h"
 #include "assets/screens/assets_command.h"
 #include "common/periods.h"
@@ -22,6 +23,7 @@ void InitFixedAssets() {
   ResetAssetConfiguration();
   ResetAssetState();
   StoreAssetListProcs();
+  StoreAnnualDepreciationProcs();
   shell::FixedAssetsCommandHook.Set(FixedAssetsCommand);
   shell::FixedAssetsMenuStateHook.Set(FixedAssetsMenuState);
   shell::FixedAssetsPeriodNumberHook.Set(FixedAssetsPeriodNumber);
@@ -41,10 +43,10 @@ void InitFixedAssets() {
   });
 }
 
-// The module is not declared built: its cards, files, settings and the
-// command handler are, the browsers, movements, depreciation, processing,
-// reports and exchanges of its menu are not, and their stand-ins stay
-// listed as waiting for the module.
+// The module is not declared built: its cards, files, settings, code lists,
+// depreciation, annual archive and the command handler are, the browsers,
+// movements, postings, period processing, reports and exchanges of its menu
+// are not, and their stand-ins stay listed as waiting for the module.
 void RegisterFixedAssetsModule() { shell::AddModuleInit(shell::isModules, "fixed assets", InitFixedAssets); }
 
 }  // namespace orb::assets

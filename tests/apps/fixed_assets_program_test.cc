@@ -12,12 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "assets/core/annual_depreciation.h"
 #include "assets/core/asset_config.h"
 #include "assets/core/asset_files.h"
 #include "assets/core/asset_state.h"
 #include "assets/core/asset_code_lists.h"
 #include "assets/screens/asset_code_list_screens.h"
 #include "assets/screens/assets_command.h"
+#include "assets/screens/depreciation_screens.h"
 #include "common/number_text.h"
 #include "ui/lists/browse_loop.h"
 #include "common/dates.h"
@@ -330,6 +332,146 @@ TEST_F(FixedAssetsProgramTest, TheRebuildOfTheStateConvertsCardsOfAnOlderLayout)
     ui::LoadRecordNote(ui::NotesState().file, "      18");
     EXPECT_EQ(ui::NoteText(), note);
     ui::FreeNoteBuffers();
+  });
+  EXPECT_EQ(code, 0);
+}
+
+// Command 195 computes the current month of every card of the live state and
+// stores it with the date of the run and the period's update flag; in a
+// closed period the months stay. Command 245 lists the annual archive with
+// the residual tax price.
+TEST_F(FixedAssetsProgramTest, TheDataProcessingDepreciatesTheCardsAndTheArchiveIsListed) {
+  const int code = RunAssets([&] {
+    SetPeriod("02-25");
+    SetAssetPeriod("02-25");
+    assets::OpenAssetList(assets::TAssetListId::TaxGroups);
+    assets::TTaxDepreciationGroup g{};
+    g.Version = 1;
+    g.Number = "001";
+    g.Name = "Stroje";
+    g.Rates[0] = 20.0;
+    assets::NormalizeTaxDepreciationGroup(g);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AssetList(assets::TAssetListId::TaxGroups).File,
+                                           reinterpret_cast<const uint8_t*>(&g)));
+    assets::CloseAssetList(assets::TAssetListId::TaxGroups);
+    // A straight-line card of 100000 in its first year, January booked.
+    recfile::PRecordFile f = nullptr;
+    assets::SetUpAssetCardFile(f, assets::AssetStateFileName());
+    ASSERT_TRUE(recfile::OpenRecordFile(f));
+    assets::TAssetCard card;
+    assets::ClearAssetCard(card, false);
+    card.MAINVCIS = "       5";
+    card.MAOS = "1 ";
+    card.MATYPDANO = 1;
+    card.MACELKDCEN = 100000.0;
+    card.MACELKUCEN = 100000.0;
+    card.MADZARAZEN = card.MADNAKUPU = common::DMYToDate(2, 1, 2025);
+    card.MAOBDOBIOD = 202501;
+    card.MAOBDOBIDO = 999912;
+    card.MADOOPR[0] = 1667.0;
+    card.MAUOOPR[0] = 1667.0;
+    ASSERT_TRUE(recfile::AddRecordWithKeys(f, reinterpret_cast<const uint8_t*>(&card)));
+    recfile::CloseRecordFile(f);
+    auto stored = [&] {
+      assets::TAssetCard c{};
+      c.MAINVCIS = "       5";
+      EXPECT_TRUE(recfile::OpenRecordFile(f));
+      EXPECT_TRUE(recfile::ReadRecordByMainKey(f, reinterpret_cast<uint8_t*>(&c)));
+      recfile::CloseRecordFile(f);
+      return c;
+    };
+    EXPECT_TRUE(Reports(195).empty());
+    assets::TAssetCard after = stored();
+    EXPECT_DOUBLE_EQ(double(after.MADOOPR[1]), 1667);  // (20000 - 1667) / 11 = 1666.64
+    EXPECT_DOUBLE_EQ(double(after.MAUOOPR[1]), 1667);
+    EXPECT_EQ(int32_t(after.MADODPISU), common::DMYToDate(28, 2, 2025));
+    EXPECT_TRUE(assets::AssetUpdateFlagExists());
+    // A closed period keeps its months.
+    ASSERT_TRUE(assets::WriteAssetClosedFlag());
+    assets::TAssetCard changed = after;
+    ASSERT_TRUE(recfile::OpenRecordFile(f));
+    changed.MADOOPR[1] = 5.0;
+    int32_t n = 0;
+    assets::TAssetCard probe = after;
+    ASSERT_TRUE(recfile::ReadRecordByMainKeyRef(f, reinterpret_cast<uint8_t*>(&probe), n));
+    ASSERT_TRUE(recfile::UpdateRecord(f, reinterpret_cast<const uint8_t*>(&after), reinterpret_cast<uint8_t*>(&changed), n));
+    recfile::CloseRecordFile(f);
+    Reports(195);
+    EXPECT_DOUBLE_EQ(double(stored().MADOOPR[1]), 5);
+    assets::DeleteAssetClosedFlag();
+    recfile::DisposeRecordFile(f);
+
+    assets::OpenAnnualDepreciation();
+    assets::TAnnualDepreciation a{};
+    a.INVCIS = "5";
+    a.ROKODP = 2024;
+    a.TYPDO = 1;
+    a.ROKYUO = a.ROKYDO = 1;
+    a.CDCENA = 100000.0;
+    a.DOKPR = 40000.0;
+    a.DOOPR = 20000.0;
+    assets::NormalizeAnnualDepreciation(a);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AnnualDepreciationFile(), reinterpret_cast<const uint8_t*>(&a)));
+    assets::CloseAnnualDepreciation();
+    std::vector<std::string> screens;
+    ui::BrowseCommandHook.Set([&screens](recfile::TRecordFile*) {
+      screens.push_back(Screen());
+      return true;
+    });
+    con.Keys({kKeyEsc});
+    EXPECT_TRUE(Reports(245).empty());
+    EXPECT_EQ(con.Pending(), 0u);
+    ui::BrowseCommandHook.Reset();
+    ASSERT_FALSE(screens.empty());
+    EXPECT_NE(screens[0].find(" Roční odpisy "), std::string::npos) << screens[0];
+    EXPECT_NE(screens[0].find("INV.ČÍSLO  ROK TYP POŘ. CELKOVÁ CENA   K POČ.ROKU  OD POČ.ROKU  ZŮSTAT.CENA"),
+              std::string::npos)
+        << screens[0];
+    EXPECT_NE(screens[0].find("        5 2024   1   1    100,000.00    40,000.00    20,000.00    40,000.00"),
+              std::string::npos)
+        << screens[0];
+  });
+  EXPECT_EQ(code, 0);
+}
+
+// The checks of the depreciation fields: a value of the field's range stands
+// as typed (blanks dropped); anything else opens the pick list " Výběr ",
+// whose chosen value goes into the field (and a byte field's variable),
+// while Esc refuses the field.
+TEST_F(FixedAssetsProgramTest, TheDepreciationFieldChecksOfferThePickList) {
+  const int code = RunAssets([&] {
+    using TCheck = bool (*)(ui::TEntryField&, uint8_t&, std::string&);
+    const struct {
+      TCheck check;
+      const char* typed;
+      std::initializer_list<uint16_t> keys;
+      bool accepted;
+      const char* text;
+      uint8_t variable;
+    } cases[] = {
+        {assets::ValidateTaxMethod, " 3", {}, true, " 3", 9},
+        {assets::ValidateTaxMethod, "7", {kKeyDown, kKeyEnter}, true, "1", 1},
+        {assets::ValidateAccountingMethod, "4", {}, true, "4", 9},
+        {assets::ValidateAccountingMethod, "x", {kKeyEsc}, false, "x", 9},
+        {assets::ValidateAssetKind, "4", {kKeyDown, kKeyDown, kKeyDown, kKeyEnter}, true, "3", 3},
+        {assets::ValidateDepreciationIncrease, "15", {}, true, "15", 9},
+        {assets::ValidateDepreciationIncrease, "5", {kKeyDown, kKeyDown, kKeyEnter}, true, "15", 9},
+        {assets::ValidateDepreciationIncrease, "", {kKeyEnter}, true, "00", 9},
+    };
+    for (const auto& k : cases) {
+      SCOPED_TRACE(k.typed);
+      ui::TEntryField field;
+      field.text = k.typed;
+      uint8_t variable = 9;
+      if (k.check != assets::ValidateDepreciationIncrease) field.variable = &variable;
+      con.Keys(k.keys);
+      uint8_t error = 0;
+      std::string message;
+      EXPECT_EQ(k.check(field, error, message), k.accepted);
+      EXPECT_EQ(con.Pending(), 0u);
+      EXPECT_EQ(field.text, k.text);
+      EXPECT_EQ(variable, k.variable);
+    }
   });
   EXPECT_EQ(code, 0);
 }

@@ -13,24 +13,14 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orb_stations import BANK_FORMS, DemoUnitTest, run_tests  # noqa: E402
-from tmux_driver import TmuxSession  # noqa: E402
+from orb_stations import DemoUnitTest, run_tests, start_asset_edition  # noqa: E402
 
 
 class AssetCodeLists(DemoUnitTest):
     prefix = "orb_e2e_asset_lists_"
 
     def start(self):
-        t = TmuxSession([self.PROGRAM, "/MAJ"], cols=80, rows=25, cwd=self.unit,
-                        env={"ASAN_OPTIONS": "detect_leaks=0"}, timeout=60.0)
-        t.start()
-        t.wait_for(BANK_FORMS)
-        t.send_keys("Enter")
-        t.wait_for("Kontrolovat formuláře i při příštím spuštění")
-        t.send_keys("n")
-        t.wait_until(lambda ls: any("Majetek 17.00" in l for l in ls) and not any(BANK_FORMS in l for l in ls),
-                     "the main menu")
-        return t
+        return start_asset_edition(self.PROGRAM, self.unit)
 
     def test_a_location_is_entered_saved_listed_and_printed(self):
         t = self.start()

@@ -17,8 +17,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from entry_steps import back_to_hint  # noqa: E402
-from orb_stations import BANK_FORMS, DemoUnitTest, run_tests  # noqa: E402
-from tmux_driver import TmuxSession  # noqa: E402
+from orb_stations import DemoUnitTest, run_tests, start_asset_edition  # noqa: E402
 
 TITLE = "Majetek - nastavení provozu"
 
@@ -47,16 +46,7 @@ class FixedAssets(DemoUnitTest):
             f.write(unit)
 
     def start(self):
-        t = TmuxSession([self.PROGRAM, "/MAJ"], cols=80, rows=25, cwd=self.unit,
-                        env={"ASAN_OPTIONS": "detect_leaks=0"}, timeout=60.0)
-        t.start()
-        t.wait_for(BANK_FORMS)
-        t.send_keys("Enter")
-        t.wait_for("Kontrolovat formuláře i při příštím spuštění")
-        t.send_keys("n")
-        t.wait_until(lambda ls: any("Majetek 17.00" in l for l in ls) and not any(BANK_FORMS in l for l in ls),
-                     "the main menu")
-        return t
+        return start_asset_edition(self.PROGRAM, self.unit)
 
     @staticmethod
     def next_pull_down(t, first_item):

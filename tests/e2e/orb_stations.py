@@ -32,6 +32,21 @@ def start_station(program, unit, number):
     return t
 
 
+def start_asset_edition(program, unit):
+    """Starts the program's asset edition (/MAJ) alone in unit, up to its
+    main menu with the bank-forms warning of the unit's first start answered."""
+    t = TmuxSession([program, "/MAJ"], cols=80, rows=25, cwd=unit, env={"ASAN_OPTIONS": "detect_leaks=0"},
+                    timeout=60.0)
+    t.start()
+    t.wait_for(BANK_FORMS)
+    t.send_keys("Enter")
+    t.wait_for("Kontrolovat formuláře i při příštím spuštění")
+    t.send_keys("n")
+    t.wait_until(lambda ls: any("Majetek 17.00" in l for l in ls) and not any(BANK_FORMS in l for l in ls),
+                 "the main menu")
+    return t
+
+
 def network_unit(demo, prefix, stations=(1, 2)):
     """A fresh demo unit in a temporary folder with the network files of the
     given stations (records in use not marked, as in a fresh installation);

@@ -21,21 +21,8 @@ namespace {
 std::string Pad20(std::string_view t) { return std::string(t) + std::string(20 - t.size(), ' '); }
 std::string Pad30(std::string_view t) { return std::string(t) + std::string(30 - t.size(), ' '); }
 
-class AssetCodeListsTest : public AssetsCoreTest {
+class AssetCodeListsTest : public AssetTablesTest {
  protected:
-  void SetUp() override {
-    AssetsCoreTest::SetUp();
-    recfile::ResetEngineState();
-    ASSERT_GE(recfile::EngineInit(0, 64), 8);
-    recfile::ResetRecordLayer();
-    recfile::ResetOpenCloseHooks();
-    ReadAssetPeriodSettings();
-  }
-  void TearDown() override {
-    for (int i = 0; i < int(TAssetListId::Count); ++i) CloseAssetList(TAssetListId(i));
-    recfile::EngineDone();
-    AssetsCoreTest::TearDown();
-  }
   template <class R>
   static void Add(TAssetListId id, const R& r) {
     ASSERT_TRUE(recfile::AddRecordWithKeys(AssetList(id).File, reinterpret_cast<const uint8_t*>(&r)));

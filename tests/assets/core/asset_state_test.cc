@@ -19,10 +19,7 @@ class AssetStateTest : public AssetsCoreTest {
  protected:
   void SetUp() override {
     AssetsCoreTest::SetUp();
-    recfile::ResetEngineState();
-    ASSERT_GE(recfile::EngineInit(0, 64), 8);
-    recfile::ResetRecordLayer();
-    recfile::ResetOpenCloseHooks();
+    StartRecordEngine();
     ResetAssetState();
     RecalculateAssetsHook.Set([this](uint8_t mode, uint8_t flag, uint8_t third) {
       recalculations.push_back(mode * 100 + flag * 10 + third);

@@ -11,12 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "assets/core/asset_code_lists.h"
 #include "assets/core/asset_config.h"
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "common/dates.h"
 #include "platform/file.h"
+#include "recfile/engine_status.h"
+#include "recfile/open_close.h"
 #include "records/shell/command_line.h"
 #include "records/shell/folders.h"
 #include "records/shell/install_record.h"
@@ -74,6 +77,30 @@ class AssetsCoreTest : public ::testing::Test {
   fs::path saved;
   common::TDayNumber savedDate = 0;
   std::vector<std::string> warnings, reports;
+};
+
+// The record engine started afresh for a test that opens tables.
+inline void StartRecordEngine() {
+  recfile::ResetEngineState();
+  ASSERT_GE(recfile::EngineInit(0, 64), 8);
+  recfile::ResetRecordLayer();
+  recfile::ResetOpenCloseHooks();
+}
+
+// The fixture of the tests over the asset lists: the engine started, the
+// period settings read; every list closed at the end.
+class AssetTablesTest : public AssetsCoreTest {
+ protected:
+  void SetUp() override {
+    AssetsCoreTest::SetUp();
+    StartRecordEngine();
+    ReadAssetPeriodSettings();
+  }
+  void TearDown() override {
+    for (int i = 0; i < int(TAssetListId::Count); ++i) CloseAssetList(TAssetListId(i));
+    recfile::EngineDone();
+    AssetsCoreTest::TearDown();
+  }
 };
 
 }  // namespace orb::assets::test

@@ -1,0 +1,94 @@
+// asset_fixture: puts one asset card into the live state of an accounting
+// unit, with its tax depreciation group and a record of the annual
+// depreciation archive, for the end-to-end tests of the depreciation run.
+//   asset_fixture <unit folder> <period MM-RR>
+// The card "1" (Soustruh) of group "001 " (straight-line 20 / 40 / 33.3),
+// tax and accounting price 100000, put into use on 1 January two years
+// before the period's year, in its third year of depreciation with 60000
+// written off before the year; the archive holds its last year: total price
+// 100000, 40000 before that year, 20000 in it.
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "assets/core/annual_depreciation.h"
+#include "assets/core/asset_code_lists.h"
+#include "assets/core/asset_files.h"
+#include "common/dates.h"
+#include "common/periods.h"
+#include "recfile/engine_status.h"
+#include "recfile/open_close.h"
+#include "recfile/record_ops.h"
+#include "records/assets/asset_card.h"
+#include "records/shell/folders.h"
+#include "records/shell/paths.h"
+
+int main(int argc, char** argv) {
+  using namespace orb;
+  if (argc != 3 || chdir(argv[1]) != 0) {
+    std::fprintf(stderr, "usage: asset_fixture <unit folder> <period MM-RR>\n");
+    return 2;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories("MAJ", ec);
+  shell::SetProgramDirectoryOverride(std::filesystem::current_path().string());
+  shell::Naming().UcetniObdobi = argv[2];
+  const int year = common::YearOfPeriod(argv[2]);
+  if (recfile::EngineInit(0, 16) < 8) return 1;
+
+  assets::OpenAssetList(assets::TAssetListId::TaxGroups);
+  assets::TTaxDepreciationGroup g{};
+  g.Version = assets::kTaxGroupVersion;
+  g.Number = "001 ";
+  g.Name = "Stroje";
+  const double rates[6] = {20, 40, 33.3, 3, 4, 4};
+  for (int i = 0; i < 6; ++i) g.Rates[i] = rates[i];
+  assets::NormalizeTaxDepreciationGroup(g);
+  bool ok = recfile::AddRecordWithKeys(assets::AssetList(assets::TAssetListId::TaxGroups).File,
+                                       reinterpret_cast<const uint8_t*>(&g));
+  assets::CloseAssetList(assets::TAssetListId::TaxGroups);
+
+  recfile::PRecordFile cards = nullptr;
+  assets::SetUpAssetCardFile(cards, assets::AssetStateFileName());
+  if (ok && recfile::OpenRecordFile(cards)) {
+    assets::TAssetCard c;
+    assets::ClearAssetCard(c, false);
+    c.MAINVCIS = "       1";
+    c.MANAZEV = "Soustruh";
+    c.MAOS = "1 ";
+    c.MATYPDANO = 1;
+    c.MACELKDCEN = 100000.0;
+    c.MACELKUCEN = 100000.0;
+    c.MADPORICEN = 100000.0;
+    c.MAUPORICEN = 100000.0;
+    c.MADZARAZEN = c.MADNAKUPU = common::DMYToDate(1, 1, int16_t(year - 2));
+    c.MAROKYDANO = c.MAROKYUCTO = 2;
+    c.MADOKPR = 60000.0;
+    c.MAUOKPR = 60000.0;
+    c.MAOBDOBIOD = (year - 2) * 100 + 1;
+    c.MAOBDOBIDO = assets::kOpenEndPeriod;
+    ok = recfile::AddRecordWithKeys(cards, reinterpret_cast<const uint8_t*>(&c));
+    recfile::CloseRecordFile(cards);
+  } else {
+    ok = false;
+  }
+  recfile::DisposeRecordFile(cards);
+
+  assets::OpenAnnualDepreciation();
+  assets::TAnnualDepreciation a{};
+  a.INVCIS = "1";
+  a.ROKODP = int16_t(year - 1);
+  a.TYPUO = 2;
+  a.TYPDO = 1;
+  a.ROKYUO = a.ROKYDO = 2;
+  a.CUCENA = a.CDCENA = 100000.0;
+  a.UOKPR = a.DOKPR = 40000.0;
+  a.UOOPR = a.DOOPR = 20000.0;
+  assets::NormalizeAnnualDepreciation(a);
+  ok = recfile::AddRecordWithKeys(assets::AnnualDepreciationFile(), reinterpret_cast<const uint8_t*>(&a)) && ok;
+  assets::CloseAnnualDepreciation();
+  recfile::EngineDone();
+  return ok ? 0 : 1;
+}
