@@ -1,5 +1,7 @@
 #include "ledger/core/ledger_report_run.h"
 
+#include "records/shell/install_record.h"
+
 #include "base/kamenicky.h"
 #include "base/progress.h"
 #include "codelists/core/chart_of_accounts.h"
@@ -120,5 +122,9 @@ void TReportProgress::Step() {
   progress::Step(counter_, total);
   if (progress::Interrupted()) ProcessingStopped() = true;
 }
+
+uint8_t& LedgerNamesOfSums() { return shell::InstallationRecord().Settings1009[1]; }
+uint8_t& LedgerFreeLineAfterSum() { return shell::InstallationRecord().Settings1009[2]; }
+uint8_t& CardForeignCurrencyLine() { return shell::InstallationRecord().Reserved956[0]; }
 
 }  // namespace orb::ledger

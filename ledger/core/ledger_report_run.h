@@ -81,4 +81,10 @@ class TReportProgress {
   uint32_t counter_ = 0;
 };
 
+// The installation-record fields of the ledger reports without a name of
+// their own (the conditions dialogs edit them).
+uint8_t& LedgerNamesOfSums();        // "Vypisovat názvy k součtům"
+uint8_t& LedgerFreeLineAfterSum();   // "Volný řádek za součtem"
+uint8_t& CardForeignCurrencyLine();  // "Výpis cizí měny"
+
 }  // namespace orb::ledger

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "base/stand_ins.h"
-#include "ledger/screens/account_cards.h"
+#include "ledger/core/account_cards.h"
 #include "ledger/screens/annual_plan.h"
 #include "ledger/core/ledger_balances.h"
 #include "records/ledger/general_ledger.h"
-#include "ledger/screens/journal.h"
-#include "ledger/screens/ledger_report.h"
+#include "ledger/core/journal.h"
+#include "ledger/core/ledger_report.h"
 #include "ledger/screens/ledger_report_commands.h"
 #include "ledger/screens/opening_states.h"
 #include "ledger/screens/micro_saldo_browse.h"

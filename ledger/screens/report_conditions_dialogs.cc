@@ -118,9 +118,6 @@ void DefaultAccounts(TStr<60>& s) {
 
 }  // namespace
 
-uint8_t& LedgerNamesOfSums() { return Ins().Settings1009[1]; }
-uint8_t& LedgerFreeLineAfterSum() { return Ins().Settings1009[2]; }
-uint8_t& CardForeignCurrencyLine() { return Ins().Reserved956[0]; }
 
 bool ValidateAccountSetField(ui::TEntryField& field, uint8_t& code, std::string& message) {
   std::string text = common::TrimText(field.text);

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "ledger/core/ledger_report_run.h"
 #include "ui/entry/entry_screen.h"
 
 namespace orb::ledger {
@@ -28,10 +29,8 @@ void ShowAccountSetExamples();
 // "0..9", the option pairs that exclude each other, the saldokonto ranges).
 void NormalizeReportConditions();
 
-// The installation-record fields without a name of their own.
-uint8_t& LedgerNamesOfSums();        // "Vypisovat názvy k součtům"
-uint8_t& LedgerFreeLineAfterSum();   // "Volný řádek za součtem"
-uint8_t& CardForeignCurrencyLine();  // "Výpis cizí měny"
+// The installation-record fields without a name of their own
+// (LedgerNamesOfSums, …): ledger/core/ledger_report_run.h.
 
 // The settings of the checks of the monthly processing; "Uložit nastavení"
 // also writes the four program settings into the global register. True

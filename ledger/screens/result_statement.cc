@@ -9,7 +9,7 @@
 #include "codelists/core/synthetic_accounts.h"
 #include "ledger/core/ledger_balances.h"
 #include "ledger/core/ledger_posting.h"
-#include "ledger/screens/ledger_report.h"
+#include "ledger/core/ledger_report.h"
 #include "ledger/screens/ledger_report_finish.h"
 #include "ledger/core/ledger_report_run.h"
 #include "ledger/screens/report_conditions_dialog.h"

@@ -1,10 +1,10 @@
-#include "ledger/screens/journal.h"
+#include "ledger/core/journal.h"
 
 #include "base/kamenicky.h"
 #include "base/progress.h"
 #include "codelists/core/account_kinds.h"
 #include "codelists/core/account_set_expr.h"
-#include "ledger/screens/account_cards.h"
+#include "ledger/core/account_cards.h"
 #include "ledger/core/ledger_posting.h"
 #include "ledger/core/ledger_report_run.h"
 #include "ledger/core/link_fields.h"

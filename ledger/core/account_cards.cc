@@ -1,4 +1,4 @@
-#include "ledger/screens/account_cards.h"
+#include "ledger/core/account_cards.h"
 
 #include "base/kamenicky.h"
 #include "base/progress.h"
@@ -6,7 +6,6 @@
 #include "codelists/core/account_set_expr.h"
 #include "codelists/core/dimension_texts.h"
 #include "ledger/core/ledger_posting.h"
-#include "ledger/screens/report_conditions_dialogs.h"
 #include "ledger/core/ledger_report_run.h"
 #include "ledger/core/link_fields.h"
 #include "ledger/core/link_files.h"

@@ -1,4 +1,4 @@
-#include "ledger/screens/ledger_report.h"
+#include "ledger/core/ledger_report.h"
 
 #include <cstring>
 
@@ -9,13 +9,12 @@
 #include "codelists/core/account_set_expr.h"
 #include "records/codelists/chart_of_accounts.h"
 #include "codelists/core/synthetic_accounts.h"
-#include "ledger/screens/account_cards.h"
+#include "ledger/core/account_cards.h"
 #include "ledger/core/ledger_balances.h"
 #include "ledger/core/ledger_dbf.h"
 #include "ledger/core/ledger_posting.h"
 #include "ledger/core/ledger_report_run.h"
 #include "ledger/core/link_files.h"
-#include "ledger/screens/report_conditions_dialogs.h"
 #include "records/ledger/link_record.h"
 #include "ledger/core/link_sort_key.h"
 #include "recfile/engine_status.h"
