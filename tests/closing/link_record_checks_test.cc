@@ -7,7 +7,7 @@
 // summary line, and the whole monthly run with a form whose error and fatal
 // rules fire: the cards in the run's protocol and the run stopped after the
 // walk.
-#include "closing/screens/link_record_checks.h"
+#include "closing/core/link_record_checks.h"
 
 #include <gmock/gmock.h>
 

@@ -1,4 +1,4 @@
-#include "closing/screens/link_record_checks.h"
+#include "closing/core/link_record_checks.h"
 
 #include <memory>
 
