@@ -226,8 +226,19 @@ int StockListSortMenu(recfile::TRecordFile* file) {
   return chosen >= 1 && chosen <= 29 ? int(chosen) : 0;
 }
 
+namespace {
+bool ListCommand(recfile::TRecordFile* file, uint8_t cmd);
+}  // namespace
+
 bool StockListCommand(recfile::TRecordFile* file) {
-  const uint8_t cmd = file->BrowseCommand;
+  // A command the list did or dropped is not the browse's next one.
+  if (ListCommand(file, file->BrowseCommand)) return true;
+  file->BrowseCommand = 0;
+  return false;
+}
+
+namespace {
+bool ListCommand(recfile::TRecordFile* file, uint8_t cmd) {
   THookScope<std::string()> noHints(shell::ScreenCtrlHintsHook, [] { return std::string(); });
   switch (cmd) {
     case 35:
@@ -257,6 +268,7 @@ bool StockListCommand(recfile::TRecordFile* file) {
     default: return true;
   }
 }
+}  // namespace
 
 bool StockItemsBrowser(recfile::TRecordFile* file, bool selectMode, uint8_t context) {
   if (file == nullptr || file->Magic != recfile::RecordFileOpenMagic) return true;
