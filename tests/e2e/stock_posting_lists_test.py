@@ -17,7 +17,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from entry_steps import EMPTY_CHART, NOT_FOUND, new_account  # noqa: E402
+from entry_steps import EMPTY_CHART, NOT_FOUND, new_account, new_records  # noqa: E402
 from orb_stations import start_station  # noqa: E402
 
 PROGRAM = None
@@ -31,14 +31,6 @@ class StockPostingLists(unittest.TestCase):
 
     def tearDown(self):
         shutil.rmtree(self.unit, ignore_errors=True)
-
-    @staticmethod
-    def new_records(t):
-        """An empty list: no import, new records."""
-        t.wait_for("Chcete importovat data ?")
-        t.send_keys("n")
-        t.wait_for("Chcete pořizovat nové záznamy?")
-        t.send_keys("a")
 
     @staticmethod
     def gone(t, key, text, what):
@@ -57,7 +49,7 @@ class StockPostingLists(unittest.TestCase):
             t.send_keys("6")
             t.wait_for("2. Prodej zásob")
             t.send_keys("2")
-            self.new_records(t)
+            new_records(t)
             t.wait_for(" Číslo .. ")
             t.send_text("12")
             t.send_keys("Enter")
