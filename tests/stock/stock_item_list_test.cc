@@ -228,5 +228,35 @@ TEST_F(StockItemListTest, ASortKeyWithoutEntriesFallsBackToKeyOne) {
   EXPECT_EQ(CheckStockListSort(StockItems().File, 4), 4);
 }
 
+TEST_F(StockItemListTest, ThePickListTakesAnItemOfTheLinesWarehouse) {
+  Add(Item("1", "10", 3));
+  Add(Item("1", "20", 3));
+  Add(Item("2", "30", 3));
+  Add(Item("2", "40", 3));
+  shell::InstallationRecord().InsFiltrSklad = 1;
+  // With the store filter the list holds only warehouse 2 and opens on the
+  // line's item.
+  TStockItem wanted = Item("2", "30", 3);
+  L(platform::kKeyDown);
+  L(platform::kKeyDown);  // past the last row of warehouse 2: stays on 40
+  L(platform::kKeyEnter);
+  ASSERT_TRUE(PickStockItem(wanted, true));
+  EXPECT_EQ(common::TrimText(wanted.SKLPOL.view()), "40");
+  EXPECT_EQ(common::TrimText(wanted.SKLAD.view()), "2");
+  EXPECT_EQ(StockItems().File->CurrentKey, 1) << "the list's own order comes back";
+  EXPECT_FALSE(StockListState().StoreFilterOn);
+  // Without it every warehouse; Esc picks nothing.
+  TStockItem first = Item("1", "10", 3);
+  L(platform::kKeyDown);
+  L(platform::kKeyDown);
+  L(platform::kKeyEnter);
+  ASSERT_TRUE(PickStockItem(first, false));
+  EXPECT_EQ(common::TrimText(first.SKLPOL.view()), "30");
+  L(platform::kKeyEsc);
+  TStockItem none = Item("1", "10", 3);
+  EXPECT_FALSE(PickStockItem(none, true));
+  EXPECT_EQ(common::TrimText(none.SKLPOL.view()), "10");
+}
+
 }  // namespace
 }  // namespace orb::stock::test

@@ -4,6 +4,11 @@
 // = 132.00; 121 / 1.21 = 100.00).
 #include "stock/core/sale_prices.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/file_system.h"
 #include "records/codelists/warehouses.h"
 #include "stock/core/stock_list.h"
 #include "stock_files_fixture.h"
@@ -159,6 +164,48 @@ TEST_F(StockPassesTest, RevaluationGivesEveryLiveItemTheNewMarkUp) {
   EXPECT_NEAR(double(Read("1", "11").UPRJEDCENA), 15.63, 1e-9) << "15.625 rounded half up";
   EXPECT_NEAR(double(Read("2", "13").ODBYTOVAPR), 25.0, 1e-9);
   EXPECT_NEAR(double(Read("2", "13").UPRJEDCENA), 5.00, 1e-9);
+}
+
+// Reads of the stock item data file from a position on fail as a damaged
+// disk does.
+class TFailingReads : public platform::TFaultFileSystem {
+ public:
+  ssize_t PRead(int fd, void* buf, size_t n, off_t pos) override {
+    if (failFrom >= 0 && pos >= failFrom && IsItemData(fd)) return -EIO;
+    return TFaultFileSystem::PRead(fd, buf, n, pos);
+  }
+  off_t failFrom = -1;
+
+ private:
+  static bool IsItemData(int fd) {
+    char link[64], path[512];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t k = readlink(link, path, sizeof path - 1);
+    if (k <= 0) return false;
+    const std::string p(path, size_t(k));
+    return p.size() > 4 && p.compare(p.size() - 4, 4, ".DAT") == 0 && p.find("MAT") != std::string::npos;
+  }
+};
+
+TEST_F(StockPassesTest, RevaluationSkipsRecordsThatCannotBeRead) {
+  for (int k = 1; k <= 6; ++k) AddItem("1", std::to_string(10 + k).c_str(), "Položka", 10, 8);
+  // The file read again from the disk: the first block (header and three
+  // items) reads, the rest does not.
+  CloseFiles();
+  OpenFiles();
+  TFailingReads fs;
+  fs.failFrom = 4 * kStockItemLength;
+  TStockPassResult r;
+  {
+    platform::TFileSystemScope scope(fs);
+    r = RevaluePrices(50.0);
+  }
+  recfile::ResetEngineStatus();
+  EXPECT_EQ(r.changed, 3);
+  EXPECT_EQ(r.unreadable, 3);
+  EXPECT_EQ(r.refused, 0);
+  EXPECT_NEAR(double(Read("1", "11").UPRJEDCENA), 15.00, 1e-9);
+  EXPECT_NEAR(double(Read("1", "16").UPRJEDCENA), 10.00, 1e-9) << "an unreadable record is left as it was";
 }
 
 TEST_F(StockPassesTest, BulkCopyTakesTheCentralCardsTradeData) {
