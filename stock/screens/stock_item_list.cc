@@ -344,36 +344,76 @@ bool PickStockItem(TStockItem& item, bool storeFilter) {
   return picked;
 }
 
-bool ValidateStockItemNumber(ui::TEntryField& field, uint8_t& code, std::string& message) {
+namespace {
+
+// The lookup of an entered item number (key 1) or bar code (key 7) by the
+// current record's warehouse; the protection test of the found item. The
+// flag tells whether that test ran and allowed the item.
+bool LookupStockItem(ui::TEntryField& field, uint8_t& code, std::string& message, int keyNumber, bool& allowed) {
+  allowed = false;
   TStockItemFileState& s = StockItems();
   if (!StockItemFileIsOpen()) return true;
   const std::string store = s.Current.SKLAD.str();
+  const bool ean = keyNumber == 7;
   codelists::TListLookup l;
   l.file = s.File;
   l.record = Bytes(s.Current);
-  l.setKey = [store](std::string_view value, uint8_t* record) {
+  l.setKey = [store, ean](std::string_view value, uint8_t* record) {
     TStockItem& r = ItemOf(record);
     r = TStockItem{};
     r.SKLAD = common::RightAlignNumberOrZero(store, 5);
-    r.SKLPOL = NormalizeStockItemNumber(value);
+    if (ean) r.EAN13 = NormalizeEan13(value);
+    else r.SKLPOL = NormalizeStockItemNumber(value);
     r.STANICE = shell::InstallationRecord().InsStanice;
   };
-  l.keyText = [](const uint8_t* record) { return ItemOf(record).SKLPOL.str(); };
+  l.keyText = [ean](const uint8_t* record) { return ean ? ItemOf(record).EAN13.str() : ItemOf(record).SKLPOL.str(); };
   l.browse = [](recfile::TRecordFile* f, bool select) { return StockItemsBrowser(f, select); };
   l.edit = [](recfile::TRecordFile*, bool, bool) -> uint8_t {
     if (!CardAvailable()) CardNotAvailable();
-    return 0;
+    return 1;
   };
+  const uint16_t keptKey = ui::CodeLookup.LookupKeyNumber;
+  ui::CodeLookup.LookupKeyNumber = uint16_t(keyNumber);
+  const std::string entered = field.text;
   bool ok = codelists::ValidateListCode(field, code, message, l);
+  ui::CodeLookup.LookupKeyNumber = keptKey;
   StockListState().StoreFilterOn = false;
-  if (ok && !common::IsBlankOrZero(s.Current.SKLPOL.view()) && (field.flags & ui::effValueDiffers) != 0) {
+  // An in-store bar code goes back into the field as it was entered.
+  if (ean && !common::TrimText(entered).empty() && common::TrimText(entered)[0] == '2') field.text = entered;
+  const std::string_view found = ean ? s.Current.EAN13.view() : s.Current.SKLPOL.view();
+  if (ok && !common::IsBlankOrZero(found) && (field.flags & ui::effValueDiffers) != 0) {
     std::string refusal;
     if (ProtectForeignStockItem(s.Current, refusal)) {
       code = 11;
       message = refusal;
       ok = false;
+    } else {
+      allowed = true;
     }
   }
+  return ok;
+}
+
+}  // namespace
+
+bool ValidateStockItemNumber(ui::TEntryField& field, uint8_t& code, std::string& message) {
+  bool allowed = false;
+  return LookupStockItem(field, code, message, 1, allowed);
+}
+
+bool ValidateStockItemEan(ui::TEntryField& field, uint8_t& code, std::string& message) {
+  bool allowed = false;
+  return LookupStockItem(field, code, message, 7, allowed);
+}
+
+bool ValidateStockItemKeepRecord(ui::TEntryField& field, uint8_t& code, std::string& message) {
+  TStockListState& state = StockListState();
+  state.LastStockItemWarehouse.clear();
+  const TStockItem kept = StockItems().Current;
+  bool allowed = false;
+  const bool ok = LookupStockItem(field, code, message, 1, allowed);
+  if (allowed) state.LastStockItemWarehouse = StockItems().Current.SKLAD.str();
+  StockItems().Current = kept;
   return ok;
 }
 

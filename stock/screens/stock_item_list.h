@@ -36,6 +36,12 @@ bool PickStockItem(TStockItem& item, bool storeFilter);
 // this list as its pick list; an item refused by the protection gives
 // error 11 with its message.
 bool ValidateStockItemNumber(ui::TEntryField& field, uint8_t& code, std::string& message);
+// The same by the bar code (key 7); an in-store code (beginning with "2")
+// is put back into the field as entered.
+bool ValidateStockItemEan(ui::TEntryField& field, uint8_t& code, std::string& message);
+// ValidateStockItemNumber with the current record kept; the found item's
+// warehouse in StockListState().LastStockItemWarehouse when it was allowed.
+bool ValidateStockItemKeepRecord(ui::TEntryField& field, uint8_t& code, std::string& message);
 
 // The sort menu " Třídění " (F7 of the list); the key chosen, or 0.
 int StockListSortMenu(recfile::TRecordFile* file);

@@ -11,6 +11,7 @@
 #include "records/stock/item_numbers.h"
 #include "records/stock/stock_item.h"
 #include "shell/users/list_screen_fixture.h"
+#include "ui/lists/code_lookup.h"
 #include "stock/core/stock_list.h"
 #include "stock/screens/stock_item_list.h"
 
@@ -256,6 +257,45 @@ TEST_F(StockItemListTest, ThePickListTakesAnItemOfTheLinesWarehouse) {
   TStockItem none = Item("1", "10", 3);
   EXPECT_FALSE(PickStockItem(none, true));
   EXPECT_EQ(common::TrimText(none.SKLPOL.view()), "10");
+}
+
+TEST_F(StockItemListTest, AnEnteredItemNumberIsLookedUpAndProtected) {
+  Add(Item("1", "10", 3));
+  Add(Item("1", "20", 5));
+  ui::ListOrNewCodeHook.Set([](std::string_view) { return uint8_t(2); });  // back to the field
+  struct TCase {
+    const char* typed;
+    bool ok;
+    uint8_t code;
+    const char* message;
+  };
+  for (const TCase& c : {TCase{"10", true, 0, ""}, TCase{"20", false, 11, "patří stanici [5]"},
+                         TCase{"77", false, 10, ""}}) {
+    SCOPED_TRACE(c.typed);
+    StockItems().Current = Item("1", "0", 3);
+    ui::TEntryField field;
+    field.flags = ui::effValueDiffers;
+    field.text = c.typed;
+    uint8_t code = 0;
+    std::string message;
+    EXPECT_EQ(ValidateStockItemNumber(field, code, message), c.ok);
+    if (!c.ok) {
+      EXPECT_EQ(code, c.code);
+    }
+    EXPECT_THAT(KamenickyToUtf8(message), HasSubstr(c.message));
+  }
+  // The kept record: the caller's buffer back, the warehouse of the item allowed.
+  StockItems().Current = Item("1", "0", 3);
+  StockItems().Current.NAZEVPOL = "rozepsano";
+  ui::TEntryField field;
+  field.flags = ui::effValueDiffers;
+  field.text = "10";
+  uint8_t code = 0;
+  std::string message;
+  EXPECT_TRUE(ValidateStockItemKeepRecord(field, code, message));
+  EXPECT_EQ(common::TrimText(StockItems().Current.NAZEVPOL.view()), "rozepsano");
+  EXPECT_EQ(common::TrimText(StockListState().LastStockItemWarehouse), "1");
+  ui::ListOrNewCodeHook.Reset();
 }
 
 }  // namespace
