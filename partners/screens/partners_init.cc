@@ -27,12 +27,12 @@ namespace orb::partners {
 
 namespace {
 
-// The stock items (ST) belong to the stock module: until it registers them
-// (the stock module, initialised after the partners, puts its stock items
-// over this set), the commands of the price corrections and the packaging
-// open nothing for them.
+// The stock items (ST) and the sales posting groups (SG) belong to the stock
+// module: the stock module, initialised after the partners, puts its own
+// sets over these; without it the commands of the price corrections and the
+// packaging open nothing for them.
 void RegisterStockStandInSets() {
-  for (const char* tag : {"ST"}) {
+  for (const char* tag : {"ST", "SG"}) {
     if (shell::FileSetRegistered(tag)) continue;
     shell::RegisterFileSet(
         tag,

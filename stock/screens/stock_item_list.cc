@@ -5,6 +5,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "base/stand_ins.h"
+#include "codelists/core/code_list.h"
 #include "codelists/core/price_groups.h"
 #include "codelists/screens/code_list_browse.h"
 #include "codelists/screens/stock_list_screens.h"
@@ -107,6 +108,9 @@ void PriceGroupsCommand(recfile::TRecordFile*) { codelists::EditPriceGroupCorrec
 void SetListProcedures(recfile::TRecordFile* f) {
   f->CanDelete = CheckStockItemDelete;
   f->AfterMark = OnMarked;
+  f->Refresh = ClearStockItemMarks;
+  // The list's colours are the program's browse colours.
+  f->Colours = codelists::CodeListBrowseColoursHook();
   f->MarkTest = FilterTest;
   f->Procedure38 = CopyTradeDataFromCentral;
   f->Caption38 = S("Kopie obchodních údajů"_kam);
@@ -185,25 +189,25 @@ THook<void(recfile::TRecordFile* table, bool create)>& StockItemCardHook() { ret
 
 int StockListSortMenu(recfile::TRecordFile* file) {
   struct TItem {
-    const char* text;
+    std::string_view text;
     int key;
     bool mayBeEmpty;
-    const char* hint;
+    std::string_view hint;
   };
-  static const TItem kItems[] = {
-      {"1. Položka + sklad ", 1, false, ""},
-      {"2. Sklad + položka ", 2, false, ""},
-      {"3. Název položky ", 3, false, ""},
-      {"4. Položka + sklad {zůstatek > 0}", 4, true, ""},
-      {"5. Sklad + položka {zůstatek > 0}", 5, true, ""},
-      {"6. Název položky   {zůstatek > 0}", 6, true, ""},
-      {"7. Čárový kód + sklad {EAN > 0}", 7, true, ""},
-      {"8. Poznámka {nenulová}", 8, true, ""},
-      {"9. IČ", 9, false, ""},
-      {"A. IČ + {objednat > 0}", 10, true, ""},
-      {"B. Druh zásob", 11, false, ""},
-      {"C. PLU kód {nenulový} + sklad", 12, true, "Kód zboží pro pokladní systémy"},
-      {"D. Sazebník {nenulový}", 13, true, "Položka celního sazebníku {nenulová} + skladová položka + sklad"},
+  static constexpr TItem kItems[] = {
+      {"1. Položka + sklad "_kam, 1, false, ""},
+      {"2. Sklad + položka "_kam, 2, false, ""},
+      {"3. Název položky "_kam, 3, false, ""},
+      {"4. Položka + sklad {zůstatek > 0}"_kam, 4, true, ""},
+      {"5. Sklad + položka {zůstatek > 0}"_kam, 5, true, ""},
+      {"6. Název položky   {zůstatek > 0}"_kam, 6, true, ""},
+      {"7. Čárový kód + sklad {EAN > 0}"_kam, 7, true, ""},
+      {"8. Poznámka {nenulová}"_kam, 8, true, ""},
+      {"9. IČ"_kam, 9, false, ""},
+      {"A. IČ + {objednat > 0}"_kam, 10, true, ""},
+      {"B. Druh zásob"_kam, 11, false, ""},
+      {"C. PLU kód {nenulový} + sklad"_kam, 12, true, "Kód zboží pro pokladní systémy"_kam},
+      {"D. Sazebník {nenulový}"_kam, 13, true, "Položka celního sazebníku {nenulová} + skladová položka + sklad"_kam},
   };
   ui::TMenu m;
   ui::InitMenu(m, 30, 5, false, true);
@@ -211,7 +215,7 @@ int StockListSortMenu(recfile::TRecordFile* file) {
   m.colors = ui::ColorSets().MenuColors;
   int row = 1;
   for (const TItem& i : kItems) {
-    ui::TMenuItem& item = ui::AddMenuItem(m, Utf8ToKamenicky(i.text), row++, 1, uint32_t(i.key), Utf8ToKamenicky(i.hint));
+    ui::TMenuItem& item = ui::AddMenuItem(m, i.text, row++, 1, uint32_t(i.key), i.hint);
     // Items 4 .. 6 hang on key 4.
     const int probe = i.key >= 4 && i.key <= 6 ? 4 : i.key;
     if (i.mayBeEmpty && recfile::KeyCount(file, probe) == 0) item.enabled = false;
