@@ -9,6 +9,10 @@
 #include "codelists/core/material_groups.h"
 #include "codelists/core/movement_kinds.h"
 #include "common/periods.h"
+#include "ledger/core/link_fields.h"
+#include "ledger/core/link_files.h"
+#include "print/core/report_output.h"
+#include "records/ledger/link_record.h"
 #include "receivables/screens/receivables_overview.h"
 #include "stock/core/posting_rules.h"
 #include "stock/screens/stock_init.h"
@@ -105,6 +109,30 @@ TEST_F(StockPostingServicesTest, ThePostingReadsTheStockFilesOfTheYear) {
   s.CloseFiles();
   EXPECT_FALSE(StockPostingRulesOpen()) << "the run closes what it opened";
   EXPECT_TRUE(StockItemFileIsOpen()) << "and leaves what was open";
+
+  // The period's posting into a stock linking file: the value rule gives
+  // the record and its mirror, the group's account in place of 999999.
+  common::PeriodSettings.ucetniObdobi = "03-24";
+  recfile::PRecordFile link = nullptr;
+  ASSERT_TRUE(ledger::CreateAndOpenLinkFile(link, ledger::lfStock));
+  print::ResetReportOutput();
+  print::ReportOutput().ReportFileName = dir + "/PROTOKOL.TXT";
+  ASSERT_FALSE(print::OpenReportOutput(print::EmptyProcedure));
+  EXPECT_TRUE(closing::PostPeriodStockMovements(link, false));
+  print::CloseReportOutput();
+  std::vector<std::string> postings;
+  {
+    ledger::TLinkRecord r{};
+    std::string key;
+    int32_t n = 0;
+    recfile::ClearKeyPosition(link, 1);
+    while (recfile::ReadNextByKey(link, reinterpret_cast<uint8_t*>(&r), 1, n, key))
+      postings.push_back(ledger::GetLinkRecordField(r, 1) + "/" + ledger::GetLinkRecordField(r, 2) + " " +
+                         std::to_string(int(r.MD.ToDouble() * 100)) + " " + std::to_string(int(r.DAL.ToDouble() * 100)));
+    recfile::ResetEngineStatus();
+  }
+  ledger::CloseLinkFile(link);
+  EXPECT_THAT(postings, ::testing::UnorderedElementsAre("112000/321000 4000 0", "321000/112000 0 4000"));
 
   const std::optional<receivables::TStockTotals> totals = receivables::StockTotalsHook();
   ASSERT_TRUE(totals.has_value());
