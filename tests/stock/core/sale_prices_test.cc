@@ -208,6 +208,23 @@ TEST_F(StockPassesTest, RevaluationSkipsRecordsThatCannotBeRead) {
   EXPECT_NEAR(double(Read("1", "16").UPRJEDCENA), 10.00, 1e-9) << "an unreadable record is left as it was";
 }
 
+TEST_F(StockPassesTest, ARefusedWriteIsCountedAndTheRunGoesOn) {
+  for (int k = 1; k <= 3; ++k) AddItem("1", std::to_string(10 + k).c_str(), "Položka", 10, 8);
+  platform::TFaultFileSystem fs;
+  fs.FailWrite(1, EIO);
+  TStockPassResult r;
+  {
+    platform::TFileSystemScope scope(fs);
+    r = RevaluePrices(50.0);
+  }
+  recfile::ResetEngineStatus();
+  EXPECT_EQ(r.refused, 1);
+  EXPECT_EQ(r.changed, 2);
+  EXPECT_FALSE(warnings.empty()) << "the record layer reported the failed write";
+  EXPECT_NEAR(double(Read("1", "11").UPRJEDCENA), 10.00, 1e-9) << "the refused item stays as it was";
+  EXPECT_NEAR(double(Read("1", "13").UPRJEDCENA), 15.00, 1e-9);
+}
+
 TEST_F(StockPassesTest, BulkCopyTakesTheCentralCardsTradeData) {
   AddItem("1", "100", "Vrtačka", 1000, 800);
   AddItem("2", "100", "stará", 900, 700);
