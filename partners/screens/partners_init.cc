@@ -28,10 +28,9 @@ namespace orb::partners {
 namespace {
 
 // The stock items (ST) and the sales posting groups (SG) belong to the stock
-// module: until it registers them (the stock module, initialised after the
-// partners, puts its stock items over this set; it keeps no sales posting
-// groups yet), the commands of the price corrections and the packaging open
-// nothing for them.
+// module: the stock module, initialised after the partners, puts its own
+// sets over these; without it the commands of the price corrections and the
+// packaging open nothing for them.
 void RegisterStockStandInSets() {
   for (const char* tag : {"ST", "SG"}) {
     if (shell::FileSetRegistered(tag)) continue;
@@ -95,9 +94,5 @@ void RegisterPartnersModule() {
   DeclareBuiltModule("partners");
   shell::AddModuleInit(shell::isModules, "partners", InitPartners);
 }
-
-// The file set SG is registered here only while the stock module has not: it opens nothing and
-// logs it.
-const TStandInNote kStockFileSetsSGStandIn{TStandIn{"StockFileSetsSG", "stock"}};
 
 }  // namespace orb::partners

@@ -16,6 +16,10 @@
 #include "stock/core/movement_services.h"
 #include "stock/core/stock_card.h"
 #include "stock/core/transfer_documents.h"
+#include "stock/core/posting_rules.h"
+#include "stock/core/sales_posting_groups.h"
+#include "stock/screens/posting_rules_screens.h"
+#include "stock/screens/stock_item_list.h"
 #include "stock/screens/stock_settings_dialog.h"
 #include "trade/core/record_helpers.h"
 
@@ -95,6 +99,22 @@ void InitStock() {
   // form the stock settings give.
   trade::StockItemNumberSettings().StockKept = true;
   shell::RegisterModuleEntry("StockSettingsDialog", [](const shell::TCommandCall&) { StockSettingsDialog(); });
+  // The posting rules (SR) and the sales posting groups (SG) with their
+  // lists; the stock item list "Stav zásob" (the web shop's as "eshop").
+  shell::RegisterPlainFileSet("SR", OpenStockPostingRules, CloseStockPostingRules,
+                              [] { return StockPostingRules().File; });
+  shell::RegisterPlainFileSet("SG", OpenStockSalesPostingGroups, CloseStockSalesPostingGroups,
+                              [] { return StockSalesGroups().File; });
+  shell::RegisterModuleEntry("StockItemsBrowser", [](const shell::TCommandCall& c) {
+    StockItemsBrowser(StockItems().File, false, c.args == "eshop" ? 2 : 0);
+  });
+  shell::RegisterModuleEntry("StockPostingRulePicker",
+                             [](const shell::TCommandCall&) { StockPostingRulePicker(StockPostingRules().File, false); });
+  shell::RegisterModuleEntry("StockSalesPostingGroupTitle", [](const shell::TCommandCall&) {
+    BrowseStockSalesPostingGroups(StockSalesGroups().File, false);
+  });
+  shell::RegisterModuleEntry("RevalueStockItems", [](const shell::TCommandCall&) { RevalueStockItems(); });
+  StoreStockPostingServices();
 }
 
 // The stock module is not declared built yet: its item records, item

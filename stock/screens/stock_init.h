@@ -6,6 +6,9 @@
 namespace orb::stock {
 
 void InitStock();
+// The closing's stock posting services and the receivables overview's
+// stock totals, over the stock files.
+void StoreStockPostingServices();
 void RegisterStockModule();
 
 }  // namespace orb::stock

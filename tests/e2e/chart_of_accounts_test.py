@@ -11,6 +11,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from entry_steps import new_records  # noqa: E402
 from orb_stations import DemoUnitTest, run_tests, start_program  # noqa: E402
 from tmux_driver import WaitTimeout  # noqa: E402
 
@@ -21,14 +22,6 @@ class ChartOfAccounts(DemoUnitTest):
 
     def started(self):
         return start_program(self.PROGRAM, self.unit)
-
-    @staticmethod
-    def new_records(t):
-        """An empty list: no import, new records."""
-        t.wait_for("Chcete importovat data ?")
-        t.send_keys("n")
-        t.wait_for("Chcete pořizovat nové záznamy?")
-        t.send_keys("a")
 
     @staticmethod
     def press_until(t, key, predicate, what):
@@ -47,7 +40,7 @@ class ChartOfAccounts(DemoUnitTest):
             t.send_keys("2")
             t.wait_for("1. Syntetické účty")
             t.send_keys("1")
-            self.new_records(t)
+            new_records(t)
             t.wait_for(" Třída - skupina ")
             t.send_text("311")
             t.send_keys("Enter")
@@ -60,7 +53,7 @@ class ChartOfAccounts(DemoUnitTest):
             self.close_list(t, "(311)-")
             t.wait_for("3. Účtová osnova")
             t.send_keys("3")
-            self.new_records(t)
+            new_records(t)
             t.wait_for(" Účet ")
             t.send_text("311")
             t.send_keys("Enter")

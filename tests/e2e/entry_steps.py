@@ -1,12 +1,20 @@
 """Steps of the entry screens that several end-to-end tests take: waiting
 for a field's hint line, stepping back to the field of a hint, adding an
-account that the chart does not hold yet and adding a postal code to the
+account that the chart does not hold yet, new records of an empty list and adding a postal code to the
 empty list of command 413."""
 
 from tmux_driver import WaitTimeout
 
 EMPTY_CHART = "Chcete pořizovat nové záznamy?"
 NOT_FOUND = "Uvedený údaj nebyl v číselníku nalezen !"
+
+
+def new_records(t):
+    """An empty list: no import, new records."""
+    t.wait_for("Chcete importovat data ?")
+    t.send_keys("n")
+    t.wait_for(EMPTY_CHART)
+    t.send_keys("a")
 
 
 def hint(t, text):
