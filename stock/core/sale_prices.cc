@@ -1,5 +1,7 @@
 #include "stock/core/sale_prices.h"
 
+#include "stock/core/stock_card.h"
+
 #include <cstring>
 #include <optional>
 #include <string>
@@ -282,6 +284,60 @@ TStockPassResult CopyTradeDataFromCentralCard(const std::function<bool(std::stri
   if (!result.cancelled) finish();
   progress::Close();
   return result;
+}
+
+namespace {
+
+// The level values into the card's shown values and back.
+void ShowLevelValues(const TPriceLevelValues& p, TStockCardValues& v) {
+  v.number[25] = p.saleMargin;
+  v.number[226] = p.saleMarginValue;
+  for (int l = 1; l <= 10; ++l) {
+    v.number[157 + l] = p.correction[size_t(l)];
+    v.number[177 + l] = p.margin[size_t(l)];
+  }
+}
+
+void TakeLevelValues(const TStockCardValues& v, TPriceLevelValues& p) {
+  for (int l = 1; l <= 10; ++l) {
+    p.correction[size_t(l)] = v.number[157 + l];
+    p.margin[size_t(l)] = v.number[177 + l];
+  }
+}
+
+// Every level's correction and margin from the prices as they stand.
+void ShowAllLevels(const TStockItem& item, TStockCardValues& v) {
+  TPriceLevelValues& p = PriceLevelValues();
+  ComputeLevelPrices(item, 2, 0, p);
+  ShowLevelValues(p, v);
+}
+
+}  // namespace
+
+void StoreStockCardPriceRoutines() {
+  TStockCardPriceHooks& h = StockCardPriceHooks();
+  h.SalePriceChain.Set([](TStockItem& item, TStockCardValues& v, int) {
+    RecomputeSalePrices(item, v.priceAtLastRedraw);
+    ShowAllLevels(item, v);
+  });
+  h.PriceFromPriceWithVat.Set([](TStockItem& item, TStockCardValues& v) {
+    const double old = item.UPRJEDCENA;
+    ReversePriceFromGross(item);
+    RescalePriceLevels(item, old);
+    ShowAllLevels(item, v);
+  });
+  h.PriceWithVat.Set([](TStockItem& item) { ComputeGrossSalePrice(item); });
+  h.SalePriceFromBasicPrice.Set([](TStockItem& item) { RecomputeSalePrices(item, item.UPRJEDCENA); });
+  h.PriceLevelEdited.Set([](TStockItem& item, TStockCardValues& v, int field) {
+    const int kind = LevelFieldKind(field);
+    if (kind == 0) return;
+    const int level = field - (kind == 1 ? 157 : kind == 2 ? 167 : 177);
+    TPriceLevelValues& p = PriceLevelValues();
+    TakeLevelValues(v, p);
+    ComputeLevelPrices(item, kind, level, p);
+    ShowLevelValues(p, v);
+  });
+  h.ComputeLevelPrices.Set([](const TStockItem& item, TStockCardValues& v) { ShowAllLevels(item, v); });
 }
 
 }  // namespace orb::stock

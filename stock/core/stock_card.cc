@@ -32,18 +32,19 @@ void PricesNotDone(std::string_view what) {
 }  // namespace
 
 TStockCardPriceHooks::TStockCardPriceHooks()
-    : SalePriceChain([](TStockItem&, TStockCardValues&, int) { PricesNotDone("prodejní cena"_kam); },
-                     TStandIn{"StockCardPriceHooks()", "stock"}),
+    : SalePriceChain([](TStockItem&, TStockCardValues&, int) { PricesNotDone("prodejní cena"_kam); }),
       PriceFromPriceWithVat(
           [](TStockItem&, TStockCardValues&) { PricesNotDone("přirážka z ceny s DPH"_kam); }),
       PriceWithVat([](TStockItem&) { PricesNotDone("cena s DPH"_kam); }),
       SalePriceFromBasicPrice([](TStockItem&) { PricesNotDone("prodejní cena ze základní ceny"_kam); }),
       PriceLevelEdited([](TStockItem&, TStockCardValues&, int) { PricesNotDone("cenové hladiny"_kam); }),
       ComputeLevelPrices([](const TStockItem&, TStockCardValues&) {}),
-      EditPriceLevels([](TStockItem&, TStockCardValues&) {
-        PricesNotDone("cenové hladiny"_kam);
-        WarningHook("Rozšíření prodejních cen zatím není k dispozici."_kam);
-      }) {}
+      EditPriceLevels(
+          [](TStockItem&, TStockCardValues&) {
+            PricesNotDone("cenové hladiny"_kam);
+            WarningHook("Rozšíření prodejních cen zatím není k dispozici."_kam);
+          },
+          TStandIn{"StockCardPriceHooks().EditPriceLevels", "stock"}) {}
 
 TStockCardPriceHooks& StockCardPriceHooks() {
   static TStockCardPriceHooks hooks;

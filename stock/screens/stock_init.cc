@@ -21,6 +21,9 @@
 #include "stock/screens/posting_rules_screens.h"
 #include "stock/screens/stock_item_list.h"
 #include "stock/screens/stock_settings_dialog.h"
+#include "platform/console.h"
+#include "stock/screens/stock_item_card.h"
+#include "stock/core/sale_prices.h"
 #include "trade/core/record_helpers.h"
 
 namespace orb::stock {
@@ -84,8 +87,14 @@ void InitStock() {
   StoreStockServices();
   // The counterpart of a transfer, and the movement kinds it reads.
   StoreTransferServices();
-  // The card's seam to the sale-price arithmetic, waiting for the prices.
-  StockCardPriceHooks();
+  // The card's price fields follow the sale-price model.
+  StoreStockCardPriceRoutines();
+  // The item list opens the item card beside it: a new item (F3, F5) or
+  // the current one (F4).
+  StockItemCardHook().Set([](recfile::TRecordFile*, bool create) {
+    EditStockItemCard(create ? scmNew : scmEdit, StockItems().Current,
+                      StockItemCardPlaceBesideList(0, platform::ScreenRows()));
+  });
   codelists::TreeHostHooks()[codelists::tkStockKinds] = StockItemTreeHost;
   codelists::TreeHostHooks()[codelists::tkCategories] = StockItemTreeHost;
   partners::ReadStockItem.Set(ReadStockItemInfo);
