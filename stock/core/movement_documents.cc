@@ -11,6 +11,7 @@
 #include "codelists/core/movement_kinds.h"
 #include "common/amounts.h"
 #include "common/dates.h"
+#include "common/document_services.h"
 #include "common/enum_names.h"
 #include "common/num_picture.h"
 #include "common/number_text.h"
@@ -243,6 +244,36 @@ bool CheckDocumentEditable(const TStockMovementHeader& h) {
                                  "\x01]." + std::string("~Změny v párovém dokladu nebudou provedeny automaticky."_kam) +
                                  closing);
   return answer;
+}
+
+bool CheckDocumentDeletable(const TStockMovementHeader& h) {
+  uint8_t flags = 0;
+  if (h.DATUZA > 0) flags |= common::dlAccountingClosing;
+  if (h.DATUMEXPOR > 0) flags |= common::dlExport;
+  if (!common::CheckDocumentLock(h.DOKLAD.view(), flags)) return false;
+  if (!CheckDocumentEditable(h)) return false;
+  double quantity = 0;
+  if (h.POCETPOLOZ > 0 && !CanRemoveMovementDocument(h, Items(), Lines(), quantity)) {
+    TStockMovementLine first{};
+    first.CISVETY = AppendTwoDigitNumber(h.DOKLAD.view(), 1);
+    int32_t n = 0;
+    if (LineRecord(first, n)) recfile::ReadRecordAt(Lines(), Bytes(first), n);
+    recfile::ResetEngineStatus();
+    ReportNegativeStock(first, quantity);
+    return false;
+  }
+  return true;
+}
+
+bool DeleteMovementDocument(recfile::TRecordFile* headers, uint8_t* record, int32_t number) {
+  const TStockMovementHeader h = MovementHeaderOf(record);
+  double quantity = 0;
+  if (!LockStockFiles(headers, Lines(), Items())) return false;
+  if (h.POCETPOLOZ > 0) DeleteMovementDocumentLines(h, Items(), Lines(), quantity);
+  const bool ok = recfile::DeleteRecordWithKeys(headers, record, number);
+  FlushStockFiles();
+  UnlockStockFiles(headers, Lines(), Items());
+  return ok;
 }
 
 std::string MovementLineRefusal(const TStockMovementLine& l, const TStockMovementHeader& h,
@@ -759,6 +790,11 @@ bool RegisterStockDocumentNumber(const TStockMovementHeader& h, const TStockDocu
   return StockSeriesAccess().Write(common::RightAlignNumber(Trim(h.DOKLAD.view()), 10),
                                    common::RightAlignNumber(Trim(h.EV_DOKLAD.view()), 10),
                                    chosen != nullptr && chosen->SeriesChosen ? chosen : nullptr);
+}
+
+TTransferStackFiles& TransferStackFiles() {
+  static TTransferStackFiles files;
+  return files;
 }
 
 void StampMovementHeader(TStockMovementHeader& h) {

@@ -86,6 +86,13 @@ void IssueLineValues(TStockMovementLine& line, const TStockItem& item);
 // is refused, another station's or a program-made document and a paired
 // transfer are asked about.
 bool CheckDocumentEditable(const TStockMovementHeader& h);
+// The delete test of the documents list: the document's lock (closing,
+// export), then CheckDocumentEditable, then the removal of its lines' stock
+// movements must leave every later update of their items possible.
+bool CheckDocumentDeletable(const TStockMovementHeader& h);
+// The delete of the documents list: the lines with their stock movements,
+// then the header.
+bool DeleteMovementDocument(recfile::TRecordFile* headers, uint8_t* header, int32_t number);
 // The rules a line must pass before it is stored (the document's own test
 // and the posting rule not included): the message of the first rule that
 // fails, empty when the line passes.
@@ -166,6 +173,14 @@ void ChangeNumberSeries(TStockMovementHeader& h);
 void AssignStockDocumentNumber(TStockMovementHeader& h);
 // The document's numbers written as the series' last numbers.
 bool RegisterStockDocumentNumber(const TStockMovementHeader& h, const TStockDocumentWork* chosen = nullptr);
+// The transfer stack opened beside the yearly files (the file set of the
+// documents list that a transfer to another computer writes into).
+struct TTransferStackFiles {
+  recfile::PRecordFile Headers = nullptr;
+  recfile::PRecordFile Lines = nullptr;
+};
+TTransferStackFiles& TransferStackFiles();
+
 // PUVOD := this network station, OPERATOR := the logged-in operator.
 void StampMovementHeader(TStockMovementHeader& h);
 // Writes the buffered pages of the three files.
