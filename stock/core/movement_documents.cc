@@ -730,6 +730,34 @@ bool ZeroSideCosts(TMovementDocument& d) {
   return ok;
 }
 
+bool CorrectDocumentHeader(const TStockMovementHeader& stored, TStockMovementHeader& h) {
+  h.FAKTURA = common::RightAlignNumber(Trim(h.FAKTURA.view()), 10);
+  h.DOKLAD = common::RightAlignNumber(Trim(h.DOKLAD.view()), 6);
+  h.DOKLADPREV = common::RightAlignNumber(Trim(h.DOKLADPREV.view()), 6);
+  NormalizeMovementHeader(h);
+  int32_t number = 0;
+  if (!HeaderRecord(stored.DOKLAD.view(), number)) return false;
+  bool ok = true;
+  if (h.DOKLAD.view() != stored.DOKLAD.view() || h.DATPOHYB != stored.DATPOHYB) {
+    for (int i = 1; i <= stored.POCETPOLOZ; ++i) {
+      TStockMovementLine l{};
+      l.CISVETY = AppendTwoDigitNumber(stored.DOKLAD.view(), uint8_t(i));
+      int32_t n = 0;
+      if (!LineRecord(l, n) || !recfile::ReadRecordAt(Lines(), Bytes(l), n)) continue;
+      TStockMovementLine changed = l;
+      changed.CISVETY = AppendTwoDigitNumber(h.DOKLAD.view(), uint8_t(i));
+      changed.DOKLAD = h.DOKLAD;
+      changed.DATPOHYB = h.DATPOHYB;
+      NormalizeMovementLine(changed);
+      ok = recfile::UpdateRecord(Lines(), Bytes(l), Bytes(changed), n) && ok;
+    }
+  }
+  TStockMovementHeader old = stored;
+  ok = recfile::UpdateRecord(Headers(), Bytes(old), Bytes(h), number) && ok;
+  FlushStockFiles();
+  return ok;
+}
+
 // ---- Numbers -------------------------------------------------------------------------------
 
 TStockSeriesAccess& StockSeriesAccess() {

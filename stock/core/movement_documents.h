@@ -146,6 +146,13 @@ bool DistributeSideCosts(TMovementDocument& d);
 // Every line's side costs zeroed and applied again.
 bool ZeroSideCosts(TMovementDocument& d);
 
+// The list's correction of a stored header (number, paired document,
+// invoice, date): when the number or the date changed, the lines 1 ..
+// POCETPOLOZ of the stored number take the new number and the header's
+// date; then the header is written. The stock movements are not applied
+// again. False when a write failed.
+bool CorrectDocumentHeader(const TStockMovementHeader& stored, TStockMovementHeader& corrected);
+
 // ---- Numbers -----------------------------------------------------------------------
 
 // The number-series register's record of the stock series (code 5000, key

@@ -10,6 +10,7 @@
 #include "codelists/screens/code_list_browse.h"
 #include "common/amount_pictures.h"
 #include "common/date_text.h"
+#include "common/enum_names.h"
 #include "common/num_picture.h"
 #include "common/number_text.h"
 #include "common/period_checks.h"
@@ -17,6 +18,7 @@
 #include "ledger/screens/document_fields.h"
 #include "platform/console.h"
 #include "recfile/engine_status.h"
+#include "recfile/marks.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "records/shell/folders.h"
@@ -24,9 +26,12 @@
 #include "stock/core/movement_documents.h"
 #include "stock/core/movement_engine.h"
 #include "stock/screens/movement_editor.h"
+#include "ui/entry/dialogs.h"
+#include "ui/entry/field_pictures.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/kit_window.h"
 #include "ui/lists/browse_loop.h"
+#include "ui/lists/table_passes.h"
 
 namespace orb::stock {
 
@@ -228,6 +233,73 @@ void EditCurrentDocument(recfile::TRecordFile* file) {
   ui::ReleaseRecordInUseHook(file);
 }
 
+// A date field over a packed day number of the header.
+void ConvertHeaderDate(ui::TEntryField& f, bool toVariable) {
+  auto* v = static_cast<int32_t*>(f.variable);
+  int32_t d = 0;
+  std::memcpy(&d, v, sizeof d);
+  f.variable = &d;
+  ui::ConvertDateField(f, toVariable);
+  f.variable = v;
+  if (toVariable) std::memcpy(v, &d, sizeof d);
+}
+
+// F5: the correction dialog " Oprava " of the document's number, paired
+// document (users of levels 2 and 3), invoice and date, for the marked
+// documents or the current one.
+bool CorrectDocument(recfile::TRecordFile* file, uint8_t* record) {
+  const TStockMovementHeader stored = MovementHeaderOf(record);
+  TStockMovementHeader h = stored;
+  const bool advanced = common::CurrentUserLevel() >= 2;
+  auto setup = [advanced, file, stored](ui::TEntryScreen& s, void* data, int&, int& row) {
+    auto& v = *static_cast<TStockMovementHeader*>(data);
+    row = 2;
+    ledger::AddStoredText(
+        s, "       Doklad : ", row, 3, "999999", row, 19, 6, 0,
+        [file, stored](ui::TEntryField& f, uint8_t&, std::string&) {
+          TStockMovementHeader probe = stored;
+          probe.DOKLAD = common::RightAlignNumber(common::TrimText(f.text), 6);
+          std::string text = probe.DOKLAD.str();
+          return ui::CheckNewRecordNumber(file, reinterpret_cast<const uint8_t*>(&probe),
+                                          reinterpret_cast<const uint8_t*>(&stored), 1, text);
+        },
+        v.DOKLAD);
+    ++row;
+    if (advanced) {
+      ledger::AddStoredText(s, std::string(" Přev. doklad : "_kam), row, 3, "999999", row, 19, 6, 0, nullptr,
+                            v.DOKLADPREV);
+      ++row;
+    }
+    ledger::AddStoredText(s, "Číslo faktury : "_kam, row, 3, std::string(10, '9'), row, 19, 10, 0, nullptr, v.FAKTURA);
+    ++row;
+    int32_t placeholder = 0;
+    ui::AddDateField(s, " Datum pohybu : ", row, 3, common::LongDatePicture(), row, 19, 0, 0, 0, placeholder);
+    s.last->convert = ConvertHeaderDate;
+    s.last->variable = &v.DATPOHYB;
+  };
+  ui::TButtonBar bar;
+  ui::ButtonsOkBack(bar);
+  file->UpdateMode = 1;
+  const bool confirmed = ui::RunDialog(&h, setup, bar, 44, advanced ? 8 : 7, " Oprava "_kam);
+  file->UpdateMode = 0;
+  if (confirmed) CorrectDocumentHeader(stored, h);
+  recfile::ResetEngineStatus();
+  return true;
+}
+
+void CorrectDocuments(recfile::TRecordFile* file) {
+  if (!common::NewRecordAllowed(file)) return;
+  TStockMovementHeader buffer{};
+  if (recfile::SelectedRecordCount(recfile::SelectionState.Selection) > 0) {
+    recfile::ForEachSelectedRecord(recfile::SelectionState.Selection, "", file, reinterpret_cast<uint8_t*>(&buffer),
+                                   CorrectDocument);
+  } else if (file->CurrentRecord > 0 &&
+             recfile::ReadRecordAt(file, reinterpret_cast<uint8_t*>(&buffer), file->CurrentRecord)) {
+    CorrectDocument(file, reinterpret_cast<uint8_t*>(&buffer));
+  }
+  recfile::ResetEngineStatus();
+}
+
 bool DeleteTest(const uint8_t* record) { return CheckDocumentDeletable(MovementHeaderOf(record)); }
 bool DeleteDocument(recfile::TRecordFile* table, uint8_t* record, int32_t number) {
   return DeleteMovementDocument(table, record, number);
@@ -274,6 +346,9 @@ void StockMovementDocumentsBrowser(recfile::TRecordFile* headers, uint8_t mode) 
         break;
       case 36:
         if (mode == 0) EditCurrentDocument(f);
+        break;
+      case 37:
+        if (mode == 0) CorrectDocuments(f);
         break;
       default: return true;
     }
