@@ -233,17 +233,6 @@ void EditCurrentDocument(recfile::TRecordFile* file) {
   ui::ReleaseRecordInUseHook(file);
 }
 
-// A date field over a packed day number of the header.
-void ConvertHeaderDate(ui::TEntryField& f, bool toVariable) {
-  auto* v = static_cast<int32_t*>(f.variable);
-  int32_t d = 0;
-  std::memcpy(&d, v, sizeof d);
-  f.variable = &d;
-  ui::ConvertDateField(f, toVariable);
-  f.variable = v;
-  if (toVariable) std::memcpy(v, &d, sizeof d);
-}
-
 // F5: the correction dialog " Oprava " of the document's number, paired
 // document (users of levels 2 and 3), invoice and date, for the marked
 // documents or the current one.
@@ -274,7 +263,7 @@ bool CorrectDocument(recfile::TRecordFile* file, uint8_t* record) {
     ++row;
     int32_t placeholder = 0;
     ui::AddDateField(s, " Datum pohybu : ", row, 3, common::LongDatePicture(), row, 19, 0, 0, 0, placeholder);
-    s.last->convert = ConvertHeaderDate;
+    s.last->convert = ConvertPackedDate;
     s.last->variable = &v.DATPOHYB;
   };
   ui::TButtonBar bar;

@@ -95,16 +95,6 @@ std::string Padded(std::string_view s, size_t n) {
 }
 std::string Money(std::string_view picture, double v) { return common::FormatNumberPicture(picture, v); }
 
-// A date field over a packed day number of a record.
-void ConvertPackedDate(ui::TEntryField& f, bool toVariable) {
-  auto* v = static_cast<int32_t*>(f.variable);
-  int32_t d = 0;
-  std::memcpy(&d, v, sizeof d);
-  f.variable = &d;
-  ui::ConvertDateField(f, toVariable);
-  f.variable = v;
-  if (toVariable) std::memcpy(v, &d, sizeof d);
-}
 void AddPackedDate(ui::TEntryScreen& s, std::string_view prompt, int pr, int pc, std::string_view picture, int fr,
                    int fc, int32_t* v) {
   int32_t placeholder = 0;
@@ -735,6 +725,16 @@ void Leaving() {
 }
 
 }  // namespace
+
+void ConvertPackedDate(ui::TEntryField& f, bool toVariable) {
+  auto* v = static_cast<int32_t*>(f.variable);
+  int32_t d = 0;
+  std::memcpy(&d, v, sizeof d);
+  f.variable = &d;
+  ui::ConvertDateField(f, toVariable);
+  f.variable = v;
+  if (toVariable) std::memcpy(v, &d, sizeof d);
+}
 
 std::string EditorHeaderKeyBar(bool withLines) {
   if (withLines)

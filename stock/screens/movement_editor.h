@@ -10,6 +10,7 @@
 #include "base/hooks.h"
 #include "records/stock/movement_records.h"
 #include "records/stock/stock_item.h"
+#include "ui/entry/entry_screen.h"
 
 namespace orb::stock {
 
@@ -23,6 +24,10 @@ void StockMovementEditor(bool existing);
 // into item. The stand-in looks the typed item up and refuses a missing
 // one; the stock item list stores its pick.
 extern THook<bool(TStockMovementLine& line, TStockItem& item)> StockItemPickHook;
+
+// A date field over a packed day number of a stored record (field.variable
+// points at the record's int32 field).
+void ConvertPackedDate(ui::TEntryField& field, bool toVariable);
 
 // The editor's first field and the key bar texts (tests).
 std::string EditorHeaderKeyBar(bool withLines);

@@ -1,11 +1,13 @@
 // stock_fixture: prepares an accounting unit for the end-to-end tests of the
 // stock movements: warehouse 1, the movement kinds 10 (receipt, "Příjem")
 // and 50 (issue, "Výdej") with the access flags of a new kind of their type,
-// and stock item 1 of warehouse 1 ("Hřebíky"). It runs the program's own
+// and stock item 1 of warehouse 1 ("Hřebíky"), with an opening quantity and
+// value when they are given. It runs the program's own
 // start-up headless in the unit (a single station), so the records go into the
 // files of the unit's current period as the program names them.
-//   stock_fixture <unit folder>
+//   stock_fixture <unit folder> [<quantity> <value>]
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,7 @@ namespace {
 using namespace orb;
 
 bool added = true;
+double openingQuantity = 0, openingValue = 0;
 
 void Add(recfile::TRecordFile* file, const void* record) {
   if (!recfile::AddRecordWithKeys(file, static_cast<const uint8_t*>(record))) added = false;
@@ -64,6 +67,14 @@ void AddRecords() {
   item.SKLAD = "1";
   item.SKLPOL = "1";
   item.NAZEVPOL = "Hřebíky"_kam;
+  if (openingQuantity != 0) {
+    item.POCMNOZS = openingQuantity;
+    item.POCHODNOTA = openingValue;
+    item.POCCENA = openingValue / openingQuantity;
+    item.AKTUMNOZS = openingQuantity;
+    item.AKTUHODNOT = openingValue;
+    item.AKTUCENA = openingValue / openingQuantity;
+  }
   stock::NormalizeStockItemRecord(item);
   Add(stock::StockItems().File, &item);
   stock::CloseStockItemFile();
@@ -72,9 +83,13 @@ void AddRecords() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: stock_fixture <unit folder>\n");
+  if (argc != 2 && argc != 4) {
+    std::fprintf(stderr, "usage: stock_fixture <unit folder> [<quantity> <value>]\n");
     return 2;
+  }
+  if (argc == 4) {
+    openingQuantity = std::atof(argv[2]);
+    openingValue = std::atof(argv[3]);
   }
   platform::THeadlessConsole console;
   platform::InitConsole(&console, 80, 25);

@@ -9,6 +9,11 @@ their numbers and the issue's line at 11,13 and 44,52, and the last stock
 document number stands in the installation record and in the number series
 "Zásoby" (code 5000, key "0").
 
+Two stations of a network unit whose card holds 11 pieces worth 122.48 both
+enter an issue of 8 pieces and confirm it at once: one line is stored, the
+other station is refused with a negative-stock warning, and the card holds
+3 pieces after one update (never both applied from the same state).
+
     python3 stock_movements_test.py PATH/TO/orb_32 PATH/TO/orb_demo PATH/TO/stock_fixture
 """
 
@@ -22,7 +27,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import record_bytes  # noqa: E402
-from orb_stations import start_program  # noqa: E402
+from orb_stations import network_unit, start_program, start_station  # noqa: E402
 
 PROGRAM = DEMO = FIXTURE = None
 
@@ -45,10 +50,15 @@ def header_kind(t, kind, name):
     t.wait_for("Nový  řádek : [ 1]")
 
 
-def line(t, number, quantity, value=None):
-    """A line of item 1 in warehouse 1: the quantity and, for a receipt, the
-    value; F2 stores it (an issue's quantity is its last open field: Enter
-    stores it)."""
+def open_movements(t):
+    t.send_keys("7")
+    t.wait_for("2. Pohyb zásob")
+    t.send_keys("2")
+    t.wait_for("Hlavička dokladu pohybu")
+
+
+def item_of_line(t, quantity):
+    """Warehouse 1, item 1 and the quantity typed, not yet confirmed."""
     hint(t, "Číslo skladu")
     t.send_keys("C-y")
     t.send_text("1")
@@ -61,6 +71,13 @@ def line(t, number, quantity, value=None):
     t.wait_for("Hřebíky")
     t.send_keys("C-y")
     t.send_text(quantity)
+
+
+def line(t, number, quantity, value=None):
+    """A line of item 1 in warehouse 1: the quantity and, for a receipt, the
+    value; F2 stores it (an issue's quantity is its last open field: Enter
+    stores it)."""
+    item_of_line(t, quantity)
     t.send_keys("Enter")
     if value is not None:
         hint(t, "Cena za jednotku množství")
@@ -92,10 +109,7 @@ class StockMovementsTest(unittest.TestCase):
     def test_receipt_and_issue_reach_the_card_the_list_and_the_series(self):
         t = start_program(PROGRAM, self.unit)
         try:
-            t.send_keys("7")
-            t.wait_for("2. Pohyb zásob")
-            t.send_keys("2")
-            t.wait_for("Hlavička dokladu pohybu")
+            open_movements(t)
             # The receipt: two lines, then F2 from the lines list.
             header_kind(t, "10", "Příjem")
             line(t, 1, "10", "100")
@@ -151,6 +165,52 @@ class StockMovementsTest(unittest.TestCase):
         self.assertEqual(len(series), 1)
         self.assertEqual(record_bytes.pascal(series[0], 16), "000000")
         self.assertEqual(record_bytes.pascal(series[0], 64).strip(), "2")
+
+
+class TwoStationsTest(unittest.TestCase):
+    def setUp(self):
+        self.unit = network_unit(DEMO, "orb_stock_stations_")
+        subprocess.run([FIXTURE, self.unit, "11", "122.48"], check=True, timeout=60, stdout=subprocess.DEVNULL,
+                       env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
+
+    def tearDown(self):
+        shutil.rmtree(self.unit, ignore_errors=True)
+
+    def test_two_issues_of_the_same_item_at_once_are_never_both_applied(self):
+        stations = []
+        try:
+            for n in (1, 2):
+                t = start_station(PROGRAM, self.unit, n)
+                stations.append(t)
+                open_movements(t)
+                header_kind(t, "50", "Výdej")
+                item_of_line(t, "8")
+            for t in stations:
+                t.send_keys("Enter")
+            # The later one is refused by the quantity check of the field
+            # (the card read again) or by the store itself.
+            refusals = ("Zůstatek množství nesmí být záporný", "U skladové položky by vznikl záporný stav")
+
+            def refused(ls):
+                return any(r in l for l in ls for r in refusals)
+
+            outcomes = []
+            for t in stations:
+                lines = t.wait_until(lambda ls: any("[Řádky : 1]" in l for l in ls) or refused(ls),
+                                     "the line stored or refused")
+                outcomes.append(refused(lines))
+            self.assertEqual(sorted(outcomes), [False, True], "one stored, one refused")
+        finally:
+            for t in stations:
+                t.close()
+        items = record_bytes.live_records(glob.glob(os.path.join(self.unit, "SK_MAT*.DAT"))[0], STOCK_ITEM_LENGTH)
+        self.assertEqual(len(items), 1)
+        card = items[0]
+        self.assertAlmostEqual(record_bytes.real48(card[86:92]), 3.0, places=6)
+        self.assertEqual(int.from_bytes(card[280:284], "little"), 1)
+        lines = record_bytes.live_records(glob.glob(os.path.join(self.unit, "SK_POR*.DAT"))[0], 346)
+        self.assertEqual(len(lines), 1)
+        self.assertEqual(int.from_bytes(lines[0][145:149], "little"), 1)
 
 
 if __name__ == "__main__":
