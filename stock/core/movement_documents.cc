@@ -9,6 +9,7 @@
 #include "base/stand_ins.h"
 #include "codelists/core/account_set_expr.h"
 #include "codelists/core/movement_kinds.h"
+#include "codelists/core/warehouses.h"
 #include "common/amounts.h"
 #include "common/dates.h"
 #include "common/document_services.h"
@@ -333,6 +334,12 @@ bool CheckMovementLine(TMovementDocument& d) {
   const std::string refusal = MovementLineRefusal(d.Line, d.Header, d.Kind);
   if (!refusal.empty()) {
     Refuse("Řádek dokladu nelze uložit."_kam, refusal);
+    return false;
+  }
+  // The store of the line must be one of the user's permitted warehouses.
+  std::string message;
+  if (!codelists::CheckPermittedWarehouse(d.Line.SKLAD.view(), message)) {
+    WarningHook(message);
     return false;
   }
   TStockItem item{};

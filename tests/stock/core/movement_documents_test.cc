@@ -7,6 +7,7 @@
 #include "stock/core/movement_documents.h"
 
 #include "codelists/core/movement_kinds.h"
+#include "records/shell/login_values.h"
 #include "stock/core/movement_replay.h"
 #include "stock_files_fixture.h"
 
@@ -18,6 +19,7 @@ class MovementDocumentsTest : public TStockFilesTest {
   void SetUp() override {
     TStockFilesTest::SetUp();
     ResetMovementDocument();
+    shell::LoginValues() = shell::TLoginValues{};
     StockSeriesAccess() = TStockSeriesAccess{};
     StockSeriesAccess().Write.Set([this](std::string_view first, std::string_view second, const TStockDocumentWork*) {
       series = {std::string(first), std::string(second)};
@@ -34,6 +36,7 @@ class MovementDocumentsTest : public TStockFilesTest {
     AddCard();
   }
   void TearDown() override {
+    shell::LoginValues() = shell::TLoginValues{};
     StockSeriesAccess() = TStockSeriesAccess{};
     ResetMovementDocument();
     TStockFilesTest::TearDown();
@@ -306,6 +309,19 @@ TEST_F(MovementDocumentsTest, AClosedDocumentStoresNothing) {
   ASSERT_FALSE(warnings.empty());
   EXPECT_NE(warnings.back().find("byl zahrnut do uzávěrky."), std::string::npos);
   EXPECT_EQ(int32_t{Card().POCETDOKL}, 1);
+}
+
+TEST_F(MovementDocumentsTest, ALineOfAWarehouseTheUserMayNotUseIsNotStored) {
+  shell::LoginValues().AllowedWarehouses = "2..5";
+  TMovementDocument& d = NewDocument(1);
+  warnings.clear();
+  EXPECT_FALSE(StoreLine(d, 1, 10.00));
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_NE(warnings.back().find("Přístup ke skladu [1] je zakázán."), std::string::npos) << warnings.back();
+  EXPECT_EQ(int32_t{Card().POCETDOKL}, 0);
+  EXPECT_EQ(StoredHeader("1").DOKLAD.str(), "");
+  shell::LoginValues().AllowedWarehouses = "1";
+  EXPECT_TRUE(StoreLine(d, 1, 10.00));
 }
 
 TEST_F(MovementDocumentsTest, AnEditedLineMovedToAnotherItemTakesItsMovementAlong) {
