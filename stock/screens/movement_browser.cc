@@ -30,6 +30,7 @@
 #include "ui/entry/field_pictures.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/kit_window.h"
+#include "ui/lists/browse_commands.h"
 #include "ui/lists/browse_loop.h"
 #include "ui/lists/table_passes.h"
 
@@ -212,6 +213,87 @@ void ChooseOrder(recfile::TRecordFile* file) {
   CheckMovementDocumentsKey(file, d.Header);
 }
 
+// The search dialog over a zeroed header image, by the current key; the
+// list goes to the first entry not less than the key made of it.
+struct TDocumentSearch {
+  std::string first, second;
+};
+TDocumentSearch gSearch;
+
+void BuildSearchForm(ui::TEntryScreen& s, recfile::TRecordFile* file, bool) {
+  gSearch = TDocumentSearch{};
+  const int key = file->CurrentKey;
+  auto doklad = [&s](int row, int column) {
+    ui::AddStringField(s, "Doklad : ", row, 3, "999999", row, column, 6, 0, nullptr, gSearch.second);
+  };
+  switch (key) {
+    case 5:
+      ui::AddStringField(s, "Období : "_kam, 2, 3, "99-99", 2, 12, 5, 0, nullptr, gSearch.first);
+      doklad(3, 12);
+      break;
+    case 6:
+      ui::AddStringField(s, "Pohyb : ", 2, 3, "99", 2, 12, 2, 0, nullptr, gSearch.first);
+      doklad(3, 12);
+      break;
+    case 7:
+      ui::AddStringField(s, "Faktura : ", 2, 3, std::string(10, '9'), 2, 13, 10, 0, nullptr, gSearch.first);
+      doklad(3, 13);
+      break;
+    case 8:
+      ui::AddStringField(s, "Faktura : ", 2, 3, std::string(10, '9'), 2, 13, 10, 0, nullptr, gSearch.first);
+      break;
+    case 10:
+      ui::AddStringField(s, "Evidenční doklad : "_kam, 2, 3, "999999", 2, 22, 6, 0, nullptr, gSearch.first);
+      break;
+    case 11:
+      ui::AddStringField(s, "Číslo dodávky : "_kam, 2, 3, std::string(15, 'X'), 2, 19, 15, 0, nullptr, gSearch.first);
+      break;
+    case 12:
+      ui::AddStringField(s, "Převodní doklad : "_kam, 2, 3, "999999", 2, 21, 6, 0, nullptr, gSearch.first);
+      break;
+    default:
+      doklad(2, 12);
+      break;
+  }
+}
+
+uint8_t SearchWidth(int key) {
+  switch (key) {
+    case 5: return 37;
+    case 7: return 45;
+    case 6:
+    case 8:
+    case 10:
+    case 11:
+    case 12: return 34;
+    default: return 25;
+  }
+}
+
+void BuildSearchKey(std::string& key, int, recfile::TRecordFile* file) {
+  TStockMovementHeader h{};
+  const int order = file->CurrentKey;
+  h.DOKLAD = gSearch.second;
+  switch (order) {
+    case 2:
+    case 3:
+    case 4: h.TYPPOHYBU = uint8_t(order - 1); break;
+    case 5: h.OBDOBI = gSearch.first; break;
+    case 6: h.CISDRPOH = gSearch.first; break;
+    case 7: h.FAKTURA = common::RightAlignNumber(gSearch.first, 10); break;
+    case 8:
+      h.FAKTURA = common::RightAlignNumber(gSearch.first, 10);
+      h.TYP_EXTDOK = 1;
+      break;
+    case 10: h.EV_DOKLAD = gSearch.first; break;
+    case 11: h.DODAVKA = gSearch.first; break;
+    case 12: h.PAROVACI = gSearch.first; break;
+    default: break;
+  }
+  NormalizeMovementHeader(h);
+  BuildMovementHeaderKey(key, reinterpret_cast<const uint8_t*>(&h), order);
+}
+
 void EditNewDocument(recfile::TRecordFile* file) {
   if (!common::NewRecordAllowed(file)) return;
   // The check answers true when the period is closed (and refused).
@@ -326,10 +408,15 @@ void StockMovementDocumentsBrowser(recfile::TRecordFile* headers, uint8_t mode) 
   b.heading = [mode](int order) { return MovementDocumentHeading(order, mode); };
   b.currentRecord = ReadCurrentDocument;
   b.sort = ChooseOrder;
+  b.searchForm = BuildSearchForm;
+  b.searchKey = BuildSearchKey;
   const auto outer = ui::BrowseCommandHook.Get();
   THookScope<bool(recfile::TRecordFile*)> commands(ui::BrowseCommandHook, [outer, mode](recfile::TRecordFile* f) {
     if (!outer(f)) return false;
     switch (f->BrowseCommand) {
+      case 1:
+        ui::SearchDialogWidth = SearchWidth(f->CurrentKey);
+        return true;
       case 35:
         if (mode == 0) EditNewDocument(f);
         break;

@@ -5,7 +5,8 @@ of warehouse 1 (stock_fixture), command 126 from the menu (Vstupy,
 10 pieces worth 100.00 and 5 worth 67.00 saved with F2, then an issue of 4
 pieces saved with F2. The card then holds 11 pieces worth 122.48 at 11.13
 (the movement engine's values), the documents list shows both documents with
-their numbers and the issue's line at 11,13 and 44,52, and the last stock
+their numbers (the search by number finds the issue, whose line shows 11,13
+and 44,52), and the last stock
 document number stands in the installation record and in the number series
 "Zásoby" (code 5000, key "0").
 
@@ -143,7 +144,10 @@ class StockMovementsTest(unittest.TestCase):
             t.send_keys("Home")
             t.wait_until(lambda ls: any("Hřebíky" in l and "100,00" in l for l in ls) and
                          any("Hřebíky" in l and "67,00" in l for l in ls), "the receipt's lines")
-            t.send_keys("End")
+            # A digit opens the search by the document number: F2 finds 2.
+            t.send_text("2")
+            t.wait_for("Doklad : 2")
+            t.send_keys("F2")
             t.wait_until(lambda ls: any("11,13" in l and "44,52" in l for l in ls), "the issue's line")
             t.send_keys("Escape")
             t.wait_for("2. Pohyb zásob")
