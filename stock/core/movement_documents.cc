@@ -491,8 +491,9 @@ bool StoreNewLine(TMovementDocument& d) {
     d.OldLine = TStockMovementLine{};
     return true;
   }
-  if (!recfile::EngineStatus().ok) recfile::ReportRecordFileError(Lines());
-  else ReportNegativeStock(l, quantity);
+  // A write the record layer refused has been reported by it; the engine's
+  // refusal is the negative stock.
+  if (recfile::EngineStatus().ok) ReportNegativeStock(l, quantity);
   // The document goes back to what it was: the first line's header out
   // again, a later line's count restored.
   recfile::ResetEngineStatus();
@@ -556,7 +557,8 @@ bool StoreEditedLine(TMovementDocument& d) {
     l = fresh;
     return true;
   }
-  ReportNegativeStock(fresh, quantity);
+  if (recfile::EngineStatus().ok) ReportNegativeStock(fresh, quantity);
+  recfile::ResetEngineStatus();
   TStockMovementLine back = old;
   back.PORADIAKT = 0;
   if (!StoreMovementLine(Headers(), Lines(), Items(), back, false, quantity))

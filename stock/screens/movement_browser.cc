@@ -358,15 +358,46 @@ bool CorrectDocument(recfile::TRecordFile* file, uint8_t* record) {
   return true;
 }
 
-void CorrectDocuments(recfile::TRecordFile* file) {
-  if (!common::NewRecordAllowed(file)) return;
+// F5 of the transfer stack: the export date (and, for users of level 2,
+// the paired document) written back over the record.
+bool CorrectExportDate(recfile::TRecordFile* file, uint8_t* record) {
+  TStockMovementHeader h = MovementHeaderOf(record);
+  const int32_t number = file->CurrentRecord;
+  const bool dealer = common::CurrentUserLevel() == 2;
+  auto setup = [dealer](ui::TEntryScreen& s, void* data, int&, int& row) {
+    auto& v = *static_cast<TStockMovementHeader*>(data);
+    row = 2;
+    int32_t placeholder = 0;
+    ui::AddDateField(s, "Datum exportu : ", row, 3, common::LongDatePicture(), row, 20, 0, 0, 0, placeholder);
+    s.last->convert = ConvertPackedDate;
+    s.last->variable = &v.DATUMEXPOR;
+    if (dealer) {
+      ++row;
+      ledger::AddStoredText(s, std::string(" Přev. doklad : "_kam), row, 3, "999999", row, 20, 6, 0, nullptr,
+                            v.DOKLADPREV);
+    }
+  };
+  ui::TButtonBar bar;
+  ui::ButtonsOkBack(bar);
+  if (ui::RunDialog(&h, setup, bar, 44, dealer ? 7 : 6, " Oprava "_kam)) {
+    h.DOKLADPREV = common::RightAlignNumber(common::TrimText(h.DOKLADPREV.view()), 6);
+    NormalizeMovementHeader(h);
+    recfile::WriteRecordAt(file, reinterpret_cast<const uint8_t*>(&h), number);
+  }
+  recfile::ResetEngineStatus();
+  return true;
+}
+
+void CorrectDocuments(recfile::TRecordFile* file, uint8_t mode) {
+  if (mode == 0 && !common::NewRecordAllowed(file)) return;
+  const auto correct = mode == 0 ? CorrectDocument : CorrectExportDate;
   TStockMovementHeader buffer{};
   if (recfile::SelectedRecordCount(recfile::SelectionState.Selection) > 0) {
     recfile::ForEachSelectedRecord(recfile::SelectionState.Selection, "", file, reinterpret_cast<uint8_t*>(&buffer),
-                                   CorrectDocument);
+                                   correct);
   } else if (file->CurrentRecord > 0 &&
              recfile::ReadRecordAt(file, reinterpret_cast<uint8_t*>(&buffer), file->CurrentRecord)) {
-    CorrectDocument(file, reinterpret_cast<uint8_t*>(&buffer));
+    correct(file, reinterpret_cast<uint8_t*>(&buffer));
   }
   recfile::ResetEngineStatus();
 }
@@ -423,9 +454,7 @@ void StockMovementDocumentsBrowser(recfile::TRecordFile* headers, uint8_t mode) 
       case 36:
         if (mode == 0) EditCurrentDocument(f);
         break;
-      case 37:
-        if (mode == 0) CorrectDocuments(f);
-        break;
+      case 37: CorrectDocuments(f, mode); break;
       default: return true;
     }
     f->BrowseCommand = 0;

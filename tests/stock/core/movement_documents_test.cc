@@ -6,6 +6,8 @@
 // issue of 4 at 11.13 leave 11 / 122.48 / 11.13.
 #include "stock/core/movement_documents.h"
 
+#include <algorithm>
+
 #include "codelists/core/movement_kinds.h"
 #include "records/shell/login_values.h"
 #include "stock/core/movement_replay.h"
@@ -362,6 +364,53 @@ TEST_F(MovementDocumentsTest, AnEditedLineMovedToAnotherItemTakesItsMovementAlon
   back.Work.EditingLine = true;
   EXPECT_FALSE(SaveMovementLine(back));
   EXPECT_EQ(common::TrimText(StoredLine("1", 1).SKLPOL.view()).substr(0, 2), "B2");
+}
+
+TEST_F(MovementDocumentsTest, AnEditedLineWhoseNewItemRefusesItGoesBackToItsOldItem) {
+  // Item B2 whose history already holds a stray line of update order 1 (a
+  // line its card never received): the moved line's add collides with it.
+  TStockItem second{};
+  second.SKLAD = "1";
+  second.SKLPOL = "B2";
+  NormalizeStockItemRecord(second);
+  ASSERT_TRUE(recfile::AddRecordWithKeys(Items(), reinterpret_cast<uint8_t*>(&second)));
+  TStockMovementLine stray = Line(90, 1, 1, 1.00);
+  stray.SKLPOL = "B2";
+  stray.PORADIAKT = 1;
+  NormalizeMovementLine(stray);
+  ASSERT_TRUE(recfile::AddRecordWithKeys(Lines(), reinterpret_cast<uint8_t*>(&stray)));
+  TMovementDocument& d = NewDocument(1);
+  ASSERT_TRUE(StoreLine(d, 10, 100.00));
+  const std::string doc = d.Header.DOKLAD.str();  // after the stray's document 90
+  d.OldLine = StoredLine(doc, 1);
+  d.Line = d.OldLine;
+  d.Line.SKLPOL = "B2";
+  NormalizeMovementLine(d.Line);
+  d.Work.EditingLine = true;
+  warnings.clear();
+  EXPECT_FALSE(SaveMovementLine(d));
+  // The add was refused by the record layer (its report), not by the stock.
+  for (const std::string& w : warnings) EXPECT_EQ(w.find("záporný stav"), std::string::npos) << w;
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("Klíč už v souboru existuje"), std::string::npos) << warnings[0];
+  EXPECT_TRUE(std::none_of(log.begin(), log.end(),
+                           [](const std::string& l) { return l.find("nelze vrátit") != std::string::npos; }));
+  // The old movement is back on its card; the other card is as it was.
+  const TStockItem card = Card();
+  EXPECT_NEAR(double(card.AKTUMNOZS), 10, 1e-9);
+  EXPECT_NEAR(double(card.AKTUHODNOT), 100.00, 1e-9);
+  EXPECT_EQ(int32_t{card.POCETDOKL}, 1);
+  const TStockMovementLine back = StoredLine(doc, 1);
+  EXPECT_EQ(common::TrimText(back.SKLPOL.view()).substr(0, 2), "A1");
+  EXPECT_EQ(int32_t{back.PORADIAKT}, 1);
+  TStockItem b{};
+  b.SKLAD = "1";
+  b.SKLPOL = "B2";
+  NormalizeStockItemRecord(b);
+  int32_t n = 0;
+  ASSERT_TRUE(recfile::ReadRecordByMainKeyRef(Items(), reinterpret_cast<uint8_t*>(&b), n));
+  EXPECT_NEAR(double(b.AKTUMNOZS), 0, 1e-9);
+  EXPECT_EQ(int32_t{b.POCETDOKL}, 0);
 }
 
 }  // namespace
