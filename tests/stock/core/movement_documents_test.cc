@@ -403,12 +403,7 @@ TEST_F(MovementDocumentsTest, AnEditedLineWhoseNewItemRefusesItGoesBackToItsOldI
   const TStockMovementLine back = StoredLine(doc, 1);
   EXPECT_EQ(common::TrimText(back.SKLPOL.view()).substr(0, 2), "A1");
   EXPECT_EQ(int32_t{back.PORADIAKT}, 1);
-  TStockItem b{};
-  b.SKLAD = "1";
-  b.SKLPOL = "B2";
-  NormalizeStockItemRecord(b);
-  int32_t n = 0;
-  ASSERT_TRUE(recfile::ReadRecordByMainKeyRef(Items(), reinterpret_cast<uint8_t*>(&b), n));
+  const TStockItem b = Card("B2");
   EXPECT_NEAR(double(b.AKTUMNOZS), 0, 1e-9);
   EXPECT_EQ(int32_t{b.POCETDOKL}, 0);
 }
