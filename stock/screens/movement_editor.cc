@@ -765,7 +765,7 @@ std::string EditorLineKeyBar(bool withLines) {
   return bar;
 }
 
-void StockMovementEditor(bool existing) {
+void StockMovementEditor(bool existing, std::string_view kind) {
   gEditor = std::make_unique<TEditor>();
   TEditor& e = E();
   TMovementDocument& d = D();
@@ -792,6 +792,14 @@ void StockMovementEditor(bool existing) {
     DrawAll();
   } else {
     NewStockDocument();
+    if (!kind.empty()) {
+      d.Header.CISDRPOH = kind;
+      NormalizeMovementHeader(d.Header);
+      ReadDocumentKind(d);
+      ApplyKindFieldAccess();
+      e.headerField = 4;
+      DrawAll();
+    }
   }
   int idle = 0;
   while (!d.Work.Leave) {

@@ -6,6 +6,7 @@
 // their kind already in the header.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "base/hooks.h"
 #include "records/stock/movement_records.h"
@@ -16,7 +17,9 @@ namespace orb::stock {
 
 // Runs the editor over the open header, line and item files (and the open
 // movement kinds). existing: the document in MovementDocument().Header.
-void StockMovementEditor(bool existing);
+// A new document may start with its movement kind given (the transfer
+// documents' entry): the header then starts past the kind.
+void StockMovementEditor(bool existing, std::string_view kind = {});
 
 // The item of a line typed in the line pane: line.SKLAD and line.SKLPOL
 // (stored form) name it; the routine may let the user pick another item of

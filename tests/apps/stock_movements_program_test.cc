@@ -20,6 +20,8 @@
 #include "records/stock/stock_item.h"
 #include "shell/main/dispatcher.h"
 #include "shell/main/menu_tree.h"
+#include "stock/screens/movement_editor.h"
+#include "codelists/core/movement_kinds.h"
 #include "stock_unit_records.h"
 
 namespace orb::testing {
@@ -155,6 +157,36 @@ TEST_F(StockMovementsProgramTest, AReceiptAndAnIssueReachTheCardWithTheirNumbers
   });
   EXPECT_EQ(code, 0);
   for (const auto& w : warnings) ADD_FAILURE() << "warning: " << w;
+}
+
+// The entry of the transfer documents: the editor on a new document of a
+// given kind starts past the kind; the document is stored with it.
+TEST_F(StockMovementsProgramTest, TheEditorStartsOnANewDocumentOfAGivenKind) {
+  const int code = RunAlone([&] {
+    ASSERT_TRUE(AddStockUnitRecords(10, 100.00));
+    codelists::OpenMovementKinds();
+    stock::OpenStockItemFile();
+    stock::OpenMovementHeaders();
+    stock::OpenMovementLines();
+    // F6 from the number to the first line; the issue of 4 stored with
+    // Enter; Esc to the lines, F2 saves, Esc leaves the next new document.
+    con.Key(KeyF(6));
+    Line("4");
+    con.Key(kKeyEsc).Key(KeyF(2)).Key(kKeyEsc);
+    stock::StockMovementEditor(false, "50");
+    EXPECT_EQ(con.Pending(), 0u);
+    stock::CloseMovementLines();
+    stock::CloseMovementHeaders();
+    stock::CloseStockItemFile();
+    codelists::CloseMovementKinds();
+    const auto headers = Headers();
+    ASSERT_EQ(headers.size(), 1u);
+    EXPECT_EQ(headers[0].CISDRPOH.str(), "50");
+    EXPECT_EQ(headers[0].TYPPOHYBU, 2);
+    EXPECT_NEAR(double(headers[0].SUMCENA), 40.00, 1e-9);
+    EXPECT_NEAR(double(Card().AKTUMNOZS), 6, 1e-9);
+  });
+  EXPECT_EQ(code, 0);
 }
 
 }  // namespace
