@@ -9,6 +9,7 @@
 #include "base/stand_ins.h"
 #include "codelists/core/account_set_expr.h"
 #include "codelists/core/movement_kinds.h"
+#include "closing/core/period_closing.h"
 #include "codelists/core/warehouses.h"
 #include "common/amounts.h"
 #include "common/dates.h"
@@ -16,6 +17,7 @@
 #include "common/enum_names.h"
 #include "common/num_picture.h"
 #include "common/number_text.h"
+#include "common/periods.h"
 #include "recfile/engine_status.h"
 #include "recfile/error_report.h"
 #include "recfile/open_close.h"
@@ -136,6 +138,29 @@ bool ReadDocumentKind(TMovementDocument& d) {
 }
 
 bool IsTransferDocument(const TMovementDocument& d) { return codelists::IsTransferKind(d.Kind); }
+
+bool CheckSuspiciousPeriod() {
+  recfile::TRecordFile* f = Headers();
+  if (f == nullptr || recfile::IsRecordFileClosed(f) || !recfile::HasRecords(f)) return false;
+  std::string key;
+  int32_t n = 0;
+  TStockMovementHeader highest{};
+  recfile::ClearKeyPosition(f, 5);
+  const bool found = recfile::PrevKeyEntry(f, key, n, 5) && recfile::ReadRecordAt(f, Bytes(highest), n);
+  recfile::ResetEngineStatus();
+  if (!found) return false;
+  const std::string h = Trim(highest.OBDOBI.view());
+  const std::string current = shell::Naming().UcetniObdobi;
+  const std::string code = common::PeriodCodeText(current);
+  if (code >= common::PeriodCodeText(h) && code <= common::PeriodCodeText(common::NextPeriod(h, 12))) return false;
+  if (QuestionHook(BoxedLineHook("Podezřelé účetní období"_kam) + std::string("Aktuální nastavené období : [\x01"_kam) +
+                   common::PeriodWithCentury(current) + "\x01].~" +
+                   std::string("Nejvyšší období z dokladů : [\x01"_kam) + common::PeriodWithCentury(h) + "\x01].~" +
+                   std::string("\x02Nastavit období [\x01"_kam) + common::PeriodWithCentury(h) +
+                   std::string("\x01] jako aktuální?\x02"_kam)))
+    closing::SetCurrentPeriod(h);
+  return true;
+}
 
 // ---- New header and line -----------------------------------------------------------
 

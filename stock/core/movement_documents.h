@@ -65,6 +65,12 @@ bool ReadDocumentKind(TMovementDocument& d);
 // The kind allows the target store or the target item: a transfer.
 bool IsTransferDocument(const TMovementDocument& d);
 
+// Before a new document: when the current period lies before the highest
+// period of the stored documents or more than one period after it, the user
+// is asked whether that period becomes the current one. True when the
+// question was asked.
+bool CheckSuspiciousPeriod();
+
 // ---- New header and line ---------------------------------------------------------
 
 // Defaults of a new header: the current period, the next document number

@@ -791,6 +791,7 @@ void StockMovementEditor(bool existing, std::string_view kind) {
     ApplyKindFieldAccess();
     DrawAll();
   } else {
+    CheckSuspiciousPeriod();
     NewStockDocument();
     if (!kind.empty()) {
       d.Header.CISDRPOH = kind;

@@ -326,6 +326,35 @@ TEST_F(MovementDocumentsTest, ALineOfAWarehouseTheUserMayNotUseIsNotStored) {
   EXPECT_TRUE(StoreLine(d, 1, 10.00));
 }
 
+TEST_F(MovementDocumentsTest, ANewDocumentAsksAboutACurrentPeriodAwayFromTheDocuments) {
+  // The stored documents reach 03-24.
+  TMovementDocument& d = NewDocument(1);
+  ASSERT_TRUE(StoreLine(d, 1, 10.00));
+  struct Case {
+    const char* current;
+    bool asked;
+  };
+  const Case cases[] = {{"03-24", false}, {"04-24", false}, {"02-24", true}, {"05-24", true}};
+  for (const Case& c : cases) {
+    std::vector<std::string> questions;
+    QuestionHook.Set([&questions](std::string_view t) {
+      questions.push_back(PlainMessageText(t));
+      return false;
+    });
+    shell::Naming().UcetniObdobi = c.current;
+    EXPECT_EQ(CheckSuspiciousPeriod(), c.asked) << c.current;
+    ASSERT_EQ(questions.size(), c.asked ? 1u : 0u) << c.current;
+    if (c.asked) {
+      EXPECT_NE(questions[0].find("Nejvyšší období z dokladů : [03-2024]."), std::string::npos) << questions[0];
+    }
+  }
+  // "Ano" makes the documents' period the current one.
+  QuestionHook.Set([](std::string_view) { return true; });
+  shell::Naming().UcetniObdobi = "06-24";
+  EXPECT_TRUE(CheckSuspiciousPeriod());
+  EXPECT_EQ(shell::Naming().UcetniObdobi, "03-24");
+}
+
 TEST_F(MovementDocumentsTest, AnEditedLineMovedToAnotherItemTakesItsMovementAlong) {
   TStockItem second{};
   second.SKLAD = "1";
