@@ -12,7 +12,12 @@
 #include "codelists/core/dimension_texts.h"
 #include "codelists/core/movement_kinds.h"
 #include "codelists/screens/code_list_browse.h"
+#include "codelists/screens/cost_centres_screen.h"
+#include "codelists/screens/machines_screen.h"
 #include "codelists/screens/movement_kinds_screens.h"
+#include "codelists/screens/oj2_units_screen.h"
+#include "codelists/screens/orders_screen.h"
+#include "codelists/screens/plots_screen.h"
 #include "codelists/screens/warehouses_screens.h"
 #include "common/amount_pictures.h"
 #include "common/amounts.h"
@@ -32,6 +37,7 @@
 #include "stock/core/item_number_texts.h"
 #include "stock/core/movement_documents.h"
 #include "stock/core/movement_engine.h"
+#include "stock/screens/performance_check.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
@@ -482,18 +488,24 @@ void BuildLinePane(ui::TEntryScreen& s) {
   ui::AddYesNoField(s, "", 1, 78, "!", 1, 78, 0, E().blocked);
   struct Dim {
     int level, width, promptColumn, fieldColumn, size;
+    ui::TFieldValidateProc validate;
   };
-  const Dim dims[] = {{7, 7, 34, 36, 5}, {5, 7, 42, 45, 4}, {6, 5, 50, 51, 4},
-                      {8, 6, 56, 56, 6}, {3, 9, 63, 67, 5}, {4, 5, 73, 74, 4}};
+  const Dim dims[] = {{7, 7, 34, 36, 5, codelists::ValidatePlotCode},
+                      {5, 7, 42, 45, 4, codelists::ValidateOrderCode},
+                      {6, 5, 50, 51, 4, codelists::ValidateMachineCode},
+                      {8, 6, 56, 56, 6, codelists::ValidateOj2Code},
+                      {3, 9, 63, 67, 5, codelists::ValidateCostCentreCode},
+                      {4, 5, 73, 74, 4, ValidatePerformanceCode}};
   TStr<5>* const five[] = {&l.CISPOZEM, nullptr, nullptr, nullptr, &l.CISZAVSTRE, nullptr};
   TStr<4>* const four[] = {nullptr, &l.CISZAKAZ, &l.CISSTROJ, nullptr, nullptr, &l.CISVYKON};
   for (int i = 0; i < 6; ++i) {
     const Dim& d = dims[i];
     const std::string caption = Padded(codelists::GetDimensionColumn(d.level, d.width), size_t(d.width));
-    if (five[i] != nullptr) AddText(s, caption, 3, d.promptColumn, Digits(5), 4, d.fieldColumn, 5, nullptr, *five[i]);
+    if (five[i] != nullptr)
+      AddText(s, caption, 3, d.promptColumn, Digits(5), 4, d.fieldColumn, 5, d.validate, *five[i]);
     else if (four[i] != nullptr)
-      AddText(s, caption, 3, d.promptColumn, Digits(4), 4, d.fieldColumn, 4, nullptr, *four[i]);
-    else AddText(s, caption, 3, d.promptColumn, Digits(6), 4, d.fieldColumn, 6, nullptr, l.OJ2);
+      AddText(s, caption, 3, d.promptColumn, Digits(4), 4, d.fieldColumn, 4, d.validate, *four[i]);
+    else AddText(s, caption, 3, d.promptColumn, Digits(6), 4, d.fieldColumn, 6, d.validate, l.OJ2);
   }
   for (int n : {2, 3, 4, 9}) ui::SetFieldProtection(s, n, true);
   ui::SetPreEditProc(s, LinePreEdit);
