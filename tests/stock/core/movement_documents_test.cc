@@ -355,6 +355,22 @@ TEST_F(MovementDocumentsTest, ANewDocumentAsksAboutACurrentPeriodAwayFromTheDocu
   EXPECT_EQ(shell::Naming().UcetniObdobi, "03-24");
 }
 
+TEST_F(MovementDocumentsTest, ADocumentOfAnotherStationIsChangedOnlyWhenTheUserSaysSo) {
+  for (const bool answer : {false, true}) {
+    std::vector<std::string> questions;
+    WarningQuestionHook.Set([&questions, answer](std::string_view t) {
+      questions.push_back(PlainMessageText(t));
+      return answer;
+    });
+    TMovementDocument& d = NewDocument(1);
+    d.Header.STANICE = 3;
+    EXPECT_EQ(StoreLine(d, 1, 10.00), answer);
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_NE(questions[0].find("patří stanici číslo [3]."), std::string::npos) << questions[0];
+  }
+  EXPECT_EQ(int32_t{Card().POCETDOKL}, 1);
+}
+
 TEST_F(MovementDocumentsTest, AnEditedLineMovedToAnotherItemTakesItsMovementAlong) {
   TStockItem second{};
   second.SKLAD = "1";
