@@ -194,9 +194,15 @@ void DrawTotals() {
   Write(3, row, text, title);
 }
 
+// The widths of the item number and of the name in the lines list: the
+// name gives way to a long item number, so that a row fits the window.
+size_t ItemColumnWidth() { return size_t(std::max(7, int(StockItemNumberLength()))); }
+size_t NameColumnWidth() { return size_t(std::clamp(78 - 57 - int(ItemColumnWidth()), 4, 16)); }
+
 std::string LinesHeading() {
-  return std::string(" Ř SKLAD "_kam) + Padded(StockItemHeader(), size_t(std::max(7, int(StockItemNumberLength())))) +
-         std::string(" NÁZEV              MNOŽSTVÍ    CENA/MJ     CELKEM  VEDL.NÁKL X "_kam);
+  return std::string("  Ř SKLAD "_kam) + Padded(StockItemHeader(), ItemColumnWidth()) + " " +
+         Padded(std::string("NÁZEV"_kam), NameColumnWidth()) +
+         std::string("   MNOŽSTVÍ    CENA/MJ     CELKEM  VEDL.NÁKL X"_kam);
 }
 
 std::string ItemName(const TStockMovementLine& l) {
@@ -212,7 +218,7 @@ std::string LineRow(const TStockMovementLine& l) {
   const std::string number = l.CISVETY.str().size() >= 8 ? l.CISVETY.str().substr(6, 2) : "  ";
   const std::string item = StockItemNumberText(l.SKLPOL.view());
   return " " + number + " " + Padded(l.SKLAD.view(), 5) + " " +
-         Padded(item, size_t(std::max(7, int(StockItemNumberLength())))) + " " + Padded(ItemName(l), 16) +
+         Padded(item, ItemColumnWidth()) + " " + Padded(ItemName(l), NameColumnWidth()) +
          Money("###########", double(l.MNOZS)) + Money("########,##", double(l.CENA)) +
          Money("########,##", double(l.HODNOTA)) + Money("########,##", double(l.VEDLNAKL)) + " " +
          (l.ZPRACOVANO ? " " : "!");
