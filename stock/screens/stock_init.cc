@@ -1,5 +1,6 @@
 #include "stock/screens/stock_init.h"
 
+#include "base/kamenicky.h"
 #include "base/stand_ins.h"
 #include "codelists/screens/kind_tree.h"
 #include "common/number_text.h"
@@ -13,6 +14,7 @@
 #include "shell/main/dispatcher.h"
 #include "shell/startup/startup.h"
 #include "stock/core/item_number_texts.h"
+#include "stock/core/movement_documents.h"
 #include "stock/core/movement_services.h"
 #include "stock/core/stock_card.h"
 #include "stock/core/transfer_documents.h"
@@ -20,11 +22,14 @@
 #include "stock/core/sales_posting_groups.h"
 #include "stock/screens/posting_rules_screens.h"
 #include "stock/screens/stock_item_list.h"
+#include "stock/screens/movement_browser.h"
 #include "stock/screens/stock_settings_dialog.h"
 #include "platform/console.h"
 #include "stock/screens/stock_item_card.h"
 #include "stock/core/sale_prices.h"
 #include "trade/core/record_helpers.h"
+#include "trade/core/stock_services.h"
+#include "ui/tools/number_series.h"
 
 namespace orb::stock {
 
@@ -70,6 +75,75 @@ bool ReadStockItemInfo(std::string_view store, std::string_view item, partners::
   info.sellingPrice = r.UPRJEDCENA;
   info.priceGroup = r.CENSKUPZAS;
   return true;
+}
+
+// The stock's record of the number-series register (code 5000, key "0"),
+// read and written with the register opened for it when it is closed.
+constexpr int32_t kStockSeriesIndex = 5000;
+
+template <typename F>
+bool WithStockSeries(const TStockDocumentWork* chosen, F&& use) {
+  const bool opened = !ui::IsNumberSeriesOpen();
+  if (opened) ui::OpenNumberSeriesFile(kStockSeriesIndex);
+  ui::TNumberSeries r{};
+  r.index = kStockSeriesIndex;
+  r.station = chosen != nullptr ? chosen->ChosenSeriesStation : ui::NumberSeriesHooks.Station();
+  r.owner = chosen != nullptr ? chosen->ChosenSeriesOwner : ui::NumberSeriesHooks.Owner();
+  r.key = "0";
+  ui::NormalizeNumberSeries(r);
+  int32_t number = 0;
+  const bool found = ui::IsNumberSeriesOpen() &&
+                     recfile::ReadRecordByKeyRef(ui::NumberSeriesState.File, reinterpret_cast<uint8_t*>(&r), 1, number);
+  if (!found) recfile::ResetEngineStatus();
+  const bool ok = use(r, found);
+  if (ui::IsNumberSeriesOpen()) recfile::FlushRecordFile(ui::NumberSeriesState.File);
+  if (opened) ui::CloseNumberSeriesFile();
+  return ok;
+}
+
+void StoreStockSeriesAccess() {
+  StockSeriesAccess().Read.Set([](std::string& first, std::string& second) {
+    return WithStockSeries(nullptr, [&](ui::TNumberSeries& r, bool found) {
+      if (!found) return false;
+      first = r.series[0].str();
+      second = r.series[1].str();
+      return true;
+    });
+  });
+  StockSeriesAccess().Write.Set([](std::string_view first, std::string_view second, const TStockDocumentWork* chosen) {
+    return WithStockSeries(chosen, [&](ui::TNumberSeries& r, bool) {
+      r.key = "0";
+      r.series[0] = common::RightAlignNumber(first, 10);
+      r.series[1] = common::RightAlignNumber(second, 10);
+      r.description = "Zásoby"_kam;
+      return ui::WriteNumberSeries(r);
+    });
+  });
+}
+
+// The transfer stack beside the yearly files.
+void OpenTransferStack() {
+  TTransferStackFiles& f = TransferStackFiles();
+  OpenTransferDocumentFiles(f.Headers, f.Lines);
+}
+void CloseTransferStack() {
+  TTransferStackFiles& f = TransferStackFiles();
+  CloseTransferDocumentFiles(f.Headers, f.Lines);
+}
+
+// The numbering of the stock documents for the trade documents.
+void StoreStockNumbering() {
+  trade::TStockServices& s = trade::StockServices();
+  s.NewMovementHeader.Set([](TStockMovementHeader& h) {
+    TMovementDocument d;
+    d.Header = h;
+    NewMovementHeader(d, false);
+    h = d.Header;
+  });
+  s.AssignStockDocumentNumber.Set(AssignStockDocumentNumber);
+  s.ChangeNumberSeries.Set(ChangeNumberSeries);
+  s.RegisterStockDocumentNumber.Set([](const TStockMovementHeader& h) { RegisterStockDocumentNumber(h); });
+  s.StampMovementHeader.Set(StampMovementHeader);
 }
 
 }  // namespace
@@ -124,6 +198,16 @@ void InitStock() {
   });
   shell::RegisterModuleEntry("RevalueStockItems", [](const shell::TCommandCall&) { RevalueStockItems(); });
   StoreStockPostingServices();
+  // The movement documents (126) and the transfer stack (144): TL and TH
+  // open the stack into the yearly files' variables, TR beside them.
+  shell::RegisterPlainFileSet("TL", OpenTransferLines, CloseMovementLines, [] { return MovementLines().File; });
+  shell::RegisterPlainFileSet("TH", OpenTransferHeaders, CloseMovementHeaders, [] { return MovementHeaders().File; });
+  shell::RegisterPlainFileSet("TR", OpenTransferStack, CloseTransferStack, [] { return TransferStackFiles().Headers; });
+  StoreStockSeriesAccess();
+  StoreStockNumbering();
+  shell::RegisterModuleEntry("StockMovementDocumentsBrowser", [](const shell::TCommandCall& c) {
+    StockMovementDocumentsBrowser(MovementHeaders().File, c.args == "1" ? 1 : 0);
+  });
 }
 
 // The stock module is not declared built yet: its item records, item

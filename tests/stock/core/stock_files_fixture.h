@@ -99,10 +99,10 @@ class TStockFilesTest : public ::testing::Test {
     NormalizeStockItemRecord(r);
     ASSERT_TRUE(recfile::AddRecordWithKeys(Items(), reinterpret_cast<uint8_t*>(&r)));
   }
-  static TStockItem Card() {
+  static TStockItem Card(std::string_view item = "A1") {
     TStockItem r{};
     r.SKLAD = "1";
-    r.SKLPOL = "A1";
+    r.SKLPOL = item;
     NormalizeStockItemRecord(r);
     int32_t n = 0;
     EXPECT_TRUE(recfile::ReadRecordByMainKeyRef(Items(), reinterpret_cast<uint8_t*>(&r), n));
