@@ -35,7 +35,9 @@ void BuildStockPostingRuleKey(std::string& result, const uint8_t* record, int ke
 
 void DescribeStockPostingRuleKeys(recfile::TKeyDescriptors& keys) {
   keys[1] = {16, 0, 1, 0};
-  keys[2] = {2, 1, 1, 0};
+  // Key 2's text is always empty: the record layer stores no empty key, so
+  // the index never holds every record.
+  keys[2] = {2, 1, 0, 0};
 }
 
 bool ConvertStockPostingRule(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length) {

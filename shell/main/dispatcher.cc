@@ -588,9 +588,6 @@ TFileSetList CommandFileSets(const TCommandRoute& r) {
   // The overview of receivables and payables (299) opens the invoice books
   // it reads itself and leaves the stock out while its module is not there.
   if (r.command == 299) DropUnregisteredFileSets(list, {"TD", "RI", "ST"});
-  // The movement documents check their lines against the stock posting
-  // rules while those are part of the program.
-  if (r.command == 126 || r.command == 144) DropUnregisteredFileSets(list, {"SR"});
   if (r.command != 88 && r.command != 96 && r.command != 116) return list;
   const TInstallationRecord& ins = InstallationRecord();
   auto drop = [&list](std::string_view tag) {

@@ -799,28 +799,6 @@ TStockSeriesAccess& StockSeriesAccess() {
   return access;
 }
 
-std::string NextDocumentNumber(recfile::TRecordFile* file) {
-  int32_t highest = 0;
-  if (file != nullptr && !recfile::IsRecordFileClosed(file) && recfile::HasRecords(file)) {
-    std::string key;
-    int32_t n = 0;
-    recfile::ClearKeyPosition(file, 1);
-    if (recfile::PrevKeyEntry(file, key, n, 1)) highest = std::atoi(Trim(key.substr(0, 6)).c_str());
-  }
-  recfile::ResetEngineStatus();
-  return common::RightAlignNumber(std::to_string(highest + 1), 6);
-}
-
-void EnsureUnusedDocumentNumber(std::string& number, recfile::TRecordFile* lines) {
-  if (lines == nullptr || !recfile::HasRecords(lines)) return;
-  const std::string wanted = common::RightAlignNumber(number, 6);
-  std::string key = wanted + std::string(2, '\0');
-  int32_t n = 0;
-  const bool found = recfile::SearchKeyAtLeast(lines, key, n, 1);
-  recfile::ResetEngineStatus();
-  if (found && key.compare(0, 6, wanted) == 0) number = NextDocumentNumber(lines);
-}
-
 void ChangeNumberSeries(TStockMovementHeader& h) {
   std::string number = common::RightAlignNumberOrZero(h.DOKLAD.view(), 6);
   int32_t n = 0;

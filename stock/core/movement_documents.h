@@ -20,6 +20,7 @@
 #include "recfile/record_file.h"
 #include "records/codelists/movement_kinds.h"
 #include "records/stock/movement_records.h"
+#include "stock/core/transfer_documents.h"
 #include "records/stock/stock_item.h"
 
 namespace orb::stock {
@@ -171,13 +172,7 @@ struct TStockSeriesAccess {
 };
 TStockSeriesAccess& StockSeriesAccess();
 
-// The next document number of a file whose index 1 begins with the six
-// characters of the number: the highest + 1, right-aligned in 6 ("     1"
-// for an empty file).
-std::string NextDocumentNumber(recfile::TRecordFile* file);
-// A number whose lines exist already in the line file becomes the line
-// file's next number.
-void EnsureUnusedDocumentNumber(std::string& number, recfile::TRecordFile* lines);
+// (NextDocumentNumber and EnsureUnusedDocumentNumber: transfer_documents.h.)
 // DOKLAD made a free number of key 1 of the header file (a number in use
 // moves on to the first free one after it).
 void ChangeNumberSeries(TStockMovementHeader& h);

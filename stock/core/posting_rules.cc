@@ -1,5 +1,9 @@
 #include "stock/core/posting_rules.h"
 
+#include "records/shell/install_record.h"
+
+#include "codelists/core/account_kinds.h"
+
 #include <cstring>
 
 #include "base/halt.h"
@@ -360,6 +364,18 @@ void ExportStockPostingRulesDbf(recfile::TRecordFile* file) {
 
 void ImportStockPostingRulesDbf(recfile::TRecordFile* file) {
   exchange::ImportFromDbf(file, 1, kDbfName, S("klíče"_kam), std::string(16, 'X'), ReadStockPostingRuleFromDbf);
+}
+
+std::string MissingPostingDimension(const TStockPostingRule& rule, std::string_view costCentre,
+                                    std::string_view performance) {
+  const shell::TInstallationRecord& ins = shell::InstallationRecord();
+  if (ins.ZakazKontrolyUctovani != 0) return {};
+  if (!codelists::IsProfitLossAccount(rule.SUAUMD.view()) && !codelists::IsProfitLossAccount(rule.SUAUDAL.view()))
+    return {};
+  std::string message;
+  if (ins.PovinyStred != 0 && common::TrimText(costCentre).empty()) message = "Chybí středisko."_kam;
+  if (ins.PovinyVykon != 0 && common::TrimText(performance).empty()) message = "Chybí výkon."_kam;
+  return message;
 }
 
 }  // namespace orb::stock

@@ -73,4 +73,11 @@ void ReadStockPostingRuleFromDbf(exchange::TDbfFile& dbf, uint8_t* record);
 void ExportStockPostingRulesDbf(recfile::TRecordFile* file);
 void ImportStockPostingRulesDbf(recfile::TRecordFile* file);
 
+// The dimensions a movement line must carry for a rule that posts onto a
+// revenue or cost account (PovinyStred, PovinyVykon; nothing under
+// ZakazKontrolyUctovani): "Chybí středisko." or "Chybí výkon." (the latter
+// wins), empty when the line may be posted by the rule.
+std::string MissingPostingDimension(const TStockPostingRule& rule, std::string_view costCentre,
+                                    std::string_view performance);
+
 }  // namespace orb::stock

@@ -24,6 +24,10 @@
 #include "stock/screens/stock_item_list.h"
 #include "stock/screens/movement_browser.h"
 #include "stock/screens/stock_settings_dialog.h"
+#include "recfile/engine_status.h"
+#include "base/program_hooks.h"
+#include "stock/core/movement_engine.h"
+#include "stock/screens/movement_editor.h"
 #include "platform/console.h"
 #include "stock/screens/stock_item_card.h"
 #include "stock/core/sale_prices.h"
@@ -163,6 +167,42 @@ void InitStock() {
   StoreTransferServices();
   // The card's price fields follow the sale-price model.
   StoreStockCardPriceRoutines();
+  // A movement line is stored only when a posting rule covers it, with the
+  // dimensions a revenue or cost posting needs; without a rule the user may
+  // open the rules (his own movement kind's, or all of them).
+  MovementLinePostingCheckHook.Set(
+      [](const TStockMovementHeader& h, const TStockMovementLine& l, const TStockItem& item) {
+        bool cancelled = false;
+        const bool found = FindStockPostingRule(
+            h.CISDRPOH.view(), item.MATSKUP.view(), l.CISVYKON.view(), [&](const TStockPostingRule& r, int) {
+              if (cancelled) return;
+              const std::string missing = MissingPostingDimension(r, l.CISZAVSTRE.view(), l.CISVYKON.view());
+              if (missing.empty()) return;
+              WarningHook(BoxedLineHook("Chyba v řádku dokladu."_kam) + missing + std::string("~\x04Zaúčtování : "_kam) +
+                          r.SUAUMD.str() + "-MD, " + r.SUAUDAL.str() + "-DAL");
+              cancelled = true;
+            });
+        if (found) return !cancelled;
+        if (QuestionHook(BoxedLineHook("Chybí předpis pro zaúčtování"_kam) + std::string("Druh pohybu : [\x01"_kam) +
+                         h.CISDRPOH.str() + "\x01] ~" + std::string("Materiálová skupina : [\x01"_kam) +
+                         item.MATSKUP.str() + "\x01] ~" + std::string("Výkon : [\x01"_kam) + l.CISVYKON.str() +
+                         "\x01]~~ " + "\x02" + std::string("Chcete nabídnout číselník zaúčtování ?"_kam))) {
+          if (shell::InstallationRecord().UserLevel <= 1) BrowseStockPostingRulesOfKind(h.CISDRPOH.view());
+          else StockPostingRulePicker(StockPostingRules().File, false);
+        }
+        return false;
+      });
+  // A movement line's item: the typed number in the line's store, else the
+  // stock item list of that store to pick from.
+  StockItemPickHook.Set([](TStockMovementLine& line, TStockItem& item) {
+    int32_t n = 0;
+    if (StockItems().File != nullptr && FindStockItemOfLine(StockItems().File, item, line, n)) return true;
+    recfile::ResetEngineStatus();
+    item = TStockItem{};
+    item.SKLAD = line.SKLAD;
+    item.SKLPOL = line.SKLPOL;
+    return PickStockItem(item, true);
+  });
   // The item list opens the item card beside it: a new item (F3, F5) or
   // the current one (F4).
   StockItemCardHook().Set([](recfile::TRecordFile*, bool create) {

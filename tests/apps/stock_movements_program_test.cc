@@ -22,6 +22,7 @@
 #include "shell/main/menu_tree.h"
 #include "stock/screens/movement_editor.h"
 #include "codelists/core/movement_kinds.h"
+#include "stock/core/posting_rules.h"
 #include "stock_unit_records.h"
 
 namespace orb::testing {
@@ -165,6 +166,7 @@ TEST_F(StockMovementsProgramTest, TheEditorStartsOnANewDocumentOfAGivenKind) {
   const int code = RunAlone([&] {
     ASSERT_TRUE(AddStockUnitRecords(10, 100.00));
     codelists::OpenMovementKinds();
+    stock::OpenStockPostingRules();
     stock::OpenStockItemFile();
     stock::OpenMovementHeaders();
     stock::OpenMovementLines();
@@ -178,6 +180,7 @@ TEST_F(StockMovementsProgramTest, TheEditorStartsOnANewDocumentOfAGivenKind) {
     stock::CloseMovementLines();
     stock::CloseMovementHeaders();
     stock::CloseStockItemFile();
+    stock::CloseStockPostingRules();
     codelists::CloseMovementKinds();
     const auto headers = Headers();
     ASSERT_EQ(headers.size(), 1u);
