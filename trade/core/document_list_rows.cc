@@ -219,7 +219,7 @@ char RowStatusChar(const TTradeDocumentHeader& h) {
   if (h.SKLADOVAFA != 0) return 'z';
   if (PeriodIsZeroMonth(h)) return kSquare;
   if (h.AKTZALOHA != 0) return '*';
-  return common::TrimText(h.ODKAZFA.view()).empty() ? ' ' : '+';
+  return common::IsBlankOrZero(h.ODKAZFA.view()) ? ' ' : '+';
 }
 
 std::string PaymentFlagsText(const TTradeDocumentHeader& h) {
@@ -237,7 +237,7 @@ std::string PaymentFlagsText(const TTradeDocumentHeader& h) {
 std::string DueCell(const TTradeDocumentHeader& h) {
   const std::string form = PaymentFormText(h.FORMAUHR);
   if (!form.empty()) return form;
-  std::string s = Fit(Date("Dd-mm ", h.DENSPLAT), 6);
+  std::string s = Fit(Date("DD-mm ", h.DENSPLAT), 6);
   if (h.DENTISKU != 0) s[5] = kPrinted;
   return s;
 }
@@ -271,12 +271,12 @@ std::string ListColumnCell(uint8_t column, const TTradeDocumentHeader& h, const 
     case 8: t = std::string(1, h.DENXPORT != 0 ? ListMarkChar(c.ModuleCode) : ' ') + h.OBDOBI.str(); break;
     case 9: t = h.DOKLA143.str(); break;
     case 10: t = Amount(InvoicePaidAmount(h)); break;
-    case 11: t = Date("Dd.mm", h.DATUHRAD); break;
+    case 11: t = Date("DD.mm", h.DATUHRAD); break;
     case 12: t = InvoiceOverdueDaysText(h, common::WorkingDate()); break;
-    case 13: t = Date("Dd.mm.RR", h.DATUPOMI); break;
-    case 14: t = Date("Dd.mm.RR", h.DENPENAL); break;
+    case 13: t = Date("DD.mm.rr", h.DATUPOMI); break;
+    case 14: t = Date("DD.mm.rr", h.DENPENAL); break;
     case 15: t = h.CISPENFA.str(); break;
-    case 16: t = " " + Date("Dd.mm.RR", h.DENXPORT); break;
+    case 16: t = " " + Date("DD.mm.rr", h.DENXPORT); break;
     case 17: t = h.ICOODBER.str(); break;
     case 18: t = h.SUAUODBE.str(); break;
     case 19: t = h.CISLODBE.str(); break;
@@ -287,7 +287,7 @@ std::string ListColumnCell(uint8_t column, const TTradeDocumentHeader& h, const 
     case 30: t = h.VYSTAVIL.str(); break;
     case 31: t = h.CISOBJEDNA.str(); break;
     case 32: t = h.DRUHPOHYBU.str(); break;
-    case 33: t = Date("Dd.mm.RR", h.DENODESL); break;
+    case 33: t = Date("DD.mm.rr", h.DENODESL); break;
     case 34: t = h.CISPOTOMKA.str(); break;
     default: {
       const TStr<25>* fields[] = {&h.POLE1, &h.POLE2, &h.POLE3, &h.POLE4, &h.POLE5, &h.POLE6};

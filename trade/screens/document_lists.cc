@@ -184,14 +184,16 @@ void DrawTradeListFrame(recfile::TRecordFile* f) {
   const TTradeListState& s = TradeListState();
   const int bottom = s.ListBottom;
   const uint8_t frameAttr = f->Colours[5];
+  // The frame's own line character, from the top frame line beside its corner.
+  const uint8_t line = platform::GetCell(2, kListTop).ch;
   // The counter of the unpaid-only orders on the frame line under the list.
   if (UnpaidOnlyTradeDocumentKey(f->CurrentKey)) {
     platform::FastWrite(2, bottom, UnpaidKeyCounterText(recfile::KeyCount(f, f->CurrentKey)), 79);
   } else {
-    for (int c = 2; c <= 16; ++c) platform::PutCell(c, bottom, platform::TCell{0xC4, frameAttr});
+    for (int c = 2; c <= 16; ++c) platform::PutCell(c, bottom, platform::TCell{line, frameAttr});
   }
   // The bottom frame between the corners, then the current document's text.
-  for (int c = 18; c <= 79; ++c) platform::PutCell(c, bottom, platform::TCell{0xC4, frameAttr});
+  for (int c = 18; c <= 79; ++c) platform::PutCell(c, bottom, platform::TCell{line, frameAttr});
   const TTradeDocumentHeader& h = s.Current;
   if (InPickMode()) {
     platform::FastWrite(22, bottom, PickFrameAmountText(h), frameAttr);
@@ -218,8 +220,13 @@ void DrawDetailArea(recfile::TRecordFile* f) {
   for (int i = 1; i <= int(rows.size()); ++i) {
     const std::vector<uint8_t> attrs = DetailRowAttributes(rows[size_t(i - 1)], i, kind, s.View);
     const std::string& text = rows[size_t(i - 1)].Text;
-    for (size_t c = 0; c < text.size() && int(c) < platform::ScreenColumns(); ++c)
-      platform::PutCell(int(c) + 1, s.ListBottom + i, platform::TCell{uint8_t(text[c]), attrs[c]});
+    // A row shorter than the screen is filled with blanks of its colour.
+    for (int c = 0; c < platform::ScreenColumns(); ++c) {
+      const size_t k = size_t(c);
+      const uint8_t ch = k < text.size() ? uint8_t(text[k]) : ' ';
+      const uint8_t attr = k < attrs.size() ? attrs[k] : (attrs.empty() ? 135 : attrs.back());
+      platform::PutCell(c + 1, s.ListBottom + i, platform::TCell{ch, attr});
+    }
   }
 }
 
