@@ -82,36 +82,15 @@ class PeriodChangeTest : public ActionsTest {
  protected:
   void SetUp() override {
     ActionsTest::SetUp();
-    common::PeriodSettings.ucetniObdobi = "03-24";
-    ledger::ResetMicroSaldoState();
-    common::StringCacheState.loading = true;
-    common::StoreCachedString(21, "311???");
-    common::StringCacheState.loading = false;
-    common::InsMSaldoHook.Set([] { return true; });
-    InstallIssuedInvoiceMicroSaldo();
-    receivables::GetIssuedInvoiceBalanceHook.Set([](std::string_view, std::string_view) { return false; });
-    ledger::OpenMicroSaldoFile();
+    StartIssuedMicroSaldo();
   }
   void TearDown() override {
-    ledger::CloseMicroSaldoFile();
-    ledger::ResetMicroSaldoState();
-    UpdateIssuedInvoiceMicroSaldo.Reset();
-    receivables::GetIssuedInvoiceBalanceHook.Reset();
-    common::InsMSaldoHook.Reset();
+    StopIssuedMicroSaldo();
     ActionsTest::TearDown();
   }
   static std::vector<std::string> EntryPeriods() {
     std::vector<std::string> out;
-    recfile::TRecordFile* f = ledger::MicroSaldo().File;
-    std::string key;
-    int32_t n = 0;
-    if (f != nullptr && recfile::ClearKeyPosition(f, 1))
-      while (recfile::NextKeyEntry(f, key, n, 1)) {
-        ledger::TMicroSaldoRecord r;
-        EXPECT_TRUE(recfile::ReadRecordAt(f, ledger::MicroSaldoBytes(r), n));
-        out.push_back(r.OBDOBI.str());
-      }
-    recfile::ResetEngineStatus();
+    for (const ledger::TMicroSaldoRecord& r : MicroSaldoEntries()) out.push_back(r.OBDOBI.str());
     return out;
   }
 };

@@ -5,6 +5,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "codelists/codelists_fixture.h"
 #include "recfile/engine_status.h"
@@ -14,10 +15,52 @@
 #include "trade/core/document_header.h"
 #include "trade/core/record_helpers.h"
 #include "common/dates.h"
+#include "common/group_totals.h"
+#include "common/periods.h"
+#include "common/shell_values.h"
+#include "ledger/core/micro_saldo.h"
+#include "receivables/core/micro_saldo_update.h"
+#include "trade/core/document_store.h"
+#include "trade/core/issued_micro_saldo.h"
 
 namespace orb::trade::test {
 
 inline common::TDayNumber D(int d, int m, int y) { return common::DMYToDate(int16_t(d), int16_t(m), int16_t(y)); }
+
+// The mikrosaldo kept in period 03-24, the issued invoices' entries on the
+// accounts 311??? through the store's routines, no balance refresh; and its
+// end. MicroSaldoEntries lists the entries in key-1 order.
+inline void StartIssuedMicroSaldo() {
+  common::PeriodSettings.ucetniObdobi = "03-24";
+  ledger::ResetMicroSaldoState();
+  common::StringCacheState.loading = true;
+  common::StoreCachedString(21, "311???");
+  common::StringCacheState.loading = false;
+  common::InsMSaldoHook.Set([] { return true; });
+  InstallIssuedInvoiceMicroSaldo();
+  receivables::GetIssuedInvoiceBalanceHook.Set([](std::string_view, std::string_view) { return false; });
+  ledger::OpenMicroSaldoFile();
+}
+inline void StopIssuedMicroSaldo() {
+  ledger::CloseMicroSaldoFile();
+  ledger::ResetMicroSaldoState();
+  UpdateIssuedInvoiceMicroSaldo.Reset();
+  receivables::GetIssuedInvoiceBalanceHook.Reset();
+  common::InsMSaldoHook.Reset();
+}
+inline std::vector<ledger::TMicroSaldoRecord> MicroSaldoEntries() {
+  std::vector<ledger::TMicroSaldoRecord> out;
+  recfile::TRecordFile* f = ledger::MicroSaldo().File;
+  std::string key;
+  int32_t n = 0;
+  if (f != nullptr && recfile::ClearKeyPosition(f, 1))
+    while (recfile::NextKeyEntry(f, key, n, 1)) {
+      ledger::TMicroSaldoRecord r;
+      if (recfile::ReadRecordAt(f, ledger::MicroSaldoBytes(r), n)) out.push_back(r);
+    }
+  recfile::ResetEngineStatus();
+  return out;
+}
 
 class TTradeTest : public codelists::test::TCodeListTest {
  protected:
