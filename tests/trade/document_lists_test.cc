@@ -13,6 +13,7 @@
 #include "recfile/record_ops.h"
 #include "records/shell/install_record.h"
 #include "trade/core/document_list_rows.h"
+#include "trade/core/document_store.h"
 #include "trade/screens/document_lists.h"
 #include "trade_fixture.h"
 
@@ -139,6 +140,32 @@ TEST_F(ListsTest, TheProductionRequestPutsItsSettingBack) {
   ASSERT_TRUE(recfile::ReadRecordAt(header, HeaderBytes(stored), header->CurrentRecord));
   const int32_t quantity = stored.POZADAVEK;
   EXPECT_EQ(quantity, 0);
+}
+
+TEST_F(ListsTest, ReversalTakesItsNumberFromTheDialogAndRefusesATakenOne) {
+  using namespace platform;
+  TradeDocumentStoreInit();
+  TradeListState().ModuleCode = 0;
+  Add(Invoice("10", 100, 0));
+  recfile::FindKeyExact(header, Key(Invoice("10", 100, 0), 1), header->CurrentRecord, 1);
+  // A taken number: the question of the free numbers is refused, the dialog
+  // comes again and is left.
+  Keys().Type("10");
+  Keys().Key(KeyF(2));
+  Keys().Key(kKeyEsc);
+  EXPECT_EQ(ReverseSelectedTradeDocuments(header), 0) << Screen();
+  EXPECT_THAT(All(), HasSubstr("Záznam s tímto číslem už v souboru existuje"));
+  // A free number: the reversal is stored under it.
+  Keys().Type("11");
+  Keys().Key(KeyF(2));
+  EXPECT_EQ(ReverseSelectedTradeDocuments(header), 1) << Screen() << All();
+  TTradeDocumentHeader reversal{};
+  reversal.CISLOFA = "11";
+  NormalizeTradeDocumentHeader(reversal);
+  ASSERT_TRUE(recfile::ReadRecordByMainKey(header, HeaderBytes(reversal)));
+  EXPECT_DOUBLE_EQ(double(reversal.FAKTUKCS), -100);
+  EXPECT_EQ(common::TrimText(reversal.STORNOFA.view()), "10");
+  EXPECT_EQ(common::TrimText(reversal.VARSYMB.view()), "11");
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "base/kamenicky.h"
 #include "bank/core/statement_invoices.h"
 #include "base/program_hooks.h"
 #include "codelists/screens/code_list_browse.h"
+#include "common/amount_pictures.h"
 #include "common/amounts.h"
 #include "common/date_text.h"
 #include "common/dates.h"
@@ -17,6 +19,7 @@
 #include "common/record_access.h"
 #include "common/shell_values.h"
 #include "invoices/core/vat_settings.h"
+#include "invoices/core/document_reversal.h"
 #include "invoices/screens/document_reversal_menu.h"
 #include "ledger/screens/micro_saldo_browse.h"
 #include "platform/console.h"
@@ -53,6 +56,7 @@
 #include "ui/lists/browse_commands.h"
 #include "ui/lists/browse_loop.h"
 #include "ui/lists/record_form.h"
+#include "ui/lists/table_passes.h"
 
 namespace orb::trade {
 
@@ -567,7 +571,7 @@ bool TradeListCommand(recfile::TRecordFile* f) {
       if (code == 1) {
         ClearPaymentOrderDates(f);
       } else if (in({0, 2, 5, 8, 11, 23, 28, 29})) {
-        invoices::CancelOrReverseDocument([f] { DeleteSelected(f); }, [] { NotAvailable("Storno dokladem"); });
+        invoices::CancelOrReverseDocument([f] { DeleteSelected(f); }, [f] { ReverseSelectedTradeDocuments(f); });
       } else if (in({3, 13, 17, 21, 25})) {
         const auto kept = f->CanDelete;
         f->CanDelete = ArchiveDeleteTest;
@@ -644,6 +648,71 @@ bool TradeListCommand(recfile::TRecordFile* f) {
       return false;
     default: return true;
   }
+}
+
+bool SelectInvoiceDialog(recfile::TRecordFile* f, TTradeDocumentHeader& h, std::string_view title) {
+  const bool ownNumbers = shell::InstallationRecord().RozdilneCislovaniFF != 0;
+  std::string number = common::TrimText(h.CISLOFA.view()), document = common::TrimText(h.DOKLA143.view());
+  const std::string proposed = number;
+  for (;;) {
+    std::string symbol = number;
+    auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
+      ui::AddStringField(s, "    Číslo faktury :"_kam, 1, 2, "9999999999", 1, 22, 10, 0, nullptr, number);
+      ui::AddStringField(s, "Variabilní symbol :"_kam, 2, 2, "9999999999", 2, 22, 10, 0, nullptr, symbol);
+      ui::AddStringField(s, "    Číslo dokladu :"_kam, 3, 2, "999999", 3, 26, 6, 0, nullptr, document);
+      ui::ProtectFieldRange(s, 1, 1, true);
+      if (!ownNumbers) ui::ProtectFieldRange(s, 2, 2, true);
+      column = 2;
+      row = 5;
+    };
+    ui::TButtonBar bar;
+    ui::ButtonsOkSettingsBack(bar);
+    // The cursor starts in the number field.
+    const int16_t keptStart = ui::DialogState().DialogStartField;
+    ui::DialogState().DialogStartField = 0;
+    const bool confirmed = ui::RunDialog(nullptr, setup, bar, 44, 10, common::TrimText(title).substr(0, 30));
+    ui::DialogState().DialogStartField = keptStart;
+    if (!confirmed) return false;
+    TTradeDocumentHeader probe{};
+    probe.CISLOFA = common::RightAlignNumber(number, 10);
+    // A blank or taken number offers the free numbers; refused, it is
+    // asked again.
+    std::string free = number;
+    if (!ui::CheckNewRecordNumber(f, HeaderBytes(probe), nullptr, 1, free)) continue;
+    number = common::TrimText(free);
+    h.CISLOFA = common::RightAlignNumber(number, 10);
+    h.VARSYMB = h.CISLOFA;
+    if (number != proposed || !ownNumbers) h.DOKLA143 = common::NormalizeCodeTail6(h.CISLOFA.view());
+    else h.DOKLA143 = document;
+    NormalizeTradeDocumentHeader(h);
+    return true;
+  }
+}
+
+int ReverseSelectedTradeDocuments(recfile::TRecordFile* f) {
+  static std::vector<TTradeDocumentHeaderImage> selected;
+  selected.clear();
+  TTradeDocumentHeader buffer{};
+  recfile::ForEachSelectedRecord(recfile::SelectionState.Selection, "", f, HeaderBytes(buffer),
+                                 [](recfile::TRecordFile*, uint8_t* r) {
+                                   TTradeDocumentHeaderImage image;
+                                   std::memcpy(image.data(), r, image.size());
+                                   selected.push_back(image);
+                                   return true;
+                                 });
+  recfile::ResetEngineStatus();
+  if (selected.empty()) return 0;
+  TTradeDocumentHeaderImage prepared = selected.front();
+  TTradeDocumentHeader& p = HeaderOf(prepared);
+  p.CISLOFA = "";
+  p.DOKLA143 = "";
+  if (!SelectInvoiceDialog(f, p, "Storno dokladem")) return 0;
+  static std::unique_ptr<invoices::TOpenTradeDocument> doc;
+  if (!doc) doc = std::make_unique<invoices::TOpenTradeDocument>();
+  doc->ModuleCode = TradeListState().ModuleCode;
+  const int stored = invoices::ReverseSelectedDocuments(*doc, selected, prepared);
+  recfile::FlushRecordFile(f);
+  return stored;
 }
 
 void OfferPendingExport(recfile::TRecordFile* f) {

@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "base/hooks.h"
 #include "recfile/record_file.h"
@@ -69,6 +70,15 @@ void OfferPendingExport(recfile::TRecordFile* header);
 // The export of the marked issued invoices (the data exchange's, not built:
 // the stand-in says so and exports nothing).
 extern THook<void(recfile::TRecordFile* header)> ExportMarkedIssuedInvoicesHook;
+
+// The dialog of the number, variable symbol and document number of a new
+// document made from another (" Storno dokladem ", a penalty invoice) over
+// the prepared header; a number taken in the current header file is refused
+// and asked again. True when confirmed with "OK".
+bool SelectInvoiceDialog(recfile::TRecordFile* header, TTradeDocumentHeader& h, std::string_view title);
+// Item 2 of "Zrušení/storno": the reversal of the selected documents, the
+// first under the number of the dialog; the count stored.
+int ReverseSelectedTradeDocuments(recfile::TRecordFile* header);
 
 // Start-up: the module's entries with the dispatcher, the bank's pick hook,
 // the reversal's callers and the open-file limit.
