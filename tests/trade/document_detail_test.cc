@@ -144,15 +144,7 @@ TEST_F(DetailTest, OrderLineAskingMoreThanTheStockHoldsIsMarked) {
 TEST_F(DetailTest, ExtendedViewShowsTheTextBlocksWithTheirMarker) {
   TTradeDocumentHeader h = Invoice("2024003", 0, 0);
   h.POCRADTX[1] = 3;
-  for (uint16_t n = 1; n <= 3; ++n) {
-    codelists::TTextLineRecord r{};
-    r.Typ = 2;
-    codelists::SetTextLineOwner(reinterpret_cast<uint8_t*>(&r), h.CISLOFA.view());
-    r.Poradi = n;
-    r.Text = "Radek " + std::to_string(n);
-    codelists::NormalizeTextLineKey(r);
-    ASSERT_TRUE(recfile::AddRecordWithKeys(header->TextLines, reinterpret_cast<const uint8_t*>(&r)));
-  }
+  ASSERT_TRUE(AddTextBlock(header->TextLines, h.CISLOFA.view(), 2, 3));
   const std::vector<TDetailRow> rows = Rows(h, dkFaktura, dvExtended, 7 + 9);
   EXPECT_EQ(rows[11].Class, 2);  // view row 5
   EXPECT_EQ(rows[12].Text.substr(0, 9), "2 Radek 1");

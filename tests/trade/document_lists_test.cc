@@ -7,6 +7,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "codelists/core/text_lines.h"
 #include "common/period_checks.h"
 #include "common/periods.h"
 #include "platform/keys.h"
@@ -166,6 +167,31 @@ TEST_F(ListsTest, ReversalTakesItsNumberFromTheDialogAndRefusesATakenOne) {
   EXPECT_DOUBLE_EQ(double(reversal.FAKTUKCS), -100);
   EXPECT_EQ(common::TrimText(reversal.STORNOFA.view()), "10");
   EXPECT_EQ(common::TrimText(reversal.VARSYMB.view()), "11");
+}
+
+TEST_F(ListsTest, NotesEditABlockAndRewriteTheHeaderWithItsCount) {
+  using namespace platform;
+  TTradeDocumentHeader h = Invoice("2024005", 0, 0);
+  h.POCRADTX[1] = 2;
+  Add(h);
+  recfile::FindKeyExact(header, Key(h, 1), header->CurrentRecord, 1);
+  ASSERT_TRUE(AddTextBlock(header->TextLines, h.CISLOFA.view(), 2, 2));
+  TradeListState().ModuleCode = 0;
+  // Item 2, a line typed before the first, saved; the editor and the menu
+  // left.
+  L(kKeyRight).L(kKeyEnter);
+  Keys().Type("Nova");
+  Keys().Key(kKeyEnter);
+  Keys().Key(KeyF(2));
+  L(kKeyEsc).L(kKeyEsc);
+  header->BrowseCommand = 64;
+  TradeListCommand(header);
+  TTradeDocumentHeader stored{};
+  ASSERT_TRUE(recfile::ReadRecordAt(header, HeaderBytes(stored), header->CurrentRecord));
+  const uint16_t count = stored.POCRADTX[1];
+  EXPECT_EQ(count, 3) << Screen();
+  EXPECT_EQ(codelists::GetTextLine(header->TextLines, 2, h.CISLOFA.view(), 1), "Nova");
+  EXPECT_EQ(codelists::GetTextLine(header->TextLines, 2, h.CISLOFA.view(), 3), "Radek 2");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "trade/core/document_files.h"
 #include "trade/core/document_header.h"
 #include "trade/core/record_helpers.h"
+#include "codelists/core/text_lines.h"
 #include "common/dates.h"
 #include "common/group_totals.h"
 #include "common/periods.h"
@@ -60,6 +61,21 @@ inline std::vector<ledger::TMicroSaldoRecord> MicroSaldoEntries() {
     }
   recfile::ResetEngineStatus();
   return out;
+}
+
+// Lines "Radek 1" ... "Radek count" of text block `block` of a document in
+// its attached text-line file.
+inline bool AddTextBlock(recfile::TRecordFile* textLines, std::string_view number, uint8_t block, uint16_t count) {
+  for (uint16_t n = 1; n <= count; ++n) {
+    codelists::TTextLineRecord r{};
+    r.Typ = block;
+    codelists::SetTextLineOwner(reinterpret_cast<uint8_t*>(&r), number);
+    r.Poradi = n;
+    r.Text = "Radek " + std::to_string(n);
+    codelists::NormalizeTextLineKey(r);
+    if (!recfile::AddRecordWithKeys(textLines, reinterpret_cast<const uint8_t*>(&r))) return false;
+  }
+  return true;
 }
 
 class TTradeTest : public codelists::test::TCodeListTest {

@@ -7,7 +7,9 @@
 
 #include "base/kamenicky.h"
 #include "bank/core/statement_invoices.h"
+#include "base/halt.h"
 #include "base/program_hooks.h"
+#include "codelists/core/text_lines.h"
 #include "codelists/screens/code_list_browse.h"
 #include "common/amount_pictures.h"
 #include "common/amounts.h"
@@ -23,6 +25,7 @@
 #include "invoices/screens/document_reversal_menu.h"
 #include "ledger/screens/micro_saldo_browse.h"
 #include "platform/console.h"
+#include "platform/file.h"
 #include "receivables/core/micro_saldo_update.h"
 #include "recfile/engine_status.h"
 #include "recfile/marks.h"
@@ -30,6 +33,7 @@
 #include "recfile/record_ops.h"
 #include "records/ledger/micro_saldo.h"
 #include "records/shell/file_names.h"
+#include "records/shell/folders.h"
 #include "records/shell/global_settings.h"
 #include "records/shell/install_record.h"
 #include "records/shell/program_log.h"
@@ -52,7 +56,10 @@
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/entry/period_checks.h"
+#include "ui/kit/colors.h"
 #include "ui/kit/hint_lines.h"
+#include "ui/kit/kit_menu.h"
+#include "ui/kit/kit_window.h"
 #include "ui/lists/browse_commands.h"
 #include "ui/lists/browse_loop.h"
 #include "ui/lists/record_form.h"
@@ -438,6 +445,68 @@ void InvoiceMicroSaldo() {
   });
 }
 
+// Ctrl+P: the notes of the current document. Each of the six text blocks
+// is edited in a work file and read back into the attached text-line file;
+// the header (with the block's line count) is rewritten afterwards.
+uint8_t gLastNotesItem = 1;
+
+void NotesBlockPreview(recfile::TRecordFile* f, const TTradeDocumentHeader& h, int n, int left, int top, int right,
+                       int bottom, uint8_t attr) {
+  const int count = h.POCRADTX[n - 1];
+  for (int i = 1; top + i - 1 <= bottom; ++i) {
+    std::string line = i <= count && f->TextLines != nullptr
+                           ? codelists::GetTextLine(f->TextLines, uint8_t(n), h.CISLOFA.view(), uint16_t(i))
+                           : std::string();
+    line.resize(size_t(right - left + 1), ' ');
+    platform::FastWrite(left, top + i - 1, line, attr);
+  }
+}
+
+void DocumentNotesDialog(recfile::TRecordFile* f) {
+  if (f == nullptr || f->CurrentRecord <= 0) return;
+  const int right = platform::ScreenColumns() - 3, bottom = platform::ScreenRows() - 5;
+  const auto& col = f->Colours;
+  ui::TWindow* window = ui::MakeWindow(3, 7, right, bottom, true, true, true, col[1], col[5], col[0], "");
+  if (window == nullptr) Halt(8);
+  ui::DisplayWindow(window);
+  const auto keptHints = shell::ScreenCtrlHintsHook.Get();
+  shell::ScreenCtrlHintsHook.Set([] { return std::string(); });
+  for (;;) {
+    TTradeDocumentHeader h{};
+    if (!recfile::ReadRecordAt(f, HeaderBytes(h), f->CurrentRecord)) break;
+    ui::TMenu m;
+    ui::InitMenu(m, 3, 3, true, true);
+    m.root.title = " [" + common::TrimText(h.CISLOFA.view()) + "] " + common::TrimText(h.NAZODBE1.view()) + " - " +
+                   common::TrimText(h.TEXTFAKT.view()) + " ";
+    m.colors = ui::ColorSets().MenuColors;
+    static const char* kItems[6] = {"1.Texty    ", "2.Poznámka ", "3.Poznámka ", "4.Poznámka ", "5.Poznámka ",
+                                    "6.Poznámka "};
+    for (int i = 0; i < 6; ++i) ui::AddMenuItem(m, Utf8ToKamenicky(kItems[i]), 2 + 12 * i, 1, uint32_t(i + 1));
+    ui::SetMenuPosition(m, gLastNotesItem);
+    m.cursorMoved = [f, h, right, bottom, &col](uint32_t item) {
+      if (item >= 1 && item <= 6) NotesBlockPreview(f, h, int(item), 4, 8, right - 1, bottom - 1, col[1]);
+    };
+    uint8_t exit = 0;
+    const uint32_t chosen = ui::RunMenu(m, exit);
+    if (chosen == 0) break;
+    gLastNotesItem = uint8_t(chosen);
+    const TTradeDocumentHeader old = h;
+    const int n = int(chosen);
+    codelists::ExportTextLinesToWorkFile(f->TextLines, uint8_t(n), h.CISLOFA.view(), h.POCRADTX[n - 1]);
+    const std::string work = shell::GetTextsWorkFileName(uint8_t(n));
+    shell::EditTextFileInWindow(work, " Poznámka <" + std::to_string(n) + "> ", 3, 4, platform::ScreenColumns() - 2,
+                                platform::ScreenRows() - 3);
+    uint16_t count = h.POCRADTX[n - 1];
+    if (codelists::LoadTextLines(f->TextLines, uint8_t(n), h.CISLOFA.view(), count) == 0) h.POCRADTX[n - 1] = count;
+    platform::DeleteFile(work);
+    RewriteTradeDocumentHeader(f, old, h, f->CurrentRecord);
+    recfile::FlushRecordFile(f);
+    recfile::ResetEngineStatus();
+  }
+  shell::ScreenCtrlHintsHook.Set(keptHints);
+  ui::DisposeWindow(window);
+}
+
 bool NewDocumentAllowed(recfile::TRecordFile* f) {
   if (!common::NewRecordAllowed(f)) return false;
   if (common::CheckPeriodOpen(common::PeriodSettings.ucetniObdobi)) return false;
@@ -641,7 +710,7 @@ bool TradeListCommand(recfile::TRecordFile* f) {
         NotAvailable(f->BrowseCommand == 56 ? "Odpis ze stavu zásob"_kam : "Výběr pro odpis ze stavu zásob"_kam);
       return false;
     case 64:  // Ctrl+P
-      NotAvailable("Poznámky dokladu"_kam);
+      DocumentNotesDialog(f);
       return false;
     case 50:  // F11
       if (code == 29) NotAvailable("Přecenění kalkulací"_kam);
