@@ -127,6 +127,18 @@ TEST_F(ListsTest, PickModeEnterChoosesAndEscDoesNot) {
   EXPECT_THAT(All(), HasSubstr("Faktura je už uhrazena"));
 }
 
+TEST_F(ListsTest, AdvanceInvoicePickChoosesWithEnter) {
+  using namespace platform;
+  Add(Invoice("2024001", 100, 0));
+  Add(Invoice("2024002", 100, 0));
+  L(kKeyDown).L(kKeyEnter);
+  EXPECT_TRUE(PickIssuedAdvanceInvoice(header, true)) << Screen();
+  EXPECT_EQ(common::TrimText(TradeListState().Current.CISLOFA.view()), "2024002");
+  L(kKeyEsc);
+  EXPECT_FALSE(PickIssuedAdvanceInvoice(header, true));
+  EXPECT_EQ(header->Description, std::string("Vystavené faktury"_kam));
+}
+
 TEST_F(ListsTest, TheProductionRequestPutsItsSettingBack) {
   using namespace platform;
   Add(Invoice("1", 100, 0));

@@ -45,6 +45,8 @@ void FollowInMicroSaldo(const TTradeDocumentHeader& old, const TTradeDocumentHea
 
 }  // namespace
 
+THook<bool(recfile::TRecordFile*, bool)> PickIssuedAdvanceInvoiceHook{[](recfile::TRecordFile*, bool) { return false; }};
+
 bool RewriteTradeDocumentHeader(recfile::TRecordFile* header, const TTradeDocumentHeader& old,
                                 TTradeDocumentHeader& edited, int32_t number) {
   NormalizeTradeDocumentHeader(edited);

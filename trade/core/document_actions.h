@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/hooks.h"
 #include "recfile/record_file.h"
 #include "trade/core/document_header.h"
 
@@ -65,6 +66,12 @@ bool WriteOffSelectionFilter(const TTradeDocumentHeader& h, recfile::TRecordFile
 // in the header file's selection, in key order; the count marked.
 int32_t PendingExportCount(recfile::TRecordFile* header);
 int32_t MarkPendingExport(recfile::TRecordFile* header);
+// The program's pick of an issued advance invoice (the header file, select
+// mode): the entry screen tests that it is set when the field of tag 32 is
+// left. Stored at start by the lists (trade/screens/document_lists.h); by
+// default nothing is chosen.
+extern THook<bool(recfile::TRecordFile* header, bool selectMode)> PickIssuedAdvanceInvoiceHook;
+
 // The question of the automatic export, for a count of documents.
 std::string PendingExportQuestion(int32_t count);
 

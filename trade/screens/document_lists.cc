@@ -246,7 +246,7 @@ namespace {
 void OnRowChange(int32_t number) {
   TTradeListState& s = TradeListState();
   ReadCurrent(s.File, number);
-  invoices::SelectVatRatesForDocument(s.Current.DENPOVIN, s.Current.DENODESL);
+  if (invoices::IsVatSettingsFileOpen()) invoices::SelectVatRatesForDocument(s.Current.DENPOVIN, s.Current.DENODESL);
   DrawDetailArea(s.File);
   DrawTradeListFrame(s.File);
 }
@@ -529,6 +529,41 @@ struct TSearchValues {
 TSearchValues& SearchValues() {
   static TSearchValues v;
   return v;
+}
+
+// The rows, heading, row change, search, sort order and frame of the lists.
+codelists::TListBrowse TradeListBrowse() {
+  codelists::TListBrowse b;
+  b.rowText = [](const uint8_t* r, int) { return TradeListRow(HeaderOf(r), Context(TradeListState().File)); };
+  b.heading = [](int) { return TradeListHeading(Context(TradeListState().File)); };
+  b.currentRecord = OnRowChange;
+  b.searchForm = [](ui::TEntryScreen& screen, recfile::TRecordFile* t, bool) {
+    TSearchValues& v = SearchValues();
+    v = TSearchValues{};
+    const TTradeSearchField field = TradeSearchField(t->CurrentKey, DocumentKindOfModule(TradeListState().ModuleCode));
+    if (field.Width == 0) return;
+    ui::SearchDialogWidth = uint8_t(field.Width);
+    const int col = int(field.Prompt.size()) + 2;
+    if (t->CurrentKey == 6 || t->CurrentKey == 20)
+      ui::AddDateField(screen, field.Prompt, 1, 2, field.Picture, 1, col, 0, 0, 0x7FFFFFFF, v.Date);
+    else if (t->CurrentKey == 7)
+      ui::AddRealField(screen, field.Prompt, 1, 2, field.Picture, 1, col, 0, -1e12, 1e12, 2, v.Amount);
+    else
+      ui::AddStringField(screen, field.Prompt, 1, 2, field.Picture, 1, col, int(field.Picture.size()), 0, nullptr,
+                         v.Text);
+  };
+  b.searchKey = [](std::string& key, int, recfile::TRecordFile* t) {
+    const TSearchValues& v = SearchValues();
+    TTradeDocumentHeader h{};
+    SetTradeSearchValue(h, t->CurrentKey, v.Text, v.Date, v.Amount.ToDouble());
+    key = TradeSearchKey(h, t->CurrentKey);
+  };
+  b.sort = [](recfile::TRecordFile* t) {
+    ChooseTradeDocumentSortOrder(t, TradeListState().Current);
+    CheckTradeListKey(t);
+  };
+  b.frame = [](recfile::TRecordFile* t) { DrawTradeListFrame(t); };
+  return b;
 }
 
 }  // namespace
@@ -822,37 +857,8 @@ void IssuedInvoicesCommand(recfile::TRecordFile* f, uint8_t code) {
     shell::SelectMacro(code * 10 + 1001);
     ReadCurrent(f, f->CurrentRecord);
     CheckTradeListKey(f);
-    codelists::TListBrowse b;
+    codelists::TListBrowse b = TradeListBrowse();
     b.left = 1, b.top = kListTop, b.right = 80, b.bottom = uint8_t(s.ListBottom);
-    b.rowText = [](const uint8_t* r, int) { return TradeListRow(HeaderOf(r), Context(TradeListState().File)); };
-    b.heading = [](int) { return TradeListHeading(Context(TradeListState().File)); };
-    b.currentRecord = OnRowChange;
-    b.searchForm = [](ui::TEntryScreen& screen, recfile::TRecordFile* t, bool) {
-      TSearchValues& v = SearchValues();
-      v = TSearchValues{};
-      const TTradeSearchField field = TradeSearchField(t->CurrentKey, DocumentKindOfModule(TradeListState().ModuleCode));
-      if (field.Width == 0) return;
-      ui::SearchDialogWidth = uint8_t(field.Width);
-      const int col = int(field.Prompt.size()) + 2;
-      if (t->CurrentKey == 6 || t->CurrentKey == 20)
-        ui::AddDateField(screen, field.Prompt, 1, 2, field.Picture, 1, col, 0, 0, 0x7FFFFFFF, v.Date);
-      else if (t->CurrentKey == 7)
-        ui::AddRealField(screen, field.Prompt, 1, 2, field.Picture, 1, col, 0, -1e12, 1e12, 2, v.Amount);
-      else
-        ui::AddStringField(screen, field.Prompt, 1, 2, field.Picture, 1, col, int(field.Picture.size()), 0, nullptr,
-                           v.Text);
-    };
-    b.searchKey = [](std::string& key, int, recfile::TRecordFile* t) {
-      const TSearchValues& v = SearchValues();
-      TTradeDocumentHeader h{};
-      SetTradeSearchValue(h, t->CurrentKey, v.Text, v.Date, v.Amount.ToDouble());
-      key = TradeSearchKey(h, t->CurrentKey);
-    };
-    b.sort = [](recfile::TRecordFile* t) {
-      ChooseTradeDocumentSortOrder(t, TradeListState().Current);
-      CheckTradeListKey(t);
-    };
-    b.frame = [](recfile::TRecordFile* t) { DrawTradeListFrame(t); };
     const auto outer = ui::BrowseCommandHook.Get();
     ui::BrowseCommandHook.Set([outer](recfile::TRecordFile* t) {
       if (!outer(t)) return false;
@@ -865,6 +871,10 @@ void IssuedInvoicesCommand(recfile::TRecordFile* f, uint8_t code) {
       static const int kOwnF10[] = {0, 3, 11, 13, 15, 17, 19, 21, 23, 24, 28, 29};
       return std::find(std::begin(kOwnF10), std::end(kOwnF10), TradeListState().ModuleCode) != std::end(kOwnF10);
     });
+    // The VAT rates of each document under the cursor come from the VAT
+    // settings, open for the time of the list.
+    const bool vatOpened = !invoices::IsVatSettingsFileOpen();
+    if (vatOpened) invoices::OpenVatSettingsFile();
     platform::TScreenBuffer under;
     platform::SaveRect(1, s.ListBottom + 1, platform::ScreenColumns(), platform::ScreenRows() - 2, under);
     const auto keptDescription = f->Description;
@@ -878,6 +888,7 @@ void IssuedInvoicesCommand(recfile::TRecordFile* f, uint8_t code) {
       if (s.Chosen) s.Current = buffer;
     }
     platform::RestoreRect(1, s.ListBottom + 1, under);
+    if (vatOpened) invoices::CloseVatSettingsFile();
     if (recfile::SelectionState.Selection != nullptr) recfile::ResetSelection(recfile::SelectionState.Selection, f);
     ResetTradeDocumentHookState();
     OfferPendingExport(f);
@@ -886,6 +897,32 @@ void IssuedInvoicesCommand(recfile::TRecordFile* f, uint8_t code) {
   shell::ScreenCtrlHintsHook.Set(keptCtrlHints);
   CurrentTradeModuleCode() = keptCode;
   s.File = nullptr;
+}
+
+bool PickIssuedAdvanceInvoice(recfile::TRecordFile* f, bool selectMode) {
+  if (f == nullptr || f->Magic != recfile::RecordFileOpenMagic) return false;
+  TTradeListState& s = TradeListState();
+  const TTradeListState kept = s;
+  s.File = f;
+  codelists::TListBrowse b = TradeListBrowse();
+  b.left = 18, b.top = 2, b.right = 18 + 61 - 1, b.bottom = 2 + 18 - 1;
+  // A pick: the list's new, edit, copy and delete do not run here.
+  const auto outer = ui::BrowseCommandHook.Get();
+  ui::BrowseCommandHook.Set([outer](recfile::TRecordFile* t) {
+    if (!outer(t)) return false;
+    const uint8_t c = t->BrowseCommand;
+    if (c == 35 || c == 36 || c == 37 || c == 40) t->BrowseCommand = 0;
+    return true;
+  });
+  const auto keptDescription = f->Description;
+  f->Description = std::string(" Vystavené faktury zálohy "_kam);
+  TTradeDocumentHeader saved{}, buffer{};
+  const bool notChosen = codelists::BrowseCodeList(f, selectMode, b, HeaderBytes(saved), HeaderBytes(buffer));
+  f->Description = keptDescription;
+  const TTradeDocumentHeader chosen = buffer;
+  s = kept;
+  if (selectMode && !notChosen) s.Current = chosen;
+  return selectMode && !notChosen;
 }
 
 bool PickIssuedInvoiceForPayment(std::string& number) {
@@ -907,6 +944,7 @@ bool PickIssuedInvoiceForPayment(std::string& number) {
 void InitTradeDocumentLists() {
   RaiseFileHandleLimit();
   bank::SelectIssuedInvoiceHook.Set(PickIssuedInvoiceForPayment);
+  PickIssuedAdvanceInvoiceHook.Set(PickIssuedAdvanceInvoice);
   shell::RegisterModuleEntry("IssuedInvoicesCommand", [](const shell::TCommandCall& c) {
     const uint8_t code = uint8_t(common::TextToLongInt(c.args));
     IssuedInvoicesCommand(CurrentTradeFiles().Header, code);

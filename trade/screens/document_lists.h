@@ -46,6 +46,12 @@ bool EntryScreenFormSelect(uint8_t moduleCode, bool pick);
 // tell which invoice was chosen.
 void IssuedInvoicesCommand(recfile::TRecordFile* header, uint8_t moduleCode);
 
+// The pick list " Vystavené faktury zálohy " over the issued-invoice header
+// file in the select mode, with the rows, search and sort order of the
+// issued-invoice list; true when an invoice was chosen (it is then in
+// TradeListState().Current). Stored in PickIssuedAdvanceInvoiceHook.
+bool PickIssuedAdvanceInvoice(recfile::TRecordFile* header, bool selectMode);
+
 // The bank's pick of an issued invoice: the pick mode over the issued
 // invoices (opened for the pick when no pair is open); the number of the
 // chosen invoice.
