@@ -479,9 +479,9 @@ void DocumentNotesDialog(recfile::TRecordFile* f) {
     m.root.title = " [" + common::TrimText(h.CISLOFA.view()) + "] " + common::TrimText(h.NAZODBE1.view()) + " - " +
                    common::TrimText(h.TEXTFAKT.view()) + " ";
     m.colors = ui::ColorSets().MenuColors;
-    static const char* kItems[6] = {"1.Texty    ", "2.Poznámka ", "3.Poznámka ", "4.Poznámka ", "5.Poznámka ",
-                                    "6.Poznámka "};
-    for (int i = 0; i < 6; ++i) ui::AddMenuItem(m, Utf8ToKamenicky(kItems[i]), 2 + 12 * i, 1, uint32_t(i + 1));
+    static const std::string_view kItems[6] = {"1.Texty    ",          "2.Poznámka "_kam, "3.Poznámka "_kam,
+                                               "4.Poznámka "_kam, "5.Poznámka "_kam, "6.Poznámka "_kam};
+    for (int i = 0; i < 6; ++i) ui::AddMenuItem(m, kItems[i], 2 + 12 * i, 1, uint32_t(i + 1));
     ui::SetMenuPosition(m, gLastNotesItem);
     m.cursorMoved = [f, h, right, bottom, &col](uint32_t item) {
       if (item >= 1 && item <= 6) NotesBlockPreview(f, h, int(item), 4, 8, right - 1, bottom - 1, col[1]);
@@ -494,7 +494,7 @@ void DocumentNotesDialog(recfile::TRecordFile* f) {
     const int n = int(chosen);
     codelists::ExportTextLinesToWorkFile(f->TextLines, uint8_t(n), h.CISLOFA.view(), h.POCRADTX[n - 1]);
     const std::string work = shell::GetTextsWorkFileName(uint8_t(n));
-    shell::EditTextFileInWindow(work, " Poznámka <" + std::to_string(n) + "> ", 3, 4, platform::ScreenColumns() - 2,
+    shell::EditTextFileInWindow(work, std::string(" Poznámka <"_kam) + std::to_string(n) + "> ", 3, 4, platform::ScreenColumns() - 2,
                                 platform::ScreenRows() - 3);
     uint16_t count = h.POCRADTX[n - 1];
     if (codelists::LoadTextLines(f->TextLines, uint8_t(n), h.CISLOFA.view(), count) == 0) h.POCRADTX[n - 1] = count;
