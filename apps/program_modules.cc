@@ -33,6 +33,7 @@
 #include "stock/screens/stock_init.h"
 #include "trade/core/cash_sale_books.h"
 #include "trade/screens/document_payment_services.h"
+#include "trade/screens/document_lists.h"
 #include "trade/screens/trade_init.h"
 #include "trade/core/tax_record_sources.h"
 #include "trade/screens/revenue_posting_screen.h"
@@ -144,6 +145,7 @@ void RegisterProgramModules(bool screen) {
   shell::AddModuleInit(shell::isModules, "tax-record sources", trade::InstallTaxRecordTradeSources);
   shell::AddModuleInit(shell::isModules, "cash sales of the cash flow", trade::InstallCashSaleBooks);
   shell::AddModuleInit(shell::isModules, "trade document exchange", trade::InitTradeDocumentExchange);
+  shell::AddModuleInit(shell::isModules, "trade document lists", trade::InitTradeDocumentLists);
   shell::AddModuleInit(shell::isModules, "revenue posting", trade::RevenuePostingInit);
   stock::RegisterStockModule();
   // The VAT returns' records, settings and the closing test of a period, the

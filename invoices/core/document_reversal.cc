@@ -202,8 +202,8 @@ int ReverseSelectedDocuments(TOpenTradeDocument& doc, const std::vector<TTradeDo
   return stored;
 }
 
-// The trade documents' list command of the reversal, the "Storno dokladem" dialog and the batch
-// action of the foreign-currency check are not built.
-const TStandInNote kReversalCallersStandIn{TStandIn{"ReversalCallers", "trade-documents"}};
+// The batch action of the foreign-currency check is not built (the trade documents' lists run the
+// reversal through "Zrušení/storno" and "Storno dokladem").
+const TStandInNote kReversalCallersStandIn{TStandIn{"ReversalCallers", "servicetools"}};
 
 }  // namespace orb::invoices

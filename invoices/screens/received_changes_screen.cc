@@ -88,25 +88,10 @@ void ChangeMarkedInvoicesPeriod(recfile::TRecordFile* table) {
 }
 
 void ShowInvoiceMicroSaldo(const TReceivedInvoiceHeader& h) {
-  recfile::TRecordFile* file = ledger::MicroSaldo().File;
-  if (!common::InsMSaldoHook() || file == nullptr) return;
-  const std::string prefix = ledger::MicroSaldoInvoiceKeyPrefix(h.CISLOFA.view(), h.SUAUDODA.view());
+  if (!common::InsMSaldoHook() || ledger::MicroSaldo().File == nullptr) return;
   const TReceivedInvoiceHeader invoice = h;
-  const uint16_t keptKey = file->CurrentKey;
-  file->CurrentKey = 1;
-  file->CurrentKeyText = prefix;
-  ui::SetBrowseKeyRange(file, prefix, prefix + std::string(1, char(0xFF)));
-  ledger::MicroSaldoNewEntryHook = [invoice](ledger::TMicroSaldoRecord& r) {
-    PrepareMicroSaldoEntry(invoice, r);
-    if (ledger::MicroSaldo().File != nullptr) ledger::MicroSaldo().File->CurrentKey = 1;
-  };
-  ledger::BrowseMicroSaldo(false);
-  ledger::ResetMicroSaldoNewEntryHook();
-  if (file->Magic == recfile::RecordFileOpenMagic) {
-    ui::ClearBrowseKeyRange(file);
-    file->CurrentKey = keptKey;
-  }
-  recfile::ResetEngineStatus();
+  ledger::BrowseInvoiceMicroSaldo(h.CISLOFA.view(), h.SUAUDODA.view(),
+                                  [invoice](ledger::TMicroSaldoRecord& r) { PrepareMicroSaldoEntry(invoice, r); });
   RefreshReceivedInvoicePayment(invoice.CISLOFA.view(), invoice.SUAUDODA.view());
 }
 

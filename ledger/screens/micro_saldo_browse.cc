@@ -344,6 +344,28 @@ void RunMicroSaldoZeroing() {
              std::to_string(removed) + "\x03" + std::string("] záznamů ..."_kam));
 }
 
+void BrowseInvoiceMicroSaldo(std::string_view invoice, std::string_view suAu,
+                             const std::function<void(TMicroSaldoRecord& r)>& newEntry) {
+  recfile::TRecordFile* file = MicroSaldo().File;
+  if (!common::InsMSaldoHook() || file == nullptr) return;
+  const std::string prefix = MicroSaldoInvoiceKeyPrefix(invoice, suAu);
+  const uint16_t keptKey = file->CurrentKey;
+  file->CurrentKey = 1;
+  file->CurrentKeyText = prefix;
+  ui::SetBrowseKeyRange(file, prefix, prefix + std::string(1, char(0xFF)));
+  MicroSaldoNewEntryHook = [newEntry](TMicroSaldoRecord& r) {
+    newEntry(r);
+    if (MicroSaldo().File != nullptr) MicroSaldo().File->CurrentKey = 1;
+  };
+  BrowseMicroSaldo(false);
+  ResetMicroSaldoNewEntryHook();
+  if (file->Magic == recfile::RecordFileOpenMagic) {
+    ui::ClearBrowseKeyRange(file);
+    file->CurrentKey = keptKey;
+  }
+  recfile::ResetEngineStatus();
+}
+
 bool BrowseMicroSaldo(bool selectMode) {
   TMicroSaldoState& s = MicroSaldo();
   recfile::TRecordFile* t = s.File;

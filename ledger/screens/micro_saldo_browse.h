@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "ledger/core/micro_saldo.h"
 #include "recfile/record_file.h"
@@ -29,6 +30,11 @@ void ResetMicroSaldoNewEntryHook();
 
 // The browse of the open file (nothing when none is open).
 bool BrowseMicroSaldo(bool selectMode = false);
+// The browse restricted to the entries of one invoice and account (key 1),
+// a new entry prepared by newEntry; the file's key and range come back
+// afterwards. Nothing while the mikrosaldo is not kept or not open.
+void BrowseInvoiceMicroSaldo(std::string_view invoice, std::string_view suAu,
+                             const std::function<void(TMicroSaldoRecord& r)>& newEntry);
 // The zeroing dialog: asks, zeroes and reports the count removed.
 void RunMicroSaldoZeroing();
 // Commands 400 and 403: the file (current or opening state) browsed with

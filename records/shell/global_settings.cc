@@ -419,6 +419,10 @@ void Convert(const TRegisterKey& k, const std::string& keyUsed, std::string& v, 
   } else if (key == "Typ_ExportImport") {
     std::string u = common::KamUpCaseText(v);
     g.Typ_ExportImport = u == "EXPORT" ? 1 : u == "IMPORT" ? 2 : 0;
+  } else if (key == "ZakazatKlavesuUhrad_F6") {
+    g.ZakazatKlavesuUhrad_F6 = n == 1;
+  } else if (key == "MetodaVypoctuFaktury_CM") {
+    g.MetodaVypoctuFaktury_CM = uint8_t(n);
   } else if (key == "VariabilniSymbol") {
     g.VariabilniSymbol = Limited(sec, key, n, 2, false);
   } else if (key == "Dph2001") {

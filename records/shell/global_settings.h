@@ -78,6 +78,11 @@ struct TGlobalSettings {
   uint8_t TypKurzu[5] = {};
   std::string Maska_CenaZaJednotku_CM, Maska_CenaZaJednotku_UM;
   uint8_t Typ_ExportImport = 0;
+  // FGlobal/ZakazatKlavesuUhrad_F6 (1: F6 edits no payments in the lists) and
+  // VystaveneFaktury/MetodaVypoctuFaktury_CM (the invoices' heading marks the
+  // foreign-currency computation).
+  bool ZakazatKlavesuUhrad_F6 = false;
+  uint8_t MetodaVypoctuFaktury_CM = 1;
   uint8_t VariabilniSymbol = 0;
   uint8_t Dph2001 = 1;
   uint16_t Dph2001_StartRok = 2001;

@@ -82,7 +82,7 @@ const TCommandRoute kRoutes[] = {
     {69, "IssuedInvoicesCommand", "1", "TD 69/70", 13},
     // Until the issued-invoice list runs module 5, the revenue posting form
     // opens here for new invoices.
-    {70, "RevenuePostingNewInvoice", "5", "TD 69/70", 13},
+    {70, "IssuedInvoicesCommand", "5", "TD 69/70", 13},
     {71, "IssuedInvoicesCommand", "8", "TD 69/70", 13},
     {72, "IssuedInvoicesCommand", "6", "TD 69/70", 13},
     {73, "IssuedInvoicesCommand", "7", "TD 69/70", 13},

@@ -1,6 +1,7 @@
 """End-to-end test of the revenue posting of issued invoices in tmux: command
-70 (Vstupy, 2. Vystavené faktury, 5. Zaúčtování tržeb) opens the form
-"Zaúčtování tržeb" for a new invoice; the header takes a number, the line
+70 (Vstupy, 2. Vystavené faktury, 5. Zaúčtování tržeb) opens the posting
+list, which over an empty file offers a new invoice in the form
+"Zaúčtování tržeb"; the header takes a number, the line
 screen follows the header, a save refused for the missing customer account
 names the field, and Esc with its question returns to the menu.
 
@@ -23,6 +24,9 @@ class RevenuePosting(DemoUnitTest):
             t.send_keys("2")
             t.wait_for("5. Zaúčtování tržeb")
             t.send_keys("5")
+            # The posting list of an empty invoice file offers a new invoice.
+            t.wait_for("Chcete pořizovat nové záznamy?")
+            t.send_keys("Enter")
             lines = t.wait_for("VarSymb")
             screen = "\n".join(lines)
             for prompt in (" Zaúčtování tržeb ", "Faktura", "Text faktury", "SuAuA", "Vystavená", "Splatná"):

@@ -21,38 +21,13 @@ class IssuedMicroSaldoTest : public TTradeTest {
  protected:
   void SetUp() override {
     TTradeTest::SetUp();
-    common::PeriodSettings.ucetniObdobi = "03-24";
-    ledger::ResetMicroSaldoState();
-    common::StringCacheState.loading = true;
-    common::StoreCachedString(21, "311???");
-    common::StringCacheState.loading = false;
-    common::InsMSaldoHook.Set([] { return true; });
-    InstallIssuedInvoiceMicroSaldo();
-    receivables::GetIssuedInvoiceBalanceHook.Set([](std::string_view, std::string_view) { return false; });
-    ledger::OpenMicroSaldoFile();
+    StartIssuedMicroSaldo();
   }
   void TearDown() override {
-    ledger::CloseMicroSaldoFile();
-    ledger::ResetMicroSaldoState();
-    UpdateIssuedInvoiceMicroSaldo.Reset();
-    receivables::GetIssuedInvoiceBalanceHook.Reset();
-    common::InsMSaldoHook.Reset();
+    StopIssuedMicroSaldo();
     TTradeTest::TearDown();
   }
-  static std::vector<ledger::TMicroSaldoRecord> Entries() {
-    std::vector<ledger::TMicroSaldoRecord> out;
-    recfile::TRecordFile* f = ledger::MicroSaldo().File;
-    std::string key;
-    int32_t n = 0;
-    if (f != nullptr && recfile::ClearKeyPosition(f, 1))
-      while (recfile::NextKeyEntry(f, key, n, 1)) {
-        ledger::TMicroSaldoRecord r;
-        EXPECT_TRUE(recfile::ReadRecordAt(f, ledger::MicroSaldoBytes(r), n));
-        out.push_back(r);
-      }
-    recfile::ResetEngineStatus();
-    return out;
-  }
+  static std::vector<ledger::TMicroSaldoRecord> Entries() { return MicroSaldoEntries(); }
 };
 
 TEST_F(IssuedMicroSaldoTest, TheInvoicesOwnEntryFollowsItsStore) {

@@ -5,6 +5,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "codelists/codelists_fixture.h"
 #include "recfile/engine_status.h"
@@ -13,11 +14,69 @@
 #include "trade/core/document_files.h"
 #include "trade/core/document_header.h"
 #include "trade/core/record_helpers.h"
+#include "codelists/core/text_lines.h"
 #include "common/dates.h"
+#include "common/group_totals.h"
+#include "common/periods.h"
+#include "common/shell_values.h"
+#include "ledger/core/micro_saldo.h"
+#include "receivables/core/micro_saldo_update.h"
+#include "trade/core/document_store.h"
+#include "trade/core/issued_micro_saldo.h"
 
 namespace orb::trade::test {
 
 inline common::TDayNumber D(int d, int m, int y) { return common::DMYToDate(int16_t(d), int16_t(m), int16_t(y)); }
+
+// The mikrosaldo kept in period 03-24, the issued invoices' entries on the
+// accounts 311??? through the store's routines, no balance refresh; and its
+// end. MicroSaldoEntries lists the entries in key-1 order.
+inline void StartIssuedMicroSaldo() {
+  common::PeriodSettings.ucetniObdobi = "03-24";
+  ledger::ResetMicroSaldoState();
+  common::StringCacheState.loading = true;
+  common::StoreCachedString(21, "311???");
+  common::StringCacheState.loading = false;
+  common::InsMSaldoHook.Set([] { return true; });
+  InstallIssuedInvoiceMicroSaldo();
+  receivables::GetIssuedInvoiceBalanceHook.Set([](std::string_view, std::string_view) { return false; });
+  ledger::OpenMicroSaldoFile();
+}
+inline void StopIssuedMicroSaldo() {
+  ledger::CloseMicroSaldoFile();
+  ledger::ResetMicroSaldoState();
+  UpdateIssuedInvoiceMicroSaldo.Reset();
+  receivables::GetIssuedInvoiceBalanceHook.Reset();
+  common::InsMSaldoHook.Reset();
+}
+inline std::vector<ledger::TMicroSaldoRecord> MicroSaldoEntries() {
+  std::vector<ledger::TMicroSaldoRecord> out;
+  recfile::TRecordFile* f = ledger::MicroSaldo().File;
+  std::string key;
+  int32_t n = 0;
+  if (f != nullptr && recfile::ClearKeyPosition(f, 1))
+    while (recfile::NextKeyEntry(f, key, n, 1)) {
+      ledger::TMicroSaldoRecord r;
+      if (recfile::ReadRecordAt(f, ledger::MicroSaldoBytes(r), n)) out.push_back(r);
+    }
+  recfile::ResetEngineStatus();
+  return out;
+}
+
+// Lines "Radek 1" ... "Radek count" of text block `block` of a document in
+// its attached text-line file.
+inline bool AddTextBlock(recfile::TRecordFile* textLines, std::string_view number, uint8_t block, uint16_t count) {
+  for (uint16_t n = 1; n <= count; ++n) {
+    codelists::TTextLineRecord r{};
+    r.Typ = block;
+    codelists::SetTextLineOwner(reinterpret_cast<uint8_t*>(&r), number);
+    r.Poradi = n;
+    r.Text = "Radek " + std::to_string(n);
+    codelists::NormalizeTextLineKey(r);
+    if (!recfile::AddRecordWithKeys(textLines, reinterpret_cast<const uint8_t*>(&r))) return false;
+  }
+  return true;
+}
 
 class TTradeTest : public codelists::test::TCodeListTest {
  protected:

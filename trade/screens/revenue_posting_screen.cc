@@ -627,10 +627,6 @@ void RevenuePostingInit() {
                              [](const shell::TCommandCall&) { RunRevenuePostingCommand(); });
 }
 
-// Command 70 runs the interim entry RevenuePostingNewInvoice: the issued-invoice list of module
-// codes 5 and 3 is not built.
-const TStandInNote kIssuedInvoiceListModule5StandIn{TStandIn{"IssuedInvoiceListModule5", "trade-documents"}};
-
 // The revenue-posting form leaves the new invoice's number for the user to type and keeps no
 // defaults: the number series of the documents are not built.
 const TStandInNote kRevenuePostingInitHeaderStandIn{TStandIn{"RevenuePostingInitHeader", "trade-documents"}};

@@ -1,0 +1,963 @@
+#include "trade/screens/document_lists.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "base/kamenicky.h"
+#include "bank/core/statement_invoices.h"
+#include "base/halt.h"
+#include "base/program_hooks.h"
+#include "codelists/core/text_lines.h"
+#include "codelists/screens/code_list_browse.h"
+#include "common/amount_pictures.h"
+#include "common/amounts.h"
+#include "common/date_text.h"
+#include "common/dates.h"
+#include "common/number_text.h"
+#include "common/period_checks.h"
+#include "common/periods.h"
+#include "common/record_access.h"
+#include "common/shell_values.h"
+#include "invoices/core/vat_settings.h"
+#include "invoices/core/document_reversal.h"
+#include "invoices/screens/document_reversal_menu.h"
+#include "ledger/screens/micro_saldo_browse.h"
+#include "platform/console.h"
+#include "platform/file.h"
+#include "receivables/core/micro_saldo_update.h"
+#include "recfile/engine_status.h"
+#include "recfile/marks.h"
+#include "recfile/open_close.h"
+#include "recfile/record_ops.h"
+#include "records/ledger/micro_saldo.h"
+#include "records/shell/file_names.h"
+#include "records/shell/folders.h"
+#include "records/shell/global_settings.h"
+#include "records/shell/install_record.h"
+#include "records/shell/program_log.h"
+#include "shell/main/desk_functions.h"
+#include "shell/main/dispatcher.h"
+#include "shell/main/macros.h"
+#include "trade/core/document_actions.h"
+#include "trade/core/document_detail.h"
+#include "trade/core/document_files.h"
+#include "trade/core/document_list.h"
+#include "trade/core/document_list_rows.h"
+#include "trade/core/record_helpers.h"
+#include "trade/core/small_services.h"
+#include "trade/core/stock_services.h"
+#include "trade/screens/credit_note_orders.h"
+#include "trade/screens/document_list_screen.h"
+#include "trade/screens/revenue_posting_documents_screen.h"
+#include "trade/screens/revenue_posting_screen.h"
+#include "trade/screens/unposted_selection.h"
+#include "ui/entry/dialogs.h"
+#include "ui/entry/entry_screen.h"
+#include "ui/entry/period_checks.h"
+#include "ui/kit/colors.h"
+#include "ui/kit/hint_lines.h"
+#include "ui/kit/kit_menu.h"
+#include "ui/kit/kit_window.h"
+#include "ui/lists/browse_commands.h"
+#include "ui/lists/browse_loop.h"
+#include "ui/lists/record_form.h"
+#include "ui/lists/table_passes.h"
+
+namespace orb::trade {
+
+namespace {
+
+constexpr int kListTop = 2;
+
+TTradeDocumentHeader& Header(uint8_t* r) { return HeaderOf(r); }
+
+bool StockLinked() { return StockItemNumberSettings().StockKept && StockServices().FilesOpen(); }
+
+// An action whose part of the program is not built yet: it says so and logs
+// it, and nothing changes.
+void NotAvailable(std::string_view action) {
+  WriteProgramLogLine(std::string(action) +
+                      std::string(" - neprovedeno: tato část programu zatím není k dispozici"_kam));
+  WarningHook(BoxedLineHook(action) + std::string("Tato akce zatím není v této verzi programu k dispozici."_kam));
+}
+
+const TStandInNote kTradeListActionsStandIn{TStandIn{"TradeListActions", "trade-documents"}};
+
+TTradeListContext Context(recfile::TRecordFile* f) {
+  const TTradeListState& s = TradeListState();
+  return {s.ModuleCode, DocumentKindOfModule(s.ModuleCode), f == nullptr ? 1 : int(f->CurrentKey), s.View};
+}
+
+bool InPickMode() { return TradeListState().ModuleCode == 10; }
+
+// The header under the cursor into the list's buffer.
+void ReadCurrent(recfile::TRecordFile* f, int32_t number) {
+  TTradeDocumentHeader h{};
+  if (f != nullptr && number > 0 && recfile::ReadRecordAt(f, HeaderBytes(h), number)) TradeListState().Current = h;
+  recfile::ResetEngineStatus();
+}
+
+std::string Padding() { return std::string(size_t(std::max(0, platform::ScreenColumns() - 80)), ' '); }
+
+}  // namespace
+
+TTradeListState& TradeListState() {
+  static TTradeListState s;
+  return s;
+}
+
+THook<void(recfile::TRecordFile*, uint8_t)> TradeDocumentEditorHook{
+    [](recfile::TRecordFile*, uint8_t mode) {
+      static const std::string_view kModes[3] = {"Nový doklad"_kam, "Oprava dokladu", "Kopie dokladu"};
+      NotAvailable(kModes[mode % 3]);
+    },
+    TStandIn{"TradeDocumentEditorHook", "trade-documents"}};
+
+THook<void(recfile::TRecordFile*)> ExportMarkedIssuedInvoicesHook{
+    [](recfile::TRecordFile*) { NotAvailable("Export faktur"); },
+    TStandIn{"ExportMarkedIssuedInvoicesHook", "servicetools"}};
+
+bool EntryScreenFormSelect(uint8_t code, bool pick) {
+  const shell::TInstallationRecord& ir = shell::InstallationRecord();
+  std::string name;
+  if (code >= 11 && code <= 14) name = ir.InsFrmPorizeniDodList.str();
+  else if (code >= 15 && code <= 18) name = ir.InsFrmPorizeniPrijateObjed.str();
+  else if (code >= 19 && code <= 22) name = ir.InsFrmPorizeniVystaveneObjed.str();
+  else if (code >= 23 && code <= 26) name = ir.InsFrmPorizeniProdejna.str();
+  else if (code == 28) name = ir.InsFrmPorizeniNabidka.str();
+  else if (code == 29) name = ir.InsFrmPorizeniKalkulace.str();
+  else name = ir.InsFrmPorizeniFakt.str();
+  name = common::TrimText(name);
+  // A name whose extension names no form variant ("F", "P" ...) gets "F01".
+  const size_t dot = name.rfind('.');
+  const char variant = dot == std::string::npos || dot + 1 >= name.size() ? '\0' : char(std::toupper(name[dot + 1]));
+  if (!name.empty() && variant != 'F' && variant != 'P' && variant != 'S' && variant != 'G')
+    name = name.substr(0, dot == std::string::npos ? name.size() : dot) + ".F01";
+  if (pick) {
+    NotAvailable("Výběr formuláře pořízení"_kam);
+    return false;
+  }
+  TradeListState().EntryForm = name.substr(0, 12);
+  return true;
+}
+
+// ---- Hints, frame, detail ------------------------------------------------
+
+void ShowTradeListHints(recfile::TRecordFile* f) {
+  if (f == nullptr || !recfile::HasRecords(f)) return;
+  ui::THintSettings& hs = ui::HintSettings();
+  const ui::THintSettings kept = hs;
+  hs.forbidPaymentKeyF6 = kept.forbidPaymentKeyF6 || shell::GlobalSettings().ZakazatKlavesuUhrad_F6 ||
+                          common::InsMSaldoHook();
+  switch (TradeListState().ModuleCode) {
+    case 0: ui::ShowHintsBrowseStandard(""); break;
+    case 1: ui::ShowHintsPaymentOrders(); break;
+    case 5: ui::ShowHintsDocumentsPosting(); break;
+    case 7: ui::ShowHintsSelectInvoicesPrint(); break;
+    case 4:
+    case 14:
+    case 18:
+    case 22:
+    case 26: ui::ShowHintsExportSortMark(); break;
+    case 6:
+    case 8: ui::ShowHintsFilterSortPrintMark(); break;
+    case 2:
+    case 12:
+    case 16:
+    case 20:
+    case 24: ui::ShowHintsArchiveTransfer(); break;
+    case 3:
+    case 13:
+    case 17:
+    case 21:
+    case 25: ui::ShowHintsViewPostTransfer(); break;
+    case 9: ui::ShowHintsInvoiceBookPrint(); break;
+    case 10:
+      ui::ShowKeyHints("\x01\x11\xc4\xd9\x02" + std::string("-Převzít údaj \x01" "F2\x02-Filtr \x01" "F7\x02-Třídění "
+                                                            "\x01" "ESC\x02-Únik"_kam));
+      break;
+    case 11: ui::ShowHintsInvoicing(); break;
+    case 15:
+    case 19: ui::ShowHintsOrdersRealisation(); break;
+    case 23: ui::ShowHintsFilterNewEditDeletePrintList(); break;
+    case 28: ui::ShowHintsNewEditCopySortDeletePrintLists(); break;
+    case 29: ui::ShowHintsProductionPrices(); break;
+    default: break;
+  }
+  hs = kept;
+}
+
+void DrawTradeListFrame(recfile::TRecordFile* f) {
+  if (f == nullptr) return;
+  DrawTradeDocumentFrameInfo(f);
+  const TTradeListState& s = TradeListState();
+  const int bottom = s.ListBottom;
+  const uint8_t frameAttr = f->Colours[5];
+  // The frame's own line character, from the top frame line beside its corner.
+  const uint8_t line = platform::GetCell(2, kListTop).ch;
+  // The counter of the unpaid-only orders on the frame line under the list.
+  if (UnpaidOnlyTradeDocumentKey(f->CurrentKey)) {
+    platform::FastWrite(2, bottom, UnpaidKeyCounterText(recfile::KeyCount(f, f->CurrentKey)), 79);
+  } else {
+    for (int c = 2; c <= 16; ++c) platform::PutCell(c, bottom, platform::TCell{line, frameAttr});
+  }
+  // The bottom frame between the corners, then the current document's text.
+  for (int c = 18; c <= 79; ++c) platform::PutCell(c, bottom, platform::TCell{line, frameAttr});
+  const TTradeDocumentHeader& h = s.Current;
+  if (InPickMode()) {
+    platform::FastWrite(22, bottom, PickFrameAmountText(h), frameAttr);
+  } else if (recfile::SelectedRecordCount(recfile::SelectionState.Selection) == 0) {
+    bool emphasised = false;
+    const std::string note = ReminderNoteFrameText(h, emphasised);
+    if (!note.empty())
+      platform::FastWrite(std::max(2, 1 + (80 - int(note.size())) / 2), bottom, note, emphasised ? 79 : frameAttr);
+  }
+}
+
+void DrawDetailArea(recfile::TRecordFile* f) {
+  const TTradeListState& s = TradeListState();
+  const int n = platform::ScreenRows() - 3 - s.ListBottom;
+  if (n <= 0) return;
+  TDetailSources src;
+  src.Lines = CurrentTradeFiles().Lines;
+  src.TextLines = f == nullptr ? nullptr : f->TextLines;
+  src.MicroSaldo = common::InsMSaldoHook() ? ledger::MicroSaldo().File : nullptr;
+  src.StockLinked = StockLinked();
+  src.Padding = Padding();
+  const TTradeDocumentKind kind = DocumentKindOfModule(s.ModuleCode);
+  const std::vector<TDetailRow> rows = DetailAreaRows(s.Current, kind, s.ModuleCode, s.View, n, src);
+  for (int i = 1; i <= int(rows.size()); ++i) {
+    const std::vector<uint8_t> attrs = DetailRowAttributes(rows[size_t(i - 1)], i, kind, s.View);
+    const std::string& text = rows[size_t(i - 1)].Text;
+    // A row shorter than the screen is filled with blanks of its colour.
+    for (int c = 0; c < platform::ScreenColumns(); ++c) {
+      const size_t k = size_t(c);
+      const uint8_t ch = k < text.size() ? uint8_t(text[k]) : ' ';
+      const uint8_t attr = k < attrs.size() ? attrs[k] : (attrs.empty() ? 135 : attrs.back());
+      platform::PutCell(c + 1, s.ListBottom + i, platform::TCell{ch, attr});
+    }
+  }
+}
+
+namespace {
+
+void OnRowChange(int32_t number) {
+  TTradeListState& s = TradeListState();
+  ReadCurrent(s.File, number);
+  if (invoices::IsVatSettingsFileOpen()) invoices::SelectVatRatesForDocument(s.Current.DENPOVIN, s.Current.DENODESL);
+  DrawDetailArea(s.File);
+  DrawTradeListFrame(s.File);
+}
+
+// ---- Dialogs ------------------------------------------------------------
+
+bool gFullData = false;
+std::string gNewPeriod;
+
+bool AdditionalDataDialog(recfile::TRecordFile* f, uint8_t* record) {
+  const TTradeDocumentHeader old = Header(record);
+  TTradeDocumentHeader e = old;
+  struct TFields {
+    int32_t DATVY, DATUZ, DATUHRAD, DATUPOMI, DENTISKU, DENPENAL, DENXPORT;
+    std::string DOKLA, PENFACIS, CISPENFA;
+    bool SKLADOVA, LIKVI, UZAVDPH;
+    uint8_t CISUZ, ID;
+    TReal48 UHRADKCS, FAKTUKCS, SUMKROZDIL;
+  } v{e.DATVY143, e.DATUZ143, e.DATUHRAD, e.DATUPOMI, e.DENTISKU, e.DENPENAL, e.DENXPORT,
+      e.DOKLA143.str(), e.PENFACIS.str(), e.CISPENFA.str(), e.SKLADOVAFA != 0, e.LIKVI143 != 0, e.UZAV_DPH != 0,
+      e.CISUZ143, e.ID, e.UHRADKCS, e.FAKTUKCS, e.SUMKROZDIL};
+  const bool full = gFullData;
+  auto setup = [&v, full](ui::TEntryScreen& s, void*, int& column, int& row) {
+    const std::string date = common::LongDatePicture();
+    if (full) {
+      int r = 1;
+      ui::AddStringField(s, "                  Doklad :", r, 2, "999999", r, 30, 6, 0, nullptr, v.DOKLA);
+      ui::ProtectFieldRange(s, 0, 0, true);
+      ++r;
+      ui::AddYesNoField(s, "       Skladová  faktura :"_kam, r, 2, "!", r, 30, 0, v.SKLADOVA), ++r;
+      ui::AddYesNoField(s, "              Zaúčtováno :"_kam, r, 2, "!", r, 30, 0, v.LIKVI), ++r;
+      ui::AddDateField(s, "        Datum zaúčtování :"_kam, r, 2, date, r, 30, 0, 0, 0x7FFFFFFF, v.DATVY), ++r;
+      ui::AddDateField(s, "   Datum účetní uzávěrky :"_kam, r, 2, date, r, 30, 0, 0, 0x7FFFFFFF, v.DATUZ), ++r;
+      ui::AddByteField(s, "   Číslo účetní uzávěrky :"_kam, r, 2, "999", r, 30, 0, 0, 255, v.CISUZ), ++r;
+      ui::AddDateField(s, "            Datum úhrady :"_kam, r, 2, date, r, 30, 0, 0, 0x7FFFFFFF, v.DATUHRAD), ++r;
+      ui::AddRealField(s, "  Uhrazená částka celkem :"_kam, r, 2, "########.##", r, 30, 0, -1e12, 1e12, 2, v.UHRADKCS);
+      ui::ProtectFieldRange(s, 7, 7, true);
+      ++r;
+      ui::AddDateField(s, "    Datum tisku upomínky :"_kam, r, 2, date, r, 30, 0, 0, 0x7FFFFFFF, v.DATUPOMI), ++r;
+      ui::AddDateField(s, "     Datum tisku faktury :", r, 2, date, r, 30, 0, 0, 0x7FFFFFFF, v.DENTISKU), ++r;
+      ui::AddStringField(s, "  Penále k faktuře číslo :"_kam, r, 2, "9999999999", r, 30, 10, 0, nullptr, v.PENFACIS), ++r;
+      ui::AddDateField(s, "Datum poslední penalizace:"_kam, r, 2, date, r, 30, 0, 0, 0x7FFFFFFF, v.DENPENAL), ++r;
+      ui::AddStringField(s, "    Číslo penalizační FA :"_kam, r, 2, "9999999999", r, 30, 10, 0, nullptr, v.CISPENFA), ++r;
+      ui::AddDateField(s, " Datum exportu/realizace :", r, 2, date, r, 30, 0, 0, 0x7FFFFFFF, v.DENXPORT), ++r;
+      ui::AddByteField(s, "  Importováno ze stanice :"_kam, r, 2, "99", r, 30, 0, 0, 99, v.ID), ++r;
+      ui::AddYesNoField(s, "            Uzávěrka DPH :"_kam, r, 2, "!", r, 30, 0, v.UZAVDPH), ++r;
+      column = 2;
+      row = r + 1;
+    } else {
+      ui::AddRealField(s, " Fakturovaná částka : "_kam, 1, 2, "##,###,###.##", 1, 25, 0, -1e12, 1e12, 2, v.FAKTUKCS);
+      ui::ProtectFieldRange(s, 0, 0, true);
+      ui::AddRealField(s, "    Uhrazená částka : "_kam, 2, 2, "##,###,###.##", 2, 25, 0, -1e12, 1e12, 2, v.UHRADKCS);
+      ui::AddDateField(s, "         Úhrada dne : "_kam, 3, 2, date, 3, 25, 0, 0, 0x7FFFFFFF, v.DATUHRAD);
+      ui::AddRealField(s, "    Kurzové rozdíly : "_kam, 4, 2, "##,###,###.##", 4, 25, 0, -1e12, 1e12, 2,
+                       v.SUMKROZDIL);
+      column = 2;
+      row = 6;
+    }
+  };
+  ui::TButtonBar bar;
+  ui::ButtonsOkBack(bar);
+  const std::string title = std::string(" Doplňující údaje ["_kam) + common::TrimText(old.CISLOFA.view()) + "]";
+  if (!ui::RunDialog(nullptr, setup, bar, 51, full ? 20 : 8, title)) return false;
+  if (full) {
+    e.DOKLA143 = v.DOKLA;
+    e.SKLADOVAFA = v.SKLADOVA ? 1 : 0;
+    e.LIKVI143 = v.LIKVI ? 1 : 0;
+    e.DATVY143 = v.DATVY;
+    e.DATUZ143 = v.DATUZ;
+    e.CISUZ143 = v.CISUZ;
+    e.DATUPOMI = v.DATUPOMI;
+    e.DENTISKU = v.DENTISKU;
+    e.PENFACIS = v.PENFACIS;
+    e.DENPENAL = v.DENPENAL;
+    e.CISPENFA = v.CISPENFA;
+    e.DENXPORT = v.DENXPORT;
+    e.ID = v.ID;
+    e.UZAV_DPH = v.UZAVDPH ? 1 : 0;
+  } else {
+    e.UHRADKCS = v.UHRADKCS;
+    e.SUMKROZDIL = v.SUMKROZDIL;
+  }
+  e.DATUHRAD = v.DATUHRAD;
+  SaveAdditionalData(f, old, e, f->CurrentRecord);
+  return true;
+}
+
+bool ProductionRequestDialog(recfile::TRecordFile* f, uint8_t* record) {
+  const TTradeDocumentHeader& h = Header(record);
+  shell::TInstallationRecord& ir = shell::InstallationRecord();
+  // The dialog shows three decimals and puts the setting back as it found it.
+  const uint8_t keptDecimals = ir.InsVyrobKonst;
+  ir.InsVyrobKonst = 3;
+  TReal48 quantity;
+  quantity = double(h.POZADAVEK) / 1000.0;
+  auto setup = [&quantity](ui::TEntryScreen& s, void*, int& column, int& row) {
+    ui::AddRealField(s, "Množství : "_kam, 2, 10, "######.###", 2, 22, 0, -1e9, 1e9, 3, quantity);
+    column = 10;
+    row = 4;
+  };
+  ui::TButtonBar bar;
+  ui::ButtonsOkBack(bar);
+  const bool ok = ui::RunDialog(nullptr, setup, bar, 41, 6,
+                                std::string(" Požadavek na výrobu ["_kam) + common::TrimText(h.CISLOFA.view()) + "]");
+  ir.InsVyrobKonst = keptDecimals;
+  if (!ok) return false;
+  StoreProductionQuantity(f, f->CurrentRecord, quantity.ToDouble());
+  recfile::FlushRecordFile(f);
+  return true;
+}
+
+bool ZeroProduction(recfile::TRecordFile* f, uint8_t*) {
+  StoreProductionQuantity(f, f->CurrentRecord, 0);
+  return true;
+}
+
+bool ReminderNoteDialog(recfile::TRecordFile* f, uint8_t* record) {
+  const TTradeDocumentHeader old = Header(record);
+  std::string note = old.PRIPOMINKA.str();
+  int32_t settled = old.SPLNENO;
+  auto setup = [&note, &settled](ui::TEntryScreen& s, void*, int& column, int& row) {
+    ui::AddStringField(s, "Připomínka po uhrazení faktury ..."_kam, 2, 4, std::string(50, 'X'), 4, 4, 40, 0, nullptr,
+                       note);
+    ui::AddDateField(s, "Datum vyřízení připomínky : "_kam, 6, 4, common::LongDatePicture(), 6, 34, 0, 0, 0x7FFFFFFF,
+                     settled);
+    column = 4;
+    row = 8;
+  };
+  ui::TButtonBar bar;
+  ui::ButtonsStartConditionsBack(bar);
+  if (!ui::RunDialog(nullptr, setup, bar, 47, 12,
+                     std::string(" Faktura : ") + common::TrimText(old.CISLOFA.view()) + " "))
+    return true;
+  TTradeDocumentHeader e = old;
+  e.PRIPOMINKA = note;
+  e.SPLNENO = settled;
+  RewriteTradeDocumentHeader(f, old, e, f->CurrentRecord);
+  return true;
+}
+
+bool ChangePeriod(recfile::TRecordFile* f, uint8_t*) {
+  ChangeDocumentPeriod(f, CurrentTradeFiles().Lines, f->CurrentRecord, gNewPeriod);
+  return true;
+}
+
+void ChangeSelectedPeriods(recfile::TRecordFile* f) {
+  std::string period = common::PeriodSettings.ucetniObdobi;
+  if (!ui::AskPeriodWithCheck(period, "Ve vybraných dokladech nastavit období"_kam)) return;
+  gNewPeriod = period;
+  TTradeDocumentHeader buffer{};
+  recfile::ForEachSelectedRecord(recfile::SelectionState.Selection, "Změna období"_kam, f, HeaderBytes(buffer),
+                                 ChangePeriod);
+  recfile::FlushRecordFile(f);
+  if (ledger::IsMicroSaldoOpen()) recfile::FlushRecordFile(ledger::MicroSaldo().File);
+  recfile::ResetEngineStatus();
+}
+
+void ForEachSelected(recfile::TRecordFile* f, recfile::TSelectedRecordProc proc) {
+  TTradeDocumentHeader buffer{};
+  recfile::ForEachSelectedRecord(recfile::SelectionState.Selection, "", f, HeaderBytes(buffer), proc);
+  recfile::ResetEngineStatus();
+}
+
+void DetailViewMenu() {
+  const std::vector<uint8_t> views = DetailViewsOffered(TradeListState().ModuleCode, common::InsMSaldoHook());
+  std::vector<std::string> items;
+  int current = 1;
+  for (size_t i = 0; i < views.size(); ++i) {
+    items.push_back(std::to_string(i + 1) + DetailViewName(views[i]));
+    if (views[i] == TradeListState().View) current = int(i + 1);
+  }
+  const auto keptHints = shell::ScreenCtrlHintsHook.Get();
+  shell::ScreenCtrlHintsHook.Set([] { return std::string(); });
+  ui::ShowKeyHints("");
+  const int left = std::max(1, (platform::ScreenColumns() - 32) / 2 + 1);
+  const int top = std::max(1, (platform::ScreenRows() - 6) / 2 + 1);
+  const int chosen = codelists::ChooseFromMenu(left, top, " Pohled ", items, current);
+  shell::ScreenCtrlHintsHook.Set(keptHints);
+  if (chosen > 0) TradeListState().View = views[size_t(chosen - 1)];
+}
+
+// Ctrl+F6 of an invoice list: the mikrosaldo of the current invoice, a new
+// entry starting as its correction.
+void InvoiceMicroSaldo() {
+  const TTradeDocumentHeader invoice = TradeListState().Current;
+  ledger::BrowseInvoiceMicroSaldo(invoice.CISLOFA.view(), invoice.SUAUODBE.view(), [invoice](ledger::TMicroSaldoRecord& r) {
+    receivables::MakeMicroSaldoFromIssuedInvoice(HeaderBytes(invoice), nullptr, 0, r);
+    r.OBDOBI = common::PeriodSettings.ucetniObdobi;
+    r.DATUM = common::WorkingDate();
+    r.MD = 0.0;
+    r.DAL = 0.0;
+    r.TEXT = "Oprava";
+    r.DRUH = 0;
+    r.RADEK = 0;
+    r.TYP = 'X';
+  });
+}
+
+// Ctrl+P: the notes of the current document. Each of the six text blocks
+// is edited in a work file and read back into the attached text-line file;
+// the header (with the block's line count) is rewritten afterwards.
+uint8_t gLastNotesItem = 1;
+
+void NotesBlockPreview(recfile::TRecordFile* f, const TTradeDocumentHeader& h, int n, int left, int top, int right,
+                       int bottom, uint8_t attr) {
+  const int count = h.POCRADTX[n - 1];
+  for (int i = 1; top + i - 1 <= bottom; ++i) {
+    std::string line = i <= count && f->TextLines != nullptr
+                           ? codelists::GetTextLine(f->TextLines, uint8_t(n), h.CISLOFA.view(), uint16_t(i))
+                           : std::string();
+    line.resize(size_t(right - left + 1), ' ');
+    platform::FastWrite(left, top + i - 1, line, attr);
+  }
+}
+
+void DocumentNotesDialog(recfile::TRecordFile* f) {
+  if (f == nullptr || f->CurrentRecord <= 0) return;
+  const int right = platform::ScreenColumns() - 3, bottom = platform::ScreenRows() - 5;
+  const auto& col = f->Colours;
+  ui::TWindow* window = ui::MakeWindow(3, 7, right, bottom, true, true, true, col[1], col[5], col[0], "");
+  if (window == nullptr) Halt(8);
+  ui::DisplayWindow(window);
+  const auto keptHints = shell::ScreenCtrlHintsHook.Get();
+  shell::ScreenCtrlHintsHook.Set([] { return std::string(); });
+  for (;;) {
+    TTradeDocumentHeader h{};
+    if (!recfile::ReadRecordAt(f, HeaderBytes(h), f->CurrentRecord)) break;
+    ui::TMenu m;
+    ui::InitMenu(m, 3, 3, true, true);
+    m.root.title = " [" + common::TrimText(h.CISLOFA.view()) + "] " + common::TrimText(h.NAZODBE1.view()) + " - " +
+                   common::TrimText(h.TEXTFAKT.view()) + " ";
+    m.colors = ui::ColorSets().MenuColors;
+    static const std::string_view kItems[6] = {"1.Texty    ",          "2.Poznámka "_kam, "3.Poznámka "_kam,
+                                               "4.Poznámka "_kam, "5.Poznámka "_kam, "6.Poznámka "_kam};
+    for (int i = 0; i < 6; ++i) ui::AddMenuItem(m, kItems[i], 2 + 12 * i, 1, uint32_t(i + 1));
+    ui::SetMenuPosition(m, gLastNotesItem);
+    m.cursorMoved = [f, h, right, bottom, &col](uint32_t item) {
+      if (item >= 1 && item <= 6) NotesBlockPreview(f, h, int(item), 4, 8, right - 1, bottom - 1, col[1]);
+    };
+    uint8_t exit = 0;
+    const uint32_t chosen = ui::RunMenu(m, exit);
+    if (chosen == 0) break;
+    gLastNotesItem = uint8_t(chosen);
+    const TTradeDocumentHeader old = h;
+    const int n = int(chosen);
+    codelists::ExportTextLinesToWorkFile(f->TextLines, uint8_t(n), h.CISLOFA.view(), h.POCRADTX[n - 1]);
+    const std::string work = shell::GetTextsWorkFileName(uint8_t(n));
+    shell::EditTextFileInWindow(work, std::string(" Poznámka <"_kam) + std::to_string(n) + "> ", 3, 4, platform::ScreenColumns() - 2,
+                                platform::ScreenRows() - 3);
+    uint16_t count = h.POCRADTX[n - 1];
+    if (codelists::LoadTextLines(f->TextLines, uint8_t(n), h.CISLOFA.view(), count) == 0) h.POCRADTX[n - 1] = count;
+    platform::DeleteFile(work);
+    RewriteTradeDocumentHeader(f, old, h, f->CurrentRecord);
+    recfile::FlushRecordFile(f);
+    recfile::ResetEngineStatus();
+  }
+  shell::ScreenCtrlHintsHook.Set(keptHints);
+  ui::DisposeWindow(window);
+}
+
+bool NewDocumentAllowed(recfile::TRecordFile* f) {
+  if (!common::NewRecordAllowed(f)) return false;
+  if (common::CheckPeriodOpen(common::PeriodSettings.ucetniObdobi)) return false;
+  return true;
+}
+
+void DeleteSelected(recfile::TRecordFile* f) {
+  TTradeDocumentHeader buffer = TradeListState().Current;
+  common::DeleteRecordAllowed(f, HeaderBytes(buffer));
+}
+
+bool ArchiveDeleteTest(const uint8_t*) { return true; }
+
+// The value typed into the search dialog.
+struct TSearchValues {
+  std::string Text;
+  int32_t Date = 0;
+  TReal48 Amount;
+};
+TSearchValues& SearchValues() {
+  static TSearchValues v;
+  return v;
+}
+
+// The rows, heading, row change, search, sort order and frame of the lists.
+codelists::TListBrowse TradeListBrowse() {
+  codelists::TListBrowse b;
+  b.rowText = [](const uint8_t* r, int) { return TradeListRow(HeaderOf(r), Context(TradeListState().File)); };
+  b.heading = [](int) { return TradeListHeading(Context(TradeListState().File)); };
+  b.currentRecord = OnRowChange;
+  b.searchForm = [](ui::TEntryScreen& screen, recfile::TRecordFile* t, bool) {
+    TSearchValues& v = SearchValues();
+    v = TSearchValues{};
+    const TTradeSearchField field = TradeSearchField(t->CurrentKey, DocumentKindOfModule(TradeListState().ModuleCode));
+    if (field.Width == 0) return;
+    ui::SearchDialogWidth = uint8_t(field.Width);
+    const int col = int(field.Prompt.size()) + 2;
+    if (t->CurrentKey == 6 || t->CurrentKey == 20)
+      ui::AddDateField(screen, field.Prompt, 1, 2, field.Picture, 1, col, 0, 0, 0x7FFFFFFF, v.Date);
+    else if (t->CurrentKey == 7)
+      ui::AddRealField(screen, field.Prompt, 1, 2, field.Picture, 1, col, 0, -1e12, 1e12, 2, v.Amount);
+    else
+      ui::AddStringField(screen, field.Prompt, 1, 2, field.Picture, 1, col, int(field.Picture.size()), 0, nullptr,
+                         v.Text);
+  };
+  b.searchKey = [](std::string& key, int, recfile::TRecordFile* t) {
+    const TSearchValues& v = SearchValues();
+    TTradeDocumentHeader h{};
+    SetTradeSearchValue(h, t->CurrentKey, v.Text, v.Date, v.Amount.ToDouble());
+    key = TradeSearchKey(h, t->CurrentKey);
+  };
+  b.sort = [](recfile::TRecordFile* t) {
+    ChooseTradeDocumentSortOrder(t, TradeListState().Current);
+    CheckTradeListKey(t);
+  };
+  b.frame = [](recfile::TRecordFile* t) { DrawTradeListFrame(t); };
+  return b;
+}
+
+}  // namespace
+
+void CheckTradeListKey(recfile::TRecordFile* f) {
+  static const int kPartialKeys[] = {11, 13, 14, 15, 18, 19, 21, 22};
+  if (f == nullptr || std::find(std::begin(kPartialKeys), std::end(kPartialKeys), f->CurrentKey) == std::end(kPartialKeys))
+    return;
+  if (recfile::KeyCount(f, f->CurrentKey) > 0) return;
+  recfile::ResetEngineStatus();
+  f->CurrentKey = 1;
+  TradeDocumentHeaderKey(f->CurrentKeyText, HeaderBytes(TradeListState().Current), 1);
+  WarningHook(BoxedLineHook("Změna podmínky třídění ..."_kam) +
+              std::string("V souboru dat nejsou pro vybrané třídění žádné záznamy. ~Bude nastaveno výchozí třídění."_kam));
+}
+
+bool TradeListMarkAllowed(recfile::TRecordFile* f) {
+  if (recfile::IsRecordMarked(recfile::SelectionState.Selection, f->CurrentRecord)) return true;
+  const TTradeDocumentHeader& h = TradeListState().Current;
+  switch (TradeListState().ModuleCode) {
+    case 1: return PaymentOrderMarkAllowed(f, h, f->CurrentRecord);
+    case 8: {
+      const TReminderRefusal r = ReminderRefusal(h, common::WorkingDate());
+      if (r.Reason == 0) return true;
+      const std::string refusal = BoxedLineHook("K této faktuře nelze upomínku vytvořit"_kam);
+      if (r.Reason == 3) {
+        WarningHook(refusal + r.Text);
+        return false;
+      }
+      return WarningQuestionHook(refusal + r.Text + "~" + "\x01" + std::string("Chcete přesto fakturu vybrat?"_kam));
+    }
+    case 10: {
+      const TPaymentPickQuestion q = AdvanceInvoicePaymentQuestion(h);
+      const bool yes = q.Title.empty() || QuestionHook(BoxedLineHook(q.Title) + q.Text);
+      if (!q.NoteReport.empty()) ReportHook(BoxedLineHook("Připomínka při úhradě"_kam) + q.NoteReport);
+      return yes;
+    }
+    default: return true;
+  }
+}
+
+bool TradeListCommand(recfile::TRecordFile* f) {
+  TTradeListState& s = TradeListState();
+  const uint8_t code = s.ModuleCode;
+  const TTradeDocumentKind kind = DocumentKindOfModule(code);
+  auto in = [code](std::initializer_list<int> codes) { return std::find(codes.begin(), codes.end(), code) != codes.end(); };
+  if (f->CurrentRecord > 0) ReadCurrent(f, f->CurrentRecord);
+  switch (f->BrowseCommand) {
+    case 2:
+      if (!TradeListMarkAllowed(f)) return false;
+      if (InPickMode()) s.Chosen = true;
+      return true;
+    case 35:  // F3
+      shell::SelectMacro(code * 10 + 1002);
+      if (!NewDocumentAllowed(f)) return false;
+      CheckSuspiciousPeriod();
+      if (code == 5) PostIssuedInvoiceWithBuffer(false);
+      else if (in({0, 11, 15, 19, 23, 28, 29})) TradeDocumentEditorHook(f, 0);
+      return false;
+    case 36:  // F4
+      shell::SelectMacro(code * 10 + 1003);
+      if (code == 5) {
+        SetUpIssuedInvoicePostingForm();
+        ForEachSelected(f, [](recfile::TRecordFile*, uint8_t* r) {
+          if (RevenuePostingForm() != nullptr) RevenuePostingForm()->Doc.Header = *reinterpret_cast<TTradeDocumentHeaderImage*>(r);
+          PostIssuedInvoice(true);
+          return true;
+        });
+        DisposeIssuedInvoicePostingForm();
+      } else if (in({0, 1, 3, 11, 13, 15, 17, 19, 21, 23, 25, 28, 29})) {
+        ForEachSelected(f, [](recfile::TRecordFile* t, uint8_t* r) {
+          TradeListState().Current = HeaderOf(r);
+          TradeDocumentEditorHook(t, 1);
+          return true;
+        });
+      }
+      return false;
+    case 37:  // F5
+      shell::SelectMacro(code * 10 + 1004);
+      if (code == 5) {
+        f->BrowseCommand = 36;
+        return TradeListCommand(f);
+      }
+      if (code == 3) {
+        NotAvailable("Zaúčtování archívu faktur"_kam);
+      } else if (!in({1, 2, 4, 7, 8, 10}) && NewDocumentAllowed(f) && ui::ConfirmRecordCopy(f)) {
+        TradeDocumentEditorHook(f, 2);
+      }
+      return false;
+    case 38:  // F6
+      if (code == 0) {
+        if (!common::InsMSaldoHook() && !shell::GlobalSettings().ZakazatKlavesuUhrad_F6) {
+          gFullData = false;
+          ForEachSelected(f, AdditionalDataDialog);
+        }
+      } else if (code == 29) {
+        ForEachSelected(f, ProductionRequestDialog);
+      } else if (code == 1) {
+        MakeCreditNotePaymentOrders(f);
+      } else if (!in({5, 6, 8, 9, 10, 23, 28})) {
+        NotAvailable("Akce F6 seznamu"_kam);
+      }
+      return false;
+    case 39:  // F7
+      ChooseTradeDocumentSortOrder(f, s.Current);
+      CheckTradeListKey(f);
+      return false;
+    case 40:  // F8
+      if (code == 1) {
+        ClearPaymentOrderDates(f);
+      } else if (in({0, 2, 5, 8, 11, 23, 28, 29})) {
+        invoices::CancelOrReverseDocument([f] { DeleteSelected(f); }, [f] { ReverseSelectedTradeDocuments(f); });
+      } else if (in({3, 13, 17, 21, 25})) {
+        const auto kept = f->CanDelete;
+        f->CanDelete = ArchiveDeleteTest;
+        DeleteSelected(f);
+        f->CanDelete = kept;
+      } else if (in({15, 19})) {
+        NotAvailable("Opravy objednávek"_kam);
+      }
+      return false;
+    case 41:  // F9
+      s.Printing = true;
+      if (code == 5) PrintIssuedInvoiceDocuments(f, CurrentTradeFiles().Lines);
+      else if (!in({2, 4})) NotAvailable("Tisk dokladů"_kam);
+      s.Printing = false;
+      return false;
+    case 32:  // F10
+      if (code == 0) ChangeSelectedPeriods(f);
+      else if (in({3, 11, 13, 15, 17, 19, 21, 23, 24, 28, 29})) NotAvailable("Volitelné sestavy"_kam);
+      return false;
+    case 42:  // gray +
+      if (code == 1) SelectCreditNotesForPaymentOrders(f);
+      else if (code == 5) SelectUnpostedIssuedInvoices(f);
+      else if (code == 29) {
+        TTradeDocumentHeader h{};
+        std::string key;
+        int32_t number = 0;
+        recfile::ClearKeyPosition(f, 1);
+        while (recfile::ReadNextByKey(f, HeaderBytes(h), 1, number, key))
+          if (!recfile::IsRecordMarked(recfile::SelectionState.Selection, number))
+            recfile::ToggleRecordMark(f, number, recfile::SelectionState.Selection);
+        recfile::ResetEngineStatus();
+      } else if (!in({9, 10, 23, 28})) {
+        NotAvailable("Hromadný výběr"_kam);
+      }
+      return false;
+    case 43:  // gray -
+      return true;
+    case 47:  // Ctrl+F4
+      if (code == 0) {
+        gFullData = true;
+        ForEachSelected(f, AdditionalDataDialog);
+        gFullData = false;
+      }
+      return false;
+    case 52:  // Ctrl+F5
+      if (code == 0) ForEachSelected(f, ReminderNoteDialog);
+      else if (code == 29) {
+        ForEachSelected(f, ZeroProduction);
+        recfile::FlushRecordFile(f);
+      } else if (code == 15 || code == 19) NotAvailable("Přehled realizace"_kam);
+      return false;
+    case 53:  // Ctrl+F6
+      if (kind == dkFaktura) InvoiceMicroSaldo();
+      else if (kind == dkPrijataObjednavka || kind == dkKalkulace) NotAvailable("Akce Ctrl+F6 seznamu"_kam);
+      return false;
+    case 54:  // Ctrl+F7
+      DetailViewMenu();
+      return false;
+    case 46:  // Ctrl+Enter
+      if (shell::GlobalSettings().Typ_ExportImport != 2)
+        ReportHook(BoxedLineHook(f->Description) + std::string("Import není povolen.~"_kam));
+      else if (code == 0) NotAvailable("Import faktur"_kam);
+      return false;
+    case 56:  // Ctrl+F2
+    case 55:  // Ctrl+keypad +
+      if ((in({0, 11, 23}) || (code == 29 && f->BrowseCommand == 56)) && StockLinked())
+        NotAvailable(f->BrowseCommand == 56 ? "Odpis ze stavu zásob"_kam : "Výběr pro odpis ze stavu zásob"_kam);
+      return false;
+    case 64:  // Ctrl+P
+      DocumentNotesDialog(f);
+      return false;
+    case 50:  // F11
+      if (code == 29) NotAvailable("Přecenění kalkulací"_kam);
+      return false;
+    default: return true;
+  }
+}
+
+bool SelectInvoiceDialog(recfile::TRecordFile* f, TTradeDocumentHeader& h, std::string_view title) {
+  const bool ownNumbers = shell::InstallationRecord().RozdilneCislovaniFF != 0;
+  std::string number = common::TrimText(h.CISLOFA.view()), document = common::TrimText(h.DOKLA143.view());
+  const std::string proposed = number;
+  for (;;) {
+    std::string symbol = number;
+    auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
+      ui::AddStringField(s, "    Číslo faktury :"_kam, 1, 2, "9999999999", 1, 22, 10, 0, nullptr, number);
+      ui::AddStringField(s, "Variabilní symbol :"_kam, 2, 2, "9999999999", 2, 22, 10, 0, nullptr, symbol);
+      ui::AddStringField(s, "    Číslo dokladu :"_kam, 3, 2, "999999", 3, 26, 6, 0, nullptr, document);
+      ui::ProtectFieldRange(s, 1, 1, true);
+      if (!ownNumbers) ui::ProtectFieldRange(s, 2, 2, true);
+      column = 2;
+      row = 5;
+    };
+    ui::TButtonBar bar;
+    ui::ButtonsOkSettingsBack(bar);
+    // The cursor starts in the number field.
+    const int16_t keptStart = ui::DialogState().DialogStartField;
+    ui::DialogState().DialogStartField = 0;
+    const bool confirmed = ui::RunDialog(nullptr, setup, bar, 44, 10, common::TrimText(title).substr(0, 30));
+    ui::DialogState().DialogStartField = keptStart;
+    if (!confirmed) return false;
+    TTradeDocumentHeader probe{};
+    probe.CISLOFA = common::RightAlignNumber(number, 10);
+    // A blank or taken number offers the free numbers; refused, it is
+    // asked again.
+    std::string free = number;
+    if (!ui::CheckNewRecordNumber(f, HeaderBytes(probe), nullptr, 1, free)) continue;
+    number = common::TrimText(free);
+    h.CISLOFA = common::RightAlignNumber(number, 10);
+    h.VARSYMB = h.CISLOFA;
+    if (number != proposed || !ownNumbers) h.DOKLA143 = common::NormalizeCodeTail6(h.CISLOFA.view());
+    else h.DOKLA143 = document;
+    NormalizeTradeDocumentHeader(h);
+    return true;
+  }
+}
+
+int ReverseSelectedTradeDocuments(recfile::TRecordFile* f) {
+  static std::vector<TTradeDocumentHeaderImage> selected;
+  selected.clear();
+  TTradeDocumentHeader buffer{};
+  recfile::ForEachSelectedRecord(recfile::SelectionState.Selection, "", f, HeaderBytes(buffer),
+                                 [](recfile::TRecordFile*, uint8_t* r) {
+                                   TTradeDocumentHeaderImage image;
+                                   std::memcpy(image.data(), r, image.size());
+                                   selected.push_back(image);
+                                   return true;
+                                 });
+  recfile::ResetEngineStatus();
+  if (selected.empty()) return 0;
+  TTradeDocumentHeaderImage prepared = selected.front();
+  TTradeDocumentHeader& p = HeaderOf(prepared);
+  p.CISLOFA = "";
+  p.DOKLA143 = "";
+  if (!SelectInvoiceDialog(f, p, "Storno dokladem")) return 0;
+  static std::unique_ptr<invoices::TOpenTradeDocument> doc;
+  if (!doc) doc = std::make_unique<invoices::TOpenTradeDocument>();
+  doc->ModuleCode = TradeListState().ModuleCode;
+  const int stored = invoices::ReverseSelectedDocuments(*doc, selected, prepared);
+  recfile::FlushRecordFile(f);
+  return stored;
+}
+
+void OfferPendingExport(recfile::TRecordFile* f) {
+  if (shell::GlobalSettings().Typ_ExportImport != 1 || TradeListState().ModuleCode != 0) return;
+  const int32_t count = PendingExportCount(f);
+  if (count <= 0) return;
+  if (!QuestionHook(BoxedLineHook(f->Description) + PendingExportQuestion(count))) return;
+  MarkPendingExport(f);
+  ExportMarkedIssuedInvoicesHook(f);
+  if (recfile::SelectionState.Selection != nullptr) recfile::ResetSelection(recfile::SelectionState.Selection, f);
+}
+
+void IssuedInvoicesCommand(recfile::TRecordFile* f, uint8_t code) {
+  if (f == nullptr || f->Magic != recfile::RecordFileOpenMagic) return;
+  TTradeListState& s = TradeListState();
+  const auto keptCtrlHints = shell::ScreenCtrlHintsHook.Get();
+  shell::ScreenCtrlHintsHook.Set([] {
+    const TTradeDocumentKind kind = DocumentKindOfModule(TradeListState().ModuleCode);
+    return TradeListCtrlHints(kind, StockLinked(), shell::GlobalSettings().Typ_ExportImport == 2);
+  });
+  common::ResetDataProtectionState();
+  const uint8_t keptCode = CurrentTradeModuleCode();
+  s.ModuleCode = code;
+  CurrentTradeModuleCode() = code;
+  s.Chosen = false;
+  s.View = dvLinesText;
+  s.File = f;
+  s.Current = TTradeDocumentHeader{};
+  const std::string title = (" " + TradeModuleTitle(code) + " ").substr(0, 80);
+  const auto keptRights = f->AccessArea;
+  f->AccessArea = TradeModuleRightsCommand(code);
+  static const int kOfferNew[] = {0, 1, 3, 5, 11, 15, 19, 23, 28, 29};
+  const bool offerNew = std::find(std::begin(kOfferNew), std::end(kOfferNew), code) != std::end(kOfferNew);
+  if (!recfile::HasRecords(f) && !offerNew) {
+    ReportHook(BoxedLineHook(f->Description) + std::string("V souboru nejsou žádné záznamy"_kam) + " !");
+  } else {
+    // The module's own macro of the list screen.
+    shell::SelectMacro(code * 10 + 1001);
+    ReadCurrent(f, f->CurrentRecord);
+    CheckTradeListKey(f);
+    codelists::TListBrowse b = TradeListBrowse();
+    b.left = 1, b.top = kListTop, b.right = 80, b.bottom = uint8_t(s.ListBottom);
+    const auto outer = ui::BrowseCommandHook.Get();
+    ui::BrowseCommandHook.Set([outer](recfile::TRecordFile* t) {
+      if (!outer(t)) return false;
+      if (TradeListCommand(t)) return true;
+      t->BrowseCommand = 0;
+      return true;
+    });
+    ui::BrowseHintHook.Set([](recfile::TRecordFile* t, bool) { ShowTradeListHints(t); });
+    ui::BrowseMenuKeyHook.Set([](recfile::TRecordFile*) {
+      static const int kOwnF10[] = {0, 3, 11, 13, 15, 17, 19, 21, 23, 24, 28, 29};
+      return std::find(std::begin(kOwnF10), std::end(kOwnF10), TradeListState().ModuleCode) != std::end(kOwnF10);
+    });
+    // The VAT rates of each document under the cursor come from the VAT
+    // settings, open for the time of the list.
+    const bool vatOpened = !invoices::IsVatSettingsFileOpen();
+    if (vatOpened) invoices::OpenVatSettingsFile();
+    platform::TScreenBuffer under;
+    platform::SaveRect(1, s.ListBottom + 1, platform::ScreenColumns(), platform::ScreenRows() - 2, under);
+    const auto keptDescription = f->Description;
+    f->Description = title;
+    TTradeDocumentHeader saved{};
+    TTradeDocumentHeader buffer{};
+    const bool notChosen = codelists::BrowseCodeList(f, InPickMode(), b, HeaderBytes(saved), HeaderBytes(buffer));
+    f->Description = keptDescription;
+    if (InPickMode()) {
+      s.Chosen = !notChosen;
+      if (s.Chosen) s.Current = buffer;
+    }
+    platform::RestoreRect(1, s.ListBottom + 1, under);
+    if (vatOpened) invoices::CloseVatSettingsFile();
+    if (recfile::SelectionState.Selection != nullptr) recfile::ResetSelection(recfile::SelectionState.Selection, f);
+    ResetTradeDocumentHookState();
+    OfferPendingExport(f);
+  }
+  f->AccessArea = keptRights;
+  shell::ScreenCtrlHintsHook.Set(keptCtrlHints);
+  CurrentTradeModuleCode() = keptCode;
+  s.File = nullptr;
+}
+
+bool PickIssuedAdvanceInvoice(recfile::TRecordFile* f, bool selectMode) {
+  if (f == nullptr || f->Magic != recfile::RecordFileOpenMagic) return false;
+  TTradeListState& s = TradeListState();
+  const TTradeListState kept = s;
+  s.File = f;
+  codelists::TListBrowse b = TradeListBrowse();
+  b.left = 18, b.top = 2, b.right = 18 + 61 - 1, b.bottom = 2 + 18 - 1;
+  // A pick: the list's new, edit, copy and delete do not run here.
+  const auto outer = ui::BrowseCommandHook.Get();
+  ui::BrowseCommandHook.Set([outer](recfile::TRecordFile* t) {
+    if (!outer(t)) return false;
+    const uint8_t c = t->BrowseCommand;
+    if (c == 35 || c == 36 || c == 37 || c == 40) t->BrowseCommand = 0;
+    return true;
+  });
+  const auto keptDescription = f->Description;
+  f->Description = std::string(" Vystavené faktury zálohy "_kam);
+  TTradeDocumentHeader saved{}, buffer{};
+  const bool notChosen = codelists::BrowseCodeList(f, selectMode, b, HeaderBytes(saved), HeaderBytes(buffer));
+  f->Description = keptDescription;
+  const TTradeDocumentHeader chosen = buffer;
+  s = kept;
+  if (selectMode && !notChosen) s.Current = chosen;
+  return selectMode && !notChosen;
+}
+
+bool PickIssuedInvoiceForPayment(std::string& number) {
+  TTradeListState& s = TradeListState();
+  const bool opened = CurrentTradeFiles().Header == nullptr;
+  if (opened) OpenIssuedInvoiceFiles(shell::GetFileName(kFileFakturyH), shell::GetFileName(kFileFakturyR));
+  const TTradeListState kept = s;
+  s.Chosen = false;
+  IssuedInvoicesCommand(CurrentTradeFiles().Header, 10);
+  const bool chosen = s.Chosen;
+  if (chosen) number = s.Current.CISLOFA.str();
+  const bool keptChosen = s.Chosen;
+  s = kept;
+  s.Chosen = keptChosen;
+  if (opened) CloseIssuedInvoiceFiles();
+  return chosen;
+}
+
+void InitTradeDocumentLists() {
+  RaiseFileHandleLimit();
+  bank::SelectIssuedInvoiceHook.Set(PickIssuedInvoiceForPayment);
+  PickIssuedAdvanceInvoiceHook.Set(PickIssuedAdvanceInvoice);
+  shell::RegisterModuleEntry("IssuedInvoicesCommand", [](const shell::TCommandCall& c) {
+    const uint8_t code = uint8_t(common::TextToLongInt(c.args));
+    IssuedInvoicesCommand(CurrentTradeFiles().Header, code);
+  });
+  // The dispatcher chooses the entry-screen form of a trade-document command
+  // (its arguments: the module code and the pick flag).
+  shell::RegisterModuleStep("PrintFormSelect", [](const shell::TCommandCall& c) {
+    const std::string args(c.args);
+    const size_t comma = args.find(',');
+    const uint8_t code = uint8_t(common::TextToLongInt(args.substr(0, comma)));
+    const bool pick = comma != std::string::npos && common::TextToLongInt(args.substr(comma + 1)) != 0;
+    return EntryScreenFormSelect(code, pick);
+  });
+}
+
+}  // namespace orb::trade
