@@ -3,6 +3,7 @@
 // from a definition, the header rules and the customer checks.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "base/kamenicky.h"
@@ -10,13 +11,19 @@
 #include "codelists/dimension_lists_fixture.h"
 #include "codelists/core/warehouses.h"
 #include "platform/keys.h"
+#include "recfile/open_close.h"
 #include "records/shell/file_names.h"
+#include "records/shell/folders.h"
+#include "records/shell/paths.h"
+#include "partners/core/customers.h"
 #include "records/shell/global_settings.h"
+#include "invoices/core/vat_settings.h"
 #include "trade/core/customer_checks.h"
 #include "trade/core/document_store.h"
 #include "trade/core/header_rules.h"
 #include "trade/core/screen_definition.h"
 #include "trade/screens/document_entry_screen.h"
+#include "ui/entry/entry_draw.h"
 #include "trade_fixture.h"
 
 namespace orb::trade {
@@ -33,6 +40,7 @@ class TDocumentEntryTest : public test::TTradeTest {
   void TearDown() override {
     FreeTradeDocumentScreen();
     TradeStoreImages() = {};
+    invoices::ResetVatSettings();
     codelists::CloseWarehouses();
     TTradeTest::TearDown();
   }
@@ -42,7 +50,7 @@ class TDocumentEntryTest : public test::TTradeTest {
     std::ofstream(path, std::ios::binary) << "Definice\r\n" << body;
     return path;
   }
-  static std::string Row(int n) { return std::string(TradeScreenDefinition().Text->Row(n)); }
+  static std::string DefRow(int n) { return std::string(TradeScreenDefinition().Text->Row(n)); }
   // n painted rows of one blank (an empty line is skipped).
   static std::string Rows(int n) {
     std::string r;
@@ -76,7 +84,7 @@ TEST_F(TDocumentEntryTest, ReaderTakesThePaintedRowsByItsSectionRules) {
     ASSERT_TRUE(ReadScreenDefinition(Definition("SCR_T.F01", c.body), rowsPlusOne));
     EXPECT_EQ(TradeScreenDefinition().RowCount, c.rows);
     EXPECT_EQ(rowsPlusOne, c.rows + 1);
-    EXPECT_EQ(common::TrimText(Row(1)), c.firstRow);
+    EXPECT_EQ(common::TrimText(DefRow(1)), c.firstRow);
     EXPECT_TRUE(warnings.empty());
   }
 }
@@ -86,11 +94,11 @@ TEST_F(TDocumentEntryTest, RowsAreExactlyEightyColumnsAndFiftyRowsAtMost) {
   for (int i = 3; i <= 55; ++i) body += "R" + std::to_string(i) + "\n";
   int rowsPlusOne = 0;
   ASSERT_TRUE(ReadScreenDefinition(Definition("SCR_T.F01", body), rowsPlusOne));
-  EXPECT_EQ(Row(1), std::string(80, 'x'));
-  EXPECT_EQ(Row(2), std::string(10, 'y') + std::string(70, ' '));
+  EXPECT_EQ(DefRow(1), std::string(80, 'x'));
+  EXPECT_EQ(DefRow(2), std::string(10, 'y') + std::string(70, ' '));
   EXPECT_EQ(TradeScreenDefinition().RowCount, 50);
-  EXPECT_EQ(common::TrimText(Row(50)), "R50");
-  EXPECT_EQ(Row(51), std::string(80, ' '));
+  EXPECT_EQ(common::TrimText(DefRow(50)), "R50");
+  EXPECT_EQ(DefRow(51), std::string(80, ' '));
   // Nothing beyond column 80 is found.
   int row = 0, column = 0;
   EXPECT_FALSE(FindScreenVariable("x", row, column) && column > 80);
@@ -101,8 +109,8 @@ TEST_F(TDocumentEntryTest, ALineOfAnyLengthIsReadInBoundedChunks) {
   int rowsPlusOne = 0;
   ASSERT_TRUE(ReadScreenDefinition(Definition("SCR_T.F01", body), rowsPlusOne));
   EXPECT_EQ(TradeScreenDefinition().RowCount, 2);
-  EXPECT_EQ(Row(1), std::string(80, 'z'));
-  EXPECT_EQ(common::TrimText(Row(2)), "@CISFA");
+  EXPECT_EQ(DefRow(1), std::string(80, 'z'));
+  EXPECT_EQ(common::TrimText(DefRow(2)), "@CISFA");
 }
 
 TEST_F(TDocumentEntryTest, ParametersLocksAndTheirResetAtTheNextReading) {
@@ -173,7 +181,7 @@ TEST_F(TDocumentEntryTest, MarkerPositionAndTheCharactersARowDraws) {
   EXPECT_EQ(TradeScreenDefinition().FoundCount, before + 1);
   EXPECT_EQ(TradeScreenDefinition().LastSearchedName, "CISFAX");
 
-  const std::vector<TScreenCell> cells = ScreenDefinitionRowCells(Row(6));
+  const std::vector<TScreenCell> cells = ScreenDefinitionRowCells(DefRow(6));
   ASSERT_EQ(cells.size(), 6u);
   EXPECT_EQ(cells[0].Column, 11);
   EXPECT_EQ(cells[0].Char, '1');
@@ -493,6 +501,96 @@ TEST_F(TDocumentEntryTest, CustomerTakeoverIntoTheHeader) {
   TakeCustomerIntoHeader(h, c, nullptr, false);
   EXPECT_EQ(int32_t(h.SMLUVSPLAT), 21);
   EXPECT_EQ(int32_t(h.DENSPLAT), test::D(22, 3, 2005));
+}
+
+// ---- the entry of a document ----
+
+class TDocumentEntryPathTest : public TDocumentEntryTest {
+ protected:
+  void SetUp() override {
+    TDocumentEntryTest::SetUp();
+    std::filesystem::create_directories(shell::NativePath(shell::GetFormsFolder()));
+    std::ofstream(shell::NativePath(TradeScreenDefinitionPath(0)), std::ios::binary)
+        << "Faktura\r\n"
+           "\xC9\xCD Faktura @CISFA \xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB\r\n"
+           "\xBA Odberatel @CODBE  @NAZEVOD1                  \xBA\r\n"
+           "\xBA Kontakt @KONTAKT                             \xBA\r\n";
+    OpenPair();
+    partners::OpenCustomerFile();
+    partners::TCustomerRecord r{};
+    r.CislOdbe = "1";
+    r.NazOdbe1 = "Alfa s.r.o.";
+    r.IcoOdber = "12345678";
+    r.SuAuOdbe = "311000";
+    partners::NormalizeCustomerRecord(r);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(partners::CustomerFile().File, reinterpret_cast<const uint8_t*>(&r)));
+    TTradeDocumentHeader& h = TradeStoreImages().Current;
+    h = TTradeDocumentHeader{};
+    h.CISLOFA = "1";
+    h.OBDOBI = "03-05";
+    h.DENODESL = test::D(1, 3, 2005);
+    h.KODMENY = "CZK";
+  }
+  void TearDown() override {
+    partners::CloseCustomerFile();
+    TDocumentEntryTest::TearDown();
+  }
+  void BanCustomer() {
+    partners::TCustomerRecord r{};
+    r.CislOdbe = "1";
+    partners::NormalizeCustomerRecord(r);
+    recfile::TRecordFile* f = partners::CustomerFile().File;
+    int32_t number = 0;
+    ASSERT_TRUE(recfile::ReadRecordByMainKeyRef(f, reinterpret_cast<uint8_t*>(&r), number));
+    partners::TCustomerRecord banned = r;
+    banned.StopObch = 1;
+    ASSERT_TRUE(recfile::UpdateRecord(f, reinterpret_cast<uint8_t*>(&r), reinterpret_cast<uint8_t*>(&banned), number));
+  }
+  int32_t StoredInvoices() { return recfile::UsedRecordCount(CurrentTradeFiles().Header); }
+};
+
+TEST_F(TDocumentEntryPathTest, ThePaintedDefinitionWithItsFieldsOverTheMarkers) {
+  ASSERT_TRUE(PrepareTradeDocumentScreen(TradeScreenDefinitionPath(0)));
+  ui::DrawEntryScreen(*TradeEntryState().Screen);
+  // Row 1 of the definition on screen row 2; the marker lies under its field.
+  EXPECT_EQ(Row(2).rfind("╔═ Faktura ", 0), 0u) << Row(2);
+  EXPECT_EQ(Row(2).find("@"), std::string::npos);
+  EXPECT_NE(Row(2).find("Faktura 1 "), std::string::npos);  // the field at column 12
+  EXPECT_EQ(Row(3).rfind("║ Odberatel ", 0), 0u) << Row(3);
+  EXPECT_EQ(Row(3).find("CODBE"), std::string::npos);
+  // The totals line over the bottom row of the window: 83 columns, so an
+  // 80-column screen cuts its closing corner.
+  ShowDocumentTotals();
+  EXPECT_EQ(Row(23), "╚══════ Hodnota            0.00 ══ DPH            0.00 ══ Celkem            0.00");
+}
+
+TEST_F(TDocumentEntryPathTest, ACustomerTakenOverAndTheNewInvoiceStoredWithF2) {
+  Keys().Key(kKeyTab).Key('1').Key(kKeyTab).Key(KeyF(2));
+  EXPECT_TRUE(EnterTradeDocument(0, true));
+  ASSERT_EQ(StoredInvoices(), 1);
+  TTradeDocumentHeader stored{};
+  int32_t number = 0;
+  std::string key;
+  recfile::ClearKeyPosition(CurrentTradeFiles().Header, 1);
+  ASSERT_TRUE(recfile::ReadNextByKey(CurrentTradeFiles().Header, HeaderBytes(stored), 1, number, key));
+  EXPECT_EQ(stored.CISLOFA.str(), "         1");
+  EXPECT_EQ(stored.CISLODBE.str(), "     1");
+  EXPECT_EQ(common::TrimText(stored.NAZODBE1.view()), "Alfa s.r.o.");
+  EXPECT_EQ(stored.ICOODBER.str(), "12345678");
+  EXPECT_EQ(stored.SUAUODBE.str(), "311000");
+  // Derived while their variables are not on the screen.
+  EXPECT_EQ(stored.VARSYMB.str(), "         1");
+  EXPECT_EQ(int32_t(stored.DENPOVIN), test::D(1, 3, 2005));
+}
+
+TEST_F(TDocumentEntryPathTest, ACustomerUnderATradeBanKeepsTheNewInvoiceOpen) {
+  BanCustomer();
+  // The takeover warns and stays; F2 is refused again; Esc leaves unsaved.
+  Keys().Key(kKeyTab).Key('1').Key(kKeyTab).Key(KeyF(2)).Key(kKeyEsc);
+  EXPECT_FALSE(EnterTradeDocument(0, true));
+  EXPECT_EQ(StoredInvoices(), 0);
+  ASSERT_GE(warnings.size(), 2u);
+  for (const std::string& w : warnings) EXPECT_NE(w.find("Zákaz obchodování"), std::string::npos) << w;
 }
 
 // ---- customer checks ----

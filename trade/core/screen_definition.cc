@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "base/kamenicky.h"
@@ -111,6 +112,8 @@ bool ReadScreenDefinition(std::string_view fileName, int& rowsPlusOne) {
   if (!d.Text) return false;
   std::string path;
   if (platform::ResolveDosName(fileName, path) != platform::deNone) return false;
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in.good()) return false;
 

@@ -453,8 +453,7 @@ void DrawScreenDefinition(ui::TEntryScreen& s) {
     for (const TScreenCell& cell : ScreenDefinitionRowCells(d.Text->Row(i))) {
       const uint8_t attr = cell.Class == sccBox ? c[0] : cell.Class == sccBracket ? c[11] : s.promptColor;
       const std::string ch = common::ScreenCodePage(std::string(1, char(cell.Char)));
-      if (s.virtualState == 1) platform::FastWrite(cell.Column - 1, i - 1, ch, attr);
-      else platform::FastWrite(s.windowLeft + cell.Column - 1, s.windowTop + i - 1, ch, attr);
+      platform::FastWrite(ui::EntryScreenColumn(s, cell.Column), ui::EntryScreenRow(s, i), ch, attr);
     }
   }
 }
@@ -654,7 +653,9 @@ bool BuildTradeDocumentScreen(std::string_view fileName) {
   }
   const ui::TDialogColors& c = ui::ColorSets().DocFormColors;
   const int screenRows = platform::ScreenRows();
-  st.Window = ui::MakeWindow(1, 2, 80, screenRows - 2, true, true, true, c[0], c[0], c[2], "");
+  // The definition paints its own frame; the bottom row of the window
+  // carries the totals line.
+  st.Window = ui::MakeWindow(1, 2, 80, screenRows - 2, false, true, true, c[0], c[0], c[2], "");
   if (st.Window == nullptr) Halt(8);
   st.Screen = std::make_unique<ui::TEntryScreen>();
   ui::TEntryScreen& s = *st.Screen;
@@ -947,18 +948,23 @@ void TradeDocumentPostEdit(ui::TEntryScreen& s) {
 
 std::string TradeScreenDefinitionPath(uint8_t moduleCode) {
   const auto& ins = shell::InstallationRecord();
-  std::string name;
+  // The kind's name from the settings; its default while none is set.
+  auto name = [](const TStr<12>& setting, std::string_view fallback) {
+    const std::string n = common::TrimText(setting.view());
+    return n.empty() ? std::string(fallback) : n;
+  };
+  std::string file;
   switch (moduleCode) {
-    case 7: name = ins.InsFrmPorizeniPena.str(); break;
-    case 11: name = ins.InsFrmPorizeniDodList.str(); break;
-    case 15: name = ins.InsFrmPorizeniPrijateObjed.str(); break;
-    case 19: name = ins.InsFrmPorizeniVystaveneObjed.str(); break;
-    case 23: name = ins.InsFrmPorizeniProdejna.str(); break;
-    case 28: name = ins.InsFrmPorizeniNabidka.str(); break;
-    case 29: name = ins.InsFrmPorizeniKalkulace.str(); break;
-    default: name = ins.InsFrmPorizeniFakt.str(); break;
+    case 7: file = name(ins.InsFrmPorizeniPena, "SCR_PENA.F01"); break;
+    case 11: file = name(ins.InsFrmPorizeniDodList, "SCR_DODL.F01"); break;
+    case 15: file = name(ins.InsFrmPorizeniPrijateObjed, "SCR_OBJE.F01"); break;
+    case 19: file = name(ins.InsFrmPorizeniVystaveneObjed, "SCR_OBJV.F01"); break;
+    case 23: file = name(ins.InsFrmPorizeniProdejna, "SCR_PROD.F01"); break;
+    case 28: file = name(ins.InsFrmPorizeniNabidka, "SCR_NBKY.F01"); break;
+    case 29: file = name(ins.InsFrmPorizeniKalkulace, "SCR_KALK.F01"); break;
+    default: file = name(ins.InsFrmPorizeniFakt, "SCR_FAKT.F01"); break;
   }
-  return shell::GetFormsFolder() + common::TrimText(name);
+  return shell::GetFormsFolder() + file;
 }
 
 bool EnterTradeDocument(uint8_t moduleCode, bool newDocument) {
