@@ -12,6 +12,7 @@
 #include "codelists/core/warehouses.h"
 #include "platform/keys.h"
 #include "recfile/open_close.h"
+#include "records/codelists/movement_kinds.h"
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
@@ -503,6 +504,38 @@ TEST_F(TDocumentEntryTest, CustomerTakeoverIntoTheHeader) {
   EXPECT_EQ(int32_t(h.DENSPLAT), test::D(22, 3, 2005));
 }
 
+TEST_F(TDocumentEntryTest, TheStockChecksOfTheMovementKind) {
+  codelists::TMovementKindRecord transfer{};
+  transfer.CisDrPoh = "31";
+  transfer.NazDrPoh = "Prevod";
+  transfer.TypPohybu = 1;
+  codelists::MovementKindFlag(transfer, codelists::mkRNSklad) = 1;
+  TTradeDocumentHeader h{};
+  h.DRUHPOHYBU = "31";
+  h.SKLADPREVO = "     ";
+  EXPECT_EQ(PlainMessageText(TransferTargetMissing(h, transfer)),
+            "DP [31]-Prevod\nCílový sklad převodu nesmí být nulový.");
+  h.SKLADPREVO = "    7";
+  EXPECT_EQ(TransferTargetMissing(h, transfer), "");
+  // The kind limits its target stores.
+  transfer.HPrevod = 1;
+  transfer.Sklady = "1..5,9";
+  EXPECT_EQ(PlainMessageText(TransferTargetRefused(h, transfer)),
+            "Cílový sklad není pro tento pohyb povolen\nPřevod povolen na sklady : [1..5,9]");
+  h.SKLADPREVO = "    9";
+  EXPECT_EQ(TransferTargetRefused(h, transfer), "");
+  // The definition's allowed kinds.
+  EXPECT_EQ(MovementKindNotAllowed(h, "1..40"), "");
+  EXPECT_EQ(PlainMessageText(MovementKindNotAllowed(h, "1..3,611")),
+            "Zakázaný druh pohybu : 31\nDruh pohybu musí být v rozsahu : [1..3,611]");
+  EXPECT_EQ(MovementKindNotAllowed(h, "  "), "");
+  // The header's kind must be an issue.
+  EXPECT_EQ(PlainMessageText(MovementKindNotAnIssue(transfer)),
+            "[31]-Prevod\nPožadovaný typ pohybu: <Výdej>\nPoužitý typ pohybu   : <Příjem>\nVyberte jiný druh pohybu.");
+  transfer.TypPohybu = 2;
+  EXPECT_EQ(MovementKindNotAnIssue(transfer), "");
+}
+
 // ---- the entry of a document ----
 
 class TDocumentEntryPathTest : public TDocumentEntryTest {
@@ -558,6 +591,13 @@ TEST_F(TDocumentEntryPathTest, ThePaintedDefinitionWithItsFieldsOverTheMarkers) 
   EXPECT_NE(Row(2).find("Faktura 1 "), std::string::npos);  // the field at column 12
   EXPECT_EQ(Row(3).rfind("║ Odberatel ", 0), 0u) << Row(3);
   EXPECT_EQ(Row(3).find("CODBE"), std::string::npos);
+  // The hint of the invoice number: its keys above the bottom row, its
+  // description on it.
+  ui::TEntryScreen& s = *TradeEntryState().Screen;
+  s.current = ui::FieldByNumber(s, 0);
+  TradeDocumentPreEdit(s);
+  EXPECT_NE(Row(24).find("F2-Ulož F4-Text F11-Detail"), std::string::npos) << Row(24);
+  EXPECT_NE(Row(25).find("Číslo faktury pro saldokonto"), std::string::npos) << Row(25);
   // The totals line over the bottom row of the window: 83 columns, so an
   // 80-column screen cuts its closing corner.
   ShowDocumentTotals();

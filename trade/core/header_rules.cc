@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "base/kamenicky.h"
+#include "base/program_hooks.h"
+#include "codelists/core/account_set_expr.h"
+#include "codelists/core/movement_kinds.h"
 #include "common/amount_pictures.h"
 #include "common/num_picture.h"
 #include "common/number_text.h"
@@ -180,6 +183,54 @@ bool BankAccountPickRequested(uint16_t tag, const TTradeDocumentHeader& h, uint8
   if (tag == 9) return Blank(h.UCTBANKY) || (exit != 7 && exit != 19 && exit != 25);
   if (tag == 10) return Blank(h.KODBANKY) || (exit != 6 && exit != 20 && exit != 26);
   return false;
+}
+
+bool StockWriteOffApplies(uint8_t moduleCode) {
+  const auto& ins = shell::InstallationRecord();
+  switch (moduleCode) {
+    case 0: return ins.VystavenouFakturou != 0;
+    case 11: return ins.DodacimListem != 0;
+    case 23: return ins.OdpisProdejnou != 0;
+    default: return false;
+  }
+}
+
+bool HeaderMovementKind(const TTradeDocumentHeader& h, codelists::TMovementKindRecord& kind) {
+  if (!codelists::IsMovementKindListOpen() || Blank(h.DRUHPOHYBU)) return false;
+  return codelists::FindMovementKind(h.DRUHPOHYBU.view(), kind);
+}
+
+std::string TransferTargetMissing(const TTradeDocumentHeader& h, const codelists::TMovementKindRecord& kind) {
+  if (!codelists::IsTransferKind(kind) || !Blank(h.SKLADPREVO)) return "";
+  return BoxedLineHook("DP [" + h.DRUHPOHYBU.str() + "]-" + common::TrimText(kind.NazDrPoh.view())) +
+         std::string("Cílový sklad převodu nesmí být nulový."_kam);
+}
+
+std::string TransferTargetRefused(const TTradeDocumentHeader& h, const codelists::TMovementKindRecord& kind) {
+  const std::string stores = common::TrimText(kind.Sklady.view());
+  if (kind.HPrevod == 0 || stores.empty()) return "";
+  if (codelists::AccountInSetExpression(common::TrimText(h.SKLADPREVO.view()), stores)) return "";
+  return BoxedLineHook("Cílový sklad není pro tento pohyb povolen"_kam) +
+         std::string("\x01Převod povolen na sklady : [\x02"_kam) + stores + "\x02]\x01";
+}
+
+std::string MovementKindNotAllowed(const TTradeDocumentHeader& h, std::string_view allowedKinds) {
+  const std::string allowed = common::TrimText(allowedKinds.substr(0, 96));
+  if (allowed.empty()) return "";
+  if (codelists::AccountInSetExpression(common::TrimText(h.DRUHPOHYBU.view()), allowed)) return "";
+  return BoxedLineHook(std::string("Zakázaný druh pohybu : "_kam) + h.DRUHPOHYBU.str()) +
+         std::string("\x01" "Druh pohybu musí být v rozsahu : [\x02"_kam) + allowed + "\x02]\x01";
+}
+
+std::string MovementKindNotAnIssue(const codelists::TMovementKindRecord& kind) {
+  if (kind.TypPohybu == 2) return "";
+  static constexpr std::string_view kTypes[] = {"", "Příjem"_kam, "Výdej"_kam, "Změna ceny "_kam,
+                                                "Zákaz změny stavu"_kam};
+  const std::string_view type = kind.TypPohybu < std::size(kTypes) ? kTypes[kind.TypPohybu] : std::string_view();
+  return BoxedLineHook("[" + kind.CisDrPoh.str() + "]-" + common::TrimText(kind.NazDrPoh.view())) +
+         std::string("Požadovaný typ pohybu: <\x02Výdej\x02>~"_kam) +
+         std::string("Použitý typ pohybu   : <\x01"_kam) + std::string(type) + "\x01>~\x03" +
+         std::string("Vyberte jiný druh pohybu."_kam);
 }
 
 void DeriveVariableSymbol(TTradeDocumentHeader& h) { h.VARSYMB = common::RightAlignNumber(h.CISLOFA.view(), 10); }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "invoices/core/document_line.h"
+#include "records/codelists/movement_kinds.h"
 #include "records/partners/customers.h"
 #include "trade/core/document_header.h"
 
@@ -76,6 +77,21 @@ void TakeCustomerIntoHeader(TTradeDocumentHeader& h, const partners::TCustomerRe
 // Enter or right from the account; Shift+Tab, backward Enter or left from
 // the code).
 bool BankAccountPickRequested(uint16_t tag, const TTradeDocumentHeader& h, uint8_t exitCommand);
+
+// Whether the stock write-off applies to documents of the module code
+// (issued invoices, delivery notes, cash sales by their settings).
+bool StockWriteOffApplies(uint8_t moduleCode);
+// The header's stock movement kind when the kinds' list is open, the kind
+// is given and exists.
+bool HeaderMovementKind(const TTradeDocumentHeader& h, codelists::TMovementKindRecord& kind);
+// The warnings of the stock checks (empty when the check passes): a
+// transfer needs its target store; a kind that limits its target stores
+// takes only those; the definition's allowed kinds (at most 96 characters
+// of it); the header's kind must be an issue.
+std::string TransferTargetMissing(const TTradeDocumentHeader& h, const codelists::TMovementKindRecord& kind);
+std::string TransferTargetRefused(const TTradeDocumentHeader& h, const codelists::TMovementKindRecord& kind);
+std::string MovementKindNotAllowed(const TTradeDocumentHeader& h, std::string_view allowedKinds);
+std::string MovementKindNotAnIssue(const codelists::TMovementKindRecord& kind);
 
 // The values derived from the document number while their variable is not
 // on the screen (VARS, DOKLAD): the variable symbol right-aligned in 10,

@@ -603,6 +603,29 @@ void HeaderTagAction(ui::TEntryScreen& s, uint16_t tag, bool changed, bool& reco
     case 76:
       if (DueOnIssueDate(h)) h.DENSPLAT = h.DENODESL;
       break;
+    case 85: {
+      codelists::TMovementKindRecord kind{};
+      if (!HeaderMovementKind(h, kind)) break;
+      const std::string warning = MovementKindNotAnIssue(kind);
+      if (!warning.empty()) {
+        WarningHook(warning);
+        ui::LastEntryCommand() = 0;
+      }
+      const bool transfer = codelists::IsTransferKind(kind);
+      if (FieldOf(tvSkld) >= 0) ui::ChangeFieldProtection(s, FieldOf(tvSkld), !transfer);
+      if (!transfer) h.SKLADPREVO = "    0";
+      break;
+    }
+    case 86: {
+      codelists::TMovementKindRecord kind{};
+      if (!HeaderMovementKind(h, kind)) break;
+      const std::string warning = TransferTargetMissing(h, kind);
+      if (!warning.empty()) {
+        WarningHook(warning);
+        ui::LastEntryCommand() = 0;
+      }
+      break;
+    }
     default: break;
   }
 }
@@ -787,8 +810,17 @@ void FreeTradeDocumentScreen() {
 void ShowFieldHint(uint16_t tag) {
   const std::string keys = FieldHintKeys(tag, common::IsPeriod13());
   const std::string description = FieldHintDescription(tag);
-  ui::ShowKeyHints(std::string("\x01") + "F2\x02-Ulo\xA7 \x01" + "F4\x02-Text " + keys);
+  ui::ShowKeyHints(std::string("\x01" "F2\x02-Ulož \x01" "F4\x02-Text "_kam) + keys);
   ui::WriteBottomLine(description.empty() ? std::string() : "\x03" + description);
+}
+
+void ShowStockLineMark(bool lineField) {
+  const TTradeEntryState& st = gState;
+  const bool mark = lineField && Lines() != nullptr && StockWriteOffApplies(st.ModuleCode) &&
+                    !common::IsBlankOrZero(Lines()[st.CurrentLine - 1].SKLPOLOZ.view());
+  const ui::TDialogColors& c = ui::ColorSets().DocFormColors;
+  platform::FastWrite(3, platform::ScreenRows() - 2, mark ? "[M]" : common::ScreenCodePage("═══"_kam),
+                      mark ? uint8_t(240) : c[0]);
 }
 
 void ShowDocumentTotals() {
@@ -879,6 +911,7 @@ void TradeDocumentPreEdit(ui::TEntryScreen& s) {
   if (TradeDocumentLineBuffer().Allocated) {
     ShowFieldHint(s.current->tag);
     st.CurrentField = int16_t(f);
+    ShowStockLineMark(f > st.LastHeaderField);
   }
   const uint16_t tag = s.current->tag;
   if (tag == 77) codelists::PickPaymentFormAndRounding(H().FORMAUHR);
@@ -920,6 +953,26 @@ void TradeDocumentPostEdit(ui::TEntryScreen& s) {
   if (st.DeriveSupplyDate && h.DENPOVIN != h.DENODESL) {
     h.DENPOVIN = h.DENODESL;
     invoices::SelectVatRatesForDocument(h.DENPOVIN, h.DENODESL);
+  }
+  // The stock checks of a save that writes stock off.
+  if (exit == kCmdSaveStock || (exit == kCmdSave && StockWriteOffApplies(st.ModuleCode))) {
+    codelists::TMovementKindRecord kind{};
+    if (HeaderMovementKind(h, kind)) {
+      std::string warning = TransferTargetMissing(h, kind);
+      if (warning.empty()) warning = TransferTargetRefused(h, kind);
+      const auto& allowed = TradeScreenDefinition().AllowedMovementKinds;
+      if (warning.empty() && allowed) warning = MovementKindNotAllowed(h, *allowed);
+      if (!warning.empty()) {
+        WarningHook(warning);
+        ui::LastEntryCommand() = 0;
+        if (FieldOf(tvSkld) >= 0) s.current = ui::FieldByNumber(s, FieldOf(tvSkld));
+        return;
+      }
+    }
+  }
+  if (shell::InstallationRecord().InsBerVypocitCenu != 0 && Lines() != nullptr) {
+    TDocumentLine& l = Lines()[st.CurrentLine - 1];
+    if (std::fabs(l.OPRIRAZKA.ToDouble()) >= 0.005) l.ZAKAZSLEVY = 1;
   }
   const bool changed = ui::CurrentFieldChanged(s);
   bool recompute = true;

@@ -73,6 +73,9 @@ void TradeDocumentPreEdit(ui::TEntryScreen& s);
 void TradeDocumentPostEdit(ui::TEntryScreen& s);
 void ShowFieldHint(uint16_t tag);
 void ShowDocumentTotals();
+// "[M]" over the bottom row while a stock line of a kind that writes stock
+// off is edited, the frame otherwise.
+void ShowStockLineMark(bool lineField);
 void RecomputeDocumentDisplay(ui::TEntryScreen& s);
 void ProtectCustomerFields(ui::TEntryScreen& s, bool protect);
 // The rate of the currency at the header's rate date in the list chosen for
