@@ -743,6 +743,25 @@ TEST_F(TCustomerCheckTest, ADeliveryNoteIsCheckedAgainstTheIssuedInvoices) {
   EXPECT_FALSE(CheckCustomerCreditLimit(Customer(10000.0), 11, 1000.0));
 }
 
+TEST_F(TCustomerCheckTest, IssuedInvoicesThatCannotBeOpenedStopTheSave) {
+  recfile::TRecordFile* notes = nullptr;
+  OpenIssuedInvoiceFiles(dir.path() + "/DODLISTH", dir.path() + "/DODLISTR");
+  notes = CurrentTradeFiles().Header;
+  // Without an invoice file there is nothing unpaid, and no file is made.
+  const std::string data = shell::NativePath(shell::GetFileName(kFileFakturyH) + ".DAT");
+  EXPECT_FALSE(CheckCustomerCreditLimit(Customer(10000.0), 11, 1.0));
+  EXPECT_FALSE(std::filesystem::exists(data));
+  // Something that is no record file stands at the invoices' name.
+  std::filesystem::create_directories(data);
+  EXPECT_TRUE(CheckCustomerCreditLimit(Customer(10000.0), 11, 1.0));
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("Vystavené faktury"), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[0].find("FAKTURYH.DAT"), std::string::npos) << warnings[0];
+  EXPECT_EQ(LastUnpaidInvoiceScan().Count, 0);
+  EXPECT_EQ(CurrentTradeFiles().Header, notes);
+  EXPECT_TRUE(recfile::EngineStatus().ok);
+}
+
 TEST_F(TCustomerCheckTest, TradeBanAndExclusion) {
   partners::TCustomerRecord c = Customer(0.0);
   EXPECT_FALSE(CheckCustomerTradeBan(c));

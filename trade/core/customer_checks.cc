@@ -1,6 +1,7 @@
 #include "trade/core/customer_checks.h"
 
 #include <cmath>
+#include <filesystem>
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
@@ -10,6 +11,9 @@
 #include "common/num_picture.h"
 #include "common/number_text.h"
 #include "partners/core/customers.h"
+#include "exchange/core/file_utils.h"
+#include "platform/file.h"
+#include "recfile/engine_file.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
@@ -58,8 +62,29 @@ bool OverIssuedInvoices(uint8_t moduleCode, F work) {
     work(pair.Header);
     return true;
   }
+  // A missing invoice file holds no invoices (nothing is opened or made);
+  // one that cannot be read is reported and stops the work, where the
+  // record engine would end the program.
+  const std::string name = shell::GetFileName(kFileFakturyH);
+  std::string dataName, indexName;
+  recfile::FileBlockPartNames(name, dataName, indexName);
+  const std::string data = recfile::MakeFileName(dataName, "DAT");
+  const std::string path = platform::NativeFileName(data);
+  std::error_code missing;
+  if (!std::filesystem::exists(path, missing)) return true;
+  platform::TDosError error = std::filesystem::is_regular_file(path, missing) ? platform::deNone
+                                                                              : platform::deAccessDenied;
+  if (error == platform::deNone) {
+    platform::TFileHandle handle = platform::InvalidFileHandle;
+    error = platform::OpenFile(data, true, true, handle);
+    if (error == platform::deNone) platform::CloseFile(handle);
+  }
+  if (error != platform::deNone) {
+    exchange::ReportFileError("Vystavené faktury"_kam, data, error);
+    return false;
+  }
   recfile::PRecordFile invoices = nullptr;
-  InitTradeDocumentHeaderFile(invoices, shell::GetFileName(kFileFakturyH));
+  InitTradeDocumentHeaderFile(invoices, name);
   if (!recfile::OpenRecordFile(invoices)) {
     recfile::DisposeRecordFile(invoices);
     recfile::ResetEngineStatus();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cctype>
 #include <cstring>
 
 #include "bank/core/bank_accounts.h"
@@ -47,6 +48,7 @@
 #include "ui/entry/field_pictures.h"
 #include "ui/entry/message_boxes.h"
 #include "ui/entry/period_checks.h"
+#include "ui/entry/user_forms.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/hint_lines.h"
 #include "ui/kit/status_line.h"
@@ -66,7 +68,7 @@ TTradeEntryState gState;
 // Entry commands the rules look at.
 enum : uint8_t {
   kCmdLeft = 6, kCmdRight = 7, kCmdTab = 19, kCmdShiftTab = 20, kCmdPlus = 23, kCmdMinus = 24, kCmdEnter = 25,
-  kCmdBackEnter = 26, kCmdSave = 38, kCmdSaveStock = 48, kCmdEsc = 64, kCmdMouseLeave = 66,
+  kCmdBackEnter = 26, kCmdNextRow = 27, kCmdSave = 38, kCmdF3 = 39, kCmdSaveStock = 48, kCmdEsc = 64, kCmdMouseLeave = 66,
 };
 
 TTradeDocumentHeader& H() { return TradeStoreImages().Current; }
@@ -587,6 +589,25 @@ void HeaderTagAction(ui::TEntryScreen& s, uint16_t tag, bool changed, bool& reco
       break;
     case 43:
       if (changed) DueDateAfterContractDays(h);
+      break;
+    case 52:
+      if (changed && shell::InstallationRecord().PovinyPSC != 0 && partners::IsPostalCodeFileOpen()) {
+        const std::string town = common::TrimText(partners::PostalCodeList().Record.Obec.view());
+        if (!town.empty()) h.ADRESA2 = town;
+      }
+      break;
+    case 57:
+      if (exit == kCmdF3) {
+        // The print forms of the invoices: the chosen file's number.
+        std::string name;
+        if (ui::PickFormHook(shell::GetFormsFolder() + "PRN_FAKT.F??", name) && name.size() >= 2) {
+          const std::string digits = name.substr(name.size() - 2);
+          if (std::isdigit(uint8_t(digits[0])) && std::isdigit(uint8_t(digits[1]))) {
+            h.FORMULAR = uint8_t(std::stoi(digits));
+            ui::LastEntryCommand() = kCmdNextRow;
+          }
+        }
+      }
       break;
     case 69:
       if (shell::InstallationRecord().InsCopyStred != 0 && !common::IsBlankOrZero(h.STRED.view()) && Lines()) {
