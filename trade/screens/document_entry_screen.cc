@@ -28,6 +28,7 @@
 #include "common/periods.h"
 #include "invoices/core/invoice_arithmetic.h"
 #include "invoices/core/vat_settings.h"
+#include "invoices/core/zero_vat.h"
 #include "partners/core/customers.h"
 #include "platform/console.h"
 #include "recfile/engine_status.h"
@@ -500,6 +501,16 @@ void PickBankAccount(ui::TEntryScreen& s) {
   if (opened) bank::CloseBankAccountFile();
 }
 
+// The VAT rates of the document's date; a change of the EU mode takes the
+// customer's VAT data again; then the zero-VAT texts of the regime.
+void RefreshVatRates() {
+  TTradeDocumentHeader& h = H();
+  const bool euBefore = invoices::AfterEuAccession();
+  invoices::SelectVatRatesForDocument(h.DENPOVIN, h.DENODESL);
+  if (invoices::AfterEuAccession() != euBefore) TakeCustomerVatData(h, gState.Customer, Lines(), invoices::AfterEuAccession());
+  invoices::SelectZeroVatTexts();
+}
+
 void CustomerTakeover(ui::TEntryScreen& s) {
   TTradeEntryState& st = gState;
   TTradeDocumentHeader& h = H();
@@ -564,7 +575,7 @@ void HeaderTagAction(ui::TEntryScreen& s, uint16_t tag, bool changed, bool& reco
     case 21:
     case 22:
       if (changed) {
-        if (tag == 22) invoices::SelectVatRatesForDocument(h.DENPOVIN, h.DENODESL);
+        if (tag == 22) RefreshVatRates();
         ComputeEuroCoefficient(h);
         SetForeignPricePicture(s);
       }
@@ -616,7 +627,7 @@ void HeaderTagAction(ui::TEntryScreen& s, uint16_t tag, bool changed, bool& reco
       }
       break;
     case 74:
-      if (changed) invoices::SelectVatRatesForDocument(h.DENPOVIN, h.DENODESL);
+      if (changed) RefreshVatRates();
       break;
     case 75:
       DueDateAfterIssueDate(h, st.Customer.SmlSplat.ToDouble(), st.RememberedIssueDate);
@@ -973,7 +984,7 @@ void TradeDocumentPostEdit(ui::TEntryScreen& s) {
   if (st.DeriveDocumentNumber) DeriveDocumentNumber(h);
   if (st.DeriveSupplyDate && h.DENPOVIN != h.DENODESL) {
     h.DENPOVIN = h.DENODESL;
-    invoices::SelectVatRatesForDocument(h.DENPOVIN, h.DENODESL);
+    RefreshVatRates();
   }
   // The stock checks of a save that writes stock off.
   if (exit == kCmdSaveStock || (exit == kCmdSave && StockWriteOffApplies(st.ModuleCode))) {
@@ -1063,8 +1074,12 @@ bool EnterTradeDocument(uint8_t moduleCode, bool newDocument) {
   st.ModuleCode = moduleCode;
   st.NewDocument = newDocument;
   st.Customer = {};
+  // The customers are taken over and checked from their register.
+  const bool customersOpened = !partners::IsCustomerFileOpen();
+  if (customersOpened) partners::OpenCustomerFile();
   st.RememberedIssueDate = images.Current.DENODESL;
   if (!PrepareTradeDocumentScreen(TradeScreenDefinitionPath(moduleCode))) {
+    if (customersOpened) partners::CloseCustomerFile();
     CurrentTradeModuleCode() = savedModule;
     return false;
   }
@@ -1087,9 +1102,10 @@ bool EnterTradeDocument(uint8_t moduleCode, bool newDocument) {
       }
       continue;
     }
-    if (cmd == kCmdEsc || cmd == kCmdMouseLeave || cmd == 45) break;
+    if (cmd == kCmdEsc || cmd == kCmdMouseLeave) break;
   }
   FreeTradeDocumentScreen();
+  if (customersOpened) partners::CloseCustomerFile();
   CurrentTradeModuleCode() = savedModule;
   return stored;
 }
