@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
@@ -631,6 +632,34 @@ TEST_F(TDocumentEntryPathTest, ACustomerUnderATradeBanKeepsTheNewInvoiceOpen) {
   EXPECT_EQ(StoredInvoices(), 0);
   ASSERT_GE(warnings.size(), 2u);
   for (const std::string& w : warnings) EXPECT_NE(w.find("Zákaz obchodování"), std::string::npos) << w;
+}
+
+TEST_F(TDocumentEntryTest, TheDefaultDefinitionFitsEightyColumnsWithoutOverlaps) {
+  const std::vector<std::string> written = WriteDefaultTradeScreenDefinitions(dir.path());
+  EXPECT_EQ(written.size(), 8u);
+  EXPECT_TRUE(WriteDefaultTradeScreenDefinitions(dir.path()).empty());  // nothing is overwritten
+  int rowsPlusOne = 0;
+  ASSERT_TRUE(ReadScreenDefinition(dir.path() + "/SCR_DODL.F01", rowsPlusOne));
+  for (int r = 1; r <= TradeScreenDefinition().RowCount; ++r) {
+    SCOPED_TRACE(r);
+    const std::string row = DefRow(r);
+    EXPECT_NE(row.back(), ' ');  // every painted row is 80 characters wide
+  }
+  ASSERT_TRUE(PrepareTradeDocumentScreen(dir.path() + "/SCR_FAKT.F01"));
+  const TTradeEntryState& st = TradeEntryState();
+  EXPECT_EQ(st.FieldsPerLine, 7);
+  EXPECT_EQ(st.FirstLineRow, 9);
+  EXPECT_EQ(st.LinesOnScreen, 99);
+  // Fields lie inside the frame and never cover one another.
+  std::map<int, std::vector<std::pair<int, int>>> spans;
+  for (ui::TEntryField* f = st.Screen->first; f != nullptr; f = f->next) {
+    const int from = f->prompt.empty() ? f->fieldColumn : f->promptColumn;
+    const int to = f->fieldColumn + f->width - 1;
+    EXPECT_GE(from, 2) << f->number;
+    EXPECT_LE(to, 79) << f->number << " tag " << f->tag;
+    for (const auto& [a, b] : spans[f->fieldRow]) EXPECT_TRUE(to < a || from > b) << f->number << " tag " << f->tag;
+    spans[f->fieldRow].push_back({from, to});
+  }
 }
 
 // ---- customer checks ----

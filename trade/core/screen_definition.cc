@@ -214,4 +214,51 @@ std::vector<TScreenCell> ScreenDefinitionRowCells(std::string_view row) {
   return cells;
 }
 
+const std::vector<std::string_view>& DefaultTradeScreenDefinitionNames() {
+  static const std::vector<std::string_view> kNames = {"SCR_FAKT.F01", "SCR_PENA.F01", "SCR_OBJE.F01",
+                                                       "SCR_OBJV.F01", "SCR_DODL.F01", "SCR_PROD.F01",
+                                                       "SCR_NBKY.F01", "SCR_KALK.F01"};
+  return kNames;
+}
+
+std::string DefaultTradeScreenDefinition(std::string_view title) {
+  static constexpr std::string_view kRows[] = {
+      "╔═ Doklad @CISFA     ══ VS @VARS       ══ Období @OBDO ════════════════════════╗"_kam,
+      "║ Odběratel @CODBE   IČ @ICOODB    DIČ @DICODBER         SuAu @SUAU            ║"_kam,
+      "║ @NAZEVOD1                  @ADRESA01                  PSČ @PSCP              ║"_kam,
+      "║ @NAZEVOD2                  @ADRESA02                                         ║"_kam,
+      "║ Vystaveno @DATVYSTA  Splatno @DATSPLAT  Plnění @DATUSKUT                     ║"_kam,
+      "║ Úhrada @FORMAUHR       Měna @KM Kurz @KURZ        Vývoz @X Ceny @PLATPOD     ║"_kam,
+      "║ Účet @UCETDODA        /@KOD  Text @FAKTURA_TEXT        Stř. @STRED           ║"_kam,
+      "╟─ Položka ── Text ───────────────────────────── Množství ─────── MJ ──────────╢"_kam,
+  };
+  static constexpr std::string_view kLine[] = {
+      "║ @CPOL       @TEXTFA                             @MNOZS         @MJ           ║"_kam,
+      "║     Cena @CENA         DPH @D%   Hodnota @CELK                               ║"_kam,
+  };
+  std::string text(title);
+  text += "\r\n[FORMULAR_H]\r\n";
+  for (std::string_view r : kRows) text.append(r).append("\r\n");
+  text += "[FORMULAR_R]\r\n";
+  for (std::string_view r : kLine) text.append(r).append("\r\n");
+  return text;
+}
+
+std::vector<std::string> WriteDefaultTradeScreenDefinitions(std::string_view folder) {
+  std::vector<std::string> written;
+  std::string base(folder);
+  if (!base.empty() && base.back() != '\\' && base.back() != '/') base += '\\';
+  for (std::string_view name : DefaultTradeScreenDefinitionNames()) {
+    const std::string path = base + std::string(name);
+    std::string resolved;
+    std::error_code error;
+    if (platform::ResolveDosName(path, resolved) == platform::deNone && std::filesystem::exists(resolved, error))
+      continue;
+    if (platform::ReplaceFileContents(path, DefaultTradeScreenDefinition("Obrazovka dokladu " + std::string(name))) ==
+        platform::deNone)
+      written.push_back(std::string(name));
+  }
+  return written;
+}
+
 }  // namespace orb::trade

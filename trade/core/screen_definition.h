@@ -94,4 +94,14 @@ struct TScreenCell {
 };
 std::vector<TScreenCell> ScreenDefinitionRowCells(std::string_view row);
 
+// The names of the kinds' definition files as a new installation has them,
+// and a definition that serves every kind (header, customer, dates, terms
+// and a line of two rows), as Kamenický file bytes; written where a kind's
+// file is missing (the demo unit).
+const std::vector<std::string_view>& DefaultTradeScreenDefinitionNames();
+std::string DefaultTradeScreenDefinition(std::string_view title);
+// Writes the default definition under every name missing in the folder;
+// the names written.
+std::vector<std::string> WriteDefaultTradeScreenDefinitions(std::string_view folder);
+
 }  // namespace orb::trade
