@@ -535,6 +535,10 @@ void HeaderTagAction(ui::TEntryScreen& s, uint16_t tag, bool changed, bool& reco
   TTradeDocumentHeader& h = H();
   const uint8_t exit = ui::LastEntryCommand();
   switch (tag) {
+    case 2:
+      if (common::IsBlankOrZero(st.FirmDic))
+        st.FirmDic = codelists::TaxIdInCountryForm(invoices::HomeCountryCode(), shell::ReadIdentitySettings().Dic);
+      break;
     case 9:
       st.BankPickRequested = BankAccountPickRequested(9, h, exit);
       break;
@@ -696,6 +700,11 @@ bool PrepareTradeDocumentScreen(std::string_view fileName) {
 bool BuildTradeDocumentScreen(std::string_view fileName) {
   TTradeEntryState& st = gState;
   TTradeScreenDefinition& d = TradeScreenDefinition();
+  // A screen built before (the editor builds it again for the next
+  // document) gives way.
+  if (st.Screen) ui::DisposeEntryScreen(*st.Screen);
+  st.Screen.reset();
+  ui::DisposeWindow(st.Window);
   AllocateScreenText();
   int rowsPlusOne = 0;
   if (!ReadScreenDefinition(fileName, rowsPlusOne)) {
@@ -724,6 +733,9 @@ bool BuildTradeDocumentScreen(std::string_view fileName) {
 
   const auto identity = shell::ReadIdentitySettings();
   st.FirmIco = identity.Ico;
+  // The firm's EU VAT number from its DIČ and the home country (the unit
+  // keeps no number of its own for it).
+  st.FirmDic = codelists::TaxIdInCountryForm(invoices::HomeCountryCode(), identity.Dic);
   st.FirmName1 = identity.Nazev1;
   st.FirmName2 = identity.Nazev2;
   st.FirmStreet = identity.Adresa;
