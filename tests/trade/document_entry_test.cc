@@ -662,6 +662,26 @@ TEST_F(TDocumentEntryTest, TheDefaultDefinitionFitsEightyColumnsWithoutOverlaps)
   }
 }
 
+TEST_F(TDocumentEntryPathTest, TheDueDateFollowsTheIssueDate) {
+  shell::InstallationRecord().PocetDniSplatnostiFakt = 14;
+  std::ofstream(shell::NativePath(TradeScreenDefinitionPath(0)), std::ios::binary)
+      << "Faktura\r\n@CISFA     @CODBE   @DATVYSTA   @DATSPLAT   @KONTAKT\r\n";
+  TTradeDocumentHeader& h = TradeStoreImages().Current;
+  h.DENODESL = test::D(28, 2, 2005);
+  // Customer 1 (contractual days 0), issued 01.03.2005: due 14 days later.
+  // The cursor goes by the order of the variables (CISFA, CODBE, KONTAKT,
+  // DATVYSTA, DATSPLAT); a full date moves on by itself.
+  Keys().Key(kKeyTab).Key('1').Key(kKeyTab).Key(kKeyTab).Type("01032005").Key(KeyF(2));
+  ASSERT_TRUE(EnterTradeDocument(0, true));
+  TTradeDocumentHeader stored{};
+  int32_t number = 0;
+  std::string key;
+  recfile::ClearKeyPosition(CurrentTradeFiles().Header, 1);
+  ASSERT_TRUE(recfile::ReadNextByKey(CurrentTradeFiles().Header, HeaderBytes(stored), 1, number, key));
+  EXPECT_EQ(int32_t(stored.DENODESL), test::D(1, 3, 2005));
+  EXPECT_EQ(int32_t(stored.DENSPLAT), test::D(15, 3, 2005));
+}
+
 // ---- customer checks ----
 
 class TCustomerCheckTest : public TDocumentEntryTest {
