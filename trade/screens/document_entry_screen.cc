@@ -1039,7 +1039,7 @@ void TradeDocumentPostEdit(ui::TEntryScreen& s) {
     if (shell::InstallationRecord().InsHlidatNeuhrFA != 0 && c.LimitOn != 0 &&
         CheckCustomerCreditLimit(c, st.ModuleCode, h.FAKTUKCS.ToDouble()))
       ui::LastEntryCommand() = 0;
-    if (ui::LastEntryCommand() != 0 && CheckCustomerTradeBan(c)) ui::LastEntryCommand() = 0;
+    if (CheckCustomerTradeBan(c)) ui::LastEntryCommand() = 0;
   }
 }
 
