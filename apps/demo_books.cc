@@ -25,6 +25,7 @@
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
 #include "common/dates.h"
+#include "trade/core/screen_definition.h"
 #include "vat/core/vat_return_default_forms.h"
 
 namespace orb::apps {
@@ -234,6 +235,13 @@ void WriteDemoVatReturnForms() {
   vat::WriteDefaultVatReturnForms(folder);
 }
 
+void WriteDemoTradeScreenDefinitions() {
+  const std::string folder = shell::GetFormsFolder();
+  std::error_code ec;
+  std::filesystem::create_directories(shell::NativePath(folder), ec);
+  trade::WriteDefaultTradeScreenDefinitions(folder);
+}
+
 bool WriteDemoBooks(int station, bool newUnit, std::string* why) {
   if (recfile::EngineInit(0, 16) < 8) {
     if (why) *why = "the record-file engine did not start";
@@ -249,6 +257,7 @@ bool WriteDemoBooks(int station, bool newUnit, std::string* why) {
     WriteDemoBankAccount();
     WriteDemoPaymentOrderForms();
     WriteDemoVatReturnForms();
+    WriteDemoTradeScreenDefinitions();
   }
   recfile::EngineDone();
   return true;

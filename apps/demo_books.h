@@ -26,6 +26,8 @@ void WriteDemoPaymentOrderForms();
 // The VAT return forms: the screen forms, the settings forms and the
 // print forms of both generations.
 void WriteDemoVatReturnForms();
+// The screen definitions of the trade-document kinds (SCR_FAKT.F01, ...).
+void WriteDemoTradeScreenDefinitions();
 
 // The station's installation record and, for a unit made now, the rest of
 // the above; false with the reason when the engine cannot start.

@@ -4,6 +4,7 @@
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
+#include "base/program_hooks.h"
 #include "codelists/core/code_list.h"
 #include "codelists/core/normalisers.h"
 #include "codelists/core/payment_forms.h"
@@ -315,6 +316,16 @@ std::string FormatCustomerByIco(std::string_view companyId) {
   return Pad(common::TrimText(r.NazOdbe1.view()) + ", " + common::TrimText(r.Adresa1.view()) + ", " +
                  common::TrimText(r.Adresa2.view()),
              50);
+}
+
+void WarnZeroIcoWithCreditLimit(const TCustomerRecord& r) {
+  if (r.LimitOn == 0 || !common::IsBlankOrZero(r.IcoOdber.view())) return;
+  WarningHook(BoxedLineHook("! Varování !"_kam) + std::string("Odběratel : "_kam) + "\x01" +
+              common::TrimText(r.NazOdbe1.view()) + "\x01~~" + std::string("Má nulové <"_kam) + "\x02" +
+              std::string("IČ"_kam) + "\x02" +
+              std::string("> a současně je u něj nastaveno hlídání úvěrového limitu."_kam) + "~~" +
+              std::string("Pro vyhledání neuhrazených faktur musí být <"_kam) + "\x02" + std::string("IČ"_kam) +
+              "\x02" + std::string("> nenulové."_kam));
 }
 
 }  // namespace orb::partners

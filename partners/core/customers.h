@@ -78,6 +78,10 @@ std::string FormatCustomerByIco(std::string_view companyId);  // 50
 // for a blank IČ, a closed file or no such customer.
 bool FindCustomerByIco(std::string_view companyId);
 
+// A customer with the credit check on and a zero IČ: the warning that its
+// unpaid invoices cannot be found (they are found by IČ).
+void WarnZeroIcoWithCreditLimit(const TCustomerRecord& r);
+
 // The defaults of the settings: days to the due date of issued invoices and
 // the contractual default-interest rate.
 int DefaultCustomerDueDays();

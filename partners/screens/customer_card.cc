@@ -230,16 +230,6 @@ std::string CustomerFieldDescription(int tag) {
   return std::string(kTexts[tag]);
 }
 
-void WarnZeroIcoWithCreditLimit(const TCustomerRecord& r) {
-  if (r.LimitOn == 0 || !common::IsBlankOrZero(r.IcoOdber.view())) return;
-  WarningHook(BoxedLineHook("! Varování !"_kam) + std::string("Odběratel : "_kam) + "\x01" +
-              common::TrimText(r.NazOdbe1.view()) + "\x01~~" + std::string("Má nulové <"_kam) + "\x02" +
-              std::string("IČ"_kam) + "\x02" +
-              std::string("> a současně je u něj nastaveno hlídání úvěrového limitu."_kam) + "~~" +
-              std::string("Pro vyhledání neuhrazených faktur musí být <"_kam) + "\x02" + std::string("IČ"_kam) +
-              "\x02" + std::string("> nenulové."_kam));
-}
-
 namespace {
 
 // The card's variables: the texts of the stored strings, and copies of the

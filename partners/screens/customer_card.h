@@ -99,6 +99,5 @@ void ChooseCustomerCardForm(recfile::TRecordFile* table);
 // left it. RunCustomerBulkChange then changes them in the marked customers.
 std::vector<int> ChooseCustomerBulkChange(TCustomerRecord& templateRecord);
 void RunCustomerBulkChange(recfile::TRecordFile* table);
-void WarnZeroIcoWithCreditLimit(const TCustomerRecord& r);
 
 }  // namespace orb::partners

@@ -15,6 +15,8 @@
 #include "trade/core/document_files.h"
 #include "trade/core/document_header.h"
 #include "trade/screens/document_list_screen.h"
+#include "trade/screens/invoice_offset_screen.h"
+#include "trade/core/customer_checks.h"
 #include "trade/core/document_store.h"
 #include "trade/core/issued_closing_source.h"
 #include "trade/core/issued_micro_saldo.h"
@@ -30,6 +32,13 @@ void InitTradeDocuments() {
   InstallIssuedInvoiceMicroSaldo();
   InstallIssuedClosingSource();
   TradeDocumentFrameHook.Set(DrawTradeDocumentFrameInfo);
+  // The customer checks of the document entry show the customer's unpaid
+  // invoices on request.
+  ShowCustomerUnpaidInvoicesHook.Set([](std::string_view ico) {
+    invoices::TOpenTradeDocument doc;
+    doc.H().ICOODBER = ico;
+    ShowUnpaidInvoicesByIco(doc, 0);
+  });
   shell::RegisterFileSet(
       "TD",
       [](const shell::TFileSetRef& ref) {

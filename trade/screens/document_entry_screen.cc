@@ -1,0 +1,1125 @@
+#include "trade/screens/document_entry_screen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cctype>
+#include <cstring>
+
+#include "bank/core/bank_accounts.h"
+#include "bank/screens/constant_symbols.h"
+#include "base/kamenicky.h"
+#include "base/halt.h"
+#include "base/program_hooks.h"
+#include "codelists/core/currencies.h"
+#include "codelists/core/exchange_rates.h"
+#include "codelists/core/movement_kinds.h"
+#include "codelists/core/payment_forms.h"
+#include "codelists/core/warehouses.h"
+#include "codelists/screens/chart_of_accounts_screen.h"
+#include "codelists/screens/cost_centres_screen.h"
+#include "codelists/screens/currencies_screen.h"
+#include "codelists/screens/exchange_rates_screen.h"
+#include "codelists/screens/movement_kinds_screens.h"
+#include "codelists/screens/warehouses_screens.h"
+#include "common/codepage.h"
+#include "common/currency.h"
+#include "common/date_text.h"
+#include "common/number_text.h"
+#include "common/periods.h"
+#include "invoices/core/invoice_arithmetic.h"
+#include "invoices/core/vat_settings.h"
+#include "invoices/core/zero_vat.h"
+#include "partners/core/customers.h"
+#include "platform/console.h"
+#include "recfile/engine_status.h"
+#include "recfile/record_ops.h"
+#include "records/shell/folders.h"
+#include "records/shell/paths.h"
+#include "records/shell/global_settings.h"
+#include "records/shell/install_record.h"
+#include "records/shell/user_record.h"
+#include "trade/core/customer_checks.h"
+#include "trade/core/document_files.h"
+#include "trade/core/document_store.h"
+#include "trade/core/record_helpers.h"
+#include "trade/core/screen_definition.h"
+#include "ui/entry/dialogs.h"
+#include "ui/entry/entry_draw.h"
+#include "ui/entry/entry_loop.h"
+#include "ui/entry/field_pictures.h"
+#include "ui/entry/message_boxes.h"
+#include "ui/entry/period_checks.h"
+#include "ui/entry/user_forms.h"
+#include "ui/kit/colors.h"
+#include "ui/kit/hint_lines.h"
+#include "ui/kit/status_line.h"
+#include "ui/lists/table_passes.h"
+#include "partners/screens/countries_list.h"
+#include "partners/screens/customer_register.h"
+#include "partners/screens/small_lists.h"
+
+namespace orb::trade {
+
+namespace {
+
+using invoices::TDocumentLine;
+
+TTradeEntryState gState;
+
+// Entry commands the rules look at.
+enum : uint8_t {
+  kCmdLeft = 6, kCmdRight = 7, kCmdTab = 19, kCmdShiftTab = 20, kCmdPlus = 23, kCmdMinus = 24, kCmdEnter = 25,
+  kCmdBackEnter = 26, kCmdNextRow = 27, kCmdSave = 38, kCmdF3 = 39, kCmdSaveStock = 48, kCmdEsc = 64, kCmdMouseLeave = 66,
+};
+
+TTradeDocumentHeader& H() { return TradeStoreImages().Current; }
+TDocumentLine* Lines() { return TradeDocumentLineBuffer().Lines.get(); }
+
+// ---- field conversions over the packed records ----
+
+// A text of the record (a length byte and its characters): the field's
+// capacity is kept in `spare`.
+void ConvertRecordText(ui::TEntryField& f, bool toVariable) {
+  auto* p = static_cast<uint8_t*>(f.variable);
+  const size_t n = f.spare;
+  std::string v(reinterpret_cast<const char*>(p + 1), std::min<size_t>(p[0], n));
+  f.variable = &v;
+  ui::ConvertStringField(f, toVariable);
+  f.variable = p;
+  if (!toVariable) return;
+  const size_t len = std::min(v.size(), n);
+  p[0] = uint8_t(len);
+  std::memcpy(p + 1, v.data(), len);
+  std::memset(p + 1 + len, 0, n - len);
+}
+
+// A number of the packed record through the ordinary conversion of a copy.
+template <typename T, ui::TFieldConvertProc Base>
+void ConvertUnaligned(ui::TEntryField& f, bool toVariable) {
+  T v;
+  std::memcpy(&v, f.variable, sizeof v);
+  void* at = f.variable;
+  f.variable = &v;
+  Base(f, toVariable);
+  f.variable = at;
+  if (toVariable) std::memcpy(at, &v, sizeof v);
+}
+
+// ---- the variables of the header ----
+
+enum TVarKind : uint8_t { vkText, vkDate, vkReal, vkByte, vkWord, vkLong, vkYesNo, vkChoice, vkStockItem, vkButton };
+enum TVarCheck : uint8_t {
+  chNone, chWarehouse, chCurrency, chAccount, chCostCentre, chMovementKind, chPostCode, chCountry, chWorker,
+  chCustomer, chConstantSymbol, chPeriod,
+};
+enum TVarCondition : uint8_t { vcAlways, vcStores, vcStockItems, vcMovementKinds, vcStockKept, vcPieces, vcNotSkup };
+enum TChoiceKind : uint8_t { ckNumber, ckPriceMode, ckVatType, ckSuccessor, ckPaymentForm };
+
+struct TVariable {
+  std::string_view Name;
+  uint8_t Id;
+  uint16_t Tag;
+  TVarKind Kind;
+  std::string_view Picture;
+  uint8_t Width;
+  int16_t Offset;  // in the header or the line; -1 a value of the editor state
+  uint8_t Size;    // text capacity; choice: the value count
+  TVarCheck Check = chNone;
+  TVarCondition Condition = vcAlways;
+  bool Protected = false;
+  TChoiceKind Choice = ckNumber;
+};
+
+#define HO(f) int16_t(offsetof(TTradeDocumentHeader, f))
+#define LO(f) int16_t(offsetof(TDocumentLine, f))
+
+const std::string_view kAmount = "###,###,###.##";
+
+// In search order.
+const TVariable kHeaderVariables[] = {
+    {"ICODODAV", tvIcoDodav, 1, vkText, "99999999", 8, -1, 8, chNone, vcAlways, true},
+    {"DICDODAV", tvDicDodav, 2, vkText, "!!!!!!!!!!!!!!!!", 16, -2, 16},
+    {"NAZDODA1", tvNazDoda1, 3, vkText, "", 30, -3, 30, chNone, vcAlways, true},
+    {"NAZDODAX", tvNazDoda1, 4, vkText, "", 30, -4, 30, chNone, vcAlways, true},
+    {"NAZDODA2", tvNazDoda2, 5, vkText, "", 30, -5, 30, chNone, vcAlways, true},
+    {"PSCD", tvPscD, 6, vkText, "99999", 5, -6, 5, chNone, vcAlways, true},
+    {"OBECDODA", tvObecDoda, 7, vkText, "", 20, -7, 20, chNone, vcAlways, true},
+    {"PENUSTAV", tvPenUstav, 8, vkText, "", 30, -8, 30, chNone, vcAlways, true},
+    {"UCETDODA", tvUcetDoda, 9, vkText, "################", 16, HO(UCTBANKY), 16},
+    {"KOD", tvKod, 10, vkText, "9999", 4, HO(KODBANKY), 4},
+    {"CISPREDKA", tvCisPredka, 32, vkText, "", 10, HO(ODKAZFA), 10},
+    {"CISFA", tvCisFa, 11, vkText, "9999999999", 10, HO(CISLOFA), 10},
+    {"HSKL", tvHSkl, 12, vkText, "99999", 5, HO(SKLADPREVO), 5, chWarehouse, vcStores},
+    {"HSKLP", tvHSklP, 13, vkStockItem, "", 15, HO(SKLPOLKALK), 15, chNone, vcStockItems},
+    {"PCENA", tvPCena, 15, vkReal, kAmount, 0, HO(PEVNACENA), 0},
+    {"KCENA", tvKCena, 14, vkReal, kAmount, 0, HO(SUMATRZEB), 0},
+    {"VARS", tvVars, 16, vkText, "9999999999", 10, HO(VARSYMB), 10},
+    {"DOKLAD", tvDoklad, 17, vkText, "999999", 6, HO(DOKLA143), 6},
+    {"DOKZAS", tvDokZas, 18, vkText, "999999", 6, HO(DOKLAD_ZAS), 6},
+    {"TYPDOKLDPH", tvTypDoklDph, 19, vkChoice, "", 16, HO(TYPDOKLDPH), 10},
+    {"OBDO", tvObdo, 20, vkText, "99-99", 5, HO(OBDOBI), 5, chPeriod},
+    {"DATMENY", tvDatMeny, 22, vkDate, "", 0, HO(DENPOVIN), 0},
+    {"KM", tvKm, 21, vkText, "!AA", 3, HO(KODMENY), 3, chCurrency},
+    {"KURZ", tvKurz, 24, vkReal, "99.99999999", 0, HO(KURZ), 0},
+    {"X", tvX, 23, vkYesNo, "!", 0, HO(VYVOZ), 0},
+    {"EKOEF", tvEkoef, 26, vkReal, "9999.999999", 0, HO(KOEFEURO), 0, chNone, vcAlways, true},
+    {"PLATPOD", tvPlatPod, 28, vkChoice, "", 8, HO(PLATPODM), 2, chNone, vcAlways, false, ckPriceMode},
+    {"DRUHDODA", tvDruhDoda, 29, vkText, "999999", 6, HO(DRUHDODA), 6},
+    {"KSM", tvKsm, 30, vkText, "9999", 4, HO(KONSTSYM), 4, chConstantSymbol},
+    {"TYPDPH", tvTypDph, 31, vkChoice, "", 15, HO(TYP_DPH), 2, chNone, vcAlways, false, ckVatType},
+    {"CISOBJED", tvCisObjed, 33, vkText, "", 18, HO(CISOBJ), 18},
+    {"CINABIDKY", tvCiNabidky, 34, vkText, "9999999999", 10, HO(CISNABIDKY), 10},
+    {"CIOBJEDNA", tvCiObjedna, 35, vkText, "9999999999", 10, HO(CISOBJEDNA), 10},
+    {"CIDODLIST", tvCiDodList, 36, vkText, "9999999999", 10, HO(CISDODLIST), 10},
+    {"CIPOTOMKA", tvCiPotomka, 37, vkText, "9999999999", 10, HO(CISPOTOMKA), 10},
+    {"TYPOTOMKA", tvTypPotomka, 38, vkChoice, "", 11, HO(TYPPOTOMKA), 6, chNone, vcAlways, false, ckSuccessor},
+    {"FAKTURA_TEXT", tvFakturaText, 39, vkText, "", 20, HO(TEXTFAKT), 20},
+    {"CODBE", tvCodbe, 41, vkText, "999999", 6, HO(CISLODBE), 6, chCustomer},
+    {"SKUP", tvSkup, 42, vkWord, "99999", 0, HO(KODMISTA), 0},
+    {"SO", tvSkup, 42, vkWord, "99999", 0, HO(KODMISTA), 0, chNone, vcNotSkup},
+    {"TO", tvTo, 44, vkByte, "39", 0, HO(TYPODBER), 99},
+    {"OBLA", tvObla, 45, vkText, "", 5, HO(OBLAST), 5},
+    {"ICOODB", tvIcoOdb, 46, vkText, "99999999", 8, HO(ICOODBER), 8},
+    {"DICODBER", tvDicOdber, 47, vkText, "!!!!!!!!!!!!!!!!", 16, HO(DICODBER), 16},
+    {"NAZEVOD1", tvNazevOd1, 48, vkText, "", 25, HO(NAZODBE1), 25},
+    {"NAZEVOD2", tvNazevOd2, 49, vkText, "", 25, HO(NAZODBE2), 25},
+    {"NAZEVOD3", tvNazevOd3, 50, vkText, "", 25, HO(NAZODBE3), 25},
+    {"ADRESA01", tvAdresa01, 51, vkText, "", 25, HO(ADRESA1), 25},
+    {"PSCP", tvPscP, 52, vkText, "99999", 5, HO(PSCPRIJ), 5, chPostCode},
+    {"ADRESA02", tvAdresa02, 53, vkText, "", 25, HO(ADRESA2), 25},
+    {"KONTAKT", tvKontakt, 40, vkText, "", 30, HO(KONTAKT), 30},
+    {"SUAU", tvSuau, 54, vkText, "999999", 6, HO(SUAUODBE), 6, chAccount},
+    {"STORNOFA", tvStornoFa, 55, vkText, "9999999999", 10, HO(STORNOFA), 10},
+    {"DSP", tvDsp, 43, vkLong, "9999", 0, HO(SMLUVSPLAT), 0},
+    {"PENALE", tvPenale, 56, vkReal, "99.999 %", 0, HO(PENALEPR), 99},
+    {"FRM", tvFrm, 57, vkByte, "39", 0, HO(FORMULAR), 99},
+    {"SKCEN", tvSkCen, 58, vkByte, "39", 0, HO(CISLCENIKU), 99},
+    {"SP", tvSp, 59, vkReal, "###.## %", 0, HO(PRIRAZKA), 0},
+    {"ZO", tvZo, 60, vkText, "!!", 2, HO(ZEME_KOD), 2, chCountry},
+    {"TYPSUBJEKTU", tvTypSubjektu, 61, vkChoice, "", 18, HO(TYP_SUBJ), 8},
+    {"PRIJEMC1", tvPrijemc1, 62, vkText, "", 20, HO(PRIJEMC1), 20},
+    {"PRIJEMC2", tvPrijemc2, 63, vkText, "", 20, HO(PRIJEMC2), 20},
+    {"KONPRIJ1", tvKonPrij1, 64, vkText, "", 20, HO(KONPRIJ1), 20},
+    {"KONPRIJ2", tvKonPrij2, 65, vkText, "", 20, HO(KONPRIJ2), 20},
+    {"PSCK", tvPscK, 67, vkText, "99999", 5, HO(PSCK), 5, chPostCode},
+    {"OBECKPRIJ", tvObecKPrij, 66, vkText, "", 25, HO(OBECKPRIJ), 25},
+    {"ZPUSDOPR", tvZpusDopr, 68, vkText, "", 25, HO(ZPUSDOPR), 25},
+    {"STRED", tvStred, 69, vkText, "99999", 5, HO(STRED), 5, chCostCentre},
+    {"DEALER", tvDealer, 70, vkText, "999999", 6, HO(CISDEALER), 6, chWorker},
+    {"TRASA", tvTrasa, 71, vkWord, "99999", 0, HO(TRASA), 0},
+    {"JEDVYSKL", tvJedVyskl, 72, vkText, "", 25, HO(JEDVYSKL), 25},
+    {"VYSTAVIL", tvVystavil, 73, vkText, "", 20, HO(VYSTAVIL), 20},
+    {"DATUSKUT", tvDatUskut, 74, vkDate, "", 0, HO(DENPOVIN), 0},
+    {"DATVYSTA", tvDatVysta, 75, vkDate, "", 0, HO(DENODESL), 0},
+    {"DATSPLAT", tvDatSplat, 76, vkDate, "", 0, HO(DENSPLAT), 0},
+    {"FORMAUHR", tvFormaUhr, 77, vkChoice, "", 15, HO(FORMAUHR), 7, chNone, vcAlways, false, ckPaymentForm},
+    {"DUVODZKR", tvDuvodZkr, 78, vkText, "", 17, HO(DUVODZKR), 17},
+    {"POLE1", tvPole1, 79, vkText, "", 25, HO(POLE1), 25},
+    {"POLE2", uint8_t(tvPole1 + 1), 80, vkText, "", 25, HO(POLE2), 25},
+    {"POLE3", uint8_t(tvPole1 + 2), 81, vkText, "", 25, HO(POLE3), 25},
+    {"POLE4", uint8_t(tvPole1 + 3), 82, vkText, "", 25, HO(POLE4), 25},
+    {"POLE5", uint8_t(tvPole1 + 4), 83, vkText, "", 25, HO(POLE5), 25},
+    {"POLE6", uint8_t(tvPole1 + 5), 84, vkText, "", 25, HO(POLE6), 25},
+    {"Y", tvY, 85, vkText, "99", 2, HO(DRUHPOHYBU), 2, chMovementKind, vcMovementKinds},
+    {"SKLD", tvSkld, 86, vkText, "99999", 5, HO(SKLADPREVO), 5, chWarehouse, vcStores},
+};
+
+// In the order the fields of a line are added (the cursor's order).
+const TVariable kLineVariables[] = {
+    {"CPOL", tvCpol, 90, vkText, "999999", 6, LO(CISLOPOL), 6},
+    {"SKLAD", tvSklad, 91, vkText, "99999", 5, LO(SKLAD), 5, chWarehouse, vcStockKept},
+    {"CAROVYKOD", tvCaroVyKod, 87, vkText, "9999999999999", 13, LO(EAN13), 13, chNone, vcStockKept},
+    {"SKLPOL", tvSklPol, 92, vkStockItem, "", 15, LO(SKLPOLOZ), 15, chNone, vcStockKept},
+    {"PRIR", tvPrir, 94, vkReal, "###.##%", 0, LO(OPRIRAZKA), 0},
+    {"L", tvL, 95, vkButton, "D", 1, -1, 0},
+    {"CESAZ", tvCesaz, 96, vkText, "999999999999", 12, LO(JKPOV), 12},
+    {"G", tvG, 93, vkText, "!!", 2, LO(KOD_ZEMEP), 2, chCountry},
+    {"D%", tvDph, 97, vkReal, "##%", 0, LO(PROCDANE), 0, chNone, vcAlways, true},
+    {"PRIZPLNE", tvPrizPlne, 98, vkChoice, "", 20, LO(PRIZNAK), 14, chNone, vcAlways, true},
+    {"TEXTFA", tvTextFa, 99, vkText, "", 35, LO(TEXRADKU), 35},
+    {"KUSY", tvKusy, 100, vkReal, "#########", 0, LO(KUSY), 0, chNone, vcPieces},
+    {"MNOZVMJ", tvMnozVmj, 103, vkReal, "#########.###", 0, LO(VMJMNOZS), 0},
+    {"VMJ", tvVmj, 102, vkText, "", 4, LO(VMJTEXT), 4},
+    {"VX", tvVx, 105, vkChoice, "XXX", 3, LO(VMJNASOHMJ), 2},
+    {"KOEFVMJ", tvKoefVmj, 104, vkReal, "#####.###", 0, LO(VMJKOEF), 0},
+    {"ZS", tvZs, 101, vkChoice, "XXX", 3, LO(NESOUCTMNO), 2},
+    {"MNOZS", tvMnozS, 106, vkReal, "#########.###", 0, LO(FAKTMNOZ), 0},
+    {"PMNOZS", tvPMnozS, 107, vkReal, "#########.###", 0, LO(POZADMNO), 0},
+    {"RMNOZS", tvRMnozS, 108, vkReal, "#########.###", 0, LO(REZERVACE), 0},
+    {"MJ", tvMj, 109, vkText, "", 4, LO(JEDNOTKA), 4},
+    {"CENA", tvCena, 110, vkReal, "", 0, LO(UPRJCENA), 0},
+    {"CELK", tvCelk, 111, vkReal, "########.##", 0, LO(KCS), 0, chNone, vcAlways, true},
+    {"CNASDPH", tvCnasDph, 88, vkReal, "########.##", 0, LO(JEDCENADPH), 0},
+    {"CLKSDPH", tvClksDph, 89, vkReal, "########.##", 0, LO(HODN_S_DPH), 0, chNone, vcAlways, true},
+    {"DOPLTEXT", tvDoplText, 112, vkText, "", 76, LO(DOPLUDAJ), 76},
+};
+// The order in which line columns are numbered.
+constexpr uint8_t kLineSearchOrder[] = {tvCpol,  tvSklad, tvCaroVyKod, tvSklPol, tvPrir,  tvL,      tvCesaz,
+                                        tvG,     tvDph,   tvPrizPlne,  tvTextFa, tvKusy,  tvVmj,    tvMnozVmj,
+                                        tvKoefVmj, tvVx,  tvZs,        tvMnozS,  tvPMnozS, tvRMnozS, tvMj,
+                                        tvCena,  tvCelk,  tvCnasDph,   tvClksDph, tvDoplText};
+
+#undef HO
+#undef LO
+
+bool ConditionHolds(TVarCondition c, bool skupFound) {
+  switch (c) {
+    case vcAlways: return true;
+    case vcStores: return codelists::IsWarehouseListOpen();
+    case vcStockItems: return StockItemNumberSettings().StockKept;
+    case vcMovementKinds: return codelists::IsMovementKindListOpen();
+    case vcStockKept: return StockItemNumberSettings().StockKept && codelists::IsWarehouseListOpen();
+    case vcPieces: return shell::InstallationRecord().KusyZvirat != 0;
+    case vcNotSkup: return !skupFound;
+  }
+  return true;
+}
+
+ui::TFieldValidateProc CheckOf(TVarCheck c) {
+  switch (c) {
+    case chNone: return nullptr;
+    case chWarehouse: return codelists::ValidateWarehouseCode;
+    case chCurrency: return codelists::ValidateCurrencyCode;
+    case chAccount: return codelists::ValidateAccountCode;
+    case chCostCentre: return codelists::ValidateCostCentreCode;
+    case chMovementKind: return codelists::ValidateMovementKindCode;
+    case chPostCode: return partners::PickPostalCode;
+    case chCountry: return partners::PickCountry;
+    case chWorker: return partners::PickWorker;
+    case chCustomer:
+      return [](ui::TEntryField& f, uint8_t& code, std::string& message) {
+        if (common::IsBlankOrZero(f.text)) return true;
+        return !partners::IsCustomerFileOpen() || partners::PickCustomerByNumber(f, code, message);
+      };
+    case chConstantSymbol:
+      return [](ui::TEntryField& f, uint8_t& code, std::string& message) {
+        return common::IsBlankOrZero(f.text) || bank::ValidateConstantSymbol(f, code, message);
+      };
+    case chPeriod: return ui::ValidatePeriod;
+  }
+  return nullptr;
+}
+
+std::string ChoiceText(TChoiceKind kind, uint8_t value) {
+  switch (kind) {
+    case ckPriceMode: return std::string(value == 0 ? "bez daně"_kam : value == 1 ? "  s daní"_kam : "????????");
+    case ckVatType: return std::string(value == 0 ? "1. prodej "_kam : value == 1 ? "2. montáž "_kam : "");
+    case ckSuccessor: return SuccessorKindName(value);
+    case ckPaymentForm: return codelists::PaymentFormText(value);
+    case ckNumber: return std::to_string(value);
+  }
+  return "";
+}
+
+// The value cycle of a choice over `count` values.
+void AddChoiceField(ui::TEntryScreen& s, int row, int column, const TVariable& v, void* at) {
+  static uint8_t unused = 0;
+  const std::string picture(v.Width, 'X');
+  const TChoiceKind kind = v.Choice;
+  const int count = std::max<int>(v.Size, 1);
+  ui::AddCustomField(
+      s, "", row, column, picture, row, column, 0, 1,
+      [kind, count](void* var, int, int step, std::string& t) {
+        uint8_t& c = *static_cast<uint8_t*>(var);
+        if (kind == ckSuccessor && step != 0) c = NextSuccessorKind(c, step);
+        else if (kind == ckPaymentForm && step != 0) {
+          codelists::PaymentFormFieldStep(c, step, t);
+          return;
+        } else if (step != 0) {
+          c = uint8_t((c + (step > 0 ? 1 : count - 1)) % count);
+        }
+        t = ChoiceText(kind, c);
+      },
+      &unused);
+  s.last->variable = at;
+}
+
+std::string* StateText(int16_t offset) {
+  TTradeEntryState& st = gState;
+  switch (offset) {
+    case -1: return &st.FirmIco;
+    case -2: return &st.FirmDic;
+    case -3: return &st.FirmName1;
+    case -4: return &st.FirmName2;
+    case -5: return &st.FirmStreet;
+    case -6: return &st.FirmPostCode;
+    case -7: return &st.FirmTown;
+    default: return &st.BankName;
+  }
+}
+
+// Adds the field of a variable at (row, column) bound to the record at base.
+void AddVariableField(ui::TEntryScreen& s, const TVariable& v, std::string_view prompt, int promptColumn, int row,
+                      int column, uint8_t* base, uint16_t help) {
+  static int32_t unusedLong = 0;
+  static uint16_t unusedWord = 0;
+  static uint8_t unusedByte = 0;
+  static bool unusedBool = false;
+  static TReal48 unusedReal;
+  const ui::TFieldValidateProc check = CheckOf(v.Check);
+  void* at = v.Offset >= 0 ? static_cast<void*>(base + v.Offset) : nullptr;
+  ui::SetDefaultProtected(v.Protected);
+  switch (v.Kind) {
+    case vkText:
+    case vkStockItem: {
+      std::string picture(v.Picture);
+      int width = v.Width;
+      if (v.Kind == vkStockItem) {
+        picture = StockItemNumberPicture();
+        width = int(picture.size());
+      }
+      if (picture.empty()) picture.assign(v.Width, 'X');
+      if (at == nullptr) {
+        ui::AddStringField(s, prompt, row, promptColumn, picture, row, column, width, help, check, *StateText(v.Offset));
+      } else {
+        static std::string unusedText;
+        ui::AddStringField(s, prompt, row, promptColumn, picture, row, column, width, help, check, unusedText);
+        s.last->variable = at;
+        s.last->convert = ConvertRecordText;
+        s.last->spare = v.Size;
+      }
+      break;
+    }
+    case vkDate:
+      ui::AddDateField(s, prompt, row, promptColumn, common::LongDatePicture(), row, column, help, 0, 0x7FFFFFFF,
+                       unusedLong);
+      s.last->variable = at;
+      s.last->convert = ConvertUnaligned<int32_t, ui::ConvertDateField>;
+      break;
+    case vkLong:
+      ui::AddLongIntField(s, prompt, row, promptColumn, v.Picture, row, column, help, 0, 9999, unusedLong);
+      s.last->variable = at;
+      s.last->convert = ConvertUnaligned<int32_t, ui::ConvertLongIntField>;
+      break;
+    case vkWord:
+      ui::AddWordField(s, prompt, row, promptColumn, v.Picture, row, column, help, 0, 65535, unusedWord);
+      s.last->variable = at;
+      s.last->convert = ConvertUnaligned<uint16_t, ui::ConvertWordField>;
+      break;
+    case vkByte:
+      ui::AddByteField(s, prompt, row, promptColumn, v.Picture, row, column, help, 0, v.Size, unusedByte);
+      s.last->variable = at;
+      break;
+    case vkReal: {
+      std::string picture(v.Picture);
+      if (v.Id == tvCena) {
+        const auto& g = shell::GlobalSettings();
+        picture = g.Maska_CenaZaJednotku_UM.empty() ? "########.##" : g.Maska_CenaZaJednotku_UM;
+      }
+      ui::AddRealField(s, prompt, row, promptColumn, picture, row, column, help, 0.0, double(v.Size), 2,
+                       unusedReal);
+      s.last->variable = at;
+      break;
+    }
+    case vkYesNo:
+      ui::AddYesNoField(s, prompt, row, promptColumn, v.Picture, row, column, help, unusedBool);
+      s.last->variable = at;
+      // A yes/no over a byte: the field shows "A" or "N".
+      s.last->convert = [](ui::TEntryField& f, bool toVariable) {
+        auto* p = static_cast<uint8_t*>(f.variable);
+        bool b = *p != 0;
+        f.variable = &b;
+        ui::ConvertYesNoField(f, toVariable);
+        f.variable = p;
+        if (toVariable) *p = b ? 1 : 0;
+      };
+      break;
+    case vkChoice:
+      AddChoiceField(s, row, column, v, at);
+      if (!prompt.empty()) s.last->prompt = std::string(prompt);
+      break;
+    case vkButton:
+      ui::AddActionField(s, prompt, row, promptColumn, v.Picture, row, column, 1, help);
+      break;
+  }
+  s.last->tag = v.Tag;
+  ui::SetDefaultProtected(false);
+}
+
+void Fail(std::string_view fileName, std::string_view detail) {
+  TTradeEntryState& st = gState;
+  FreeTradeDocumentLines();
+  FreeScreenText();
+  if (st.Screen) ui::DisposeEntryScreen(*st.Screen);
+  st.Screen.reset();
+  ui::DisposeWindow(st.Window);
+  WarningHook(BoxedLineHook("Chyba definice formuláře"_kam) + "Soubor : \x02" + std::string(fileName) + "\x02~~" +
+              std::string(detail));
+}
+
+void DrawScreenDefinition(ui::TEntryScreen& s) {
+  const TTradeScreenDefinition& d = TradeScreenDefinition();
+  if (!d.Text) return;
+  const ui::TDialogColors& c = ui::ColorSets().DocFormColors;
+  const int rows = s.virtualState == 1 ? s.virtualScreen.rows : s.windowBottom - s.windowTop + 1;
+  for (int i = 1; i <= rows && i <= kScreenTextRows; ++i) {
+    for (const TScreenCell& cell : ScreenDefinitionRowCells(d.Text->Row(i))) {
+      const uint8_t attr = cell.Class == sccBox ? c[0] : cell.Class == sccBracket ? c[11] : s.promptColor;
+      const std::string ch = common::ScreenCodePage(std::string(1, char(cell.Char)));
+      platform::FastWrite(ui::EntryScreenColumn(s, cell.Column), ui::EntryScreenRow(s, i), ch, attr);
+    }
+  }
+}
+
+void Redraw(ui::TEntryScreen& s) {
+  ui::DrawEntryScreen(s);
+  ShowDocumentTotals();
+}
+
+// The customer's record into the work record (the customer file's buffer).
+bool ReadCustomer(std::string_view number) {
+  if (!partners::IsCustomerFileOpen() || common::IsBlankOrZero(number)) return false;
+  const std::string name = partners::GetCustomerName(number);
+  if (common::TrimText(name).empty()) return false;
+  gState.Customer = partners::CustomerFile().Record;
+  return true;
+}
+
+int FieldOf(uint8_t id) { return gState.Map.Field[id] == kNotOnScreen ? -1 : gState.Map.Field[id]; }
+
+// The pick over the bank-accounts list: an account that is there stands;
+// otherwise the list is offered and a chosen account is taken.
+void PickBankAccount(ui::TEntryScreen& s) {
+  TTradeDocumentHeader& h = H();
+  const bool opened = !bank::IsBankAccountFileOpen();
+  if (opened) bank::OpenBankAccountFile();
+  bank::TBankAccountFileState& a = bank::BankAccounts();
+  bank::TBankAccountRecord found{};
+  if (!bank::FindBankAccount(h.KODBANKY.view(), h.UCTBANKY.view(), found)) {
+    const bool chosen = a.File != nullptr && !bank::BrowseBankAccounts(a.File, true);
+    if (chosen) {
+      h.UCTBANKY = a.Record.CisloUctu.view();
+      h.KODBANKY = a.Record.KodBanky.view();
+      gState.BankName = a.Record.NazevBanky.str();
+      Redraw(s);
+    } else {
+      ui::LastEntryCommand() = 0;
+    }
+  } else {
+    gState.BankName = found.NazevBanky.str();
+  }
+  if (opened) bank::CloseBankAccountFile();
+}
+
+// The VAT rates of the document's date; a change of the EU mode takes the
+// customer's VAT data again; then the zero-VAT texts of the regime.
+void RefreshVatRates() {
+  TTradeDocumentHeader& h = H();
+  const bool euBefore = invoices::AfterEuAccession();
+  invoices::SelectVatRatesForDocument(h.DENPOVIN, h.DENODESL);
+  if (invoices::AfterEuAccession() != euBefore) TakeCustomerVatData(h, gState.Customer, Lines(), invoices::AfterEuAccession());
+  invoices::SelectZeroVatTexts();
+}
+
+void CustomerTakeover(ui::TEntryScreen& s) {
+  TTradeEntryState& st = gState;
+  TTradeDocumentHeader& h = H();
+  if (!ReadCustomer(h.CISLODBE.view())) return;
+  const partners::TCustomerRecord& c = st.Customer;
+  TakeCustomerIntoHeader(h, c, Lines(), invoices::AfterEuAccession());
+  ProtectCustomerFields(s, true);
+  st.CustomerFieldsProtected = true;
+  if (!common::TrimText(c.Varovani.view()).empty()) {
+    WarningHook(BoxedLineHook("! Varování !"_kam) + std::string("Odběratel : "_kam) + "\x01" +
+                common::TrimText(c.NazOdbe1.view()) + "\x01\x02~~" + c.Varovani.str());
+    ui::LastEntryCommand() = 0;
+  }
+  if (shell::InstallationRecord().InsHlidatNeuhrFA != 0 &&
+      CheckCustomerCreditLimit(c, st.ModuleCode, h.FAKTUKCS.ToDouble()))
+    ui::LastEntryCommand() = 0;
+  if (CheckCustomerTradeBan(c)) ui::LastEntryCommand() = 0;
+}
+
+void HeaderTagAction(ui::TEntryScreen& s, uint16_t tag, bool changed, bool& recompute) {
+  TTradeEntryState& st = gState;
+  TTradeDocumentHeader& h = H();
+  const uint8_t exit = ui::LastEntryCommand();
+  switch (tag) {
+    case 2:
+      if (common::IsBlankOrZero(st.FirmDic))
+        st.FirmDic = codelists::TaxIdInCountryForm(invoices::HomeCountryCode(), shell::ReadIdentitySettings().Dic);
+      break;
+    case 9:
+      st.BankPickRequested = BankAccountPickRequested(9, h, exit);
+      break;
+    case 10:
+      st.BankPickRequested = BankAccountPickRequested(10, h, exit);
+      break;
+    case 11: {
+      h.CISLOFA = common::RightAlignNumberOrZero(h.CISLOFA.view(), 10);
+      std::string text = h.CISLOFA.str();
+      recfile::TRecordFile* file = CurrentTradeFiles().Header;
+      if (file != nullptr &&
+          !ui::CheckNewRecordNumber(file, HeaderBytes(h), HeaderBytes(TradeStoreImages().Old), 1, text)) {
+        recompute = false;
+        return;
+      }
+      if (!text.empty()) h.CISLOFA = text;
+      if (shell::InstallationRecord().RozdilneCislovaniFF == 0) DeriveDocumentNumber(h);
+      if (changed && shell::GlobalSettings().VariabilniSymbol == 1) DeriveVariableSymbol(h);
+      Redraw(s);
+      recompute = false;
+      return;
+    }
+    case 16:
+    case 17: {
+      TStr<10>* vars = &h.VARSYMB;
+      const int width = tag == 16 ? 10 : 6;
+      std::string text = tag == 16 ? vars->str() : h.DOKLA143.str();
+      if (common::TrimText(text).empty() && CurrentTradeFiles().Header != nullptr) {
+        ui::FreeNumbersInSeries(text, CurrentTradeFiles().Header, tag == 16 ? 2 : 9);
+        Redraw(s);
+      }
+      text = common::RightAlignNumberOrZero(text, width);
+      if (tag == 16) h.VARSYMB = text;
+      else h.DOKLA143 = text;
+      ui::CheckNumberNotEmpty(text);
+      break;
+    }
+    case 21:
+    case 22:
+      if (changed) {
+        if (tag == 22) RefreshVatRates();
+        ComputeEuroCoefficient(h);
+        SetForeignPricePicture(s);
+      }
+      break;
+    case 23:
+      if (changed) ApplyNoVatToLines(h, Lines(), invoices::AfterEuAccession());
+      break;
+    case 24:
+      if (changed && LastValidLine(Lines()) == 0) {
+        if (h.KURZ.ToDouble() != 0) h.VYVOZ = 1;
+        ApplyNoVatToLines(h, Lines(), invoices::AfterEuAccession());
+      }
+      break;
+    case 28:
+      if (changed) {
+        h.VYVOZ = h.PLATPODM == 0 ? 1 : 0;
+        ApplyNoVatToLines(h, Lines(), invoices::AfterEuAccession());
+      }
+      break;
+    case 41:
+      if (changed && !common::IsBlankOrZero(h.CISLODBE.view())) CustomerTakeover(s);
+      break;
+    case 43:
+      if (changed) DueDateAfterContractDays(h);
+      break;
+    case 52:
+      if (changed && shell::InstallationRecord().PovinyPSC != 0 && partners::IsPostalCodeFileOpen()) {
+        const std::string town = common::TrimText(partners::PostalCodeList().Record.Obec.view());
+        if (!town.empty()) h.ADRESA2 = town;
+      }
+      break;
+    case 57:
+      if (exit == kCmdF3) {
+        // The print forms of the invoices: the chosen file's number.
+        std::string name;
+        if (ui::PickFormHook(shell::GetFormsFolder() + "PRN_FAKT.F??", name) && name.size() >= 2) {
+          const std::string digits = name.substr(name.size() - 2);
+          if (std::isdigit(uint8_t(digits[0])) && std::isdigit(uint8_t(digits[1]))) {
+            h.FORMULAR = uint8_t(std::stoi(digits));
+            ui::LastEntryCommand() = kCmdNextRow;
+          }
+        }
+      }
+      break;
+    case 69:
+      if (shell::InstallationRecord().InsCopyStred != 0 && !common::IsBlankOrZero(h.STRED.view()) && Lines()) {
+        for (int i = 0; i < invoices::kMaxDocumentLines; ++i)
+          if (common::IsBlankOrZero(Lines()[i].ZAVSTRED.view())) Lines()[i].ZAVSTRED = h.STRED.view();
+      }
+      break;
+    case 74:
+      if (changed) RefreshVatRates();
+      break;
+    case 75:
+      DueDateAfterIssueDate(h, st.Customer.SmlSplat.ToDouble(), st.RememberedIssueDate);
+      break;
+    case 76:
+      if (DueOnIssueDate(h)) h.DENSPLAT = h.DENODESL;
+      break;
+    case 85: {
+      codelists::TMovementKindRecord kind{};
+      if (!HeaderMovementKind(h, kind)) break;
+      const std::string warning = MovementKindNotAnIssue(kind);
+      if (!warning.empty()) {
+        WarningHook(warning);
+        ui::LastEntryCommand() = 0;
+      }
+      const bool transfer = codelists::IsTransferKind(kind);
+      if (FieldOf(tvSkld) >= 0) ui::ChangeFieldProtection(s, FieldOf(tvSkld), !transfer);
+      if (!transfer) h.SKLADPREVO = "    0";
+      break;
+    }
+    case 86: {
+      codelists::TMovementKindRecord kind{};
+      if (!HeaderMovementKind(h, kind)) break;
+      const std::string warning = TransferTargetMissing(h, kind);
+      if (!warning.empty()) {
+        WarningHook(warning);
+        ui::LastEntryCommand() = 0;
+      }
+      break;
+    }
+    default: break;
+  }
+}
+
+}  // namespace
+
+TTradeEntryState& TradeEntryState() { return gState; }
+
+int LineFieldNumber(int line, int column) {
+  return gState.LastHeaderField + (line - 1) * gState.FieldsPerLine + column + 1;
+}
+
+bool PrepareTradeDocumentScreen(std::string_view fileName) {
+  TTradeEntryState& st = gState;
+  const uint8_t module = st.ModuleCode;
+  const bool isNew = st.NewDocument;
+  st.Map.Field.fill(kNotOnScreen);
+  st.LastHeaderField = -1;
+  st.FieldsPerLine = 0;
+  st.FirstLineRow = st.LastLineRow = 0;
+  st.LinesOnScreen = 0;
+  st.CurrentLine = 1;
+  st.CurrentColumn = st.CurrentField = st.PreviousLine = 0;
+  st.CustomerFieldsReleased = st.LineLocksApplied = false;
+  st.CustomerFieldsProtected = false;
+  st.BankPickRequested = false;
+  st.ModuleCode = module;
+  st.NewDocument = isNew;
+  TradeScreenDefinition().FoundCount = 0;
+  TradeScreenDefinition().LastSearchedName.clear();
+  AllocateTradeDocumentLines();
+  st.BankName.clear();
+  return BuildTradeDocumentScreen(fileName.substr(0, 78));
+}
+
+bool BuildTradeDocumentScreen(std::string_view fileName) {
+  TTradeEntryState& st = gState;
+  TTradeScreenDefinition& d = TradeScreenDefinition();
+  // A screen built before (the editor builds it again for the next
+  // document) gives way.
+  if (st.Screen) ui::DisposeEntryScreen(*st.Screen);
+  st.Screen.reset();
+  ui::DisposeWindow(st.Window);
+  AllocateScreenText();
+  int rowsPlusOne = 0;
+  if (!ReadScreenDefinition(fileName, rowsPlusOne)) {
+        // The reason named is the real one: the file is missing or unreadable.
+    Fail(fileName, std::string("Definice řádku dokladu : \x01"_kam) +
+                       (shell::FileExists(fileName) ? std::string("soubor nelze přečíst"_kam)
+                                                    : std::string("soubor neexistuje"_kam)) +
+                       "\x01");
+    return false;
+  }
+  const ui::TDialogColors& c = ui::ColorSets().DocFormColors;
+  const int screenRows = platform::ScreenRows();
+  // The definition paints its own frame; the bottom row of the window
+  // carries the totals line.
+  st.Window = ui::MakeWindow(1, 2, 80, screenRows - 2, false, true, true, c[0], c[0], c[2], "");
+  if (st.Window == nullptr) Halt(8);
+  st.Screen = std::make_unique<ui::TEntryScreen>();
+  ui::TEntryScreen& s = *st.Screen;
+  ui::InitEntryScreen(s);
+  ui::ApplyEntryColors(s, c);
+  ui::SetEntryWindow(s, 1, 2, 80, screenRows - 3, 0, c[0], c[1]);
+  ui::SetPreEditProc(s, TradeDocumentPreEdit);
+  ui::SetPostEditProc(s, TradeDocumentPostEdit);
+  s.errorProc = [](ui::TEntryScreen& sc, uint8_t code, std::string_view m) { ui::EntryErrorHook(sc, code, m); };
+  ui::SetWrapMode(s, 0);
+
+  const auto identity = shell::ReadIdentitySettings();
+  st.FirmIco = identity.Ico;
+  // The firm's EU VAT number from its DIČ and the home country (the unit
+  // keeps no number of its own for it).
+  st.FirmDic = codelists::TaxIdInCountryForm(invoices::HomeCountryCode(), identity.Dic);
+  st.FirmName1 = identity.Nazev1;
+  st.FirmName2 = identity.Nazev2;
+  st.FirmStreet = identity.Adresa;
+  st.FirmPostCode = identity.Psc;
+  st.FirmTown = identity.Obec;
+
+  uint8_t* header = HeaderBytes(H());
+  st.DeriveVariableSymbol = st.DeriveDocumentNumber = st.DeriveSupplyDate = true;
+  bool skupFound = false;
+  for (const TVariable& v : kHeaderVariables) {
+    if (!ConditionHolds(v.Condition, skupFound)) continue;
+    int row = 0, column = 0;
+    if (!FindScreenVariable(v.Name, row, column)) {
+      if (v.Id == tvCisFa) {
+        Fail(fileName, "Chybí pole : \x01@CISFA\x01"_kam);
+        return false;
+      }
+      continue;
+    }
+    if (v.Id == tvSkup) skupFound = true;
+    AddVariableField(s, v, "", column, row, column, header, 0);
+    st.Map.Field[v.Id] = uint8_t(s.last->number);
+    if (v.Id == tvVars) {
+      if (shell::GlobalSettings().VariabilniSymbol == 2) ui::SetFieldProtection(s, s.last->number, true);
+      else st.DeriveVariableSymbol = false;
+    }
+    if (v.Id == tvDoklad) st.DeriveDocumentNumber = false;
+    if (v.Id == tvDatUskut) st.DeriveSupplyDate = false;
+  }
+  st.LastHeaderField = int16_t(s.fieldCount - 1);
+
+  // The line template: "#" marks a row, then the line variables in the
+  // order of their columns.
+  int firstRow = 0;
+  int row = 0, column = 0;
+  if (FindScreenVariable("#", row, column)) firstRow = row;
+  struct TPlaced {
+    const TVariable* Var;
+    int Row, Column;
+  };
+  std::vector<TPlaced> placed;
+  for (uint8_t id : kLineSearchOrder) {
+    const TVariable* v = nullptr;
+    for (const TVariable& l : kLineVariables)
+      if (l.Id == id) v = &l;
+    if (v == nullptr || !ConditionHolds(v->Condition, false)) continue;
+    if (!FindScreenVariable(v->Name, row, column)) continue;
+    st.Map.Field[id] = uint8_t(st.FieldsPerLine++);
+    if (firstRow == 0 || row < firstRow) firstRow = row;
+    placed.push_back({v, row, column});
+  }
+  const int lastRow = d.RowCount;
+  st.FirstLineRow = uint8_t(firstRow);
+  st.LastLineRow = uint8_t(lastRow);
+  if (!placed.empty() && firstRow > 0 && firstRow <= lastRow) {
+    const int height = lastRow - firstRow + 1;
+    int offset = 0;
+    for (int line = 1; line <= invoices::kMaxDocumentLines; ++line) {
+      uint8_t* lineBase = reinterpret_cast<uint8_t*>(&Lines()[line - 1]);
+      char prompt[8];
+      std::snprintf(prompt, sizeof prompt, "%02d. ", line);
+      bool promptUsed = false;
+      for (const TVariable& v : kLineVariables) {
+        const auto p = std::find_if(placed.begin(), placed.end(), [&](const TPlaced& x) { return x.Var == &v; });
+        if (p == placed.end()) continue;
+        const bool lead = !promptUsed && (v.Id == tvCpol || v.Id == tvSklad || v.Id == tvCaroVyKod || v.Id == tvSklPol);
+        const uint16_t help = v.Kind == vkText ? 300 : 206;
+        if (lead) {
+          AddVariableField(s, v, prompt, p->Column, p->Row + offset, p->Column + 4, lineBase, help);
+          promptUsed = true;
+        } else {
+          AddVariableField(s, v, "", p->Column, p->Row + offset, p->Column, lineBase, help);
+        }
+      }
+      st.LinesOnScreen = line;
+      // The template rows copied below the block for the next line.
+      bool fits = true;
+      for (int j = 0; j < height; ++j) {
+        const int target = lastRow + offset + j + 1;
+        if (target > kScreenTextRows) {
+          fits = false;
+          break;
+        }
+        d.Text->SetRow(target, d.Text->Row(firstRow + j));
+      }
+      if (!fits) break;
+      offset += height;
+    }
+  }
+
+  s.viewColumn = 0;
+  if (ui::ComputeEntryWindow(s)) {
+    if (s.virtualState == 1) {
+      platform::ActivateVirtualScreen(&s.virtualScreen);
+      DrawScreenDefinition(s);
+      platform::ActivateRealScreen();
+    }
+  }
+  if (!ui::DisplayWindow(st.Window)) Halt(8);
+  if (s.virtualState != 1) DrawScreenDefinition(s);
+  FreeScreenText();
+  return true;
+}
+
+void FreeTradeDocumentScreen() {
+  TTradeEntryState& st = gState;
+  if (st.Screen) ui::DisposeEntryScreen(*st.Screen);
+  st.Screen.reset();
+  ui::DisposeWindow(st.Window);
+  FreeTradeDocumentLines();
+  FreeScreenText();
+  ReleaseScreenDefinition();
+  codelists::ClosePaymentFormPanel();
+}
+
+void ShowFieldHint(uint16_t tag) {
+  const std::string keys = FieldHintKeys(tag, common::IsPeriod13());
+  const std::string description = FieldHintDescription(tag);
+  ui::ShowKeyHints(std::string("\x01" "F2\x02-Ulož \x01" "F4\x02-Text "_kam) + keys);
+  ui::WriteBottomLine(description.empty() ? std::string() : "\x03" + description);
+}
+
+void ShowStockLineMark(bool lineField) {
+  const TTradeEntryState& st = gState;
+  const bool mark = lineField && Lines() != nullptr && StockWriteOffApplies(st.ModuleCode) &&
+                    !common::IsBlankOrZero(Lines()[st.CurrentLine - 1].SKLPOLOZ.view());
+  const ui::TDialogColors& c = ui::ColorSets().DocFormColors;
+  platform::FastWrite(3, platform::ScreenRows() - 2, mark ? "[M]" : common::ScreenCodePage("═══"_kam),
+                      mark ? uint8_t(240) : c[0]);
+}
+
+void ShowDocumentTotals() {
+  const ui::TDialogColors& c = ui::ColorSets().DocFormColors;
+  const uint8_t colours[4] = {c[0], uint8_t(((c[0] & 0x0F) << 4) | (c[0] >> 4)), c[0], c[1]};
+  platform::FastWriteColors(1, platform::ScreenRows() - 2, common::ScreenCodePage(DocumentTotalsLine(H())), colours);
+}
+
+void RecomputeDocumentDisplay(ui::TEntryScreen& s) {
+  invoices::TOpenTradeDocument doc;
+  std::memcpy(doc.Header.data(), HeaderBytes(H()), sizeof(TTradeDocumentHeader));
+  if (Lines() != nullptr) std::copy(Lines(), Lines() + invoices::kMaxDocumentLines, doc.Lines.begin());
+  doc.ModuleCode = gState.ModuleCode;
+  invoices::RecalculateDocumentVat(doc);
+  std::memcpy(HeaderBytes(H()), doc.Header.data(), sizeof(TTradeDocumentHeader));
+  if (Lines() != nullptr) std::copy(doc.Lines.begin(), doc.Lines.end(), Lines());
+  Redraw(s);
+}
+
+void ProtectCustomerFields(ui::TEntryScreen& s, bool protect) {
+  for (uint8_t id = tvCodbe; id <= tvKonPrij2; ++id) {
+    if (id == tvFakturaText || id == tvKontakt || id == tvStornoFa) continue;
+    const int f = FieldOf(id);
+    if (f >= 0) ui::ChangeFieldProtection(s, f, protect);
+  }
+  ui::ComputeNavigation(s);
+}
+
+double CurrencyRateAtDocumentDate(std::string_view code, int32_t date) {
+  const uint8_t list = shell::GlobalSettings().TypKurzu[codelists::rdIssuedInvoices];
+  return codelists::FindExchangeRate(list, code, date);
+}
+
+bool ComputeEuroCoefficient(TTradeDocumentHeader& h) {
+  TStr<3> code = h.KODMENY;
+  if (!common::IsForeignCurrency(code)) return false;
+  const uint8_t list = shell::GlobalSettings().TypKurzu[codelists::rdIssuedInvoices];
+  const bool ratesOpened = !codelists::IsRateListOpen(list);
+  if (ratesOpened) codelists::OpenExchangeRateList(list);
+  const bool currenciesOpened = !codelists::IsCurrencyListOpen();
+  if (currenciesOpened) codelists::OpenCurrencies();
+  double rate = CurrencyRateAtDocumentDate(code.view(), h.DENPOVIN);
+  const double kurz = h.KURZ.ToDouble();
+  if (std::fabs(rate) < 0.00001 || (std::fabs(kurz) >= 0.00001 && std::fabs(kurz - rate) >= 0.00001)) {
+    if (codelists::AskAddExchangeRate(code.view(), h.DENPOVIN, kurz))
+      rate = CurrencyRateAtDocumentDate(code.view(), h.DENPOVIN);
+  }
+  h.KURZ = rate;
+  if (std::fabs(rate) >= 0.00001) h.VYVOZ = 1;
+  double quantity = 0, coefficient = 0;
+  codelists::FindCurrency(code.view(), quantity, coefficient);
+  const double euro = CurrencyRateAtDocumentDate("EUR", h.DENPOVIN);
+  if (std::fabs(coefficient) >= 0.00001) {
+    if (shell::InstallationRecord().InsPrepEuroKoef != 0) h.KURZ = euro / coefficient;
+    h.KOEFEURO = coefficient;
+  } else if (std::fabs(h.KURZ.ToDouble()) >= 0.00001) {
+    h.KOEFEURO = euro / h.KURZ.ToDouble();
+  }
+  if (currenciesOpened) codelists::CloseCurrencies();
+  if (ratesOpened) codelists::CloseExchangeRateList(list);
+  return true;
+}
+
+void SetForeignPricePicture(ui::TEntryScreen& s) {
+  TStr<3> code = H().KODMENY;
+  const auto& g = shell::GlobalSettings();
+  std::string picture = common::IsForeignCurrency(code)
+                            ? (g.Maska_CenaZaJednotku_CM.empty() ? "#######.###" : g.Maska_CenaZaJednotku_CM)
+                            : (g.Maska_CenaZaJednotku_UM.empty() ? "########.##" : g.Maska_CenaZaJednotku_UM);
+  for (ui::TEntryField* f = s.first; f != nullptr; f = f->next) {
+    if (f->tag != 110) continue;
+    f->picture = picture;
+    if (f->width == 0 || f->width > picture.size()) f->width = uint8_t(picture.size());
+  }
+}
+
+void TradeDocumentPreEdit(ui::TEntryScreen& s) {
+  TTradeEntryState& st = gState;
+  if (s.current == nullptr) return;
+  const int f = s.current->number;
+  if (f <= st.LastHeaderField || st.FieldsPerLine == 0) {
+    st.CurrentLine = 1;
+  } else {
+    const int k = f - st.LastHeaderField - 1;
+    st.CurrentColumn = int16_t(k % st.FieldsPerLine);
+    st.CurrentLine = uint8_t(k / st.FieldsPerLine + 1);
+  }
+  if (TradeDocumentLineBuffer().Allocated) {
+    ShowFieldHint(s.current->tag);
+    st.CurrentField = int16_t(f);
+    ShowStockLineMark(f > st.LastHeaderField);
+  }
+  const uint16_t tag = s.current->tag;
+  if (tag == 77) codelists::PickPaymentFormAndRounding(H().FORMAUHR);
+  if (tag == 54) codelists::SetAccountBrowseFilter(23, "SuAu - odběratelé"_kam);
+  // The lock of a closed or exported document: its fields are shown and
+  // visited but not changed.
+  const TTradeDocumentLock lock = TradeDocumentLock(H());
+  if (lock != tdlNone) {
+    uint8_t id = kNotOnScreen;
+    if (f <= st.LastHeaderField) {
+      for (uint8_t v = 0; v < kTradeScreenVariables && id == kNotOnScreen; ++v)
+        if (v < tvCaroVyKod && st.Map.Field[v] == f) id = v;
+    } else {
+      for (uint8_t v = tvCaroVyKod; v < kTradeScreenVariables && id == kNotOnScreen; ++v)
+        if (st.Map.Field[v] == st.CurrentColumn) id = v;
+    }
+    s.readOnly = id != kNotOnScreen && LockedFieldOfDocument(lock, id) ? 1 : 0;
+  } else {
+    s.readOnly = 0;
+  }
+}
+
+void TradeDocumentPostEdit(ui::TEntryScreen& s) {
+  TTradeEntryState& st = gState;
+  if (s.current == nullptr) return;
+  const uint16_t tag = s.current->tag;
+  const uint8_t exit = ui::LastEntryCommand();
+  if (tag == 77 && exit != kCmdPlus && exit != kCmdMinus) codelists::ClosePaymentFormPanel();
+  if (exit == kCmdEsc || exit == kCmdMouseLeave) return;
+  if (st.CustomerFieldsProtected) {
+    ProtectCustomerFields(s, false);
+    st.CustomerFieldsProtected = false;
+    Redraw(s);
+  }
+  if (st.CurrentLine != st.PreviousLine) st.PreviousLine = st.CurrentLine;
+  TTradeDocumentHeader& h = H();
+  if (st.DeriveVariableSymbol) DeriveVariableSymbol(h);
+  if (st.DeriveDocumentNumber) DeriveDocumentNumber(h);
+  if (st.DeriveSupplyDate && h.DENPOVIN != h.DENODESL) {
+    h.DENPOVIN = h.DENODESL;
+    RefreshVatRates();
+  }
+  // The stock checks of a save that writes stock off.
+  if (exit == kCmdSaveStock || (exit == kCmdSave && StockWriteOffApplies(st.ModuleCode))) {
+    codelists::TMovementKindRecord kind{};
+    if (HeaderMovementKind(h, kind)) {
+      std::string warning = TransferTargetMissing(h, kind);
+      if (warning.empty()) warning = TransferTargetRefused(h, kind);
+      const auto& allowed = TradeScreenDefinition().AllowedMovementKinds;
+      if (warning.empty() && allowed) warning = MovementKindNotAllowed(h, *allowed);
+      if (!warning.empty()) {
+        WarningHook(warning);
+        ui::LastEntryCommand() = 0;
+        if (FieldOf(tvSkld) >= 0) s.current = ui::FieldByNumber(s, FieldOf(tvSkld));
+        return;
+      }
+    }
+  }
+  if (shell::InstallationRecord().InsBerVypocitCenu != 0 && Lines() != nullptr) {
+    TDocumentLine& l = Lines()[st.CurrentLine - 1];
+    if (std::fabs(l.OPRIRAZKA.ToDouble()) >= 0.005) l.ZAKAZSLEVY = 1;
+  }
+  const bool changed = ui::CurrentFieldChanged(s);
+  bool recompute = true;
+  if (s.current->number <= st.LastHeaderField) HeaderTagAction(s, tag, changed, recompute);
+  if (tag == 54) codelists::ClearAccountBrowseFilter();
+  if (!recompute) return;
+  if (st.BankPickRequested) {
+    st.BankPickRequested = false;
+    PickBankAccount(s);
+  }
+  if (changed) {
+    NormalizeTradeDocumentHeader(h);
+    if (s.current->number > st.LastHeaderField && Lines() != nullptr)
+      RecomputeTradeDocumentLine(Lines()[st.CurrentLine - 1]);
+    RecomputeDocumentDisplay(s);
+  }
+  const uint8_t now = ui::LastEntryCommand();
+  if ((now == kCmdSave || now == kCmdSaveStock) && st.NewDocument && ReadCustomer(h.CISLODBE.view())) {
+    const partners::TCustomerRecord& c = st.Customer;
+    if (shell::InstallationRecord().InsHlidatNeuhrFA != 0 && c.LimitOn != 0 &&
+        CheckCustomerCreditLimit(c, st.ModuleCode, h.FAKTUKCS.ToDouble()))
+      ui::LastEntryCommand() = 0;
+    if (CheckCustomerTradeBan(c)) ui::LastEntryCommand() = 0;
+  }
+}
+
+std::string TradeScreenDefinitionPath(uint8_t moduleCode) {
+  const auto& ins = shell::InstallationRecord();
+  // The kind's name from the settings; its default while none is set.
+  auto name = [](const TStr<12>& setting, std::string_view fallback) {
+    const std::string n = common::TrimText(setting.view());
+    return n.empty() ? std::string(fallback) : n;
+  };
+  std::string file;
+  switch (moduleCode) {
+    case 7: file = name(ins.InsFrmPorizeniPena, "SCR_PENA.F01"); break;
+    case 11: file = name(ins.InsFrmPorizeniDodList, "SCR_DODL.F01"); break;
+    case 15: file = name(ins.InsFrmPorizeniPrijateObjed, "SCR_OBJE.F01"); break;
+    case 19: file = name(ins.InsFrmPorizeniVystaveneObjed, "SCR_OBJV.F01"); break;
+    case 23: file = name(ins.InsFrmPorizeniProdejna, "SCR_PROD.F01"); break;
+    case 28: file = name(ins.InsFrmPorizeniNabidka, "SCR_NBKY.F01"); break;
+    case 29: file = name(ins.InsFrmPorizeniKalkulace, "SCR_KALK.F01"); break;
+    default: file = name(ins.InsFrmPorizeniFakt, "SCR_FAKT.F01"); break;
+  }
+  return shell::GetFormsFolder() + file;
+}
+
+bool EnterTradeDocument(uint8_t moduleCode, bool newDocument) {
+  TTradeEntryState& st = gState;
+  recfile::TRecordFile* file = CurrentTradeFiles().Header;
+  TTradeStoreImages& images = TradeStoreImages();
+  const uint8_t savedModule = CurrentTradeModuleCode();
+  CurrentTradeModuleCode() = moduleCode;
+  if (!newDocument) {
+    if (file == nullptr || file->CurrentRecord <= 0 ||
+        !recfile::ReadRecordAt(file, HeaderBytes(images.Current), file->CurrentRecord)) {
+      recfile::ResetEngineStatus();
+      CurrentTradeModuleCode() = savedModule;
+      return false;
+    }
+    images.Old = images.Current;
+    images.OldHeaderRecord = file->CurrentRecord;
+  } else {
+    images.Old = images.Current;
+    images.OldHeaderRecord = 0;
+  }
+  st.ModuleCode = moduleCode;
+  st.NewDocument = newDocument;
+  st.Customer = {};
+  // The customers are taken over and checked from their register.
+  const bool customersOpened = !partners::IsCustomerFileOpen();
+  if (customersOpened) partners::OpenCustomerFile();
+  st.RememberedIssueDate = images.Current.DENODESL;
+  if (!PrepareTradeDocumentScreen(TradeScreenDefinitionPath(moduleCode))) {
+    if (customersOpened) partners::CloseCustomerFile();
+    CurrentTradeModuleCode() = savedModule;
+    return false;
+  }
+  if (!newDocument && file != nullptr) ReadTradeDocumentLines(CurrentTradeFiles().Lines, images.Current, Lines());
+  ReadCustomer(images.Current.CISLODBE.view());
+  invoices::SelectVatRatesForDocument(images.Current.DENPOVIN, images.Current.DENODESL);
+  ui::TEntryScreen& s = *st.Screen;
+  bool stored = false;
+  int start = 0;
+  for (;;) {
+    Redraw(s);
+    const uint8_t cmd = ui::EditEntryScreen(s, start, false);
+    if (s.current != nullptr) start = s.current->number;
+    if (cmd == kCmdSave || cmd == kCmdSaveStock) {
+      if (file != nullptr) file->UpdateMode = newDocument ? 0 : 1;
+      NormalizeTradeDocumentHeader(images.Current);
+      if (SaveTradeDocument(newDocument ? 1 : 2, cmd == kCmdSaveStock)) {
+        stored = true;
+        break;
+      }
+      continue;
+    }
+    if (cmd == kCmdEsc || cmd == kCmdMouseLeave) break;
+  }
+  FreeTradeDocumentScreen();
+  if (customersOpened) partners::CloseCustomerFile();
+  CurrentTradeModuleCode() = savedModule;
+  return stored;
+}
+
+}  // namespace orb::trade
