@@ -1,5 +1,13 @@
 #include "trade/screens/trade_init.h"
 
+#include "common/dates.h"
+
+#include "common/periods.h"
+
+#include "trade/screens/document_entry_screen.h"
+
+#include "trade/screens/document_lists.h"
+
 #include "trade/screens/credit_note_orders.h"
 
 #include <functional>
@@ -38,6 +46,30 @@ void InitTradeDocuments() {
     invoices::TOpenTradeDocument doc;
     doc.H().ICOODBER = ico;
     ShowUnpaidInvoicesByIco(doc, 0);
+  });
+  // F3, F4 and F5 of the lists enter a document of the list's kind on its
+  // entry screen: a new one takes the current period and the working date
+  // (a copy the listed document's data, its number left to type), an edited
+  // one is the document under the cursor.
+  TradeDocumentEditorHook.Set([](recfile::TRecordFile* file, uint8_t mode) {
+    TTradeListState& list = TradeListState();
+    TTradeDocumentHeader& h = TradeStoreImages().Current;
+    if (mode == 1) {
+      h = list.Current;
+      int32_t number = 0;
+      if (file == nullptr || !recfile::FindRecordByKey(file, reinterpret_cast<const uint8_t*>(&h), number, 1)) {
+        recfile::ResetEngineStatus();
+        return;
+      }
+      file->CurrentRecord = number;
+      EnterTradeDocument(list.ModuleCode, false);
+      return;
+    }
+    h = mode == 2 ? list.Current : TTradeDocumentHeader{};
+    h.CISLOFA = "";
+    h.OBDOBI = common::PeriodSettings.ucetniObdobi;
+    h.DENODESL = common::WorkingDate();
+    EnterTradeDocument(list.ModuleCode, true);
   });
   shell::RegisterFileSet(
       "TD",
