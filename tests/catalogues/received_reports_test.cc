@@ -282,6 +282,24 @@ TEST_F(ReceivedReportsTest, TheLineReportGivesALineForEachInvoiceLine) {
     EXPECT_EQ(print::CallColumn(lRate, request), print::CallColumn(lRateAgain, request));
 }
 
+// The form's three header lines top every page, its two foot lines take the
+// last two lines of each page of ten and follow the report's last line.
+TEST_F(ReceivedReportsTest, TheFormFramesEveryPage) {
+  print::testing::WriteWholeFile(Path("SESTAVA.F01"),
+                                 "Ramec\r\nH1 @ST\r\nH2\r\nH3   \r\n!\r\nF1\r\nF2  \r\n!\r\nnot read\r\n");
+  for (int i = 1; i <= 9; ++i) Store(Invoice(std::to_string(i), "EUR", 1, 1));
+  print::TReportDefinition d = Definition(kReceivedHeaderReportCode, {sInvoice}, {sInvoice});
+  d.Options.MaxPageLines = 10;
+  auto page = [](int number, int first, int last) {
+    std::string p = "H1   " + std::to_string(number) + "\r\nH2\r\nH3\r\n H-FAKTURA \r\n";
+    for (int i = first; i <= last; ++i) p += "         " + std::to_string(i) + " \r\n";
+    return p;
+  };
+  const std::string feed = "^15^14";
+  EXPECT_EQ(Run(true, d), page(1, 1, 4) + "F1\r\nF2\r\n" + feed + page(2, 5, 8) + "F1\r\nF2\r\n" + feed +
+                              page(3, 9, 9) + "===========\r\nF1\r\nF2\r\n");
+}
+
 // The generator's cycle prints two reports in one launcher call; the
 // second starts from zero-filled group records.
 TEST_F(ReceivedReportsTest, TwoReportsOfOneRunStartFromZeroedGroups) {
