@@ -76,6 +76,18 @@ uint8_t ByteValue(const TColumnSpec& c) {
 
 char ChoiceLetter(const TColumnSpec& c) { return ByteValue(c) != 0 ? 'A' : 'N'; }
 
+// A period bound as the conditions screen keeps it: its digits without the
+// picture's "-" ("MMRR"); the period text "MM-RR" is taken as it is.
+std::string PeriodOfBound(std::string_view bound) {
+  if (bound.size() == 4) return std::string(bound.substr(0, 2)) + "-" + std::string(bound.substr(2));
+  return std::string(bound);
+}
+std::string BoundOfPeriod(std::string_view period) {
+  std::string b(period);
+  if (b.size() == 5 && b[2] == '-') b.erase(2, 1);
+  return b;
+}
+
 std::string DateText(int32_t day) { return common::DateToText(common::ShortDatePicture(), day); }
 
 std::string NumberText(const TColumnSpec& c, double value) {
@@ -137,7 +149,8 @@ std::string TestCondition(const TColumnSpec& c) {
     }
     case kcPeriod: {
       const std::string v = common::PeriodCodeText(TextValue(c));
-      return yes(common::PeriodCodeText(b.textFrom) <= v && v <= common::PeriodCodeText(b.textTo));
+      return yes(common::PeriodCodeText(PeriodOfBound(b.textFrom)) <= v &&
+                 v <= common::PeriodCodeText(PeriodOfBound(b.textTo)));
     }
     case kcDate: {
       const int32_t v = DateValue(c);
@@ -313,9 +326,10 @@ void ResetBounds() {
         b.textTo = std::string(c.at.width, 'Z');
         break;
       case kcPeriod:
-        b.textFrom = firstPeriod;
-        b.textTo = lastPeriod;
-        break;
+        b.textFrom = BoundOfPeriod(firstPeriod);
+        b.textTo = BoundOfPeriod(lastPeriod);
+        if (r != nullptr) SetFieldText(r, c.at, lastPeriod);
+        continue;
       case kcDate:
         b.dateFrom = 0;
         b.dateTo = kDateUpperBound;

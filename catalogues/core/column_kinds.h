@@ -68,7 +68,8 @@ struct TColumnSpec {
 };
 
 // The condition bounds of one column, in the type of its value. Text bounds
-// hold the field's text (normalised like the field), periods their text.
+// hold the field's text (normalised like the field), periods their digits
+// as the conditions screen edits them ("MMRR"; "MM-RR" is read too).
 struct TColumnBounds {
   std::string textFrom, textTo;
   int32_t dateFrom = 0, dateTo = 0;

@@ -193,6 +193,9 @@ TEST_F(ColumnKindsTest, ConditionsCompareByTheirKind) {
       {"period 11-98..02-99, 01-99", [&] { r.Period = "01-99"; }, fPeriod, "A"},
       {"period 11-98..02-99, 03-99", [&] { r.Period = "03-99"; }, fPeriod, "N"},
       {"period 11-98..02-99, 10-98", [&] { r.Period = "10-98"; }, fPeriod, "N"},
+      {"period as the screen keeps it, 1198..0299", [&] { b[fPeriod].textFrom = "1198", b[fPeriod].textTo = "0299"; },
+       fPeriod, "N"},
+      {"period as the screen keeps it, 01-99", [&] { r.Period = "01-99"; }, fPeriod, "A"},
       {"byte 1..1, kind 1", [&] { b[fKind].byteFrom = 1, b[fKind].byteTo = 1; }, fKind, "A"},
       {"byte 1..1, kind 2", [&] { r.Kind = 2; }, fKind, "N"},
       {"choice A, flag set", [&] { b[fFlag].choice = true; }, fFlag, "A"},
@@ -209,8 +212,9 @@ TEST_F(ColumnKindsTest, ResetBoundsPassTheirKindsRangeOnly) {
   const TColumnBounds& amount = CurrentCatalogue()->bounds[fAmount];
   const uint8_t upper[6] = {0x9E, 0xF6, 0xFF, 0x27, 0x6B, 0x6E};
   EXPECT_EQ(std::memcmp(&amount.realTo, upper, 6), 0);
-  EXPECT_EQ(CurrentCatalogue()->bounds[fPeriod].textFrom, "01-98");
-  EXPECT_EQ(CurrentCatalogue()->bounds[fPeriod].textTo, "12-98");
+  // Periods as the conditions screen's picture "99-99" keeps them.
+  EXPECT_EQ(CurrentCatalogue()->bounds[fPeriod].textFrom, "0198");
+  EXPECT_EQ(CurrentCatalogue()->bounds[fPeriod].textTo, "1298");
   ExpectConditions({
       {"digits: any number", [&] { r.Number = "123"; }, fNumber, "A"},
       {"digits: an empty field", [&] { r.Number = ""; }, fNumber, "A"},
