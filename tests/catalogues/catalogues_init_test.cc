@@ -9,51 +9,35 @@
 #include <string>
 #include <vector>
 
-#include "base/halt.h"
 #include "catalogues/core/column_kinds.h"
 #include "catalogues/core/received_invoices.h"
-#include "codelists/core/dimension_texts.h"
-#include "invoices/core/received_invoice.h"
 #include "print/core/print_choice.h"
 #include "print/core/report_gen.h"
-#include "print/print_util.h"
+#include "catalogues/catalogues_fixture.h"
 #include "print/screens/report_def_list.h"
-#include "recfile/engine_status.h"
-#include "recfile/open_close.h"
-#include "records/shell/paths.h"
 
 namespace orb::catalogues {
 namespace {
 
-class CataloguesInitTest : public print::testing::PrintFixture {
+class CataloguesInitTest : public testing::TCataloguesTest {
  protected:
   void SetUp() override {
-    PrintFixture::SetUp();
-    SetHaltThrows(true);
-    recfile::ResetEngineState();
-    ASSERT_GE(recfile::EngineInit(recfile::nkNone, 32), 8);
-    shell::SetProgramDirectoryOverride(dir.path());
+    TCataloguesTest::SetUp();
     print::ClearReportCatalogues();
     InitCatalogues();
     print::TReportGenHooks& h = print::ReportGenHooks();
-    h.TempFolder.Set([this] { return dir.path() + "/"; });
     // The definition list: what the running catalogue offers, then leave.
     h.DefinitionList.Set([this](std::string_view title) {
       listed.push_back({print::ReportGen().ReportSourceCode, print::ReportJob().AccessActionNumber,
                         print::ReportGenHooks().MarkedRecords(), std::string(title)});
       return false;
     });
-    invoices::OpenReceivedInvoiceFiles(Path("DOFAKTUH"), Path("DOFAKTUR"));
   }
   void TearDown() override {
-    if (invoices::AreReceivedInvoiceFilesOpen()) invoices::CloseReceivedInvoiceFiles();
     print::ResetPrintChoiceState();
-    print::ResetReportGenHooks();
     print::ClearReportCatalogues();
     EndCatalogue();
-    codelists::FreeDimensionTexts();
-    shell::SetProgramDirectoryOverride("");
-    PrintFixture::TearDown();
+    TCataloguesTest::TearDown();
   }
   struct TListed {
     uint8_t code;

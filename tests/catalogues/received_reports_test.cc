@@ -11,20 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "base/halt.h"
 #include "catalogues/core/column_kinds.h"
-#include "codelists/core/dimension_texts.h"
 #include "common/dates.h"
 #include "common/number_text.h"
 #include "invoices/core/received_invoice.h"
 #include "print/core/header_form.h"
 #include "print/core/report_gen.h"
-#include "print/print_util.h"
-#include "recfile/engine_status.h"
-#include "recfile/open_close.h"
+#include "catalogues/catalogues_fixture.h"
 #include "recfile/record_ops.h"
 #include "records/shell/global_settings.h"
-#include "records/shell/paths.h"
 
 namespace orb::catalogues {
 namespace {
@@ -49,21 +44,13 @@ enum : uint8_t {
 // Line slots.
 enum : uint8_t { lInvoice = 2, lRate = 22, lSuAu = 23, lLineAmount = 29, lRateAgain = 32, lLineCost = 33 };
 
-class ReceivedReportsTest : public print::testing::PrintFixture {
+class ReceivedReportsTest : public testing::TCataloguesTest {
  protected:
   void SetUp() override {
-    PrintFixture::SetUp();
-    SetHaltThrows(true);
-    recfile::ResetEngineState();
-    ASSERT_GE(recfile::EngineInit(recfile::nkNone, 32), 8);
+    TCataloguesTest::SetUp();
     common::SetWorkingDate(D(20, 3, 2026));
-    // The dimension captions come from the folder's own global register.
-    shell::SetProgramDirectoryOverride(dir.path());
     shell::GlobalSettings().Values["Ucetnictvi/Saldo_KurzoveRozdily"] = "0";
     print::TReportGenHooks& h = print::ReportGenHooks();
-    h.TempFolder.Set([this] { return dir.path() + "/"; });
-    h.ReportGenFolder.Set([this] { return dir.path() + "/"; });
-    h.ProgramFolder.Set([this] { return dir.path(); });
     h.ProgressOpen.Set([](std::string_view, std::string_view, std::string_view) {});
     h.ProgressShow.Set([](int32_t, int32_t) {});
     h.ProgressLine3.Set([](std::string_view) {});
@@ -79,7 +66,6 @@ class ReceivedReportsTest : public print::testing::PrintFixture {
     });
     print::ViewerHooks().FormsFolder.Set([this] { return dir.path(); });
     print::testing::WriteWholeFile(Path("SESTAVA.F01"), "Faktury\r\nHLAVA @ST\r\n!\r\nPATA\r\n!\r\n");
-    invoices::OpenReceivedInvoiceFiles(Path("DOFAKTUH"), Path("DOFAKTUR"));
     BeginReceivedInvoiceCatalogue();
     print::ResetReportGenerator();
   }
@@ -88,13 +74,9 @@ class ReceivedReportsTest : public print::testing::PrintFixture {
     print::GeneratorFreeWork();
     print::FreeReportGenerator();
     EndReceivedInvoiceCatalogue();
-    if (invoices::AreReceivedInvoiceFilesOpen()) invoices::CloseReceivedInvoiceFiles();
     shell::GlobalSettings().Values.erase("Ucetnictvi/Saldo_KurzoveRozdily");
-    codelists::FreeDimensionTexts();
-    shell::SetProgramDirectoryOverride("");
     common::SetWorkingDate(0);
-    print::ResetReportGenHooks();
-    PrintFixture::TearDown();
+    TCataloguesTest::TearDown();
   }
 
   static TReceivedInvoiceHeader Invoice(std::string_view number, std::string_view currency, double amount,
