@@ -197,12 +197,30 @@ void WriteDemoBankAccount() {
   bank::CloseBankAccountFile();
 }
 
+constexpr std::string_view kDemoReportRule =
+    "--------------------------------------------------------------------------------";
+
+struct TDemoForm {
+  const char* name;
+  std::vector<std::string_view> lines;
+};
+
+// Forms of the forms folder that the unit does not hold yet.
+void WriteDemoForms(const std::vector<TDemoForm>& forms) {
+  const std::string folder = shell::NativePath(shell::GetFormsFolder());
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  for (const TDemoForm& f : forms) {
+    const std::string path = folder + "/" + f.name;
+    if (std::filesystem::exists(path, ec)) continue;
+    std::string bytes;
+    for (std::string_view l : f.lines) bytes.append(l).append("\r\n");
+    platform::ReplaceFileContents(path, bytes);
+  }
+}
+
 void WriteDemoPaymentOrderForms() {
-  struct TForm {
-    const char* name;
-    std::vector<std::string_view> lines;
-  };
-  const TForm forms[] = {
+  WriteDemoForms({
       {"PRIKAZ.F01",
        {"Příkaz k úhradě - jednorázový"_kam, "PŘÍKAZ K ÚHRADĚ                     @BANKA"_kam,
         "                                    @POBOCKA"_kam, "Z účtu   : @UCETVRUB       Splatnost : @SPLAT"_kam,
@@ -215,17 +233,18 @@ void WriteDemoPaymentOrderForms() {
         "Na účet                Částka           KS    VS         SS"_kam, "!",
         "@UCET          @KCS           @KS  @VARS      @SPECIF", "", "Celkem : @CELKEM"_kam,
         "V @OBEC                    dne @DNE"_kam, "'###,###,###.##'", "'0'", "'dd.mm.rrrr'", "'dd.mm.rrrr'"}},
-  };
-  const std::string folder = shell::NativePath(shell::GetFormsFolder());
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  for (const TForm& f : forms) {
-    const std::string path = folder + "/" + f.name;
-    if (std::filesystem::exists(path, ec)) continue;
-    std::string bytes;
-    for (std::string_view l : f.lines) bytes.append(l).append("\r\n");
-    platform::ReplaceFileContents(path, bytes);
-  }
+  });
+}
+
+// The page frame of the report generator's reports (form 1): the title,
+// the firm, the date and the page number on top, the author at the foot.
+void WriteDemoReportForm() {
+  WriteDemoForms({
+      {"SESTAVA.F01",
+       {"Hlavička sestav generátoru"_kam, "@UZIVATEL                      Strana : @ST"_kam,
+        "@NADPIS", "Datum : @DATUM    @CAS"_kam, std::string_view(kDemoReportRule), "!",
+        std::string_view(kDemoReportRule), "@VERZE         @AUTOR", "!"}},
+  });
 }
 
 void WriteDemoVatReturnForms() {
@@ -256,6 +275,7 @@ bool WriteDemoBooks(int station, bool newUnit, std::string* why) {
     WriteDemoVatRates();
     WriteDemoBankAccount();
     WriteDemoPaymentOrderForms();
+    WriteDemoReportForm();
     WriteDemoVatReturnForms();
     WriteDemoTradeScreenDefinitions();
   }

@@ -3,6 +3,7 @@
 #include "assets/screens/assets_init.h"
 #include "bank/screens/bank_init.h"
 #include "bank/screens/payment_exchange.h"
+#include "catalogues/screens/catalogues_init.h"
 #include "base/kamenicky.h"
 #include "base/stand_ins.h"
 #include "codelists/screens/account_services.h"
@@ -155,6 +156,9 @@ void RegisterProgramModules(bool screen) {
   // browsers, movements, depreciation, processing, reports and exchanges of
   // the asset menu are not built yet.
   assets::RegisterFixedAssetsModule();
+  // The report-generator catalogues: the framework and the received
+  // invoices; the other catalogues are not built yet.
+  catalogues::RegisterCataloguesModule();
   // The service tools: system information, the optional menu, the file
   // lists, the disk speed test and the screen's picture.
   service::RegisterServiceModule();

@@ -212,6 +212,15 @@ std::vector<print::TMarkedRecord> TReceivedInvoicePrint::MarkedRecords() {
   return out;
 }
 
+namespace {
+
+class TReceivedInvoicePrintRoutes : public print::IPrintRoutes {
+ public:
+  bool ServesReportGenerator(print::TOutputKind) override { return true; }
+};
+
+}  // namespace
+
 void PrintReceivedInvoice(recfile::TRecordFile* header) {
   if (header == nullptr) return;
   const bool noneMarked = recfile::SelectedRecordCount(recfile::SelectionState.Selection) == 0;
@@ -227,6 +236,13 @@ void PrintReceivedInvoice(recfile::TRecordFile* header) {
   if (noneMarked && recfile::IsRecordMarked(recfile::SelectionState.Selection, current))
     recfile::ToggleRecordMark(header, current, recfile::SelectionState.Selection);
   header->CurrentRecord = current;
+  // A form of the report generator's outputs (kinds 4 and 5) runs the
+  // generator over the headers or the lines, over the marked invoices when
+  // there are any.
+  if (!print::PrintChoice().ChosenFormName.empty()) {
+    TReceivedInvoicePrintRoutes routes;
+    print::RouteChosenOutput(routes);
+  }
 }
 
 }  // namespace orb::invoices

@@ -246,7 +246,9 @@ bool ProcessSourceRecord(int32_t number) {
   const int count = job.LineCount == nullptr  ? 0
                     : job.LineCountWidth == 0 ? *static_cast<const uint8_t*>(job.LineCount)
                                               : int(GetLE16(job.LineCount));
-  const std::string document = job.DocumentKeyText ? *job.DocumentKeyText : std::string();
+  const std::string document = job.DocumentKeyProc   ? job.DocumentKeyProc()
+                               : job.DocumentKeyText ? *job.DocumentKeyText
+                                                     : std::string();
   for (int j = 1; j <= count; ++j) {
     const std::string key = document + RightAligned(j, job.LineCountWidth == 0 ? 2 : 3);
     if (job.LineKeyField != nullptr) {

@@ -59,6 +59,9 @@ struct TReportJob {
   uint8_t* MainRecord = nullptr;
   uint8_t* LineRecord = nullptr;
   const std::string* DocumentKeyText = nullptr;
+  // The document number of the header just read, when the catalogue takes
+  // it from MainRecord (it then stands in for DocumentKeyText).
+  std::function<std::string()> DocumentKeyProc;
   // The key field of LineRecord: a length byte and its characters.
   uint8_t* LineKeyField = nullptr;
   uint8_t LineKeyCapacity = 0;

@@ -23,12 +23,13 @@ def choose_columns(t, title, picks):
     t.wait_until(lambda ls: not any("Seznam údajů" in l for l in ls), "the column list closed")
 
 
-def print_new_list(t, condition, viewer):
-    """From a list: F9, a new definition "Seznam" of columns 1 and 2, sorted
-    and selected by column 1, printed; the viewer's lines (its status line
-    holds `viewer`) once the condition line `condition` was confirmed. Back in
-    the list at the end."""
-    t.send_keys("F9")
+def print_new_list(t, condition, viewer, start="F9", back="F10-Menu"):
+    """From a list: F9 (or the key `start`), a new definition "Seznam" of
+    columns 1 and 2, sorted and selected by column 1, printed; the viewer's
+    lines (its status line holds `viewer`) once the condition line
+    `condition` was confirmed. Back in the list (where `back` shows) at the
+    end."""
+    t.send_keys(start)
     t.wait_for("Generátor sestav")
     t.wait_for("Chcete pořizovat nové záznamy?")
     t.send_keys("a")
@@ -58,7 +59,7 @@ def print_new_list(t, condition, viewer):
     t.send_keys("Escape")
     t.wait_for("Tisk sestavy")
     t.send_keys("Escape")
-    t.wait_for("F10-Menu")
+    t.wait_for(back)
     return lines
 
 

@@ -1,0 +1,428 @@
+#include "catalogues/core/column_kinds.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "common/date_text.h"
+#include "common/num_picture.h"
+#include "common/number_text.h"
+#include "common/periods.h"
+#include "print/core/report_cond.h"
+#include "print/core/report_gen.h"
+#include "recfile/key_encoders.h"
+#include "records/shell/file_names.h"
+#include "records/shell/folders.h"
+#include "records/shell/paths.h"
+
+namespace orb::catalogues {
+
+namespace {
+
+std::unique_ptr<TCatalogue> gCatalogue;
+
+TCatalogue& Cat() { return *gCatalogue; }
+
+std::string Fit(std::string text, size_t width, char pad = ' ') {
+  text.resize(width, pad);
+  return text;
+}
+
+std::string Blanks(size_t n) { return std::string(n, ' '); }
+
+int32_t GetInt32(const uint8_t* p) {
+  int32_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+void PutInt32(uint8_t* p, int32_t v) { std::memcpy(p, &v, sizeof v); }
+
+TReal48 GetReal(const uint8_t* p) {
+  TReal48 r;
+  std::memcpy(&r, p, sizeof r);
+  return r;
+}
+void PutReal(uint8_t* p, const TReal48& r) { std::memcpy(p, &r, sizeof r); }
+
+const uint8_t* RecordOf(const TColumnSpec& c) { return Cat().records[c.at.record]; }
+
+bool IsStoredText(const TColumnSpec& c) {
+  return (c.kind == kcText || c.kind == kcDigits || c.kind == kcPeriod) && !c.computed;
+}
+
+// The column's value as a number (amounts, averages, bytes).
+double NumberValue(const TColumnSpec& c) {
+  if (c.computed) return c.computed();
+  const uint8_t* r = RecordOf(c);
+  if (r == nullptr) return 0;
+  if (c.kind == kcByte) return r[c.at.offset];
+  return GetReal(r + c.at.offset).ToDouble();
+}
+
+std::string TextValue(const TColumnSpec& c) {
+  if (c.text) return c.text();
+  const uint8_t* r = RecordOf(c);
+  return r == nullptr ? std::string() : FieldText(r, c.at);
+}
+
+int32_t DateValue(const TColumnSpec& c) {
+  const uint8_t* r = RecordOf(c);
+  return r == nullptr ? 0 : GetInt32(r + c.at.offset);
+}
+
+uint8_t ByteValue(const TColumnSpec& c) {
+  const uint8_t* r = RecordOf(c);
+  return r == nullptr ? 0 : r[c.at.offset];
+}
+
+char ChoiceLetter(const TColumnSpec& c) { return ByteValue(c) != 0 ? 'A' : 'N'; }
+
+// A period bound as the conditions screen keeps it: its digits without the
+// picture's "-" ("MMRR"); the period text "MM-RR" is taken as it is.
+std::string PeriodOfBound(std::string_view bound) {
+  if (bound.size() == 4) return std::string(bound.substr(0, 2)) + "-" + std::string(bound.substr(2));
+  return std::string(bound);
+}
+std::string BoundOfPeriod(std::string_view period) {
+  std::string b(period);
+  if (b.size() == 5 && b[2] == '-') b.erase(2, 1);
+  return b;
+}
+
+std::string DateText(int32_t day) { return common::DateToText(common::ShortDatePicture(), day); }
+
+std::string NumberText(const TColumnSpec& c, double value) {
+  return Blanks(c.lead) + common::FormatNumberPicture(c.picture, value);
+}
+
+uint8_t OwnSlot(const TColumnSpec& c) {
+  return c.field < Cat().fieldSlotMap.size() ? Cat().fieldSlotMap[c.field] : 0;
+}
+
+std::string Fill(size_t width) { return std::string(width, print::GetColumnFillChar()); }
+
+// The group key a column hands to the accumulator.
+std::string GroupKeyText(const TColumnSpec& c) {
+  switch (c.kind) {
+    case kcDate: return DateText(DateValue(c));
+    case kcByte: return std::to_string(ByteValue(c));
+    case kcChoice: return std::string(1, ChoiceLetter(c));
+    case kcAmount:
+    case kcAverage: return common::TrimText(NumberText(c, NumberValue(c)));
+    default: return TextValue(c);
+  }
+}
+
+std::string ValueText(const TColumnSpec& c) {
+  switch (c.kind) {
+    case kcText:
+    case kcDigits:
+    case kcName: return TextValue(c) + " ";
+    case kcPeriod: return " " + TextValue(c) + " ";
+    case kcDate: return DateText(DateValue(c)) + " ";
+    case kcAmount:
+    case kcAverage: return NumberText(c, NumberValue(c)) + " ";
+    case kcByte: return std::to_string(ByteValue(c)) + " ";
+    case kcChoice: return std::string(1, ChoiceLetter(c)) + " ";
+    case kcCount: {
+      std::string n = std::to_string(GroupRecord(print::ReportGen().CurrentSumLevel).ItemCount);
+      if (n.size() < 4) n.insert(0, 4 - n.size(), ' ');
+      return " " + n + " ";
+    }
+  }
+  return {};
+}
+
+std::string TestCondition(const TColumnSpec& c) {
+  if (!c.condition) return "A";
+  const TColumnBounds& b = Cat().bounds[c.field];
+  auto yes = [](bool pass) { return std::string(pass ? "A" : "N"); };
+  switch (c.kind) {
+    case kcText: {
+      const std::string v = TextValue(c);
+      return yes(b.textFrom <= v && v <= b.textTo);
+    }
+    case kcDigits: {
+      const std::string v = TextValue(c);
+      // A lower bound of zeros or blanks has no lower limit: an empty field
+      // (no order, no symbol) normalises to blanks, which sort below "0".
+      return yes((common::IsBlankOrZero(b.textFrom) || b.textFrom <= v) && v <= b.textTo);
+    }
+    case kcPeriod: {
+      const std::string v = common::PeriodCodeText(TextValue(c));
+      return yes(common::PeriodCodeText(PeriodOfBound(b.textFrom)) <= v &&
+                 v <= common::PeriodCodeText(PeriodOfBound(b.textTo)));
+    }
+    case kcDate: {
+      const int32_t v = DateValue(c);
+      return yes(b.dateFrom <= v && v <= b.dateTo);
+    }
+    case kcAmount:
+    case kcAverage: {
+      const double v = NumberValue(c);
+      return yes(b.realFrom.ToDouble() <= v && v <= b.realTo.ToDouble());
+    }
+    case kcByte: {
+      const uint8_t v = ByteValue(c);
+      return yes(b.byteFrom <= v && v <= b.byteTo);
+    }
+    case kcChoice: return yes((ByteValue(c) != 0) == b.choice);
+    case kcCount:
+    case kcName: return "A";
+  }
+  return "A";
+}
+
+void AddCondition(const TColumnSpec& c) {
+  if (!c.condition) return;
+  TColumnBounds& b = Cat().bounds[c.field];
+  switch (c.kind) {
+    case kcText: print::AddTextRangeCondition(c.description, b.textFrom, b.textTo, c.at.width); break;
+    case kcDigits: print::AddDigitsRangeCondition(c.description, b.textFrom, b.textTo, c.at.width); break;
+    case kcPeriod: print::AddPeriodRangeCondition(b.textFrom, b.textTo); break;
+    case kcDate: print::AddDateRangeCondition(c.description, b.dateFrom, b.dateTo); break;
+    case kcAmount:
+    case kcAverage: print::AddNumberRangeCondition(c.description, b.realFrom, b.realTo, c.picture); break;
+    case kcByte: print::AddByteRangeCondition(c.description, b.byteFrom, b.byteTo, "9"); break;
+    case kcChoice: print::AddChoiceCondition(c.description, b.choice); break;
+    case kcCount:
+    case kcName: break;
+  }
+}
+
+std::string SortKey(const TColumnSpec& c) {
+  switch (c.kind) {
+    case kcPeriod: return common::PeriodCodeText(TextValue(c));
+    case kcDate: return recfile::LongKey(DateValue(c));
+    case kcAmount:
+    case kcAverage: return recfile::RealKey(NumberValue(c));
+    case kcByte: return recfile::ByteKey(ByteValue(c));
+    case kcChoice: return std::string(1, ChoiceLetter(c));
+    case kcCount: return "X";
+    default: return TextValue(c);
+  }
+}
+
+// Numeric columns add their value to their sum of the group being printed.
+std::string TypeAndSum(const TColumnSpec& c) {
+  const uint8_t level = print::ReportGen().CurrentSumLevel;
+  switch (c.kind) {
+    case kcAmount:
+    case kcAverage: {
+      TReal48& s = GroupSum(level, c.sum);
+      s = TReal48(s.ToDouble() + NumberValue(c));
+      ++GroupRecord(level).RecordCount;
+      return "N";
+    }
+    case kcCount: ++GroupRecord(level).ItemCount; return "N";
+    default: return "A";
+  }
+}
+
+std::string SumText(const TColumnSpec& c) {
+  const uint8_t level = print::ReportGen().CurrentSumLevel;
+  const size_t width = c.heading.size();
+  const bool own = level != 0 && level == OwnSlot(c);
+  const char mark = print::GetColumnMarkChar();
+  TGroupHead& g = GroupRecord(level);
+  switch (c.kind) {
+    case kcText:
+    case kcDigits:
+    case kcByte:
+      return own ? Fit(print::FormatColumnSum(std::string(g.GroupKey.view()) + mark), width, print::GetColumnFillChar())
+                 : Fill(width);
+    case kcPeriod:
+      return own ? mark + std::string(g.GroupKey.view()) + mark : Fill(width);
+    case kcDate:
+      return own ? std::string(g.GroupKey.view()) + mark : Fill(common::ShortDatePicture().size() + 1);
+    case kcChoice: return own ? std::string(g.GroupKey.view()) + mark : Fill(width);
+    case kcName: return Fill(width);
+    case kcAmount: return print::FormatColumnSum(NumberText(c, GroupSum(level, c.sum).ToDouble())) + " ";
+    case kcAverage: {
+      if (level == 0) g.RecordCount = print::ReportJob().RecordsTotal;
+      const double mean = g.RecordCount == 0 ? 0.0 : GroupSum(level, c.sum).ToDouble() / g.RecordCount;
+      return print::FormatColumnValueP(NumberText(c, mean));
+    }
+    case kcCount: {
+      std::string n = std::to_string(g.ItemCount);
+      if (n.size() < 5) n.insert(0, 5 - n.size(), ' ');
+      return print::FormatColumnSum(n) + " ";
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+TCatalogue* CurrentCatalogue() { return gCatalogue.get(); }
+
+void BeginCatalogue(std::vector<TColumnSpec> columns, int sumCount,
+                    std::function<void(std::vector<double>&)> recordSums, uint8_t* header, uint8_t* line) {
+  gCatalogue = std::make_unique<TCatalogue>();
+  TCatalogue& c = Cat();
+  uint8_t highest = 0;
+  for (const TColumnSpec& s : columns) highest = std::max(highest, s.field);
+  c.columns.resize(size_t(highest) + 1);
+  for (TColumnSpec& s : columns) c.columns[s.field] = std::move(s);
+  c.fieldSlotMap.assign(c.columns.size(), 0);
+  c.bounds.assign(c.columns.size(), TColumnBounds{});
+  c.sumCount = sumCount;
+  c.recordSums = std::move(recordSums);
+  c.records[rkHeader] = header;
+  c.records[rkLine] = line;
+}
+
+void EndCatalogue() { gCatalogue.reset(); }
+
+std::vector<int32_t> CatalogueMarkedRecords() {
+  if (gCatalogue == nullptr || !Cat().markedRecords) return {};
+  return Cat().markedRecords();
+}
+
+void RegisterColumns(const std::vector<uint8_t>& fieldsInSlotOrder) {
+  auto& slots = print::ReportGen().Columns;
+  for (size_t i = 1; i < slots.size(); ++i) slots[i] = nullptr;
+  std::fill(Cat().fieldSlotMap.begin(), Cat().fieldSlotMap.end(), 0);
+  uint8_t slot = 0;
+  for (uint8_t field : fieldsInSlotOrder) {
+    if (++slot >= slots.size()) break;
+    Cat().fieldSlotMap[field] = slot;
+    slots[slot] = [field](uint8_t request) { return AnswerColumn(field, request); };
+  }
+}
+
+std::string AnswerColumn(uint8_t field, uint8_t request) {
+  if (gCatalogue == nullptr || field >= Cat().columns.size()) return {};
+  const TColumnSpec& c = Cat().columns[field];
+  switch (request) {
+    case print::crText: return Fit(ValueText(c), c.heading.size());
+    case print::crHeading: return c.heading;
+    case print::crDescription: return c.description;
+    case print::crAddCondition: AddCondition(c); return {};
+    case print::crTestCondition: return TestCondition(c);
+    case print::crSortKey: return SortKey(c);
+    case print::crGroupStep:
+      if (c.groupKey) AccumulateGroup(OwnSlot(c), GroupKeyText(c));
+      return {};
+    case print::crAccumulate: return TypeAndSum(c);
+    case print::crSumText: return Fit(SumText(c), c.heading.size(), print::GetColumnFillChar());
+    default: return {};
+  }
+}
+
+void ResetBounds() {
+  TCatalogue& cat = Cat();
+  const std::string firstPeriod = common::FirstPeriodOfYear(), lastPeriod = common::LastPeriodOfYear();
+  for (const TColumnSpec& c : cat.columns) {
+    if (c.heading.empty() || !c.condition) continue;
+    TColumnBounds& b = cat.bounds[c.field];
+    uint8_t* r = c.computed ? nullptr : cat.records[c.at.record];
+    switch (c.kind) {
+      case kcDigits:
+        b.textFrom = "0";
+        b.textTo = std::string(c.at.width, '9');
+        break;
+      case kcText:
+        b.textFrom.clear();
+        b.textTo = std::string(c.at.width, 'Z');
+        break;
+      case kcPeriod:
+        b.textFrom = BoundOfPeriod(firstPeriod);
+        b.textTo = BoundOfPeriod(lastPeriod);
+        if (r != nullptr) SetFieldText(r, c.at, lastPeriod);
+        continue;
+      case kcDate:
+        b.dateFrom = 0;
+        b.dateTo = kDateUpperBound;
+        if (r != nullptr) PutInt32(r + c.at.offset, b.dateTo);
+        continue;
+      case kcAmount:
+      case kcAverage:
+        b.realFrom = TReal48(0.0);
+        b.realTo = TReal48(cat.amountUpperBound);
+        if (r != nullptr) PutReal(r + c.at.offset, b.realTo);
+        continue;
+      default: continue;
+    }
+    if (r != nullptr) SetFieldText(r, c.at, b.textTo);
+  }
+}
+
+void NormaliseBounds() {
+  TCatalogue& cat = Cat();
+  for (const TColumnSpec& c : cat.columns) {
+    if (c.heading.empty() || !c.normalise || !IsStoredText(c) || c.kind == kcPeriod) continue;
+    const int width = c.at.width;
+    auto normal = [&](std::string_view text) {
+      if (c.kind == kcDigits) return common::RightAlignNumber(text, width);
+      std::string t(text.substr(0, size_t(width)));
+      t.resize(size_t(width), ' ');
+      return t;
+    };
+    TColumnBounds& b = cat.bounds[c.field];
+    b.textFrom = normal(b.textFrom);
+    b.textTo = normal(b.textTo);
+    if (uint8_t* r = cat.records[c.at.record]) SetFieldText(r, c.at, normal(FieldText(r, c.at)));
+  }
+}
+
+TGroupHead& GroupRecord(uint8_t slot) {
+  return *reinterpret_cast<TGroupHead*>(print::ReportGen().LevelAccumulators[slot].get());
+}
+
+TReal48& GroupSum(uint8_t slot, int sum) {
+  uint8_t* p = print::ReportGen().LevelAccumulators[slot].get() + sizeof(TGroupHead);
+  return *reinterpret_cast<TReal48*>(p + size_t(sum - 1) * sizeof(TReal48));
+}
+
+void AccumulateGroup(uint8_t slot, std::string_view key) {
+  if (slot == 0 || print::ReportGen().LevelAccumulators[slot] == nullptr) return;
+  TCatalogue& cat = Cat();
+  const std::string k(key.substr(0, 35));
+  const std::string sortKey = print::BuildSortKey();
+  print::ReportGen().CurrentSumLevel = slot;
+  TGroupHead& g = GroupRecord(slot);
+  const bool worthALine = g.RecordCount > 0 && print::GroupSubtotalWanted(g.RepeatCount + 1);
+  if (print::EndOfData()) {
+    // The last group closes at the end of the data; nothing opens after it.
+    if (worthALine) print::WriteSumLine();
+    g.RecordCount = 0;
+    return;
+  }
+  std::vector<double> sums(size_t(cat.sumCount), 0.0);
+  if (cat.recordSums) cat.recordSums(sums);
+  if (g.RecordCount > 0 && g.GroupKey.view() == k && print::AcceptGroupKey(k)) {
+    for (int i = 1; i <= cat.sumCount; ++i) GroupSum(slot, i) = TReal48(GroupSum(slot, i).ToDouble() + sums[size_t(i - 1)]);
+    ++g.RepeatCount;
+    ++g.ItemCount;
+    ++g.RecordCount;
+    return;
+  }
+  if (print::ReportJob().RecordsDone > 1 && worthALine) print::WriteSumLine();
+  g.RepeatCount = 0;
+  g.GroupKey = k;
+  g.GroupSortKey = sortKey;
+  g.ItemCount = 1;
+  g.RecordCount = 1;
+  for (int i = 1; i <= cat.sumCount; ++i) GroupSum(slot, i) = TReal48(sums[size_t(i - 1)]);
+}
+
+std::string FieldText(const uint8_t* record, const TFieldRef& f) {
+  const uint8_t* p = record + f.offset;
+  const size_t n = std::min<size_t>(p[0], f.width);
+  return std::string(reinterpret_cast<const char*>(p + 1), n);
+}
+
+void SetFieldText(uint8_t* record, const TFieldRef& f, std::string_view text) {
+  uint8_t* p = record + f.offset;
+  const size_t n = std::min<size_t>(text.size(), f.width);
+  p[0] = uint8_t(n);
+  std::memmove(p + 1, text.data(), n);
+}
+
+std::string CatalogueOutputFileName(uint8_t fileCode) {
+  const std::string name = shell::GetListFolder() + shell::FileNamePart(shell::GetFileName(fileCode)) +
+                           shell::GetPeriodListExt();
+  return name.substr(0, 60);
+}
+
+}  // namespace orb::catalogues

@@ -1,0 +1,163 @@
+// The pieces every column catalogue of the report generator is built from:
+// the kinds of column (text, digit text, period, date, amount, average,
+// byte, choice, count, and a computed text), the catalogue's work area with
+// the condition bounds of each column, the reset and normalise procedures,
+// the group accumulator over the catalogue's sums and the registration of
+// columns into the generator's slots.
+//
+// A catalogue describes each of its columns once (TColumnSpec) by its field
+// number; a registration puts the columns of one report kind into slots 1..N
+// in a fixed order, which stored report definitions refer to. A column reads
+// the current record from the catalogue's record buffers (header and line)
+// and its bounds from the work area; it keeps no state of its own.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/pstring.h"
+#include "base/real48.h"
+
+namespace orb::catalogues {
+
+enum TColumnKind : uint8_t {
+  kcText,     // a free text field, compared as stored (padded with blanks)
+  kcDigits,   // a text field holding digits, compared right-aligned
+  kcPeriod,   // a period "MM-RR", compared in time order
+  kcDate,     // a day number (signed 32-bit)
+  kcAmount,   // a 6-byte real (or a computed value) with its sum
+  kcAverage,  // as an amount; its sum lines show the mean
+  kcByte,     // a byte shown as a number, from..to condition
+  kcChoice,   // a flag shown as "A"/"N", one-field condition
+  kcCount,    // the item counter of the current group
+  kcName,     // a computed text without condition (a kind name)
+};
+
+// The two record kinds of a source: its header and, for line reports, its
+// line seen with the header.
+enum TRecordKind : uint8_t { rkHeader = 0, rkLine = 1 };
+
+// A stored field of a record: a text (a length byte and width characters),
+// a day number, a real or a byte at offset.
+struct TFieldRef {
+  TRecordKind record = rkHeader;
+  uint16_t offset = 0;
+  uint8_t width = 0;
+};
+
+struct TColumnSpec {
+  TColumnKind kind = kcText;
+  uint8_t field = 0;        // the catalogue's field number (FieldSlotMap index)
+  std::string heading;      // its length is the column width
+  std::string description;  // the long description and the condition label
+  TFieldRef at;             // the stored field, unless computed
+  // A computed numeric value (its bounds are the column's own pair).
+  std::function<double()> computed;
+  // The text of a kcName column (group and sort key too).
+  std::function<std::string()> text;
+  std::string picture;     // number picture of amounts and averages
+  uint8_t lead = 0;        // blanks before a number's picture
+  uint8_t sum = 0;         // 1-based sum of the group record (amounts, averages)
+  bool groupKey = true;    // answers the group step
+  bool condition = true;   // has a condition field
+  bool normalise = true;   // text fields: normalised for comparing
+};
+
+// The condition bounds of one column, in the type of its value. Text bounds
+// hold the field's text (normalised like the field), periods their digits
+// as the conditions screen edits them ("MMRR"; "MM-RR" is read too).
+struct TColumnBounds {
+  std::string textFrom, textTo;
+  int32_t dateFrom = 0, dateTo = 0;
+  TReal48 realFrom, realTo;
+  uint8_t byteFrom = 0, byteTo = 0;
+  bool choice = false;
+};
+
+// The head of the group record of a slot; the catalogue's sums (6-byte
+// reals) follow it.
+#pragma pack(push, 1)
+struct TGroupHead {
+  int32_t RecordCount;  // records of the group; the divisor of averages
+  int32_t ItemCount;    // the count column's counter
+  int32_t RepeatCount;  // records of the group after its first one
+  TStr<35> GroupKey;
+  TStr<68> GroupSortKey;
+};
+#pragma pack(pop)
+static_assert(sizeof(TGroupHead) == 117);
+inline constexpr size_t GroupRecordSize(int sums) { return sizeof(TGroupHead) + size_t(sums) * sizeof(TReal48); }
+
+// Upper bounds of the reset.
+inline constexpr double kAmountUpperBound = 999999999.99;
+inline constexpr double kWholeAmountUpperBound = 999999999.0;
+inline constexpr int32_t kDateUpperBound = 876581;
+
+// The catalogue's work area for one launcher call.
+struct TCatalogue {
+  // The record buffers the generator reads into (line: null without lines).
+  uint8_t* records[2] = {nullptr, nullptr};
+  // Every column of the catalogue by its field number (kind and heading
+  // empty where the number is unused).
+  std::vector<TColumnSpec> columns;
+  std::vector<uint8_t> fieldSlotMap;
+  std::vector<TColumnBounds> bounds;
+  // The catalogue's sums for the current record, sums 1..sumCount.
+  int sumCount = 0;
+  std::function<void(std::vector<double>& sums)> recordSums;
+  double amountUpperBound = kAmountUpperBound;
+  // The records marked in the source's browser (none when empty).
+  std::function<std::vector<int32_t>()> markedRecords;
+};
+
+// The catalogue whose columns answer now (one runs at a time); null
+// outside a launcher call.
+TCatalogue* CurrentCatalogue();
+// Makes the catalogue current with its columns (by field number), its sums
+// and record buffers: the work area starts zero-filled.
+void BeginCatalogue(std::vector<TColumnSpec> columns, int sumCount,
+                    std::function<void(std::vector<double>&)> recordSums, uint8_t* header, uint8_t* line);
+void EndCatalogue();
+// The marked records of the running catalogue's source, in marking order
+// (the generator's TReportGenHooks::MarkedRecords); none outside a run.
+std::vector<int32_t> CatalogueMarkedRecords();
+
+// Stores the columns of the field numbers, in order, into slots 1..N of the
+// generator's column table and their slots into FieldSlotMap; the other
+// slots are cleared.
+void RegisterColumns(const std::vector<uint8_t>& fieldsInSlotOrder);
+
+// The answer of column `field` to a request of the generator.
+std::string AnswerColumn(uint8_t field, uint8_t request);
+
+// Every bound of the stored-field and computed columns to the reset bounds
+// of its kind (digit texts "0".."9…9", free texts "".."Z…Z", periods the
+// working year, dates 0..876581, amounts 0..the upper bound); byte and
+// choice bounds stay. The upper bounds are also written into the record
+// buffers (the definition dialog measures the columns over them).
+void ResetBounds();
+// Digit texts right-aligned in their width, free texts padded with blanks,
+// in the bounds and in the record buffers.
+void NormaliseBounds();
+// The group step of a group-key column: the group of its slot goes on or
+// changes (printing the old group's subtotal when it is worth a line); at
+// the end of data the open group's subtotal.
+void AccumulateGroup(uint8_t slot, std::string_view key);
+
+// The group record of a slot (0: the report's total) and its sums.
+TGroupHead& GroupRecord(uint8_t slot);
+TReal48& GroupSum(uint8_t slot, int sum);
+
+// The text field of a record image at offset (a length byte and width
+// characters) and its store.
+std::string FieldText(const uint8_t* record, const TFieldRef& f);
+void SetFieldText(uint8_t* record, const TFieldRef& f, std::string_view text);
+// The output file of a report over the data file of a code: the list
+// folder, the file's name part, the period's list extension, at most 60.
+std::string CatalogueOutputFileName(uint8_t fileCode);
+
+}  // namespace orb::catalogues

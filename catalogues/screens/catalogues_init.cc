@@ -1,0 +1,81 @@
+#include "catalogues/screens/catalogues_init.h"
+
+#include <string>
+#include <vector>
+
+#include "base/kamenicky.h"
+#include "catalogues/core/column_kinds.h"
+#include "catalogues/core/received_invoices.h"
+#include "invoices/core/received_invoice.h"
+#include "print/core/print_choice.h"
+#include "print/core/report_gen.h"
+#include "print/screens/report_def_list.h"
+#include "recfile/engine_status.h"
+#include "recfile/marks.h"
+#include "records/shell/paths.h"
+#include "shell/main/dispatcher.h"
+#include "shell/startup/startup.h"
+
+namespace orb::catalogues {
+
+namespace {
+
+// The records marked in the received-invoice browser, in marking order.
+std::vector<int32_t> MarkedReceivedInvoices() {
+  static std::vector<int32_t>* gOut = nullptr;
+  std::vector<int32_t> out;
+  recfile::TRecordFile* header = invoices::ReceivedInvoiceFiles().Header;
+  recfile::TRecordFile* selection = recfile::SelectionState.Selection;
+  if (header == nullptr || selection == nullptr || recfile::SelectedRecordCount(selection) == 0) return out;
+  invoices::TReceivedInvoiceHeader buffer{};
+  gOut = &out;
+  recfile::ForEachSelectedRecord(selection, "", header, reinterpret_cast<uint8_t*>(&buffer),
+                                 [](recfile::TRecordFile* t, uint8_t*) {
+                                   gOut->push_back(t->CurrentRecord);
+                                   return true;
+                                 });
+  gOut = nullptr;
+  recfile::ResetEngineStatus();
+  return out;
+}
+
+// The definition exchange lists measure a new definition's columns over the
+// catalogue's buffers filled with the upper bounds.
+void RegisterForExchange(bool headers) {
+  BeginReceivedInvoiceCatalogue();
+  ResetReceivedInvoiceConditions();
+  headers ? RegisterReceivedInvoiceHeaderColumns() : RegisterReceivedInvoiceLineColumns();
+}
+
+}  // namespace
+
+void RunReceivedInvoiceReportWithMarks(bool headers) {
+  if (!invoices::AreReceivedInvoiceFilesOpen()) return;
+  RunReceivedInvoiceReport(headers, invoices::ReceivedInvoiceFiles().Header, invoices::ReceivedInvoiceFiles().Lines,
+                           MarkedReceivedInvoices);
+}
+
+bool RunFormReportGenerator(print::TOutputKind kind, std::string_view formName) {
+  const std::string name = shell::UpperAscii(shell::FileNamePart(formName));
+  if (name.rfind("PRN-DOFA", 0) != 0) return print::ReportGeneratorHook.Default()(kind, formName);
+  RunReceivedInvoiceReportWithMarks(kind == print::okGenHeaders);
+  return true;
+}
+
+void InitCatalogues() {
+  shell::RegisterModuleEntry("RunReceivedInvoiceReport", [](const shell::TCommandCall& c) {
+    RunReceivedInvoiceReportWithMarks(c.args != "0");
+  });
+  print::RegisterReportCatalogue(
+      {kReceivedHeaderReportCode, print::ReportDataSourceName(kReceivedHeaderReportCode), [] { RegisterForExchange(true); }});
+  print::RegisterReportCatalogue(
+      {kReceivedLineReportCode, print::ReportDataSourceName(kReceivedLineReportCode), [] { RegisterForExchange(false); }});
+  print::ReportGeneratorHook.Set(RunFormReportGenerator);
+  // The generator runs over the records marked in the browser of the
+  // running catalogue's source.
+  print::ReportGenHooks().MarkedRecords.Set(CatalogueMarkedRecords);
+}
+
+void RegisterCataloguesModule() { shell::AddModuleInit(shell::isModules, "report-generator catalogues", InitCatalogues); }
+
+}  // namespace orb::catalogues

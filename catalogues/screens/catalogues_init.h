@@ -1,0 +1,24 @@
+// The start-up of the report-generator catalogues: the dispatcher entry of
+// the received-invoice reports (commands 10 and 11), the catalogues the
+// definition exchange offers, and the report generator behind the
+// received-invoice print forms of output kinds 4 and 5.
+#pragma once
+#include <string_view>
+
+#include "print/core/print_form.h"
+
+namespace orb::catalogues {
+
+void InitCatalogues();
+// Registers InitCatalogues with the program's start-up (modules stage).
+void RegisterCataloguesModule();
+
+// The received-invoice reports over the open received-invoice files, with
+// the marks of their browser as the report's records when there are any.
+void RunReceivedInvoiceReportWithMarks(bool headers);
+// The report generator of a print form of kind 4 (headers) or 5 (lines):
+// the received-invoice forms PRN-DOFA run the received-invoice reports;
+// false for a form of another module.
+bool RunFormReportGenerator(print::TOutputKind kind, std::string_view formName);
+
+}  // namespace orb::catalogues

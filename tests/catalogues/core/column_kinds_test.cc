@@ -1,0 +1,251 @@
+// The column kinds of the catalogue framework over a small record of one
+// field of each kind: value, heading and sum-line texts of equal width, the
+// conditions after the reset and after normalisation, the sort keys, and the
+// reset bounds.
+#include "catalogues/core/column_kinds.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "common/dates.h"
+#include "common/periods.h"
+#include "print/core/report_gen.h"
+#include "recfile/key_encoders.h"
+
+namespace orb::catalogues {
+namespace {
+
+#pragma pack(push, 1)
+struct TRecord {
+  uint8_t Link[4];
+  TStr<10> Number;  // 4: digits
+  TStr<5> Period;   // 15
+  int32_t Date;     // 21
+  TReal48 Amount;   // 25
+  uint8_t Kind;     // 31
+  uint8_t Flag;     // 32
+  TStr<6> Name;     // 33: free text
+};
+#pragma pack(pop)
+
+enum : uint8_t { fNumber, fPeriod, fDate, fAmount, fAverage, fKind, fFlag, fName, fCount, fKindName };
+
+TColumnSpec Spec(TColumnKind kind, uint8_t field, std::string heading, uint16_t offset, uint8_t width) {
+  TColumnSpec c;
+  c.kind = kind;
+  c.field = field;
+  c.heading = std::move(heading);
+  c.description = "Popis " + std::to_string(field);
+  c.at = {rkHeader, offset, width};
+  if (kind == kcAmount || kind == kcAverage || kind == kcCount) c.groupKey = false;
+  return c;
+}
+
+class ColumnKindsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    common::SetWorkingDate(common::DMYToDate(15, 6, 1998));
+    std::vector<TColumnSpec> c;
+    c.push_back(Spec(kcDigits, fNumber, " NUMBER    ", offsetof(TRecord, Number), 10));
+    c.push_back(Spec(kcPeriod, fPeriod, "PERIOD ", offsetof(TRecord, Period), 5));
+    c.push_back(Spec(kcDate, fDate, "DATE     ", offsetof(TRecord, Date), 0));
+    TColumnSpec amount = Spec(kcAmount, fAmount, "         AMOUNT ", offsetof(TRecord, Amount), 0);
+    amount.picture = "###########.##";
+    amount.heading = "         AMOUNT";  // 15
+    amount.sum = 1;
+    c.push_back(amount);
+    TColumnSpec average = Spec(kcAverage, fAverage, "  AVG RATE      ", offsetof(TRecord, Amount), 0);
+    average.picture = "##.########";
+    average.lead = 3;
+    average.heading = "  AVERAGE RATE ";  // 15
+    average.sum = 2;
+    c.push_back(average);
+    c.push_back(Spec(kcByte, fKind, "T ", offsetof(TRecord, Kind), 0));
+    c.push_back(Spec(kcChoice, fFlag, "P ", offsetof(TRecord, Flag), 0));
+    c.push_back(Spec(kcText, fName, "NAME   ", offsetof(TRecord, Name), 6));
+    TColumnSpec count = Spec(kcCount, fCount, "COUNT ", 0, 0);
+    count.condition = false;
+    c.push_back(count);
+    TColumnSpec kindName = Spec(kcName, fKindName, "KIND NAME  ", 0, 0);
+    kindName.condition = false;
+    kindName.text = [this] { return std::string(r.Kind == 1 ? "one" : "other"); };
+    c.push_back(kindName);
+    BeginCatalogue(std::move(c), 2, [this](std::vector<double>& s) { s = {double(r.Amount), double(r.Amount)}; },
+                   reinterpret_cast<uint8_t*>(&r), nullptr);
+    print::ResetReportGenerator();
+    RegisterColumns({fNumber, fPeriod, fDate, fAmount, fAverage, fKind, fFlag, fName, fCount, fKindName});
+    print::ReportGen().CurrentDefinition = print::NewReportDefinition(5, 1);
+    print::ReportGen().CurrentDefinition.Options.SubtotalFill = '-';
+    print::ReportGen().CurrentDefinition.Options.TotalFill = '=';
+    print::ReportGen().CurrentDefinition.Options.MarkChar = '#';
+    print::ReportJob().AccumulatorSize = uint16_t(GroupRecordSize(2));
+    print::AllocateAccumulators();
+    r = TRecord{};
+    r.Number = "7";
+    r.Period = "12-98";
+    r.Date = common::DMYToDate(3, 2, 1999);
+    r.Amount = TReal48(1234.5);
+    r.Kind = 1;
+    r.Flag = 1;
+    r.Name = "Ab";
+  }
+  void TearDown() override {
+    print::FreeReportGenerator();
+    EndCatalogue();
+  }
+  // A change of the record or the bounds, and the condition's answer after
+  // the normalisation.
+  struct TConditionCase {
+    const char* what;
+    std::function<void()> set;
+    uint8_t field;
+    std::string expected;
+  };
+  static void ExpectConditions(const std::vector<TConditionCase>& cases) {
+    for (const TConditionCase& c : cases) {
+      c.set();
+      NormaliseBounds();
+      EXPECT_EQ(Ask(c.field, print::crTestCondition), c.expected) << c.what;
+    }
+  }
+  static std::string Ask(uint8_t field, uint8_t request) {
+    return print::CallColumn(CurrentCatalogue()->fieldSlotMap[field], request);
+  }
+  TRecord r{};
+};
+
+TEST_F(ColumnKindsTest, ValueHeadingAndSumTextsHaveTheHeadingsWidth) {
+  NormaliseBounds();
+  print::ReportGen().CurrentSumLevel = 0;
+  for (uint8_t f = fNumber; f <= fKindName; ++f) Ask(f, print::crAccumulate);
+  struct Case {
+    uint8_t field;
+    std::string value, total;
+  } cases[] = {
+      {fNumber, "         7 ", "==========="},
+      {fPeriod, " 12-98 ", "======="},
+      {fDate, "03.02.99 ", "========="},
+      {fAmount, "       1234.50 ", "====== 1234.50 "},
+      {fAverage, "   1234.50000000 ", "= p1234.50000000 "},
+      {fKind, "1 ", "=="},
+      {fFlag, "A ", "=="},
+      {fName, "Ab     ", "======="},
+      {fCount, "    1 ", "=== 1 "},
+      {fKindName, "one        ", "==========="},
+  };
+  print::ReportJob().RecordsTotal = 1;
+  for (const Case& c : cases) {
+    const std::string heading = Ask(c.field, print::crHeading);
+    const std::string value = Ask(c.field, print::crText), total = Ask(c.field, print::crSumText);
+    EXPECT_EQ(value.size(), heading.size()) << int(c.field) << " [" << value << "]";
+    EXPECT_EQ(total.size(), heading.size()) << int(c.field) << " [" << total << "]";
+    if (c.field != fAverage) {
+      EXPECT_EQ(value, c.value) << int(c.field);
+      EXPECT_EQ(total, c.total) << int(c.field);
+    }
+  }
+}
+
+TEST_F(ColumnKindsTest, AnAverageShowsItsValueInItsPictureBehindThreeBlanks) {
+  r.Amount = TReal48(25.5);
+  print::ReportGen().CurrentSumLevel = 0;
+  Ask(fAverage, print::crAccumulate);
+  print::ReportJob().RecordsTotal = 1;
+  EXPECT_EQ(Ask(fAverage, print::crText), "   25.50000000 ");
+  EXPECT_EQ(Ask(fAverage, print::crSumText), "= p25.50000000 ");
+}
+
+TEST_F(ColumnKindsTest, OwnGroupSumTextsShowTheKeyAndTheMark) {
+  print::ReportJob().RecordsDone = 1;
+  NormaliseBounds();
+  for (uint8_t f : {fNumber, fPeriod, fDate, fKind, fFlag, fName}) Ask(f, print::crGroupStep);
+  auto own = [](uint8_t f) {
+    print::ReportGen().CurrentSumLevel = CurrentCatalogue()->fieldSlotMap[f];
+    return Ask(f, print::crSumText);
+  };
+  EXPECT_EQ(own(fNumber), "-------- 7#");
+  EXPECT_EQ(own(fPeriod), "#12-98#");
+  EXPECT_EQ(own(fDate), "03.02.99#");
+  EXPECT_EQ(own(fKind), "1#");
+  EXPECT_EQ(own(fFlag), "A#");
+  EXPECT_EQ(own(fName), "Ab    #");
+  // Another column's group: the fill over the width.
+  print::ReportGen().CurrentSumLevel = CurrentCatalogue()->fieldSlotMap[fNumber];
+  EXPECT_EQ(Ask(fName, print::crSumText), "-------");
+  EXPECT_EQ(Ask(fKindName, print::crSumText), "-----------");
+}
+
+TEST_F(ColumnKindsTest, ConditionsCompareByTheirKind) {
+  TColumnBounds* b = CurrentCatalogue()->bounds.data();
+  ExpectConditions({
+      // Digit texts compare right-aligned: 7 lies within 5..12.
+      {"digits 5..12, value 7", [&] { b[fNumber].textFrom = "5", b[fNumber].textTo = "12", r.Number = "7"; }, fNumber,
+       "A"},
+      {"digits 5..12, value 007", [&] { r.Number = "007"; }, fNumber, "A"},
+      {"digits 5..12, value 13", [&] { r.Number = "13"; }, fNumber, "N"},
+      {"digits 5..12, value 4", [&] { r.Number = "4"; }, fNumber, "N"},
+      // Periods compare in time order across the year.
+      {"period 11-98..02-99, 12-98", [&] { b[fPeriod].textFrom = "11-98", b[fPeriod].textTo = "02-99"; }, fPeriod,
+       "A"},
+      {"period 11-98..02-99, 01-99", [&] { r.Period = "01-99"; }, fPeriod, "A"},
+      {"period 11-98..02-99, 03-99", [&] { r.Period = "03-99"; }, fPeriod, "N"},
+      {"period 11-98..02-99, 10-98", [&] { r.Period = "10-98"; }, fPeriod, "N"},
+      {"period as the screen keeps it, 1198..0299", [&] { b[fPeriod].textFrom = "1198", b[fPeriod].textTo = "0299"; },
+       fPeriod, "N"},
+      {"period as the screen keeps it, 01-99", [&] { r.Period = "01-99"; }, fPeriod, "A"},
+      {"byte 1..1, kind 1", [&] { b[fKind].byteFrom = 1, b[fKind].byteTo = 1; }, fKind, "A"},
+      {"byte 1..1, kind 2", [&] { r.Kind = 2; }, fKind, "N"},
+      {"choice A, flag set", [&] { b[fFlag].choice = true; }, fFlag, "A"},
+      {"choice A, flag clear", [&] { r.Flag = 0; }, fFlag, "N"},
+      {"count: no condition", [] {}, fCount, "A"},
+  });
+}
+
+TEST_F(ColumnKindsTest, ResetBoundsPassTheirKindsRangeOnly) {
+  ResetBounds();
+  EXPECT_EQ(FieldText(reinterpret_cast<uint8_t*>(&r), {rkHeader, offsetof(TRecord, Number), 10}), "9999999999");
+  const int32_t date = r.Date;
+  EXPECT_EQ(date, kDateUpperBound);
+  const TColumnBounds& amount = CurrentCatalogue()->bounds[fAmount];
+  const uint8_t upper[6] = {0x9E, 0xF6, 0xFF, 0x27, 0x6B, 0x6E};
+  EXPECT_EQ(std::memcmp(&amount.realTo, upper, 6), 0);
+  // Periods as the conditions screen's picture "99-99" keeps them.
+  EXPECT_EQ(CurrentCatalogue()->bounds[fPeriod].textFrom, "0198");
+  EXPECT_EQ(CurrentCatalogue()->bounds[fPeriod].textTo, "1298");
+  ExpectConditions({
+      {"digits: any number", [&] { r.Number = "123"; }, fNumber, "A"},
+      {"digits: an empty field", [&] { r.Number = ""; }, fNumber, "A"},
+      {"free text: a capital text", [&] { r.Name = "ZZ"; }, fName, "A"},
+      {"free text: above the run of Z", [&] { r.Name = "Zb"; }, fName, "N"},
+      {"period of the working year", [&] { r.Period = "07-98"; }, fPeriod, "A"},
+      {"period of another year", [&] { r.Period = "01-99"; }, fPeriod, "N"},
+      {"a date", [&] { r.Date = common::DMYToDate(1, 1, 2030); }, fDate, "A"},
+      {"an amount", [&] { r.Amount = TReal48(999999999.0); }, fAmount, "A"},
+      {"a negative amount", [&] { r.Amount = TReal48(-0.01); }, fAmount, "N"},
+  });
+}
+
+TEST_F(ColumnKindsTest, SortKeysFollowTheKind) {
+  NormaliseBounds();
+  EXPECT_EQ(Ask(fNumber, print::crSortKey), "         7");
+  EXPECT_EQ(Ask(fPeriod, print::crSortKey), common::PeriodCodeText("12-98"));
+  EXPECT_EQ(Ask(fDate, print::crSortKey), recfile::LongKey(r.Date));
+  EXPECT_EQ(Ask(fAmount, print::crSortKey), recfile::RealKey(r.Amount));
+  EXPECT_EQ(Ask(fKind, print::crSortKey), recfile::ByteKey(1));
+  EXPECT_EQ(Ask(fFlag, print::crSortKey), "A");
+  EXPECT_EQ(Ask(fCount, print::crSortKey), "X");
+  EXPECT_EQ(Ask(fKindName, print::crSortKey), "one");
+}
+
+TEST(ColumnSumFormat, FiveBlanksBeforeAnAmountBecomeFourFillCharacters) {
+  print::ReportGen().CurrentDefinition = print::NewReportDefinition(5, 1);
+  print::ReportGen().CurrentDefinition.Options.TotalFill = '.';
+  print::ReportGen().CurrentSumLevel = 0;
+  EXPECT_EQ(print::FormatColumnSum("     123.45"), ".... 123.45");
+}
+
+}  // namespace
+}  // namespace orb::catalogues
