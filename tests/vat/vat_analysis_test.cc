@@ -30,7 +30,7 @@
 #include "trade/core/document_files.h"
 #include "trade/core/document_store.h"
 #include "vat/core/vat_analysis.h"
-#include "vat/vat_fixture.h"
+#include "vat/vat_lists_fixture.h"
 
 namespace orb::vat::test {
 namespace {
@@ -52,43 +52,28 @@ std::string At(std::initializer_list<std::pair<int, std::string>> parts) {
 std::string N(int width, const std::string& digits) { return std::string(size_t(width) - digits.size(), ' ') + digits; }
 const std::string Z12 = N(12, "0,--"), Z11 = N(11, "0,--");
 
-class VatAnalysisTest : public TVatTest {
+class VatAnalysisTest : public TVatListsTest {
  protected:
   void SetUp() override {
-    TVatTest::SetUp();
-    common::SetWorkingDate(D(20, 4, 2005));
+    TVatListsTest::SetUp();
     // The VAT accounts of account set 31.
     common::CloseStringCache();
     common::AccountSetHooks.Open.Set([] { return true; });
     common::AccountSetHooks.Load.Set([](bool) { common::StoreCachedString(31, "343"); });
     common::AccountSetHooks.Close.Set([] {});
-    print::ViewerScreen().Show.Set([this](std::string_view name) {
-      viewed.push_back(std::string(name));
-      std::ifstream in(Native(std::string(name)), std::ios::binary);
-      std::stringstream s;
-      s << in.rdbuf();
-      text = s.str();
-    });
-    WarningHook.Set([this](std::string_view t) { warnings.push_back(std::string(t)); });
     ReportHook.Set([this](std::string_view t) { reports.push_back(std::string(t)); });
     print::ViewerSettings().ViewerSearchText.clear();
     ir().InsVypisDoklad = ir().InsKontrUctDPH = ir().InsRozbor0DPH = ir().InsVypisTypuDPH = 0;
   }
   void TearDown() override {
     shell::Naming().TaxRecordsMode = false;
-    print::ViewerScreen().Show.Reset();
-    WarningHook.Reset();
     ReportHook.Reset();
     common::CloseStringCache();
     common::ResetAccountSetHooks();
-    TVatTest::TearDown();
+    TVatListsTest::TearDown();
   }
   static shell::TInstallationRecord& ir() { return shell::InstallationRecord(); }
 
-  template <typename T>
-  static void Add(recfile::TRecordFile* file, const T& record) {
-    ASSERT_TRUE(recfile::AddRecordWithKeys(file, reinterpret_cast<const uint8_t*>(&record)));
-  }
   static TReceivedInvoiceHeader Received(const char* number, uint8_t supply, double total) {
     TReceivedInvoiceHeader h{};
     h.CISLOFA = common::RightAlignNumber(number, 10);
@@ -134,31 +119,6 @@ class VatAnalysisTest : public TVatTest {
     }
     ledger::CloseAccountingDocumentFiles();
   }
-  static TTradeDocumentHeader Issued(const char* number, int lines) {
-    TTradeDocumentHeader h{};
-    h.CISLOFA = common::RightAlignNumber(number, 10);
-    h.DOKLA143 = number;
-    h.OBDOBI = "03-05";
-    h.DENPOVIN = D(15, 3, 2005);
-    h.POCRADK = uint8_t(lines);
-    h.TEXTFAKT = "Prodej";
-    return h;
-  }
-  static invoices::TDocumentLine IssuedLine(const TTradeDocumentHeader& h, int k, uint8_t kind, double amount,
-                                            const char* text) {
-    invoices::TDocumentLine l{};
-    l.CISRADKU = trade::TradeDocumentLineKey(h.CISLOFA.view(), k);
-    l.PRIZNAK = kind;
-    l.KCS = amount;
-    l.TEXRADKU = text;
-    return l;
-  }
-  static void StoreIssued(std::vector<TTradeDocumentHeader> headers, std::vector<invoices::TDocumentLine> lines) {
-    trade::OpenIssuedInvoiceFiles(shell::GetFileName(69), shell::GetFileName(70));
-    for (const auto& h : headers) Add(trade::CurrentTradeFiles().Header, h);
-    for (const auto& l : lines) Add(trade::CurrentTradeFiles().Lines, l);
-    trade::CloseIssuedInvoiceFiles();
-  }
   TVatAnalysisOutcome Run(TVatListKind kind, std::string from = "03-05", std::string to = "03-05") {
     TVatAnalysisOptions o = LoadVatAnalysisOptions(kind);
     o.from = from;
@@ -180,8 +140,7 @@ class VatAnalysisTest : public TVatTest {
   }
   size_t Find(std::string_view s) const { return Plain().find(s); }
 
-  std::vector<std::string> viewed, warnings, reports;
-  std::string text;
+  std::vector<std::string> reports;
 };
 
 TEST_F(VatAnalysisTest, TheInputListPrintsGroupsSumsTheDeclaredTaxAndTheTypes) {

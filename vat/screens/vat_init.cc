@@ -14,6 +14,7 @@
 #include "vat/core/vat_report_catalogue.h"
 #include "vat/core/vat_return_check.h"
 #include "vat/core/vat_return_settings.h"
+#include "vat/screens/eu_goods_screen.h"
 #include "vat/screens/vat_analysis_screen.h"
 #include "vat/screens/vat_processing_screen.h"
 #include "vat/screens/vat_return_screens.h"
@@ -96,6 +97,8 @@ void InitVatModule() {
   // Commands 293 and 294: the input-tax and output-tax lists.
   shell::RegisterModuleEntry("ReportReceivedInvoiceVat", [](const shell::TCommandCall&) { ReportReceivedInvoiceVat(); });
   shell::RegisterModuleEntry("ReportIssuedInvoiceVat", [](const shell::TCommandCall&) { ReportIssuedInvoiceVat(); });
+  // Command 296: the EU goods movement lists and the EC sales list.
+  shell::RegisterModuleEntry("EuGoodsMovementMenu", [](const shell::TCommandCall&) { EuGoodsMovementMenu(); });
   // Command 613 and the button "Nastavení DPH" of the received supplies.
   shell::RegisterModuleEntry("EditVatSettings", [](const shell::TCommandCall&) { EditVatSettingsDialog(); });
   invoices::VatSettingsDialogHook.Set([] { EditVatSettingsDialog(); });
