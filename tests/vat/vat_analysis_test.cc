@@ -276,8 +276,14 @@ TEST_F(VatAnalysisTest, TheOutputListDetailsZeroRatesSurchargesAndReturnedVat) {
   returned.DPH_23 = 19;
   StoreDocuments({returned});
 
+  // The rates selected before the run come back after it; the headings
+  // take the start period's.
+  invoices::SelectVatRatesForDate(D(1, 1, 2000));
+  ASSERT_EQ(invoices::GetBasicVatRate(), 22);
   Run(vlkOutput);
+  EXPECT_EQ(invoices::GetBasicVatRate(), 22);
   ASSERT_EQ(viewed.size(), 1u);
+  EXPECT_NE(Find("ZÁKLAD 19%       DPH 19%"_kam), std::string::npos);
   EXPECT_EQ(viewed[0], shell::GetListFolder() + "DPH_USKU" + shell::GetPeriodListExt());
   // Kind 4 in the goods column only; the zero-rate total holds 300 + 500.
   const std::string Z14 = N(14, "0,--"), Z13 = N(13, "0,--");
