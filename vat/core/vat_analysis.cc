@@ -764,18 +764,18 @@ bool ReceivedInRange(const invoices::TReceivedInvoiceHeader& h) {
 }
 
 // Every month of the range with its accounting documents open (the year's
-// file once in tax-records mode); each(first) per opened month.
+// file once in tax-records mode); each(index of the month) per opened month.
 template <typename F>
 void ForEachDocumentMonth(F each) {
   if (g->taxRecords) {
-    if (ledger::OpenAccountingDocumentFiles() == 0) each(true, true);
+    if (ledger::OpenAccountingDocumentFiles() == 0) each(size_t(0));
     recfile::ResetEngineStatus();
     ledger::CloseAccountingDocumentFiles();
     return;
   }
   for (size_t i = 0; i < g->months.size() && !g->aborted; ++i) {
     SetPeriod(g->months[i]);
-    if (ledger::OpenAccountingDocumentFiles() == 0) each(i == 0, i + 1 == g->months.size());
+    if (ledger::OpenAccountingDocumentFiles() == 0) each(i);
     recfile::ResetEngineStatus();
     ledger::CloseAccountingDocumentFiles();
   }
@@ -805,8 +805,7 @@ void PlainOrder() {
   if (Input()) PrintInputTaxSums(g->in[bGroup], -1);
   else PrintOutputTaxSums(g->out[oGroup], -1);
   bool pageStarted = false;
-  size_t month = 0;
-  ForEachDocumentMonth([&](bool, bool last) {
+  ForEachDocumentMonth([&](size_t month) {
     BuildAccountingDocumentSectionHeader();
     progress::SetLine3(".. účetní doklady .. "_kam);
     recfile::TRecordFile* docs = ledger::DocumentWorkArea().HeaderFile;
@@ -825,10 +824,9 @@ void PlainOrder() {
       }
     }
     recfile::ResetEngineStatus();
-    ++month;
-    if (!last && !g->taxRecords && month < g->months.size()) {
+    if (!g->taxRecords && month + 1 < g->months.size()) {
       Write("");
-      Write(PadTo("-[" + g->months[month] + "]", kWidth, '-'));
+      Write(PadTo("-[" + g->months[month + 1] + "]", kWidth, '-'));
     }
   });
 }
@@ -925,7 +923,7 @@ void TypeSortedOrder() {
     });
   }
   progress::SetLine3("Třídění účetních dokladů a pokladny"_kam);
-  ForEachDocumentMonth([&](bool, bool) {
+  ForEachDocumentMonth([&](size_t) {
     EverySlot<ledger::TAccountingDocumentHeader>(
         ledger::DocumentWorkArea().HeaderFile, [&](const ledger::TAccountingDocumentHeader& h) {
           const int type = DocumentType(h);
@@ -963,7 +961,7 @@ void TypeSortedOrder() {
   }
   recfile::ResetEngineStatus();
   CloseVatTypeSortFile(sort);
-  PrintGroupSums(group >= 0 ? group : 0);
+  PrintGroupSums(group);
 }
 
 void HeaderLines5To7() {
