@@ -621,7 +621,11 @@ void PrintIssuedInvoiceVatLine(const trade::TTradeDocumentHeader& h, TVatOutputS
     const std::string nn = common::IntToText2ZeroPad(k);
     const std::string text = common::TrimText(l.TEXRADKU.view());
     if (Zero(l.PROCDANE) && l.TYPZAKLDPH == 0 && !(l.PRIZNAK >= 4 && l.PRIZNAK <= 6)) {
-      const std::string detail = Num(P13, l.KCS) + std::string(" ř."_kam) + nn + ": " + KindText(l.PRIZNAK) + ", " + text;
+      // An invoice of the older regime names its kinds by the older texts.
+      const std::string kind = invoices::AfterEuAccession()
+                                   ? KindText(l.PRIZNAK)
+                                   : common::TrimText(invoices::GetVatExemptKindText(l.PRIZNAK));
+      const std::string detail = Num(P13, l.KCS) + std::string(" ř."_kam) + nn + ": " + kind + ", " + text;
       if (first) WriteEm(kFromThat + detail);
       else Write(std::string(23, ' ') + detail);
       first = false;
@@ -1141,6 +1145,7 @@ TVatAnalysisOutcome RunVatAnalysis(TVatListKind kind, const TVatAnalysisOptions&
   const std::string kept = Current();
   const invoices::TCurrentVatSetting rates = invoices::CurrentVatSetting();
   const int32_t rateRecord = invoices::VatSettings().SettingInUse;
+  const bool afterEuAccession = invoices::VatSettings().AfterEuAccession;
   context.months = RangeMonths(options);
   SetPeriod(options.from);
   for (const std::string& m : context.months) {
@@ -1157,6 +1162,7 @@ TVatAnalysisOutcome RunVatAnalysis(TVatListKind kind, const TVatAnalysisOptions&
     SetPeriod(kept);
     invoices::CurrentVatSetting() = rates;
     invoices::VatSettings().SettingInUse = rateRecord;
+    invoices::VatSettings().AfterEuAccession = afterEuAccession;
     invoices::CloseVatSettingsFile();
     g = nullptr;
   };
