@@ -13,6 +13,19 @@
 
 namespace orb::vat {
 
+std::string FormPictureAmount(double v, std::string_view picture, std::string_view fallback) {
+  return common::FormatNumberPicture(picture.empty() ? fallback : picture, v);
+}
+std::string FormPictureWhole(int v, std::string_view picture, std::string_view fallback) {
+  return common::FormatIntegerPicture(picture.empty() ? fallback : picture, v);
+}
+std::string FormPictureText(std::string_view text, std::string_view picture) {
+  return picture.empty() ? std::string(text) : common::FormatByTextPicture(picture, text);
+}
+std::string FormPictureDate(int32_t day, std::string_view picture) {
+  return common::DateToText(picture.empty() ? std::string_view(common::LongDatePicture()) : picture, day);
+}
+
 namespace {
 
 using TNames = std::vector<std::pair<std::string, int>>;
@@ -75,18 +88,10 @@ bool Build(common::TStringHashTable& table, const TNames& names) {
 
 bool Quarterly() { return shell::InstallationRecord().CtvrtletniZO != 0; }
 
-std::string Amount(double v, std::string_view picture, std::string_view fallback) {
-  return common::FormatNumberPicture(picture.empty() ? fallback : picture, v);
-}
-std::string Whole(int v, std::string_view picture, std::string_view fallback) {
-  return common::FormatIntegerPicture(picture.empty() ? fallback : picture, v);
-}
-std::string Text(std::string_view text, std::string_view picture) {
-  return picture.empty() ? std::string(text) : common::FormatByTextPicture(picture, text);
-}
-std::string Date(int32_t day, std::string_view picture) {
-  return common::DateToText(picture.empty() ? std::string_view(common::LongDatePicture()) : picture, day);
-}
+const auto Amount = FormPictureAmount;
+const auto Whole = FormPictureWhole;
+const auto Text = FormPictureText;
+const auto Date = FormPictureDate;
 
 template <size_t N, size_t M>
 void CutInto(TStr<N>& target, const TStr<M>& source) {

@@ -17,6 +17,13 @@
 
 namespace orb::vat {
 
+// A value of a print-form variable by the form's picture, else by the
+// variable's own picture (dates: the long date picture).
+std::string FormPictureAmount(double v, std::string_view picture, std::string_view fallback);
+std::string FormPictureWhole(int v, std::string_view picture, std::string_view fallback);
+std::string FormPictureText(std::string_view text, std::string_view picture);
+std::string FormPictureDate(int32_t day, std::string_view picture);
+
 struct TVatReturnSettings;
 
 // The field numbers of the names that are not cells.

@@ -14,6 +14,8 @@
 #include "vat/core/vat_report_catalogue.h"
 #include "vat/core/vat_return_check.h"
 #include "vat/core/vat_return_settings.h"
+#include "vat/screens/eu_goods_screen.h"
+#include "vat/screens/vat_analysis_screen.h"
 #include "vat/screens/vat_processing_screen.h"
 #include "vat/screens/vat_return_screens.h"
 #include "vat/screens/vat_settings_dialog.h"
@@ -92,6 +94,11 @@ void InitVatModule() {
     shell::TPeriodScope scope(period);
     PrintVatCellItems(cell);
   });
+  // Commands 293 and 294: the input-tax and output-tax lists.
+  shell::RegisterModuleEntry("ReportReceivedInvoiceVat", [](const shell::TCommandCall&) { ReportReceivedInvoiceVat(); });
+  shell::RegisterModuleEntry("ReportIssuedInvoiceVat", [](const shell::TCommandCall&) { ReportIssuedInvoiceVat(); });
+  // Command 296: the EU goods movement lists and the EC sales list.
+  shell::RegisterModuleEntry("EuGoodsMovementMenu", [](const shell::TCommandCall&) { EuGoodsMovementMenu(); });
   // Command 613 and the button "Nastavení DPH" of the received supplies.
   shell::RegisterModuleEntry("EditVatSettings", [](const shell::TCommandCall&) { EditVatSettingsDialog(); });
   invoices::VatSettingsDialogHook.Set([] { EditVatSettingsDialog(); });
