@@ -2,26 +2,22 @@
 
 #include "ledger/core/link_files.h"
 #include "records/shell/services.h"
+#include "shell/main/dispatcher.h"
 #include "shell/main/menu_tree.h"
 #include "shell/settings/settings_render.h"
 #include "shell/startup/startup.h"
 #include "smallassets/core/small_asset_config.h"
 #include "smallassets/core/small_asset_files.h"
 #include "smallassets/core/small_asset_tables.h"
+#include "smallassets/screens/smallassets_command.h"
 
 namespace orb::smallassets {
-
-void SmallAssetsMenuState() {
-  const TSmallAssetMenuState s = ComputeSmallAssetMenuState();
-  shell::ShowOrHideMenuCommand(247, true);
-  shell::ShowOrHideMenuCommand(260, s.closePeriod);
-  shell::ShowOrHideMenuCommand(261, s.cancelClosing);
-}
 
 void InitSmallAssets() {
   ResetSmallAssetConfig();
   shell::SmallAssetsConfigCheckHook.Set(SmallAssetsConfigCheck);
   shell::SmallAssetsMenuStateHook.Set(SmallAssetsMenuState);
+  shell::SmallAssetsCommandHook.Set(SmallAssetsCommand);
   shell::SmallAssetsPeriodNumberHook.Set(SmallAssetsPeriodNumber);
   ledger::SmallAssetYearFolderExistsHook.Set(SmallAssetLinkFolderExists);
 }

@@ -1,0 +1,30 @@
+// The card register "Stav drobného majetku" (command 248): the browse of the
+// cards that are held (quantity not zero) in ten orders with its sort menu
+// and search, the card form under the list (read-only unless the settings
+// allow changes through the state or browser command 64 lifts it), the
+// print of the list, and new cards and copies refused (cards come from
+// movement documents).
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "records/smallassets/small_asset_records.h"
+
+namespace orb::smallassets {
+
+// The row and heading of a card in an order (1 .. 11).
+std::string SmallAssetCardRow(const TSmallAssetCard& card, int order);
+std::string SmallAssetCardHeading(int order);
+// The items of the sort menu " Třídění " (orders 1 .. 10).
+std::vector<std::string> SmallAssetCardSortItems();
+// Whether the card form is read-only for an edit.
+bool SmallAssetCardReadOnly();
+// Fields 0 .. 21 of the form protected by the quantity.
+bool SmallAssetCardFieldProtected(int field, bool zeroQuantity, bool costCentreRequired);
+// The browse of the card file (open); 1 after Esc, 0 after a choice.
+int SmallAssetStateBrowser(bool selectMode, int rows);
+// Command 248: the cards opened for viewing, the code lists their names
+// come from, the browse, all closed again.
+void SmallAssetStateCommand();
+
+}  // namespace orb::smallassets
