@@ -384,7 +384,7 @@ int SmallAssetStateBrowser(bool selectMode, int rows) {
   });
   codelists::TListBrowse b;
   b.form = OpenForm;
-  b.left = 1, b.top = 2, b.right = 80, b.bottom = uint8_t(2 + std::max(rows, 3));
+  b.left = 1, b.top = 2, b.right = 80, b.bottom = uint8_t(std::max(rows, 3));  // the card form stands from row 12
   b.rowText = [](const uint8_t* r, int order) {
     return SmallAssetCardRow(*reinterpret_cast<const TSmallAssetCard*>(r), order);
   };
