@@ -27,6 +27,8 @@
 #include "ui/lists/browse_loop.h"
 #include "ui/lists/browser_rows.h"
 #include "ui/lists/record_form.h"
+#include "ui/kit/hint_lines.h"
+#include "ui/tools/notes.h"
 
 namespace orb::smallassets {
 
@@ -202,6 +204,10 @@ void BuildForm(recfile::TRecordFile* table, int top, int bottom, const ui::TDial
   s->postEdit = [](ui::TEntryScreen& sc) {
     const int n = sc.current != nullptr ? sc.current->number : -1;
     const double price = Card().DMJEDNCENA;
+    if (n == 18 && ui::LastEntryCommand() == 35 && !sc.readOnly) {
+      ui::TNotesState& notes = ui::NotesState();
+      if (notes.file != nullptr) ui::EditRecordNote(notes.file, Card().DMINVCIS.view());
+    }
     codelists::CompleteListField(sc, StoreForm);
     if (n == 5 && double(Card().DMJEDNCENA) != price) CheckUnitPriceLimits();
   };
@@ -290,7 +296,23 @@ void AfterMark(bool marked) {
   T().MarkCount = w.MarkedCount;
 }
 
+std::string Key(std::string_view key, std::string_view label) {
+  return "\x01" + std::string(key) + "\x02" + std::string(label) + " ";
+}
+
 }  // namespace
+
+std::string SmallAssetCardHints(bool selectMode) {
+  const std::string enter = std::string(1, char(17)) + std::string("─┘"_kam);
+  if (selectMode || ui::LastEntryCommand() == 42)
+    return Key("F2", "-Filtr") + Key("F4", "-Prohlížení"_kam) + Key("F7", "-Třídení"_kam) + Key("F9", "-Tisk") +
+           Key(enter, "-Výběr"_kam) + Key("ESC", ui::LastEntryCommand() == 42 ? "-Konec výběru"_kam : "-Únik"_kam);
+  if (SmallAssetConfig().EditThroughState == syYes)
+    return Key("F2", "-Filtr") + Key("F3", "-Nový"_kam) + Key("F4", "-Oprava") + Key("F7", "-Třídení"_kam) +
+           Key("F8", "-Zruš"_kam) + Key("F9", "-Tisk") + Key("F10", "-Menu") + Key("ESC", "-Únik"_kam);
+  return Key("F2", "-Filtr") + Key("F4", "-Prohlížení"_kam) + Key("F7", "-Třídení"_kam) + Key("F8", "-Zruš"_kam) +
+         Key("F9", "-Tisk") + Key("F10", "-Menu") + Key("ESC", "-Únik"_kam);
+}
 
 std::string SmallAssetCardRow(const TSmallAssetCard& c, int order) {
   const std::string mark = DisposedMark(double(c.DMMNOZSTVI) == 0.0);
@@ -410,7 +432,9 @@ int SmallAssetStateBrowser(bool selectMode, int rows) {
            Real("########.##", W().MarkedQuantity) + " ks " + Real(AmountPictureOfWidth(15), W().MarkedTotal) + std::string(
            " Kč "_kam);
   };
+  ui::BrowseHintHook.Set([](recfile::TRecordFile*, bool select) { ui::ShowKeyHints(SmallAssetCardHints(select)); });
   const bool left = codelists::BrowseCodeList(file, selectMode, b, T().SavedBytes(), T().Bytes());
+  ui::BrowseHintHook.Reset();
   ui::BrowseCommandHook.Reset();
   ui::BrowseLoopState.BrowseStartStandard = true;
   ui::UseStandardBrowseFilter();
@@ -423,7 +447,9 @@ void SmallAssetStateCommand() {
   for (TAssetListId id : {TAssetListId::Location1, TAssetListId::Location2, TAssetListId::Kinds})
     assets::OpenAssetList(id);
   OpenLocation3();
+  ui::OpenNotesFile(SmallAssetFileName(19));
   SmallAssetStateBrowser(false, 11);
+  ui::FreeNoteBuffers();
   CloseLocation3();
   for (TAssetListId id : {TAssetListId::Location1, TAssetListId::Location2, TAssetListId::Kinds})
     assets::CloseAssetList(id);

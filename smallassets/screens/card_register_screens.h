@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "records/smallassets/small_asset_records.h"
 
@@ -17,6 +18,9 @@ std::string SmallAssetCardRow(const TSmallAssetCard& card, int order);
 std::string SmallAssetCardHeading(int order);
 // The items of the sort menu " Třídění " (orders 1 .. 10).
 std::vector<std::string> SmallAssetCardSortItems();
+// The hint line of the list: select mode (or bulk marking), changes through
+// the state allowed, or the view-only register.
+std::string SmallAssetCardHints(bool selectMode);
 // Whether the card form is read-only for an edit.
 bool SmallAssetCardReadOnly();
 // Fields 0 .. 21 of the form protected by the quantity.
