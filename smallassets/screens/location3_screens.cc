@@ -68,7 +68,7 @@ void BuildForm(recfile::TRecordFile* table, int top, int bottom, const ui::TDial
 
 void OpenForm(recfile::TRecordFile* table, bool paneMode) {
   if (table->Form != nullptr) return;
-  if (paneMode) BuildForm(table, codelists::PaneFormTop(table, 22) - 3, 22, ui::ColorSets().FormColors);
+  if (paneMode) BuildForm(table, 19, 22, ui::ColorSets().FormColors);
   else BuildForm(table, 13, 16, ui::ColorSets().DialogColors);
 }
 
@@ -105,7 +105,7 @@ bool Location3Picker(recfile::TRecordFile* file, bool selectMode) {
   file->ListPrintRecord = PrintLine;
   codelists::TListBrowse b;
   b.form = OpenForm;
-  b.left = 10, b.top = 3, b.right = 79, b.bottom = 20;
+  b.left = 10, b.top = 3, b.right = 79, b.bottom = 18;  // the form stands below
   b.rowText = Location3Row;
   b.heading = Location3Heading;
   b.currentRecord = [](int32_t number) {

@@ -1,6 +1,7 @@
 #include "smallassets/screens/movement_kind_screens.h"
 
 #include "base/kamenicky.h"
+#include "base/program_hooks.h"
 #include "codelists/screens/code_list_browse.h"
 #include "codelists/screens/stock_list_screens.h"
 #include "common/number_text.h"
@@ -10,7 +11,12 @@
 #include "records/codelists/code_list.h"
 #include "records/smallassets/small_asset_records.h"
 #include "smallassets/core/small_asset_tables.h"
+#include "codelists/core/dimension_texts.h"
+#include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
+#include "ui/entry/entry_loop.h"
+#include "ui/kit/hint_lines.h"
+#include "ui/kit/kit_window.h"
 #include "ui/kit/colors.h"
 #include "ui/lists/record_form.h"
 
@@ -70,6 +76,7 @@ void BuildForm(recfile::TRecordFile* table, int top, int bottom, const ui::TDial
   ui::AddStringField(*s, "", 2, 27, std::string(30, 'X'), 2, 27, 30, 0, nullptr, gForm.typeText);
   ui::AddStringField(*s, " Účtovat jako DP    "_kam, 3, 1, "99", 3, 22, 2, 0, nullptr, gForm.postAs);
   ui::SetDefaultRequired(false);
+  ui::AddActionField(*s, "[Přístup k položkám dokladu    ]"_kam, 4, 1, "#", 4, 23, 1, 0);
   ui::SetFieldProtection(*s, 3, true);
   s->preEdit = [](ui::TEntryScreen& sc) {
     const int n = sc.current != nullptr ? sc.current->number : -1;
@@ -79,6 +86,7 @@ void BuildForm(recfile::TRecordFile* table, int top, int bottom, const ui::TDial
   s->postEdit = [](ui::TEntryScreen& sc) {
     const int n = sc.current != nullptr ? sc.current->number : -1;
     codelists::CompleteListField(sc, StoreForm);
+    if (n == 5 && ui::LastEntryCommand() == 35) SmallAssetKindAccessScreen();
     if (n == 2) {
       CompleteKindType(gTypeBefore);
       LoadForm(nullptr, T().Bytes());
@@ -92,7 +100,7 @@ void BuildForm(recfile::TRecordFile* table, int top, int bottom, const ui::TDial
 
 void OpenForm(recfile::TRecordFile* table, bool paneMode) {
   if (table->Form != nullptr) return;
-  if (paneMode) BuildForm(table, codelists::PaneFormTop(table, 22) - 4, 22, ui::ColorSets().FormColors);
+  if (paneMode) BuildForm(table, 17, 22, ui::ColorSets().FormColors);
   else BuildForm(table, 13, 18, ui::ColorSets().DialogColors);
 }
 
@@ -121,7 +129,75 @@ std::string MarkText(int32_t count) {
   return std::string(" Vybráno : "_kam) + n + std::string(" vět"_kam) + ending;
 }
 
+// The text of a flag on the access screen: a check box for full access and
+// read only, three dots for hidden.
+std::string FlagText(uint8_t v) {
+  if (v == faHidden) return std::string(3, char(183)) + " ";
+  return ui::CheckBoxText(v == faFull);
+}
+
+void FlagField(void* variable, int fieldNumber, int step, std::string& text) {
+  auto& k = *static_cast<TSmallAssetMovementKind*>(variable);
+  uint8_t& v = KindFlag(k, KindAccessScreenOffset(fieldNumber));
+  if (step != 0) {
+    v = v == faFull ? faReadOnly : faFull;
+    // The inventory number's switch sets every flag at once.
+    if (fieldNumber == 7)
+      for (uint8_t& f : k.Access) f = v;
+  }
+  text = FlagText(v);
+}
+
 }  // namespace
+
+void SmallAssetKindAccessScreen() {
+  const ui::TDialogColors& colours = ui::ColorSets().DialogColors;
+  ui::TWindow* w = ui::MakeWindow(1, 9, 80, 23, true, true, true, colours[0], colours[1], colours[2], "");
+  if (w == nullptr) return;
+  ui::DisplayWindow(w);
+  ui::TEntryScreen sc;
+  ui::PrepareDialogEntryScreen(sc, colours, w->Inner());
+  // The switches carry their own brackets.
+  sc.leftDelimiter = 0;
+  sc.rightDelimiter = 0;
+  struct TPlace {
+    std::string_view prompt;
+    int promptRow, promptColumn, row, column;
+  };
+  const std::string cost = " " + codelists::Cut(codelists::GetDimensionCaption(1), 5) + "/" +
+                           codelists::Cut(codelists::GetDimensionCaption(3), 6) + "  :       ";
+  const TPlace places[kKindAccessFlagCount] = {
+      {"Období"_kam, 1, 3, 2, 3}, {"Uzávěrka"_kam, 1, 10, 2, 10}, {"DP", 1, 20, 2, 19},
+      {"Název pohybu"_kam, 1, 25, 2, 26}, {"Doklad", 1, 53, 2, 53}, {"Datum", 1, 61, 2, 61},
+      {"Faktura", 1, 70, 2, 70}, {" Inventární číslo :    "_kam, 4, 2, 4, 25},
+      {" Název dr.majetku :    "_kam, 5, 2, 5, 25}, {" Druh :   ", 7, 2, 7, 11},
+      {" Množství         :    "_kam, 8, 2, 8, 25}, {" Jednotková cena  :    "_kam, 9, 2, 9, 25},
+      {" Celková cena     :    "_kam, 10, 2, 10, 25}, {" Skladová položka :    "_kam, 11, 2, 11, 25},
+      {" Odpověd.osoba :       "_kam, 7, 34, 7, 55}, {" Umístění 1    :       "_kam, 8, 34, 8, 55},
+      {" Umístění 2    :       "_kam, 9, 34, 9, 55}, {" Umístění 3    :       "_kam, 10, 34, 10, 55},
+      {cost, 11, 34, 11, 55}, {" Poznámka      :       "_kam, 12, 34, 12, 55},
+      {" Datum zařazení   :    "_kam, 13, 2, 13, 25}, {" Změny :      "_kam, 13, 34, 13, 47},
+      {" Vyřazení :   "_kam, 13, 56, 13, 69}};
+  for (const TPlace& p : places)
+    ui::AddCustomField(sc, p.prompt, p.promptRow, p.promptColumn, "XXXX", p.row, p.column, 0, 1, FlagField, &Kind());
+  ui::SetFieldProtection(sc, 2, true);
+  ui::SetFieldProtection(sc, 3, true);
+  sc.preEdit = [](ui::TEntryScreen&) {
+    // Each sample shows as the screen shows its value.
+    ui::ShowKeyHints("\x01" + FlagText(faFull) + "\x02" + std::string(" Plný přístup "_kam) + "\x01" +
+                     FlagText(faReadOnly) + "\x02" + std::string("Pouze čtení "_kam) + "\x01" + FlagText(faHidden) +
+                     "\x02" + std::string("Zákaz zobrazení"_kam));
+    MessageLineHook("Změna přístupu mezerníkem ..."_kam);
+  };
+  sc.postEdit = [](ui::TEntryScreen& e) { ui::DrawEntryScreen(e); };
+  ui::TEntryCommand c = 0;
+  do c = ui::EditEntryScreen(sc, 1, false);
+  while (c != 64 && c != 38);
+  ui::DisposeEntryScreen(sc);
+  ui::DisposeWindow(w);
+  ui::LastEntryCommand() = 0;
+  MessageLineHook("");
+}
 
 std::string SmallAssetMovementKindRow(const uint8_t* record, int order) {
   const TSmallAssetMovementKind& k = Rec(record);
@@ -163,7 +239,7 @@ bool SmallAssetMovementKindList(recfile::TRecordFile* file, bool selectMode) {
   file->Caption50.clear();
   codelists::TListBrowse b;
   b.form = OpenForm;
-  b.left = 8, b.top = 3, b.right = 79, b.bottom = 20;
+  b.left = 8, b.top = 3, b.right = 79, b.bottom = 16;  // the form stands below
   b.rowText = SmallAssetMovementKindRow;
   b.heading = SmallAssetMovementKindHeading;
   b.currentRecord = [](int32_t number) {

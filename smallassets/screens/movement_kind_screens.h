@@ -18,6 +18,9 @@ uint8_t SmallAssetMovementTypePicker(uint8_t current);
 // After the type field: a type 0 or above 8 opens the picker; a changed
 // type takes its default access flags.
 void CompleteKindType(uint8_t typeBefore);
+// The access flags of the kind in the buffer, one switch per document
+// field, edited until Esc.
+void SmallAssetKindAccessScreen();
 bool SmallAssetMovementKindList(recfile::TRecordFile* file, bool selectMode);
 uint8_t EditSmallAssetMovementKind(recfile::TRecordFile* file, bool separateWindow, bool existing);
 bool LookupSmallAssetMovementKind(ui::TEntryField& field, uint8_t& code, std::string& message);
