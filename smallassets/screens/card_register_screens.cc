@@ -15,6 +15,8 @@
 #include "common/dates.h"
 #include "common/number_text.h"
 #include "common/report_hooks.h"
+#include "partners/screens/small_lists.h"
+#include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "records/codelists/code_list.h"
 #include "records/shell/install_record.h"
@@ -81,6 +83,7 @@ void RefreshNames() {
   W().Location2Name = assets::Location2Name(c.DMUMISTEN2.view());
   W().Location3Name = Location3Name(c.DMUMISTEN3.view());
   W().CostCentreName = codelists::GetCostCentreName(c.DMSTREDISK.view());
+  W().PersonName = partners::GetWorkerName(c.DMODPMISTO.view());
   W().KindName = assets::SmallAssetKindName(c.DMDRUH.view());
 }
 
@@ -447,9 +450,17 @@ void SmallAssetStateCommand() {
   for (TAssetListId id : {TAssetListId::Location1, TAssetListId::Location2, TAssetListId::Kinds})
     assets::OpenAssetList(id);
   OpenLocation3();
+  partners::OpenWorkerFile();
   ui::OpenNotesFile(SmallAssetFileName(19));
-  SmallAssetStateBrowser(false, 11);
+  if (recfile::UsedRecordCount(T().File) == 0) {
+    // New cards come from movement documents only.
+    ReportHook(BoxedLineHook("Stav drobného majetku"_kam) +
+               std::string("Zařazení nové karty drobného majetku se provádí v akci \"\x01Pohyb drobného majetku\x01\"."_kam));
+  } else {
+    SmallAssetStateBrowser(false, 11);
+  }
   ui::FreeNoteBuffers();
+  partners::CloseWorkerFile();
   CloseLocation3();
   for (TAssetListId id : {TAssetListId::Location1, TAssetListId::Location2, TAssetListId::Kinds})
     assets::CloseAssetList(id);
