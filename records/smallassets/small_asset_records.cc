@@ -154,6 +154,14 @@ bool ConvertSmallAssetCard(const uint8_t* oldImage, uint8_t* newImage, uint16_t&
   return true;
 }
 
+std::string SmallAssetPostingAmountText(uint8_t value) {
+  static constexpr std::string_view kTexts[] = {"Neúčtuje se"_kam, "Změna celkové ceny "_kam, "Celková cena"_kam};
+  if (value > paTotal) return "???";
+  std::string t(kTexts[value]);
+  t.resize(50, ' ');
+  return t;
+}
+
 // ---- Movement kinds --------------------------------------------------------------------
 
 size_t KindAccessScreenOffset(int n) {

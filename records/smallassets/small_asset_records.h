@@ -119,6 +119,12 @@ int32_t& SmallAssetInternalNumberCounter();
 // version 2 copied; a deleted slot (first four bytes set) is not converted.
 bool ConvertSmallAssetCard(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
 
+// What a posting rule posts (its byte at 28): 0 not posted, 1 the change of
+// the total price, 2 the total price.
+enum TSmallAssetPostingAmount : uint8_t { paNone = 0, paTotalChange = 1, paTotal = 2 };
+// The text padded to 50; "???" for another value.
+std::string SmallAssetPostingAmountText(uint8_t value);
+
 // ---- Movement kinds ------------------------------------------------------------------
 
 enum TSmallAssetMovementType : uint8_t {

@@ -116,6 +116,7 @@ void SetupSmallAssetCardFile(recfile::PRecordFile& file) {
   file->ListPageHeader = p.printHeader;
   file->ListPrintRecord = p.printLine;
   file->AfterMark = p.mark;
+  file->MarkTest = [](const uint8_t* r) { return codelists::RecordImageHasBrowseText(r, kSmallAssetCardLength); };
   file->AccessArea = kSmallAssetStateAccess;
   file->KeepPlace = 1;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "assets/core/asset_code_lists.h"
+#include "assets/screens/depreciation_screens.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/core/cost_centres.h"
@@ -442,6 +443,23 @@ int SmallAssetStateBrowser(bool selectMode, int rows) {
   ui::BrowseLoopState.BrowseStartStandard = true;
   ui::UseStandardBrowseFilter();
   return left ? 1 : 0;
+}
+
+bool SmallAssetPostingAmountPicker(uint8_t& value) {
+  std::vector<std::string> items;
+  for (uint8_t v = 0; v <= paTotal; ++v) items.push_back("  " + Fit(std::to_string(v), 2) + ". " + SmallAssetPostingAmountText(v));
+  const int chosen = codelists::ChooseFromMenu(20, 8, " Výběr "_kam, items, value <= paTotal ? value + 1 : 1);
+  if (chosen == 0) return false;
+  value = uint8_t(chosen - 1);
+  return true;
+}
+
+bool CheckSmallAssetPostingAmount(ui::TEntryField& field, uint8_t&, std::string&) {
+  std::string t;
+  for (char ch : field.text)
+    if (ch != ' ') t += ch;
+  field.text = t;
+  return assets::ValidateByPickList(field, paTotal + 1, SmallAssetPostingAmountPicker);
 }
 
 void SmallAssetStateCommand() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "records/smallassets/small_asset_records.h"
+#include "ui/entry/entry_screen.h"
 
 namespace orb::smallassets {
 
@@ -27,6 +28,10 @@ bool SmallAssetCardReadOnly();
 bool SmallAssetCardFieldProtected(int field, bool zeroQuantity, bool costCentreRequired);
 // The browse of the card file (open); 1 after Esc, 0 after a choice.
 int SmallAssetStateBrowser(bool selectMode, int rows);
+// The posting amount picked from " Výběr " (false after Esc), and the check
+// of a posting-amount field: 0 .. 2 stand, anything else opens the pick list.
+bool SmallAssetPostingAmountPicker(uint8_t& value);
+bool CheckSmallAssetPostingAmount(ui::TEntryField& field, uint8_t& code, std::string& message);
 // Command 248: the cards opened for viewing, the code lists their names
 // come from, the browse, all closed again.
 void SmallAssetStateCommand();

@@ -186,6 +186,8 @@ TEST_F(SmallAssetRecordsTest, DefaultAccessByType) {
   EXPECT_EQ(SmallAssetMovementTypeText(4), std::string("Storno příjem"_kam) + std::string(17, ' '));
   EXPECT_EQ(SmallAssetMovementTypeText(0), std::string(30, ' '));
   EXPECT_EQ(SmallAssetMovementTypeText(9), std::string(30, ' '));
+  EXPECT_EQ(SmallAssetPostingAmountText(1), std::string("Změna celkové ceny"_kam) + std::string(32, ' '));
+  EXPECT_EQ(SmallAssetPostingAmountText(3), "???");
   EXPECT_EQ(KindAccessScreenOffset(9), 52u);
   EXPECT_EQ(KindAccessScreenOffset(13), 55u);
 }
