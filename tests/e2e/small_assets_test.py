@@ -14,6 +14,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from entry_steps import back_to_hint  # noqa: E402
 from orb_stations import BANK_FORMS, DemoUnitTest, run_tests  # noqa: E402
 from tmux_driver import TmuxSession  # noqa: E402
 
@@ -91,6 +92,38 @@ class SmallAssets(DemoUnitTest):
             t.close()
         # Nothing typed reached the cards ("Ž" is byte 92h in Kamenický).
         self.assertEqual(self.stored_cards(), [(b"       1", b"\x92idle"), (b"       2", b"Lampa")])
+
+    def test_the_settings_dialog_writes_dkp_ins(self):
+        # No fixture: the start creates DKP.INS (version 1000), memory reads 1062.
+        t = self.start()
+        try:
+            t.press_until("Enter", lambda ls: any("1. Stav drobného majetku" in l for l in ls), "the inputs")
+            for first_item in ("1. Sestavy", "1. Fakturační", "1. Zálohování dat", "2. Konfigurace"):
+                t.press_until("Right", lambda ls, f=first_item: any(f in l for l in ls), "the pull-down " + first_item)
+            t.send_keys("2")
+            t.wait_for("2. Programové vybavení")
+            t.send_keys("2")
+            t.wait_for("1. Nastavení")
+            t.send_keys("1")
+            lines = t.wait_until(lambda ls: any("Drobný majetek - nastavení provozu" in l for l in ls)
+                                 and any("Drobný majetek 62" in l for l in ls), "the dialog")
+            screen = "\n".join(lines)
+            self.assertIn("Pořizovat změny přes stav···[Ano]", screen, t.framed(lines))
+            self.assertIn("Povolit přístup k uzávěrce  [Ano]", screen, t.framed(lines))
+            back_to_hint(t, "Pořízení změn přes stav drobného majetku", tries=40, timeout=1.0)
+            t.send_keys("Space")
+            t.wait_for("Pořizovat změny přes stav···[Ne ]")
+            t.send_keys("F2")
+            t.wait_until(lambda ls: not any("nastavení provozu" in l for l in ls), "the dialog closed")
+            t.send_keys("M-x")
+            t.wait_dead(timeout=20)
+        finally:
+            t.close()
+        with open(os.path.join(self.unit, "DKP", "DKP.INS"), "rb") as f:
+            record = f.read()
+        self.assertEqual(len(record), 64)
+        self.assertEqual(record[0] | record[1] << 8, 1062)
+        self.assertEqual((record[2], record[7]), (1, 0))
 
     def test_a_later_accounting_period_is_a_collision(self):
         subprocess.run([FIXTURE, self.unit, self.period, self.before, "Ano"], check=True, timeout=30)
