@@ -31,6 +31,7 @@
 #include "print/screens/viewer_screen.h"
 #include "receivables/screens/receivables_init.h"
 #include "service/screens/service_init.h"
+#include "smallassets/screens/smallassets_init.h"
 #include "stock/screens/stock_init.h"
 #include "trade/core/cash_sale_books.h"
 #include "trade/screens/document_payment_services.h"
@@ -156,6 +157,7 @@ void RegisterProgramModules(bool screen) {
   // browsers, movements, depreciation, processing, reports and exchanges of
   // the asset menu are not built yet.
   assets::RegisterFixedAssetsModule();
+  smallassets::RegisterSmallAssetsModule();
   // The report-generator catalogues: the framework and the received
   // invoices; the other catalogues are not built yet.
   catalogues::RegisterCataloguesModule();

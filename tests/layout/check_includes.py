@@ -33,7 +33,7 @@ ORDER = [
     # the records floor: one room per subsystem, under every module
     'records/shell', 'records/codelists', 'records/ledger', 'records/closing', 'records/partners',
     'records/invoices', 'records/receivables', 'records/bank', 'records/trade', 'records/stock', 'records/vat',
-    'records/assets',
+    'records/assets', 'records/smallassets',
     # what the modules compute, in the order in which the data flows
     *[m + '/core' for m in MODULES],
     'ui/kit', 'ui/entry', 'ui/lists', 'ui/tools',

@@ -1,0 +1,271 @@
+#include "smallassets/core/small_asset_tables.h"
+
+#include <cstring>
+
+#include "base/halt.h"
+#include "base/kamenicky.h"
+#include "base/program_hooks.h"
+#include "codelists/core/code_list.h"
+#include "common/dates.h"
+#include "common/number_text.h"
+#include "common/periods.h"
+#include "common/table_passes.h"
+#include "platform/file.h"
+#include "recfile/engine_status.h"
+#include "recfile/open_close.h"
+#include "recfile/record_ops.h"
+#include "records/shell/folders.h"
+#include "smallassets/core/small_asset_config.h"
+#include "smallassets/core/small_asset_files.h"
+
+namespace orb::smallassets {
+
+namespace {
+
+constexpr int kOpenHalt = 1;
+
+template <class R>
+void Dispose(TSmallAssetTable<R>& t) {
+  if (t.File == nullptr) return;
+  if (!recfile::IsRecordFileClosed(t.File)) recfile::CloseRecordFile(t.File);
+  recfile::DisposeRecordFile(t.File);
+  t.File = nullptr;
+  t.Record = R{};
+  t.Saved = R{};
+  t.MarkCount = 0;
+}
+
+template <class R>
+void Open(TSmallAssetTable<R>& t, void (*setup)(recfile::PRecordFile&)) {
+  t.Record = R{};
+  t.Saved = R{};
+  t.MarkCount = 0;
+  if (t.File != nullptr) recfile::DisposeRecordFile(t.File);
+  setup(t.File);
+  if (!recfile::OpenRecordFile(t.File)) Halt(kOpenHalt);
+}
+
+// Reads the buffer by key 1; a miss resets the engine status.
+template <class R>
+bool ReadByMainKey(TSmallAssetTable<R>& t) {
+  if (!t.IsOpen()) return false;
+  if (recfile::ReadRecordByMainKey(t.File, t.Bytes())) return true;
+  recfile::ResetEngineStatus();
+  return false;
+}
+
+bool DataFileExists(const std::string& name) {
+  platform::TDosError e{};
+  return platform::FileExists(name + ".DAT", e);
+}
+
+void Location3Key(std::string& result, const uint8_t* record, int keyNumber) {
+  assets::BuildCodeListKey(kLocation3Layout, result, record, keyNumber);
+}
+void Location3Keys(recfile::TKeyDescriptors& keys) { assets::DescribeCodeListKeys(kLocation3Layout, keys); }
+
+}  // namespace
+
+TSmallAssetTable<TSmallAssetCard>& SmallAssetCards() {
+  static TSmallAssetTable<TSmallAssetCard> t;
+  return t;
+}
+TSmallAssetCardWork& SmallAssetCardWork() {
+  static TSmallAssetCardWork w;
+  return w;
+}
+TSmallAssetTable<TSmallAssetMovementKind>& SmallAssetMovementKinds() {
+  static TSmallAssetTable<TSmallAssetMovementKind> t;
+  return t;
+}
+TSmallAssetTable<TLocationRecord>& SmallAssetLocations3() {
+  static TSmallAssetTable<TLocationRecord> t;
+  return t;
+}
+
+THook<std::string()> SmallAssetCardFileNameProc(SmallAssetStateFileName);
+
+TSmallAssetCardProcs& SmallAssetCardProcs() {
+  static TSmallAssetCardProcs p;
+  return p;
+}
+
+THook<bool(bool, bool)> RecalculateSmallAssetsHook(
+    [](bool, bool) {
+      WriteProgramLogLine("Drobný majetek - přepočet stavu uzavřeného období není k dispozici"_kam);
+      return false;
+    },
+    TStandIn{"RecalculateSmallAssetsHook", "smallassets"});
+
+// ---- Cards ----------------------------------------------------------------------------
+
+void SetupSmallAssetCardFile(recfile::PRecordFile& file) {
+  recfile::InitRecordFile(file);
+  file->Description = std::string("Stav drobného majetku"_kam);
+  std::string name = SmallAssetCardFileNameProc();
+  if (name.size() > 79) name.resize(79);
+  file->Name = name;
+  file->CurrentKey = 1;
+  file->IndexCount = kSmallAssetCardKeyCount;
+  file->RecordLength = kSmallAssetCardLength;
+  file->KeyBuilder = BuildSmallAssetCardKey;
+  file->DescribeKeys = DescribeSmallAssetCardKeys;
+  file->CanDelete = CheckSmallAssetCardDelete;
+  file->ConvertRecord = ConvertSmallAssetCard;
+  const TSmallAssetCardProcs& p = SmallAssetCardProcs();
+  file->ListPageHeader = p.printHeader;
+  file->ListPrintRecord = p.printLine;
+  file->AfterMark = p.mark;
+  file->MarkTest = [](const uint8_t* r) { return codelists::RecordImageHasBrowseText(r, kSmallAssetCardLength); };
+  file->AccessArea = kSmallAssetStateAccess;
+  file->KeepPlace = 1;
+}
+
+bool OpenSmallAssetCards(bool post, bool currentState, bool silent) {
+  std::string title, text;
+  if (SmallAssetPeriodCollision(title, text)) {
+    ReportHook(BoxedLineHook(title) + text);
+    return false;
+  }
+  TSmallAssetConfig& config = SmallAssetConfig();
+  if (currentState || !SmallAssetPeriodClosed()) {
+    SmallAssetCardFileNameProc.Set(SmallAssetStateFileName);
+  } else if (DataFileExists(SmallAssetNextPeriodStateName())) {
+    SmallAssetCardFileNameProc.Set(SmallAssetNextPeriodStateName);
+  } else {
+    SmallAssetCardFileNameProc.Set(SmallAssetWorkStateName);
+    const int16_t period = common::PeriodNumber(shell::Naming().UcetniObdobi);
+    if (config.WorkStatePeriod != period) {
+      if (!DataFileExists(SmallAssetPeriodStateName())) {
+        WarningHook(BoxedLineHook("Obnova") + std::string("Soubor stavu nelze otevřít. ~Není počáteční stav."_kam));
+        return false;
+      }
+      config.WorkStatePeriod = period;
+      if (!RecalculateSmallAssetsHook(silent, post)) return false;
+    }
+  }
+  SaveSmallAssetConfig();
+  SmallAssetCardWork() = TSmallAssetCardWork{};
+  SmallAssetConversionContext().notesInPeriod =
+      SmallAssetConfig().Period == common::PeriodNumber(shell::Naming().UcetniObdobi);
+  Open(SmallAssetCards(), SetupSmallAssetCardFile);
+  return true;
+}
+
+void CloseSmallAssetCards() {
+  Dispose(SmallAssetCards());
+  SmallAssetCardWork() = TSmallAssetCardWork{};
+}
+
+bool CheckSmallAssetCardDelete(const uint8_t* record) {
+  const auto& c = *reinterpret_cast<const TSmallAssetCard*>(record);
+  if (c.DMPOCETDOK <= 0) return true;
+  WarningHook(BoxedLineHook("Zrušení zakázáno !"_kam) + std::string("Kartu drobného majetku ["_kam) + "\x01" +
+              common::TrimText(c.DMINVCIS.view()) + "\x01" + std::string("] nelze zrušit, protože "_kam) +
+              std::string("je na ní evidován pohyb : ["_kam) + "\x01" + std::to_string(c.DMPOCETDOK) + "\x01]" +
+              std::string(1, char(254)) + std::string(" dokladů."_kam));
+  return false;
+}
+
+void NewSmallAssetCardDefaults() {
+  TSmallAssetTable<TSmallAssetCard>& t = SmallAssetCards();
+  TSmallAssetCard& c = t.Record;
+  c = TSmallAssetCard{};
+  c.Version = kSmallAssetCardVersion;
+  c.DMDRUH = " 1";
+  c.DMODPMISTO = "0";
+  c.DMUMISTEN1 = "0";
+  c.DMUMISTEN2 = "0";
+  c.DMUMISTEN3 = "0";
+  c.DMSTREDISK = "0";
+  c.DMINVCIS = NextFreeCode(t.File, 8);
+  c.DMSKLPOL = "0";
+  c.DMDZARAZEN = common::WorkingDate();
+  c.DMDZMENY = common::WorkingDate();
+  TSmallAssetCardWork& w = SmallAssetCardWork();
+  w.Location1Name.clear();
+  w.Location2Name.clear();
+  w.Location3Name.clear();
+  NormaliseSmallAssetCard(c);
+  if (t.File != nullptr) t.File->UpdateMode = 0;
+}
+
+// ---- Movement kinds ---------------------------------------------------------------------
+
+void SetupSmallAssetMovementKindFile(recfile::PRecordFile& file) {
+  codelists::TCodeListSetup c;
+  c.title = std::string("Druhy pohybu"_kam);
+  c.fileName = SmallAssetFileName(12);
+  c.initialOrder = 1;
+  c.keyCount = 2;
+  c.recordLength = kMovementKindLength;
+  c.keyBuilder = BuildSmallAssetMovementKindKey;
+  c.describeKeys = DescribeSmallAssetMovementKindKeys;
+  c.rowFilter = [](const uint8_t* r) { return codelists::RecordImageHasBrowseText(r, kMovementKindLength); };
+  c.accessCommand = kMovementKindAccess;
+  codelists::SetupCodeListFile(file, c);
+}
+
+void OpenSmallAssetMovementKinds() {
+  if (SmallAssetMovementKinds().File != nullptr) return;  // opens nest
+  Open(SmallAssetMovementKinds(), SetupSmallAssetMovementKindFile);
+}
+
+void CloseSmallAssetMovementKinds() { Dispose(SmallAssetMovementKinds()); }
+
+uint8_t LoadSmallAssetMovementKind(std::string_view code) {
+  TSmallAssetTable<TSmallAssetMovementKind>& t = SmallAssetMovementKinds();
+  t.Record = TSmallAssetMovementKind{};
+  t.Record.Code = common::RightAlignNumber(code.substr(0, std::min<size_t>(code.size(), 2)), 2);
+  if (!ReadByMainKey(t)) {
+    const TStr<2> kept = t.Record.Code;
+    t.Record = TSmallAssetMovementKind{};
+    t.Record.Code = kept;
+    return smNone;
+  }
+  return t.Record.Type;
+}
+
+std::string SmallAssetMovementKindName(std::string_view code) {
+  if (LoadSmallAssetMovementKind(code) == smNone && SmallAssetMovementKinds().Record.Name.view().empty())
+    return std::string(35, ' ');
+  std::string name = SmallAssetMovementKinds().Record.Name.str();
+  name.resize(35, ' ');
+  return name;
+}
+
+// ---- Location 3 ---------------------------------------------------------------------------
+
+void SetupLocation3File(recfile::PRecordFile& file) {
+  codelists::TCodeListSetup c;
+  c.title = std::string(" Umístění 3 "_kam);
+  c.fileName = SmallAssetFileName(15);
+  c.initialOrder = 2;
+  c.keyCount = 2;
+  c.recordLength = kLocation3Layout.recordLength;
+  c.keyBuilder = Location3Key;
+  c.describeKeys = Location3Keys;
+  c.rowFilter = [](const uint8_t* r) { return codelists::RecordImageHasBrowseText(r, kLocation3Layout.recordLength); };
+  c.accessCommand = kLocation3Access;
+  codelists::SetupCodeListFile(file, c);
+}
+
+void OpenLocation3() { Open(SmallAssetLocations3(), SetupLocation3File); }
+void CloseLocation3() { Dispose(SmallAssetLocations3()); }
+
+std::string Location3Name(std::string_view code) {
+  TSmallAssetTable<TLocationRecord>& t = SmallAssetLocations3();
+  t.Record = TLocationRecord{};
+  t.Record.Code = common::RightAlignNumber(code.substr(0, std::min<size_t>(code.size(), 6)), 6);
+  if (!ReadByMainKey(t)) return std::string("Neumístěno"_kam);
+  return t.Record.Name.str();
+}
+
+std::string NextFreeCode(recfile::TRecordFile* file, int width) {
+  std::string next = "1";
+  if (file != nullptr && file->Magic == recfile::RecordFileOpenMagic) common::NextFreeNumberText(next, file);
+  if (int(next.size()) > width) next.resize(size_t(width));
+  return common::RightAlignNumber(next, width);
+}
+
+}  // namespace orb::smallassets

@@ -1,0 +1,39 @@
+// The card register "Stav drobného majetku" (command 248): the browse of the
+// cards that are held (quantity not zero) in ten orders with its sort menu
+// and search, the card form under the list (read-only unless the settings
+// allow changes through the state or browser command 64 lifts it), the
+// print of the list, and new cards and copies refused (cards come from
+// movement documents).
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "records/smallassets/small_asset_records.h"
+#include "ui/entry/entry_screen.h"
+
+namespace orb::smallassets {
+
+// The row and heading of a card in an order (1 .. 11).
+std::string SmallAssetCardRow(const TSmallAssetCard& card, int order);
+std::string SmallAssetCardHeading(int order);
+// The items of the sort menu " Třídění " (orders 1 .. 10).
+std::vector<std::string> SmallAssetCardSortItems();
+// The hint line of the list: select mode (or bulk marking), changes through
+// the state allowed, or the view-only register.
+std::string SmallAssetCardHints(bool selectMode);
+// Whether the card form is read-only for an edit.
+bool SmallAssetCardReadOnly();
+// Fields 0 .. 21 of the form protected by the quantity.
+bool SmallAssetCardFieldProtected(int field, bool zeroQuantity, bool costCentreRequired);
+// The browse of the card file (open); 1 after Esc, 0 after a choice.
+int SmallAssetStateBrowser(bool selectMode, int rows);
+// The posting amount picked from " Výběr " (false after Esc), and the check
+// of a posting-amount field: 0 .. 2 stand, anything else opens the pick list.
+bool SmallAssetPostingAmountPicker(uint8_t& value);
+bool CheckSmallAssetPostingAmount(ui::TEntryField& field, uint8_t& code, std::string& message);
+// Command 248: the cards opened for viewing, the code lists their names
+// come from, the browse, all closed again.
+void SmallAssetStateCommand();
+
+}  // namespace orb::smallassets

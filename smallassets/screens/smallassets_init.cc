@@ -1,0 +1,41 @@
+#include "smallassets/screens/smallassets_init.h"
+
+#include "ledger/core/link_files.h"
+#include "recfile/open_close.h"
+#include "records/smallassets/small_asset_records.h"
+#include "records/shell/services.h"
+#include "shell/main/dispatcher.h"
+#include "shell/main/menu_tree.h"
+#include "shell/settings/settings_render.h"
+#include "shell/startup/startup.h"
+#include "smallassets/core/small_asset_config.h"
+#include "smallassets/core/small_asset_files.h"
+#include "smallassets/core/small_asset_tables.h"
+#include "smallassets/screens/smallassets_command.h"
+#include "ui/tools/notes.h"
+
+namespace orb::smallassets {
+
+void InitSmallAssets() {
+  ResetSmallAssetConfig();
+  shell::SmallAssetsConfigCheckHook.Set(SmallAssetsConfigCheck);
+  shell::SmallAssetsMenuStateHook.Set(SmallAssetsMenuState);
+  shell::SmallAssetsCommandHook.Set(SmallAssetsCommand);
+  shell::SmallAssetsPeriodNumberHook.Set(SmallAssetsPeriodNumber);
+  ledger::SmallAssetYearFolderExistsHook.Set(SmallAssetLinkFolderExists);
+  // The note of a card of the oldest layout goes into the notes when the
+  // cards are converted in the small-asset period, with the notes open.
+  SmallAssetConversionContext().keepNote = [](std::string_view inventoryNumber, std::string_view note) {
+    ui::TNotesState& notes = ui::NotesState();
+    if (notes.file == nullptr || recfile::IsRecordFileClosed(notes.file)) return;
+    ui::SetNoteText(note);
+    ui::SaveRecordNote(notes.file, inventoryNumber);
+  };
+}
+
+// The module is not declared built: its files, settings, movement kinds,
+// location lists and card register are; the movements, their application,
+// postings, period processing, reports and exchanges are not.
+void RegisterSmallAssetsModule() { shell::AddModuleInit(shell::isModules, "small assets", InitSmallAssets); }
+
+}  // namespace orb::smallassets
