@@ -5,7 +5,8 @@ with its rows, the hint line and the detail area of the invoice under the
 cursor; F10 changes the period of the marked invoices (the stock invoice is
 refused with "Zákaz změny období"), the new period stands in the list and,
 after leaving, in the list of command 70 (5. Zaúčtování tržeb), which
-keeps the list's place (the columns scrolled to the period).
+keeps the list's place (the columns scrolled to the period). F3 opens the
+entry screen of a new invoice in the current period; Esc leaves it.
 
     python3 trade_lists_test.py PATH/TO/orb_32 PATH/TO/orb_demo PATH/TO/trade_invoices
 """
@@ -14,6 +15,7 @@ import datetime
 import os
 import subprocess
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from orb_stations import DemoUnitTest, start_program  # noqa: E402
@@ -36,8 +38,31 @@ class TradeLists(DemoUnitTest):
     prefix = "orb_e2e_trade_lists_"
 
     def setUp(self):
-        super().setUp()
+        # The demo unit with its books: the entry screens' definitions of the
+        # document kinds are among them.
+        self.unit = tempfile.mkdtemp(prefix=self.prefix)
+        subprocess.run([DemoUnitTest.DEMO, "--books", self.unit], check=True, timeout=30)
         subprocess.run([TRADE_INVOICES, self.unit], check=True, timeout=30)
+
+    def test_new_opens_the_entry_screen_of_the_kind(self):
+        t = start_program(self.PROGRAM, self.unit)
+        try:
+            t.send_keys("2")
+            t.wait_for("2. Pořizování a oprava")
+            t.send_keys("2")
+            t.wait_until(lambda ls: any("2601003" in l for l in ls) and any("F3-Nový" in l for l in ls),
+                         "the list of issued invoices")
+            t.send_keys("F3")
+            lines = t.wait_until(lambda ls: any("F2-Ulož F4-Text F11-Detail" in l for l in ls)
+                                 and any("Odběratel" in l for l in ls)
+                                 and any("Hodnota" in l and "Celkem" in l for l in ls), "the entry screen")
+            period = "%02d-%02d" % (datetime.date.today().month, datetime.date.today().year % 100)
+            self.assertTrue(any("Období " + period in l for l in lines), t.framed(lines))
+            t.send_keys("Escape")
+            t.wait_until(lambda ls: not any("F2-Ulož" in l for l in ls)
+                         and any("F3-Nový" in l for l in ls) and any("2601003" in l for l in ls), "the list again")
+        finally:
+            t.close()
 
     def test_the_invoice_list_its_period_change_and_the_posting_list(self):
         t = start_program(self.PROGRAM, self.unit)
