@@ -6,6 +6,7 @@
 #include "assets/core/asset_files.h"
 #include "assets/core/asset_state.h"
 #include "assets/screens/asset_code_list_screens.h"
+#include "assets/screens/asset_movement_kind_screens.h"
 #include "assets/screens/annual_depreciation_screens.h"
 #include "assets/screens/asset_settings_dialog.h"
 #include "assets/screens/depreciation_screens.h"
@@ -76,6 +77,8 @@ bool FixedAssetsCommand(uint16_t command) {
   switch (command) {
     case 232: case 235: case 236: case 237: case 238: case 239: RunAssetCodeListCommand(command); break;
     case 195: AssetDataProcessingCommand(); break;
+    case 233: AssetMovementKindsCommand(); break;
+    case 234: AssetPostingRulesCommand(); break;
     case 242: RebuildAssetState(); break;
     case 245: AnnualDepreciationCommand(); break;
     case 246:

@@ -2,9 +2,11 @@
 
 #include "assets/core/asset_config.h"
 #include "assets/core/asset_files.h"
+#include "assets/core/asset_movement_kinds.h"
 #include "assets/core/asset_state.h"
 #include "assets/screens/annual_depreciation_screens.h"
 #include "assets/screens/asset_code_list_screens.h"
+#include "assets/screens/asset_movement_kind_screens.h"
 #include "assets/screens/assets_command.h"
 #include "common/periods.h"
 #include "ledger/core/link_files.h"
@@ -24,6 +26,8 @@ void InitFixedAssets() {
   ResetAssetState();
   StoreAssetListProcs();
   StoreAnnualDepreciationProcs();
+  StoreAssetMovementKindProcs();
+  AssetDefaultAccountHook.Set(FindPostingRuleAccount);
   shell::FixedAssetsCommandHook.Set(FixedAssetsCommand);
   shell::FixedAssetsMenuStateHook.Set(FixedAssetsMenuState);
   shell::FixedAssetsPeriodNumberHook.Set(FixedAssetsPeriodNumber);
