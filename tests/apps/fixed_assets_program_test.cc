@@ -342,6 +342,45 @@ TEST_F(FixedAssetsProgramTest, TheRebuildOfTheStateConvertsCardsOfAnOlderLayout)
   EXPECT_EQ(code, 0);
 }
 
+// Command 243 rebuilds the movement table: a document of layout 5 gets its
+// depreciation group moved and the increase "00".
+TEST_F(FixedAssetsProgramTest, TheRebuildOfTheMovementsConvertsDocumentsOfAnOlderLayout) {
+  const int code = RunAssets([&] {
+    SetPeriod("04-25");
+    SetAssetPeriod("04-25");
+    recfile::PRecordFile f = nullptr;
+    assets::SetUpAssetMovementFile(f, assets::AssetMovementFileName());
+    ASSERT_TRUE(recfile::OpenRecordFile(f));
+    assets::TAssetMovement old{};
+    old.Version = 5;
+    old.Number = "     7";
+    old.Period = "04-25";
+    old.Kind = " 1";
+    assets::TAssetCard block{};
+    block.MAINVCIS = "      17";
+    block.OldGroup = "3";
+    assets::BlockOfCard(block, old.After);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(f, reinterpret_cast<const uint8_t*>(&old)));
+    recfile::CloseRecordFile(f);
+    recfile::DisposeRecordFile(f);
+
+    ScriptAnswers({true});
+    Reports(243);
+    assets::SetUpAssetMovementFile(f, assets::AssetMovementFileName());
+    ASSERT_TRUE(recfile::OpenRecordFile(f));
+    assets::TAssetMovement m{};
+    m.Number = "     7";
+    ASSERT_TRUE(recfile::ReadRecordByMainKey(f, reinterpret_cast<uint8_t*>(&m)));
+    EXPECT_EQ(m.Version, 6);
+    EXPECT_EQ(assets::CardOfBlock(m.After).MAOS.str(), "3 ");
+    EXPECT_EQ(assets::CardOfBlock(m.After).MAREOD.str(), "00");
+    EXPECT_EQ(m.Invoice.str(), "         0");
+    recfile::CloseRecordFile(f);
+    recfile::DisposeRecordFile(f);
+  });
+  EXPECT_EQ(code, 0);
+}
+
 // Command 195 computes the current month of every card of the live state and
 // stores it with the date of the run and the period's update flag; in a
 // closed period the months stay. Command 245 lists the annual archive with
