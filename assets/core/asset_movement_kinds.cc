@@ -66,6 +66,8 @@ void NewAssetMovementKind() {
   std::string next = "1";
   if (AssetMovementKindsOpen()) common::NextFreeNumberText(next, s.File);
   k.Number = KindCode(next);
+  // Posted as itself until the user names another kind.
+  k.PostAs = k.Number;
 }
 
 void ResetKindFieldAccess(recfile::TRecordFile* file) {

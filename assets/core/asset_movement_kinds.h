@@ -34,7 +34,8 @@ bool ReadAssetMovementKind(std::string_view code);
 // Its name (35 blanks when missing) and its type (0 when missing).
 std::string AssetMovementKindName(std::string_view code);
 uint8_t AssetMovementKindType(std::string_view code);
-// A new kind in the current buffer: version 6, the next free number.
+// A new kind in the current buffer: version 6, the next free number, posted
+// as that number.
 void NewAssetMovementKind();
 // The access flags of the marked kinds (or of the current one when none is
 // marked) set anew from their types, each record rewritten.

@@ -170,6 +170,7 @@ TEST_F(AssetPostingRulesTest, KindLookUps) {
   EXPECT_EQ(AssetMovementKindFile()->Name, AssetFileName(16));
   NewAssetMovementKind();
   EXPECT_EQ(AssetMovementKindRecord().Number.str(), " 1");
+  EXPECT_EQ(AssetMovementKindRecord().PostAs.str(), " 1");
   auto add = [](std::string_view number, std::string_view name, uint8_t type) {
     TAssetMovementKind k{};
     k.Version = kMovementKindVersion;
