@@ -13,6 +13,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from asset_menus import open_empty_asset_code_list  # noqa: E402
 from orb_stations import DemoUnitTest, run_tests, start_asset_edition  # noqa: E402
 
 
@@ -25,15 +26,7 @@ class AssetMovementKinds(DemoUnitTest):
     def test_a_kind_is_entered_saved_and_listed(self):
         t = self.start()
         try:
-            t.press_until("Enter", lambda ls: any("1. Stav majetku" in l for l in ls), "the inputs")
-            for _ in range(2):
-                t.send_keys("Right")
-            t.wait_for("4. Majetku")
-            t.send_keys("4")
-            t.wait_for("2. Druhy pohybu")
-            t.send_keys("2")
-            t.wait_for("Chcete pořizovat nové záznamy?")
-            t.send_keys("a")
+            open_empty_asset_code_list(t, "2", "2. Druhy pohybu")
             lines = t.wait_until(lambda ls: any("Číslo druhu pohybu [ 1]" in l for l in ls)
                                  and any("Číslo druhu pohybu [01..99]" in l for l in ls), "the new kind")
             t.send_keys("Enter")
