@@ -15,6 +15,7 @@
 #include "common/amounts.h"
 #include "common/dates.h"
 #include "common/number_text.h"
+#include "common/periods.h"
 #include "common/table_passes.h"
 #include "common/virtual_arrays.h"
 #include "recfile/engine_status.h"
@@ -366,6 +367,20 @@ bool AssetMovementsOpen() {
   return s.File != nullptr && !recfile::IsRecordFileClosed(s.File);
 }
 
+int FirstMovementPeriod() {
+  const bool wasOpen = AssetMovementsOpen();
+  if (!wasOpen) OpenAssetMovements();
+  TAssetMovement m{};
+  int32_t number = 0;
+  std::string key;
+  int period = 0;
+  if (recfile::ClearKeyPosition(Movements(), 2) && recfile::ReadNextByKey(Movements(), Bytes(m), 2, number, key))
+    period = common::PeriodNumber(m.Period.view());
+  recfile::ResetEngineStatus();
+  if (!wasOpen) CloseAssetMovements();
+  return period;
+}
+
 void ClearAssetMovement(TAssetMovement& m) {
   m = TAssetMovement{};
   m.Version = kAssetMovementVersion;
@@ -577,7 +592,6 @@ bool ApplyAssetMovementsToCards(TAssetCard& card, TAssetCard& prev, int32_t firs
   common::VArrayCreate(rows, uint16_t(kMaxCardMovements), 1, 4, shell::GetTempFolder() + "VARRAY.TMP", 65536);
   int32_t count = 0;
   bool tooMany = false;
-  std::string k;
   int32_t n = 0;
   recfile::SearchKeyAtLeast(file, key, n, 4);
   for (bool found = true; found && KeyBelongsToCard(card, key); found = recfile::NextKeyEntry(file, key, n, 4)) {

@@ -37,6 +37,11 @@ void OpenAssetMovements();
 void CloseAssetMovements();
 bool AssetMovementsOpen();
 
+// The period number (PeriodNumber) of the earliest period that has a
+// document, by key 2; the table is opened and closed around it (unless it
+// is open already); 0 when the key cannot be positioned.
+int FirstMovementPeriod();
+
 // The note an application writes for an inventory number (replacing its
 // earlier lines); stored by the module's screens, which keep the notes.
 extern THook<void(std::string_view inventoryNumber, std::string_view note)> AssetCardNoteHook;

@@ -395,8 +395,8 @@ void SignValue(void* variable, int, int step, std::string& text) {
 constexpr std::string_view kRuleHints[] = {
     "Druh pohybu [1..99]", "Typ majetku \"od\"", "Typ majetku \"do\"",
     "Standardní klasifikace produktů \"od\""_kam, "Standardní klasifikace produktů \"do\""_kam,
-    "Znak účtování pro MD - změna mezerníkem"_kam, "Účet MD ", "Znak účtování pro DAL - změna mezerníkem"_kam,
-    "Účet DAL", "Účtovaná položka "_kam, "Pořadí zaúčtování položek <1..99>"_kam};
+    "Znak účtování pro MD - změna mezerníkem"_kam, "Účet MD "_kam, "Znak účtování pro DAL - změna mezerníkem"_kam,
+    "Účet DAL"_kam, "Účtovaná položka "_kam, "Pořadí zaúčtování položek <1..99>"_kam};
 
 bool ValidateAssetType(ui::TEntryField& field, uint8_t&, std::string&) {
   const std::string t = common::TrimText(field.text);
@@ -437,7 +437,7 @@ void AddRuleNames(ui::TEntryScreen& s) {
 }
 
 void BuildRuleForm(recfile::TRecordFile* table, int top, int bottom, const ui::TDialogColors& colours) {
-  ui::TEntryScreen* s = ui::OpenRecordFormScreen(table, 2, top, 78, bottom, " Předpis ", colours, 1);
+  ui::TEntryScreen* s = ui::OpenRecordFormScreen(table, 2, top, 78, bottom, " Předpis "_kam, colours, 1);
   ui::SetFieldDelimiters(*s, '[', ']', colours[11], colours[12]);
   ui::AddStringField(*s, " Druh pohybu    ", 1, 1, "99", 1, 18, 2, 0, ValidateAssetMovementKind, gRuleForm.kind);
   ui::AddByteField(*s, " Typ majetku (od)", 2, 1, "#", 2, 19, 0, 0, 9, gRuleForm.typeFrom);
@@ -526,7 +526,7 @@ bool RulePrintLine(recfile::TRecordFile*, const uint8_t* record) {
 bool PickPostingType(uint8_t& type) {
   ui::TPickList p;
   p.left = 12, p.top = 3, p.right = 12 + 58, p.bottom = 22;
-  p.title = " Výběr ";
+  p.title = std::string(" Výběr "_kam);
   p.colors = ui::ColorSets().PickColors;
   p.items = kLastPostingType + 1;
   p.line = [type](int i) {

@@ -15,6 +15,7 @@
 #include "assets/core/asset_state.h"
 #include "assets_core_fixture.h"
 #include "common/number_text.h"
+#include "common/periods.h"
 #include "recfile/key_encoders.h"
 #include "recfile/record_ops.h"
 
@@ -196,6 +197,18 @@ TEST_F(AssetMovementsTest, DeletingTheMiddleOfThreeMovementsAppliesTheLastAgain)
   EXPECT_EQ(int32_t(card.MAPOCETDOK), 2);
   ASSERT_TRUE(ReadMovement("3", m3));
   EXPECT_EQ(CardOfBlock(m3.Before).MAUMISTENI.str(), "     7");
+}
+
+TEST_F(AssetMovementsTest, TheFirstPeriodWithADocument) {
+  EXPECT_EQ(FirstMovementPeriod(), 0);
+  TAssetMovement later = Document("1", "1", Lathe());
+  later.Period = "05-24";
+  ASSERT_TRUE(recfile::AddRecordWithKeys(AssetMovements().File, reinterpret_cast<const uint8_t*>(&later)));
+  TAssetMovement earlier = Document("1", "2", Lathe());
+  earlier.Period = "02-24";
+  ASSERT_TRUE(recfile::AddRecordWithKeys(AssetMovements().File, reinterpret_cast<const uint8_t*>(&earlier)));
+  EXPECT_EQ(FirstMovementPeriod(), common::PeriodNumber("02-24"));
+  EXPECT_TRUE(AssetMovementsOpen());
 }
 
 TEST_F(AssetMovementsTest, DeletingTheCreatingReceiptDeletesTheCard) {
