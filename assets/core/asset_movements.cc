@@ -18,6 +18,7 @@
 #include "common/periods.h"
 #include "common/table_passes.h"
 #include "common/virtual_arrays.h"
+#include "platform/file.h"
 #include "recfile/engine_status.h"
 #include "recfile/key_encoders.h"
 #include "recfile/open_close.h"
@@ -38,6 +39,7 @@ TAssetMovementFiles& AssetMovements() {
 namespace {
 
 constexpr double kZeroPrice = 0.0095;
+constexpr int kWorkArrayHaltCode = 8;
 constexpr uint8_t kExpertLevel = 3;  // the user level that may delete any document
 
 // An inventory number as key 4 begins: padded to 8.
@@ -588,8 +590,14 @@ bool ApplyAssetMovementsToCards(TAssetCard& card, TAssetCard& prev, int32_t firs
     return false;
   }
   // The record numbers first: every application renumbers the key.
+  // The work array in the temporary folder; one that cannot be created ends
+  // the program with run-time error 8.
+  const std::string workName = shell::GetTempFolder() + "VARRAY.TMP";
+  platform::TFileHandle probe = platform::InvalidFileHandle;
+  if (platform::CreateFile(workName, probe) != platform::deNone) Halt(kWorkArrayHaltCode);
+  platform::CloseFile(probe);
   common::TVArray* rows = nullptr;
-  common::VArrayCreate(rows, uint16_t(kMaxCardMovements), 1, 4, shell::GetTempFolder() + "VARRAY.TMP", 65536);
+  common::VArrayCreate(rows, uint16_t(kMaxCardMovements), 1, 4, workName, 65536);
   int32_t count = 0;
   bool tooMany = false;
   int32_t n = 0;

@@ -6,6 +6,9 @@
 // refused after a document changed it.
 #include "assets/core/asset_movements.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <map>
 #include <vector>
@@ -209,6 +212,33 @@ TEST_F(AssetMovementsTest, TheFirstPeriodWithADocument) {
   ASSERT_TRUE(recfile::AddRecordWithKeys(AssetMovements().File, reinterpret_cast<const uint8_t*>(&earlier)));
   EXPECT_EQ(FirstMovementPeriod(), common::PeriodNumber("02-24"));
   EXPECT_TRUE(AssetMovementsOpen());
+}
+
+TEST_F(AssetMovementsTest, AWorkArrayThatCannotBeCreatedEndsTheProgramWithRunTimeError8) {
+  const TAssetMovement m1 = Save(Document("1", "1", Lathe()));
+  TAssetCard card;
+  ASSERT_TRUE(ReadCard("100", card));
+  Save(Document("20", "2", card));
+  // A folder of the work array's name stands in the temporary folder.
+  fs::create_directories(platform::NativeFileName(shell::GetTempFolder() + "VARRAY.TMP"));
+  TAssetMovement first = m1;
+  ASSERT_TRUE(ReadMovement("1", first));
+  AssetMovements().Current = first;
+  // The end of the program in a process of its own.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    try {
+      ReplaceMovement(AssetMovements().Current);
+    } catch (const ProgramHalt& h) {
+      _exit(h.code);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 8);
 }
 
 TEST_F(AssetMovementsTest, DeletingTheCreatingReceiptDeletesTheCard) {
