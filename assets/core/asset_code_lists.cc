@@ -8,6 +8,7 @@
 
 #include "assets/core/annual_depreciation.h"
 #include "assets/core/asset_files.h"
+#include "assets/core/asset_movement_kinds.h"
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "codelists/core/code_list.h"
@@ -20,6 +21,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
+#include "records/assets/asset_movements.h"
 #include "records/codelists/code_list.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
@@ -58,6 +60,8 @@ uint16_t RecordLength(TAssetListId id) {
     case TAssetListId::Classification: return kClassificationRecordLength;
     case TAssetListId::LandRegister: return kLandParcelRecordLength;
     case TAssetListId::AnnualArchive: return kAnnualDepreciationLength;
+    case TAssetListId::MovementKinds: return kMovementKindLength;
+    case TAssetListId::PostingRules: return kPostingRuleLength;
     default: return SimpleListInfo(id).layout.recordLength;
   }
 }
@@ -165,6 +169,25 @@ void SetUpAssetListFile(TAssetListId id, recfile::PRecordFile& file) {
       c.convert = ConvertAnnualDepreciation;
       c.accessCommand = kAnnualDepreciationCommand;
       break;
+    case TAssetListId::MovementKinds:
+      c.title = std::string("Druhy pohybu"_kam);
+      c.fileName = AssetFileName(16);
+      c.initialOrder = 1;
+      c.keyBuilder = BuildMovementKindKey;
+      c.describeKeys = DescribeMovementKindKeys;
+      c.convert = ConvertAssetMovementKind;
+      c.accessCommand = kMovementKindCommand;
+      break;
+    case TAssetListId::PostingRules:
+      c.title = std::string("Zaúčtování pohybu majetku"_kam);
+      c.fileName = AssetPostingFileName();
+      c.keyCount = 3;
+      c.initialOrder = 1;
+      c.keyBuilder = BuildPostingRuleKey;
+      c.describeKeys = DescribePostingRuleKeys;
+      c.convert = ConvertAssetPostingRule;
+      c.accessCommand = kPostingRuleCommand;
+      break;
     case TAssetListId::Count: break;
   }
   if (IsSimpleList(id)) {
@@ -182,12 +205,17 @@ void SetUpAssetListFile(TAssetListId id, recfile::PRecordFile& file) {
   c.markCounterReset = p.markReset;
   c.dbfImport = p.dbfImport;
   c.dbfExport = p.dbfExport;
+  c.f11 = p.f11;
+  c.f11Caption = p.f11Caption;
   if (id == TAssetListId::Classification) {
     if (c.dbfImport == nullptr) c.dbfImport = ImportClassificationDbf;
     if (c.dbfExport == nullptr) c.dbfExport = ExportClassificationDbf;
   } else if (id == TAssetListId::LandRegister) {
     c.dbfImport = ImportLandRegisterDbf;
     c.dbfExport = ExportLandRegisterDbf;
+  } else if (id == TAssetListId::PostingRules) {
+    c.dbfImport = ImportPostingRulesDbf;
+    c.dbfExport = ExportPostingRulesDbf;
   } else if (id == TAssetListId::AnnualArchive) {
     c.dbfImport = ImportAnnualDepreciationDbf;
     c.dbfExport = ExportAnnualDepreciationDbf;
@@ -221,6 +249,9 @@ void OpenAssetList(TAssetListId id) {
   SetUpAssetListFile(id, s.File);
   const bool ends501 = id == TAssetListId::LandRegister || id == TAssetListId::AnnualArchive;
   if (!recfile::OpenRecordFile(s.File)) Halt(ends501 ? kRegisterOpenHalt : kListOpenHalt);
+  // The posting rules of a new year's file are offered from the year before.
+  if (id == TAssetListId::PostingRules)
+    codelists::ImportFromPreviousYear(s.File, [](recfile::PRecordFile& f) { SetUpAssetListFile(TAssetListId::PostingRules, f); });
 }
 
 void CloseAssetList(TAssetListId id) {

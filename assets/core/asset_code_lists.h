@@ -24,7 +24,7 @@ namespace orb::assets {
 
 enum class TAssetListId : uint8_t {
   Locations, Acquisition, Disposal, Location1, Location2, Kinds,
-  TaxGroups, Plans, Classification, LandRegister, AnnualArchive, Count
+  TaxGroups, Plans, Classification, LandRegister, AnnualArchive, MovementKinds, PostingRules, Count
 };
 
 struct TAssetListState {
@@ -46,6 +46,8 @@ struct TAssetListProcs {
   recfile::TAfterMarkProc mark = nullptr;
   recfile::TPlainProc markReset = nullptr;
   recfile::TTableProc dbfImport = nullptr, dbfExport = nullptr;
+  recfile::TTableProc f11 = nullptr;  // the browse's first module procedure
+  std::string f11Caption;
 };
 TAssetListProcs& AssetListProcs(TAssetListId id);
 

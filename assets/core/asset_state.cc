@@ -1,5 +1,7 @@
 #include "assets/core/asset_state.h"
 
+#include "assets/core/asset_movement_kinds.h"
+
 #include "assets/core/asset_code_lists.h"
 
 #include "assets/core/asset_config.h"
@@ -21,7 +23,10 @@ THook<bool(uint8_t, uint8_t, uint8_t)> RecalculateAssetsHook(
     },
     TStandIn{"RecalculateAssetsHook", "assets"});
 THook<void(bool)> AssetNotesHook([](bool) {});
-THook<void(bool)> AssetPostingRulesHook([](bool) {}, TStandIn{"AssetPostingRulesHook", "assets"});
+THook<void(bool)> AssetPostingRulesHook([](bool open) {
+  if (open) OpenAssetPostingRules();
+  else CloseAssetPostingRules();
+});
 // The land register is opened and closed with the asset state.
 THook<void(bool)> LandRegisterHook([](bool open) {
   if (open) OpenAssetList(TAssetListId::LandRegister);

@@ -43,8 +43,8 @@ bool AssetStateOpen();
 // so and the answer is false.
 extern THook<bool(uint8_t mode, uint8_t flag, uint8_t third)> RecalculateAssetsHook;
 // The companions opened (true) and closed (false) with the state: the asset
-// notes (stored by the module's screens), the posting rules and the land
-// register (defaults: not built in this version, nothing is opened).
+// notes (stored by the module's screens), the posting rules (default: opened
+// and closed) and the land register.
 extern THook<void(bool open)> AssetNotesHook;
 extern THook<void(bool open)> AssetPostingRulesHook;
 extern THook<void(bool open)> LandRegisterHook;

@@ -4,8 +4,10 @@
 
 #include "assets/core/asset_config.h"
 #include "assets/core/asset_files.h"
+#include "assets/core/asset_movements.h"
 #include "assets/core/asset_state.h"
 #include "assets/screens/asset_code_list_screens.h"
+#include "assets/screens/asset_movement_kind_screens.h"
 #include "assets/screens/annual_depreciation_screens.h"
 #include "assets/screens/asset_settings_dialog.h"
 #include "assets/screens/depreciation_screens.h"
@@ -30,7 +32,6 @@ constexpr uint8_t kAssetsSubsystem = 15;
 // The actions of the asset menu that later parts of the module bring: until
 // then each keeps the dispatcher's notice of a module not available.
 const TStandInNote kStateBrowserPending{TStandIn{"AssetStateBrowserCommands", "assets"}};
-const TStandInNote kMovementKindsPending{TStandIn{"AssetMovementKindCommands", "assets"}};
 const TStandInNote kProcessingPending{TStandIn{"AssetProcessingCommands", "assets"}};
 const TStandInNote kReportsPending{TStandIn{"AssetReportCommands", "assets"}};
 const TStandInNote kExchangePending{TStandIn{"AssetCardExchangeCommands", "assets"}};
@@ -65,6 +66,18 @@ void RebuildAssetState() {
   CloseAssetState();
 }
 
+// Command 243: the movement table rebuilt (older documents converted).
+void RebuildAssetMovements() {
+  if (!ui::AskCheckDataFiles()) return;
+  OpenAssetMovements();
+  UnconvertedAssetMovements() = 0;
+  recfile::RebuildOpenTable(AssetMovements().File);
+  if (UnconvertedAssetMovements() != 0)
+    WriteProgramLogLine(std::string("Doklady pohybu majetku - dokladů neznámé verze ponecháno beze změny: "_kam) +
+                        std::to_string(UnconvertedAssetMovements()));
+  CloseAssetMovements();
+}
+
 }  // namespace
 
 bool FixedAssetsCommand(uint16_t command) {
@@ -76,7 +89,10 @@ bool FixedAssetsCommand(uint16_t command) {
   switch (command) {
     case 232: case 235: case 236: case 237: case 238: case 239: RunAssetCodeListCommand(command); break;
     case 195: AssetDataProcessingCommand(); break;
+    case 233: AssetMovementKindsCommand(); break;
+    case 234: AssetPostingRulesCommand(); break;
     case 242: RebuildAssetState(); break;
+    case 243: RebuildAssetMovements(); break;
     case 245: AnnualDepreciationCommand(); break;
     case 246:
       AssetSettingsDialog();

@@ -2,9 +2,12 @@
 
 #include "assets/core/asset_config.h"
 #include "assets/core/asset_files.h"
+#include "assets/core/asset_movements.h"
+#include "assets/core/asset_movement_kinds.h"
 #include "assets/core/asset_state.h"
 #include "assets/screens/annual_depreciation_screens.h"
 #include "assets/screens/asset_code_list_screens.h"
+#include "assets/screens/asset_movement_kind_screens.h"
 #include "assets/screens/assets_command.h"
 #include "common/periods.h"
 #include "ledger/core/link_files.h"
@@ -19,11 +22,24 @@
 
 namespace orb::assets {
 
+namespace {
+// The note of an inventory number written into the asset notes, when they
+// are open, in place of its earlier lines.
+void WriteAssetNote(std::string_view inventoryNumber, std::string_view note) {
+  ui::TNotesState& notes = ui::NotesState();
+  if (notes.file == nullptr || recfile::IsRecordFileClosed(notes.file)) return;
+  ui::SetNoteText(note);
+  ui::SaveRecordNote(notes.file, inventoryNumber);
+}
+}  // namespace
+
 void InitFixedAssets() {
   ResetAssetConfiguration();
   ResetAssetState();
   StoreAssetListProcs();
   StoreAnnualDepreciationProcs();
+  StoreAssetMovementKindProcs();
+  AssetDefaultAccountHook.Set(FindPostingRuleAccount);
   shell::FixedAssetsCommandHook.Set(FixedAssetsCommand);
   shell::FixedAssetsMenuStateHook.Set(FixedAssetsMenuState);
   shell::FixedAssetsPeriodNumberHook.Set(FixedAssetsPeriodNumber);
@@ -34,12 +50,11 @@ void InitFixedAssets() {
   });
   // A note of an old card goes into the asset notes when the cards are
   // converted in the period the asset data stand in, with the notes open.
+  // The notes an application of a movement writes for a card.
+  AssetCardNoteHook.Set(WriteAssetNote);
   OldCardNoteHook.Set([](std::string_view inventoryNumber, std::string_view note) {
     if (AssetPeriodNumberSetting() != common::PeriodNumber(shell::Naming().UcetniObdobi)) return;
-    ui::TNotesState& notes = ui::NotesState();
-    if (notes.file == nullptr || recfile::IsRecordFileClosed(notes.file)) return;
-    ui::SetNoteText(note);
-    ui::SaveRecordNote(notes.file, inventoryNumber);
+    WriteAssetNote(inventoryNumber, note);
   });
 }
 

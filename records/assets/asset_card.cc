@@ -30,15 +30,6 @@ void RightAlignOrZero(TStr<N>& field) {
   field = common::RightAlignNumberOrZero(field.view(), int(N));
 }
 
-// The digits of the text right-aligned in width, leading zeros kept.
-std::string RightAlignDigits(std::string_view text, size_t width) {
-  std::string digits;
-  for (char c : text)
-    if (c >= '0' && c <= '9') digits += c;
-  if (digits.size() > width) digits = digits.substr(digits.size() - width);
-  return std::string(width - digits.size(), ' ') + digits;
-}
-
 template <size_t N>
 void PadRight(TStr<N>& field) {
   std::string s = field.str();
@@ -240,8 +231,25 @@ std::string AssetCardKeyCaption(int keyNumber, std::string_view costCentreCaptio
 
 // ---- Stored form, conversion, empty card ------------------------------------------
 
+std::string RightAlignDigits(std::string_view text, size_t width) {
+  std::string digits;
+  for (char c : text)
+    if (c >= '0' && c <= '9') digits += c;
+  if (digits.size() > width) digits = digits.substr(digits.size() - width);
+  return std::string(width - digits.size(), ' ') + digits;
+}
+
 void NormalizeAssetCard(TAssetCard& c) {
   RightAlignOrZero(c.MAINVCIS);
+  NormalizeCardCodeFields(c);
+  FillAccount(c.MAUCETST, c, 'P', true);
+  FillAccount(c.MAUCETOP, c, 'O', true);
+  FillAccount(c.MAUCETKST, c, 'P', false);
+  FillAccount(c.MAUCETKOP, c, 'O', false);
+  if (common::IsBlankOrZero(c.MAREOD.view())) c.MAREOD = "00";
+}
+
+void NormalizeCardCodeFields(TAssetCard& c) {
   RightAlignOrZero(c.MAUMISTENI);
   RightAlignOrZero(c.MAODPMISTO);
   RightAlignOrZero(c.MAVYROBCE);
@@ -256,11 +264,6 @@ void NormalizeAssetCard(TAssetCard& c) {
   RightAlignOrZero(c.MAPOZEM);
   c.MASKP = RightAlignDigits(c.MASKP.view(), 6);
   PadRight(c.MANAZEV);
-  FillAccount(c.MAUCETST, c, 'P', true);
-  FillAccount(c.MAUCETOP, c, 'O', true);
-  FillAccount(c.MAUCETKST, c, 'P', false);
-  FillAccount(c.MAUCETKOP, c, 'O', false);
-  if (common::IsBlankOrZero(c.MAREOD.view())) c.MAREOD = "00";
 }
 
 uint32_t& UnconvertedAssetCards() {
@@ -416,18 +419,25 @@ char RetiredMark(bool retired) { return retired ? '!' : ' '; }
 
 // ---- The table ------------------------------------------------------------------------------
 
-void SetUpAssetCardFile(recfile::PRecordFile& file, std::string_view name) {
+void SetUpAssetTableFile(recfile::PRecordFile& file, const TAssetTableSetup& t, std::string_view name) {
   recfile::InitRecordFile(file);
-  file->Description = std::string("Stav majetku"_kam);
+  file->Description = std::string(t.description);
   file->Name = std::string(name.substr(0, std::min<size_t>(name.size(), 79)));
   file->CurrentKey = 1;
-  file->IndexCount = kAssetCardKeyCount;
-  file->RecordLength = kAssetCardLength;
-  file->KeyBuilder = BuildAssetCardKey;
-  file->DescribeKeys = DescribeAssetCardKeys;
-  file->ConvertRecord = ConvertAssetCard;
-  file->AccessArea = kAssetStateAccessCommand;
+  file->IndexCount = t.keyCount;
+  file->RecordLength = t.recordLength;
+  file->KeyBuilder = t.keyBuilder;
+  file->DescribeKeys = t.describeKeys;
+  file->ConvertRecord = t.convert;
+  file->AccessArea = t.accessCommand;
   file->KeepPlace = 1;
+}
+
+void SetUpAssetCardFile(recfile::PRecordFile& file, std::string_view name) {
+  SetUpAssetTableFile(file,
+                      {"Stav majetku"_kam, kAssetCardKeyCount, kAssetCardLength, BuildAssetCardKey,
+                       DescribeAssetCardKeys, ConvertAssetCard, kAssetStateAccessCommand},
+                      name);
 }
 
 }  // namespace orb::assets

@@ -149,6 +149,13 @@ std::string AssetCardKeyCaption(int keyNumber, std::string_view costCentreCaptio
 extern THook<std::string(std::string_view skp, uint8_t assetKind, bool flag, char letter)> AssetDefaultAccountHook;
 
 void NormalizeAssetCard(TAssetCard& card);
+// The code fields of a card or a movement's block: locations, worker,
+// manufacturer, methods, plan and dimensions right-aligned ("0" when
+// empty), the SKP's digits right-aligned, the name padded to 35.
+void NormalizeCardCodeFields(TAssetCard& card);
+// The digits of the text right-aligned in width, leading zeros kept (the
+// stored form of an SKP code).
+std::string RightAlignDigits(std::string_view text, size_t width);
 
 // The note that layouts 0 to 2 kept in the card (offset 411, up to 175
 // characters), found non-empty by the conversion: the card's inventory
@@ -215,5 +222,18 @@ char RetiredMark(bool retired);
 // characters): "Stav majetku", 11 keys, 1028 bytes, key 1, its key builder,
 // descriptors and conversion, rights of command 191, remembered position.
 void SetUpAssetCardFile(recfile::PRecordFile& file, std::string_view name);
+
+// What the set-up of one of the asset tables of the state and the movements
+// writes into a fresh control record (key 1 current, remembered position).
+struct TAssetTableSetup {
+  std::string_view description;
+  uint16_t keyCount;
+  uint16_t recordLength;
+  recfile::TKeyBuilderProc keyBuilder;
+  recfile::TDescribeKeysProc describeKeys;
+  recfile::TConvertRecordProc convert;
+  uint16_t accessCommand;
+};
+void SetUpAssetTableFile(recfile::PRecordFile& file, const TAssetTableSetup& setup, std::string_view name);
 
 }  // namespace orb::assets

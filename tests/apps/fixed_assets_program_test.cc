@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "assets/core/annual_depreciation.h"
+#include "base/kamenicky.h"
 #include "assets/core/asset_config.h"
 #include "assets/core/asset_files.h"
 #include "assets/core/asset_state.h"
@@ -32,6 +33,7 @@
 #include "recfile/record_ops.h"
 #include "shell/settings/settings_render.h"
 #include "records/assets/asset_card.h"
+#include "records/assets/asset_movements.h"
 #include "records/shell/folders.h"
 #include "records/shell/install_record.h"
 #include "records/shell/paths.h"
@@ -151,11 +153,12 @@ TEST_F(FixedAssetsProgramTest, BeyondTheAssetPeriodTheStateProcessingAndClosingC
           << r[0];
       EXPECT_NE(r[0].find("V evidenci majetku lze pracovat se soubory do období [03-25]"), std::string::npos);
     }
-    // The code lists still run: their lists open (left with Esc); the
-    // movement kinds and posting rules keep the notice.
+    // The code lists, the movement kinds and the posting rules still run:
+    // their lists open (left with Esc).
     for (assets::TAssetListId id : {assets::TAssetListId::Classification, assets::TAssetListId::TaxGroups,
                                     assets::TAssetListId::Locations, assets::TAssetListId::Acquisition,
-                                    assets::TAssetListId::Disposal, assets::TAssetListId::Plans}) {
+                                    assets::TAssetListId::Disposal, assets::TAssetListId::Plans,
+                                    assets::TAssetListId::MovementKinds, assets::TAssetListId::PostingRules}) {
       assets::OpenAssetList(id);
       std::vector<uint8_t> record(assets::AssetList(id).Record.size(), 0);
       record[5] = 1;
@@ -166,24 +169,18 @@ TEST_F(FixedAssetsProgramTest, BeyondTheAssetPeriodTheStateProcessingAndClosingC
       } else if (id == assets::TAssetListId::Plans) {
         reinterpret_cast<assets::TAccountingDepreciationPlan*>(record.data())->Name = "Plan";
         assets::NormalizeAccountingPlan(*reinterpret_cast<assets::TAccountingDepreciationPlan*>(record.data()));
+      } else if (id == assets::TAssetListId::MovementKinds) {
+        reinterpret_cast<assets::TAssetMovementKind*>(record.data())->Name = "Příjem"_kam;
       }
       ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AssetList(id).File, record.data()));
       assets::CloseAssetList(id);
     }
     for (uint16_t command = 232; command <= 239; ++command) {
       SCOPED_TRACE(command);
-      const bool built = command != 233 && command != 234;
-      if (built) con.Key(kKeyEsc);
-
+      con.Key(kKeyEsc);
       const std::vector<std::string> r = Reports(command);
       EXPECT_EQ(con.Pending(), 0u);
-      for (const std::string& t : r) EXPECT_EQ(t.find("Kolize"), std::string::npos) << t;
-      if (built) {
-        EXPECT_TRUE(r.empty()) << command << ::testing::PrintToString(r);
-      } else {
-        ASSERT_EQ(r.size(), 1u);
-        EXPECT_NE(r[0].find("Modul Majetek není v této verzi programu k dispozici."), std::string::npos) << r[0];
-      }
+      EXPECT_TRUE(r.empty()) << command << ::testing::PrintToString(r);
     }
     // 212 has no action: the module does not take it, the dispatcher answers.
     EXPECT_FALSE(assets::FixedAssetsCommand(212));
@@ -275,6 +272,15 @@ TEST_F(FixedAssetsProgramTest, ASettingsChangeOfAnotherStationIsSeenAtTheNextCom
     assets::AssetUnitSettings().ClosingAccessAllowed = assets::ynNo;
     assets::WriteAssetConfiguration();
     assets::AssetConfiguration() = mine;
+    assets::OpenAssetList(assets::TAssetListId::MovementKinds);
+    std::vector<uint8_t> kind(assets::kMovementKindLength, 0);
+    kind[5] = 2;
+    kind[6] = '0';
+    kind[7] = '1';
+    reinterpret_cast<assets::TAssetMovementKind*>(kind.data())->Name = "Příjem"_kam;
+    ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AssetList(assets::TAssetListId::MovementKinds).File, kind.data()));
+    assets::CloseAssetList(assets::TAssetListId::MovementKinds);
+    con.Key(kKeyEsc);
     Reports(233);
     EXPECT_DOUBLE_EQ(double(assets::AssetPeriodSettings().MinPriceTangible), 45000);
     EXPECT_EQ(assets::AssetUnitSettings().ClosingAccessAllowed, assets::ynNo);
@@ -332,6 +338,45 @@ TEST_F(FixedAssetsProgramTest, TheRebuildOfTheStateConvertsCardsOfAnOlderLayout)
     ui::LoadRecordNote(ui::NotesState().file, "      18");
     EXPECT_EQ(ui::NoteText(), note);
     ui::FreeNoteBuffers();
+  });
+  EXPECT_EQ(code, 0);
+}
+
+// Command 243 rebuilds the movement table: a document of layout 5 gets its
+// depreciation group moved and the increase "00".
+TEST_F(FixedAssetsProgramTest, TheRebuildOfTheMovementsConvertsDocumentsOfAnOlderLayout) {
+  const int code = RunAssets([&] {
+    SetPeriod("04-25");
+    SetAssetPeriod("04-25");
+    recfile::PRecordFile f = nullptr;
+    assets::SetUpAssetMovementFile(f, assets::AssetMovementFileName());
+    ASSERT_TRUE(recfile::OpenRecordFile(f));
+    assets::TAssetMovement old{};
+    old.Version = 5;
+    old.Number = "     7";
+    old.Period = "04-25";
+    old.Kind = " 1";
+    assets::TAssetCard block{};
+    block.MAINVCIS = "      17";
+    block.OldGroup = "3";
+    assets::BlockOfCard(block, old.After);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(f, reinterpret_cast<const uint8_t*>(&old)));
+    recfile::CloseRecordFile(f);
+    recfile::DisposeRecordFile(f);
+
+    ScriptAnswers({true});
+    Reports(243);
+    assets::SetUpAssetMovementFile(f, assets::AssetMovementFileName());
+    ASSERT_TRUE(recfile::OpenRecordFile(f));
+    assets::TAssetMovement m{};
+    m.Number = "     7";
+    ASSERT_TRUE(recfile::ReadRecordByMainKey(f, reinterpret_cast<uint8_t*>(&m)));
+    EXPECT_EQ(m.Version, 6);
+    EXPECT_EQ(assets::CardOfBlock(m.After).MAOS.str(), "3 ");
+    EXPECT_EQ(assets::CardOfBlock(m.After).MAREOD.str(), "00");
+    EXPECT_EQ(m.Invoice.str(), "         0");
+    recfile::CloseRecordFile(f);
+    recfile::DisposeRecordFile(f);
   });
   EXPECT_EQ(code, 0);
 }

@@ -13,6 +13,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from asset_menus import open_empty_asset_code_list  # noqa: E402
 from orb_stations import DemoUnitTest, run_tests, start_asset_edition  # noqa: E402
 
 
@@ -25,15 +26,7 @@ class AssetCodeLists(DemoUnitTest):
     def test_a_location_is_entered_saved_listed_and_printed(self):
         t = self.start()
         try:
-            t.press_until("Enter", lambda ls: any("1. Stav majetku" in l for l in ls), "the inputs")
-            for _ in range(2):
-                t.send_keys("Right")
-            t.wait_for("4. Majetku")
-            t.send_keys("4")
-            t.wait_for("5. Umístění")
-            t.send_keys("5")
-            t.wait_for("Chcete pořizovat nové záznamy?")
-            t.send_keys("a")
+            open_empty_asset_code_list(t, "5", "5. Umístění")
             lines = t.wait_until(lambda ls: any("Umístění :" in l for l in ls)
                                  and any("Číselný kód umístění [1..999999]" in l for l in ls), "the new location")
             self.assertTrue(any("[     1]" in l for l in lines), t.framed(lines))

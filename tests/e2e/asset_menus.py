@@ -1,0 +1,15 @@
+"""Steps through the asset edition's menus shared by the e2e tests."""
+
+
+def open_empty_asset_code_list(t, item, caption):
+    """Číselníky, 4. Majetku, then the item (its caption awaited) of an empty
+    list, whose offer of new records is taken."""
+    t.press_until("Enter", lambda ls: any("1. Stav majetku" in l for l in ls), "the inputs")
+    for _ in range(2):
+        t.send_keys("Right")
+    t.wait_for("4. Majetku")
+    t.send_keys("4")
+    t.wait_for(caption)
+    t.send_keys(item)
+    t.wait_for("Chcete pořizovat nové záznamy?")
+    t.send_keys("a")
