@@ -89,9 +89,12 @@ class KindTree(unittest.TestCase):
             # Recode node 1 as 2: the dialog offers the correction.
             t.send_keys("Home")
             t.send_keys("F4")
-            t.wait_for("Druh  :")
+            # The whole form first: keys typed while it opens may be dropped.
+            t.wait_until(lambda ls: any("Druh  :" in l for l in ls) and any("Popis :[Material" in l for l in ls),
+                         "the node's form")
             t.send_keys("End", "BSpace", "BSpace")
             t.send_text("2")
+            t.wait_until(lambda ls: any("Druh  :[2" in l for l in ls), "the new code in the field")
             t.send_keys("Enter")
             t.send_keys("F2")
             # The dialog is drawn after its title: wait for its last text.

@@ -83,9 +83,11 @@ class Suppliers(DemoUnitTest):
                 t.send_keys("n")
                 t.wait_for(NEW)
             t.send_keys("a")
-            lines = t.wait_for(" Statutární zástupce ")
-            for text in ("Číslo:[     1]", "Forma úhrady: [P]", "[tuzemský neplátce ]", " Statutární zástupce ",
-                         " < Jméno > "):
+            # The form is drawn part by part: wait for the last of its texts.
+            texts = ("Číslo:[     1]", "Forma úhrady: [P]", "[tuzemský neplátce ]", " Statutární zástupce ",
+                     " < Jméno > ")
+            lines = t.wait_until(lambda ls: all(any(x in l for l in ls) for x in texts), "the new supplier's form")
+            for text in texts:
                 self.assertTrue(any(text in l for l in lines), text + "\n" + t.framed(lines))
             self.new_supplier(t, "12345678", "Alfa s.r.o.", True)
             t.wait_for("Číslo:[     2]")
