@@ -42,10 +42,12 @@ class BankStatementInUse(ProtectedUnitTest):
             lines = second.wait_until(lambda ls: any(LIST_KEYS in l for l in ls[-3:]) and statement_row(ls),
                                       "the list of statements at station 2")
             second.send_keys("F4")
-            lines = second.wait_for(HOLDER)
+            lines = second.wait_until(lambda ls: any(HOLDER in l for l in ls) and any("01:" in l for l in ls),
+                                      "the holder's warning with the holder")
             self.assertTrue(any("01:" in l for l in lines), second.framed(lines))
             second.send_keys("Enter")
-            lines = second.wait_for(REFUSED)
+            lines = second.wait_until(lambda ls: any(REFUSED in l for l in ls) and any("► Ne ◄" in l for l in ls),
+                                      "the refusal with Ne chosen")
             self.assertTrue(any("► Ne ◄" in l for l in lines), second.framed(lines))
             second.send_keys("Enter")
             lines = second.wait_until(lambda ls: any(LIST_KEYS in l for l in ls[-3:]) and statement_row(ls),

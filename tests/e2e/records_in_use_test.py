@@ -74,10 +74,12 @@ class RecordsInUse(ProtectedUnitTest):
             self.open_phrases(second)
             self.assertEqual(phrase_row(self.wait_list(second))[0], "x")
             second.send_keys("F4")
-            lines = second.wait_for(HOLDER)
+            lines = second.wait_until(lambda ls: any(HOLDER in l for l in ls) and any("01:" in l for l in ls),
+                                      "the holder's warning with the holder")
             self.assertTrue(any("01:" in l for l in lines), "\n".join(lines))
             second.send_keys("Enter")
-            lines = second.wait_for(REFUSED)
+            lines = second.wait_until(lambda ls: any(REFUSED in l for l in ls) and any("► Ne ◄" in l for l in ls),
+                                      "the refusal with Ne chosen")
             self.assertTrue(any("► Ne ◄" in l for l in lines), "\n".join(lines))  # "Ne" preselected
             second.send_keys("Enter")
             lines = self.wait_list(second)

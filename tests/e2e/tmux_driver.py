@@ -132,12 +132,31 @@ class TmuxSession:
 
     # Waiting ----------------------------------------------------------------
     def wait_until(self, predicate, what, timeout=None):
+        """Waits until the predicate holds on a settled screen: one that a
+        second capture a moment later shows unchanged. A window the program
+        is still drawing (its frame out, its text not yet) can satisfy a
+        predicate on its title while what a test asserts next is missing; a
+        screen that keeps changing (a running clock, a progress bar) is taken
+        once the predicate has held for a second, and a passing screen the
+        program has already left is taken as seen."""
         deadline = time.monotonic() + (timeout or self.timeout)
         delay = 0.02
+        held_since = None
         while True:
             lines = self.screen()
             if predicate(lines):
-                return lines
+                now = time.monotonic()
+                held_since = held_since or now
+                time.sleep(0.05)
+                again = self.screen()
+                if again == lines:
+                    return again
+                if not predicate(again):
+                    return lines  # a passing screen, already gone: it was there
+                if now - held_since > 1.0:
+                    return again
+                continue
+            held_since = None
             if time.monotonic() > deadline:
                 raise WaitTimeout("timed out waiting for %s; last screen:\n%s" % (what, self.framed(lines)))
             time.sleep(delay)
