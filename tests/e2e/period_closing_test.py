@@ -82,6 +82,7 @@ class PeriodClosing(unittest.TestCase):
         t.send_keys("Down")
         t.wait_until(lambda ls: "┌" in ls[2], "a pull-down")
         for _ in range(10):
+            self.close_nested(t)
             if any(item in l for l in t.screen()):
                 return
             before = t.screen()[2]
@@ -90,6 +91,31 @@ class PeriodClosing(unittest.TestCase):
             # the row changes all the same, and Right walks on past it.
             t.wait_until(lambda ls, b=before: ls[2] != b, "the next item of the bar")
         raise AssertionError("no pull-down holds " + item)
+
+    @staticmethod
+    def nested_open(lines):
+        """Whether a submenu hangs inside the pull-down below the bar: a box
+        corner within the pull-down's columns, above its bottom line."""
+        top = lines[2]
+        left, right = top.find("┌"), top.rfind("┐")
+        if left < 0 or right < 0:
+            return False
+        for line in lines[3:]:
+            if len(line) > left and line[left] == "└":
+                return False
+            if "┌" in line[left + 1:right + 1]:
+                return True
+        return False
+
+    def close_nested(self, t):
+        """The bar reopens the submenus a pull-down was left in; Right does
+        not walk the bar from inside them, Escape closes one at a time."""
+        for _ in range(5):
+            lines = t.screen()
+            if not self.nested_open(lines):
+                return
+            t.send_keys("Escape")
+            t.wait_until(lambda ls, b=lines: ls[1:-1] != b[1:-1], "a submenu closed")
 
     def accounting(self, t):
         """Výstupy, 5. Účetnictví (the menu reopens the submenus it was
