@@ -233,8 +233,8 @@ class MonthSources(month_books.MonthBooks):
         t.send_keys("F5")
         t.wait_for("DAL :       %s" % format(INVOICE_TOTAL, ",.2f"))
         enter_to(t, (30, 7, 6))  # the second line's account: the VAT line passed
-        lines = t.screen()
-        self.assertTrue(any("343021" in l and format(INVOICE_VAT, ",.2f") in l for l in lines), t.framed(lines))
+        t.wait_until(lambda ls: any("343021" in l and format(INVOICE_VAT, ",.2f") in l for l in ls),
+                     "the VAT line of the posting")
         account_typed(t, "501000", "Material", (50, 7, 10))
         t.send_keys("C-y")
         t.send_text(amount(INVOICE_BASE))
@@ -314,9 +314,9 @@ class MonthSources(month_books.MonthBooks):
         account_typed(t, "343021", "DPH", document_amount(t, 1))
         enter_to(t, document_line(t, 2))
         account_typed(t, "501000", "Material", document_amount(t, 2))
-        lines = t.screen()
-        self.assertTrue(any(l.startswith("║343021       %s" % format(CASH_VAT, ".2f")) for l in lines), t.framed(lines))
-        self.assertTrue(any(l.startswith("║501000       %s" % format(CASH_BASE, ".2f")) for l in lines), t.framed(lines))
+        t.wait_until(lambda ls: any(l.startswith("║343021       %s" % format(CASH_VAT, ".2f")) for l in ls) and
+                     any(l.startswith("║501000       %s" % format(CASH_BASE, ".2f")) for l in ls),
+                     "the VAT line and the base line of the cash document")
         t.send_keys("F2")
         saved_past_vat_question(t, "Doklad : [     2]")
         self.leave_documents(t, "Ukončit zpracování dokladů ?", " Řádky dokladu ")
