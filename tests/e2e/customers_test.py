@@ -13,6 +13,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from orb_stations import DemoUnitTest, run_tests, start_program  # noqa: E402
+from tmux_driver import WaitTimeout  # noqa: E402
 from report_columns import print_new_list, read_dbf  # noqa: E402
 
 IMPORT = "Chcete importovat data ?"
@@ -83,12 +84,19 @@ class Customers(DemoUnitTest):
                                          "the fill question or the type of subject")
                     self.answer_fill(t, lines)
             self.hint(t, "Kód měny")
-            t.send_text("CZK")
-            t.send_keys("Enter")
             # The demo unit's currency list has no CZK yet: the lookup
-            # offers a new record, kept with its numeric code and name.
-            lines = t.wait_until(lambda ls: any(NOT_FOUND in l or " Typ měny " in l or NEW in l for l in ls)
-                                 or (ls and ls[-1].strip() == "Název odběratele 1"), "the name or the lookup")
+            # offers a new record, kept with its numeric code and name. The
+            # full field moves on by itself; an Enter typed after it would
+            # reach the lookup's form once the form waits for keys.
+            def moved_on(ls):
+                return (any(NOT_FOUND in l or " Typ měny " in l or NEW in l for l in ls)
+                        or (ls and ls[-1].strip() == "Název odběratele 1"))
+            t.send_text("CZK")
+            try:
+                lines = t.wait_until(moved_on, "the name or the lookup", timeout=8.0)
+            except WaitTimeout:
+                t.send_keys("Enter")
+                lines = t.wait_until(moved_on, "the name or the lookup")
             if any(NEW in l for l in lines):
                 # An empty currency list asks for new records first.
                 t.wait_until(lambda ls: any("► Ano ◄" in l for l in ls), "the question's buttons")
