@@ -10,6 +10,7 @@
 #include "codelists/core/code_list.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "exchange/core/dbf_columns.h"
 #include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_settings.h"
 #include "ledger/core/accounting_documents.h"
@@ -25,180 +26,94 @@ namespace orb::bank {
 
 namespace {
 
-// How a column's value sits in the record.
-enum TColumnKind : uint8_t { ckText, ckByte, ckWord, ckLong, ckReal, ckDate, ckBool, ckKeyDocument, ckKeyLine };
-
-struct TBankDbfColumn {
-  const char* name;
-  char type;
-  uint8_t width, decimals;
-  size_t offset;
-  TColumnKind kind;
-};
+using TBankDbfColumn = exchange::TRecordColumn;
+using enum exchange::TRecordColumnKind;
 
 using H = TBankDocumentHeader;
 using L = TBankDocumentLine;
 
 const TBankDbfColumn kHeaderColumns[] = {
-    {"DOKLAD", 'N', 6, 0, offsetof(H, DOKLAD), ckText},
-    {"OBDOBI", 'N', 5, 0, offsetof(H, OBDOBI), ckText},
-    {"POCETVET", 'N', 5, 0, offsetof(H, POCETVET), ckWord},
-    {"ICOZAPOCET", 'N', 8, 0, offsetof(H, ICOZAPOCET), ckText},
-    {"DATZUST", 'D', 8, 0, offsetof(H, DATZUST), ckDate},
-    {"PORADOVECI", 'N', 4, 0, offsetof(H, PORADOVECI), ckText},
-    {"ZUSTATEK", 'N', 14, 2, offsetof(H, ZUSTATEK), ckReal},
-    {"DEBET", 'N', 14, 2, offsetof(H, DEBET), ckReal},
-    {"KREDIT", 'N', 14, 2, offsetof(H, KREDIT), ckReal},
-    {"SDOKLAD", 'N', 6, 0, offsetof(H, SDOKLAD), ckText},
-    {"SDATZUST", 'D', 8, 0, offsetof(H, SDATZUST), ckDate},
-    {"SPORADOVEC", 'N', 4, 0, offsetof(H, SPORADOVEC), ckText},
-    {"SZUSTATEK", 'N', 14, 2, offsetof(H, SZUSTATEK), ckReal},
-    {"KODBANKY", 'C', 4, 0, offsetof(H, KODBANKY), ckText},
-    {"UCETBANKY", 'C', 16, 0, offsetof(H, UCETBANKY), ckText},
-    {"NAZEVUCTU", 'C', 20, 0, offsetof(H, NAZEVUCTU), ckText},
-    {"NAZEVBANKY", 'C', 30, 0, offsetof(H, NAZEVBANKY), ckText},
-    {"POBOCKA", 'C', 30, 0, offsetof(H, POBOCKA), ckText},
-    {"SUAU", 'C', 6, 0, offsetof(H, SUAU), ckText},
-    {"DATUZA", 'D', 8, 0, offsetof(H, DATUZA), ckDate},
-    {"CISUZA", 'N', 3, 0, offsetof(H, CISUZA), ckByte},
-    {"IMPSTARTRE", 'N', 9, 0, offsetof(H, IMPSTARTRE), ckLong},
-    {"IMPSTOPREC", 'N', 9, 0, offsetof(H, IMPSTOPREC), ckLong},
-    {"IMPFNAME", 'C', 35, 0, offsetof(H, IMPFNAME), ckText},
-    {"DATUMEXPOR", 'D', 8, 0, offsetof(H, DATUMEXPOR), ckDate},
-    {"TYPDAT", 'N', 3, 0, offsetof(H, TYPDAT), ckByte},
-    {"PUVOD", 'N', 3, 0, offsetof(H, PUVOD), ckByte},
-    {"OPERATOR", 'N', 9, 0, offsetof(H, OPERATOR), ckLong},
-    {"STREDISKO", 'N', 5, 0, offsetof(H, STREDISKO), ckText},
-    {"CMSZUSTAT", 'N', 14, 2, offsetof(H, CMSZUSTAT), ckReal},
-    {"CMZUSTAT", 'N', 14, 2, offsetof(H, CMZUSTAT), ckReal},
-    {"CMDEBET", 'N', 14, 2, offsetof(H, CMDEBET), ckReal},
-    {"CMKREDIT", 'N', 14, 2, offsetof(H, CMKREDIT), ckReal},
-    {"KODMENY", 'C', 3, 0, offsetof(H, KODMENY), ckText},
-    {"KURZMENY", 'N', 14, 8, offsetof(H, KURZMENY), ckReal},
-    {"CISUCETX1", 'C', 6, 0, offsetof(H, CISUCETX1), ckText},
-    {"CISUCETX2", 'C', 6, 0, offsetof(H, CISUCETX2), ckText},
-    {"CIZIMENA", 'L', 1, 0, offsetof(H, CIZIMENA), ckBool},
+    {"DOKLAD", 'N', 6, 0, offsetof(H, DOKLAD), TrimmedText},
+    {"OBDOBI", 'N', 5, 0, offsetof(H, OBDOBI), TrimmedText},
+    {"POCETVET", 'N', 5, 0, offsetof(H, POCETVET), Word},
+    {"ICOZAPOCET", 'N', 8, 0, offsetof(H, ICOZAPOCET), TrimmedText},
+    {"DATZUST", 'D', 8, 0, offsetof(H, DATZUST), Date},
+    {"PORADOVECI", 'N', 4, 0, offsetof(H, PORADOVECI), TrimmedText},
+    {"ZUSTATEK", 'N', 14, 2, offsetof(H, ZUSTATEK), Real},
+    {"DEBET", 'N', 14, 2, offsetof(H, DEBET), Real},
+    {"KREDIT", 'N', 14, 2, offsetof(H, KREDIT), Real},
+    {"SDOKLAD", 'N', 6, 0, offsetof(H, SDOKLAD), TrimmedText},
+    {"SDATZUST", 'D', 8, 0, offsetof(H, SDATZUST), Date},
+    {"SPORADOVEC", 'N', 4, 0, offsetof(H, SPORADOVEC), TrimmedText},
+    {"SZUSTATEK", 'N', 14, 2, offsetof(H, SZUSTATEK), Real},
+    {"KODBANKY", 'C', 4, 0, offsetof(H, KODBANKY), TrimmedText},
+    {"UCETBANKY", 'C', 16, 0, offsetof(H, UCETBANKY), TrimmedText},
+    {"NAZEVUCTU", 'C', 20, 0, offsetof(H, NAZEVUCTU), TrimmedText},
+    {"NAZEVBANKY", 'C', 30, 0, offsetof(H, NAZEVBANKY), TrimmedText},
+    {"POBOCKA", 'C', 30, 0, offsetof(H, POBOCKA), TrimmedText},
+    {"SUAU", 'C', 6, 0, offsetof(H, SUAU), TrimmedText},
+    {"DATUZA", 'D', 8, 0, offsetof(H, DATUZA), Date},
+    {"CISUZA", 'N', 3, 0, offsetof(H, CISUZA), Byte},
+    {"IMPSTARTRE", 'N', 9, 0, offsetof(H, IMPSTARTRE), Long},
+    {"IMPSTOPREC", 'N', 9, 0, offsetof(H, IMPSTOPREC), Long},
+    {"IMPFNAME", 'C', 35, 0, offsetof(H, IMPFNAME), TrimmedText},
+    {"DATUMEXPOR", 'D', 8, 0, offsetof(H, DATUMEXPOR), Date},
+    {"TYPDAT", 'N', 3, 0, offsetof(H, TYPDAT), Byte},
+    {"PUVOD", 'N', 3, 0, offsetof(H, PUVOD), Byte},
+    {"OPERATOR", 'N', 9, 0, offsetof(H, OPERATOR), Long},
+    {"STREDISKO", 'N', 5, 0, offsetof(H, STREDISKO), TrimmedText},
+    {"CMSZUSTAT", 'N', 14, 2, offsetof(H, CMSZUSTAT), Real},
+    {"CMZUSTAT", 'N', 14, 2, offsetof(H, CMZUSTAT), Real},
+    {"CMDEBET", 'N', 14, 2, offsetof(H, CMDEBET), Real},
+    {"CMKREDIT", 'N', 14, 2, offsetof(H, CMKREDIT), Real},
+    {"KODMENY", 'C', 3, 0, offsetof(H, KODMENY), TrimmedText},
+    {"KURZMENY", 'N', 14, 8, offsetof(H, KURZMENY), Real},
+    {"CISUCETX1", 'C', 6, 0, offsetof(H, CISUCETX1), TrimmedText},
+    {"CISUCETX2", 'C', 6, 0, offsetof(H, CISUCETX2), TrimmedText},
+    {"CIZIMENA", 'L', 1, 0, offsetof(H, CIZIMENA), Bool},
 };
 
 const TBankDbfColumn kLineColumns[] = {
-    {"DOKLAD", 'N', 6, 0, offsetof(L, DOKLADPORADI), ckKeyDocument},
-    {"PORADI", 'N', 3, 0, offsetof(L, DOKLADPORADI), ckKeyLine},
-    {"FAKTURA", 'N', 10, 0, offsetof(L, FAKTURA), ckText},
-    {"CISLOFAZAL", 'N', 10, 0, offsetof(L, CISLOFAZAL), ckText},
-    {"VARSYMBOL", 'C', 10, 0, offsetof(L, VARSYMBOL), ckText},
-    {"TEXTUHR", 'C', 20, 0, offsetof(L, TEXTUHR), ckText},
-    {"SUAU", 'C', 6, 0, offsetof(L, SUAU), ckText},
-    {"CASTKA", 'N', 14, 2, offsetof(L, CASTKA), ckReal},
-    {"CASTKACM", 'N', 14, 2, offsetof(L, CASTKACM), ckReal},
-    {"TYPDAT", 'N', 3, 0, offsetof(L, TYPDAT), ckByte},
-    {"STRANA", 'N', 1, 0, offsetof(L, STRANA), ckByte},
-    {"DATUHRADY", 'D', 8, 0, offsetof(L, DATUHRADY), ckDate},
-    {"CISSTRED", 'N', 5, 0, offsetof(L, CISSTRED), ckText},
-    {"CISVYKON", 'N', 4, 0, offsetof(L, CISVYKON), ckText},
-    {"CISZAKAZ", 'N', 4, 0, offsetof(L, CISZAKAZ), ckText},
-    {"CISSTROJ", 'N', 4, 0, offsetof(L, CISSTROJ), ckText},
-    {"CISPOZEM", 'N', 5, 0, offsetof(L, CISPOZEM), ckText},
-    {"OJ2", 'N', 6, 0, offsetof(L, OJ2), ckText},
-    {"IMPORTREC", 'N', 9, 0, offsetof(L, IMPORTREC), ckLong},
-    {"KURZMENY1", 'N', 14, 8, offsetof(L, KURZMENY1), ckReal},
-    {"KURZMENY2", 'N', 14, 8, offsetof(L, KURZMENY2), ckReal},
-    {"KURZMENY3", 'N', 14, 8, offsetof(L, KURZMENY3), ckReal},
-    {"HODNMENY1", 'N', 14, 2, offsetof(L, HODNMENY1), ckReal},
-    {"HODNMENY2", 'N', 14, 2, offsetof(L, HODNMENY2), ckReal},
-    {"KRSUAUZISK", 'C', 6, 0, offsetof(L, KRSUAUZISK), ckText},
-    {"KRSUAUZTRA", 'N', 6, 0, offsetof(L, KRSUAUZTRA), ckText},
-    {"TRETIKURZ", 'L', 1, 0, offsetof(L, TRETIKURZ), ckBool},
-    {"INTDOKLAD", 'N', 9, 0, offsetof(L, INTDOKLAD), ckLong},
+    // The line key's two parts, written from the key and read back into it together.
+    {"DOKLAD", 'N', 6, 0, offsetof(L, DOKLADPORADI), Own},
+    {"PORADI", 'N', 3, 0, offsetof(L, DOKLADPORADI), Own},
+    {"FAKTURA", 'N', 10, 0, offsetof(L, FAKTURA), TrimmedText},
+    {"CISLOFAZAL", 'N', 10, 0, offsetof(L, CISLOFAZAL), TrimmedText},
+    {"VARSYMBOL", 'C', 10, 0, offsetof(L, VARSYMBOL), TrimmedText},
+    {"TEXTUHR", 'C', 20, 0, offsetof(L, TEXTUHR), TrimmedText},
+    {"SUAU", 'C', 6, 0, offsetof(L, SUAU), TrimmedText},
+    {"CASTKA", 'N', 14, 2, offsetof(L, CASTKA), Real},
+    {"CASTKACM", 'N', 14, 2, offsetof(L, CASTKACM), Real},
+    {"TYPDAT", 'N', 3, 0, offsetof(L, TYPDAT), Byte},
+    {"STRANA", 'N', 1, 0, offsetof(L, STRANA), Byte},
+    {"DATUHRADY", 'D', 8, 0, offsetof(L, DATUHRADY), Date},
+    {"CISSTRED", 'N', 5, 0, offsetof(L, CISSTRED), TrimmedText},
+    {"CISVYKON", 'N', 4, 0, offsetof(L, CISVYKON), TrimmedText},
+    {"CISZAKAZ", 'N', 4, 0, offsetof(L, CISZAKAZ), TrimmedText},
+    {"CISSTROJ", 'N', 4, 0, offsetof(L, CISSTROJ), TrimmedText},
+    {"CISPOZEM", 'N', 5, 0, offsetof(L, CISPOZEM), TrimmedText},
+    {"OJ2", 'N', 6, 0, offsetof(L, OJ2), TrimmedText},
+    {"IMPORTREC", 'N', 9, 0, offsetof(L, IMPORTREC), Long},
+    {"KURZMENY1", 'N', 14, 8, offsetof(L, KURZMENY1), Real},
+    {"KURZMENY2", 'N', 14, 8, offsetof(L, KURZMENY2), Real},
+    {"KURZMENY3", 'N', 14, 8, offsetof(L, KURZMENY3), Real},
+    {"HODNMENY1", 'N', 14, 2, offsetof(L, HODNMENY1), Real},
+    {"HODNMENY2", 'N', 14, 2, offsetof(L, HODNMENY2), Real},
+    {"KRSUAUZISK", 'C', 6, 0, offsetof(L, KRSUAUZISK), TrimmedText},
+    {"KRSUAUZTRA", 'N', 6, 0, offsetof(L, KRSUAUZTRA), TrimmedText},
+    {"TRETIKURZ", 'L', 1, 0, offsetof(L, TRETIKURZ), Bool},
+    {"INTDOKLAD", 'N', 9, 0, offsetof(L, INTDOKLAD), Long},
 };
 
 constexpr std::string_view kDatePicture = "RRRRmmdd";
 
-// The stored text at an offset: its length byte and characters.
-std::string StoredText(const uint8_t* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
-void StoreText(uint8_t* p, size_t width, std::string_view text) {
-  const size_t n = std::min(width, text.size());
-  p[0] = uint8_t(n);
-  std::memset(p + 1, 0, width);
-  std::memcpy(p + 1, text.data(), n);
-}
-int32_t Long(const uint8_t* p) {
-  int32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-std::string Whole(long v, int width) {
-  char b[32];
-  std::snprintf(b, sizeof b, "%*ld", width, v);
-  return b;
-}
-long ParseWhole(std::string_view text) {
-  const std::string t = common::TrimText(text);
-  return t.empty() ? 0 : std::strtol(t.c_str(), nullptr, 10);
-}
-
 template <size_t N>
 void WriteColumns(exchange::TDbfFile& dbf, const uint8_t* r, const TBankDbfColumn (&columns)[N]) {
-  for (const TBankDbfColumn& c : columns) {
-    const uint8_t* p = r + c.offset;
-    std::string text;
-    switch (c.kind) {
-      case ckText: text = StoredText(p); break;
-      case ckByte: text = Whole(*p, c.width); break;
-      case ckWord: text = Whole(long(p[0]) | long(p[1]) << 8, c.width); break;
-      case ckLong: text = Whole(Long(p), c.width); break;
-      case ckReal: {
-        TReal48 v;
-        std::memcpy(v.b.data(), p, 6);
-        text = common::RealToDecimalText(double(v), c.width, c.decimals);
-        break;
-      }
-      case ckDate: text = Long(p) == 0 ? std::string(8, ' ') : common::DateToText(kDatePicture, Long(p)); break;
-      case ckBool: text = *p ? "T" : "F"; break;
-      case ckKeyDocument: text = codelists::Pad(StoredText(p), 9).substr(0, 6); break;
-      case ckKeyLine: text = codelists::Pad(StoredText(p), 9).substr(6, 3); break;
-    }
-    dbf.DbfSetFieldText(c.name, text);
-  }
+  exchange::WriteRecordColumns(dbf, columns, r, kDatePicture);
 }
-
 template <size_t N>
 void ReadColumns(exchange::TDbfFile& dbf, uint8_t* r, const TBankDbfColumn (&columns)[N]) {
-  for (const TBankDbfColumn& c : columns) {
-    uint8_t* p = r + c.offset;
-    const std::string text = dbf.DbfGetFieldText(c.name);
-    switch (c.kind) {
-      case ckText: StoreText(p, c.width, common::TrimText(text)); break;
-      case ckByte: *p = uint8_t(ParseWhole(text)); break;
-      case ckWord: {
-        const long v = ParseWhole(text);
-        p[0] = uint8_t(v), p[1] = uint8_t(v >> 8);
-        break;
-      }
-      case ckLong: {
-        const int32_t v = int32_t(ParseWhole(text));
-        std::memcpy(p, &v, 4);
-        break;
-      }
-      case ckReal: {
-        const TReal48 v(common::DecimalTextToReal(common::TrimText(text)));
-        std::memcpy(p, v.b.data(), 6);
-        break;
-      }
-      case ckDate: {
-        const int32_t v = common::TrimText(text).empty() ? 0 : int32_t(common::TextToDate(kDatePicture, text));
-        std::memcpy(p, &v, 4);
-        break;
-      }
-      case ckBool: *p = common::TrimText(text) == "T" ? 1 : 0; break;
-      case ckKeyDocument:
-      case ckKeyLine: break;  // the key is set from both columns below
-    }
-  }
-}
-
-template <size_t N>
-void DefineColumns(exchange::TDbfFile& dbf, const TBankDbfColumn (&columns)[N]) {
-  for (const TBankDbfColumn& c : columns) dbf.DbfAddField(c.name, c.type, c.width, c.decimals);
+  exchange::ReadRecordColumns(dbf, columns, r, kDatePicture);
 }
 
 // The engines take the names given here, not those of DBF_EXIM.INI.
@@ -232,6 +147,9 @@ void WriteBankHeaderDbf(exchange::TDbfFile& dbf, const TBankDocumentHeader& h) {
 }
 void WriteBankLineDbf(exchange::TDbfFile& dbf, const TBankDocumentLine& l) {
   WriteColumns(dbf, reinterpret_cast<const uint8_t*>(&l), kLineColumns);
+  const std::string key = codelists::Pad(l.DOKLADPORADI.view(), 9);
+  dbf.DbfSetFieldText("DOKLAD", key.substr(0, 6));
+  dbf.DbfSetFieldText("PORADI", key.substr(6, 3));
 }
 void ReadBankHeaderDbf(exchange::TDbfFile& dbf, TBankDocumentHeader& h) {
   ReadColumns(dbf, reinterpret_cast<uint8_t*>(&h), kHeaderColumns);
@@ -250,8 +168,8 @@ void ExportBankDocumentsDbf() {
   TOwnFileNames own;
   exchange::ExportRecordsToDbf(
       c.HeaderFile, c.LineFile, 1, 1, 1, headerName, lineName, "dokladu", "999999", nullptr,
-      [](exchange::TDbfFile& d) { DefineColumns(d, kHeaderColumns); },
-      [](exchange::TDbfFile& d) { DefineColumns(d, kLineColumns); },
+      [](exchange::TDbfFile& d) { exchange::DefineRecordColumns(d, kHeaderColumns); },
+      [](exchange::TDbfFile& d) { exchange::DefineRecordColumns(d, kLineColumns); },
       [](exchange::TDbfFile& d, const uint8_t* r) { WriteBankHeaderDbf(d, AsHeader(r)); },
       [](exchange::TDbfFile& d, const uint8_t* r) { WriteBankLineDbf(d, AsLine(r)); }, HeaderLineCount, LineKeyOf);
 }

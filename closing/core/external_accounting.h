@@ -11,6 +11,7 @@
 // modules, which store their sources at start-up.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -93,13 +94,17 @@ void StoreInvoicePaymentMark(const TClosingDocument& doc, THeader& h) {
   h.CISUZ147 = doc.PaymentMark;
   h.DATUZ147 = doc.PaymentMarkDate;
 }
-// The Write of an invoice source: setMark stores the closing mark and date
-// in the header's own fields, the payment mark follows.
-template <class THeader, class SetMark>
-std::function<void(const TClosingDocument& doc, uint8_t* header)> InvoiceMarkWriter(SetMark setMark) {
-  return [setMark](const TClosingDocument& doc, uint8_t* image) {
+// The Write of an invoice source: the closing mark and its date go into the
+// header's own fields (Mark, MarkDate), the payment mark follows.
+template <class THeader, auto Mark, auto MarkDate>
+std::function<void(const TClosingDocument& doc, uint8_t* header)> InvoiceMarkWriter() {
+  return [](const TClosingDocument& doc, uint8_t* image) {
     THeader& h = *reinterpret_cast<THeader*>(image);
-    setMark(h, doc.Mark, doc.MarkDate);
+    h.*Mark = doc.Mark;
+    // The header is packed: the date is copied, never stored through an
+    // int32_t that may not be aligned.
+    const int32_t date = doc.MarkDate;
+    std::memcpy(&(h.*MarkDate), &date, sizeof date);
     StoreInvoicePaymentMark(doc, h);
   };
 }

@@ -9,6 +9,7 @@
 // summary. The outcome of every run is left in DbfExchangeStatus().
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,6 +40,23 @@ using TDbfRenumberProc = std::function<void(bool& ok, uint8_t* header, std::stri
 using TDbfSetLineKeyProc = std::function<void(std::string_view key, uint8_t* line, bool& ok)>;
 using TDbfKeyTextProc = std::function<void(const uint8_t* record, std::string& text)>;
 using TDbfMergeProc = std::function<void(const uint8_t* imported, uint8_t* copy, uint16_t length)>;
+
+// The engine's record callbacks over a record type's own DBF routines: the
+// record is copied out of the image and, when read, back into it, so the
+// record layer's link word travels with it.
+template <typename R, void (*Write)(TDbfFile&, const R&)>
+void FillDbfFromImage(TDbfFile& dbf, const uint8_t* image) {
+  R r;
+  std::memcpy(&r, image, sizeof r);
+  Write(dbf, r);
+}
+template <typename R, void (*Read)(TDbfFile&, R&)>
+void ReadDbfIntoImage(TDbfFile& dbf, uint8_t* image) {
+  R r;
+  std::memcpy(&r, image, sizeof r);
+  Read(dbf, r);
+  std::memcpy(image, &r, sizeof r);
+}
 
 // The answers of a running batch action: while BatchDbfParams() points at
 // one, the engine shows no dialog and takes the non-empty values.

@@ -111,11 +111,8 @@ void InstallReceivedClosingSource() {
             return i;
           });
     };
-    layout.Write =
-        closing::InvoiceMarkWriter<TReceivedInvoiceHeader>([](TReceivedInvoiceHeader& h, uint8_t mark, int32_t date) {
-          h.CISUZ141 = mark;
-          h.DATUZ141 = date;
-        });
+    using H = TReceivedInvoiceHeader;
+    layout.Write = closing::InvoiceMarkWriter<H, &H::CISUZ141, &H::DATUZ141>();
     closing::WalkClosingSource(ReceivedInvoiceFiles().Header, visit, layout);
   };
 }

@@ -10,6 +10,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "records/codelists/code_list.h"
+#include "exchange/core/dbf_columns.h"
 #include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_settings.h"
 #include "recfile/engine_status.h"
@@ -22,120 +23,106 @@ namespace orb::ledger {
 
 namespace {
 
-enum TDbfKind : uint8_t { dkText, dkByte, dkInt, dkReal, dkDate, dkBool };
-
-struct TDocumentDbfField {
-  const char* name;
-  char type;
-  uint8_t width;
-  uint8_t decimals;
-  size_t offset;
-  TDbfKind kind;
-};
+using TDocumentDbfField = exchange::TRecordColumn;
+using enum exchange::TRecordColumnKind;
 
 const TDocumentDbfField kHeaderFields[] = {
-    {"TYPUNIVDOK", 'N', 2, 0, offsetof(TAccountingDocumentHeader, TYPUNIVDOK), dkByte},
-    {"POCETRADKU", 'N', 3, 0, offsetof(TAccountingDocumentHeader, POCETRADKU), dkByte},
-    {"DATPORIZ", 'D', 8, 0, offsetof(TAccountingDocumentHeader, DATPORIZ), dkDate},
-    {"DATUZA", 'D', 8, 0, offsetof(TAccountingDocumentHeader, DATUZA), dkDate},
-    {"CISUZA", 'N', 3, 0, offsetof(TAccountingDocumentHeader, CISUZA), dkByte},
-    {"DATUMEXPOR", 'D', 8, 0, offsetof(TAccountingDocumentHeader, DATUMEXPOR), dkDate},
-    {"CISLOVETY", 'N', 6, 0, offsetof(TAccountingDocumentHeader, CISLOVETY), dkText},
-    {"DOKLAD", 'N', 6, 0, offsetof(TAccountingDocumentHeader, DOKLAD), dkText},
-    {"EVIDOKLAD", 'N', 10, 0, offsetof(TAccountingDocumentHeader, EVIDOKLAD), dkText},
-    {"DATVYST", 'D', 8, 0, offsetof(TAccountingDocumentHeader, DATVYST), dkDate},
-    {"VARSYMBOL", 'N', 10, 0, offsetof(TAccountingDocumentHeader, VARSYMBOL), dkText},
-    {"CISLOFA", 'N', 10, 0, offsetof(TAccountingDocumentHeader, CISLOFA), dkText},
-    {"CISLOFAZAL", 'N', 10, 0, offsetof(TAccountingDocumentHeader, CISLOFAZAL), dkText},
-    {"DATSPLAT", 'D', 8, 0, offsetof(TAccountingDocumentHeader, DATSPLAT), dkDate},
-    {"TEXTPLATBY", 'C', 30, 0, offsetof(TAccountingDocumentHeader, TEXTPLATBY), dkText},
-    {"SUAUR", 'C', 6, 0, offsetof(TAccountingDocumentHeader, SUAUR), dkText},
-    {"TEXTSUAUR", 'C', 20, 0, offsetof(TAccountingDocumentHeader, TEXTSUAUR), dkText},
-    {"KC_MADATI", 'N', 14, 2, offsetof(TAccountingDocumentHeader, KC_MADATI), dkReal},
-    {"KC_DAL", 'N', 14, 2, offsetof(TAccountingDocumentHeader, KC_DAL), dkReal},
-    {"CISUCETX1", 'C', 6, 0, offsetof(TAccountingDocumentHeader, CISUCETX1), dkText},
-    {"CISUCETX2", 'C', 6, 0, offsetof(TAccountingDocumentHeader, CISUCETX2), dkText},
-    {"MENAMD", 'N', 14, 2, offsetof(TAccountingDocumentHeader, MENAMD), dkReal},
-    {"MENADAL", 'N', 14, 2, offsetof(TAccountingDocumentHeader, MENADAL), dkReal},
-    {"HLASENIFU", 'L', 1, 0, offsetof(TAccountingDocumentHeader, HLASENIFU), dkBool},
-    {"ICO_RODNE", 'C', 10, 0, offsetof(TAccountingDocumentHeader, ICO_RODNE), dkText},
-    {"JMENO", 'C', 22, 0, offsetof(TAccountingDocumentHeader, JMENO), dkText},
-    {"ADRESA", 'C', 40, 0, offsetof(TAccountingDocumentHeader, ADRESA), dkText},
-    {"FINURAD", 'C', 20, 0, offsetof(TAccountingDocumentHeader, FINURAD), dkText},
-    {"ICO", 'C', 8, 0, offsetof(TAccountingDocumentHeader, ICO), dkText},
-    {"ZAKL_DPH_0", 'N', 14, 2, offsetof(TAccountingDocumentHeader, ZAKL_DPH_0), dkReal},
-    {"ZAKL_DPH_5", 'N', 14, 2, offsetof(TAccountingDocumentHeader, ZAKL_DPH_5), dkReal},
-    {"ZAKL_DPH_2", 'N', 14, 2, offsetof(TAccountingDocumentHeader, ZAKL_DPH_2), dkReal},
-    {"DPH_5", 'N', 14, 2, offsetof(TAccountingDocumentHeader, DPH_5), dkReal},
-    {"DPH_23", 'N', 14, 2, offsetof(TAccountingDocumentHeader, DPH_23), dkReal},
-    {"PRIZNAKPLN", 'N', 3, 0, offsetof(TAccountingDocumentHeader, PRIZNAKPLN), dkByte},
-    {"SUBJEKT", 'N', 6, 0, offsetof(TAccountingDocumentHeader, SUBJEKT), dkText},
-    {"UCETOBDOBI", 'C', 5, 0, offsetof(TAccountingDocumentHeader, UCETOBDOBI), dkText},
-    {"UZAVERKADP", 'L', 1, 0, offsetof(TAccountingDocumentHeader, UZAVERKADP), dkBool},
-    {"DATUSKUTZP", 'D', 8, 0, offsetof(TAccountingDocumentHeader, DATUSKUTZP), dkDate},
-    {"DIC", 'C', 16, 0, offsetof(TAccountingDocumentHeader, DIC), dkText},
-    {"AUTGENER_U", 'L', 1, 0, offsetof(TAccountingDocumentHeader, AUTGENER_U), dkBool},
-    {"PUVOD", 'N', 3, 0, offsetof(TAccountingDocumentHeader, PUVOD), dkByte},
-    {"OPERATOR", 'N', 9, 0, offsetof(TAccountingDocumentHeader, OPERATOR), dkInt},
-    {"STREDISKO", 'N', 5, 0, offsetof(TAccountingDocumentHeader, STREDISKO), dkText},
-    {"KODMENY", 'C', 3, 0, offsetof(TAccountingDocumentHeader, KODMENY), dkText},
-    {"KURZMENY3", 'N', 11, 8, offsetof(TAccountingDocumentHeader, KURZMENY3), dkReal},
-    {"KURZMENY1", 'N', 11, 8, offsetof(TAccountingDocumentHeader, KURZMENY1), dkReal},
-    {"HODNMENY1", 'N', 14, 2, offsetof(TAccountingDocumentHeader, HODNMENY1), dkReal},
-    {"KRSUAUZISK", 'C', 6, 0, offsetof(TAccountingDocumentHeader, KRSUAUZISK), dkText},
-    {"KRSUAUZTRA", 'C', 6, 0, offsetof(TAccountingDocumentHeader, KRSUAUZTRA), dkText},
-    {"KRSTRED", 'N', 5, 0, offsetof(TAccountingDocumentHeader, KRSTRED), dkText},
-    {"KRVYKON", 'N', 4, 0, offsetof(TAccountingDocumentHeader, KRVYKON), dkText},
-    {"CIZIMENA", 'L', 1, 0, offsetof(TAccountingDocumentHeader, CIZIMENA), dkBool},
-    {"TRETIKURZ", 'L', 1, 0, offsetof(TAccountingDocumentHeader, TRETIKURZ), dkBool},
-    {"KURZMENY2", 'N', 11, 8, offsetof(TAccountingDocumentHeader, KURZMENY2), dkReal},
-    {"HODNMENY2", 'N', 14, 2, offsetof(TAccountingDocumentHeader, HODNMENY2), dkReal},
-    {"KRZAKAZKA", 'N', 4, 0, offsetof(TAccountingDocumentHeader, KRZAKAZKA), dkText},
-    {"KRSTROJ", 'N', 4, 0, offsetof(TAccountingDocumentHeader, KRSTROJ), dkText},
-    {"KRPOZEMSTA", 'N', 5, 0, offsetof(TAccountingDocumentHeader, KRPOZEMSTA), dkText},
-    {"KROJ2", 'N', 6, 0, offsetof(TAccountingDocumentHeader, KROJ2), dkText},
-    {"TYPVSTDPH", 'N', 1, 0, offsetof(TAccountingDocumentHeader, TYPVSTDPH), dkByte},
-    {"ZDPH_SS_0", 'N', 14, 2, offsetof(TAccountingDocumentHeader, ZDPH_SS_0), dkReal},
-    {"ZDPH_ZS_0", 'N', 14, 2, offsetof(TAccountingDocumentHeader, ZDPH_ZS_0), dkReal},
-    {"HDPH_SS_0", 'N', 14, 2, offsetof(TAccountingDocumentHeader, HDPH_SS_0), dkReal},
-    {"HDPH_ZS_0", 'N', 14, 2, offsetof(TAccountingDocumentHeader, HDPH_ZS_0), dkReal},
-    {"ZDPH_SS_1", 'N', 14, 2, offsetof(TAccountingDocumentHeader, ZDPH_SS_1), dkReal},
-    {"ZDPH_ZS_1", 'N', 14, 2, offsetof(TAccountingDocumentHeader, ZDPH_ZS_1), dkReal},
-    {"HDPH_SS_1", 'N', 14, 2, offsetof(TAccountingDocumentHeader, HDPH_SS_1), dkReal},
-    {"HDPH_ZS_1", 'N', 14, 2, offsetof(TAccountingDocumentHeader, HDPH_ZS_1), dkReal},
+    {"TYPUNIVDOK", 'N', 2, 0, offsetof(TAccountingDocumentHeader, TYPUNIVDOK), Byte},
+    {"POCETRADKU", 'N', 3, 0, offsetof(TAccountingDocumentHeader, POCETRADKU), Byte},
+    {"DATPORIZ", 'D', 8, 0, offsetof(TAccountingDocumentHeader, DATPORIZ), Date},
+    {"DATUZA", 'D', 8, 0, offsetof(TAccountingDocumentHeader, DATUZA), Date},
+    {"CISUZA", 'N', 3, 0, offsetof(TAccountingDocumentHeader, CISUZA), Byte},
+    {"DATUMEXPOR", 'D', 8, 0, offsetof(TAccountingDocumentHeader, DATUMEXPOR), Date},
+    {"CISLOVETY", 'N', 6, 0, offsetof(TAccountingDocumentHeader, CISLOVETY), Text},
+    {"DOKLAD", 'N', 6, 0, offsetof(TAccountingDocumentHeader, DOKLAD), Text},
+    {"EVIDOKLAD", 'N', 10, 0, offsetof(TAccountingDocumentHeader, EVIDOKLAD), Text},
+    {"DATVYST", 'D', 8, 0, offsetof(TAccountingDocumentHeader, DATVYST), Date},
+    {"VARSYMBOL", 'N', 10, 0, offsetof(TAccountingDocumentHeader, VARSYMBOL), Text},
+    {"CISLOFA", 'N', 10, 0, offsetof(TAccountingDocumentHeader, CISLOFA), Text},
+    {"CISLOFAZAL", 'N', 10, 0, offsetof(TAccountingDocumentHeader, CISLOFAZAL), Text},
+    {"DATSPLAT", 'D', 8, 0, offsetof(TAccountingDocumentHeader, DATSPLAT), Date},
+    {"TEXTPLATBY", 'C', 30, 0, offsetof(TAccountingDocumentHeader, TEXTPLATBY), Text},
+    {"SUAUR", 'C', 6, 0, offsetof(TAccountingDocumentHeader, SUAUR), Text},
+    {"TEXTSUAUR", 'C', 20, 0, offsetof(TAccountingDocumentHeader, TEXTSUAUR), Text},
+    {"KC_MADATI", 'N', 14, 2, offsetof(TAccountingDocumentHeader, KC_MADATI), Real},
+    {"KC_DAL", 'N', 14, 2, offsetof(TAccountingDocumentHeader, KC_DAL), Real},
+    {"CISUCETX1", 'C', 6, 0, offsetof(TAccountingDocumentHeader, CISUCETX1), Text},
+    {"CISUCETX2", 'C', 6, 0, offsetof(TAccountingDocumentHeader, CISUCETX2), Text},
+    {"MENAMD", 'N', 14, 2, offsetof(TAccountingDocumentHeader, MENAMD), Real},
+    {"MENADAL", 'N', 14, 2, offsetof(TAccountingDocumentHeader, MENADAL), Real},
+    {"HLASENIFU", 'L', 1, 0, offsetof(TAccountingDocumentHeader, HLASENIFU), Bool},
+    {"ICO_RODNE", 'C', 10, 0, offsetof(TAccountingDocumentHeader, ICO_RODNE), Text},
+    {"JMENO", 'C', 22, 0, offsetof(TAccountingDocumentHeader, JMENO), Text},
+    {"ADRESA", 'C', 40, 0, offsetof(TAccountingDocumentHeader, ADRESA), Text},
+    {"FINURAD", 'C', 20, 0, offsetof(TAccountingDocumentHeader, FINURAD), Text},
+    {"ICO", 'C', 8, 0, offsetof(TAccountingDocumentHeader, ICO), Text},
+    {"ZAKL_DPH_0", 'N', 14, 2, offsetof(TAccountingDocumentHeader, ZAKL_DPH_0), Real},
+    {"ZAKL_DPH_5", 'N', 14, 2, offsetof(TAccountingDocumentHeader, ZAKL_DPH_5), Real},
+    {"ZAKL_DPH_2", 'N', 14, 2, offsetof(TAccountingDocumentHeader, ZAKL_DPH_2), Real},
+    {"DPH_5", 'N', 14, 2, offsetof(TAccountingDocumentHeader, DPH_5), Real},
+    {"DPH_23", 'N', 14, 2, offsetof(TAccountingDocumentHeader, DPH_23), Real},
+    {"PRIZNAKPLN", 'N', 3, 0, offsetof(TAccountingDocumentHeader, PRIZNAKPLN), Byte},
+    {"SUBJEKT", 'N', 6, 0, offsetof(TAccountingDocumentHeader, SUBJEKT), Text},
+    {"UCETOBDOBI", 'C', 5, 0, offsetof(TAccountingDocumentHeader, UCETOBDOBI), Text},
+    {"UZAVERKADP", 'L', 1, 0, offsetof(TAccountingDocumentHeader, UZAVERKADP), Bool},
+    {"DATUSKUTZP", 'D', 8, 0, offsetof(TAccountingDocumentHeader, DATUSKUTZP), Date},
+    {"DIC", 'C', 16, 0, offsetof(TAccountingDocumentHeader, DIC), Text},
+    {"AUTGENER_U", 'L', 1, 0, offsetof(TAccountingDocumentHeader, AUTGENER_U), Bool},
+    {"PUVOD", 'N', 3, 0, offsetof(TAccountingDocumentHeader, PUVOD), Byte},
+    {"OPERATOR", 'N', 9, 0, offsetof(TAccountingDocumentHeader, OPERATOR), Long},
+    {"STREDISKO", 'N', 5, 0, offsetof(TAccountingDocumentHeader, STREDISKO), Text},
+    {"KODMENY", 'C', 3, 0, offsetof(TAccountingDocumentHeader, KODMENY), Text},
+    {"KURZMENY3", 'N', 11, 8, offsetof(TAccountingDocumentHeader, KURZMENY3), Real},
+    {"KURZMENY1", 'N', 11, 8, offsetof(TAccountingDocumentHeader, KURZMENY1), Real},
+    {"HODNMENY1", 'N', 14, 2, offsetof(TAccountingDocumentHeader, HODNMENY1), Real},
+    {"KRSUAUZISK", 'C', 6, 0, offsetof(TAccountingDocumentHeader, KRSUAUZISK), Text},
+    {"KRSUAUZTRA", 'C', 6, 0, offsetof(TAccountingDocumentHeader, KRSUAUZTRA), Text},
+    {"KRSTRED", 'N', 5, 0, offsetof(TAccountingDocumentHeader, KRSTRED), Text},
+    {"KRVYKON", 'N', 4, 0, offsetof(TAccountingDocumentHeader, KRVYKON), Text},
+    {"CIZIMENA", 'L', 1, 0, offsetof(TAccountingDocumentHeader, CIZIMENA), Bool},
+    {"TRETIKURZ", 'L', 1, 0, offsetof(TAccountingDocumentHeader, TRETIKURZ), Bool},
+    {"KURZMENY2", 'N', 11, 8, offsetof(TAccountingDocumentHeader, KURZMENY2), Real},
+    {"HODNMENY2", 'N', 14, 2, offsetof(TAccountingDocumentHeader, HODNMENY2), Real},
+    {"KRZAKAZKA", 'N', 4, 0, offsetof(TAccountingDocumentHeader, KRZAKAZKA), Text},
+    {"KRSTROJ", 'N', 4, 0, offsetof(TAccountingDocumentHeader, KRSTROJ), Text},
+    {"KRPOZEMSTA", 'N', 5, 0, offsetof(TAccountingDocumentHeader, KRPOZEMSTA), Text},
+    {"KROJ2", 'N', 6, 0, offsetof(TAccountingDocumentHeader, KROJ2), Text},
+    {"TYPVSTDPH", 'N', 1, 0, offsetof(TAccountingDocumentHeader, TYPVSTDPH), Byte},
+    {"ZDPH_SS_0", 'N', 14, 2, offsetof(TAccountingDocumentHeader, ZDPH_SS_0), Real},
+    {"ZDPH_ZS_0", 'N', 14, 2, offsetof(TAccountingDocumentHeader, ZDPH_ZS_0), Real},
+    {"HDPH_SS_0", 'N', 14, 2, offsetof(TAccountingDocumentHeader, HDPH_SS_0), Real},
+    {"HDPH_ZS_0", 'N', 14, 2, offsetof(TAccountingDocumentHeader, HDPH_ZS_0), Real},
+    {"ZDPH_SS_1", 'N', 14, 2, offsetof(TAccountingDocumentHeader, ZDPH_SS_1), Real},
+    {"ZDPH_ZS_1", 'N', 14, 2, offsetof(TAccountingDocumentHeader, ZDPH_ZS_1), Real},
+    {"HDPH_SS_1", 'N', 14, 2, offsetof(TAccountingDocumentHeader, HDPH_SS_1), Real},
+    {"HDPH_ZS_1", 'N', 14, 2, offsetof(TAccountingDocumentHeader, HDPH_ZS_1), Real},
 };
 const TDocumentDbfField kLineFields[] = {
-    {"RADEKCISLO", 'C', 8, 0, offsetof(TAccountingDocumentLine, RADEKCISLO), dkText},
-    {"ZAKAZKA", 'N', 4, 0, offsetof(TAccountingDocumentLine, ZAKAZKA), dkText},
-    {"STROJ", 'N', 4, 0, offsetof(TAccountingDocumentLine, STROJ), dkText},
-    {"VYKON", 'N', 4, 0, offsetof(TAccountingDocumentLine, VYKON), dkText},
-    {"POZEMSTAJ", 'N', 5, 0, offsetof(TAccountingDocumentLine, POZEMSTAJ), dkText},
-    {"ZAVSTRED", 'N', 5, 0, offsetof(TAccountingDocumentLine, ZAVSTRED), dkText},
-    {"SKLPOLOZKA", 'C', 15, 0, offsetof(TAccountingDocumentLine, SKLPOLOZKA), dkText},
-    {"JAKOST", 'N', 2, 0, offsetof(TAccountingDocumentLine, JAKOST), dkText},
-    {"ODBYTCESTA", 'N', 1, 0, offsetof(TAccountingDocumentLine, ODBYTCESTA), dkText},
-    {"SUAUS", 'C', 6, 0, offsetof(TAccountingDocumentLine, SUAUS), dkText},
-    {"KUSY", 'N', 14, 2, offsetof(TAccountingDocumentLine, KUSY), dkReal},
-    {"MNOZSTVI", 'N', 14, 2, offsetof(TAccountingDocumentLine, MNOZSTVI), dkReal},
-    {"CASTKA", 'N', 14, 2, offsetof(TAccountingDocumentLine, CASTKA), dkReal},
-    {"PRACOVISTE", 'N', 6, 0, offsetof(TAccountingDocumentLine, PRACOVISTE), dkInt},
-    {"AKCE", 'N', 6, 0, offsetof(TAccountingDocumentLine, AKCE), dkInt},
-    {"OJ2", 'N', 6, 0, offsetof(TAccountingDocumentLine, OJ2), dkText},
-    {"RCISLOFA", 'N', 10, 0, offsetof(TAccountingDocumentLine, RCISLOFA), dkText},
-    {"RCISLOFAZA", 'N', 10, 0, offsetof(TAccountingDocumentLine, RCISLOFAZA), dkText},
-    {"TEXTRADKU", 'C', 35, 0, offsetof(TAccountingDocumentLine, TEXTRADKU), dkText},
-    {"HODNMENY", 'N', 14, 2, offsetof(TAccountingDocumentLine, HODNMENY), dkReal},
+    {"RADEKCISLO", 'C', 8, 0, offsetof(TAccountingDocumentLine, RADEKCISLO), Text},
+    {"ZAKAZKA", 'N', 4, 0, offsetof(TAccountingDocumentLine, ZAKAZKA), Text},
+    {"STROJ", 'N', 4, 0, offsetof(TAccountingDocumentLine, STROJ), Text},
+    {"VYKON", 'N', 4, 0, offsetof(TAccountingDocumentLine, VYKON), Text},
+    {"POZEMSTAJ", 'N', 5, 0, offsetof(TAccountingDocumentLine, POZEMSTAJ), Text},
+    {"ZAVSTRED", 'N', 5, 0, offsetof(TAccountingDocumentLine, ZAVSTRED), Text},
+    {"SKLPOLOZKA", 'C', 15, 0, offsetof(TAccountingDocumentLine, SKLPOLOZKA), Text},
+    {"JAKOST", 'N', 2, 0, offsetof(TAccountingDocumentLine, JAKOST), Text},
+    {"ODBYTCESTA", 'N', 1, 0, offsetof(TAccountingDocumentLine, ODBYTCESTA), Text},
+    {"SUAUS", 'C', 6, 0, offsetof(TAccountingDocumentLine, SUAUS), Text},
+    {"KUSY", 'N', 14, 2, offsetof(TAccountingDocumentLine, KUSY), Real},
+    {"MNOZSTVI", 'N', 14, 2, offsetof(TAccountingDocumentLine, MNOZSTVI), Real},
+    {"CASTKA", 'N', 14, 2, offsetof(TAccountingDocumentLine, CASTKA), Real},
+    {"PRACOVISTE", 'N', 6, 0, offsetof(TAccountingDocumentLine, PRACOVISTE), Long},
+    {"AKCE", 'N', 6, 0, offsetof(TAccountingDocumentLine, AKCE), Long},
+    {"OJ2", 'N', 6, 0, offsetof(TAccountingDocumentLine, OJ2), Text},
+    {"RCISLOFA", 'N', 10, 0, offsetof(TAccountingDocumentLine, RCISLOFA), Text},
+    {"RCISLOFAZA", 'N', 10, 0, offsetof(TAccountingDocumentLine, RCISLOFAZA), Text},
+    {"TEXTRADKU", 'C', 35, 0, offsetof(TAccountingDocumentLine, TEXTRADKU), Text},
+    {"HODNMENY", 'N', 14, 2, offsetof(TAccountingDocumentLine, HODNMENY), Real},
 };
 
 // The field names in table order: the key of each DBF's column table.
-template <size_t N>
-std::array<std::string_view, N> NamesOf(const TDocumentDbfField (&fields)[N]) {
-  std::array<std::string_view, N> names;
-  for (size_t i = 0; i < N; ++i) names[i] = fields[i].name;
-  return names;
-}
-const auto kHeaderNames = NamesOf(kHeaderFields);
-const auto kLineNames = NamesOf(kLineFields);
+const auto kHeaderNames = exchange::RecordColumnNames(kHeaderFields);
+const auto kLineNames = exchange::RecordColumnNames(kLineFields);
 
 // One of the two field lists with its names.
 struct TFieldList {
@@ -160,102 +147,14 @@ constexpr std::string_view kDatePicture = "RRRRmmdd";
 constexpr double kAmountLimit = 1e11;
 constexpr double kBalanceTolerance = 0.005;
 
-// A text field of the record: length byte and characters.
-std::string GetStoredText(const uint8_t* record, size_t offset) {
-  return std::string(reinterpret_cast<const char*>(record + offset + 1), std::min<uint8_t>(record[offset], 255));
-}
-void SetStoredText(uint8_t* record, size_t offset, size_t width, std::string_view text) {
-  const size_t n = std::min(width, text.size());
-  record[offset] = uint8_t(n);
-  std::memset(record + offset + 1, 0, width);
-  std::memcpy(record + offset + 1, text.data(), n);
-}
-int32_t GetInt32(const uint8_t* p) {
-  uint32_t v = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-  return int32_t(v);
-}
-void SetInt32(uint8_t* p, int32_t value) {
-  const uint32_t v = uint32_t(value);
-  for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
-}
-TReal48 GetReal(const uint8_t* p) {
-  TReal48 r;
-  std::memcpy(r.b.data(), p, 6);
-  return r;
-}
-void SetReal(uint8_t* p, double value) {
-  const TReal48 r(value);
-  std::memcpy(p, r.b.data(), 6);
-}
-
-std::string RightText(long value, int width) {
-  char b[32];
-  std::snprintf(b, sizeof b, "%*ld", width, value);
-  return b;
-}
-
 void WriteFields(exchange::TDbfFile& dbf, const uint8_t* record, const TDocumentDbfField* fields, size_t count) {
-  for (size_t i = 0; i < count; ++i) {
-    const TDocumentDbfField& f = fields[i];
-    const uint8_t* p = record + f.offset;
-    std::string text;
-    switch (f.kind) {
-      case dkText: text = GetStoredText(record, f.offset); break;
-      case dkByte: text = RightText(*p, f.width); break;
-      case dkInt: text = RightText(GetInt32(p), f.width); break;
-      case dkReal: text = common::RealToDecimalText(GetReal(p), f.width, f.decimals); break;
-      case dkDate: {
-        const int32_t date = GetInt32(p);
-        text = date == 0 ? std::string(8, ' ') : common::DateToText(kDatePicture, date);
-        break;
-      }
-      case dkBool: text = *p ? "T" : "F"; break;
-    }
-    dbf.DbfSetFieldText(f.name, text);
-  }
+  exchange::WriteRecordColumns(dbf, std::span(fields, count), record, kDatePicture);
 }
 
-// The whole number of a trimmed text; false when it is none.
-bool ParseWhole(std::string_view text, long& value) {
-  const std::string t = common::TrimText(text);
-  value = 0;
-  if (t.empty()) return true;
-  char* end = nullptr;
-  value = std::strtol(t.c_str(), &end, 10);
-  return end != nullptr && *end == 0;
-}
+bool ParseWhole(std::string_view text, long& value) { return exchange::ParseWholeText(text, value); }
 
 void ReadFields(exchange::TDbfFile& dbf, uint8_t* record, const TFieldList& list) {
-  const std::vector<const exchange::TDbfField*>& columns = dbf.DbfColumns(list.names);
-  for (size_t i = 0; i < list.count; ++i) {
-    const TDocumentDbfField& f = list.fields[i];
-    uint8_t* p = record + f.offset;
-    const std::string text = dbf.DbfGetFieldText(columns[i]);
-    long whole = 0;
-    switch (f.kind) {
-      case dkText: SetStoredText(record, f.offset, f.width, codelists::Cut(text, f.width)); break;
-      case dkByte:
-        ParseWhole(text, whole);
-        *p = uint8_t(std::clamp(whole, 0L, 255L));
-        break;
-      case dkInt:
-        ParseWhole(text, whole);
-        SetInt32(p, int32_t(whole));
-        break;
-      case dkReal: {
-        bool ok = false;
-        const double v = common::DecimalTextToReal(common::TrimText(text), &ok);
-        SetReal(p, ok ? v : 0.0);
-        break;
-      }
-      case dkDate: {
-        int16_t d = 0, m = 0, y = 0;
-        SetInt32(p, common::ParseDateText(kDatePicture, text, d, m, y) ? common::DMYToDate(d, m, y) : 0);
-        break;
-      }
-      case dkBool: *p = text == "T" ? 1 : 0; break;
-    }
-  }
+  exchange::ReadRecordColumns(dbf, std::span(list.fields, list.count), record, kDatePicture, list.names);
 }
 
 bool IsDigits(std::string_view text) {
@@ -276,27 +175,27 @@ void FieldFaults(exchange::TDbfFile& dbf, const TFieldList& list, std::string_vi
   for (size_t i = 0; i < list.count; ++i) {
     const TDocumentDbfField& f = list.fields[i];
     // Only the account fields of the texts have a rule, flags none.
-    if (f.kind == dkBool || (f.kind == dkText && !IsAccountField(f.name))) continue;
+    if (f.kind == Bool || (f.kind == Text && !IsAccountField(f.name))) continue;
     const std::string text = dbf.DbfGetFieldText(columns[i]);
     const std::string trimmed = common::TrimText(text);
     bool bad = false;
     long whole = 0;
     switch (f.kind) {
-      case dkText: bad = IsAccountField(f.name) && !IsDigits(text); break;
-      case dkByte: bad = !ParseWhole(text, whole) || whole < 0 || whole > 255; break;
-      case dkInt: bad = !ParseWhole(text, whole); break;
-      case dkReal: {
+      case Text: bad = IsAccountField(f.name) && !IsDigits(text); break;
+      case Byte: bad = !ParseWhole(text, whole) || whole < 0 || whole > 255; break;
+      case Long: bad = !ParseWhole(text, whole); break;
+      case Real: {
         bool ok = true;
         const double v = trimmed.empty() ? 0.0 : common::DecimalTextToReal(trimmed, &ok);
         bad = !ok || std::fabs(v) > kAmountLimit;
         break;
       }
-      case dkDate: {
+      case Date: {
         int16_t d = 0, m = 0, y = 0;
         bad = !trimmed.empty() && !common::ParseDateText(kDatePicture, text, d, m, y);
         break;
       }
-      case dkBool: break;
+      default: break;
     }
     if (bad) out.push_back(std::string(where) + f.name + " [" + trimmed + "]");
   }
@@ -308,10 +207,10 @@ std::string DocumentHeaderDbfName() { return DocumentFileBareName(kDocumentHeade
 std::string DocumentLineDbfName() { return DocumentFileBareName(kDocumentLineFileCode) + ".DBF"; }
 
 void DefineDocumentHeaderDbfFields(exchange::TDbfFile& dbf) {
-  for (const TDocumentDbfField& f : kHeaderFields) dbf.DbfAddField(f.name, f.type, f.width, f.decimals);
+  exchange::DefineRecordColumns(dbf, kHeaderFields);
 }
 void DefineDocumentLineDbfFields(exchange::TDbfFile& dbf) {
-  for (const TDocumentDbfField& f : kLineFields) dbf.DbfAddField(f.name, f.type, f.width, f.decimals);
+  exchange::DefineRecordColumns(dbf, kLineFields);
 }
 
 void WriteDocumentHeaderDbf(exchange::TDbfFile& dbf, const TAccountingDocumentHeader& h) {

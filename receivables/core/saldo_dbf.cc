@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/kamenicky.h"
+#include "exchange/core/dbf_columns.h"
 #include "exchange/core/dbf_exchange.h"
 #include "common/amounts.h"
 #include "common/date_text.h"
@@ -12,12 +13,7 @@ namespace orb::receivables {
 
 namespace {
 
-struct TSaldoDbfField {
-  const char* name;
-  char type;
-  uint8_t length, decimals;
-};
-constexpr TSaldoDbfField kFields[] = {
+constexpr exchange::TDbfColumnSpec kFields[] = {
     {"OBDOBI", 'C', 5, 0},     {"DOKLAD", 'N', 6, 0},   {"SUAU", 'C', 6, 0},       {"FAKT", 'N', 10, 0},
     {"VARSYMBOL", 'N', 10, 0}, {"ICO", 'C', 8, 0},      {"DATUM", 'D', 8, 0},      {"DATUM_EVID", 'D', 8, 0},
     {"MD", 'N', 13, 2},        {"DAL", 'N', 13, 2},     {"TYP", 'C', 1, 0},        {"POC_STAV", 'L', 1, 0},
@@ -25,31 +21,13 @@ constexpr TSaldoDbfField kFields[] = {
     {"CM_KURZ", 'N', 13, 8},   {"CM_ZDOKL", 'L', 1, 0},
 };
 
-constexpr std::string_view kDatePicture = "rrrrmmdd";
-
-std::string DbfDate(int32_t day) { return day == 0 ? std::string(8, ' ') : common::DateToText(kDatePicture, day); }
-
-int32_t DateOfDbf(std::string_view text) {
-  if (common::TrimText(text).empty()) return 0;
-  return common::TextToDate(kDatePicture, text);
-}
 
 std::string Logical(uint8_t flag) { return flag != 0 ? "T" : "F"; }
-
-double NumberOf(const exchange::TDbfFile& dbf, std::string_view name) {
-  return common::DecimalTextToReal(common::TrimText(dbf.DbfGetFieldText(name)));
-}
-
-template <size_t N>
-void TakeText(TStr<N>& field, const exchange::TDbfFile& dbf, std::string_view name) {
-  const std::string text = dbf.DbfGetFieldText(name);
-  field.Assign(std::string_view(text).substr(0, std::min(text.size(), N)));
-}
 
 }  // namespace
 
 void DefineSaldoDbfFields(exchange::TDbfFile& dbf) {
-  for (const TSaldoDbfField& f : kFields) dbf.DbfAddField(f.name, f.type, f.length, f.decimals);
+  exchange::DefineDbfColumns(dbf, kFields);
 }
 
 void WriteSaldoToDbf(exchange::TDbfFile& dbf, const TSaldoRecord& r) {
@@ -59,8 +37,8 @@ void WriteSaldoToDbf(exchange::TDbfFile& dbf, const TSaldoRecord& r) {
   dbf.DbfSetFieldText("FAKT", r.FAKT.view());
   dbf.DbfSetFieldText("VARSYMBOL", r.VARSYMBOL.view());
   dbf.DbfSetFieldText("ICO", r.ICO.view());
-  dbf.DbfSetFieldText("DATUM", DbfDate(r.DATUM.Get()));
-  dbf.DbfSetFieldText("DATUM_EVID", DbfDate(r.DATUM_EVID.Get()));
+  dbf.DbfSetFieldText("DATUM", exchange::DbfDateText(r.DATUM.Get()));
+  dbf.DbfSetFieldText("DATUM_EVID", exchange::DbfDateText(r.DATUM_EVID.Get()));
   dbf.DbfSetFieldText("MD", common::RealToDecimalText(double(r.MD), 13, 2));
   dbf.DbfSetFieldText("DAL", common::RealToDecimalText(double(r.DAL), 13, 2));
   dbf.DbfSetFieldText("TYP", std::string(1, r.TYP));
@@ -78,24 +56,24 @@ void ReadSaldoFromDbf(exchange::TDbfFile& dbf, TSaldoRecord& r) {
   std::memcpy(link, r.Link, sizeof link);
   ClearSaldoRecord(r);
   std::memcpy(r.Link, link, sizeof link);
-  TakeText(r.OBDOBI, dbf, "OBDOBI");
-  TakeText(r.DOKLAD, dbf, "DOKLAD");
-  TakeText(r.SuAu, dbf, "SUAU");
-  TakeText(r.FAKT, dbf, "FAKT");
-  TakeText(r.VARSYMBOL, dbf, "VARSYMBOL");
-  TakeText(r.ICO, dbf, "ICO");
-  r.DATUM = DateOfDbf(dbf.DbfGetFieldText("DATUM"));
-  r.DATUM_EVID = DateOfDbf(dbf.DbfGetFieldText("DATUM_EVID"));
-  r.MD = NumberOf(dbf, "MD");
-  r.DAL = NumberOf(dbf, "DAL");
+  exchange::TakeDbfText(r.OBDOBI, dbf, "OBDOBI", false);
+  exchange::TakeDbfText(r.DOKLAD, dbf, "DOKLAD", false);
+  exchange::TakeDbfText(r.SuAu, dbf, "SUAU", false);
+  exchange::TakeDbfText(r.FAKT, dbf, "FAKT", false);
+  exchange::TakeDbfText(r.VARSYMBOL, dbf, "VARSYMBOL", false);
+  exchange::TakeDbfText(r.ICO, dbf, "ICO", false);
+  r.DATUM = exchange::DbfDateValue(dbf.DbfGetFieldText("DATUM"));
+  r.DATUM_EVID = exchange::DbfDateValue(dbf.DbfGetFieldText("DATUM_EVID"));
+  r.MD = exchange::DbfNumber(dbf, "MD");
+  r.DAL = exchange::DbfNumber(dbf, "DAL");
   const std::string type = dbf.DbfGetFieldText("TYP");
   r.TYP = type.empty() ? ' ' : type[0];
   r.Prenos = dbf.DbfGetFieldText("POC_STAV") == "T" ? 1 : 0;
-  TakeText(r.TEXT, dbf, "TEXT");
-  TakeText(r.CM_KOD, dbf, "CM_KOD");
-  r.CM_MADATI = NumberOf(dbf, "CM_MADATI");
-  r.CM_DAL = NumberOf(dbf, "CM_DAL");
-  r.CM_KURZ = NumberOf(dbf, "CM_KURZ");
+  exchange::TakeDbfText(r.TEXT, dbf, "TEXT", false);
+  exchange::TakeDbfText(r.CM_KOD, dbf, "CM_KOD", false);
+  r.CM_MADATI = exchange::DbfNumber(dbf, "CM_MADATI");
+  r.CM_DAL = exchange::DbfNumber(dbf, "CM_DAL");
+  r.CM_KURZ = exchange::DbfNumber(dbf, "CM_KURZ");
   r.CM_ZDOKL = dbf.DbfGetFieldText("CM_ZDOKL") == "T" ? 1 : 0;
   NormalizeSaldoRecord(r);
 }
@@ -106,30 +84,18 @@ std::string SaldoRangeText(const TSaldoRecord& r) { return r.SuAu.str(); }
 
 namespace {
 
-void FillSaldoImage(exchange::TDbfFile& dbf, const uint8_t* image) {
-  TSaldoRecord r;
-  std::memcpy(&r, image, sizeof r);
-  WriteSaldoToDbf(dbf, r);
-}
-
-void ReadSaldoImage(exchange::TDbfFile& dbf, uint8_t* image) {
-  TSaldoRecord r;
-  std::memcpy(&r, image, sizeof r);
-  ReadSaldoFromDbf(dbf, r);
-  std::memcpy(image, &r, sizeof r);
-}
-
 void SaldoImageRangeText(const uint8_t* image, std::string& text) { text = SaldoRangeText(AsSaldoRecord(image)); }
 
 }  // namespace
 
 void ExportSaldoDbf(recfile::TRecordFile* file) {
   exchange::ExportToDbfEx(file, 1, 1, kSaldoDbfName, std::string("účtu"_kam), "000000", DefineSaldoDbfFields,
-                          FillSaldoImage, SaldoImageRangeText);
+                          exchange::FillDbfFromImage<TSaldoRecord, WriteSaldoToDbf>, SaldoImageRangeText);
 }
 
 void ImportSaldoDbf(recfile::TRecordFile* file) {
-  exchange::ImportFromDbfEx(file, 1, kSaldoDbfName, std::string("účtu"_kam), "000000", ReadSaldoImage, SaldoImageRangeText, nullptr);
+  exchange::ImportFromDbfEx(file, 1, kSaldoDbfName, std::string("účtu"_kam), "000000", exchange::ReadDbfIntoImage<TSaldoRecord, ReadSaldoFromDbf>,
+                            SaldoImageRangeText, nullptr);
 }
 
 }  // namespace orb::receivables

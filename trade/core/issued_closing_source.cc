@@ -110,11 +110,8 @@ void InstallIssuedClosingSource() {
       }
       return out;
     };
-    layout.Write =
-        closing::InvoiceMarkWriter<TTradeDocumentHeader>([](TTradeDocumentHeader& h, uint8_t mark, int32_t date) {
-          h.CISUZ143 = mark;
-          h.DATUZ143 = date;
-        });
+    using H = TTradeDocumentHeader;
+    layout.Write = closing::InvoiceMarkWriter<H, &H::CISUZ143, &H::DATUZ143>();
     closing::WalkClosingSource(CurrentTradeFiles().Header, visit, layout);
   };
 }
