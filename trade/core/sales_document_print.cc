@@ -597,7 +597,7 @@ void PrintSalesDocument(int kind, recfile::TRecordFile* header, recfile::TRecord
   else title = std::string(k->noun) + (kind == 5 ? "" : "u");
   if (!SalesPrintQuestionHook()) return;
   print::TReportOutputState& out = print::ReportOutput();
-  const std::string name = shell::GetFileName(kReportFileCode);
+  const std::string name = shell::GetListFolder() + shell::GetFileName(kReportFileCode);
   out.ReportFileName = name;
   out.AppendOutput = false;
   if (print::OpenReportOutput(print::EmptyProcedure)) return;
