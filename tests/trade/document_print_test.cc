@@ -339,6 +339,33 @@ TEST_F(TDocumentPrintTest, TheFormOfADocumentAndTheDocumentsLeftOut) {
   EXPECT_TRUE(warnings.empty());
 }
 
+TEST_F(TDocumentPrintTest, AZeroAmountLinePrintsAndAHeaderOfTooManyLinesIsLeftOut) {
+  WriteForm("PRN_FAKT.F01", PagedForm());
+  const int32_t n = Store(Example(), {{10, 1}, {0, 1}, {5, 1}});
+  ASSERT_TRUE(PrintOneSalesDocument(0, CurrentTradeFiles().Header, CurrentTradeFiles().Lines, n));
+  const std::vector<std::string> one = PageAt(0);
+  // The zero-amount line 2 does not end the listing: line 3 and the block
+  // after the last line follow.
+  EXPECT_EQ(one[12], Column(1, "2.         ") + "      0,--");
+  EXPECT_EQ(one[13], "   Polozka 2");
+  EXPECT_EQ(one[14], Column(1, "3.         ") + "      5,--");
+  EXPECT_EQ(one[16], "Konec radku");
+  // A header claiming 120 lines: named, nothing printed, the walk goes on.
+  lines.clear();
+  TTradeDocumentHeader h = Example();
+  h.CISLOFA = h.VARSYMB = "2601099";
+  const int32_t m = Store(h, {});
+  TTradeDocumentHeader stored{};
+  ASSERT_TRUE(recfile::ReadRecordAt(CurrentTradeFiles().Header, HeaderBytes(stored), m));
+  TTradeDocumentHeader bad = stored;
+  bad.POCRADK = 120;
+  ASSERT_TRUE(recfile::WriteRecordAt(CurrentTradeFiles().Header, HeaderBytes(bad), m));
+  EXPECT_TRUE(PrintOneSalesDocument(0, CurrentTradeFiles().Header, CurrentTradeFiles().Lines, m));
+  EXPECT_TRUE(lines.empty());
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_THAT(warnings[0], HasSubstr("2601099"));
+}
+
 TEST_F(TDocumentPrintTest, AFormWithoutRoomForALineIsRefused) {
   std::vector<std::string> form = {"Bez mista"};
   for (int i = 1; i <= 62; ++i) form.push_back("hlava");
@@ -542,6 +569,39 @@ TEST_F(TDocumentPrintTest, TheUnpaidInvoicesOfTheCustomer) {
   FreePrintSection();
   EXPECT_FALSE(OpenPrintSection("NEZNAMA", items));
   EXPECT_THAT(warnings.back(), HasSubstr("Neznamý identifikátor NEZNAMA"));
+}
+
+TEST_F(TDocumentPrintTest, TheUnpaidInvoicesOfADeliveryNoteComeFromTheIssuedInvoices) {
+  TTradeDocumentHeader overdue = Example();
+  overdue.CISLOFA = overdue.VARSYMB = "2601020";
+  overdue.FAKTUKCS = 100.0;
+  Store(overdue, {{10, 1}});
+  CloseIssuedInvoiceFiles();
+  recfile::PRecordFile notes = nullptr, noteLines = nullptr;
+  OpenTradeDocumentFiles(notes, noteLines, dir.path() + "/DODLISTH", dir.path() + "/DODLISTR");
+  TTradeDocumentHeader note = Example();
+  note.CISLOFA = note.VARSYMB = "2602001";
+  NormalizeTradeDocumentHeader(note);
+  ASSERT_TRUE(recfile::AddRecordWithKeys(notes, HeaderBytes(note)));
+  int32_t n = 0;
+  ASSERT_TRUE(recfile::FindRecordByKey(notes, HeaderBytes(note), n, 1));
+  {
+    TTradeDocumentPrint module(notes, noteLines);
+    PrintModuleCode() = 11;
+    std::string aux;
+    int32_t items = 0;
+    ASSERT_TRUE(module.Document(n, aux, items));
+    std::string section = "NEUHRAZENEFA";
+    ASSERT_EQ(ReadTradeDocumentForForm(n, section), 1);
+    EXPECT_EQ(V("@CISFA", 1), "2601020");
+    EXPECT_NE(TradePrintData().HeaderFile, notes);
+    FreePrintSection();
+    // The module's own file again, and its document.
+    EXPECT_EQ(TradePrintData().HeaderFile, notes);
+    EXPECT_EQ(TradePrintData().Header.CISLOFA.str(), note.CISLOFA.str());
+  }
+  PrintModuleCode() = 0;
+  CloseTradeDocumentFiles(notes, noteLines);
 }
 
 TEST_F(TDocumentPrintTest, ComputedValuesOfDocumentsAndLines) {
