@@ -604,6 +604,40 @@ TEST_F(TDocumentPrintTest, TheUnpaidInvoicesOfADeliveryNoteComeFromTheIssuedInvo
   CloseTradeDocumentFiles(notes, noteLines);
 }
 
+TEST_F(TDocumentPrintTest, AnInvoiceReachesTheDeliveryNotesInvoicedIntoIt) {
+  const int32_t n = StoreExample();
+  recfile::PRecordFile notes = nullptr, noteLines = nullptr;
+  OpenTradeDocumentFiles(notes, noteLines, dir.path() + "/DODLISTH", dir.path() + "/DODLISTR");
+  for (const char* number : {"2602001", "2602002", "2602003"}) {
+    TTradeDocumentHeader note = Example();
+    note.CISLOFA = note.VARSYMB = number;
+    note.CISPOTOMKA = std::string_view(number) == "2602002" ? "2601999" : "2601001";
+    NormalizeTradeDocumentHeader(note);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(notes, HeaderBytes(note)));
+  }
+  {
+    TTradeDocumentPrint module(CurrentTradeFiles().Header, CurrentTradeFiles().Lines);
+    module.SetSecondPair(notes, noteLines);
+    ASSERT_TRUE(module.HasSummary());
+    std::string aux;
+    int32_t items = 0, record = 0;
+    ASSERT_TRUE(module.Document(n, aux, items));
+    ASSERT_TRUE(module.Summary(0, record));
+    ASSERT_TRUE(module.Summary(2, record));
+    std::vector<std::string> linked;
+    while (module.Summary(3, record)) {
+      ASSERT_TRUE(module.Document(record, aux, items));
+      linked.push_back(V("@CISFA"));
+    }
+    EXPECT_EQ(linked, (std::vector<std::string>{"2602001", "2602003"}));
+    module.Summary(1, record);
+    module.Summary(2, record);
+    EXPECT_EQ(V("@CISFA"), "2601001");
+    EXPECT_EQ(TradePrintData().HeaderFile, CurrentTradeFiles().Header);
+  }
+  CloseTradeDocumentFiles(notes, noteLines);
+}
+
 TEST_F(TDocumentPrintTest, ComputedValuesOfDocumentsAndLines) {
   // Expected values from decimal arithmetic: 1210.00 / 24.2 = 50;
   // 10 x (0.05 x 1000.00 / 100) = 5; 10 x (0.1 x 1000.00 / 100) = 10.

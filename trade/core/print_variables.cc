@@ -539,16 +539,63 @@ bool TTradeDocumentPrint::Document(int32_t record, std::string& auxName, int32_t
   return items >= 0;
 }
 
+void TTradeDocumentPrint::SetSecondPair(recfile::TRecordFile* header, recfile::TRecordFile* lines) {
+  secondHeader_ = header;
+  secondLines_ = lines;
+}
+
+bool TTradeDocumentPrint::Summary(int mode, int32_t& record) {
+  TTradePrintData& d = TradePrintData();
+  switch (mode) {
+    case 0:
+      saved_[0] = d.Header;
+      saved_[1] = d.OldHeader;
+      stepping_ = false;
+      if (secondHeader_ != nullptr) recfile::ClearKeyPosition(secondHeader_, 22);
+      return true;
+    case 1:
+      d.Header = saved_[0];
+      d.OldHeader = saved_[1];
+      return true;
+    case 2:
+      std::swap(d.HeaderFile, secondHeader_);
+      std::swap(d.LineFile, secondLines_);
+      return true;
+    case 3: {
+      recfile::TRecordFile* f = d.HeaderFile;
+      if (f == nullptr) return false;
+      const std::string number = saved_[0].CISLOFA.str();
+      bool found;
+      if (!stepping_) {
+        key_ = number + std::string(10, '\0');
+        found = recfile::SearchKeyAtLeast(f, key_, record, 22);
+      } else {
+        found = recfile::NextKeyEntry(f, key_, record, 22);
+      }
+      recfile::ResetEngineStatus();
+      stepping_ = found && key_.compare(0, number.size(), number) == 0;
+      if (!stepping_) recfile::ClearKeyPosition(f, 22);
+      return stepping_;
+    }
+    default: return false;
+  }
+}
+
 std::vector<print::TMarkedRecord> TTradeDocumentPrint::MarkedRecords() {
   std::vector<print::TMarkedRecord> out;
   recfile::TRecordFile* header = TradePrintData().HeaderFile;
   if (header == nullptr || recfile::SelectedRecordCount(recfile::SelectionState.Selection) == 0) return out;
+  // The documents' form numbers group them only for a form that prints
+  // each group through its own form; a plain form prints them all.
+  if (print::CurrentPrintForm().kind == print::okGroupForms) groupedByForm_ = true;
   static std::vector<print::TMarkedRecord>* gOut = nullptr;
+  static bool gGrouped = false;
   gOut = &out;
+  gGrouped = groupedByForm_;
   TTradeDocumentHeader buffer{};
   recfile::ForEachSelectedRecord(recfile::SelectionState.Selection, "", header, HeaderBytes(buffer),
                                  [](recfile::TRecordFile* t, uint8_t* r) {
-                                   gOut->push_back({t->CurrentRecord, HeaderOf(r).FORMULAR});
+                                   gOut->push_back({t->CurrentRecord, gGrouped ? HeaderOf(r).FORMULAR : 0});
                                    return true;
                                  });
   recfile::ResetEngineStatus();

@@ -75,6 +75,20 @@ class TTradeDocumentPrint : public print::IPrintModule {
   bool Field(std::string_view name, int32_t item, std::string_view picture, std::string& value) override;
   bool Document(int32_t record, std::string& auxName, int32_t& items) override;
   std::vector<print::TMarkedRecord> MarkedRecords() override;
+  // The delivery notes invoiced into each invoice, through the second pair
+  // of files: mode 0 saves the current header, 1 puts it back, 2 swaps the
+  // pairs, 3 steps to the next document whose successor is the saved one.
+  void SetSecondPair(recfile::TRecordFile* header, recfile::TRecordFile* lines);
+  bool HasSummary() const override { return secondHeader_ != nullptr; }
+  bool Summary(int mode, int32_t& record) override;
+
+ private:
+  bool groupedByForm_ = false;
+  recfile::TRecordFile* secondHeader_ = nullptr;
+  recfile::TRecordFile* secondLines_ = nullptr;
+  TTradeDocumentHeader saved_[2]{};
+  bool stepping_ = false;
+  std::string key_;
 };
 
 }  // namespace orb::trade

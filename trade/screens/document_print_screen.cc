@@ -6,7 +6,9 @@
 #include "print/screens/print_choice_screen.h"
 #include "recfile/engine_status.h"
 #include "recfile/marks.h"
+#include "records/shell/file_names.h"
 #include "records/shell/folders.h"
+#include "trade/core/document_files.h"
 #include "trade/core/document_dbf.h"
 #include "trade/core/print_sections.h"
 #include "trade/core/print_variables.h"
@@ -72,8 +74,15 @@ void PrintTradeDocumentsByForm(recfile::TRecordFile* header, recfile::TRecordFil
   }
   {
     TTradeDocumentPrint module(header, lines);
+    // The invoices reach the delivery notes invoiced into them.
+    recfile::PRecordFile notes = nullptr, noteLines = nullptr;
+    if (code == 0) {
+      OpenTradeDocumentFiles(notes, noteLines, shell::GetFileName(kFileDodlistH), shell::GetFileName(kFileDodlistR));
+      module.SetSecondPair(notes, noteLines);
+    }
     print::MarkAndPrintRecords(true, shell::GetFormsFolder() + std::string(formId),
                                shell::GetListFolder() + std::string(formId) + shell::GetPeriodListExt(), module, true);
+    if (notes != nullptr) CloseTradeDocumentFiles(notes, noteLines);
   }
   if (noneMarked && recfile::IsRecordMarked(recfile::SelectionState.Selection, current))
     recfile::ToggleRecordMark(header, current, recfile::SelectionState.Selection);
