@@ -17,6 +17,7 @@
 #include "invoices/core/vat_settings.h"
 #include "common/amount_words.h"
 #include "platform/file.h"
+#include "platform/keys.h"
 #include "print/core/form_interp.h"
 #include "print/core/print_choice.h"
 #include "print/core/variables_definition.h"
@@ -25,6 +26,7 @@
 #include "trade/core/print_sections.h"
 #include "trade/core/print_variables.h"
 #include "trade/core/sales_document_print.h"
+#include "trade/screens/document_print_screen.h"
 #include "trade/trade_fixture.h"
 
 namespace orb::trade::test {
@@ -230,6 +232,17 @@ TEST_F(TDocumentPrintTest, TheSameInvoiceThroughAFormOfTheInterpreter) {
   EXPECT_THAT(text.str(), HasSubstr("         FAKTURA c. 2601001"));
   EXPECT_THAT(text.str(), HasSubstr("Splatnost 15.03.05"));
   EXPECT_THAT(text.str(), HasSubstr("Celkem         374,49   halere 49"));
+  // The cash-sale editor's print of the current document through a named
+  // form goes into the list folder under the form's stem.
+  std::ofstream(forms + "/PRN-PROD.F05", std::ios::binary) << "Fixture\r\n[ZAHLAVI]\r\nProdejka @CISFA\r\n[KONEC]\r\n";
+  CurrentTradeFiles().Header->CurrentRecord = n;
+  Keys().Key(platform::kKeyEsc);  // the viewer of the printed file
+  PrintTradeDocumentByFormName(CurrentTradeFiles().Header, CurrentTradeFiles().Lines, "PRN-PROD.F05");
+  std::stringstream sale;
+  sale << std::ifstream(platform::NativeFileName(shell::GetListFolder() + "PRN-PROD" + shell::GetPeriodListExt()),
+                        std::ios::binary)
+              .rdbuf();
+  EXPECT_THAT(sale.str(), HasSubstr("Prodejka 2601001"));
 }
 
 // Head 10, template 2, foot 5: 24 slots.

@@ -6,7 +6,10 @@
 
 #include "bank/core/bank_accounts.h"
 #include "base/kamenicky.h"
+#include "codelists/core/cost_centres.h"
 #include "codelists/core/machines.h"
+#include "codelists/core/performances.h"
+#include "codelists/core/plots.h"
 #include "codelists/core/orders.h"
 #include "codelists/core/text_lines.h"
 #include "codelists/core/units.h"
@@ -24,6 +27,7 @@
 #include "invoices/core/zero_vat.h"
 #include "partners/core/countries.h"
 #include "partners/core/customers.h"
+#include "partners/core/price_corrections.h"
 #include "recfile/engine_status.h"
 #include "recfile/marks.h"
 #include "recfile/record_ops.h"
@@ -439,7 +443,13 @@ bool TradeDocumentValue(std::string_view name, std::string_view picture, bool in
   else if (name == "J") value = l.JAKOST.str();
   else if (name == "O") value = l.ODBCESTA.str();
   else if (name == "TZA") value = T(codelists::GetOrderName(l.ZAKAZKA.view()));
+  else if (name == "TZP") value = T(codelists::GetOrderDescription(l.ZAKAZKA.view()));
   else if (name == "TSJ") value = T(codelists::GetMachineName(l.STROJ.view()));
+  else if (name == "TVY") value = T(codelists::GetPerformanceName(l.VYKON.view()));
+  else if (name == "TPOZ") value = T(codelists::GetPlotName(l.POZSTAJ.view()));
+  else if (name == "TSTR") value = T(codelists::GetCostCentreName(l.ZAVSTRED.view()));
+  else if (name == "ASKLPOL") value = T(partners::GetPriceCorrectionText20(h.CISLODBE.view(), l.SKLAD.view(), l.SKLPOLOZ.view()));
+  else if (name == "ATEXTFA") value = T(partners::GetPriceCorrectionText35(h.CISLODBE.view(), l.SKLAD.view(), l.SKLPOLOZ.view()));
   else if (name == "CMXCENA") value = Amount(LineSalePriceInCurrency(h, l), picture, kAmount13);
   else if (name == "CMXHODN") value = Amount(SalesCurrencyAmountC(h, l), picture, kAmount13);
   else if (name == "HMARZER") value = Amount(LineMarginPerUnit(l), picture, "#.###.###,&&");

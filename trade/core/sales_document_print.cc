@@ -40,6 +40,13 @@ constexpr int W = print::kPageImageLineWidth;
 constexpr int kPageLines = 65;
 constexpr int kReportFileCode = 19;
 
+// The counters of a run: lines written and expected (for the progress).
+struct TSalesRun {
+  uint32_t linesWritten = 0;
+  uint32_t expectedLines = 0;
+};
+TSalesRun gRun;
+
 const TSalesPrintKind kKinds[] = {
     {0, "PRN_FAKT.F??", "faktur"},  {1, "PRN_PENA.F??", "faktur"},      {3, "PRN_UPOM.F??", "upomínk"},
     {5, "PRN_DODL.F??", "dodací list"}, {6, "PRN_OBJE.F??", "objednávk"}, {7, "PRN_OBJV.F??", "objednávk"},
@@ -229,7 +236,11 @@ std::string SlotValue(int kind, std::string_view name, int number, const TDocume
   }
   if (name == "CIPOL") return l.CISLOPOL.str();
   if (name == "SKLPOL") return l.SKLPOLOZ.str();
-  if (name == "ASKLPOL" || name == "ATEXTFA") return {};
+  if (name == "ASKLPOL" || name == "ATEXTFA") {
+    std::string value;
+    TradeDocumentValue(name, "", false, value);
+    return value.substr(0, 20);
+  }
   if (name == "SPRI") {
     const double own = double(l.OPRIRAZKA);
     return Amount(own == 0 ? double(d.Header.PRIRAZKA) : own, "###.##%");
@@ -445,6 +456,7 @@ class TPageRun {
         while (end > 1 && p[end - 1] == ' ') --end;
         SalesPrintOutput().Line(std::string(reinterpret_cast<const char*>(p), size_t(end)));
         ++linesWritten;
+        progress::Show(linesWritten, std::max(linesWritten, gRun.expectedLines));
       }
     }
   }
@@ -462,10 +474,6 @@ class TPageRun {
   size_t nextText_ = 0;
 };
 
-struct TSalesRun {
-  uint32_t linesWritten = 0;
-};
-TSalesRun gRun;
 
 }  // namespace
 
@@ -603,6 +611,8 @@ void PrintSalesDocument(int kind, recfile::TRecordFile* header, recfile::TRecord
   if (print::OpenReportOutput(print::EmptyProcedure)) return;
   progress::Open(std::string(" Tisk "_kam) + title);
   BeginSalesPrintRun();
+  gRun.expectedLines = uint32_t(std::max<int32_t>(1, recfile::SelectedRecordCount(recfile::SelectionState.Selection))) *
+                       uint32_t(std::clamp<int>(print::PrintCopies(), 1, 99)) * kPageLines;
   gKind = kind;
   gLines = lines;
   const uint16_t pageLength = out.PageLength;

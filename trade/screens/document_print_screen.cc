@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/number_text.h"
 #include "print/core/print_choice.h"
 #include "print/screens/print_choice_screen.h"
 #include "recfile/engine_status.h"
@@ -106,6 +107,16 @@ void PrintTradeDocumentsFromList(recfile::TRecordFile* header, recfile::TRecordF
     case 3: ExportDocumentsWithMasterDataDbf(code); break;
     default: break;
   }
+}
+
+void PrintTradeDocumentByFormName(recfile::TRecordFile* header, recfile::TRecordFile* lines, std::string_view formName) {
+  if (header == nullptr || header->CurrentRecord <= 0 || formName.empty()) return;
+  FreePrintSection();
+  const std::string name = common::TrimText(formName);
+  const std::string stem = name.substr(0, name.find('.'));
+  TTradeDocumentPrint module(header, lines);
+  print::PrintDocumentsWithForm(false, shell::GetFormsFolder() + name, shell::GetListFolder() + stem + shell::GetPeriodListExt(),
+                                module, true, header->CurrentRecord);
 }
 
 void InstallTradeDocumentPrint() { SalesPrintQuestionHook.Set([] { return print::ConfirmPrintDialog(); }); }

@@ -22,6 +22,11 @@ void PrintTradeDocumentsFromList(recfile::TRecordFile* header, recfile::TRecordF
 void PrintTradeDocumentsByForm(recfile::TRecordFile* header, recfile::TRecordFile* lines, std::string_view formId,
                                int kind, uint8_t moduleCode);
 
+// The current document of header through a named form (the cash-sale
+// editor's), into the list folder under the form's stem and the period's
+// list extension, without marking.
+void PrintTradeDocumentByFormName(recfile::TRecordFile* header, recfile::TRecordFile* lines, std::string_view formName);
+
 // Stores the question of the standard print.
 void InstallTradeDocumentPrint();
 
