@@ -48,8 +48,8 @@ struct TSalesRun {
 TSalesRun gRun;
 
 const TSalesPrintKind kKinds[] = {
-    {0, "PRN_FAKT.F??", "faktur"},  {1, "PRN_PENA.F??", "faktur"},      {3, "PRN_UPOM.F??", "upomínk"},
-    {5, "PRN_DODL.F??", "dodací list"}, {6, "PRN_OBJE.F??", "objednávk"}, {7, "PRN_OBJV.F??", "objednávk"},
+    {0, "PRN_FAKT.F??", "faktur"},  {1, "PRN_PENA.F??", "faktur"},      {3, "PRN_UPOM.F??", "upomínk"_kam},
+    {5, "PRN_DODL.F??", "dodací list"_kam}, {6, "PRN_OBJE.F??", "objednávk"_kam}, {7, "PRN_OBJV.F??", "objednávk"_kam},
     {8, "PRN_PROD.F??", "faktur"},  {9, "PRN_NBKY.F??", "faktur"},      {10, "PRN_KALK.F??", "faktur"},
 };
 
