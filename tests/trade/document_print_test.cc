@@ -379,6 +379,37 @@ TEST_F(TDocumentPrintTest, AZeroAmountLinePrintsAndAHeaderOfTooManyLinesIsLeftOu
   EXPECT_THAT(warnings[0], HasSubstr("2601099"));
 }
 
+TEST_F(TDocumentPrintTest, AForeignCurrencyInvoicePrintsItsCurrencyAmounts) {
+  WriteForm("PRN_FAKT.F01", PagedForm());
+  TTradeDocumentHeader h = Example();
+  h.KURZ = 25.0;
+  h.KODMENY = "EUR";
+  const int32_t n = Store(h, {{250.0, 1}});
+  {
+    TDocumentLine l{};
+    l.CISRADKU = TradeDocumentLineKey(h.CISLOFA.view(), 1);
+    int32_t number = 0;
+    ASSERT_TRUE(recfile::FindRecordByKey(CurrentTradeFiles().Lines, reinterpret_cast<uint8_t*>(&l), number, 1));
+    ASSERT_TRUE(recfile::ReadRecordAt(CurrentTradeFiles().Lines, reinterpret_cast<uint8_t*>(&l), number));
+    TDocumentLine priced = l;
+    priced.JEDNCENA = 250.0;
+    ASSERT_TRUE(recfile::UpdateRecord(CurrentTradeFiles().Lines, reinterpret_cast<uint8_t*>(&l),
+                                      reinterpret_cast<uint8_t*>(&priced), number));
+  }
+  ASSERT_TRUE(PrintOneSalesDocument(0, CurrentTradeFiles().Header, CurrentTradeFiles().Lines, n));
+  // 250.00 at rate 25 prints as 10 in the currency; the stored document
+  // keeps its home amounts and gets its print date.
+  EXPECT_EQ(PageAt(0)[10], Column(1, "1.         ") + "     10,--");
+  TTradeDocumentHeader stored{};
+  ASSERT_TRUE(recfile::ReadRecordAt(CurrentTradeFiles().Header, HeaderBytes(stored), n));
+  EXPECT_NEAR(double(stored.FAKTUKCS), 374.49, 1e-6);
+  TDocumentLine line{};
+  line.CISRADKU = TradeDocumentLineKey(h.CISLOFA.view(), 1);
+  ASSERT_TRUE(recfile::ReadRecordByMainKey(CurrentTradeFiles().Lines, reinterpret_cast<uint8_t*>(&line)));
+  EXPECT_NEAR(double(line.KCS), 250.0, 1e-6);
+  EXPECT_EQ(stored.DENTISKU, D(20, 3, 2005));
+}
+
 TEST_F(TDocumentPrintTest, AFormWithoutRoomForALineIsRefused) {
   std::vector<std::string> form = {"Bez mista"};
   for (int i = 1; i <= 62; ++i) form.push_back("hlava");
@@ -469,6 +500,13 @@ TEST_F(TDocumentPrintTest, TheVariablesOfADocument) {
   EXPECT_EQ(v, "");
   EXPECT_FALSE(module.Field("@X", 0, "", v));
   EXPECT_EQ(v, "");
+  // "DATUM_TISKU" on the page stamps the print date into the stored header
+  // and prints nothing.
+  EXPECT_TRUE(ResolveTradeDocumentVariable("@Datum_Tisku", -1, "", v));
+  EXPECT_EQ(v, "");
+  TTradeDocumentHeader stored{};
+  ASSERT_TRUE(recfile::ReadRecordAt(CurrentTradeFiles().Header, HeaderBytes(stored), n));
+  EXPECT_EQ(stored.DENTISKU, D(20, 3, 2005));
 }
 
 TEST_F(TDocumentPrintTest, TheIbanOfTheDocumentsBankAccountInGroupsOfFour) {
