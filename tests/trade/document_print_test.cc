@@ -565,17 +565,35 @@ TEST_F(TDocumentPrintTest, TheAccountSumsAndTheTariffSummary) {
   std::string aux;
   int32_t items = 0;
   ASSERT_TRUE(module.Document(n, aux, items));
-  // The VAT accounts of the rates the document's date selected.
-  invoices::CurrentVatSetting().OutputReduced = "343012";
-  invoices::CurrentVatSetting().OutputBasic = "343021";
   invoices::RoundingLineSettings().SuAuZaokrVynosy = "648000";
   std::string section = "SOUCTY_SUAU";
   ASSERT_EQ(ReadTradeDocumentForForm(n, section), 5);
+  // The VAT accounts of the rates the document's date selected.
+  const std::string reduced = invoices::CurrentVatSetting().OutputReduced;
+  const std::string basic = invoices::CurrentVatSetting().OutputBasic;
+  ASSERT_EQ(reduced.substr(0, 3), "343");
+  ASSERT_EQ(basic.substr(0, 3), "343");
   std::vector<std::string> listed;
   for (int item = 1; item <= 5; ++item) listed.push_back(V("@SUAUS", item) + V("@CELK", item));
-  EXPECT_EQ(listed, (std::vector<std::string>{"343012          9,99", "343021         26,30", "602000         80,--",
+  EXPECT_EQ(listed, (std::vector<std::string>{reduced + "          9,99", basic + "         26,30", "602000         80,--",
                                               "604100        258,20", "648000          0,01"}));
   EXPECT_EQ(V("@CBEZDANE", 1), "        338,20");
+  FreePrintSection();
+  // A form of the interpreter that lists the account sums in its lines.
+  const std::string forms = platform::NativeFileName(shell::GetFormsFolder());
+  std::filesystem::create_directories(forms);
+  std::ofstream(forms + "/PRN-FAKT.F02", std::ios::binary)
+      << "Ucty\r\n[TYPVYPISU]\r\nSOUCTY_SUAU\r\n[ZAHLAVI]\r\nFaktura @CISFA\r\n[RADEK]\r\n@SUAUS  @CELK\r\n[KONEC]\r\n";
+  const std::string out = dir.path() + "/PRN-FAKT.LST";
+  print::TFormList list{{"PRN-FAKT.F02"}};
+  print::PrintWithForm(false, forms + "/PRN-FAKT", list, out, module, true, n, false);
+  std::stringstream text;
+  text << std::ifstream(out, std::ios::binary).rdbuf();
+  EXPECT_THAT(text.str(), HasSubstr("Faktura 2601001"));
+  // The VAT accounts are those of the rates of the document's date.
+  EXPECT_THAT(text.str(), HasSubstr("            9,99\r\n"));
+  EXPECT_THAT(text.str(), HasSubstr("           26,30\r\n"));
+  EXPECT_THAT(text.str(), HasSubstr("604100          258,20\r\n648000            0,01\r\n"));
   // The zero-amount line is in no group of the tariff summary.
   section = "C_SAZEBNIK";
   ASSERT_EQ(ReadTradeDocumentForForm(n, section), 2);

@@ -507,14 +507,19 @@ bool ResolveTradeDocumentVariable(std::string_view name, int32_t line, std::stri
 
 int32_t ReadTradeDocumentForForm(int32_t record, std::string& sectionName) {
   TTradePrintData& d = TradePrintData();
-  if (!sectionName.empty() && SectionKindOfName(sectionName) != pskOther) {
+  const bool section = !sectionName.empty() && SectionKindOfName(sectionName) != pskOther;
+  // A section lists the document of the record: its header is read first
+  // (the section's own reads leave the current header as it was).
+  if (section && PrintSectionKind() != pskNone) FreePrintSection();
+  if (d.HeaderFile == nullptr || !recfile::ReadRecordAt(d.HeaderFile, HeaderBytes(d.Header), record)) {
+    recfile::ResetEngineStatus();
+    if (!section) return -1;
+  }
+  if (section) {
+    invoices::SelectVatRatesForDate(d.Header.DENPOVIN != 0 ? d.Header.DENPOVIN : d.Header.DENODESL);
     int32_t items = 0;
     if (!OpenPrintSection(sectionName, items)) return -1;
     return items;
-  }
-  if (d.HeaderFile == nullptr || !recfile::ReadRecordAt(d.HeaderFile, HeaderBytes(d.Header), record)) {
-    recfile::ResetEngineStatus();
-    return -1;
   }
   const uint16_t texts = d.Header.POCRADTX[0];
   codelists::ExportTextLinesToWorkFile(d.HeaderFile->TextLines, 1, d.Header.CISLOFA.view(), texts);
