@@ -254,6 +254,55 @@ void WriteDemoVatReturnForms() {
   vat::WriteDefaultVatReturnForms(folder);
 }
 
+// The fixed-layout form of the standard print of issued invoices
+// (InsFrmTiskFak): the firm and the customer, one line a slot, the totals
+// below the last line, the VAT summary at the foot and the carried sums of
+// an invoice over several pages.
+void WriteDemoTradePrintForms() {
+  WriteDemoForms({
+      {"PRN_FAKT.F01",
+       {"Faktura - standardní tisk"_kam,
+        "@NAZDODA1                                          @TEXFAK",
+        "@NAZDODAX                                          Číslo  : @CISFA"_kam,
+        "@PSCD @OBECDODA                                    Strana : @STRANA z @LISTU"_kam,
+        "IČ : @ICODODAV     DIČ : @DICDODAV"_kam,
+        "                                                   Odběratel : @NAZEVOD1"_kam,
+        "Vystaveno : @DATVYSTA                               @ADRESA01"_kam,
+        "Splatnost : @DATSPLAT                               @PSCP @ADRESA02"_kam,
+        "Úhrada    : @FORMAUHR                               IČ : @ICOODB"_kam,
+        "---------------------------------------------------------------------------------------------",
+        " Pol.        Text                                    Množství MJ             Cena         Celkem"_kam,
+        "!",
+        " @CPOL       @TEXTFA                             @MNOZS     @MJ  @CENA          @CELK",
+        "!",
+        "---------------------------------------------------------------------------------------------",
+        "Základ snížené sazby  @DPHZA          DPH @SS @DPHXA"_kam,
+        "Základ základní sazby @DPHZB          DPH @HS @DPHXB"_kam,
+        "!",
+        "---------------------------------------------------------------------------------------------",
+        "Celkem bez DPH  : @CBEZDANE"_kam,
+        "Celkem k úhradě : @FACELKEM"_kam,
+        "Slovy : @SLOVY",
+        "!",
+        "Převod ze strany @ZES        @ZESKCS"_kam,
+        "---------------------------------------------------------------------------------------------",
+        "!",
+        "Převod na stranu @NAS        @NASKCS"_kam,
+        "!",
+        "; parametry",
+        "'dd.mm.rrrr'",
+        "'######,###'",
+        "'###.###.###,##'",
+        "'###.###.###,##'",
+        "'Převodem'"_kam,
+        "'Složenkou'"_kam,
+        "'Inkasem'",
+        "'Dobropis'",
+        "'V hotovosti'",
+        "'Na dobírku'"_kam}},
+  });
+}
+
 void WriteDemoTradeScreenDefinitions() {
   const std::string folder = shell::GetFormsFolder();
   std::error_code ec;
@@ -278,6 +327,7 @@ bool WriteDemoBooks(int station, bool newUnit, std::string* why) {
     WriteDemoReportForm();
     WriteDemoVatReturnForms();
     WriteDemoTradeScreenDefinitions();
+    WriteDemoTradePrintForms();
   }
   recfile::EngineDone();
   return true;

@@ -28,6 +28,8 @@ void WriteDemoPaymentOrderForms();
 void WriteDemoVatReturnForms();
 // The screen definitions of the trade-document kinds (SCR_FAKT.F01, ...).
 void WriteDemoTradeScreenDefinitions();
+// The fixed-layout form of the standard print of issued invoices.
+void WriteDemoTradePrintForms();
 
 // The station's installation record and, for a unit made now, the rest of
 // the above; false with the reason when the engine cannot start.

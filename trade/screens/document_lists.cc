@@ -1,4 +1,5 @@
 #include "trade/screens/document_lists.h"
+#include "trade/screens/document_print_screen.h"
 
 #include <algorithm>
 #include <cstring>
@@ -688,7 +689,8 @@ bool TradeListCommand(recfile::TRecordFile* f) {
     case 41:  // F9
       s.Printing = true;
       if (code == 5) PrintIssuedInvoiceDocuments(f, CurrentTradeFiles().Lines);
-      else if (!in({2, 4})) NotAvailable("Tisk dokladů"_kam);
+      else if (in({1, 6, 8, 9, 23})) NotAvailable("Tisk dokladů"_kam);
+      else if (!in({2, 4})) PrintTradeDocumentsFromList(f, CurrentTradeFiles().Lines, code);
       s.Printing = false;
       return false;
     case 32:  // F10

@@ -29,11 +29,13 @@
 #include "trade/core/issued_closing_source.h"
 #include "trade/core/issued_micro_saldo.h"
 #include "trade/core/record_helpers.h"
+#include "trade/screens/document_print_screen.h"
 
 namespace orb::trade {
 
 void InitTradeDocuments() {
   TradeDocumentHelpersInit();
+  InstallTradeDocumentPrint();
   AskPaymentOrderSelection.Set(AskPaymentOrderSelectionDialog);
   TradeDocumentStoreInit();
   InitBankInvoiceServices();
