@@ -7,6 +7,12 @@
 #include <filesystem>
 
 #include "base/tool_run.h"
+#include "common/periods.h"
+#include "codelists/core/movement_kinds.h"
+#include "records/invoices/document_line.h"
+#include "records/trade/document_header.h"
+#include "stock/core/stock_closing_marks.h"
+#include "trade/core/document_files.h"
 #include "platform/file.h"
 #include "recfile/key_encoders.h"
 #include "recfile/rebuild.h"
@@ -526,6 +532,203 @@ TEST_F(StockChecksTest, LineDatesAndKindsFollowTheirHeader) {
   RepairMovementLineDates(sink);
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(log[0], "=== Řádky pohybu zásob jsou OK, bez oprav ===");
+}
+
+// ---- Transfer pairs -----------------------------------------------------------------------
+
+class TransferPairTest : public StockChecksTest {
+ protected:
+  void SetUp() override {
+    StockChecksTest::SetUp();
+    codelists::OpenMovementKinds();
+    for (const char* kind : {"10", "50"}) {
+      codelists::TMovementKindRecord k{};
+      k.CisDrPoh = kind;
+      k.TypPohybu = kind[0] == '1' ? 1 : 2;
+      codelists::NormalizeMovementKindRecord(k);
+      ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::MovementKindList().File, reinterpret_cast<uint8_t*>(&k)));
+    }
+    for (const char* key : {"TestMnozstvi", "TestCena", "TestHodnota", "TestSklPol", "TestSklad", "TestDokladPrevod",
+                            "TestPohyb", "TestPuvod", "TestObdobi"})
+      Set(key, "1");
+    Set("TestTolerance", "0.01");
+  }
+  void TearDown() override {
+    codelists::CloseMovementKinds();
+    StockChecksTest::TearDown();
+  }
+  static void Set(std::string_view key, std::string_view value) {
+    shell::GlobalSettings().Values["Zasoby_Test/" + std::string(key)] = std::string(value);
+  }
+  // Document 20 issues one piece of A1 at 10.00 to B1 of store 2; document
+  // 21 is its counterpart with the price and type given.
+  void AddPair(double counterpartPrice, uint8_t counterpartType) {
+    for (int d : {20, 21}) {
+      AddHeader(d, 1, d == 20 ? 2 : 1);
+      TStockMovementHeader h{};
+      ASSERT_TRUE(ReadHeader(d, h));
+      const TStockMovementHeader old = h;
+      h.DOKLADPREV = Doc(d == 20 ? 21 : 20);
+      int32_t n = 0;
+      ASSERT_TRUE(recfile::FindKeyExact(Headers(), h.DOKLAD.str(), n, 1));
+      ASSERT_TRUE(recfile::UpdateRecord(Headers(), reinterpret_cast<const uint8_t*>(&old),
+                                        reinterpret_cast<uint8_t*>(&h), n));
+    }
+    TStockMovementLine source = LineOf(20, 1, 2, 1, 10.00);
+    source.CENA = 10.0;
+    source.NSKLAD = "2";
+    source.NSKLPOL = "B1";
+    NormalizeMovementLine(source);
+    AddRaw(source);
+    TStockMovementLine target = LineOf(21, 1, counterpartType, 1, 10.00, "B1");
+    target.SKLAD = "2";
+    target.CENA = counterpartPrice;
+    NormalizeMovementLine(target);
+    AddRaw(target);
+  }
+  std::string Check() {
+    protocol.clear();
+    TStockMovementHeader cpHeader{}, header{};
+    TStockMovementLine cpLine{};
+    TTransferStatistics stats{};
+    bool errors = false;
+    OpenCheckProtocol("x");
+    CheckTransferPair(true, errors, stats, cpHeader, header, cpLine, ReadLine(20, 1));
+    CloseCheckProtocol("x", true);
+    return protocol;
+  }
+};
+
+TEST_F(TransferPairTest, PriceToleranceAndMovementTypeOfTheCounterpart) {
+  const struct {
+    const char* tolerance;
+    double price;
+    uint8_t type;
+    const char* difference;  // nullptr: no (07)
+  } cases[] = {
+      {"1.0", 9.50, 1, nullptr},
+      {"0.1", 9.50, 1, "Rozdíl v {B} ceně, "},
+      {"1.0", 10.00, 2, "Rozdíl v {G} typu pobybu."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.tolerance) + " " + std::to_string(c.type));
+    CloseFiles();
+    for (uint8_t code : {kMovementLineFileCode, kMovementHeaderFileCode, kStockItemFileCode})
+      recfile::EraseRecordFileSet(shell::GetFileName(code));
+    OpenFiles();
+    Set("TestToleranceCeny", c.tolerance);
+    AddPair(c.price, c.type);
+    const std::string text = Check();
+    if (c.difference == nullptr) {
+      EXPECT_EQ(text.find("(07)"), std::string::npos) << text;
+    } else {
+      EXPECT_NE(text.find("[!] Chyba : (07) - rozdíl v řádku dokladu převodu."), std::string::npos) << text;
+      EXPECT_NE(text.find(c.difference), std::string::npos) << text;
+    }
+  }
+}
+
+// ---- Closing marks ---------------------------------------------------------------------------
+
+TEST_F(StockChecksTest, ClosingAndExportMarksOfTheHeaders) {
+  AddHeader(1, 0);
+  AddHeader(2, 0);
+  {
+    TStockMovementHeader h{};
+    ASSERT_TRUE(ReadHeader(2, h));
+    const TStockMovementHeader old = h;
+    h.OBDOBI = "05-24";
+    int32_t n = 0;
+    ASSERT_TRUE(recfile::FindKeyExact(Headers(), h.DOKLAD.str(), n, 1));
+    ASSERT_TRUE(recfile::UpdateRecord(Headers(), reinterpret_cast<const uint8_t*>(&old),
+                                      reinterpret_cast<uint8_t*>(&h), n));
+  }
+  closing::TClosingMarksWork w;
+  w.Date = 157100;
+  w.First = common::PeriodNumber("03-24");
+  w.Last = common::PeriodNumber("04-24");
+  MarkStockMovementHeaders(w);
+  EXPECT_EQ(w.Changed, 1);
+  TStockMovementHeader h{};
+  ASSERT_TRUE(ReadHeader(1, h));
+  EXPECT_EQ(int32_t{h.DATUZA}, 157100);
+  ASSERT_TRUE(ReadHeader(2, h));
+  EXPECT_EQ(int32_t{h.DATUZA}, 0);
+  // The export date: set on both, then cleared on both; each counts once.
+  closing::TClosingMarksWork e;
+  e.Date = 157200;
+  SetStockMovementExportDates(e, true);
+  EXPECT_EQ(e.Changed, 2);
+  closing::TClosingMarksWork again;
+  again.Date = 157201;
+  SetStockMovementExportDates(again, true);
+  EXPECT_EQ(again.Changed, 0);
+  closing::TClosingMarksWork clear;
+  SetStockMovementExportDates(clear, false);
+  EXPECT_EQ(clear.Changed, 2);
+  ASSERT_TRUE(ReadHeader(1, h));
+  EXPECT_EQ(int32_t{h.DATUMEXPOR}, 0);
+}
+
+// ---- Movements against trade documents -------------------------------------------------------
+
+TEST_F(StockChecksTest, IssuedInvoicesAgainstTheirStockDocuments) {
+  recfile::PRecordFile th = nullptr, tl = nullptr;
+  trade::OpenTradeDocumentFiles(th, tl, shell::GetFileName(trade::kFileFakturyH), shell::GetFileName(trade::kFileFakturyR));
+  auto invoice = [&](int number, std::string_view period, bool stock, double quantity) {
+    trade::TTradeDocumentHeader h{};
+    h.CISLOFA = common::RightAlignNumber(std::to_string(number), 10);
+    h.OBDOBI = period;
+    h.SKLADOVAFA = stock ? 1 : 0;
+    h.POCRADK = 1;
+    ASSERT_TRUE(recfile::AddRecordWithKeys(th, reinterpret_cast<uint8_t*>(&h)));
+    invoices::TDocumentLine l{};
+    l.CISRADKU = common::MakeCodeWithSuffix(h.CISLOFA.view(), 1);
+    l.MATERIAL = 1;
+    l.FAKTMNOZ = quantity;
+    ASSERT_TRUE(recfile::AddRecordWithKeys(tl, reinterpret_cast<uint8_t*>(&l)));
+  };
+  invoice(17, "03-24", true, 4.0005);  // its stock line holds 4.000
+  invoice(18, "03-24", true, 1);       // no stock document
+  invoice(19, "03-23", true, 1);       // last year: passed over
+  invoice(20, "03-24", false, 1);      // no stock write-off: passed over
+  trade::CloseTradeDocumentFiles(th, tl);
+  AddCard();
+  AddHeader(30, 1, 2);
+  {
+    TStockMovementHeader h{};
+    ASSERT_TRUE(ReadHeader(30, h));
+    const TStockMovementHeader old = h;
+    h.TYP_EXTDOK = 1;
+    h.FAKTURA = common::RightAlignNumber("17", 10);
+    NormalizeMovementHeader(h);
+    int32_t n = 0;
+    ASSERT_TRUE(recfile::FindKeyExact(Headers(), h.DOKLAD.str(), n, 1));
+    ASSERT_TRUE(recfile::UpdateRecord(Headers(), reinterpret_cast<const uint8_t*>(&old),
+                                      reinterpret_cast<uint8_t*>(&h), n));
+  }
+  TStockMovementLine l = LineOf(30, 1, 2, 4.000, 0);
+  l.TYP_EXTDOK = 1;
+  l.RAD_EXTDOK = common::MakeCodeWithSuffix(common::RightAlignNumber("17", 10), 1);
+  NormalizeMovementLine(l);
+  AddRaw(l);
+  int32_t count = 0;
+  OpenCheckProtocol("x");
+  CheckDocumentKindMovements(1, count);
+  CloseCheckProtocol("x", true);
+  EXPECT_EQ(count, 2) << protocol;
+  EXPECT_TRUE(ProtocolHas("Vystavené faktury : doklad [17] -  1. řádek - rozdíl v množství.")) << protocol;
+  EXPECT_TRUE(ProtocolHas("Vystavené faktury : doklad [18] - chybí celý doklad v pohybu zásob.")) << protocol;
+  EXPECT_FALSE(ProtocolHas("[19]")) << protocol;
+  EXPECT_FALSE(ProtocolHas("[20]")) << protocol;
+  trade::OpenTradeDocumentFiles(th, tl, shell::GetFileName(trade::kFileFakturyH), shell::GetFileName(trade::kFileFakturyR));
+  for (const auto& [number, expected] : {std::pair{17, "    30"}, std::pair{18, "999999"}}) {
+    trade::TTradeDocumentHeader h{};
+    h.CISLOFA = common::RightAlignNumber(std::to_string(number), 10);
+    ASSERT_TRUE(recfile::ReadRecordByMainKey(th, reinterpret_cast<uint8_t*>(&h)));
+    EXPECT_EQ(h.DOKLAD_ZAS.str(), expected) << number;
+  }
+  trade::CloseTradeDocumentFiles(th, tl);
 }
 
 }  // namespace
