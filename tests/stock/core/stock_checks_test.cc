@@ -731,5 +731,66 @@ TEST_F(StockChecksTest, IssuedInvoicesAgainstTheirStockDocuments) {
   trade::CloseTradeDocumentFiles(th, tl);
 }
 
+// ---- Rebuilds while another station holds the files -----------------------------------------
+
+class SharedStockChecksTest : public StockChecksTest {
+ protected:
+  uint8_t NetworkKind() const override { return 2; }
+};
+
+TEST_F(SharedStockChecksTest, TheRebuildsRefuseToStartWhileAnotherStationHasAFileOpen) {
+  AddCard();
+  StoreDocument(5, 1, 3, 30.00);
+  StoreDocument(9, 2, 1, 0);
+  // Another station keeps the movement lines open.
+  recfile::PRecordFile other = nullptr;
+  InitMovementLineFile(other, shell::GetFileName(kMovementLineFileCode));
+  ASSERT_TRUE(recfile::OpenRecordFile(other));
+  bool errors = false;
+  const TReorderResult r = ReorderStockCards("x", errors);
+  EXPECT_TRUE(r.Refused);
+  EXPECT_FALSE(r.Applied);
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_NE(warnings.back().find("Soubor je již otevřen jinou stanicí."), std::string::npos) << warnings.back();
+  warnings.clear();
+  EXPECT_FALSE(RenumberMovementDocuments(Doc(1), false));
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_NE(warnings.back().find("Soubor je již otevřen jinou stanicí."), std::string::npos) << warnings.back();
+  recfile::CloseRecordFile(other);
+  recfile::DisposeRecordFile(other);
+  TStockMovementHeader h{};
+  EXPECT_TRUE(ReadHeader(9, h));
+  // Alone again, both run on shared files: the update order stays, the
+  // numbers close up.
+  errors = false;
+  EXPECT_TRUE(ReorderStockCards("x", errors).Applied);
+  EXPECT_FALSE(errors);
+  EXPECT_TRUE(RenumberMovementDocuments(Doc(1), false));
+  EXPECT_TRUE(ReadHeader(2, h));
+  EXPECT_EQ(h.EV_DOKLAD.str(), Doc(9));
+  EXPECT_EQ(int32_t{ReadLine(2, 1).PORADIAKT}, 2);
+  EXPECT_DOUBLE_EQ(double(Card().AKTUMNOZS), 2);
+}
+
+TEST_F(StockChecksTest, HeaderIndex9IsBuiltAgainFromTheHeaders) {
+  AddHeader(1, 0);
+  AddHeader(2, 0);
+  {
+    TStockMovementHeader h{};
+    ASSERT_TRUE(ReadHeader(2, h));
+    const TStockMovementHeader old = h;
+    h.ZPRACOVANO = 0;
+    int32_t n = 0;
+    ASSERT_TRUE(recfile::FindKeyExact(Headers(), h.DOKLAD.str(), n, 1));
+    ASSERT_TRUE(recfile::UpdateRecord(Headers(), reinterpret_cast<const uint8_t*>(&old),
+                                      reinterpret_cast<uint8_t*>(&h), n));
+  }
+  ASSERT_TRUE(recfile::AddKeyEntry(Headers(), "scratch", 1, 9));
+  RebuildHeaderIndex9(Headers());
+  EXPECT_EQ(recfile::KeyCount(Headers(), 9), 1);
+  int32_t n = 0;
+  EXPECT_TRUE(recfile::FindKeyExact(Headers(), "!" + Doc(2), n, 9));
+}
+
 }  // namespace
 }  // namespace orb::stock::test
