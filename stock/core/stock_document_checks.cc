@@ -5,6 +5,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "base/progress.h"
+#include "base/stand_ins.h"
 #include "closing/core/closing_marks.h"
 #include "common/amounts.h"
 #include "common/date_text.h"
@@ -478,5 +479,11 @@ void RepairStockItemCountryCodes(const TLogLine& log) {
   }, true);
   progress::Close();
 }
+
+// The batch actions that run RepairStockFiles(true) ("Rekonstrukce dat",
+// "Oprava zásob"), RepairSupplierNumbers (21), RepairMovementLineDates (2)
+// and RepairStockItemCountryCodes (1) are not built: the routines stand
+// ready for the batch runner and its protocol.
+const TStandInNote kStockBatchRepairsStandIn{TStandIn{"StockBatchRepairs", "servicetools"}};
 
 }  // namespace orb::stock

@@ -8,6 +8,7 @@
 
 #include "base/tool_run.h"
 #include "common/periods.h"
+#include "partners/core/countries.h"
 #include "codelists/core/movement_kinds.h"
 #include "records/invoices/document_line.h"
 #include "records/trade/document_header.h"
@@ -790,6 +791,69 @@ TEST_F(StockChecksTest, HeaderIndex9IsBuiltAgainFromTheHeaders) {
   EXPECT_EQ(recfile::KeyCount(Headers(), 9), 1);
   int32_t n = 0;
   EXPECT_TRUE(recfile::FindKeyExact(Headers(), "!" + Doc(2), n, 9));
+}
+
+// ---- Batch repairs of partner data and country codes -------------------------------------------
+
+TEST_F(StockChecksTest, HandEnteredReceiptsTakeTheSupplierOfTheirHeader) {
+  AddCard(10, 100);
+  for (int d : {1, 2}) {
+    AddHeader(d, 1, d == 1 ? 1 : 2);
+    TStockMovementHeader h{};
+    ASSERT_TRUE(ReadHeader(d, h));
+    const TStockMovementHeader old = h;
+    h.PARTNER = "   777";
+    int32_t n = 0;
+    ASSERT_TRUE(recfile::FindKeyExact(Headers(), h.DOKLAD.str(), n, 1));
+    ASSERT_TRUE(recfile::UpdateRecord(Headers(), reinterpret_cast<const uint8_t*>(&old),
+                                      reinterpret_cast<uint8_t*>(&h), n));
+    TStockMovementLine l = LineOf(d, 1, d == 1 ? 1 : 2, 1, 10);
+    l.CISPARTNER = "   111";
+    AddRaw(l);
+  }
+  std::vector<std::string> log;
+  RepairLineSupplierNumbers([&](std::string_view t) { log.push_back(KamenickyToUtf8(t)); });
+  EXPECT_EQ(ReadLine(1, 1).CISPARTNER.str(), "   777");
+  EXPECT_EQ(ReadLine(1, 1).TYPPARTNER, 1);
+  EXPECT_EQ(ReadLine(2, 1).CISPARTNER.str(), "   111");  // an issue keeps its partner
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0], "Oprava čísla dodavatele :    111 =>    777");
+}
+
+TEST_F(StockChecksTest, TheLetterCountryCodeFollowsTheNumericOne) {
+  ScriptAnswers({false});  // no EU countries filled into the empty list
+  partners::OpenCountryFile();
+  {
+    partners::TCountryRecord c{};
+    c.Cislo = "276";
+    c.Kod = "DE";
+    partners::NormalizeCountryRecord(c);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(partners::CountryFile().File, reinterpret_cast<uint8_t*>(&c)));
+  }
+  const struct {
+    const char* item;
+    const char* number;
+    const char* letters;
+    const char* expected;
+  } cases[] = {
+      {"C1", "276", "CZ", "DE"},  // the home code: replaced
+      {"C2", "276", "AT", "AT"},  // another country's code: kept
+      {"C3", "000", "CZ", "CZ"},  // no numeric code: kept
+      {"C4", "999", "CZ", "CZ"},  // unknown number: kept and logged
+  };
+  for (const auto& c : cases) {
+    AddItem(c.item);
+    ChangeCard(c.item, [&](TStockItem& r) {
+      r.KOD_ZEME = c.number;
+      r.KOD_ZEME_P = c.letters;
+    });
+  }
+  std::vector<std::string> log;
+  RepairStockItemCountryCodes([&](std::string_view t) { log.push_back(KamenickyToUtf8(t)); });
+  partners::CloseCountryFile();
+  for (const auto& c : cases) EXPECT_EQ(Card(c.item).KOD_ZEME_P.str(), c.expected) << c.item;
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[1], "[!] Chyba :  Kód země [999] není v číselníku zemí ...");
 }
 
 }  // namespace
