@@ -125,8 +125,18 @@ class StockChecksTest : public TStockFilesTest {
     EXPECT_TRUE(recfile::ReadRecordByMainKey(Lines(), reinterpret_cast<uint8_t*>(&l))) << document << "/" << j;
     return l;
   }
-
- protected:
+  // Rewrites the stored header through the change.
+  template <typename F>
+  static void ChangeHeader(int document, F&& change) {
+    TStockMovementHeader h{};
+    ASSERT_TRUE(ReadHeader(document, h));
+    const TStockMovementHeader old = h;
+    change(h);
+    int32_t n = 0;
+    ASSERT_TRUE(recfile::FindKeyExact(Headers(), old.DOKLAD.str(), n, 1));
+    ASSERT_TRUE(recfile::UpdateRecord(Headers(), reinterpret_cast<const uint8_t*>(&old),
+                                      reinterpret_cast<uint8_t*>(&h), n));
+  }
   static bool ReadHeader(int document, TStockMovementHeader& h) {
     h = TStockMovementHeader{};
     h.DOKLAD = Doc(document);
@@ -385,13 +395,9 @@ TEST_F(StockChecksTest, RenumberingClosesTheGapsAndKeepsTheFormerNumbers) {
     for (int j : {1, 2}) AddRaw(LineOf(d, j, 1, 1, 10));
   // Document 12 is a transfer whose counterpart is document 40.
   {
-    TStockMovementHeader h{};
-    ASSERT_TRUE(ReadHeader(12, h));
-    TStockMovementHeader old = h;
-    int32_t n = 0;
-    ASSERT_TRUE(recfile::FindKeyExact(Headers(), h.DOKLAD.str(), n, 1));
-    h.DOKLADPREV = Doc(40);
-    ASSERT_TRUE(recfile::UpdateRecord(Headers(), reinterpret_cast<uint8_t*>(&old), reinterpret_cast<uint8_t*>(&h), n));
+    ChangeHeader(12, [&](TStockMovementHeader& h) {
+      h.DOKLADPREV = Doc(40);
+    });
   }
   ASSERT_TRUE(RenumberMovementDocuments(Doc(5), false));
   TStockMovementHeader h{};
@@ -566,14 +572,9 @@ class TransferPairTest : public StockChecksTest {
   void AddPair(double counterpartPrice, uint8_t counterpartType) {
     for (int d : {20, 21}) {
       AddHeader(d, 1, d == 20 ? 2 : 1);
-      TStockMovementHeader h{};
-      ASSERT_TRUE(ReadHeader(d, h));
-      const TStockMovementHeader old = h;
-      h.DOKLADPREV = Doc(d == 20 ? 21 : 20);
-      int32_t n = 0;
-      ASSERT_TRUE(recfile::FindKeyExact(Headers(), h.DOKLAD.str(), n, 1));
-      ASSERT_TRUE(recfile::UpdateRecord(Headers(), reinterpret_cast<const uint8_t*>(&old),
-                                        reinterpret_cast<uint8_t*>(&h), n));
+      ChangeHeader(d, [&](TStockMovementHeader& h) {
+        h.DOKLADPREV = Doc(d == 20 ? 21 : 20);
+      });
     }
     TStockMovementLine source = LineOf(20, 1, 2, 1, 10.00);
     source.CENA = 10.0;
@@ -635,14 +636,9 @@ TEST_F(StockChecksTest, ClosingAndExportMarksOfTheHeaders) {
   AddHeader(1, 0);
   AddHeader(2, 0);
   {
-    TStockMovementHeader h{};
-    ASSERT_TRUE(ReadHeader(2, h));
-    const TStockMovementHeader old = h;
-    h.OBDOBI = "05-24";
-    int32_t n = 0;
-    ASSERT_TRUE(recfile::FindKeyExact(Headers(), h.DOKLAD.str(), n, 1));
-    ASSERT_TRUE(recfile::UpdateRecord(Headers(), reinterpret_cast<const uint8_t*>(&old),
-                                      reinterpret_cast<uint8_t*>(&h), n));
+    ChangeHeader(2, [&](TStockMovementHeader& h) {
+      h.OBDOBI = "05-24";
+    });
   }
   closing::TClosingMarksWork w;
   w.Date = 157100;
@@ -697,16 +693,11 @@ TEST_F(StockChecksTest, IssuedInvoicesAgainstTheirStockDocuments) {
   AddCard();
   AddHeader(30, 1, 2);
   {
-    TStockMovementHeader h{};
-    ASSERT_TRUE(ReadHeader(30, h));
-    const TStockMovementHeader old = h;
-    h.TYP_EXTDOK = 1;
-    h.FAKTURA = common::RightAlignNumber("17", 10);
-    NormalizeMovementHeader(h);
-    int32_t n = 0;
-    ASSERT_TRUE(recfile::FindKeyExact(Headers(), h.DOKLAD.str(), n, 1));
-    ASSERT_TRUE(recfile::UpdateRecord(Headers(), reinterpret_cast<const uint8_t*>(&old),
-                                      reinterpret_cast<uint8_t*>(&h), n));
+    ChangeHeader(30, [&](TStockMovementHeader& h) {
+      h.TYP_EXTDOK = 1;
+      h.FAKTURA = common::RightAlignNumber("17", 10);
+      NormalizeMovementHeader(h);
+    });
   }
   TStockMovementLine l = LineOf(30, 1, 2, 4.000, 0);
   l.TYP_EXTDOK = 1;
@@ -777,14 +768,9 @@ TEST_F(StockChecksTest, HeaderIndex9IsBuiltAgainFromTheHeaders) {
   AddHeader(1, 0);
   AddHeader(2, 0);
   {
-    TStockMovementHeader h{};
-    ASSERT_TRUE(ReadHeader(2, h));
-    const TStockMovementHeader old = h;
-    h.ZPRACOVANO = 0;
-    int32_t n = 0;
-    ASSERT_TRUE(recfile::FindKeyExact(Headers(), h.DOKLAD.str(), n, 1));
-    ASSERT_TRUE(recfile::UpdateRecord(Headers(), reinterpret_cast<const uint8_t*>(&old),
-                                      reinterpret_cast<uint8_t*>(&h), n));
+    ChangeHeader(2, [&](TStockMovementHeader& h) {
+      h.ZPRACOVANO = 0;
+    });
   }
   ASSERT_TRUE(recfile::AddKeyEntry(Headers(), "scratch", 1, 9));
   RebuildHeaderIndex9(Headers());
@@ -799,14 +785,9 @@ TEST_F(StockChecksTest, HandEnteredReceiptsTakeTheSupplierOfTheirHeader) {
   AddCard(10, 100);
   for (int d : {1, 2}) {
     AddHeader(d, 1, d == 1 ? 1 : 2);
-    TStockMovementHeader h{};
-    ASSERT_TRUE(ReadHeader(d, h));
-    const TStockMovementHeader old = h;
-    h.PARTNER = "   777";
-    int32_t n = 0;
-    ASSERT_TRUE(recfile::FindKeyExact(Headers(), h.DOKLAD.str(), n, 1));
-    ASSERT_TRUE(recfile::UpdateRecord(Headers(), reinterpret_cast<const uint8_t*>(&old),
-                                      reinterpret_cast<uint8_t*>(&h), n));
+    ChangeHeader(d, [&](TStockMovementHeader& h) {
+      h.PARTNER = "   777";
+    });
     TStockMovementLine l = LineOf(d, 1, d == 1 ? 1 : 2, 1, 10);
     l.CISPARTNER = "   111";
     AddRaw(l);
