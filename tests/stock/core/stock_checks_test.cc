@@ -477,6 +477,44 @@ TEST_F(StockChecksTest, TheNextYearReceivesEveryItemWithThisYearsStateAsItsOpeni
   EXPECT_EQ(int32_t{Card().POCETDOKL}, 2);  // this year is not touched
 }
 
+TEST_F(StockChecksTest, AnExistingNextYearKeepsItsItemsDataAndReplaysItsMovements) {
+  AddCard();
+  StoreDocument(1, 1, 10, 100.00);
+  StoreDocument(2, 2, 4, 0);  // 6 pieces worth 60.00 at the year's end
+  CloseFiles();
+  {
+    // The next year has the item under another name, a receipt of 2 pieces
+    // worth 20.00 on it, and an item of its own.
+    shell::TPeriodScope next("01-25");
+    OpenFiles();
+    AddCard();
+    ChangeCard("A1", [](TStockItem& r) { r.NAZEVPOL = "Dalsi rok"; });
+    AddItem("N1", 3, 4);
+    StoreDocument(1, 1, 2, 20.00);
+    CloseFiles();
+  }
+  ScriptAnswers({true, true, false});  // create, go on over the existing file, no zeroing
+  OpeningBalanceNextYear();
+  EXPECT_EQ(PendingAnswers(), 0u);
+  ASSERT_EQ(AskedQuestions().size(), 3u);
+  const std::string existing = PlainMessageText(AskedQuestions()[1]);
+  EXPECT_NE(existing.find("Soubor stavu zásob za rok [2025] už existuje."), std::string::npos) << existing;
+  EXPECT_NE(existing.find("Obsahuje celkem [2] záznamů."), std::string::npos) << existing;
+  EXPECT_NE(existing.find("V souboru pohybů je [1] dokladů."), std::string::npos) << existing;
+  EXPECT_EQ(shell::Naming().UcetniObdobi, "03-24");
+  shell::TPeriodScope next("01-25");
+  OpenFiles();
+  const TStockItem card = Card();
+  EXPECT_EQ(card.NAZEVPOL.str(), "Dalsi rok");
+  EXPECT_DOUBLE_EQ(double(card.POCMNOZS), 6);
+  EXPECT_NEAR(double(card.POCHODNOTA), 60.00, 1e-6);
+  EXPECT_DOUBLE_EQ(double(card.AKTUMNOZS), 8);
+  EXPECT_NEAR(double(card.AKTUHODNOT), 80.00, 1e-6);
+  EXPECT_EQ(int32_t{card.POCETDOKL}, 1);
+  // The item of the next year alone keeps its state (no zeroing).
+  EXPECT_DOUBLE_EQ(double(Card("N1").AKTUMNOZS), 3);
+}
+
 TEST_F(StockChecksTest, TheVatChangeReplacesOnlyTheExactRate) {
   const struct {
     const char* item;
