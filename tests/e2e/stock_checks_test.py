@@ -7,7 +7,8 @@ the stored issue and reports the run as clean; a card value spoiled on
 disk is then found by the check (error (01) in the protocol shown in the
 viewer) and put right by the repair (2. Oprava souborů zásob): the card
 holds 7 pieces again at the value the replay gives, and the next check is
-clean.
+clean. Between the two, the repair of the cards' update order runs
+behind the administrator's password and puts the card in date order.
 
     python3 stock_checks_test.py PATH/TO/orb_32 PATH/TO/orb_demo PATH/TO/stock_fixture
 """
@@ -47,14 +48,18 @@ def real48_bytes(value):
     return word.to_bytes(6, "little")
 
 
-def service(t, key, title):
-    """Zásoby, 7. Servis (unless its menu is open still) and the command's
-    key; its dialog (title) opens."""
+def service_menu(t):
+    """Zásoby, 7. Servis, unless its menu is open still."""
     lines = t.wait_until(lambda ls: any("7. Servis" in l or "1. Kontrola souborů zásob" in l for l in ls),
                          "the stock menu or its service menu")
     if not any("1. Kontrola souborů zásob" in l for l in lines):
         t.send_keys("7")
         t.wait_for("1. Kontrola souborů zásob")
+
+
+def service(t, key, title):
+    """The service menu and the command's key; its dialog (title) opens."""
+    service_menu(t)
     t.send_keys(key)
     t.wait_until(lambda ls: any(title in l for l in ls) and any("Stav zásob -> pohyb zásob" in l for l in ls),
                  "the options of " + title)
@@ -123,6 +128,23 @@ class StockChecksTest(unittest.TestCase):
             service(t, "1", "Kontrola souborů zásob")
             t.send_keys("Enter")
             t.wait_for(CLEAN)
+            t.send_keys("Enter")
+            # The repair of the update order (7. Oprava skladových karet)
+            # behind the administrator's password: its warning, its
+            # question answered "Ano", one card put in date order.
+            service_menu(t)
+            t.send_keys("7")
+            t.wait_for("Heslo správce")
+            t.send_text("000000")
+            t.send_keys("Enter")
+            t.wait_until(lambda ls: any("Tato akce může změnit průměrnou cenu" in l for l in ls) and
+                         any("Beru na vědomí" in l for l in ls), "the warning")
+            t.send_keys("Enter")
+            t.wait_until(lambda ls: any("Pokračovat v akci ?" in l for l in ls) and
+                         any("► Ne ◄" in l for l in ls), "the question")
+            t.send_keys("Left")
+            t.send_keys("Enter")
+            t.wait_for("Bylo opraveno celkem [1] záznamů.")
             t.send_keys("Enter")
         finally:
             t.close()
