@@ -527,10 +527,12 @@ bool RenumberMovementDocuments(std::string_view first, bool byDate) {
     }
   }
   recfile::ResetEngineStatus();
+  // Index 9 of the live headers is built again from the headers before the
+  // files are released, whether the new files take their place or not.
+  RebuildHeaderIndex9(liveHeaders);
   bool replaced = false;
   if (ok) {
     const std::string liveHeaderName = liveHeaders->Name, liveLineName = liveLines->Name;
-    recfile::ClearIndex(liveHeaders, 9);
     sections.End();
     CloseMovementLines();
     CloseMovementHeaders();
@@ -538,7 +540,6 @@ bool RenumberMovementDocuments(std::string_view first, bool byDate) {
     OpenMovementHeaders();
     OpenMovementLines();
   }
-  if (!replaced) RebuildHeaderIndex9(MovementHeaders().File);
   recfile::ResetEngineStatus();
   recfile::EraseRecordFileSet(headerName);
   recfile::EraseRecordFileSet(lineName);

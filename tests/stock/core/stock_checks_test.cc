@@ -412,6 +412,8 @@ TEST_F(StockChecksTest, RenumberingClosesTheGapsAndKeepsTheFormerNumbers) {
     for (int j : {1, 2}) EXPECT_TRUE(HasLine(d, j)) << d << "/" << j;
   EXPECT_FALSE(HasLine(9, 1));
   EXPECT_EQ(recfile::KeyCount(Lines(), 1), 6);
+  // No scratch entry stays in index 9: every document is processed.
+  EXPECT_EQ(recfile::KeyCount(Headers(), 9), 0);
 }
 
 TEST_F(StockChecksTest, RenumberingByDatePutsTheEarlierDocumentFirst) {
