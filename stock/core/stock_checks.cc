@@ -301,9 +301,9 @@ void OpenExternalFiles(TExternalFiles& f) {
     else f.ReceivedTitle = f.Received->Description;
   }
   const uint8_t codes[3] = {trade::kFileFakturyH, trade::kFileDodlistH, trade::kFileProdejH};
-  const char* titles[3] = {"Vystavené faktury", "Dodací listy", "Prodejní doklady"};
+  const std::string_view titles[3] = {"Vystavené faktury"_kam, "Dodací listy"_kam, "Prodejní doklady"_kam};
   for (int k = 0; k < 3; ++k) {
-    f.TradeTitle[k] = Utf8ToKamenicky(titles[k]);
+    f.TradeTitle[k] = std::string(titles[k]);
     if (!closing::DocumentFileExists(codes[k])) continue;
     trade::InitTradeDocumentHeaderFile(f.Trade[k], shell::GetFileName(codes[k]));
     if (!recfile::OpenRecordFile(f.Trade[k])) f.Trade[k] = nullptr;
@@ -555,7 +555,7 @@ void CheckMovementLines(std::string_view title, uint8_t mode, bool& errors) {
     recfile::ResetEngineStatus();
     if (found && item.STANICE != l.STANICE) {
       errors = true;
-      WriteCheckLine(std::string("[!] Chyba v dokladu číslo: ["_kam) + HeaderNumberOfLine(l) + "], řádek [" +
+      WriteCheckLine(std::string("[!] Chyba v dokladu číslo: ["_kam) + HeaderNumberOfLine(l) + std::string("], řádek ["_kam) +
                      LineNumberOfLine(l) + "].");
       WriteCheckLine(std::string("Doklad byl pořízen na stanici: ["_kam) + std::to_string(l.STANICE) + "].");
       WriteCheckLine(std::string("V řádku dokladu byla použita skladová položka: ["_kam) + l.SKLAD.str() + "/" +
@@ -954,7 +954,7 @@ bool CheckTransferPair(bool first, bool& errors, TTransferStatistics& statistics
     errors = true;
     WriteCheckLine("");
     WriteCheckLine("[!] Chyba : (09) - chybí druh pohybu."_kam);
-    WriteCheckLine("DP [" + header.CISDRPOH.str() + "] nebyl v číselníku nalezen ...");
+    WriteCheckLine("DP [" + header.CISDRPOH.str() + std::string("] nebyl v číselníku nalezen ..."_kam));
     return false;
   }
   if (header.TYP_EXTDOK > 0 || common::IsBlankOrZero(header.DOKLADPREV.view())) return true;

@@ -40,14 +40,14 @@ recfile::TRecordFile* Headers() { return MovementHeaders().File; }
 
 struct TKindFiles {
   uint8_t HeaderCode, LineCode;
-  const char* Title;
-  const char* LogTitle;
+  std::string_view Title;
+  std::string_view LogTitle;
 };
 const TKindFiles& KindFiles(uint8_t kind) {
   static const TKindFiles kinds[3] = {
-      {trade::kFileFakturyH, trade::kFileFakturyR, "Vystavené faktury", "*** Faktura : ["},
-      {trade::kFileDodlistH, trade::kFileDodlistR, "Dodací listy", "*** Dodací list : ["},
-      {trade::kFileProdejH, trade::kFileProdejR, "Prodejní doklady", "*** Prodejka : ["},
+      {trade::kFileFakturyH, trade::kFileFakturyR, "Vystavené faktury"_kam, "*** Faktura : ["},
+      {trade::kFileDodlistH, trade::kFileDodlistR, "Dodací listy"_kam, "*** Dodací list : ["_kam},
+      {trade::kFileProdejH, trade::kFileProdejR, "Prodejní doklady"_kam, "*** Prodejka : ["},
   };
   return kinds[kind - 1];
 }
@@ -59,7 +59,7 @@ class TKindDocuments {
  public:
   explicit TKindDocuments(uint8_t kind) {
     const TKindFiles& k = KindFiles(kind);
-    title_ = Utf8ToKamenicky(k.Title);
+    title_ = std::string(k.Title);
     if (!closing::DocumentFileExists(k.HeaderCode)) return;
     trade::OpenTradeDocumentFiles(header_, lines_, shell::GetFileName(k.HeaderCode), shell::GetFileName(k.LineCode));
   }
@@ -109,7 +109,7 @@ void WalkKindLines(uint8_t kind, F&& visit) {
 void WriteMissingOrigin(const TLogLine& out, const TStockMovementLine& l, std::string_view rest, uint8_t kind,
                         const std::string& baseName, std::string_view mark, std::string_view end) {
   out(std::string("Chybí původní doklad - přímý odpis ze stavu zásob "_kam) + std::string(mark));
-  out(std::string("  - řádek dokladu pohybu zásob : ["_kam) + l.CISVETY.str() + "] byl vytvořen z " +
+  out(std::string("  - řádek dokladu pohybu zásob : ["_kam) + l.CISVETY.str() + std::string("] byl vytvořen z "_kam) +
       MovementOriginText(kind) + " : [" + common::TrimText(rest.substr(0, 10)) + "],");
   out(std::string("    který nebyl v souboru : ["_kam) + baseName + "] - " + ", nalezen " + std::string(end));
   out("");
@@ -158,7 +158,7 @@ void CheckDocumentKindMovements(uint8_t kind, int32_t& count) {
           if (!recfile::FindKeyExact(Lines(), std::string(1, char(kind)) + dl.CISRADKU.str(), ln, 3)) {
             recfile::ResetEngineStatus();
             ++count;
-            WriteCheckLine(DocumentRef(title, h.CISLOFA.view()) + " - chybí " + common::IntToText2(i) +
+            WriteCheckLine(DocumentRef(title, h.CISLOFA.view()) + std::string(" - chybí "_kam) + common::IntToText2(i) +
                            std::string(". řádek dokladu v pohybu zásob."_kam));
             continue;
           }
@@ -271,7 +271,7 @@ void RepairDocumentLinePartners(uint8_t kind, int32_t& count, const TLogLine& lo
     }
     dl.ICO = h.ICOODBER;
     dl.CISPARTNER = h.CISLODBE;
-    const std::string heading = (Utf8ToKamenicky(KindFiles(kind).LogTitle) + h.CISLOFA.str() + std::string("] - řádek : "_kam) +
+    const std::string heading = (std::string(KindFiles(kind).LogTitle) + h.CISLOFA.str() + std::string("] - řádek : "_kam) +
                                  rest.substr(10, 2)).substr(0, 50);
     if (l.TYPPARTNER != 2) {
       l.TYPPARTNER = 2;
@@ -370,7 +370,7 @@ void ComputeUndeliveredOrders() {
     recfile::PRecordFile h = nullptr, l = nullptr;
     const bool open = closing::DocumentFileExists(codes[kind][0]);
     if (open) trade::OpenTradeDocumentFiles(h, l, shell::GetFileName(codes[kind][0]), shell::GetFileName(codes[kind][1]));
-    progress::Open(std::string(kind == 0 ? "Přijaté objednávky"_kam : "Vystavené objednávky"_kam) + " - nedodáno");
+    progress::Open(std::string(kind == 0 ? "Přijaté objednávky"_kam : "Vystavené objednávky"_kam) + std::string(" - nedodáno"_kam));
     ForEachLiveRecord<TStockItem>(Items(), [&](TStockItem& item, int32_t n) {
       if (kind == 0) {
         item.STORMNOZPO = 0.0;
