@@ -32,6 +32,7 @@
 #include "records/stock/item_numbers.h"
 #include "records/stock/movement_records.h"
 #include "records/stock/stock_item.h"
+#include "bench/stock_bench_unit.h"
 #include "stock/core/movement_engine.h"
 #include "stock/core/movement_replay.h"
 
@@ -76,24 +77,10 @@ std::vector<int32_t> UpdateOrder(const TStockItem& item) {
 }  // namespace
 
 int main() {
-  const char* dirEnv = std::getenv("ORB_BENCH_DIR");
   const char* linesEnv = std::getenv("ORB_BENCH_LINES");
   const int count = linesEnv ? std::atoi(linesEnv) : 100000;
-  const std::string dir = std::string(dirEnv ? dirEnv : "/tmp") + "/orb_stock_replay_bench";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  ProgramLogHook.Set([](std::string_view) {});
-  WarningHook.Set([](std::string_view t) { std::fprintf(stderr, "warning: %.*s\n", int(t.size()), t.data()); });
-  if (recfile::EngineInit(0, 128) < 8) return 2;
-  recfile::ResetRecordLayer();
-  shell::SetProgramDirectoryOverride(dir);
-  shell::Naming().UcetniObdobi = "03-24";
-  shell::TInstallationRecord& r = shell::InstallationRecord();
-  r.MaskaSklPol = std::string(15, '9');
-  r.DoplnitZPrava = 1;
-  r.StockItemFillChar = '0';
-  r.PocetMistMnozstvi = 3;
-  ApplyStockItemNumberMask(r);
+  const std::string dir = bench::OpenStockBenchUnit("orb_stock_replay_bench");
+  if (dir.empty()) return 2;
   OpenStockItemFile();
   OpenMovementLines();
 

@@ -276,8 +276,4 @@ void ClearExportFlag(bool set) {
   if (!set) ReportClearedFlags(w.Changed, "exportu"_kam);
 }
 
-// Commands 173 and 174 (ClearClosingFlag, ClearExportFlag) are not registered until the stock
-// module stores the two hooks they run over.
-const TStandInNote kStockFlagCommandsStandIn{TStandIn{"StockFlagCommands", "stock"}};
-
 }  // namespace orb::closing

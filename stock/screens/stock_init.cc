@@ -24,6 +24,7 @@
 #include "stock/screens/stock_item_list.h"
 #include "stock/screens/movement_browser.h"
 #include "stock/screens/stock_settings_dialog.h"
+#include "stock/screens/stock_service_screens.h"
 #include "recfile/engine_status.h"
 #include "base/program_hooks.h"
 #include "stock/core/movement_engine.h"
@@ -248,6 +249,9 @@ void InitStock() {
   shell::RegisterModuleEntry("StockMovementDocumentsBrowser", [](const shell::TCommandCall& c) {
     StockMovementDocumentsBrowser(MovementHeaders().File, c.args == "1" ? 1 : 0);
   });
+  // The service menu: checks and repairs, the year change, the VAT rates,
+  // the renumbering and the closing and export flags (173, 174).
+  StoreStockServiceRoutines();
 }
 
 // The stock module is not declared built yet: its item records, item
