@@ -1,10 +1,10 @@
 """End-to-end test of the Intrastat menu in tmux on a unit made by orb_demo
 --books. Výstupy, 8. Intrastat opens the menu " Intrastat "; 4. Číselníky,
-5. Kódy transakcí lists the transactions, F3 adds the code 11 in the form
+5. Kódy transakcí opens the empty list, which offers a new record: the code 11 in the form
 " Kódy transakcí ", F2 stores it and the list shows its row; the record is
 in CIS_TR~1.DAT of the unit with the code right-aligned. 2. Data, 1. Přijetí
-then lists the goods movements of the period (" Intrastat přijetí ") from
-their file in the Intrastat year folder.
+then opens the goods movements of the period (" Intrastat přijetí "), whose
+empty file in the Intrastat year folder offers new records.
 
     python3 intrastat_test.py PATH/TO/orb_32 PATH/TO/orb_demo
 """
@@ -47,17 +47,23 @@ class Intrastat(closing.PeriodClosing):
             t.wait_until(lambda ls: any("0. Import číselníků z INTERNETU" in l for l in ls)
                          and any("A. Kurzový lístek" in l for l in ls), "the code lists")
             t.send_keys("5")
-            t.wait_until(lambda ls: any(" Transkace " in l for l in ls) and any(" POPIS" in l for l in ls),
-                         "the list of transactions")
-            t.send_keys("F3")
+            # The list is empty: it offers to enter new records at once.
+            t.wait_until(lambda ls: any(" Transkace " in l for l in ls)
+                         and any("Chcete pořizovat nové záznamy?" in l for l in ls)
+                         and any("Ano" in l and "Ne" in l for l in ls), "the question of the empty list")
+            t.send_keys("Enter")
             t.wait_until(lambda ls: any(" Kódy transakcí " in l for l in ls) and any("Název :" in l for l in ls),
                          "the form")
             t.send_text("11")
             t.wait_for("Název transakce")
             t.send_text("Prima koupe")
             t.send_keys("F2")
+            # The row is listed and the form waits for the next new record.
             t.wait_until(lambda ls: any(" Prima koupe" in l and "11" in l for l in ls)
-                         and not any("Název :" in l for l in ls), "the new row")
+                         and any("Kód   :  0" in l for l in ls), "the new row")
+            t.send_keys("Escape")
+            t.wait_until(lambda ls: any("F3-Nový" in l for l in ls)
+                         and any(" Prima koupe" in l and "11" in l for l in ls), "back in the list")
             t.send_keys("Escape")
             t.wait_until(lambda ls: not any(" Transkace " in l for l in ls)
                          and any("A. Kurzový lístek" in l for l in ls), "the list closed")
@@ -67,10 +73,12 @@ class Intrastat(closing.PeriodClosing):
             t.send_keys("2")
             t.wait_for("2. Odeslání")
             t.send_keys("1")
-            t.wait_until(lambda ls: any(" Intrastat přijetí " in l for l in ls) and any(" KÓD" in l for l in ls),
-                         "the goods movements")
+            t.wait_until(lambda ls: any(" Intrastat přijetí " in l for l in ls)
+                         and any("Chcete pořizovat nové záznamy?" in l for l in ls)
+                         and any("Ano" in l and "Ne" in l for l in ls), "the empty goods movements")
             t.send_keys("Escape")
-            t.wait_until(lambda ls: not any(" Intrastat přijetí " in l for l in ls), "the movements closed")
+            t.wait_until(lambda ls: not any(" Intrastat přijetí " in l for l in ls)
+                         and any("2. Odeslání" in l for l in ls), "the movements closed")
             self.to_bar(t)
             t.send_keys("M-x")
             t.wait_dead(timeout=20)
