@@ -15,12 +15,14 @@
 #include "codelists/core/material_groups.h"
 #include "codelists/screens/intrastat_lists.h"
 #include "common/codepage.h"
+#include "common/num_picture.h"
 #include "exchange/core/dbf_file.h"
 #include "exchange/core/dbf_settings.h"
 #include "platform/keys.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
 #include "ui/entry/dialogs.h"
+#include "ui/lists/browse_loop.h"
 #include "vat/core/intrastat_import.h"
 #include "vat/core/intrastat_online.h"
 #include "vat/screens/intrastat_code_lists.h"
@@ -409,6 +411,54 @@ TEST_F(IntrastatTest, AnInvoiceWithZeroFieldsShowsTheDefaultsAndKeepsTheirZeroFo
   EXPECT_EQ(r.KRAJ_URCEN.str(), "00");
   EXPECT_EQ(r.TRANSAKCE.str(), " 0");
   EXPECT_EQ(r.DODACIPODM.str(), "000");
+}
+
+// The entry screen of a movement: a goods code without a supplementary unit
+// ("ZZZ") zeroes the quantity, one without additional codes stores "00".
+TEST_F(IntrastatTest, AGoodsCodeChosenInTheMovementFormBringsItsUnitAndAdditionalCodeRules) {
+  OpenIntrastatCodeLists(false);
+  TGoodsCodeRecord g{};
+  g.KOD = "84713000";
+  g.POPIS = "Pocitace prenosne";
+  g.DMJ = "ZZZ";
+  NormalizeIntrastatListRecord(ilGoodsCodes, reinterpret_cast<uint8_t*>(&g));
+  AddTo(IntrastatCodeList(ilGoodsCodes).File, g);
+  OpenIntrastatMovementFile(idReceipts);
+  TIntrastatMovement m{};
+  m.KODZBOZI = "11111111";
+  m.DMJ = "KUS";
+  m.STATZNAK = "07";
+  m.MNOZDMJ = 5.0;
+  m.FAKTHODN = 1234.5;
+  m.POPIS = "Stroj";
+  NormalizeIntrastatMovement(m);
+  AddTo(IntrastatMovementFile().File, m);
+  std::vector<std::string> screens;
+  ui::BrowseCommandHook.Set([&](recfile::TRecordFile*) {
+    screens.push_back(Screen());
+    return true;
+  });
+  L(KeyF(4));
+  Keys().Type("84713000").Key(KeyF(2));
+  L(kKeyEsc);
+  BrowseIntrastatMovements(IntrastatMovementFile().File, false);
+  ui::BrowseCommandHook.Reset();
+  const auto got = InKeyOrder<TIntrastatMovement>(IntrastatMovementFile().File, 1);
+  ASSERT_EQ(got.size(), 1u) << (screens.empty() ? Screen() : screens.back());
+  EXPECT_EQ(got[0].KODZBOZI.str(), "84713000");
+  EXPECT_EQ(got[0].DMJ.str(), "ZZZ");
+  EXPECT_EQ(double(got[0].MNOZDMJ), 0.0);
+  EXPECT_EQ(got[0].STATZNAK.str(), "00");
+  EXPECT_EQ(double(got[0].FAKTHODN), 1234.5);
+  ASSERT_FALSE(screens.empty());
+  EXPECT_THAT(screens.back(), HasSubstr("Statistický znak : 00  Zboží není dále rozlišováno přídavným kódem..."));
+  EXPECT_THAT(screens.back(), HasSubstr("Množství v dopl. MJ :            0.00"));
+  EXPECT_THAT(screens.front(), HasSubstr(" Intrastat přijetí "));
+  CloseIntrastatMovementFile();
+  CloseIntrastatCodeLists(false);
+  EXPECT_EQ(IntrastatSwitches().currentDirection, idNone);
+  EXPECT_EQ(KamenickyToUtf8(IntrastatMovementFrameText(2, 1234.5)),
+            " Vybráno : 2   " + KamenickyToUtf8(common::FormatNumberPicture("###,###,###.##", 1234.5)));
 }
 
 TEST_F(IntrastatTest, TheProtocolsListMarksAPeriodWithErrors) {

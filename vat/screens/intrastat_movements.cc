@@ -32,6 +32,7 @@ namespace {
 
 constexpr int kOpenFailedHalt = 501;
 constexpr std::string_view kAmountPicture = "####,###,###.##";
+constexpr std::string_view kFramePicture = "###,###,###.##";
 
 uint8_t* Raw(TIntrastatMovement& m) { return reinterpret_cast<uint8_t*>(&m); }
 TIntrastatMovement& Of(const uint8_t* r) {
@@ -172,7 +173,7 @@ void PrepareForm(void*, uint8_t* record) {
 
 void OpenForm(recfile::TRecordFile* table, bool) {
   if (table->Form != nullptr) return;
-  ui::TEntryScreen* s = ui::OpenRecordFormScreen(table, 1, 8, 80, 22, " Pohyb zboží "_kam,
+  ui::TEntryScreen* s = ui::OpenRecordFormScreen(table, 1, 9, 80, 23, " Pohyb zboží "_kam,
                                                  ui::ColorSets().DialogColors, 1);
   ui::SetDefaultRequired(false);
   AddIntrastatMovementFields(*s);
@@ -258,7 +259,7 @@ std::string IntrastatMovementHeading(int order) {
   return order == 2 ? Pad(" POPIS", 60) + std::string(" KÓD       "_kam) : std::string(" KÓD      "_kam) + Pad("POPIS", 60);
 }
 std::string IntrastatMovementFrameText(int32_t count, double value) {
-  return std::string(" Vybráno : "_kam) + Pad(std::to_string(count), 4) + common::FormatNumberPicture(kAmountPicture, value);
+  return std::string(" Vybráno : "_kam) + Pad(std::to_string(count), 4) + common::FormatNumberPicture(kFramePicture, value);
 }
 
 bool BrowseIntrastatMovements(recfile::TRecordFile* file, bool selectMode) {
@@ -270,7 +271,8 @@ bool BrowseIntrastatMovements(recfile::TRecordFile* file, bool selectMode) {
   s.MarkedValue = 0;
   codelists::TListBrowse b;
   b.form = OpenForm;
-  b.left = 1, b.top = 2, b.right = 80, b.bottom = 20;
+  // The list above, the entry screen of its twelve rows below it.
+  b.left = 1, b.top = 2, b.right = 80, b.bottom = 8;
   b.rowText = [](const uint8_t* r, int order) { return IntrastatMovementRow(Of(r), order == 2 ? 2 : 1); };
   b.heading = [](int order) { return IntrastatMovementHeading(order == 2 ? 2 : 1); };
   b.currentRecord = [](int32_t number) {
