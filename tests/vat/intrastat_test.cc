@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
@@ -18,9 +19,11 @@
 #include "common/num_picture.h"
 #include "exchange/core/dbf_file.h"
 #include "exchange/core/dbf_settings.h"
+#include "invoices/screens/received_invoice_form.h"
 #include "platform/keys.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
+#include "trade/screens/document_entry_screen.h"
 #include "ui/entry/dialogs.h"
 #include "ui/lists/browse_loop.h"
 #include "vat/core/intrastat_import.h"
@@ -43,7 +46,10 @@ using namespace platform;
 
 // The bytes iconv makes of a UTF-8 text in another code page.
 std::string Iconv(const std::string& utf8, const char* codePage) {
-  const std::string in = ::testing::TempDir() + "/intrastat_iconv.txt";
+  // A file of this process alone: the tests run side by side.
+  static int calls = 0;
+  const std::string in =
+      ::testing::TempDir() + "/intrastat_iconv_" + std::to_string(getpid()) + "_" + std::to_string(++calls) + ".txt";
   std::ofstream(in, std::ios::binary) << utf8;
   const std::string command = std::string("iconv -f UTF-8 -t ") + codePage + " " + in;
   FILE* p = popen(command.c_str(), "r");
@@ -51,6 +57,7 @@ std::string Iconv(const std::string& utf8, const char* codePage) {
   char buffer[512];
   for (size_t n; p != nullptr && (n = fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
   if (p == nullptr || pclose(p) != 0) ADD_FAILURE() << "iconv failed: " << command;
+  std::filesystem::remove(in);
   return out;
 }
 
@@ -486,6 +493,16 @@ TEST_F(IntrastatTest, TheProtocolsListMarksAPeriodWithErrors) {
   EXPECT_THAT(rows[1], ::testing::EndsWith(" [OK]  "));
   EXPECT_EQ(common::PeriodSettings.ucetniObdobi, "06-05");
   EXPECT_FALSE(shell::FileListRowDecorator);
+}
+
+TEST_F(IntrastatTest, TheModuleServesCommand408AndTheF6OfBothInvoiceEditors) {
+  EXPECT_TRUE(shell::ModuleEntryRegistered("IntrastatMenu"));
+  auto* received = invoices::ReceivedInvoiceIntrastatHook.Get().target<bool (*)(invoices::TReceivedInvoiceHeader&)>();
+  ASSERT_NE(received, nullptr);
+  EXPECT_EQ(*received, &EditReceivedInvoiceIntrastatData);
+  auto* issued = trade::IssuedInvoiceIntrastatHook.Get().target<bool (*)(trade::TTradeDocumentHeader&)>();
+  ASSERT_NE(issued, nullptr);
+  EXPECT_EQ(*issued, &EditIssuedInvoiceIntrastatData);
 }
 
 TEST_F(IntrastatTest, TheOnlineItemGivesTheNoticeOfTheBuildWithoutInternet) {

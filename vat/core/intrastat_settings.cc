@@ -104,7 +104,7 @@ TIntrastatSettings* IntrastatSettingsBlock() { return gSettings.get(); }
 const std::vector<TIntrastatKey>& IntrastatRegisterKeys() {
   static const std::vector<TIntrastatKey> keys{
       {"IntrastatPuvodPodleSklPol", "0", "Údaje původu zboží podle skladové karty"_kam},
-      {"IntrastatStatPuvoduKontrola", "1", "Kontrolovat stát puvodu pri zpracovani"},
+      {"IntrastatStatPuvoduKontrola", "1", "Kontrolovat stát puvodu pri zpracovani"_kam},
       {"IntrastatPrijeti", "1", "Evidence přijatých plnění pro Intrastat"_kam},
       {"IntrastatOdeslani", "1", "Evidence uskutečněných plnění pro Intrastat"_kam},
       {"Prijeti_Kraj", "", "Výchozí kraj určení"_kam},
