@@ -228,31 +228,10 @@ void ImportText(const TIntrastatKind& k, recfile::TRecordFile* file) {
   TCodeListImportCounts& counts = LastCodeListImportCounts();
   counts = TCodeListImportCounts{};
   if (file == nullptr || file->Magic != recfile::RecordFileOpenMagic) return;
-  std::string from(k.from), to(k.to), fileName(k.textFile), lines, folder;
+  std::string from(k.from), to(k.to);
   common::TCodePage codePage = common::cpWindows;
-  if (UnattendedCodeListImport) {
-    folder = shell::GetTempFolder();
-  } else {
-    folder = shell::GetIntrastatFolder();
-    exchange::TImportMode mode = exchange::imUpdate;
-    if (!exchange::EditDbfExchangeSettings(file->Description, "kód"_kam, from, to, k.codePicture, fileName, lines,
-                                           folder, mode, false, false))
-      return;
-    codePage = exchange::ExchangeCodePage();
-    if (folder.empty()) folder = shell::GetWorkingFolder();
-  }
-  // The name of the file is a plain name of the chosen folder.
-  if (!exchange::IsExchangeFileName(common::TrimText(fileName))) {
-    common::SmallDialogSources().reportFileError("Výstup sestav"_kam, fileName, 2);
-    return;
-  }
-  if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
-  const std::string path = folder + common::TrimText(fileName);
-  std::ifstream in(shell::NativePath(path), std::ios::binary);
-  if (!in) {
-    common::SmallDialogSources().reportFileError("Výstup sestav"_kam, path, 2);
-    return;
-  }
+  std::ifstream in;
+  if (!OpenCodeListTextFile(file, k.textFile, k.codePicture, from, to, in, codePage)) return;
   std::vector<uint8_t> work(file->RecordLength), stored(file->RecordLength);
   std::string line;
   while (std::getline(in, line)) {
@@ -552,6 +531,36 @@ std::string CodeListWord(std::string_view line, int n) {
     i = end;
   }
   return std::string();
+}
+
+bool OpenCodeListTextFile(recfile::TRecordFile* file, std::string_view textFile, std::string_view picture,
+                          std::string& from, std::string& to, std::ifstream& in, common::TCodePage& codePage) {
+  std::string fileName(textFile), lines, folder;
+  codePage = common::cpWindows;
+  if (UnattendedCodeListImport) {
+    folder = shell::GetTempFolder();
+  } else {
+    folder = shell::GetIntrastatFolder();
+    exchange::TImportMode mode = exchange::imUpdate;
+    if (!exchange::EditDbfExchangeSettings(file->Description, "kód"_kam, from, to, picture, fileName, lines, folder,
+                                           mode, false, false))
+      return false;
+    codePage = exchange::ExchangeCodePage();
+    if (folder.empty()) folder = shell::GetWorkingFolder();
+  }
+  // The name of the file is a plain name of the chosen folder.
+  if (!exchange::IsExchangeFileName(common::TrimText(fileName))) {
+    common::SmallDialogSources().reportFileError("Výstup sestav"_kam, fileName, 2);
+    return false;
+  }
+  if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
+  const std::string path = folder + common::TrimText(fileName);
+  in.open(shell::NativePath(path), std::ios::binary);
+  if (!in) {
+    common::SmallDialogSources().reportFileError("Výstup sestav"_kam, path, 2);
+    return false;
+  }
+  return true;
 }
 
 void ImportIntrastatCodeListsUnattended() {

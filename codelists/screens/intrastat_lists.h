@@ -6,10 +6,12 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <string_view>
 
 #include "base/pstring.h"
+#include "common/codepage.h"
 #include "recfile/record_file.h"
 #include "records/codelists/intrastat_lists.h"
 #include "ui/entry/entry_screen.h"
@@ -79,6 +81,13 @@ void ImportRegionsTxt(recfile::TRecordFile* file);
 // The words of a line split at "|": runs count as one separator and a
 // leading one is skipped.
 std::string CodeListWord(std::string_view line, int n);
+
+// The text file of an import opened for reading: unattended from the
+// work-file folder in the Windows code page, otherwise from the folder, with
+// the range, the name and the code page the exchange window chose. False when
+// the window was left, or after the file-error box ("Výstup sestav").
+bool OpenCodeListTextFile(recfile::TRecordFile* file, std::string_view textFile, std::string_view picture,
+                          std::string& from, std::string& to, std::ifstream& in, common::TCodePage& codePage);
 
 // The on-line update's imports: each list opened, imported unattended from
 // the work-file folder and closed again.

@@ -752,7 +752,8 @@ bool EditReceivedInvoice(recfile::TRecordFile* headerTable, int mode) {
     }
     if (cmd == 42) {
       // The Intrastat data belong to the VAT and EU reporting.
-      ReportHook(std::string("IntraStat - tato část programu zatím není k dispozici."_kam));
+      ReceivedInvoiceIntrastatHook(h);
+      RedrawForm(*s);
       continue;
     }
     if (cmd == 45) {
@@ -793,9 +794,14 @@ bool EditReceivedInvoice(recfile::TRecordFile* headerTable, int mode) {
   return result;
 }
 
-// F6 of the received-invoice form reports that the Intrastat data are not available; nothing is
-// stored.
-const TStandInNote kReceivedInvoiceIntrastatStandIn{TStandIn{"ReceivedInvoiceIntrastat", "vat"}};
+// Until the VAT module stores its dialog, F6 reports that the Intrastat data are not available;
+// nothing is stored.
+THook<bool(TReceivedInvoiceHeader& h)> ReceivedInvoiceIntrastatHook{
+    [](TReceivedInvoiceHeader&) {
+      ReportHook(std::string("IntraStat - tato část programu zatím není k dispozici."_kam));
+      return false;
+    },
+    TStandIn{"ReceivedInvoiceIntrastat", "vat"}};
 
 // The worker and order-number blocks of the received-invoice form are taken as typed: no worker
 // name is looked up.

@@ -36,6 +36,10 @@ TReceivedFormBankHooks& ReceivedFormBankHooks();
 // name).
 bool LookUpOwnBankAccount(TReceivedInvoiceHeader& h, std::string& name);
 
+// F6 of the form: the Intrastat data of the invoice edited in place in the
+// header (the VAT module stores the dialog; true when it was confirmed).
+extern THook<bool(TReceivedInvoiceHeader& h)> ReceivedInvoiceIntrastatHook;
+
 // The form on the shared header buffer; false once it was left with Esc
 // (or Ctrl+K D / Q, or the window closed), true after a save ended it.
 bool EditReceivedInvoice(recfile::TRecordFile* headerTable, int mode);

@@ -388,6 +388,8 @@ std::string GetIntrastatErrorListName() {
   return GetIntrastatYearFolder() + "LST\\I_ZP" + GetPeriodFileSuffix() + ".ERR";
 }
 
+std::function<bool(std::string& row)> FileListRowDecorator;
+
 bool MarkIntrastatProtocolRow(std::string& row) {
   std::string saved = State().UcetniObdobi;
   bool marked = false;

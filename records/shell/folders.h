@@ -8,6 +8,7 @@
 // warning), and the default is stored in the setting.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -195,6 +196,10 @@ std::string GetDocumentFileName(std::string_view documentNumber, int kind);
 bool IsArchiveFolder(std::string_view folder);
 // Row decorator of the list of Intrastat protocols.
 bool MarkIntrastatProtocolRow(std::string& row);
+// The decorator the file-list viewer applies to each row's description while
+// it builds its rows; a caller sets it for the duration of one list (none by
+// default).
+extern std::function<bool(std::string& row)> FileListRowDecorator;
 std::string GetIntrastatErrorListName();
 
 // Per-user and per-station names.

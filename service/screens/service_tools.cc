@@ -110,6 +110,8 @@ void ShowFileList(std::string_view mask, std::string_view title, int extraWidth)
                std::string("Nebyl nalezen ani jeden soubor,~který by vyhovoval podmínkám výběru."_kam));
     return;
   }
+  if (shell::FileListRowDecorator)
+    for (TFileListRow& row : rows) shell::FileListRowDecorator(row.description);
   std::vector<bool> marks(rows.size());
   size_t longest = 0;
   for (size_t i = 0; i < rows.size(); ++i) {

@@ -69,7 +69,7 @@ TTradeEntryState gState;
 // Entry commands the rules look at.
 enum : uint8_t {
   kCmdLeft = 6, kCmdRight = 7, kCmdTab = 19, kCmdShiftTab = 20, kCmdPlus = 23, kCmdMinus = 24, kCmdEnter = 25,
-  kCmdBackEnter = 26, kCmdNextRow = 27, kCmdSave = 38, kCmdF3 = 39, kCmdSaveStock = 48, kCmdEsc = 64, kCmdMouseLeave = 66,
+  kCmdBackEnter = 26, kCmdNextRow = 27, kCmdSave = 38, kCmdF3 = 39, kCmdIntrastat = 42, kCmdSaveStock = 48, kCmdEsc = 64, kCmdMouseLeave = 66,
 };
 
 TTradeDocumentHeader& H() { return TradeStoreImages().Current; }
@@ -1115,11 +1115,21 @@ bool EnterTradeDocument(uint8_t moduleCode, bool newDocument) {
       continue;
     }
     if (cmd == kCmdEsc || cmd == kCmdMouseLeave) break;
+    if (cmd == kCmdIntrastat) IssuedInvoiceIntrastatHook(images.Current);
   }
   FreeTradeDocumentScreen();
   if (customersOpened) partners::CloseCustomerFile();
   CurrentTradeModuleCode() = savedModule;
   return stored;
 }
+
+// Until the VAT module stores its dialog, F6 reports that the Intrastat data are not available;
+// nothing is stored.
+THook<bool(TTradeDocumentHeader& h)> IssuedInvoiceIntrastatHook{
+    [](TTradeDocumentHeader&) {
+      ReportHook(std::string("IntraStat - tato část programu zatím není k dispozici."_kam));
+      return false;
+    },
+    TStandIn{"IssuedInvoiceIntrastat", "vat"}};
 
 }  // namespace orb::trade

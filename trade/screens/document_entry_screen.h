@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/hooks.h"
 #include "records/partners/customers.h"
 #include "trade/core/document_header.h"
 #include "trade/core/header_rules.h"
@@ -83,6 +84,10 @@ void ProtectCustomerFields(ui::TEntryScreen& s, bool protect);
 double CurrencyRateAtDocumentDate(std::string_view code, int32_t date);
 bool ComputeEuroCoefficient(TTradeDocumentHeader& h);
 void SetForeignPricePicture(ui::TEntryScreen& s);
+
+// F6 of the entry screen: the Intrastat data of the document edited in place
+// in the header (the VAT module stores the dialog; true when confirmed).
+extern THook<bool(TTradeDocumentHeader& h)> IssuedInvoiceIntrastatHook;
 
 // The definition file of a module code's document kind in the forms folder.
 std::string TradeScreenDefinitionPath(uint8_t moduleCode);

@@ -15,6 +15,7 @@
 #include "vat/core/vat_return_check.h"
 #include "vat/core/vat_return_settings.h"
 #include "vat/screens/eu_goods_screen.h"
+#include "vat/screens/intrastat_menu.h"
 #include "vat/screens/vat_analysis_screen.h"
 #include "vat/screens/vat_processing_screen.h"
 #include "vat/screens/vat_return_screens.h"
@@ -102,6 +103,8 @@ void InitVatModule() {
   // Command 613 and the button "Nastavení DPH" of the received supplies.
   shell::RegisterModuleEntry("EditVatSettings", [](const shell::TCommandCall&) { EditVatSettingsDialog(); });
   invoices::VatSettingsDialogHook.Set([] { EditVatSettingsDialog(); });
+  // Command 408 and the Intrastat dialogs of the invoice editors.
+  InitIntrastatUnit();
 }
 
 void RegisterVatModule() { shell::AddModuleInit(shell::isModules, "VAT reporting", InitVatModule); }
