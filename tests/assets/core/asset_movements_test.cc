@@ -16,6 +16,7 @@
 #include "assets/core/asset_files.h"
 #include "assets/core/asset_movement_kinds.h"
 #include "assets/core/asset_state.h"
+#include "asset_movement_helpers.h"
 #include "assets_core_fixture.h"
 #include "common/number_text.h"
 #include "common/periods.h"
@@ -52,26 +53,10 @@ class AssetMovementsTest : public AssetsCoreTest {
     recfile::EngineDone();
     AssetsCoreTest::TearDown();
   }
-  static void AddKind(std::string_view number, uint8_t type) {
-    TAssetMovementKind k{};
-    k.Version = kMovementKindVersion;
-    k.Number = number;
-    k.Name = "Druh";
-    k.Type = type;
-    NormalizeAssetMovementKind(k);
-    SetDefaultFieldAccess(k);
-    ASSERT_TRUE(recfile::AddRecordWithKeys(AssetMovementKindFile(), reinterpret_cast<const uint8_t*>(&k)));
-  }
+  static void AddKind(std::string_view number, uint8_t type) { AddMovementKind(number, type); }
   // A new document of the kind whose after image is the card.
   static TAssetMovement Document(std::string_view kind, std::string_view number, const TAssetCard& after) {
-    TAssetMovement m{};
-    ClearAssetMovement(m);
-    m.Kind = kind;
-    m.Number = number;
-    m.Type = AssetMovementKindType(kind);
-    BlockOfCard(after, m.After);
-    NormalizeAssetMovement(m, m.After);
-    return m;
+    return MovementDocument(kind, number, after);
   }
   // The document saved as the entry saves it: applied, then stored.
   static TAssetMovement Save(TAssetMovement m) {
