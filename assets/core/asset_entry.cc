@@ -58,16 +58,6 @@ int32_t LastDayOfPeriod() {
   return common::DMYToDate(common::DaysInMonth(int16_t(month), year), int16_t(month), year);
 }
 
-int KindValue(std::string_view kind) {
-  const std::string t = common::TrimText(kind);
-  if (t.empty()) return 0;
-  int v = 0;
-  for (char c : t) {
-    if (c < '0' || c > '9') return 0;
-    v = v * 10 + (c - '0');
-  }
-  return v;
-}
 
 double AccountingDepreciationOfYear(const TAssetCard& c) { return AssetMonthlySum(c, CurrentPeriodMonth(), false, 'U'); }
 
@@ -397,7 +387,7 @@ TMovementCheck CheckMovementDocument(TAssetMovement& m, const TAssetCard& card) 
   const int yAcquired = YearOf(a.MADNAKUPU), yInUse = YearOf(a.MADZARAZEN), yIncrease = YearOf(a.MADZVYSENI);
   const int yDisposal = YearOf(a.MADVYRAZEN), yCurrent = CurrentYear();
   const int32_t lastDay = LastDayOfPeriod();
-  const int kind = KindValue(m.Kind.view());
+  const int kind = AssetMovementKindValue(m.Kind.view());
   const bool early = kind >= 1 && kind <= 9;
   const uint8_t type = m.Type;
   const bool kindKnown = ReadAssetMovementKind(m.Kind.view());

@@ -56,17 +56,6 @@ recfile::TRecordFile* Movements() { return AssetMovements().File; }
 
 int32_t CurrentPeriodNumber() { return AssetPeriodNumber(shell::Naming().UcetniObdobi); }
 
-// The number of a kind text; 0 when it is not numeric.
-int KindNumber(std::string_view kind) {
-  const std::string t = common::TrimText(kind);
-  if (t.empty()) return 0;
-  int v = 0;
-  for (char c : t) {
-    if (c < '0' || c > '9') return 0;
-    v = v * 10 + (c - '0');
-  }
-  return v;
-}
 
 // The flags of the document's kind (all full access when it is missing).
 TAssetMovementKind KindOfMovement(const TAssetMovement& m) {
@@ -560,7 +549,7 @@ bool ApplyMovementToCard(TAssetCard& card, TAssetCard& prev, TAssetMovement& m, 
   } else if (m.Type == mtDisposalCancel) {
     card.MAOBDOBIDO = kOpenEndPeriod;
   }
-  const int kind = KindNumber(m.Kind.view());
+  const int kind = AssetMovementKindValue(m.Kind.view());
   PlannedDepreciation(card, kind >= 1 && kind <= 9);
   after = CardOfBlock(m.After);
   after.MAPDODPIS = card.MAPDODPIS;
