@@ -28,6 +28,7 @@ struct TAssetMovementFiles {
   TAssetMovement Saved{};    // the new document as it was handed over
   bool Quiet = false;        // no wait line while saving
   bool Editing = false;      // re-applied documents keep their generated numbers
+  bool MassSelection = false;  // cards were marked with F6 in the entry's inventory number
   // The card as the entry loaded it for the document (its inventory number
   // chosen): the save refuses to apply the document when the stored card is
   // no longer this image (another station changed it meanwhile).

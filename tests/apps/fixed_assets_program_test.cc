@@ -677,3 +677,142 @@ TEST_F(FixedAssetsProgramTest, AnSkpEntryOfTwoDigitsOffersTheItemsBeginningWithT
 
 }  // namespace
 }  // namespace orb::testing
+
+namespace orb::testing {
+namespace {
+
+// Command 191 over two cards: the list of order 1 with its header and the
+// retired card's "!", the card form below it with its sections, the retired
+// card read-only but for its buttons and computed values, the deletion test
+// refusing a card with movements, the marks' count and price sum, and the
+// zeroing of the month of the marked cards not retired.
+class AssetStateBrowserTest : public FixedAssetsProgramTest {
+ protected:
+  static assets::TAssetCard StateCard(std::string_view inventory, double price, int32_t documents, bool retired) {
+    assets::TAssetCard c;
+    assets::ClearAssetCard(c, true);
+    c.MAINVCIS = inventory;
+    c.MANAZEV = retired ? "Lis" : "Soustruh";
+    c.MASKP = "310000";
+    c.MAOS = "2";
+    c.MAUPORICEN = c.MADPORICEN = c.MACELKUCEN = c.MACELKDCEN = price;
+    c.MADNAKUPU = c.MADZARAZEN = common::DMYToDate(2, 1, 2024);
+    c.MAOBDOBIOD = 202401;
+    c.MAOBDOBIDO = retired ? 202501 : assets::kOpenEndPeriod;
+    c.MAZRUSEN = retired ? 1 : 0;
+    c.MAPOCETDOK = documents;
+    c.MAUOOPR[0] = c.MAUOOPR[1] = c.MADOOPR[0] = c.MADOOPR[1] = 10.0;
+    assets::NormalizeAssetCard(c);
+    return c;
+  }
+  static void WriteCards(std::initializer_list<assets::TAssetCard> cards) {
+    recfile::PRecordFile f = nullptr;
+    assets::SetUpAssetCardFile(f, assets::AssetStateFileName());
+    ASSERT_TRUE(recfile::OpenRecordFile(f));
+    for (const assets::TAssetCard& c : cards)
+      ASSERT_TRUE(recfile::AddRecordWithKeys(f, reinterpret_cast<const uint8_t*>(&c)));
+    recfile::CloseRecordFile(f);
+    recfile::DisposeRecordFile(f);
+  }
+  static assets::TAssetCard StoredCard(std::string_view inventory) {
+    recfile::PRecordFile f = nullptr;
+    assets::SetUpAssetCardFile(f, assets::AssetStateFileName());
+    EXPECT_TRUE(recfile::OpenRecordFile(f));
+    assets::TAssetCard c{};
+    c.MAINVCIS = common::RightAlignNumber(inventory, 8);
+    EXPECT_TRUE(recfile::ReadRecordByMainKey(f, reinterpret_cast<uint8_t*>(&c)));
+    recfile::CloseRecordFile(f);
+    recfile::DisposeRecordFile(f);
+    return c;
+  }
+};
+
+TEST_F(AssetStateBrowserTest, TheBrowserListsRefusesDeletionsMarksAndZeroesTheMonth) {
+  const int code = RunAssets([&] {
+    SetPeriod("02-25");
+    SetAssetPeriod("02-25");
+    WriteCards({StateCard("100", 1000.0, 1, false), StateCard("200", 2500.0, 2, true)});
+    std::vector<std::string> screens, warnings;
+    std::vector<std::vector<bool>> protections;
+    WarningHook.Set([&](std::string_view t) {
+      warnings.push_back(PlainMessageText(t));
+      screens.push_back(Screen());
+      std::vector<bool> p;
+      if (auto* s = ui::RecordFormScreen(assets::AssetState().File))
+        for (ui::TEntryField* f = s->first; f != nullptr; f = f->next) p.push_back((f->options & ui::efoProtected) != 0);
+      protections.push_back(p);
+    });
+    // Yes to deleting each card alone, no to deleting the marked ones.
+    int asked = 0;
+    auto question = [&](std::string_view) {
+      screens.push_back(Screen());
+      return ++asked != 3;
+    };
+    QuestionHook.Set(question);
+    WarningQuestionHook.Set(question);
+    con.Keys({KeyF(8), kKeyDown, KeyF(8), kKeyUp, kKeyEnter, kKeyEnter});
+    con.Keys({KeyF(8)});  // the question over the marked cards is answered no
+    // The zeroing's progress window drops the keys typed ahead: Esc comes
+    // after a pause, and is the browser's, not an interruption of the pass.
+    con.Keys({KeyCtrlF(4)}).Pause(1).Keys({kKeyEsc});
+    const auto interrupted = recfile::ProgressHooks.Interrupted.Get();
+    recfile::ProgressHooks.Interrupted.Set([] { return false; });
+    EXPECT_TRUE(Reports(191).empty());
+    recfile::ProgressHooks.Interrupted.Set(interrupted);
+    EXPECT_EQ(con.Pending(), 0u);
+    WarningHook.Reset();
+    QuestionHook.Reset();
+    WarningQuestionHook.Reset();
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[0].find("Zrušení zakázáno !"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("Kartu majetku [100] nelze zrušit, protože je na ní evidován pohyb : [1] dokladů."),
+              std::string::npos)
+        << warnings[0];
+    EXPECT_NE(warnings[1].find("Kartu majetku [200] nelze zrušit"), std::string::npos) << warnings[1];
+    // The screen at the first refusal: the list, its header and lines, the form below.
+    const std::string& first = screens[1];
+    EXPECT_NE(first.find(" Stav majetku "), std::string::npos) << first;
+    EXPECT_NE(first.find("  INV.ČÍSLO  NÁZEV POLOŽKY              S K P -  OS    POŘÍZENÍ  CELK.ÚČ.CENA"), std::string::npos)
+        << first;
+    EXPECT_NE(first.find("       100  Soustruh                   31-00-00 2   02.01.2024      1,000.00"), std::string::npos)
+        << first;
+    EXPECT_NE(first.find("!       200  Lis                        31-00-00 2 "), std::string::npos) << first;
+    EXPECT_NE(first.find(" Položka majetku "), std::string::npos) << first;
+    for (const char* section : {" Identifikace ", " Pořízení ", " Účetní odpis ", " Zhodnocení "})
+      EXPECT_NE(first.find(section), std::string::npos) << section << "\n" << first;
+    // The retired card: every field read-only but the buttons and the two values of the year.
+    ASSERT_EQ(protections.size(), 2u);
+    ASSERT_GE(protections[1].size(), 61u);
+    for (int tag = 0; tag <= 60; ++tag) {
+      const bool open = tag == 28 || tag == 37 || tag == 53 || tag == 59 || tag == 60;
+      EXPECT_EQ(protections[1][size_t(tag)], !open) << tag;
+    }
+    EXPECT_FALSE(protections[0][7]);  // the name of the card in use
+    // The marked cards' summary on the list's frame.
+    EXPECT_NE(screens.back().find(" Výběr     2 za        3,500.00 Kč "), std::string::npos) << screens.back();
+    // The zeroing took February of the card in use only.
+    const assets::TAssetCard live = StoredCard("100"), retired = StoredCard("200");
+    EXPECT_EQ(double(live.MAUOOPR[1]), 0.0);
+    EXPECT_EQ(double(live.MADOOPR[1]), 0.0);
+    EXPECT_EQ(double(live.MAUOOPR[0]), 10.0);
+    EXPECT_EQ(double(retired.MAUOOPR[1]), 10.0);
+  });
+  EXPECT_EQ(code, 0);
+}
+
+TEST_F(AssetStateBrowserTest, AnEmptyStatePointsToTheMovementsAndLeaves) {
+  const int code = RunAssets([&] {
+    SetPeriod("02-25");
+    SetAssetPeriod("02-25");
+    const std::vector<std::string> reports = Reports(191);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("Stav majetku"), std::string::npos) << reports[0];
+    EXPECT_NE(reports[0].find("Zařazení nové karty majetku se provádí v akci \"Pohyb majetku\"."), std::string::npos)
+        << reports[0];
+    EXPECT_EQ(con.Pending(), 0u);
+  });
+  EXPECT_EQ(code, 0);
+}
+
+}  // namespace
+}  // namespace orb::testing
