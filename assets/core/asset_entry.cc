@@ -83,6 +83,12 @@ std::string SkpPictureText(std::string_view skp) {
   return s.substr(0, 2) + "-" + s.substr(2, 2) + "-" + s.substr(4, 2);
 }
 
+std::string SkpFromPictureText(std::string_view text) {
+  if (text.size() < 8 || text[2] != '-' || text[5] != '-') return std::string(text);
+  std::string d = std::string(text.substr(0, 2)) + std::string(text.substr(3, 2)) + std::string(text.substr(6, 2));
+  return d;
+}
+
 std::string AssetStateLine(const TAssetCard& c, int order) {
   const std::string M(1, c.MAZRUSEN != 0 && int32_t(c.MAOBDOBIDO) <= CurrentPeriodNumber() ? '!' : ' ');
   const std::string I = Fit(c.MAINVCIS.view(), 8), N = Fit(c.MANAZEV.view(), 25), S = SkpPictureText(c.MASKP.view());

@@ -20,8 +20,10 @@ namespace orb::assets {
 // column header of the order.
 std::string AssetStateLine(const TAssetCard& card, int order);
 std::string AssetStateHeader(int order);
-// The classification "99-99-99" of a six-digit SKP.
+// The classification "99-99-99" of a six-digit SKP, and the six digits of
+// an entry field's text in that picture (a text without the dashes as it is).
 std::string SkpPictureText(std::string_view skp);
+std::string SkpFromPictureText(std::string_view text);
 // Whether the filter text (upper case) occurs in one of the card's texts.
 bool AssetCardMatchesText(const TAssetCard& card, std::string_view upperText);
 // The browser frame's summary of the marked cards.

@@ -14,9 +14,11 @@
 #include "assets/core/asset_state.h"
 #include "assets/core/depreciation.h"
 #include "assets/screens/asset_code_list_screens.h"
+#include "assets/screens/asset_form_fields.h"
 #include "assets/screens/depreciation_screens.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "base/stand_ins.h"
 #include "codelists/core/code_list.h"
 #include "codelists/core/dimension_texts.h"
 #include "codelists/screens/code_list_browse.h"
@@ -46,6 +48,11 @@
 #include "ui/tools/notes.h"
 
 namespace orb::assets {
+
+// The button "Evidence silniční daně" of the card and of the movement
+// document: the road-tax register is not a part of the program yet; the
+// button says so.
+const TStandInNote kRoadTaxPending{TStandIn{"AssetRoadTaxRegister", "assets"}};
 
 namespace {
 
@@ -98,7 +105,8 @@ struct TTextTag {
   }
 const std::vector<TTextTag>& TextTags() {
   static const std::vector<TTextTag> tags = {
-      ORB_CARD_TEXT(1, MAINVCIS, 8),    ORB_CARD_TEXT(2, MASKP, 6),       ORB_CARD_TEXT(4, MACZCC, 6),
+      ORB_CARD_TEXT(1, MAINVCIS, 8),    TTextTag{2, 6, [](const TAssetCard& c) { return c.MASKP.str(); },
+               [](TAssetCard& c, const std::string& t) { c.MASKP = codelists::Cut(SkpFromPictureText(t), 6); }},       ORB_CARD_TEXT(4, MACZCC, 6),
       ORB_CARD_TEXT(5, MAOS, 2),        ORB_CARD_TEXT(7, MANAZEV, 35),    ORB_CARD_TEXT(12, MAREOD, 2),
       ORB_CARD_TEXT(13, MANABYTI, 2),   ORB_CARD_TEXT(19, MADUVODVYR, 2), ORB_CARD_TEXT(25, MAHARMON, 3),
       ORB_CARD_TEXT(39, MASTREDISK, 5), ORB_CARD_TEXT(40, MAVYKON, 4),    ORB_CARD_TEXT(41, MASTROJ, 4),
@@ -227,85 +235,67 @@ void BuildCardScreen(recfile::TRecordFile* table, int top, int bottom, const ui:
   TAssetCard& c = Card();
   const std::string date = common::LongDatePicture();
   const bool checks = ImmediateChecks();
-  auto text = [&](int tag, std::string_view prompt, int pr, int pc, int fr, int fc, int width, std::string_view picture,
-                  ui::TFieldValidateProc validate = nullptr) {
-    ui::AddStringField(*s, prompt, pr, pc, picture.empty() ? std::string(size_t(width), 'X') : std::string(picture), fr, fc,
-                       width, 0, checks ? validate : nullptr, gText[tag]);
-  };
-  auto digits = [&](int tag, std::string_view prompt, int pr, int pc, int fr, int fc, int width,
-                    ui::TFieldValidateProc validate = nullptr) {
-    text(tag, prompt, pr, pc, fr, fc, width, std::string(size_t(width), '9'), validate);
-  };
-  auto real = [&](std::string_view prompt, int pr, int pc, int fr, int fc, int width, TReal48& v) {
-    ui::AddRealField(*s, prompt, pr, pc, AmountPicture(width), fr, fc, 0, -1e12, 1e12, 2, v);
-  };
-  auto day = [&](std::string_view prompt, int pr, int pc, int fr, int fc, int32_t& v) {
-    ui::AddDateField(*s, prompt, pr, pc, date, fr, fc, 0, 0, 0x7FFFFFFF, v);
-  };
-  auto byte = [&](std::string_view prompt, int pr, int pc, int fr, int fc, std::string_view picture, uint8_t& v,
-                  ui::TFieldValidateProc validate = nullptr) {
-    ui::AddByteField(*s, prompt, pr, pc, picture, fr, fc, 0, 0, 255, v);
-    if (validate && checks) ui::SetFieldValidateProc(*s, s->last->number, validate);
-  };
-  byte("Typ majetku   "_kam, 2, 3, 2, 17, "9", c.MATYPMAJET, ValidateAssetKind);                    // 0
-  digits(1, "Inventární číslo   "_kam, 2, 20, 2, 39, 8);                                         // 1
-  text(2, "S K P  ", 3, 3, 3, 10, 8, "99-99-99", ValidateSkpCode);                              // 2
-  text(3, "", 3, 20, 3, 20, 26, "");                                                             // 3
-  digits(4, "CZ-CC ", 4, 3, 4, 12, 6);                                                           // 4
-  text(5, "OS ", 4, 20, 4, 23, 2, "9X", ValidateTaxDepreciationGroup);                          // 5
-  text(6, "", 4, 26, 4, 26, 20, "");                                                             // 6
-  text(7, "Název     "_kam, 5, 3, 5, 12, 35, "");                                                // 7
-  day("Datum pořízení    "_kam, 2, 49, 2, 67, gDate[8]);  // 8
-  day("Datum zařazení    "_kam, 3, 49, 3, 67, gDate[9]);  // 9
-  real("Účetní cena     "_kam, 4, 49, 4, 64, 13, c.MAUPORICEN);                                  // 10
-  real("Daňová cena     "_kam, 5, 49, 5, 64, 13, c.MADPORICEN);                                  // 11
-  text(12, "Procento navýšení odpisu  "_kam, 6, 49, 6, 75, 2, "99");                             // 12
-  digits(13, "Způsob nabytí             "_kam, 7, 49, 7, 75, 2, ValidateAcquisitionMethod);    // 13
-  day("Datum zvýšení     "_kam, 9, 49, 9, 67, gDate[14]);  // 14
-  real("Zvýšení v roce  "_kam, 10, 49, 10, 65, 12, c.MANAVYSENO);                                // 15
-  real("Účetní cena     "_kam, 12, 49, 12, 64, 13, c.MACELKUCEN);                                // 16
-  real("Daňová cena     "_kam, 13, 49, 13, 64, 13, c.MACELKDCEN);                                // 17
-  day("Datum vyřazení    "_kam, 15, 49, 15, 67, gDate[18]);  // 18
-  digits(19, "Důvod vyřazení            "_kam, 16, 49, 16, 75, 2, ValidateDisposalReason);      // 19
-  real("Cena vyřazení   "_kam, 17, 49, 17, 65, 12, c.MAVYSTCENA);                                // 20
-  byte("Typ odpisu      ", 7, 3, 7, 19, "9", c.MATYPUCTO, ValidateAccountingMethod);            // 21
-  text(22, "", 7, 22, 7, 22, 25, "");                                                            // 22
-  byte("Přeruš/        /"_kam, 8, 3, 8, 17, "9", c.MAUCTOPRER);                                  // 23
-  byte("Zastav", 8, 10, 8, 19, "9", c.MAUCTOZAST);                                               // 24
-  digits(25, "Odpisový plán "_kam, 9, 3, 9, 17, 3, ValidateAccountingDepreciationPlan);         // 25
-  byte("Roky odpisu    ", 10, 3, 10, 18, "99", c.MAROKYUCTO);                                    // 26
-  real("K poč.roku   "_kam, 8, 22, 8, 34, 13, c.MAUOKPR);                                        // 27
-  real("Od poč.roku  "_kam, 9, 22, 9, 35, 12, gYearAccounting);                                  // 28
-  real("Zůstat.cena  "_kam, 10, 22, 10, 34, 13, gResidualAccounting);                            // 29
-  byte("Typ odpisu      ", 12, 3, 12, 19, "9", c.MATYPDANO, ValidateTaxMethod);                 // 30
-  text(31, "", 12, 22, 12, 22, 25, "");                                                          // 31
+  TAssetFormFields f{*s, gText, gDate, checks};
+  const std::string amount13 = AmountPicture(13), amount12 = AmountPicture(12);
+  f.Byte("Typ majetku   "_kam, 2, 3, 2, 17, "9", c.MATYPMAJET, ValidateAssetKind);                    // 0
+  f.Digits(1, "Inventární číslo   "_kam, 2, 20, 2, 39, 8);                                         // 1
+  f.Text(2, "S K P  ", 3, 3, 3, 10, 8, "99-99-99", ValidateSkpCode);                              // 2
+  f.Text(3, "", 3, 20, 3, 20, 26, "");                                                             // 3
+  f.Digits(4, "CZ-CC ", 4, 3, 4, 12, 6);                                                           // 4
+  f.Text(5, "OS ", 4, 20, 4, 23, 2, "9X", ValidateTaxDepreciationGroup);                          // 5
+  f.Text(6, "", 4, 26, 4, 26, 20, "");                                                             // 6
+  f.Text(7, "Název     "_kam, 5, 3, 5, 12, 35, "");                                                // 7
+  f.Date(8, "Datum pořízení    "_kam, 2, 49, 2, 67, date);  // 8
+  f.Date(9, "Datum zařazení    "_kam, 3, 49, 3, 67, date);  // 9
+  f.Real("Účetní cena     "_kam, 4, 49, 4, 64, amount13, c.MAUPORICEN);                                  // 10
+  f.Real("Daňová cena     "_kam, 5, 49, 5, 64, amount13, c.MADPORICEN);                                  // 11
+  f.Text(12, "Procento navýšení odpisu  "_kam, 6, 49, 6, 75, 2, "99");                             // 12
+  f.Digits(13, "Způsob nabytí             "_kam, 7, 49, 7, 75, 2, ValidateAcquisitionMethod);    // 13
+  f.Date(14, "Datum zvýšení     "_kam, 9, 49, 9, 67, date);  // 14
+  f.Real("Zvýšení v roce  "_kam, 10, 49, 10, 65, amount12, c.MANAVYSENO);                                // 15
+  f.Real("Účetní cena     "_kam, 12, 49, 12, 64, amount13, c.MACELKUCEN);                                // 16
+  f.Real("Daňová cena     "_kam, 13, 49, 13, 64, amount13, c.MACELKDCEN);                                // 17
+  f.Date(18, "Datum vyřazení    "_kam, 15, 49, 15, 67, date);  // 18
+  f.Digits(19, "Důvod vyřazení            "_kam, 16, 49, 16, 75, 2, ValidateDisposalReason);      // 19
+  f.Real("Cena vyřazení   "_kam, 17, 49, 17, 65, amount12, c.MAVYSTCENA);                                // 20
+  f.Byte("Typ odpisu      ", 7, 3, 7, 19, "9", c.MATYPUCTO, ValidateAccountingMethod);            // 21
+  f.Text(22, "", 7, 22, 7, 22, 25, "");                                                            // 22
+  f.Byte("Přeruš/        /"_kam, 8, 3, 8, 17, "9", c.MAUCTOPRER);                                  // 23
+  f.Byte("Zastav", 8, 10, 8, 19, "9", c.MAUCTOZAST);                                               // 24
+  f.Digits(25, "Odpisový plán "_kam, 9, 3, 9, 17, 3, ValidateAccountingDepreciationPlan);         // 25
+  f.Byte("Roky odpisu    ", 10, 3, 10, 18, "99", c.MAROKYUCTO);                                    // 26
+  f.Real("K poč.roku   "_kam, 8, 22, 8, 34, amount13, c.MAUOKPR);                                        // 27
+  f.Real("Od poč.roku  "_kam, 9, 22, 9, 35, amount12, gYearAccounting);                                  // 28
+  f.Real("Zůstat.cena  "_kam, 10, 22, 10, 34, amount13, gResidualAccounting);                            // 29
+  f.Byte("Typ odpisu      ", 12, 3, 12, 19, "9", c.MATYPDANO, ValidateTaxMethod);                 // 30
+  f.Text(31, "", 12, 22, 12, 22, 25, "");                                                          // 31
   ui::AddIntegerField(*s, "Počet měsíců  "_kam, 13, 3, "####", 13, 16, 0, 0, 9999, gMonths);  // 32
-  byte("Přeruš/        /"_kam, 14, 3, 14, 17, "9", c.MADANOPRER);                                // 33
-  byte("Zastav", 14, 10, 14, 19, "9", c.MADANOZAST);                                             // 34
-  byte("Roky odpisu    ", 15, 3, 15, 18, "99", c.MAROKYDANO);                                    // 35
-  real("K poč.roku   "_kam, 13, 22, 13, 34, 13, c.MADOKPR);                                      // 36
-  real("Od poč.roku  "_kam, 14, 22, 14, 35, 12, gYearTax);                                       // 37
-  real("Zůstat.cena  "_kam, 15, 22, 15, 34, 13, gResidualTax);                                   // 38
-  digits(39, DimensionPrompt(39), 17, 3, 18, 3, 5);                                              // 39
-  digits(40, DimensionPrompt(40), 17, 9, 18, 10, 4);                                             // 40
-  digits(41, DimensionPrompt(41), 17, 15, 18, 16, 4);                                            // 41
-  digits(42, DimensionPrompt(42), 19, 3, 19, 14, 6);                                             // 42
-  digits(43, DimensionPrompt(43), 20, 3, 20, 16, 4);                                             // 43
-  digits(44, DimensionPrompt(44), 21, 3, 21, 15, 5);                                             // 44
-  digits(45, "Umístění           "_kam, 17, 22, 17, 41, 6, ValidateAssetLocation);               // 45
-  digits(46, "Odp.pracovník       "_kam, 18, 22, 18, 41, 6);                                     // 46
-  digits(47, "Výrobce/Dodavatel   "_kam, 19, 22, 19, 41, 6);                                     // 47
-  digits(48, "Rok výroby            "_kam, 20, 22, 20, 43, 4);                                   // 48
-  text(49, "Výr.číslo    "_kam, 21, 22, 21, 33, 14, "");                                         // 49
-  day("Pořízení            "_kam, 19, 49, 19, 67, gDate[50]);  // 50
-  day("Odpisu              ", 20, 49, 20, 67, gDate[51]);  // 51
-  day("Zaúčtování          "_kam, 21, 49, 21, 67, gDate[52]);  // 52
+  f.Byte("Přeruš/        /"_kam, 14, 3, 14, 17, "9", c.MADANOPRER);                                // 33
+  f.Byte("Zastav", 14, 10, 14, 19, "9", c.MADANOZAST);                                             // 34
+  f.Byte("Roky odpisu    ", 15, 3, 15, 18, "99", c.MAROKYDANO);                                    // 35
+  f.Real("K poč.roku   "_kam, 13, 22, 13, 34, amount13, c.MADOKPR);                                      // 36
+  f.Real("Od poč.roku  "_kam, 14, 22, 14, 35, amount12, gYearTax);                                       // 37
+  f.Real("Zůstat.cena  "_kam, 15, 22, 15, 34, amount13, gResidualTax);                                   // 38
+  f.Digits(39, DimensionPrompt(39), 17, 3, 18, 3, 5);                                              // 39
+  f.Digits(40, DimensionPrompt(40), 17, 9, 18, 10, 4);                                             // 40
+  f.Digits(41, DimensionPrompt(41), 17, 15, 18, 16, 4);                                            // 41
+  f.Digits(42, DimensionPrompt(42), 19, 3, 19, 14, 6);                                             // 42
+  f.Digits(43, DimensionPrompt(43), 20, 3, 20, 16, 4);                                             // 43
+  f.Digits(44, DimensionPrompt(44), 21, 3, 21, 15, 5);                                             // 44
+  f.Digits(45, "Umístění           "_kam, 17, 22, 17, 41, 6, ValidateAssetLocation);               // 45
+  f.Digits(46, "Odp.pracovník       "_kam, 18, 22, 18, 41, 6);                                     // 46
+  f.Digits(47, "Výrobce/Dodavatel   "_kam, 19, 22, 19, 41, 6);                                     // 47
+  f.Digits(48, "Rok výroby            "_kam, 20, 22, 20, 43, 4);                                   // 48
+  f.Text(49, "Výr.číslo    "_kam, 21, 22, 21, 33, 14, "");                                         // 49
+  f.Date(50, "Pořízení            "_kam, 19, 49, 19, 67, date);  // 50
+  f.Date(51, "Odpisu              ", 20, 49, 20, 67, date);  // 51
+  f.Date(52, "Zaúčtování          "_kam, 21, 49, 21, 67, date);  // 52
   ui::AddActionField(*s, "Poznámka"_kam, 22, 49, "X", 22, 49, 8, 0);                             // 53
   ui::AddLongIntField(*s, "Doklady   ", 22, 64, "#####", 22, 72, 0, 0, 99999, gDocuments);     // 54
-  digits(55, "Stav       ", 23, 3, 23, 14, 6);                                                   // 55
-  digits(56, "Korekce stavu      ", 23, 22, 23, 41, 6);                                          // 56
-  digits(57, "Oprávky    "_kam, 24, 3, 24, 14, 6);                                               // 57
-  digits(58, "Korekce oprávek    "_kam, 24, 22, 24, 41, 6);                                      // 58
+  f.Digits(55, "Stav       ", 23, 3, 23, 14, 6);                                                   // 55
+  f.Digits(56, "Korekce stavu      ", 23, 22, 23, 41, 6);                                          // 56
+  f.Digits(57, "Oprávky    "_kam, 24, 3, 24, 14, 6);                                               // 57
+  f.Digits(58, "Korekce oprávek    "_kam, 24, 22, 24, 41, 6);                                      // 58
   ui::AddActionField(*s, "Evidence pozemků"_kam, 23, 49, "X", 23, 49, 16, 0);                    // 59
   ui::AddActionField(*s, "Evidence silniční daně"_kam, 24, 49, "X", 24, 49, 22, 0);              // 60
   s->afterDraw = DrawSections;
@@ -472,18 +462,15 @@ void SearchKey(std::string& key, int, recfile::TRecordFile* table) {
   BuildAssetCardKey(key, Bytes(c), order);
 }
 
-std::string KeyHint(std::string_view key, std::string_view label) {
-  return "\x01" + std::string(key) + "\x02" + std::string(label) + " ";
-}
 
 std::string BrowserHints(bool pick) {
   const std::string enter = std::string(1, char(17)) + std::string("─┘"_kam);
   const bool mass = ui::LastEntryCommand() == 42 || AssetMovements().MassSelection;
   if (pick || mass)
-    return KeyHint("F2", "-Filtr") + KeyHint("F4", "-Prohlížení"_kam) + KeyHint("F7", "-Třídení"_kam) + KeyHint("F9", "-Tisk") +
-           KeyHint(enter, "-Výběr"_kam) + KeyHint("ESC", mass ? "-Konec výběru"_kam : "-Únik"_kam);
-  return KeyHint("F2", "-Filtr") + KeyHint("F4", "-Prohlížení"_kam) + KeyHint("F7", "-Třídení"_kam) + KeyHint("F8", "-Zruš"_kam) +
-         KeyHint("F9", "-Tisk") + KeyHint("F10", "-Menu") + KeyHint("ESC", "-Únik"_kam);
+    return AssetKeyHint("F2", "-Filtr") + AssetKeyHint("F4", "-Prohlížení"_kam) + AssetKeyHint("F7", "-Třídení"_kam) + AssetKeyHint("F9", "-Tisk") +
+           AssetKeyHint(enter, "-Výběr"_kam) + AssetKeyHint("ESC", mass ? "-Konec výběru"_kam : "-Únik"_kam);
+  return AssetKeyHint("F2", "-Filtr") + AssetKeyHint("F4", "-Prohlížení"_kam) + AssetKeyHint("F7", "-Třídení"_kam) + AssetKeyHint("F8", "-Zruš"_kam) +
+         AssetKeyHint("F9", "-Tisk") + AssetKeyHint("F10", "-Menu") + AssetKeyHint("ESC", "-Únik"_kam);
 }
 
 void EmptyStateNotice() {

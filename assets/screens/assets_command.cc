@@ -8,6 +8,7 @@
 #include "assets/core/asset_state.h"
 #include "assets/screens/asset_card_screens.h"
 #include "assets/screens/asset_code_list_screens.h"
+#include "assets/screens/asset_movement_screens.h"
 #include "assets/screens/asset_movement_kind_screens.h"
 #include "assets/screens/annual_depreciation_screens.h"
 #include "assets/screens/asset_settings_dialog.h"
@@ -90,6 +91,7 @@ bool FixedAssetsCommand(uint16_t command) {
   switch (command) {
     case 232: case 235: case 236: case 237: case 238: case 239: RunAssetCodeListCommand(command); break;
     case 191: AssetStateCommand(); break;
+    case 192: AssetMovementsCommand(); break;
     case 195: AssetDataProcessingCommand(); break;
     case 233: AssetMovementKindsCommand(); break;
     case 234: AssetPostingRulesCommand(); break;

@@ -17,6 +17,8 @@
 #include "assets/core/asset_config.h"
 #include "assets/core/asset_files.h"
 #include "assets/core/asset_state.h"
+#include "assets/core/asset_movement_kinds.h"
+#include "assets/core/asset_movements.h"
 #include "assets/core/asset_code_lists.h"
 #include "assets/screens/asset_code_list_screens.h"
 #include "assets/screens/assets_command.h"
@@ -74,6 +76,19 @@ class FixedAssetsProgramTest : public TProgramTest {
     assets::ReadAssetConfiguration();
     assets::AssetUnitSettings().AssetPeriod = uint16_t(common::PeriodNumber(period));
     assets::WriteAssetConfiguration();
+  }
+  // The tax depreciation group "001" (20 % in the first year).
+  static void AddMachineTaxGroup() {
+    assets::OpenAssetList(assets::TAssetListId::TaxGroups);
+    assets::TTaxDepreciationGroup g{};
+    g.Version = 1;
+    g.Number = "001";
+    g.Name = "Stroje";
+    g.Rates[0] = 20.0;
+    assets::NormalizeTaxDepreciationGroup(g);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AssetList(assets::TAssetListId::TaxGroups).File,
+                                           reinterpret_cast<const uint8_t*>(&g)));
+    assets::CloseAssetList(assets::TAssetListId::TaxGroups);
   }
   std::vector<std::string> Reports(uint16_t command) {
     std::vector<std::string> reports;
@@ -389,16 +404,7 @@ TEST_F(FixedAssetsProgramTest, TheDataProcessingDepreciatesTheCardsAndTheArchive
   const int code = RunAssets([&] {
     SetPeriod("02-25");
     SetAssetPeriod("02-25");
-    assets::OpenAssetList(assets::TAssetListId::TaxGroups);
-    assets::TTaxDepreciationGroup g{};
-    g.Version = 1;
-    g.Number = "001";
-    g.Name = "Stroje";
-    g.Rates[0] = 20.0;
-    assets::NormalizeTaxDepreciationGroup(g);
-    ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AssetList(assets::TAssetListId::TaxGroups).File,
-                                           reinterpret_cast<const uint8_t*>(&g)));
-    assets::CloseAssetList(assets::TAssetListId::TaxGroups);
+    AddMachineTaxGroup();
     // A straight-line card of 100000 in its first year, January booked.
     recfile::PRecordFile f = nullptr;
     assets::SetUpAssetCardFile(f, assets::AssetStateFileName());
@@ -814,5 +820,97 @@ TEST_F(AssetStateBrowserTest, AnEmptyStatePointsToTheMovementsAndLeaves) {
   EXPECT_EQ(code, 0);
 }
 
+
+// Command 192 in the edition /MAJ: F3, a kind of the type "Příjem", a new
+// inventory number, its name, price and group, F2: the document is stored,
+// the card exists with the price and one document, and leaving the list
+// without the update flag recalculates the state.
+TEST_F(AssetStateBrowserTest, AReceiptEnteredInTheMovementListCreatesItsCard) {
+  const int code = RunAssets([&] {
+    SetPeriod("02-25");
+    SetAssetPeriod("02-25");
+    const common::TDayNumber today = common::WorkingDate();
+    common::SetWorkingDate(common::DMYToDate(20, 2, 2025));
+    assets::OpenAssetMovements();
+    assets::TAssetMovementKind k{};
+    k.Version = assets::kMovementKindVersion;
+    k.Number = "1";
+    k.Name = "Nákup"_kam;
+    k.Type = assets::mtReceipt;
+    assets::NormalizeAssetMovementKind(k);
+    assets::SetDefaultFieldAccess(k);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AssetMovementKindFile(), reinterpret_cast<const uint8_t*>(&k)));
+    assets::CloseAssetMovements();
+    assets::OpenAssetPostingRules();
+    assets::TAssetPostingRule rule{};
+    assets::NewAssetPostingRule(rule);
+    rule.CISMDRPO = "1";
+    rule.TYPMADO = 3;
+    rule.CISSKPOD = "000000";
+    rule.CISSKPDO = "999999";
+    rule.PORADI = 1;
+    rule.SUAUMD = "022000";
+    rule.SUAUDAL = "321000";
+    assets::NormalizeAssetPostingRule(rule);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AssetPostingRuleFile(), reinterpret_cast<const uint8_t*>(&rule)));
+    assets::CloseAssetPostingRules();
+    assets::OpenAssetList(assets::TAssetListId::Classification);
+    assets::TProductClassification cl{};
+    cl.Version = 2;
+    cl.Skp = "310000";
+    cl.Os = "1";
+    cl.Name = "Stroje";
+    assets::NormalizeClassification(cl);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AssetList(assets::TAssetListId::Classification).File,
+                                           reinterpret_cast<const uint8_t*>(&cl)));
+    assets::CloseAssetList(assets::TAssetListId::Classification);
+    AddMachineTaxGroup();
+    ASSERT_TRUE(assets::WriteAssetUpdateFlag());
+    // A dealer: no immediate field checks, only the save checks.
+    shell::InstallationRecord().UserLevel = 2;
+    int recalculations = 0;
+    assets::RecalculateAssetsHook.Set([&recalculations](uint8_t, uint8_t, uint8_t) { return ++recalculations > 0; });
+    std::vector<std::string> warnings;
+    WarningHook.Set([&](std::string_view t) { warnings.push_back(PlainMessageText(t)); });
+    QuestionHook.Set([](std::string_view) { return true; });
+    // F3, the kind, the number, date and asset kind as offered, a new
+    // inventory number, the SKP (a full field moves on), the group, the name, the date put into use
+    // as offered and the price (the unit suppresses the accounting
+    // depreciation: the tax price is the one typed); F2 saves.
+    con.Keys({KeyF(3)}).Pause(1);
+    con.Type("1").Keys({kKeyEnter, kKeyEnter, kKeyEnter, kKeyEnter});
+    con.Type("500").Keys({kKeyEnter});
+    con.Type("310000");  // the full picture moves on by itself
+    con.Type("1").Keys({kKeyEnter});
+    con.Type("Soustruh").Keys({kKeyEnter, kKeyEnter});
+    con.Type("100000").Keys({kKeyEnter, KeyF(2)}).Pause(1);
+    // The first save stops at the accounting method that follows a tax
+    // method not set: the tax method became straight-line; saved again.
+    con.Keys({KeyF(2)}).Pause(1);
+    con.Keys({kKeyEsc}).Pause(1).Keys({kKeyEsc});
+    const std::vector<std::string> reports = Reports(192);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("Nelze nastavit účetní odpis v závislosti na daňovém odpisu"), std::string::npos)
+        << warnings[0];
+    EXPECT_TRUE(reports.empty());
+    EXPECT_EQ(con.Pending(), 0u);
+    WarningHook.Reset();
+    QuestionHook.Reset();
+    assets::RecalculateAssetsHook.Reset();
+    common::SetWorkingDate(today);
+    const assets::TAssetCard card = StoredCard("500");
+    EXPECT_EQ(double(card.MACELKUCEN), 100000.0);
+    EXPECT_EQ(double(card.MACELKDCEN), 100000.0);
+    EXPECT_EQ(int32_t(card.MAPOCETDOK), 1);
+    EXPECT_EQ(card.MANAZEV.str().substr(0, 8), "Soustruh");
+    assets::OpenAssetState(0, true, 0);
+    assets::OpenAssetMovements();
+    EXPECT_EQ(recfile::UsedRecordCount(assets::AssetMovements().File), 1);
+    assets::CloseAssetMovements();
+    assets::CloseAssetState();
+    EXPECT_EQ(recalculations, 1);
+  });
+  EXPECT_EQ(code, 0);
+}
 }  // namespace
 }  // namespace orb::testing
