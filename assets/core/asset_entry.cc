@@ -7,6 +7,7 @@
 #include "assets/core/annual_depreciation.h"
 #include "assets/core/asset_code_lists.h"
 #include "assets/core/asset_movement_kinds.h"
+#include "assets/core/asset_movements.h"
 #include "assets/core/depreciation.h"
 #include "base/kamenicky.h"
 #include "codelists/core/account_kinds.h"
@@ -191,6 +192,64 @@ bool ZeroMonthDepreciation(TAssetCard& c, int month) {
   c.MAUOOPR[month - 1] = 0.0;
   c.MADOOPR[month - 1] = 0.0;
   return true;
+}
+
+// ---- The card view ------------------------------------------------------------------
+
+namespace {
+std::string Right(const std::string& t, size_t width) {
+  return t.size() >= width ? t.substr(t.size() - width) : std::string(width - t.size(), ' ') + t;
+}
+}  // namespace
+
+std::string CardHistoryHeader(int view) {
+  if (view == 1)
+    return std::string(" POŘADÍ  ROK TYP    CELKOVÁ CENA    K POČ.ROKU   OD POČ.ROKU  ZŮSTATKOVÁ CENA "_kam);
+  return std::string(
+      "POŘ.OBDOBÍ DOKLAD DATUM DP NÁZEV POHYBU    S K P - OS   POŘÍZENÍ ÚČ.POŘIZ.CENA  ÚČETNÍ ODPIS  ÚČ.ZŮST.CENA"_kam);
+}
+
+std::string CardMovementLine(const TAssetMovement& m, const TAssetCard& card) {
+  const TAssetCard a = CardOfBlock(m.After);
+  const int month = MovementPeriodMonth(m);
+  const std::string date = common::DateToText("dd.mm", a.MADPORIZEN);
+  std::string line = " " + Right(std::to_string(int32_t(m.Sequence)), 2) + "  " + Fit(m.Period.view(), 5) + " " +
+                     Fit(m.Number.view(), 6) + " " + Fit(date, 5) + " " + Fit(m.Kind.view(), 2) + " " +
+                     Fit(AssetMovementKindName(m.Kind.view()), 15) + " " + SkpPictureText(a.MASKP.view()) + "-" +
+                     Fit(a.MAOS.view(), 2) + " " + LongDate(a.MADNAKUPU) + "  " + Amount(a.MAUPORICEN, 12) + "  " +
+                     Amount(AssetMonthlySum(card, month, false, 'U'), 12) + "  " +
+                     Amount(AccountingResidualPrice(a, month), 12);
+  return line.substr(0, std::min<size_t>(line.size(), 78));
+}
+
+std::string CardArchiveLine(const uint8_t* record) {
+  const auto& a = *reinterpret_cast<const TAnnualDepreciation*>(record);
+  const double residual = double(a.CDCENA) - double(a.DOKPR) - double(a.DOOPR);
+  std::string line = " " + Right(std::to_string(a.ROKYDO), 6) + " " + Right(std::to_string(int16_t(a.ROKODP)), 4) + " " +
+                     Right(std::to_string(a.TYPDO), 3) + "    " + Amount(a.CDCENA, 12) + "  " + Amount(a.DOKPR, 12) +
+                     "  " + Amount(a.DOOPR, 12) + "     " + Amount(residual, 12) + " ";
+  return line.substr(0, std::min<size_t>(line.size(), 78));
+}
+
+std::string CardHistoryRow(const TAssetCard& card, int view, int n) {
+  const std::string key = Fit(card.MAINVCIS.view(), 8) + recfile::LongKey(n);
+  recfile::TRecordFile* table = view == 1 ? (AnnualDepreciationOpen() ? AnnualDepreciationFile() : nullptr)
+                                          : AssetMovements().File;
+  if (table == nullptr) return "";
+  int32_t number = 0;
+  std::string line;
+  if (recfile::FindKeyExact(table, key, number, view == 1 ? 1 : 4)) {
+    if (view == 1) {
+      TAnnualDepreciation a{};
+      if (recfile::ReadRecordAt(table, reinterpret_cast<uint8_t*>(&a), number))
+        line = CardArchiveLine(reinterpret_cast<const uint8_t*>(&a));
+    } else {
+      TAssetMovement m{};
+      if (recfile::ReadRecordAt(table, reinterpret_cast<uint8_t*>(&m), number)) line = CardMovementLine(m, card);
+    }
+  }
+  recfile::ResetEngineStatus();
+  return line;
 }
 
 // ---- Split and separation ------------------------------------------------------------

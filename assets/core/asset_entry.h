@@ -36,6 +36,18 @@ std::string AssetCardDeletionRefusal(const TAssetCard& card);
 // is retired; true when the card changed.
 bool ZeroMonthDepreciation(TAssetCard& card, int month);
 
+// ---- The card view ------------------------------------------------------------------
+
+// The header and the line of the card's history: its movement documents
+// (view 0) or its annual depreciation records (view 1).
+std::string CardHistoryHeader(int view);
+std::string CardMovementLine(const TAssetMovement& m, const TAssetCard& card);
+std::string CardArchiveLine(const uint8_t* annualRecord);
+// Line n (1 based) of the card's history in the view, read by the card's
+// inventory number and n (the movement table or the archive open); blank
+// when the record is missing.
+std::string CardHistoryRow(const TAssetCard& card, int view, int n);
+
 // ---- Split and separation ------------------------------------------------------------
 
 // The dialog's values: index 0 the source card, 1 .. 3 the resulting cards.

@@ -581,6 +581,101 @@ bool BrowseAssetState(int bottomRow, bool pickMode) {
   return !left;
 }
 
+namespace {
+
+// ---- The card view ----------------------------------------------------------------------
+
+int gView = 0;                  // 0 the movements, 1 the annual depreciation
+std::string gHistory[60];       // the header and the rows of the history window
+
+// The rows below the header that the window holds.
+int HistoryRows(int top) { return std::clamp(platform::ScreenRows() - top - 5, 1, 58); }
+
+void LoadHistory(const TAssetCard& card, int rows) {
+  gHistory[0] = Fit(CardHistoryHeader(gView), 78);
+  for (int n = 1; n <= rows; ++n) gHistory[n] = Fit(CardHistoryRow(card, gView, n), 78);
+}
+
+// The history window below the cards: one shown line per row.
+void OpenHistoryForm(recfile::TRecordFile* table, bool) {
+  if (table->Form != nullptr) return;
+  const int top = 13, rows = HistoryRows(top);
+  ui::TEntryScreen* s = ui::OpenRecordFormScreen(table, 1, top, platform::ScreenColumns(), platform::ScreenRows() - 2,
+                                                 gView == 1 ? " Roční odpisy "_kam : " Doklady pohybů "_kam,
+                                                 ui::ColorSets().FormColors, 1);
+  for (int n = 0; n <= rows; ++n) {
+    ui::AddStringField(*s, "", n + 1, 1, std::string(78, 'X'), n + 1, 1, 78, 0, nullptr, gHistory[n]);
+    ui::SetFieldProtection(*s, n, true);
+  }
+  table->Form = s;
+  LoadHistory(Card(), rows);
+  ui::DrawEntryScreen(*s);
+}
+
+void ChooseCardViewKind() {
+  const std::vector<std::string> items = {std::string("1. Měsíční pohyby "_kam), std::string("2. Roční odpisy   "_kam)};
+  const int chosen = codelists::ChooseFromMenu(30, 10, " Pohled ", items, gView + 1);
+  if (chosen > 0) gView = chosen - 1;
+}
+
+bool CardViewCommand(recfile::TRecordFile* table) {
+  switch (table->BrowseCommand) {
+    case 54:
+      ChooseCardViewKind();
+      ui::DisposeRecordForm(table);
+      OpenHistoryForm(table, true);
+      table->BrowseCommand = 0;
+      return false;
+    case 32: case 35: case 36: case 37: case 38: case 40: case 41:
+      table->BrowseCommand = 0;
+      return false;
+    default: return true;
+  }
+}
+
+}  // namespace
+
+void AssetCardViewCommand() {
+  if (!OpenAssetState(0, false, 0)) return;
+  OpenAssetMovements();
+  OpenAnnualDepreciation();
+  recfile::TRecordFile* file = S().File;
+  if (recfile::UsedRecordCount(file) == 0) {
+    ReportHook(BoxedLineHook(" Karta majetku "_kam) +
+               std::string("Zařazení nové karty majetku se provádí v akci \x01\"Pohyb majetku\"\x01."_kam));
+  } else {
+    file->PrepareForm = [](void*, uint8_t*) { LoadHistory(Card(), HistoryRows(13)); };
+    ui::BrowseCommandHook.Set(CardViewCommand);
+    ui::BrowseHintHook.Set([](recfile::TRecordFile*, bool) {
+      ui::ShowKeyHints(AssetKeyHint("F2", "-Filtr") + AssetKeyHint("F6", "-Řádky "_kam) + AssetKeyHint("F7", "-Třídění"_kam) +
+                       AssetKeyHint("F9", "-Tisk") + AssetKeyHint("ESC", "-Únik "_kam));
+    });
+    codelists::TListBrowse b;
+    b.form = OpenHistoryForm;
+    b.left = 1, b.top = 2, b.right = uint8_t(platform::ScreenColumns()), b.bottom = 12;
+    b.rowText = [](const uint8_t* r, int order) { return AssetStateLine(CardAt(r), order); };
+    b.heading = AssetStateHeader;
+    b.currentRecord = [](int32_t number) {
+      codelists::ReadListRecordForForm(S().File, Bytes(Card()), number, [](ui::TEntryScreen&) {
+        S().Old = Card();
+        LoadHistory(Card(), HistoryRows(13));
+      });
+    };
+    b.searchForm = [](ui::TEntryScreen& screen, recfile::TRecordFile* table, bool) { SearchFields(screen, table); };
+    b.searchKey = SearchKey;
+    b.sort = SortMenu;
+    const std::string description = file->Description;
+    file->Description = std::string(" Karta majetku "_kam);
+    codelists::BrowseCodeList(file, false, b, Bytes(S().Old), Bytes(Card()));
+    file->Description = description;
+    ui::BrowseHintHook.Reset();
+    ui::BrowseCommandHook.Reset();
+  }
+  CloseAnnualDepreciation();
+  CloseAssetMovements();
+  CloseAssetState();
+}
+
 void AssetStateCommand() {
   if (!OpenAssetState(0, false, 0)) return;
   OpenAnnualDepreciation();

@@ -8,7 +8,9 @@
 // note of the oldest layouts into the asset notes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -909,6 +911,75 @@ TEST_F(AssetStateBrowserTest, AReceiptEnteredInTheMovementListCreatesItsCard) {
     assets::CloseAssetMovements();
     assets::CloseAssetState();
     EXPECT_EQ(recalculations, 1);
+  });
+  EXPECT_EQ(code, 0);
+}
+
+// Command 193: below the cards the current card's movements by their
+// sequence (a missing one leaves its row blank), and after the choice of the
+// view its annual depreciation.
+TEST_F(AssetStateBrowserTest, TheCardViewShowsTheMovementsByTheirSequenceAndTheAnnualView) {
+  const int code = RunAssets([&] {
+    SetPeriod("02-25");
+    SetAssetPeriod("02-25");
+    const assets::TAssetCard card = StateCard("100", 1000.0, 3, false);
+    WriteCards({card});
+    assets::OpenAssetState(0, true, 0);
+    assets::OpenAssetMovements();
+    for (int sequence : {1, 3}) {
+      assets::TAssetMovement m{};
+      assets::ClearAssetMovement(m);
+      m.Number = common::RightAlignNumber(std::to_string(sequence), 6);
+      m.Kind = " 1";
+      m.Sequence = sequence;
+      assets::BlockOfCard(card, m.After);
+      ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AssetMovements().File, reinterpret_cast<const uint8_t*>(&m)));
+    }
+    assets::CloseAssetMovements();
+    assets::CloseAssetState();
+    assets::OpenAnnualDepreciation();
+    assets::TAnnualDepreciation a{};
+    a.INVCIS = "100";
+    a.ROKODP = 2024;
+    a.TYPDO = 1;
+    a.ROKYUO = a.ROKYDO = 1;
+    a.CDCENA = 1000.0;
+    a.DOKPR = 0.0;
+    a.DOOPR = 200.0;
+    assets::NormalizeAnnualDepreciation(a);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AnnualDepreciationFile(), reinterpret_cast<const uint8_t*>(&a)));
+    assets::CloseAnnualDepreciation();
+    // The view menu's keys: the screen is taken each time it opens.
+    std::vector<std::string> screens;
+    std::deque<uint16_t> menuKeys = {kKeyEsc, kKeyDown, kKeyEnter, kKeyEsc};
+    ui::SetMenuKeyReader([&]() -> uint16_t {
+      if (screens.size() < 3 && (menuKeys.size() == 4 || menuKeys.size() == 2 || menuKeys.size() == 1))
+        screens.push_back(Screen());
+      const uint16_t k = menuKeys.empty() ? kKeyEsc : menuKeys.front();
+      if (!menuKeys.empty()) menuKeys.pop_front();
+      return k;
+    });
+    con.Keys({KeyCtrlF(7), KeyCtrlF(7), KeyCtrlF(7), kKeyEsc});
+    EXPECT_TRUE(Reports(193).empty());
+    ui::SetMenuKeyReader(nullptr);
+    EXPECT_EQ(con.Pending(), 0u);
+    ASSERT_EQ(screens.size(), 3u);
+    const std::string& movements = screens[0];
+    EXPECT_NE(movements.find("  Karta majetku  "), std::string::npos) << movements;
+    EXPECT_NE(movements.find("POŘ.OBDOBÍ DOKLAD DATUM DP NÁZEV POHYBU"), std::string::npos) << movements;
+    auto rowOf = [](const std::string& screen, std::string_view text) {
+      const size_t at = screen.find(text);
+      return at == std::string::npos ? -1 : int(std::count(screen.begin(), screen.begin() + long(at), '\n'));
+    };
+    const int first = rowOf(movements, "  1  02-25      1 ");
+    const int third = rowOf(movements, "  3  02-25      3 ");
+    ASSERT_GE(first, 0) << movements;
+    EXPECT_EQ(third, first + 2) << movements;
+    const std::string& annual = screens[2];
+    EXPECT_NE(annual.find(" POŘADÍ  ROK TYP    CELKOVÁ CENA"), std::string::npos) << annual;
+    EXPECT_NE(annual.find("      1 2024   1        1,000.00          0.00        200.00           800.00 "),
+              std::string::npos)
+        << annual;
   });
   EXPECT_EQ(code, 0);
 }
