@@ -311,7 +311,10 @@ void LoadInventoryCard() {
 bool CheckInventory(ui::TEntryField& field, uint8_t& code, std::string& message) {
   code = 0;
   const std::string typed = common::TrimText(field.text);
-  if (typed.empty()) return false;
+  if (typed.empty()) {
+    code = 10;  // the cursor stays, nothing to say
+    return false;
+  }
   field.text = common::RightAlignNumber(typed, 8);
   if (common::IsBlankOrZero(field.text)) {
     message = std::string("Inventární číslo nesmí být nulové !"_kam);
