@@ -242,4 +242,15 @@ void ImportPostingRulesDbf(recfile::TRecordFile* file) {
   exchange::ImportFromDbf(file, 1, "MA_CUCTO.DBF", "druhu pohybu", "00", ReadPostingRuleFromDbf);
 }
 
+int AssetMovementKindValue(std::string_view code) {
+  const std::string t = common::TrimText(code);
+  if (t.empty()) return 0;
+  int v = 0;
+  for (char c : t) {
+    if (c < '0' || c > '9') return 0;
+    v = v * 10 + (c - '0');
+  }
+  return v;
+}
+
 }  // namespace orb::assets

@@ -34,6 +34,9 @@ bool ReadAssetMovementKind(std::string_view code);
 // Its name (35 blanks when missing) and its type (0 when missing).
 std::string AssetMovementKindName(std::string_view code);
 uint8_t AssetMovementKindType(std::string_view code);
+// The number of a kind code (blanks around it allowed); 0 when it is empty
+// or not numeric.
+int AssetMovementKindValue(std::string_view code);
 // A new kind in the current buffer: version 6, the next free number, posted
 // as that number.
 void NewAssetMovementKind();

@@ -56,17 +56,6 @@ recfile::TRecordFile* Movements() { return AssetMovements().File; }
 
 int32_t CurrentPeriodNumber() { return AssetPeriodNumber(shell::Naming().UcetniObdobi); }
 
-// The number of a kind text; 0 when it is not numeric.
-int KindNumber(std::string_view kind) {
-  const std::string t = common::TrimText(kind);
-  if (t.empty()) return 0;
-  int v = 0;
-  for (char c : t) {
-    if (c < '0' || c > '9') return 0;
-    v = v * 10 + (c - '0');
-  }
-  return v;
-}
 
 // The flags of the document's kind (all full access when it is missing).
 TAssetMovementKind KindOfMovement(const TAssetMovement& m) {
@@ -560,7 +549,7 @@ bool ApplyMovementToCard(TAssetCard& card, TAssetCard& prev, TAssetMovement& m, 
   } else if (m.Type == mtDisposalCancel) {
     card.MAOBDOBIDO = kOpenEndPeriod;
   }
-  const int kind = KindNumber(m.Kind.view());
+  const int kind = AssetMovementKindValue(m.Kind.view());
   PlannedDepreciation(card, kind >= 1 && kind <= 9);
   after = CardOfBlock(m.After);
   after.MAPDODPIS = card.MAPDODPIS;
@@ -702,12 +691,44 @@ bool DeleteGeneratedMovements(const TAssetMovement& m) {
   return result;
 }
 
+void HoldMovementCard(const TAssetCard& card) {
+  AssetMovements().Held = card;
+  AssetMovements().HeldValid = true;
+}
+
+void DropHeldMovementCard() {
+  AssetMovements().Held = TAssetCard{};
+  AssetMovements().HeldValid = false;
+}
+
+namespace {
+// Whether the card the entry holds for the document is still the stored one;
+// a card not held, or held under another number, is not looked at.
+bool HeldCardUnchanged(const TAssetMovement& m) {
+  TAssetMovementFiles& s = AssetMovements();
+  if (!s.HeldValid) return true;
+  const TAssetCard& held = s.Held;
+  if (held.MAINVCIS.view() != CardOfBlock(m.After).MAINVCIS.view()) return true;
+  TAssetCard probe{};
+  probe.MAINVCIS = held.MAINVCIS;
+  int32_t number = 0;
+  if (!recfile::ReadRecordByKeyRef(Cards(), Bytes(probe), 1, number)) {
+    recfile::ResetEngineStatus();
+    return true;  // a held image of a card not stored yet (a new receipt)
+  }
+  return recfile::CheckRecordUnchanged(Cards(), reinterpret_cast<const uint8_t*>(&held), 1);
+}
+}  // namespace
+
 bool SaveMovementDocument(bool editing) {
   TAssetMovementFiles& s = AssetMovements();
+  TAssetMovement& m = s.Current;
+  const bool unchanged = HeldCardUnchanged(m);
+  DropHeldMovementCard();
+  if (!unchanged) return false;
   const bool wait = !s.Quiet;
   if (wait) WaitBoxHook("Ukládám doklad o pohybu na disk"_kam);
   bool ok = false;
-  TAssetMovement& m = s.Current;
   if (editing) {
     ok = ReplaceMovement(m);
   } else {

@@ -28,6 +28,12 @@ struct TAssetMovementFiles {
   TAssetMovement Saved{};    // the new document as it was handed over
   bool Quiet = false;        // no wait line while saving
   bool Editing = false;      // re-applied documents keep their generated numbers
+  bool MassSelection = false;  // cards were marked with F6 in the entry's inventory number
+  // The card as the entry loaded it for the document (its inventory number
+  // chosen): the save refuses to apply the document when the stored card is
+  // no longer this image (another station changed it meanwhile).
+  TAssetCard Held{};
+  bool HeldValid = false;
 };
 TAssetMovementFiles& AssetMovements();
 
@@ -85,8 +91,15 @@ bool DeleteMovementWithRollback(TAssetMovement& m);
 // deleted with their cards when these are left empty.
 bool DeleteGeneratedMovements(const TAssetMovement& m);
 
+// The card the entry shows for the document, as read; dropped by the next
+// save and by DropHeldMovementCard.
+void HoldMovementCard(const TAssetCard& card);
+void DropHeldMovementCard();
+
 // The shared document applied to its card and the card stored (editing: an
-// existing document replaced). The caller stores the movement record.
+// existing document replaced). The caller stores the movement record. A card
+// held by the entry that another station changed since it was read refuses
+// the save with 8101 (reported), and nothing is applied.
 bool SaveMovementDocument(bool editing);
 // Refusals of a deletion.
 enum TMovementDeleteRefusal : uint8_t { mdNone = 0, mdEarlierPeriod = 1, mdClosed = 2, mdPeriodClosed = 3 };

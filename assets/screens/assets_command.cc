@@ -6,7 +6,9 @@
 #include "assets/core/asset_files.h"
 #include "assets/core/asset_movements.h"
 #include "assets/core/asset_state.h"
+#include "assets/screens/asset_card_screens.h"
 #include "assets/screens/asset_code_list_screens.h"
+#include "assets/screens/asset_movement_screens.h"
 #include "assets/screens/asset_movement_kind_screens.h"
 #include "assets/screens/annual_depreciation_screens.h"
 #include "assets/screens/asset_settings_dialog.h"
@@ -31,7 +33,6 @@ constexpr uint8_t kAssetsSubsystem = 15;
 
 // The actions of the asset menu that later parts of the module bring: until
 // then each keeps the dispatcher's notice of a module not available.
-const TStandInNote kStateBrowserPending{TStandIn{"AssetStateBrowserCommands", "assets"}};
 const TStandInNote kProcessingPending{TStandIn{"AssetProcessingCommands", "assets"}};
 const TStandInNote kReportsPending{TStandIn{"AssetReportCommands", "assets"}};
 const TStandInNote kExchangePending{TStandIn{"AssetCardExchangeCommands", "assets"}};
@@ -88,6 +89,9 @@ bool FixedAssetsCommand(uint16_t command) {
   shell::EnableMenuCommands();
   switch (command) {
     case 232: case 235: case 236: case 237: case 238: case 239: RunAssetCodeListCommand(command); break;
+    case 191: AssetStateCommand(); break;
+    case 192: AssetMovementsCommand(); break;
+    case 193: AssetCardViewCommand(); break;
     case 195: AssetDataProcessingCommand(); break;
     case 233: AssetMovementKindsCommand(); break;
     case 234: AssetPostingRulesCommand(); break;

@@ -8,7 +8,9 @@
 // note of the oldest layouts into the asset notes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,8 @@
 #include "assets/core/asset_config.h"
 #include "assets/core/asset_files.h"
 #include "assets/core/asset_state.h"
+#include "assets/core/asset_movement_kinds.h"
+#include "assets/core/asset_movements.h"
 #include "assets/core/asset_code_lists.h"
 #include "assets/screens/asset_code_list_screens.h"
 #include "assets/screens/assets_command.h"
@@ -74,6 +78,19 @@ class FixedAssetsProgramTest : public TProgramTest {
     assets::ReadAssetConfiguration();
     assets::AssetUnitSettings().AssetPeriod = uint16_t(common::PeriodNumber(period));
     assets::WriteAssetConfiguration();
+  }
+  // The tax depreciation group "001" (20 % in the first year).
+  static void AddMachineTaxGroup() {
+    assets::OpenAssetList(assets::TAssetListId::TaxGroups);
+    assets::TTaxDepreciationGroup g{};
+    g.Version = 1;
+    g.Number = "001";
+    g.Name = "Stroje";
+    g.Rates[0] = 20.0;
+    assets::NormalizeTaxDepreciationGroup(g);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AssetList(assets::TAssetListId::TaxGroups).File,
+                                           reinterpret_cast<const uint8_t*>(&g)));
+    assets::CloseAssetList(assets::TAssetListId::TaxGroups);
   }
   std::vector<std::string> Reports(uint16_t command) {
     std::vector<std::string> reports;
@@ -389,16 +406,7 @@ TEST_F(FixedAssetsProgramTest, TheDataProcessingDepreciatesTheCardsAndTheArchive
   const int code = RunAssets([&] {
     SetPeriod("02-25");
     SetAssetPeriod("02-25");
-    assets::OpenAssetList(assets::TAssetListId::TaxGroups);
-    assets::TTaxDepreciationGroup g{};
-    g.Version = 1;
-    g.Number = "001";
-    g.Name = "Stroje";
-    g.Rates[0] = 20.0;
-    assets::NormalizeTaxDepreciationGroup(g);
-    ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AssetList(assets::TAssetListId::TaxGroups).File,
-                                           reinterpret_cast<const uint8_t*>(&g)));
-    assets::CloseAssetList(assets::TAssetListId::TaxGroups);
+    AddMachineTaxGroup();
     // A straight-line card of 100000 in its first year, January booked.
     recfile::PRecordFile f = nullptr;
     assets::SetUpAssetCardFile(f, assets::AssetStateFileName());
@@ -675,5 +683,305 @@ TEST_F(FixedAssetsProgramTest, AnSkpEntryOfTwoDigitsOffersTheItemsBeginningWithT
   EXPECT_EQ(code, 0);
 }
 
+}  // namespace
+}  // namespace orb::testing
+
+namespace orb::testing {
+namespace {
+
+// Command 191 over two cards: the list of order 1 with its header and the
+// retired card's "!", the card form below it with its sections, the retired
+// card read-only but for its buttons and computed values, the deletion test
+// refusing a card with movements, the marks' count and price sum, and the
+// zeroing of the month of the marked cards not retired.
+class AssetStateBrowserTest : public FixedAssetsProgramTest {
+ protected:
+  static assets::TAssetCard StateCard(std::string_view inventory, double price, int32_t documents, bool retired) {
+    assets::TAssetCard c;
+    assets::ClearAssetCard(c, true);
+    c.MAINVCIS = inventory;
+    c.MANAZEV = retired ? "Lis" : "Soustruh";
+    c.MASKP = "310000";
+    c.MAOS = "2";
+    c.MAUPORICEN = c.MADPORICEN = c.MACELKUCEN = c.MACELKDCEN = price;
+    c.MADNAKUPU = c.MADZARAZEN = common::DMYToDate(2, 1, 2024);
+    c.MAOBDOBIOD = 202401;
+    c.MAOBDOBIDO = retired ? 202501 : assets::kOpenEndPeriod;
+    c.MAZRUSEN = retired ? 1 : 0;
+    c.MAPOCETDOK = documents;
+    c.MAUOOPR[0] = c.MAUOOPR[1] = c.MADOOPR[0] = c.MADOOPR[1] = 10.0;
+    assets::NormalizeAssetCard(c);
+    return c;
+  }
+  static void WriteCards(std::initializer_list<assets::TAssetCard> cards) {
+    recfile::PRecordFile f = nullptr;
+    assets::SetUpAssetCardFile(f, assets::AssetStateFileName());
+    ASSERT_TRUE(recfile::OpenRecordFile(f));
+    for (const assets::TAssetCard& c : cards)
+      ASSERT_TRUE(recfile::AddRecordWithKeys(f, reinterpret_cast<const uint8_t*>(&c)));
+    recfile::CloseRecordFile(f);
+    recfile::DisposeRecordFile(f);
+  }
+  static assets::TAssetCard StoredCard(std::string_view inventory) {
+    recfile::PRecordFile f = nullptr;
+    assets::SetUpAssetCardFile(f, assets::AssetStateFileName());
+    EXPECT_TRUE(recfile::OpenRecordFile(f));
+    assets::TAssetCard c{};
+    c.MAINVCIS = common::RightAlignNumber(inventory, 8);
+    EXPECT_TRUE(recfile::ReadRecordByMainKey(f, reinterpret_cast<uint8_t*>(&c)));
+    recfile::CloseRecordFile(f);
+    recfile::DisposeRecordFile(f);
+    return c;
+  }
+};
+
+TEST_F(AssetStateBrowserTest, TheBrowserListsRefusesDeletionsMarksAndZeroesTheMonth) {
+  const int code = RunAssets([&] {
+    SetPeriod("02-25");
+    SetAssetPeriod("02-25");
+    WriteCards({StateCard("100", 1000.0, 1, false), StateCard("200", 2500.0, 2, true)});
+    std::vector<std::string> screens, warnings;
+    std::vector<std::vector<bool>> protections;
+    WarningHook.Set([&](std::string_view t) {
+      warnings.push_back(PlainMessageText(t));
+      screens.push_back(Screen());
+      std::vector<bool> p;
+      if (auto* s = ui::RecordFormScreen(assets::AssetState().File))
+        for (ui::TEntryField* f = s->first; f != nullptr; f = f->next) p.push_back((f->options & ui::efoProtected) != 0);
+      protections.push_back(p);
+    });
+    // Yes to deleting each card alone, no to deleting the marked ones.
+    int asked = 0;
+    auto question = [&](std::string_view) {
+      screens.push_back(Screen());
+      return ++asked != 3;
+    };
+    QuestionHook.Set(question);
+    WarningQuestionHook.Set(question);
+    con.Keys({KeyF(8), kKeyDown, KeyF(8), kKeyUp, kKeyEnter, kKeyEnter});
+    con.Keys({KeyF(8)});  // the question over the marked cards is answered no
+    // The zeroing's progress window drops the keys typed ahead: Esc comes
+    // after a pause, and is the browser's, not an interruption of the pass.
+    con.Keys({KeyCtrlF(4)}).Pause(1).Keys({kKeyEsc});
+    const auto interrupted = recfile::ProgressHooks.Interrupted.Get();
+    recfile::ProgressHooks.Interrupted.Set([] { return false; });
+    EXPECT_TRUE(Reports(191).empty());
+    recfile::ProgressHooks.Interrupted.Set(interrupted);
+    EXPECT_EQ(con.Pending(), 0u);
+    WarningHook.Reset();
+    QuestionHook.Reset();
+    WarningQuestionHook.Reset();
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[0].find("Zrušení zakázáno !"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("Kartu majetku [100] nelze zrušit, protože je na ní evidován pohyb : [1] dokladů."),
+              std::string::npos)
+        << warnings[0];
+    EXPECT_NE(warnings[1].find("Kartu majetku [200] nelze zrušit"), std::string::npos) << warnings[1];
+    // The screen at the first refusal: the list, its header and lines, the form below.
+    const std::string& first = screens[1];
+    EXPECT_NE(first.find(" Stav majetku "), std::string::npos) << first;
+    EXPECT_NE(first.find("  INV.ČÍSLO  NÁZEV POLOŽKY              S K P -  OS    POŘÍZENÍ  CELK.ÚČ.CENA"), std::string::npos)
+        << first;
+    EXPECT_NE(first.find("       100  Soustruh                   31-00-00 2   02.01.2024      1,000.00"), std::string::npos)
+        << first;
+    EXPECT_NE(first.find("!       200  Lis                        31-00-00 2 "), std::string::npos) << first;
+    EXPECT_NE(first.find(" Položka majetku "), std::string::npos) << first;
+    for (const char* section : {" Identifikace ", " Pořízení ", " Účetní odpis ", " Zhodnocení "})
+      EXPECT_NE(first.find(section), std::string::npos) << section << "\n" << first;
+    // The retired card: every field read-only but the buttons and the two values of the year.
+    ASSERT_EQ(protections.size(), 2u);
+    ASSERT_GE(protections[1].size(), 61u);
+    for (int tag = 0; tag <= 60; ++tag) {
+      const bool open = tag == 28 || tag == 37 || tag == 53 || tag == 59 || tag == 60;
+      EXPECT_EQ(protections[1][size_t(tag)], !open) << tag;
+    }
+    EXPECT_FALSE(protections[0][7]);  // the name of the card in use
+    // The marked cards' summary on the list's frame.
+    EXPECT_NE(screens.back().find(" Výběr     2 za        3,500.00 Kč "), std::string::npos) << screens.back();
+    // The zeroing took February of the card in use only.
+    const assets::TAssetCard live = StoredCard("100"), retired = StoredCard("200");
+    EXPECT_EQ(double(live.MAUOOPR[1]), 0.0);
+    EXPECT_EQ(double(live.MADOOPR[1]), 0.0);
+    EXPECT_EQ(double(live.MAUOOPR[0]), 10.0);
+    EXPECT_EQ(double(retired.MAUOOPR[1]), 10.0);
+  });
+  EXPECT_EQ(code, 0);
+}
+
+TEST_F(AssetStateBrowserTest, AnEmptyStatePointsToTheMovementsAndLeaves) {
+  const int code = RunAssets([&] {
+    SetPeriod("02-25");
+    SetAssetPeriod("02-25");
+    const std::vector<std::string> reports = Reports(191);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("Stav majetku"), std::string::npos) << reports[0];
+    EXPECT_NE(reports[0].find("Zařazení nové karty majetku se provádí v akci \"Pohyb majetku\"."), std::string::npos)
+        << reports[0];
+    EXPECT_EQ(con.Pending(), 0u);
+  });
+  EXPECT_EQ(code, 0);
+}
+
+
+// Command 192 in the edition /MAJ: F3, a kind of the type "Příjem", a new
+// inventory number, its name, price and group, F2: the document is stored,
+// the card exists with the price and one document, and leaving the list
+// without the update flag recalculates the state.
+TEST_F(AssetStateBrowserTest, AReceiptEnteredInTheMovementListCreatesItsCard) {
+  const int code = RunAssets([&] {
+    SetPeriod("02-25");
+    SetAssetPeriod("02-25");
+    const common::TDayNumber today = common::WorkingDate();
+    common::SetWorkingDate(common::DMYToDate(20, 2, 2025));
+    assets::OpenAssetMovements();
+    assets::TAssetMovementKind k{};
+    k.Version = assets::kMovementKindVersion;
+    k.Number = "1";
+    k.Name = "Nákup"_kam;
+    k.Type = assets::mtReceipt;
+    assets::NormalizeAssetMovementKind(k);
+    assets::SetDefaultFieldAccess(k);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AssetMovementKindFile(), reinterpret_cast<const uint8_t*>(&k)));
+    assets::CloseAssetMovements();
+    assets::OpenAssetPostingRules();
+    assets::TAssetPostingRule rule{};
+    assets::NewAssetPostingRule(rule);
+    rule.CISMDRPO = "1";
+    rule.TYPMADO = 3;
+    rule.CISSKPOD = "000000";
+    rule.CISSKPDO = "999999";
+    rule.PORADI = 1;
+    rule.SUAUMD = "022000";
+    rule.SUAUDAL = "321000";
+    assets::NormalizeAssetPostingRule(rule);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AssetPostingRuleFile(), reinterpret_cast<const uint8_t*>(&rule)));
+    assets::CloseAssetPostingRules();
+    assets::OpenAssetList(assets::TAssetListId::Classification);
+    assets::TProductClassification cl{};
+    cl.Version = 2;
+    cl.Skp = "310000";
+    cl.Os = "1";
+    cl.Name = "Stroje";
+    assets::NormalizeClassification(cl);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AssetList(assets::TAssetListId::Classification).File,
+                                           reinterpret_cast<const uint8_t*>(&cl)));
+    assets::CloseAssetList(assets::TAssetListId::Classification);
+    AddMachineTaxGroup();
+    ASSERT_TRUE(assets::WriteAssetUpdateFlag());
+    // A dealer: no immediate field checks, only the save checks.
+    shell::InstallationRecord().UserLevel = 2;
+    int recalculations = 0;
+    assets::RecalculateAssetsHook.Set([&recalculations](uint8_t, uint8_t, uint8_t) { return ++recalculations > 0; });
+    std::vector<std::string> warnings;
+    WarningHook.Set([&](std::string_view t) { warnings.push_back(PlainMessageText(t)); });
+    QuestionHook.Set([](std::string_view) { return true; });
+    // F3, the kind, the number, date and asset kind as offered, a new
+    // inventory number, the SKP (a full field moves on), the group, the name, the date put into use
+    // as offered and the price (the unit suppresses the accounting
+    // depreciation: the tax price is the one typed); F2 saves.
+    con.Keys({KeyF(3)}).Pause(1);
+    con.Type("1").Keys({kKeyEnter, kKeyEnter, kKeyEnter, kKeyEnter});
+    con.Type("500").Keys({kKeyEnter});
+    con.Type("310000");  // the full picture moves on by itself
+    con.Type("1").Keys({kKeyEnter});
+    con.Type("Soustruh").Keys({kKeyEnter, kKeyEnter});
+    con.Type("100000").Keys({kKeyEnter, KeyF(2)}).Pause(1);
+    // The first save stops at the accounting method that follows a tax
+    // method not set: the tax method became straight-line; saved again.
+    con.Keys({KeyF(2)}).Pause(1);
+    con.Keys({kKeyEsc}).Pause(1).Keys({kKeyEsc});
+    const std::vector<std::string> reports = Reports(192);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("Nelze nastavit účetní odpis v závislosti na daňovém odpisu"), std::string::npos)
+        << warnings[0];
+    EXPECT_TRUE(reports.empty());
+    EXPECT_EQ(con.Pending(), 0u);
+    WarningHook.Reset();
+    QuestionHook.Reset();
+    assets::RecalculateAssetsHook.Reset();
+    common::SetWorkingDate(today);
+    const assets::TAssetCard card = StoredCard("500");
+    EXPECT_EQ(double(card.MACELKUCEN), 100000.0);
+    EXPECT_EQ(double(card.MACELKDCEN), 100000.0);
+    EXPECT_EQ(int32_t(card.MAPOCETDOK), 1);
+    EXPECT_EQ(card.MANAZEV.str().substr(0, 8), "Soustruh");
+    assets::OpenAssetState(0, true, 0);
+    assets::OpenAssetMovements();
+    EXPECT_EQ(recfile::UsedRecordCount(assets::AssetMovements().File), 1);
+    assets::CloseAssetMovements();
+    assets::CloseAssetState();
+    EXPECT_EQ(recalculations, 1);
+  });
+  EXPECT_EQ(code, 0);
+}
+
+// Command 193: below the cards the current card's movements by their
+// sequence (a missing one leaves its row blank), and after the choice of the
+// view its annual depreciation.
+TEST_F(AssetStateBrowserTest, TheCardViewShowsTheMovementsByTheirSequenceAndTheAnnualView) {
+  const int code = RunAssets([&] {
+    SetPeriod("02-25");
+    SetAssetPeriod("02-25");
+    const assets::TAssetCard card = StateCard("100", 1000.0, 3, false);
+    WriteCards({card});
+    assets::OpenAssetState(0, true, 0);
+    assets::OpenAssetMovements();
+    for (int sequence : {1, 3}) {
+      assets::TAssetMovement m{};
+      assets::ClearAssetMovement(m);
+      m.Number = common::RightAlignNumber(std::to_string(sequence), 6);
+      m.Kind = " 1";
+      m.Sequence = sequence;
+      assets::BlockOfCard(card, m.After);
+      ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AssetMovements().File, reinterpret_cast<const uint8_t*>(&m)));
+    }
+    assets::CloseAssetMovements();
+    assets::CloseAssetState();
+    assets::OpenAnnualDepreciation();
+    assets::TAnnualDepreciation a{};
+    a.INVCIS = "100";
+    a.ROKODP = 2024;
+    a.TYPDO = 1;
+    a.ROKYUO = a.ROKYDO = 1;
+    a.CDCENA = 1000.0;
+    a.DOKPR = 0.0;
+    a.DOOPR = 200.0;
+    assets::NormalizeAnnualDepreciation(a);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AnnualDepreciationFile(), reinterpret_cast<const uint8_t*>(&a)));
+    assets::CloseAnnualDepreciation();
+    // The view menu's keys: the screen is taken each time it opens.
+    std::vector<std::string> screens;
+    std::deque<uint16_t> menuKeys = {kKeyEsc, kKeyDown, kKeyEnter, kKeyEsc};
+    ui::SetMenuKeyReader([&]() -> uint16_t {
+      if (screens.size() < 3 && (menuKeys.size() == 4 || menuKeys.size() == 2 || menuKeys.size() == 1))
+        screens.push_back(Screen());
+      const uint16_t k = menuKeys.empty() ? kKeyEsc : menuKeys.front();
+      if (!menuKeys.empty()) menuKeys.pop_front();
+      return k;
+    });
+    con.Keys({KeyCtrlF(7), KeyCtrlF(7), KeyCtrlF(7), kKeyEsc});
+    EXPECT_TRUE(Reports(193).empty());
+    ui::SetMenuKeyReader(nullptr);
+    EXPECT_EQ(con.Pending(), 0u);
+    ASSERT_EQ(screens.size(), 3u);
+    const std::string& movements = screens[0];
+    EXPECT_NE(movements.find("  Karta majetku  "), std::string::npos) << movements;
+    EXPECT_NE(movements.find("POŘ.OBDOBÍ DOKLAD DATUM DP NÁZEV POHYBU"), std::string::npos) << movements;
+    auto rowOf = [](const std::string& screen, std::string_view text) {
+      const size_t at = screen.find(text);
+      return at == std::string::npos ? -1 : int(std::count(screen.begin(), screen.begin() + long(at), '\n'));
+    };
+    const int first = rowOf(movements, "  1  02-25      1 ");
+    const int third = rowOf(movements, "  3  02-25      3 ");
+    ASSERT_GE(first, 0) << movements;
+    EXPECT_EQ(third, first + 2) << movements;
+    const std::string& annual = screens[2];
+    EXPECT_NE(annual.find(" POŘADÍ  ROK TYP    CELKOVÁ CENA"), std::string::npos) << annual;
+    EXPECT_NE(annual.find("      1 2024   1        1,000.00          0.00        200.00           800.00 "),
+              std::string::npos)
+        << annual;
+  });
+  EXPECT_EQ(code, 0);
+}
 }  // namespace
 }  // namespace orb::testing

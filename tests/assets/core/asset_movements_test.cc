@@ -16,11 +16,14 @@
 #include "assets/core/asset_files.h"
 #include "assets/core/asset_movement_kinds.h"
 #include "assets/core/asset_state.h"
+#include "asset_movement_helpers.h"
 #include "assets_core_fixture.h"
 #include "common/number_text.h"
 #include "common/periods.h"
 #include "recfile/key_encoders.h"
 #include "recfile/record_ops.h"
+#include "records/shell/folders.h"
+#include "records/shell/install_record.h"
 
 namespace orb::assets::test {
 namespace {
@@ -52,26 +55,10 @@ class AssetMovementsTest : public AssetsCoreTest {
     recfile::EngineDone();
     AssetsCoreTest::TearDown();
   }
-  static void AddKind(std::string_view number, uint8_t type) {
-    TAssetMovementKind k{};
-    k.Version = kMovementKindVersion;
-    k.Number = number;
-    k.Name = "Druh";
-    k.Type = type;
-    NormalizeAssetMovementKind(k);
-    SetDefaultFieldAccess(k);
-    ASSERT_TRUE(recfile::AddRecordWithKeys(AssetMovementKindFile(), reinterpret_cast<const uint8_t*>(&k)));
-  }
+  static void AddKind(std::string_view number, uint8_t type) { AddMovementKind(number, type); }
   // A new document of the kind whose after image is the card.
   static TAssetMovement Document(std::string_view kind, std::string_view number, const TAssetCard& after) {
-    TAssetMovement m{};
-    ClearAssetMovement(m);
-    m.Kind = kind;
-    m.Number = number;
-    m.Type = AssetMovementKindType(kind);
-    BlockOfCard(after, m.After);
-    NormalizeAssetMovement(m, m.After);
-    return m;
+    return MovementDocument(kind, number, after);
   }
   // The document saved as the entry saves it: applied, then stored.
   static TAssetMovement Save(TAssetMovement m) {
@@ -367,6 +354,49 @@ TEST_F(AssetMovementsTest, AStaleImageOfTheCardIsRefusedAfterADocumentChangedIt)
   EXPECT_EQ(stored.MAROKVYR.str(), "2021");
   EXPECT_EQ(int32_t(stored.MAPOCETDOK), 2);
   EXPECT_EQ(common::TrimText(stored.MAVYRCISLO.view()), "");
+}
+
+// A document of an earlier period or with a closing date: refused below the
+// level Expert with the reason, deleted by an Expert.
+TEST_F(AssetMovementsTest, OnlyAnExpertDeletesADocumentOfAnEarlierPeriodOrAClosedOne) {
+  struct Case {
+    const char* what;
+    uint8_t level;
+    bool closed;
+    uint8_t refusal;
+  };
+  const Case cases[] = {
+      {"a beginner, earlier period", 0, false, mdEarlierPeriod},
+      {"a dealer, a closed document", 2, true, mdClosed},
+      {"an expert, earlier period", 3, false, mdNone},
+      {"an expert, a closed document", 3, true, mdNone},
+  };
+  int number = 0;
+  for (const Case& c : cases) {
+    shell::Naming().UcetniObdobi = "03-24";
+    TAssetCard card = Lathe();
+    card.MAINVCIS = common::RightAlignNumber(std::to_string(200 + number), 8);
+    TAssetMovement m = Save(Document("1", std::to_string(++number), card));
+    if (c.closed) {
+      TAssetMovement closed = m;
+      closed.ClosingDate = common::DMYToDate(31, 3, 2024);
+      int32_t record = 0;
+      TAssetMovement found = m;
+      ASSERT_TRUE(recfile::ReadRecordByKeyRef(AssetMovements().File, reinterpret_cast<uint8_t*>(&found), 1, record));
+      ASSERT_TRUE(recfile::UpdateRecord(AssetMovements().File, reinterpret_cast<const uint8_t*>(&found),
+                                        reinterpret_cast<const uint8_t*>(&closed), record));
+      m = closed;
+    } else {
+      shell::Naming().UcetniObdobi = "04-24";
+    }
+    shell::InstallationRecord().UserLevel = c.level;
+    uint8_t refusal = 0xFF;
+    EXPECT_EQ(DeleteMovementDocument(m, refusal), c.refusal == mdNone) << c.what;
+    EXPECT_EQ(refusal, c.refusal) << c.what;
+    TAssetMovement probe;
+    EXPECT_EQ(ReadMovement(m.Number.str(), probe), c.refusal != mdNone) << c.what;
+  }
+  shell::InstallationRecord().UserLevel = 0;
 }
 
 }  // namespace

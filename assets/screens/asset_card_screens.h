@@ -1,0 +1,29 @@
+// The asset state browser " Stav majetku " (command 191) with the card entry
+// screen " Položka majetku " below it: the cards in ten orders with search,
+// text filter, marks with their count and price sum, the deletion test, the
+// zeroing of the month's depreciation, and the card corrected in its
+// built-in layout with the protection of what may not change. The card view
+// " Karta majetku " (command 193) lists the cards with the current card's
+// movements or annual depreciation below them.
+#pragma once
+#include <cstdint>
+
+#include "records/assets/asset_card.h"
+#include "ui/entry/entry_screen.h"
+
+namespace orb::assets {
+
+// The browser over the open state table; pick mode returns with a chosen
+// card in the card buffer (false when none was chosen).
+bool BrowseAssetState(int bottomRow, bool pickMode);
+// Command 191: the state opened, browsed and closed.
+void AssetStateCommand();
+// Command 193: the card view.
+void AssetCardViewCommand();
+
+// The protection of the card screen's fields (field number = tag) for a
+// card, retired or not.
+bool AssetCardFieldProtected(int tag, const TAssetCard& card);
+void SetAssetCardProtection(ui::TEntryScreen& screen, const TAssetCard& card);
+
+}  // namespace orb::assets

@@ -1,0 +1,766 @@
+#include "assets/screens/asset_movement_screens.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "assets/core/asset_code_lists.h"
+#include "assets/core/asset_config.h"
+#include "assets/core/asset_entry.h"
+#include "assets/core/asset_files.h"
+#include "assets/core/asset_movement_kinds.h"
+#include "assets/core/asset_movements.h"
+#include "assets/core/asset_state.h"
+#include "assets/core/depreciation.h"
+#include "assets/screens/asset_card_screens.h"
+#include "assets/screens/asset_code_list_screens.h"
+#include "assets/screens/asset_form_fields.h"
+#include "assets/screens/asset_movement_kind_screens.h"
+#include "assets/screens/depreciation_screens.h"
+#include "base/kamenicky.h"
+#include "base/program_hooks.h"
+#include "codelists/core/code_list.h"
+#include "codelists/core/dimension_texts.h"
+#include "codelists/screens/code_list_browse.h"
+#include "codelists/screens/stock_list_screens.h"
+#include "common/amount_pictures.h"
+#include "common/date_text.h"
+#include "common/dates.h"
+#include "common/number_text.h"
+#include "common/periods.h"
+#include "common/report_hooks.h"
+#include "platform/console.h"
+#include "recfile/key_encoders.h"
+#include "recfile/open_close.h"
+#include "recfile/record_ops.h"
+#include "records/shell/folders.h"
+#include "records/shell/install_record.h"
+#include "ui/entry/entry_draw.h"
+#include "ui/entry/entry_loop.h"
+#include "ui/kit/colors.h"
+#include "ui/kit/hint_lines.h"
+#include "ui/lists/browse_loop.h"
+#include "ui/lists/browser_rows.h"
+#include "ui/lists/record_form.h"
+#include "ui/tools/notes.h"
+
+namespace orb::assets {
+
+namespace {
+
+TAssetMovementFiles& M() { return AssetMovements(); }
+TAssetMovement& Doc() { return M().Current; }
+uint8_t* Bytes(TAssetMovement& m) { return reinterpret_cast<uint8_t*>(&m); }
+uint8_t* Bytes(TAssetCard& c) { return reinterpret_cast<uint8_t*>(&c); }
+const TAssetMovement& DocAt(const uint8_t* r) { return *reinterpret_cast<const TAssetMovement*>(r); }
+
+std::string Fit(std::string_view text, size_t width) {
+  std::string t(text.substr(0, std::min(text.size(), width)));
+  t.resize(width, ' ');
+  return t;
+}
+
+bool ImmediateChecks() { return shell::InstallationRecord().UserLevel < 2; }
+bool Suppressed() { return AssetPeriodSettings().SuppressAccountingDepreciation == ynYes; }
+
+// ---- The form's variables ------------------------------------------------------------
+
+// The after image as a card: its numbers and amounts edited in place, its
+// texts and dates through the copies below (the record's fields are packed).
+TAssetCard gAfter;
+std::string gText[67];
+int32_t gDate[67];
+TReal48 gMonthAccounting, gResidualAccounting, gMonthTax, gResidualTax;
+int16_t gMonths = 0;
+std::string gInventoryBefore;
+
+struct TTextField {
+  int field;
+  size_t width;
+  std::function<std::string()> get;
+  std::function<void(const std::string&)> set;
+};
+#define ORB_AFTER_TEXT(n, member, width)                                           \
+  TTextField {                                                                     \
+    n, width, [] { return gAfter.member.str(); },                                  \
+        [](const std::string& t) { gAfter.member = codelists::Cut(t, width); }     \
+  }
+#define ORB_HEAD_TEXT(n, member, width)                                            \
+  TTextField {                                                                     \
+    n, width, [] { return Doc().member.str(); },                                   \
+        [](const std::string& t) { Doc().member = codelists::Cut(t, width); }      \
+  }
+const std::vector<TTextField>& TextFields() {
+  static const std::vector<TTextField> fields = {
+      ORB_HEAD_TEXT(0, Period, 5),          ORB_HEAD_TEXT(2, Kind, 2),          ORB_HEAD_TEXT(4, Number, 6),
+      ORB_HEAD_TEXT(6, Invoice, 10),        ORB_AFTER_TEXT(8, MAINVCIS, 8),     TTextField{9, 6, [] { return gAfter.MASKP.str(); },
+                 [](const std::string& t) { gAfter.MASKP = codelists::Cut(SkpFromPictureText(t), 6); }},
+      ORB_AFTER_TEXT(11, MACZCC, 6),        ORB_AFTER_TEXT(12, MAOS, 2),        ORB_AFTER_TEXT(14, MANAZEV, 35),
+      ORB_AFTER_TEXT(19, MAREOD, 2),        ORB_AFTER_TEXT(20, MANABYTI, 2),    ORB_AFTER_TEXT(26, MADUVODVYR, 2),
+      ORB_AFTER_TEXT(32, MAHARMON, 3),      ORB_AFTER_TEXT(46, MASTREDISK, 5),  ORB_AFTER_TEXT(47, MAVYKON, 4),
+      ORB_AFTER_TEXT(48, MASTROJ, 4),       ORB_AFTER_TEXT(49, MAOJ2, 6),       ORB_AFTER_TEXT(50, MAZAKAZ, 4),
+      ORB_AFTER_TEXT(51, MAPOZEM, 5),       ORB_AFTER_TEXT(52, MAUMISTENI, 6),  ORB_AFTER_TEXT(53, MAODPMISTO, 6),
+      ORB_AFTER_TEXT(54, MAVYROBCE, 6),     ORB_AFTER_TEXT(55, MAROKVYR, 4),    ORB_AFTER_TEXT(56, MAVYRCISLO, 14),
+      ORB_AFTER_TEXT(61, MAUCETST, 6),      ORB_AFTER_TEXT(62, MAUCETKST, 6),   ORB_AFTER_TEXT(63, MAUCETOP, 6),
+      ORB_AFTER_TEXT(64, MAUCETKOP, 6)};
+  return fields;
+}
+#undef ORB_AFTER_TEXT
+#undef ORB_HEAD_TEXT
+
+struct TDateField {
+  int field;
+  int32_t TAssetCard::*member;
+};
+constexpr TDateField kDates[] = {{15, &TAssetCard::MADNAKUPU},  {16, &TAssetCard::MADZARAZEN},
+                                 {21, &TAssetCard::MADZVYSENI}, {25, &TAssetCard::MADVYRAZEN},
+                                 {57, &TAssetCard::MADPORIZEN}, {58, &TAssetCard::MADODPISU},
+                                 {59, &TAssetCard::MADUCTOVAN}};
+
+int32_t Load32(const void* p) {
+  int32_t v = 0;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// The names, monthly amounts and residuals shown beside the values.
+void RefreshShown() {
+  TAssetMovement& m = Doc();
+  const TAssetCard& card = AssetState().Current;
+  const int month = MovementPeriodMonth(m);
+  gText[3] = Fit(AssetMovementKindName(m.Kind.view()), 23);
+  gText[10] = Fit(ClassificationName(gAfter.MASKP.view(), gAfter.MACZCC.view(), gAfter.MAOS.view(), 1), 27);
+  gText[13] = Fit(TaxDepreciationGroupName(gAfter.MAREOD.str() + gAfter.MAOS.str()), 20);
+  gText[29] = Fit(AccountingMethodName(gAfter.MATYPUCTO), 25);
+  gText[38] = Fit(TaxMethodName(gAfter.MATYPDANO), 25);
+  gMonthAccounting = card.MAUOOPR[month - 1];
+  gMonthTax = card.MADOOPR[month - 1];
+  gResidualAccounting = MovementAccountingResidual(m, card);
+  gResidualTax = MovementTaxResidual(m, card);
+}
+
+void LoadFormFrom(const TAssetMovement& m) {
+  gAfter = CardOfBlock(m.After);
+  for (const TTextField& f : TextFields()) gText[f.field] = f.get();
+  for (const TDateField& d : kDates) gDate[d.field] = Load32(&(gAfter.*d.member));
+  gDate[1] = m.ClosingDate;
+  gDate[5] = m.Date;
+  gMonths = gAfter.MAPOCETODP;
+  RefreshShown();
+}
+
+void StoreForm() {
+  TAssetMovement& m = Doc();
+  for (const TTextField& f : TextFields()) f.set(gText[f.field]);
+  for (const TDateField& d : kDates) std::memcpy(&(gAfter.*d.member), &gDate[d.field], sizeof(int32_t));
+  m.Date = gDate[5];
+  gAfter.MAPOCETODP = gMonths;
+  BlockOfCard(gAfter, m.After);
+}
+
+void LoadForm(void*, uint8_t* record) { LoadFormFrom(DocAt(record)); }
+
+// ---- Protection ----------------------------------------------------------------------
+
+const TAssetMovementKind* KindOf(const TAssetMovement& m, TAssetMovementKind& buffer) {
+  if (!ReadAssetMovementKind(m.Kind.view())) return nullptr;
+  buffer = AssetMovementKindRecord();
+  return &buffer;
+}
+
+constexpr int kDimensionLevels[6] = {3, 4, 6, 8, 5, 7};  // fields 46 .. 51
+
+}  // namespace
+
+bool MovementFieldProtected(int n, const TAssetMovementKind* k, const TAssetMovement& m) {
+  const TAssetCard a = CardOfBlock(m.After);
+  if (n == 3 || n == 10 || n == 13 || n == 29 || n == 38 || n == 0 || n == 1) return true;
+  if (n == 36 || n == 45 || n == 57 || n == 58 || n == 59) return true;
+  const bool s = Suppressed();
+  if (n == 32) return !(a.MATYPUCTO == amByPlan && !s);
+  if (n == 39 && a.MATYPDANO != tmSpecial) return true;
+  if (n >= 46 && n <= 51) {
+    const int flags[6] = {83, 85, 86, 84, 87, 88};
+    if (!codelists::IsDimensionUsed(kDimensionLevels[n - 46])) return true;
+    return k != nullptr && !KindFieldFull(*k, flags[n - 46]);
+  }
+  if (k == nullptr) return false;
+  auto flag = [k](int offset) { return !KindFieldFull(*k, offset); };
+  static constexpr int kHead[15] = {45, 46, 47, 48, 49, 50, 51, 98, 52, 53, -1, 110, 54, -1, 55};
+  if (n >= 0 && n <= 14) return kHead[n] >= 0 && flag(kHead[n]);
+  const int kind = AssetMovementKindValue(m.Kind.view());
+  switch (n) {
+    case 15: return flag(94) || s;
+    case 16: return flag(61);
+    case 17: return flag(95) || s;
+    case 18: return flag(62);
+    case 19: return flag(111);
+    case 20: return flag(63);
+    case 21: return flag(65);
+    case 22: return flag(97);
+    case 23: return flag(96) || s;
+    case 24: return flag(66);
+    case 25: return flag(67);
+    case 26: return flag(68);
+    case 27: return flag(69);
+    case 28: return flag(70) || s;
+    case 30: return flag(71) || s;
+    case 31: return flag(102) || s;
+    case 33: return flag(73) || s;
+    case 34: return (flag(74) || s) && !(kind >= 1 && kind <= 9);
+    case 35: return flag(75) || s;
+    case 37: return flag(77);
+    case 39: return flag(93);
+    case 40: return flag(78);
+    case 41: return flag(103);
+    case 42: return flag(79);
+    case 43: return flag(80);
+    case 44: return flag(81);
+    case 52: return flag(56);
+    case 53: return flag(59);
+    case 54: return flag(60);
+    case 55: return flag(57);
+    case 56: return flag(58);
+    case 60: return flag(92);
+    case 61: return flag(104);
+    case 62: return flag(106);
+    case 63: return flag(105);
+    case 64: return flag(107);
+    case 65: return flag(108);
+    case 66: return flag(109);
+    default: return false;
+  }
+}
+
+void ApplyKindProtection(ui::TEntryScreen& screen, TAssetMovement& m) {
+  TAssetMovementKind buffer{};
+  const TAssetMovementKind* k = KindOf(m, buffer);
+  if (k != nullptr) m.Type = k->Type;
+  for (int n = 0; n < int(screen.fieldCount) && n < 67; ++n)
+    ui::SetFieldProtection(screen, n, MovementFieldProtected(n, k, m));
+}
+
+namespace {
+
+// ---- The entry form ----------------------------------------------------------------------
+
+constexpr std::string_view kHints[67] = {
+    "Zpracovávané období"_kam, "Datum poslední uzávěrky"_kam, "Číslo druhu pohybu"_kam, "Název druhu pohybu"_kam,
+    "Číslo dokladu"_kam, "Datum pořízení dokladu"_kam, "Číslo faktury"_kam, "Typ majetku"_kam,
+    "Inventární číslo majetku [F6 = Hromadný výběr]"_kam, "Zařazení majetku do klasifikace produktů"_kam, "",
+    "Zařazení majetku do číselníku stavebních děl CZ-CC"_kam, "Odpisová skupina vázaná na zařazení do SKP a CZ-CC "_kam,
+    "", "Název majetku [max 35 znaků]"_kam, "Datum nákupu -  od tohoto datumu se počítají účetní odpisy"_kam,
+    "Datum zařazení do používání, od tohoto datumu se počítají daňové odpisy"_kam,
+    "Účetní pořizovací cena majetku bez daně"_kam, "Daňová pořizovací cena majetku bez daně"_kam,
+    "Procento zvýšeného odpisu v prvnim roce u nového majetku"_kam, "Způsob nabytí - nákup, restituce, ..., [1..99]"_kam,
+    "Poslední datum technického zhodnocení"_kam, "Částka, o kterou se pořizovací cena změní"_kam,
+    "Celková účetní cena (účetní pořizovací cena + zhodnocení)"_kam,
+    "Celková daňová cena (daňová pořizovací cena + zhodnocení)"_kam, "Datum vyřazení z používání"_kam,
+    "Důvod vyřazení - prodej, likvidace, ..., [1..99]"_kam, "Prodejní cena nebo účetní zůstatková cena"_kam,
+    "Typ úč.odpisu (0=bez odpisu, 1=lineární, 2=opis daňového, 3=plán, 4=dle daňového"_kam, "",
+    "Přerušení účetních odpisů (odpisy od počátku roku se odstornují)"_kam,
+    "Zastavení účetních odpisů (odpisy zůstanou tak, jak se spočítaly)"_kam,
+    "Číselník odpisového plánu (harmonogram odpisů)"_kam,
+    "Roky účetních odpisů (tj. počet uskutečněných ročních odpisů)"_kam, "Účetní odpisy k počátku roku"_kam,
+    "Měsíční účetní odpis za aktuální období"_kam, "Účetní zůstatková cena k aktuálnímu období"_kam,
+    "Typ odpisu (0=bez odpisu,1=rovnoměrný,2=zrychlený,3=speciální,4=dle účetního)"_kam, "",
+    "Počet odpisů (měsíců), za které se majetek úplně odepíše"_kam,
+    "Přerušení daňových odpisů (odpisy od počátku roku se odstornují)"_kam,
+    "Zastavení daňových odpisů (odpisy zůstanou tak, jak se spočítaly)"_kam,
+    "Roky daňových odpisů (tj. počet uskutečněných ročních odpisů)"_kam, "Daňové odpisy k počátku roku"_kam,
+    "Měsíční daňový odpis za aktuální období."_kam, "Daňová zůstatková cena k aktuálnímu období"_kam,
+    "", "", "", "", "", "",  // 46 .. 51: the dimensions' captions
+    "Umístění majetku [1..999999]"_kam, "Odpovědný pracovník [1..99999]"_kam, "Výrobce nebo dodavatel"_kam,
+    "Rok výroby majetku"_kam, "Výrobní číslo majetku [max 14 znaků]"_kam, "Datum posledního pořízení"_kam,
+    "Datum posledního výpočtu odpisů"_kam, "Datum posledního zaúčtování"_kam,
+    "Poznámka - k zobrazení poznámky stiskni MEZERNÍK"_kam, "Účet stavu"_kam, "Účet korekce stavu"_kam,
+    "Účet oprávek"_kam, "Účet korekce oprávek"_kam, "Evidence pozemků - stiskni MEZERNÍK"_kam,
+    "Evidence silniční daně - stiskni MEZERNÍK"_kam};
+
+std::string Hint(int n) {
+  if (n >= 46 && n <= 51) return std::string("Nákladový údaj "_kam) + codelists::GetDimensionCaption(kDimensionLevels[n - 46]);
+  return n >= 0 && n < 67 ? std::string(kHints[n]) : std::string();
+}
+
+
+// The card of a chosen inventory number loaded into the document by its type.
+void LoadInventoryCard() {
+  TAssetMovement& m = Doc();
+  TAssetCard& card = AssetState().Current;
+  TAssetCard probe{};
+  probe.MAINVCIS = gAfter.MAINVCIS;
+  int32_t number = 0;
+  const bool exists = recfile::ReadRecordByKeyRef(AssetState().File, Bytes(probe), 1, number);
+  recfile::ResetEngineStatus();
+  if (exists) {
+    card = probe;
+    AssetState().Old = probe;
+    HoldMovementCard(probe);
+  } else {
+    ClearAssetCard(card, !Suppressed());
+    DropHeldMovementCard();
+  }
+  TakeCardIntoMovement(m, card, exists);
+  LoadFormFrom(m);
+}
+
+// The inventory number's check: right-aligned, refused when zero; a number
+// of an existing card is refused for a receipt, one without a card for the
+// other types.
+bool CheckInventory(ui::TEntryField& field, uint8_t& code, std::string& message) {
+  code = 0;
+  const std::string typed = common::TrimText(field.text);
+  if (typed.empty()) {
+    code = 10;  // the cursor stays, nothing to say
+    return false;
+  }
+  field.text = common::RightAlignNumber(typed, 8);
+  if (common::IsBlankOrZero(field.text)) {
+    message = std::string("Inventární číslo nesmí být nulové !"_kam);
+    code = 1;
+    return false;
+  }
+  TAssetCard probe{};
+  probe.MAINVCIS = field.text;
+  const bool exists = recfile::ReadRecordByMainKey(AssetState().File, Bytes(probe));
+  recfile::ResetEngineStatus();
+  const uint8_t type = AssetMovementKindType(Doc().Kind.view());
+  if (type == mtReceipt && exists && !M().Editing) {
+    message = std::string("Inventární číslo :"_kam) + common::TrimText(field.text) + std::string(" už existuje !!"_kam);
+    code = 1;
+    return false;
+  }
+  if (type != mtReceipt && exists) {
+    const bool disposed = probe.MADVYRAZEN != 0;
+    if (type == mtDisposalCancel && !disposed) {
+      message = std::string("Karta majetku tohoto inventárního čísla není vyřazena."_kam);
+      code = 1;
+      return false;
+    }
+    if (type != mtDisposalCancel && disposed) {
+      message = std::string("Karta majetku tohoto inventárního čísla je vyřazena."_kam);
+      code = 1;
+      return false;
+    }
+  }
+  if (type != mtReceipt && !exists) {
+    message = std::string("Soubor stavů je prázdný !"_kam);
+    code = 1;
+    return false;
+  }
+  return true;
+}
+
+bool CheckPrice(ui::TEntryField& field, std::string_view word, std::string& message) {
+  const double price = std::atof(common::TrimText(field.text).c_str());
+  if (price < -0.005) {
+    message = std::string(word) + std::string(" pořizovací cena nesmí být záporná."_kam);
+    return false;
+  }
+  return true;
+}
+
+// The save: the checks, the posting rule, the application to the card.
+bool SaveDocument(recfile::TRecordFile* table) {
+  StoreForm();
+  TAssetMovement& m = Doc();
+  NormalizeAssetMovement(m, m.After);
+  const TMovementCheck check = CheckMovementDocument(m, AssetState().Current);
+  LoadFormFrom(m);
+  if (check.number != 0) {
+    if (check.noRule) {
+      const std::string h = "\x01", second = "\x02", third = "\x03";
+      const TAssetCard a = CardOfBlock(m.After);
+      const std::string question = std::string("Druh pohybu : ["_kam) + h + m.Kind.str() + h + "]~" +
+                                   std::string("Typ majetku : ["_kam) + h + std::to_string(a.MATYPMAJET) + h + "]~" +
+                                   "S K P : [" + h + SkpPictureText(a.MASKP.view()) + h + "]~" + second +
+                                   std::string("Pro tuto údaje nebyl nalezen účetní předpis."_kam) + second + "~" + third +
+                                   std::string("Chcete nabídnout číselník zaúčtování ?"_kam) + third;
+      if (QuestionHook(question)) BrowseAssetPostingRules(false);
+    }
+    WarningHook(BoxedLineHook(check.title) + check.text);
+    table->FormCurrentField = int16_t(check.field);
+    return false;
+  }
+  M().Quiet = false;
+  if (!SaveMovementDocument(table->UpdateMode != 0)) {
+    WarningHook(BoxedLineHook("Chyba při ukládání"_kam) + std::string("Chyba v aktualizaci."_kam));
+    return false;
+  }
+  if (!AssetClosedPeriodLock()) DeleteAssetUpdateFlag();
+  return true;
+}
+
+void BuildMovementForm(recfile::TRecordFile* table, int top, int bottom, const ui::TDialogColors& colours) {
+  ui::TEntryScreen* s =
+      ui::OpenRecordFormScreen(table, 1, top, 80, bottom, " Doklad pohybu majetku "_kam, colours, 1);
+  TAssetCard& a = gAfter;
+  const bool checks = ImmediateChecks();
+  const std::string date = common::LongDatePicture(), amount = "#########.##";
+  TAssetFormFields f{*s, gText, gDate, checks};
+  auto dim = [](int level, size_t width) { return Fit(codelists::GetDimensionCaption(level), width); };
+  f.Text(0, "Období"_kam, 1, 3, 2, 4, 5, "99-99");                                          // 0
+  f.Date(1, "Uzávěrka"_kam, 1, 10, 2, 10, common::ShortDatePicture());                        // 1
+  f.Digits(2, "DP", 1, 20, 2, 20, 2, ValidateAssetMovementKind);                             // 2
+  f.Text(3, "Název pohybu          "_kam, 1, 23, 2, 23, 23, "");                              // 3
+  f.Digits(4, "Doklad", 1, 47, 2, 47, 6);                                                    // 4
+  f.Date(5, "Datum     ", 1, 55, 2, 55, date);                                                // 5
+  f.Digits(6, "Faktura", 1, 67, 2, 67, 10);                                                  // 6
+  f.Byte("Typ majetku   "_kam, 4, 3, 4, 17, "9", a.MATYPMAJET, ValidateAssetKind);            // 7
+  ui::AddStringField(*s, "Inventární číslo   "_kam, 4, 20, "99999999", 4, 39, 8, 0, CheckInventory, gText[8]);  // 8
+  f.Text(9, "S K P  ", 5, 3, 5, 10, 8, "99-99-99", ValidateSkpCode);                         // 9
+  f.Text(10, "", 5, 20, 5, 20, 27, "");                                                      // 10
+  f.Digits(11, "CZ-CC ", 6, 3, 6, 10, 6);                                                    // 11
+  f.Text(12, "OS ", 6, 20, 6, 24, 2, "9X", ValidateTaxDepreciationGroup);                    // 12
+  f.Text(13, "", 6, 27, 6, 27, 20, "");                                                      // 13
+  f.Text(14, "Název     "_kam, 7, 3, 7, 12, 35, "");                                         // 14
+  f.Date(15, "Datum pořízení    "_kam, 4, 49, 4, 67, date);                                   // 15
+  f.Date(16, "Datum zařazení    "_kam, 5, 49, 5, 67, date);                                   // 16
+  f.Real("Účetní cena     "_kam, 6, 49, 6, 65, amount, a.MAUPORICEN);                                // 17
+  f.Real("Daňová cena     "_kam, 7, 49, 7, 65, amount, a.MADPORICEN);                                // 18
+  f.Text(19, "Procento navýšení odpisu  "_kam, 8, 49, 8, 75, 2, "99", ValidateDepreciationIncrease);  // 19
+  f.Digits(20, "Způsob nabytí             "_kam, 9, 49, 9, 75, 2, ValidateAcquisitionMethod);  // 20
+  f.Date(21, "Datum zvýšení     "_kam, 11, 49, 11, 67, date);                                 // 21
+  f.Real("Změna ceny o "_kam, 12, 49, 12, 65, amount, a.MANAVYSENO);                                 // 22
+  f.Real("Účetní cena     "_kam, 14, 49, 14, 65, amount, a.MACELKUCEN);                              // 23
+  f.Real("Daňová cena     "_kam, 15, 49, 15, 65, amount, a.MACELKDCEN);                              // 24
+  f.Date(25, "Datum vyřazení    "_kam, 17, 49, 17, 67, date);                                 // 25
+  f.Digits(26, "Důvod vyřazení            "_kam, 18, 49, 18, 75, 2, ValidateDisposalReason);  // 26
+  f.Real("Cena vyřazení   "_kam, 19, 49, 19, 65, amount, a.MAVYSTCENA);                              // 27
+  f.Byte("Typ odpisu      ", 9, 3, 9, 19, "9", a.MATYPUCTO, ValidateAccountingMethod);       // 28
+  f.Text(29, "", 9, 22, 9, 22, 25, "");                                                      // 29
+  f.Byte("Přeruš/        /"_kam, 10, 3, 10, 17, "9", a.MAUCTOPRER);                          // 30
+  f.Byte("Zastav", 10, 10, 10, 19, "9", a.MAUCTOZAST);                                       // 31
+  f.Digits(32, "Odpisový plán "_kam, 11, 3, 11, 17, 3, ValidateAccountingDepreciationPlan);  // 32
+  f.Byte("Roky odpisu    ", 12, 3, 12, 18, "99", a.MAROKYUCTO);                              // 33
+  f.Real("K poč.roku   "_kam, 10, 22, 10, 35, amount, a.MAUOKPR);                                    // 34
+  f.Real("Měsíční odpis "_kam, 11, 22, 11, 35, amount, gMonthAccounting);                            // 35
+  f.Real("Zůstat.cena  "_kam, 12, 22, 12, 35, amount, gResidualAccounting);                          // 36
+  f.Byte("Typ odpisu      ", 14, 3, 14, 19, "9", a.MATYPDANO, ValidateTaxMethod);            // 37
+  f.Text(38, "", 14, 22, 14, 22, 25, "");                                                    // 38
+  ui::AddIntegerField(*s, "Počet měsíců  "_kam, 15, 3, "####", 15, 16, 0, 0, 9999, gMonths);  // 39
+  f.Byte("Přeruš/        /"_kam, 16, 3, 16, 17, "9", a.MADANOPRER);                          // 40
+  f.Byte("Zastav", 16, 10, 16, 19, "9", a.MADANOZAST);                                       // 41
+  f.Byte("Roky odpisu    ", 17, 3, 17, 18, "99", a.MAROKYDANO);                              // 42
+  f.Real("K poč.roku   "_kam, 15, 22, 15, 35, amount, a.MADOKPR);                                    // 43
+  f.Real("Měsíční odpis "_kam, 16, 22, 16, 35, amount, gMonthTax);                                   // 44
+  f.Real("Zůstat.cena  "_kam, 17, 22, 17, 35, amount, gResidualTax);                                 // 45
+  f.Digits(46, dim(1, 2) + dim(3, 3), 19, 3, 20, 3, 5);                                      // 46
+  f.Digits(47, dim(4, 5), 19, 9, 20, 10, 4);                                                 // 47
+  f.Digits(48, dim(6, 5), 19, 15, 20, 16, 4);                                                // 48
+  f.Digits(49, Fit(codelists::CapitalizeFirst(codelists::GetDimensionCaption(8)), 10) + "  ", 21, 3, 21, 14, 6);  // 49
+  f.Digits(50, dim(5, 7) + "      ", 22, 3, 22, 16, 4);                                      // 50
+  f.Digits(51, dim(7, 7) + "      ", 23, 3, 23, 15, 5);                                      // 51
+  f.Digits(52, "Umístění           "_kam, 19, 22, 19, 41, 6, ValidateAssetLocation);           // 52
+  f.Digits(53, "Odp.pracovník       "_kam, 20, 22, 20, 41, 6);                                 // 53
+  f.Digits(54, "Výrobce/Dodavatel   "_kam, 21, 22, 21, 41, 6);                                 // 54
+  f.Digits(55, "Rok výroby            "_kam, 22, 22, 22, 43, 4);                               // 55
+  f.Text(56, "Výr.číslo    "_kam, 23, 22, 23, 33, 14, "");                                     // 56
+  f.Date(57, Fit("Pořízení"_kam, 20), 21, 49, 21, 67, date);                                    // 57
+  f.Date(58, Fit("Odpisu", 20), 22, 49, 22, 67, date);                                          // 58
+  f.Date(59, Fit("Zaúčtování"_kam, 20), 23, 49, 23, 67, date);                                  // 59
+  ui::AddActionField(*s, "Poznámka"_kam, 24, 49, "X", 24, 49, 8, 0);                         // 60
+  f.Digits(61, "Stav       ", 25, 3, 25, 14, 6);                                               // 61
+  f.Digits(62, "Korekce stavu      ", 25, 22, 25, 41, 6);                                      // 62
+  f.Digits(63, "Oprávky    "_kam, 26, 3, 26, 14, 6);                                           // 63
+  f.Digits(64, "Korekce oprávek    "_kam, 26, 22, 26, 41, 6);                                  // 64
+  ui::AddActionField(*s, "Evidence pozemků"_kam, 25, 49, "X", 25, 49, 16, 0);                // 65
+  ui::AddActionField(*s, "Evidence silniční daně"_kam, 26, 49, "X", 26, 49, 22, 0);          // 66
+  if (checks) {
+    // The price checks guide the beginners and the advanced users only.
+    ui::SetFieldValidateProc(*s, 17, [](ui::TEntryField& f, uint8_t& c, std::string& msg) {
+      c = CheckPrice(f, "Účetní"_kam, msg) ? 0 : 1;
+      return c == 0;
+    });
+    ui::SetFieldValidateProc(*s, 18, [](ui::TEntryField& f, uint8_t& c, std::string& msg) {
+      c = CheckPrice(f, "Daňová"_kam, msg) ? 0 : 1;
+      return c == 0;
+    });
+  }
+  s->preEdit = [](ui::TEntryScreen& e) {
+    e.readOnly = Doc().ClosingDate != 0 ? 1 : 0;
+    StoreForm();
+    RefreshShown();
+    const int n = e.current != nullptr ? e.current->number : -1;
+    if (n == 8) gInventoryBefore = gText[8];
+    if (n == 8)
+      ui::ShowKeyHints(AssetKeyHint("F2", "-Ulož "_kam) + AssetKeyHint("Ctrl+F2", "-Ulož bez nulování "_kam) +
+                       AssetKeyHint("F6", "-Hromadný výběr "_kam) + AssetKeyHint("F9", "-Tisk ") + AssetKeyHint("ESC", "-Únik"_kam));
+    codelists::ShowListFieldHint(e, Hint(n));
+  };
+  s->postEdit = [](ui::TEntryScreen& e) {
+    const uint8_t cmd = ui::LastEntryCommand();
+    if (cmd == ui::ecCancel) return;
+    const int n = e.current != nullptr ? e.current->number : -1;
+    TAssetMovement& m = Doc();
+    const TAssetCard before = gAfter;
+    StoreForm();
+    if (common::TrimText(m.Period.view()).empty()) m.Period = std::string_view(shell::Naming().UcetniObdobi);
+    if (n == 2) m.Type = AssetMovementKindType(m.Kind.view());
+    if (n == 4) m.Number = common::RightAlignNumber(m.Number.view(), 6);
+    if (n == 60 && cmd == 35) {
+      ui::TNotesState& notes = ui::NotesState();
+      if (notes.file != nullptr) ui::EditRecordNote(notes.file, gAfter.MAINVCIS.view());
+    }
+    if (n == 65 && cmd == 35) EditLandParcel(gAfter.MAINVCIS.view());
+    if (n == 66 && cmd == 35) ReportHook("Modul ve vývoji"_kam);
+    if (n == 8 && gText[8] != gInventoryBefore) LoadInventoryCard();
+    const bool changed = std::memcmp(&before, &gAfter, sizeof before) != 0;
+    if (changed || n == 17 || n == 18) {
+      ReactToMovementField(m, n, Suppressed());
+      LoadFormFrom(m);
+    }
+    NormalizeAssetMovement(m, m.After);
+    LoadFormFrom(m);
+    ApplyKindProtection(e, m);
+    ui::DrawEntryScreen(e);
+  };
+  table->Form = s;
+  LoadFormFrom(Doc());
+  ApplyKindProtection(*s, Doc());
+  ui::DrawEntryScreen(*s);
+}
+
+void OpenMovementForm(recfile::TRecordFile* table, bool pane) {
+  if (table->Form != nullptr) return;
+  const int last = platform::ScreenRows();
+  if (pane) BuildMovementForm(table, 9, last - 1, ui::ColorSets().FormColors);
+  else BuildMovementForm(table, 2, 23, ui::ColorSets().DialogColors);
+}
+
+void PrepareNewMovement() {
+  AssetState().Current = TAssetCard{};
+  AssetState().Old = TAssetCard{};
+  DropHeldMovementCard();
+  ClearAssetMovement(Doc());
+  ZeroMovementDimensions(Doc());
+  if (M().File != nullptr) M().File->UpdateMode = 0;
+  LoadFormFrom(Doc());
+}
+
+// ---- The list ----------------------------------------------------------------------------
+
+struct TListState {
+  int32_t marked = 0;
+  double sum = 0;
+  std::string search1, search2;
+};
+TListState gList;
+
+std::string Price(const TAssetMovement& m) {
+  return common::FormatRealByPicture("#########.##", "", double(CardOfBlock(m.After).MAUPORICEN));
+}
+
+std::string NameGroup(const TAssetMovement& m) {
+  return Fit(CardOfBlock(m.After).MANAZEV.view(), 15) + "  " + common::DateToText(common::LongDatePicture(), m.Date) + "  " +
+         Fit(m.Invoice.view(), 10);
+}
+
+}  // namespace
+
+std::string AssetMovementLine(const TAssetMovement& m, int order) {
+  const std::string number = Fit(m.Number.view(), 6), kind = Fit(m.Kind.view(), 2);
+  const std::string inventory = Fit(CardOfBlock(m.After).MAINVCIS.view(), 8), period = "[" + Fit(m.Period.view(), 5) + "]";
+  const std::string closing = m.ClosingDate != 0 ? common::DateToText(common::ShortDatePicture(), m.ClosingDate) : "";
+  const std::string tail = Price(m) + " " + closing;
+  switch (order) {
+    case 2: return period + " " + number + " " + kind + " " + NameGroup(m) + " " + inventory + " " + tail;
+    case 3:
+    case 5: return kind + " " + number + " " + NameGroup(m) + " " + inventory + " " + period + " " + tail;
+    case 4: return inventory + " " + kind + " " + number + " " + NameGroup(m) + " " + period + " " + tail;
+    default: return number + " " + kind + " " + NameGroup(m) + " " + inventory + " " + period + " " + tail;
+  }
+}
+
+std::string AssetMovementHeading(int order) {
+  switch (order) {
+    case 2: return std::string(" OBDOBÍ DOKLAD DP NÁZEV MAJETKU    D A T U M      FAKTURA INV.ČÍSLO POŘIZOV.CENA UZÁVĚRKA"_kam);
+    case 3:
+    case 5: return std::string(" DP DOKLAD NÁZEV MAJETKU    D A T U M      FAKTURA INV.ČÍSLO  OBDOBÍ POŘIZOV.CENA UZÁVĚRKA"_kam);
+    case 4: return std::string(" INV.ČÍSLO DP DOKLAD NÁZEV MAJETKU    D A T U M      FAKTURA  OBDOBÍ POŘIZOV.CENA UZÁVĚRKA"_kam);
+    default: return std::string("DOKLAD DP NÁZEV MAJETKU    D A T U M      FAKTURA INV.ČÍSLO  OBDOBÍ POŘIZOV.CENA UZÁVĚRKA"_kam);
+  }
+}
+
+namespace {
+
+bool DeleteTest(const uint8_t* record) {
+  TAssetMovement m = DocAt(record);
+  uint8_t refusal = mdNone;
+  if (DeleteMovementDocument(m, refusal)) {
+    if (AssetUpdateFlagExists()) DeleteAssetUpdateFlag();
+    return true;
+  }
+  if (refusal == mdEarlierPeriod)
+    WarningHook(BoxedLineHook("Rušení"_kam) + std::string("Nelze zrušit. Doklad je z jiného období."_kam));
+  else if (refusal == mdClosed)
+    WarningHook(BoxedLineHook("Rušení"_kam) + std::string("Nelze zrušit. Doklad je uzavřen."_kam));
+  return false;
+}
+
+bool ListCommand(recfile::TRecordFile* table) {
+  switch (table->BrowseCommand) {
+    case 35:
+    case 37:
+      // A new or copied document: not in a closed period.
+      if (AssetClosedPeriodLock()) {
+        table->BrowseCommand = 0;
+        return false;
+      }
+      M().Editing = false;
+      return true;
+    case 36:
+      M().Editing = true;
+      if (table->CurrentRecord > 0 && recfile::ReadRecordAt(table, Bytes(Doc()), table->CurrentRecord)) {
+        DeleteGeneratedMovements(Doc());
+        TAssetCard card{}, prev{};
+        int32_t number = 0;
+        if (!ReadMovementCard(Doc(), card, prev, number)) {
+          ReportHook(BoxedLineHook("Pohyb majetku"_kam) +
+                     std::string("K inventárnímu číslu v pohybu neexistuje karta majetku."_kam));
+          table->BrowseCommand = 0;
+          return false;
+        }
+        AssetState().Current = card;
+        AssetState().Old = card;
+        HoldMovementCard(card);
+      }
+      return true;
+    default: return true;
+  }
+}
+
+void SortMenu(recfile::TRecordFile* table) {
+  const std::vector<std::string> items = {
+      std::string("1. Číslo dokladu"_kam), std::string("2. Období + doklad"_kam), "3. Druh pohybu + doklad",
+      std::string("4. Inventární číslo"_kam), std::string("5. Druh pohybu + inv.číslo"_kam)};
+  const int chosen = codelists::ChooseFromMenu(25, 4, " Třídění "_kam, items, table->CurrentKey);
+  if (chosen <= 0) return;
+  table->CurrentKey = uint16_t(chosen);
+  BuildAssetMovementKey(table->CurrentKeyText, Bytes(Doc()), chosen);
+}
+
+void SearchFields(ui::TEntryScreen& screen, recfile::TRecordFile* table) {
+  gList.search1.clear();
+  gList.search2.clear();
+  auto field = [&screen](int row, std::string_view prompt, std::string_view picture, int width, std::string& v) {
+    ui::AddStringField(screen, prompt, row, 2, picture, row, int(2 + prompt.size()), width, 0, nullptr, v);
+  };
+  switch (table->CurrentKey) {
+    case 2:
+      field(2, " Období : "_kam, "99-99", 5, gList.search1);
+      field(3, " Doklad : ", "999999", 6, gList.search2);
+      break;
+    case 3:
+      field(2, " DP : ", "99", 2, gList.search1);
+      field(3, " Doklad : ", "999999", 6, gList.search2);
+      break;
+    case 4: field(2, " Inv.číslo : "_kam, "XXXXXXXX", 8, gList.search1); break;
+    case 5:
+      field(2, " DP : ", "99", 2, gList.search1);
+      field(3, " Inv.číslo : "_kam, "XXXXXXXX", 8, gList.search2);
+      break;
+    default: field(2, " Doklad : ", "999999", 6, gList.search1); break;
+  }
+}
+
+void SearchKey(std::string& key, int, recfile::TRecordFile* table) {
+  TAssetMovement m{};
+  TAssetCard a{};
+  switch (table->CurrentKey) {
+    case 2:
+      m.Period = codelists::Cut(gList.search1, 5);
+      m.Number = common::RightAlignNumber(gList.search2, 6);
+      break;
+    case 3:
+      m.Kind = common::RightAlignNumber(gList.search1, 2);
+      m.Number = common::RightAlignNumber(gList.search2, 6);
+      break;
+    case 4: a.MAINVCIS = common::RightAlignNumber(gList.search1, 8); break;
+    case 5:
+      m.Kind = common::RightAlignNumber(gList.search1, 2);
+      a.MAINVCIS = common::RightAlignNumber(gList.search2, 8);
+      break;
+    default: m.Number = common::RightAlignNumber(gList.search1, 6); break;
+  }
+  BlockOfCard(a, m.After);
+  BuildAssetMovementKey(key, Bytes(m), table->CurrentKey);
+}
+
+void AfterMark(bool marked) {
+  const int sign = marked ? 1 : -1;
+  gList.marked += sign;
+  gList.sum += sign * double(CardOfBlock(Doc().After).MACELKUCEN);
+  if (gList.marked <= 0) gList = TListState{gList.marked < 0 ? 0 : gList.marked, 0.0, gList.search1, gList.search2};
+}
+
+}  // namespace
+
+bool BrowseAssetMovements(bool selectMode) {
+  recfile::TRecordFile* file = M().File;
+  if (file == nullptr) return true;
+  gList = TListState{};
+  M().Editing = false;
+  file->AfterMark = AfterMark;
+  file->PrepareForm = LoadForm;
+  file->CanDeleteRecord = DeleteTest;
+  file->ListPageHeader = [] {
+    codelists::PrintListHeader(" SOUPIS POHYBU MAJETKU ", 80, AssetMovementHeading(AssetMovements().File->CurrentKey));
+  };
+  file->ListPrintRecord = [](recfile::TRecordFile* table, const uint8_t* record) {
+    common::WriteReportLine(AssetMovementLine(DocAt(record), table->CurrentKey));
+    return true;
+  };
+  if (recfile::UsedRecordCount(file) > 0) {
+    ui::BrowseLoopState.BrowseStartStandard = false;
+    ui::SetBrowseFilterMode(true, [](recfile::TFileBlock*, int, int32_t, const std::string&) { return true; });
+    ui::UseStandardBrowseFilter();
+  }
+  ui::BrowseCommandHook.Set(ListCommand);
+  THookScope<bool(recfile::TRecordFile*)> save(ui::BeforeSaveHook, SaveDocument);
+  codelists::TListBrowse b;
+  b.form = OpenMovementForm;
+  b.left = 1, b.top = 2, b.right = 80, b.bottom = 8;
+  b.rowText = [](const uint8_t* r, int order) { return AssetMovementLine(DocAt(r), order); };
+  b.heading = AssetMovementHeading;
+  b.currentRecord = [](int32_t number) {
+    codelists::ReadListRecordForForm(AssetMovements().File, Bytes(Doc()), number, [](ui::TEntryScreen& s) {
+      TAssetCard card{}, prev{};
+      int32_t n = 0;
+      if (ReadMovementCard(Doc(), card, prev, n)) AssetState().Current = card;
+      recfile::ResetEngineStatus();
+      LoadFormFrom(Doc());
+      ApplyKindProtection(s, Doc());
+    });
+  };
+  b.searchForm = [](ui::TEntryScreen& screen, recfile::TRecordFile* table, bool) { SearchFields(screen, table); };
+  b.searchKey = SearchKey;
+  b.newRecord = PrepareNewMovement;
+  b.sort = SortMenu;
+  b.markCount = &gList.marked;
+  b.frameText = [](int32_t count) { return AssetSelectionText(count, gList.sum); };
+  const bool left = codelists::BrowseCodeList(file, selectMode, b, Bytes(M().Old), Bytes(Doc()));
+  ui::BrowseCommandHook.Reset();
+  ui::BrowseLoopState.BrowseStartStandard = true;
+  ui::UseStandardBrowseFilter();
+  DropHeldMovementCard();
+  M().Editing = false;
+  return left;
+}
+
+void AssetMovementsCommand() {
+  if (!OpenAssetState(0, false, 0)) return;
+  OpenAssetMovements();
+  using Id = TAssetListId;
+  const Id lists[] = {Id::Classification, Id::TaxGroups, Id::Plans, Id::Locations, Id::Acquisition, Id::Disposal};
+  for (Id id : lists) OpenAssetList(id);
+  BrowseAssetMovements(false);
+  for (Id id : lists) CloseAssetList(id);
+  CloseAssetMovements();
+  CloseAssetState();
+  // The card state catches up with the documents saved.
+  if (!AssetUpdateFlagExists()) RecalculateAssetsHook(0, 0, 0);
+}
+
+}  // namespace orb::assets
