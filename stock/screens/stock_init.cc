@@ -24,6 +24,7 @@
 #include "stock/screens/stock_item_list.h"
 #include "stock/screens/movement_browser.h"
 #include "stock/screens/stock_settings_dialog.h"
+#include "stock/screens/turnover_list_screen.h"
 #include "recfile/engine_status.h"
 #include "base/program_hooks.h"
 #include "stock/core/movement_engine.h"
@@ -247,6 +248,11 @@ void InitStock() {
   StoreStockNumbering();
   shell::RegisterModuleEntry("StockMovementDocumentsBrowser", [](const shell::TCommandCall& c) {
     StockMovementDocumentsBrowser(MovementHeaders().File, c.args == "1" ? 1 : 0);
+  });
+  // The turnover list (131), the map of stock states (129) and the monthly
+  // turnovers (132): the kind in the arguments.
+  shell::RegisterModuleEntry("StockTurnoverList", [](const shell::TCommandCall& c) {
+    StockTurnoverList(uint8_t(c.args.empty() ? 0 : c.args[0] - '0'));
   });
 }
 
