@@ -85,8 +85,10 @@ void SalesPageHeader() {
                                 std::string("Prodej zásob za "_kam) + GroupingWords(r.Grouping) + std::string(", měsíce ["_kam) +
                                     std::to_string(r.MonthFrom) + ".." + std::to_string(r.MonthTo) + "]",
                                 "[rok: " + year + "]");
-  const char* caption = r.Grouping == 0 ? "OBDOBÍ    " : r.Grouping == 1 ? "SKLAD    OBDOBÍ " : "ODBĚRATEL ";
-  print::WriteReportLineEmphasized(Utf8ToKamenicky(caption) +
+  const std::string caption = r.Grouping == 0   ? std::string("OBDOBÍ    "_kam)
+                              : r.Grouping == 1 ? std::string("SKLAD    OBDOBÍ "_kam)
+                                                : std::string("ODBĚRATEL "_kam);
+  print::WriteReportLineEmphasized(caption +
                                    std::string(" SKLADOVÁ HODNOTA  PRODEJNÍ HODNOTA     HODNOTA MARŽE   MARŽE[%]"_kam));
 }
 

@@ -63,16 +63,16 @@ bool StockAnalysisSettingsDialog(TStockAnalysisSettings& s) {
                            text = StockAnalysisBasisText(*b);
                          },
                          &s.Basis);
-      const char* prompts[6] = {"├─ A:", "├─ B:", "├─ C:", "├─ X: [bez pohybu]", "├─ L: [bez výdeje]",
-                                "└─ Z: [ostatní položky]"};
+      const std::string_view prompts[6] = {"├─ A:"_kam, "├─ B:"_kam, "├─ C:"_kam, "├─ X: [bez pohybu]"_kam,
+                                           "├─ L: [bez výdeje]"_kam, "└─ Z: [ostatní položky]"_kam};
       for (int i = 0; i < 6; ++i) {
         const int r = 15 + i;
         if (i < 3) {
-          ui::AddRealField(screen, Utf8ToKamenicky(prompts[i]), r, 4, "9999.9999%", r, 9, 0, 0, 9999.9999, 4,
+          ui::AddRealField(screen, std::string(prompts[i]), r, 4, "9999.9999%", r, 9, 0, 0, 9999.9999, 4,
                            v.limit[i]);
           ui::AddRealField(screen, "", r, 20, "999.99%", r, 20, 0, 0, 999.99, 2, v.safety[i]);
         }
-        ui::AddRealField(screen, i < 3 ? std::string() : Utf8ToKamenicky(prompts[i]), r, 4, "999999", r, 27, 0, 0,
+        ui::AddRealField(screen, i < 3 ? std::string() : std::string(prompts[i]), r, 4, "999999", r, 27, 0, 0,
                          999999, 0, v.count[i]);
         ui::SetFieldProtection(screen, screen.fieldCount - 1, true);
         ui::AddRealField(screen, "", r, 34, "999.99%", r, 34, 0, 0, 999.99, 2, v.share[i]);
