@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
 
 #include "base/kamenicky.h"
 #include "common/amounts.h"
@@ -281,6 +282,16 @@ int32_t TextToLongInt(std::string_view text) {
 }
 
 double TextToReal(std::string_view text) { return DecimalTextToReal(Head(text, 13)); }
+
+bool ParseRealText(std::string_view text, double& value) {
+  const std::string t = TrimText(text);
+  if (t.empty()) return false;
+  char* end = nullptr;
+  const double v = std::strtod(t.c_str(), &end);
+  if (end == nullptr || *end != '\0' || !std::isfinite(v)) return false;
+  value = v;
+  return true;
+}
 
 TDayNumber TextToDateDefault(std::string_view text) { return TextToDate("dd.mm.rrrr", Head(text, 10)); }
 

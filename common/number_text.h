@@ -64,6 +64,9 @@ uint16_t TextToWord(std::string_view text);     // first 5 characters, low 16 bi
 int16_t ShortTextToInt(std::string_view text);  // first 3 characters, low 16 bits
 int32_t TextToLongInt(std::string_view text);   // trimmed text
 double TextToReal(std::string_view text);       // first 13 characters
+// A settings value read strictly: true and value set only when the trimmed
+// text is one whole finite number.
+bool ParseRealText(std::string_view text, double& value);
 TDayNumber TextToDateDefault(std::string_view text);  // "dd.mm.rrrr"
 std::string WordToText(uint16_t value);
 std::string ByteToText(uint8_t value);

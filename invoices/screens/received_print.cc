@@ -197,19 +197,8 @@ bool TReceivedInvoicePrint::Document(int32_t record, std::string&, int32_t& item
 }
 
 std::vector<print::TMarkedRecord> TReceivedInvoicePrint::MarkedRecords() {
-  std::vector<print::TMarkedRecord> out;
   TReceivedInvoiceHeader buffer{};
-  static std::vector<print::TMarkedRecord>* gOut = nullptr;
-  gOut = &out;
-  if (recfile::SelectedRecordCount(recfile::SelectionState.Selection) > 0)
-    recfile::ForEachSelectedRecord(recfile::SelectionState.Selection, "", header_, reinterpret_cast<uint8_t*>(&buffer),
-                                   [](recfile::TRecordFile* t, uint8_t*) {
-                                     gOut->push_back({t->CurrentRecord, 0});
-                                     return true;
-                                   });
-  recfile::ResetEngineStatus();
-  gOut = nullptr;
-  return out;
+  return print::SelectedRecordsOf(header_, reinterpret_cast<uint8_t*>(&buffer));
 }
 
 namespace {

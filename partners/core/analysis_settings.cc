@@ -29,21 +29,10 @@ std::string Fixed(double value, int decimals) {
   return common::TrimText(common::RealToDecimalText(value, 20, decimals));
 }
 
-// A well-formed number, or false.
-bool ParseNumber(const std::string& text, double& value) {
-  const std::string t = common::TrimText(text);
-  if (t.empty()) return false;
-  char* end = nullptr;
-  const double v = std::strtod(t.c_str(), &end);
-  if (end == nullptr || *end != '\0' || !std::isfinite(v)) return false;
-  value = v;
-  return true;
-}
-
 double ReadReal(common::TIniFile& ini, std::string_view section, std::string_view key, std::string_view defaultText,
                 double fallback) {
   double v = fallback;
-  if (!ParseNumber(common::ReadIniValue(ini, section, key, defaultText), v)) v = fallback;
+  if (!common::ParseRealText(common::ReadIniValue(ini, section, key, defaultText), v)) v = fallback;
   return v;
 }
 

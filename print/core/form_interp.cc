@@ -9,12 +9,29 @@
 #include "print/core/report_output.h"
 #include "print/core/variables_file.h"
 #include "print/core/viewer.h"
+#include "recfile/engine_status.h"
+#include "recfile/marks.h"
 #include "recfile/record_file.h"
 #include "common/num_picture.h"
 #include "common/number_text.h"
 #include "common/document_services.h"
 
 namespace orb::print {
+
+std::vector<TMarkedRecord> SelectedRecordsOf(recfile::TRecordFile* table, uint8_t* buffer) {
+  std::vector<TMarkedRecord> out;
+  static std::vector<TMarkedRecord>* gOut = nullptr;
+  gOut = &out;
+  if (recfile::SelectedRecordCount(recfile::SelectionState.Selection) > 0)
+    recfile::ForEachSelectedRecord(recfile::SelectionState.Selection, "", table, buffer,
+                                   [](recfile::TRecordFile* t, uint8_t*) {
+                                     gOut->push_back({t->CurrentRecord, 0});
+                                     return true;
+                                   });
+  recfile::ResetEngineStatus();
+  gOut = nullptr;
+  return out;
+}
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "print/core/print_form.h"
+#include "recfile/record_file.h"
 
 namespace orb::print {
 
@@ -23,6 +24,10 @@ struct TMarkedRecord {
   int32_t record = 0;
   int32_t groupKey = 0;
 };
+
+// The records marked in the program's selection file over the table, in
+// the selection's order (buffer: a record buffer of the table).
+std::vector<TMarkedRecord> SelectedRecordsOf(recfile::TRecordFile* table, uint8_t* buffer);
 
 class IPrintModule {
  public:

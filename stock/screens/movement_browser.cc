@@ -1,4 +1,5 @@
 #include "stock/screens/movement_browser.h"
+#include "stock/screens/stock_print.h"
 
 #include <algorithm>
 #include <cstring>
@@ -455,6 +456,7 @@ void StockMovementDocumentsBrowser(recfile::TRecordFile* headers, uint8_t mode) 
         if (mode == 0) EditCurrentDocument(f);
         break;
       case 37: CorrectDocuments(f, mode); break;
+      case 41: PrintStockDocuments(f); break;
       default: return true;
     }
     f->BrowseCommand = 0;

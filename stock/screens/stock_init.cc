@@ -25,6 +25,7 @@
 #include "stock/screens/movement_browser.h"
 #include "stock/screens/stock_settings_dialog.h"
 #include "stock/screens/stock_service_screens.h"
+#include "stock/screens/turnover_list_screen.h"
 #include "recfile/engine_status.h"
 #include "base/program_hooks.h"
 #include "stock/core/movement_engine.h"
@@ -252,6 +253,11 @@ void InitStock() {
   // The service menu: checks and repairs, the year change, the VAT rates,
   // the renumbering and the closing and export flags (173, 174).
   StoreStockServiceRoutines();
+  // The turnover list (131), the map of stock states (129) and the monthly
+  // turnovers (132): the kind in the arguments.
+  shell::RegisterModuleEntry("StockTurnoverList", [](const shell::TCommandCall& c) {
+    StockTurnoverList(uint8_t(c.args.empty() ? 0 : c.args[0] - '0'));
+  });
 }
 
 // The stock module is not declared built yet: its item records, item

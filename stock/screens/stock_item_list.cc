@@ -9,7 +9,9 @@
 #include "codelists/core/price_groups.h"
 #include "codelists/screens/code_list_browse.h"
 #include "codelists/screens/stock_list_screens.h"
+#include "common/date_text.h"
 #include "common/number_text.h"
+#include "common/periods.h"
 #include "common/table_passes.h"
 #include "recfile/engine_status.h"
 #include "recfile/marks.h"
@@ -23,6 +25,7 @@
 #include "stock/core/item_number_texts.h"
 #include "stock/core/sale_prices.h"
 #include "stock/core/stock_list.h"
+#include "stock/screens/movement_analysis_screen.h"
 #include "ui/entry/dialogs.h"
 #include "ui/kit/kit_menu.h"
 #include "ui/kit/colors.h"
@@ -56,7 +59,7 @@ void CardNotAvailable() {
 
 // The commands of the list that wait for parts of the stock module not
 // built yet: the group correction (47), the orders holding the item (52,
-// 53), the card forms (59) and the movement analysis of the sort menu.
+// 53), the card forms (59) and the analysis sort orders of the sort menu.
 const TStandInNote kListCommandsStandIn{TStandIn{"StockItemListCommands", "stock"}};
 
 void CommandNotAvailable(std::string_view what) {
@@ -221,12 +224,23 @@ int StockListSortMenu(recfile::TRecordFile* file) {
     if (i.mayBeEmpty && recfile::KeyCount(file, probe) == 0) item.enabled = false;
   }
   recfile::ResetEngineStatus();
-  // The movement analysis has not been run in this year (its run is not
-  // available yet), so its keys are offered disabled.
-  ui::AddMenuItem(m, S("X. Analýza pohybu zásob ..."_kam), row++, 1, 100).enabled = false;
+  // The movement analysis: its run (the analysis sort orders over its
+  // results are not offered yet).
+  TStockAnalysisSettings analysis;
+  LoadStockAnalysisSettings(analysis);
+  const bool analysed = analysis.Processed != 0 &&
+                        analysis.Year == common::PeriodYearText(common::PeriodSettings.ucetniObdobi);
+  ui::AddMenuItem(m, analysed ? S("X. Zpracování provedeno dne : "_kam) +
+                                    common::DateToText(common::LongDatePicture(), analysis.Processed)
+                              : S("X. Naplnění položek pro analýzu pohybu"_kam),
+                  row++, 1, 100);
   ui::SetMenuPosition(m, file->CurrentKey);
   uint8_t exitCommand = 0;
   const uint32_t chosen = ui::RunMenu(m, exitCommand);
+  if (chosen == 100) {
+    StockMovementAnalysis();
+    return 0;
+  }
   return chosen >= 1 && chosen <= 29 ? int(chosen) : 0;
 }
 

@@ -1,0 +1,376 @@
+// The stock turnover list and its relatives over a unit's stock files: the
+// whole list of a receipt history against its golden text, the turnover
+// rules as a table of histories, the item selections, the bounds of the
+// dialog, the order by material group sorted in memory, and the run stopped
+// with Esc.
+#include "stock/core/turnover_list.h"
+
+#include <fstream>
+#include <sstream>
+#include <iterator>
+
+#include "base/progress.h"
+#include "codelists/core/chart_of_accounts.h"
+#include "codelists/core/material_groups.h"
+#include "codelists/core/units.h"
+#include "codelists/core/warehouses.h"
+#include "common/dates.h"
+#include "common/periods.h"
+#include "common/report_hooks.h"
+#include "common/shell_values.h"
+#include "ui/entry/field_pictures.h"
+#include "platform/file.h"
+#include "print/core/report_output.h"
+#include "print/core/viewer.h"
+#include "print/screens/viewer_screen.h"
+#include "records/codelists/material_groups.h"
+#include "records/codelists/units.h"
+#include "records/codelists/warehouses.h"
+#include "stock/core/stock_files_fixture.h"
+
+namespace orb::stock::test {
+namespace {
+
+class TurnoverListTest : public TStockFilesTest {
+ protected:
+  void SetUp() override {
+    TStockFilesTest::SetUp();
+    CloseFiles();
+    shell::TInstallationRecord& r = shell::InstallationRecord();
+    r.MaskaSklPol = "99999";
+    r.DoplnitZPrava = 1;
+    r.StockItemFillChar = ' ';
+    ApplyStockItemNumberMask(r);
+    shell::Naming().UcetniObdobi = "02-25";
+    common::PeriodSettings.ucetniObdobi = "02-25";
+    OpenFiles();
+    print::InitReportOutput();
+    // No screen: the progress draws nothing.
+    progress::Hooks() = progress::THooks{};
+    print::ViewerScreen().Show.Set([this](std::string_view name) { viewed.emplace_back(name); });
+    common::FirmNameLinesHook.Set([] { return common::TFirmNameLines{"Firma s.r.o.", ""}; });
+    common::ProgramTitleTextHook.Set([] { return std::string("ORBANEX"); });
+    common::SeparatorTypeSettingHook.Set([] { return uint8_t(3); });
+    common::CurrentReportNameHook.Set([] {
+      const std::string& n = print::ReportOutput().ReportFileName;
+      return n.substr(n.find_last_of("/\\") + 1);
+    });
+    common::SetWorkingDate(common::DMYToDate(28, 2, 2025));
+    common::SystemClockHook.Set([] { return common::TClockReading{2025, 2, 28, 10, 30, 0}; });
+    ui::InitPictureCharSets();
+    codelists::OpenWarehouses();
+    codelists::OpenMaterialGroups();
+    codelists::OpenUnitList();
+    codelists::TWarehouseRecord w{};
+    w.CisSklad = "    1";
+    w.NazSklad = "Hlavní sklad"_kam;
+    w.CisStred = "0";
+    codelists::NormalizeWarehouseRecord(w);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::WarehouseList().File, reinterpret_cast<uint8_t*>(&w)));
+    for (auto [number, name, account] : {std::tuple{"1", "Spojovací materiál", "112000"}, {"2", "Zboží", "132000"}}) {
+      codelists::TMaterialGroupRecord g{};
+      g.CisMaSku = common::RightAlignNumber(number, 2);
+      g.NazMaSku = Utf8ToKamenicky(name);
+      g.SuAu = account;
+      codelists::NormalizeMaterialGroupRecord(g);
+      ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::MaterialGroupList().File, reinterpret_cast<uint8_t*>(&g)));
+    }
+    codelists::TUnitRecord u{};
+    u.CisMerJed = " 1";
+    u.NazMerJed = "ks";
+    codelists::NormalizeUnitRecord(u);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::UnitList().File, reinterpret_cast<uint8_t*>(&u)));
+  }
+  void TearDown() override {
+    codelists::CloseUnitList();
+    codelists::CloseMaterialGroups();
+    codelists::CloseWarehouses();
+    common::SystemClockHook.Reset();
+    print::ResetReportOutput();
+    common::ResetReportHooks();
+    progress::Hooks() = progress::THooks{};
+    progress::Interrupted() = false;
+    TStockFilesTest::TearDown();
+  }
+
+  // A card with its opening state.
+  void AddItem(std::string_view number, std::string_view group, std::string_view name, double quantity = 0,
+               double value = 0, std::string_view store = "1") {
+    TStockItem r{};
+    r.SKLAD = store;
+    r.SKLPOL = number;
+    r.MATSKUP = group;
+    r.CISMERJED = "1";
+    r.NAZEVPOL = Utf8ToKamenicky(name);
+    r.POCMNOZS = r.AKTUMNOZS = quantity;
+    r.POCHODNOTA = r.AKTUHODNOT = value;
+    if (quantity != 0) r.POCCENA = r.AKTUCENA = value / quantity;
+    NormalizeStockItemRecord(r);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(Items(), reinterpret_cast<uint8_t*>(&r)));
+  }
+  // A one-line document of the period applied to the item through the
+  // movement engine.
+  void Move(int document, std::string_view period, uint8_t type, double quantity, double value, double side = 0,
+            std::string_view item = "1") {
+    TStockMovementHeader h{};
+    h.DOKLAD = std::to_string(document);
+    h.OBDOBI = period;
+    h.TYPPOHYBU = type;
+    h.CISDRPOH = type == 2 ? "50" : "10";
+    NormalizeMovementHeader(h);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(MovementHeaders().File, reinterpret_cast<uint8_t*>(&h)));
+    TStockMovementLine l = Line(document, type, quantity, value);
+    l.SKLPOL = NormalizeStockItemNumber(item);
+    l.CISDRPOH = h.CISDRPOH;
+    l.VEDLNAKL = side;
+    NormalizeMovementLine(l);
+    double q = 0;
+    ASSERT_TRUE(StoreMovementLine(l, false, q)) << document;
+  }
+  // The receipts 10 worth 100.00 and 5 worth 67.00 in 01-25 and the issue
+  // of 4 in 02-25.
+  void History() {
+    AddItem("1", "1", "Hřebíky");
+    Move(1, "01-25", 1, 10, 100.00);
+    Move(2, "01-25", 1, 5, 67.00);
+    Move(3, "02-25", 2, 4, 0);
+  }
+  static TTurnoverSelection Selection(uint8_t kind, std::string_view from = "02-25", std::string_view to = "02-25") {
+    TTurnoverSelection s;
+    s.Kind = kind;
+    s.PeriodFrom = from;
+    s.PeriodTo = to;
+    TurnoverSelectionPostEdit(s);
+    return s;
+  }
+  // The list file's lines, print codes stripped, in UTF-8.
+  static std::vector<std::string> ListLines() {
+    std::vector<std::string> lines;
+    std::ifstream in(platform::NativeFileName(shell::GetStockTurnoverListName()), std::ios::binary);
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      print::StripPrintCodes(line);
+      lines.push_back(KamenickyToUtf8(line));
+    }
+    return lines;
+  }
+  static std::string Joined(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const auto& l : lines) s += l + "\n";
+    return s;
+  }
+  // The item line of the list (it begins with the group key and the item).
+  static std::string ItemLine(const std::vector<std::string>& lines, std::string_view start = "     1 1     ") {
+    for (const auto& l : lines)
+      if (l.compare(0, start.size(), start) == 0) return l;
+    return {};
+  }
+
+  std::vector<std::string> viewed;
+};
+
+std::string Golden(const std::string& name) {
+  const char* src = std::getenv("ORB_SOURCE_DIR");
+  std::ifstream in(std::string(src && *src ? src : ".") + "/tests/stock/fixtures/" + name, std::ios::binary);
+  EXPECT_TRUE(in.good()) << name;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(TurnoverListTest, TheTurnoverListOfAPeriodMatchesItsGoldenText) {
+  History();
+  EXPECT_EQ(PrintStockTurnoverList(Selection(0)), toShown);
+  ASSERT_EQ(viewed.size(), 1u);
+  EXPECT_EQ(viewed[0], shell::GetStockTurnoverListName());
+  const std::string name = shell::GetStockTurnoverListName();
+  EXPECT_EQ(name.substr(name.find_last_of("/\\") + 1), "SK_OBRAT" + shell::GetPeriodListExt());
+  EXPECT_EQ(Joined(ListLines()), Golden("turnover_list_by_store.txt"));
+}
+
+// The columns of a kind-0 item line: opening, receipts, issues, balance,
+// each quantity and value.
+std::vector<std::string> Columns(const std::string& line) {
+  std::vector<std::string> words;
+  std::istringstream in(line);
+  for (std::string w; in >> w;) words.push_back(w);
+  if (words.size() < 8) return words;
+  return std::vector<std::string>(words.end() - 8, words.end());
+}
+
+TEST_F(TurnoverListTest, TheTurnoverRulesOfTheHistoryLines) {
+  struct TCase {
+    const char* item;
+    const char* what;
+    std::vector<std::string> columns;
+  } cases[] = {
+      {"1", "the issue of the period after two receipts before it",
+       {"15.000", "167.00", "0.000", "0.00", "4.000", "44.52", "11.000", "122.48"}},
+      {"2", "a value change (type 3) counts as a receipt",
+       {"10.000", "100.00", "0.000", "20.00", "0.000", "0.00", "10.000", "120.00"}},
+      {"3", "an issue's side costs stay out of the issue sums",
+       {"10.000", "100.00", "0.000", "0.00", "2.000", "20.00", "8.000", "80.00"}},
+      {"4", "a line after the range does not count",
+       {"10.000", "100.00", "0.000", "0.00", "0.000", "0.00", "10.000", "100.00"}},
+      {"5", "a receipt's side costs before the range enter the opening",
+       {"10.000", "110.00", "0.000", "0.00", "0.000", "0.00", "10.000", "110.00"}},
+  };
+  History();
+  AddItem("2", "1", "Šrouby");
+  Move(11, "01-25", 1, 10, 100.00, 0, "2");
+  Move(12, "02-25", 3, 0, 20.00, 0, "2");
+  AddItem("3", "1", "Matky");
+  Move(21, "01-25", 1, 10, 100.00, 0, "3");
+  Move(22, "02-25", 2, 2, 0, 5.00, "3");
+  AddItem("4", "1", "Podložky");
+  Move(31, "01-25", 1, 10, 100.00, 0, "4");
+  Move(32, "03-25", 2, 3, 0, 0, "4");
+  AddItem("5", "1", "Hřebíky velké");
+  Move(41, "01-25", 1, 10, 100.00, 10.00, "5");
+  ASSERT_EQ(PrintStockTurnoverList(Selection(0)), toShown);
+  const auto lines = ListLines();
+  for (const auto& c : cases) {
+    const std::string line = ItemLine(lines, std::string("     1 ") + c.item + "     ");
+    EXPECT_EQ(Columns(line), c.columns) << c.what << "\n" << Joined(lines);
+  }
+  // The total over the five items: 55 / 577.00 open, 0 / 20.00 in,
+  // 6 / 64.52 out, 49 / 532.48 at the end.
+  EXPECT_EQ(Columns(ItemLine(lines, " Celkem za sestavu : ")),
+            (std::vector<std::string>{"55.000", "577.00", "0.000", "20.00", "6.000", "64.52", "49.000", "532.48"}));
+
+  // The monthly turnovers: the issue's detail line subtracts its side costs.
+  ASSERT_EQ(PrintStockTurnoverList(Selection(2)), toShown);
+  const std::string all = Joined(ListLines());
+  EXPECT_NE(all.find("        10.00      -2.000       -25.00 "), std::string::npos) << all;
+  EXPECT_NE(all.find(" Příjem: .............      0.000         0.00 "), std::string::npos) << all;
+  EXPECT_NE(all.find("  Výdej: .............      2.000        20.00 "), std::string::npos) << all;
+}
+
+TEST_F(TurnoverListTest, TheMapOfStockStatesGivesTheYearOpeningTheEndAndThePrice) {
+  History();
+  // Balances of the selection "se zůstatkem": 0 / 0.009 is none, 0.01 is one.
+  AddItem("2", "1", "Bez zůstatku", 0, 0.009);
+  AddItem("3", "1", "Haléř", 0, 0.01);
+  TTurnoverSelection s = Selection(1, "02-25", "05-25");
+  EXPECT_EQ(s.PeriodTo, "02-25");  // one period
+  s.Selection = 1;
+  ASSERT_EQ(PrintStockTurnoverList(s), toShown);
+  const auto lines = ListLines();
+  const std::string item = ItemLine(lines);
+  ASSERT_FALSE(item.empty()) << Joined(lines);
+  EXPECT_EQ(item.substr(item.size() - 72), "      0.000         0.00      11.000       122.48       11.13 ks        ");
+  EXPECT_TRUE(ItemLine(lines, "     1 2     ").empty()) << Joined(lines);
+  EXPECT_FALSE(ItemLine(lines, "     1 3     ").empty()) << Joined(lines);
+}
+
+TEST_F(TurnoverListTest, ItemsWithoutMovementAreLeftOutOfTheListAndItsTotals) {
+  History();
+  AddItem("2", "1", "Šrouby");
+  Move(11, "01-25", 1, 10, 100.00, 0, "2");
+  Move(12, "02-25", 3, 0, 20.00, 0, "2");
+  TTurnoverSelection s = Selection(0);
+  s.Selection = 1;
+  ASSERT_EQ(PrintStockTurnoverList(s), toShown);
+  auto lines = ListLines();
+  EXPECT_TRUE(ItemLine(lines, "     1 2     ").empty()) << Joined(lines);
+  EXPECT_EQ(Columns(ItemLine(lines, " Celkem za sestavu : ")),
+            (std::vector<std::string>{"15.000", "167.00", "0.000", "0.00", "4.000", "44.52", "11.000", "122.48"}));
+  // Totals only: the group line and the total, no rules and no items.
+  s.Selection = 2;
+  ASSERT_EQ(PrintStockTurnoverList(s), toShown);
+  lines = ListLines();
+  EXPECT_TRUE(ItemLine(lines).empty());
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string(132, '-')), 0);
+  EXPECT_FALSE(ItemLine(lines, "     1 Hlavní sklad").empty()) << Joined(lines);
+}
+
+TEST_F(TurnoverListTest, TheDialogsBoundsAndDefaults) {
+  TTurnoverSelection s;
+  s.StoreFrom = "7";
+  s.StoreTo = "12";
+  s.SuAuFrom = "1";
+  s.SuAuTo = "5";
+  s.GroupFrom = "3";
+  TurnoverSelectionPostEdit(s);
+  EXPECT_EQ(s.StoreFrom, "    7");
+  EXPECT_EQ(s.StoreTo, "   12");
+  EXPECT_EQ(s.SuAuFrom, "100000");
+  EXPECT_EQ(s.SuAuTo, "599999");
+  EXPECT_EQ(s.GroupFrom, " 3");
+  EXPECT_EQ(s.GroupTo, "99");
+  EXPECT_EQ(s.PeriodFrom, "02-25");
+  EXPECT_EQ(s.PeriodTo, "02-25");
+  // The choice fields' steps.
+  const struct {
+    uint8_t kind, value;
+    bool forward;
+    uint8_t next;
+  } steps[] = {{0, 0, true, 1}, {0, 2, true, 0}, {0, 0, false, 2}, {1, 1, false, 0}, {2, 0, true, 1}, {2, 1, false, 0}};
+  for (const auto& c : steps)
+    EXPECT_EQ(ToggleTurnoverSelection(c.kind, c.value, c.forward), c.next) << int(c.kind) << int(c.value);
+  EXPECT_EQ(ToggleTurnoverSort(2, true), 0);
+  EXPECT_EQ(ToggleTurnoverSort(0, false), 2);
+  EXPECT_EQ(TurnoverQuantityPicture(), "#######.###");
+  EXPECT_EQ(KamenickyToUtf8(TurnoverSelectionText(1, 1)), "se zůstatkem");
+  EXPECT_EQ(KamenickyToUtf8(TurnoverSelectionText(0, 1)), "položky s pohybem");
+}
+
+TEST_F(TurnoverListTest, TheOrderByGroupIsSortedInMemoryAndTheItemFileIsOnlyRead) {
+  AddItem("1", "2", "Zboží A");
+  AddItem("2", "1", "Materiál B");
+  AddItem("3", "7", "Bez skupiny");
+  // A stale entry in the spare index of the item file (an older station's
+  // run) is not read.
+  ASSERT_TRUE(recfile::AddKeyEntry(Items(), "99", 1, 30));
+  auto entries30 = [] {
+    int n = 0;
+    std::string key;
+    int32_t number = 0;
+    recfile::ClearKeyPosition(Items(), 30);
+    while (recfile::NextKeyEntry(Items(), key, number, 30)) ++n;
+    recfile::ResetEngineStatus();
+    return n;
+  };
+  TTurnoverSelection s = Selection(0);
+  s.SortBy = 1;
+  ASSERT_EQ(PrintStockTurnoverList(s), toShown);
+  auto lines = ListLines();
+  std::vector<std::string> groups;
+  for (const auto& l : lines)
+    if (l.size() > 7 && l.compare(0, 4, "    ") == 0 && l[5] >= '0' && l[5] <= '9' && l[6] == ' ' && l[7] != ' ')
+      groups.push_back(l.substr(0, 10));
+  EXPECT_EQ(groups, (std::vector<std::string>{"     1 2  ", "     1 Spo", "     2 1  ", "     2 Zbo", "     7 3  "}))
+      << Joined(lines);
+  EXPECT_EQ(entries30(), 1);
+  // By the group's account: the item of a missing group is reported and
+  // left out; the same run twice gives the same list.
+  s.SortBy = 2;
+  ASSERT_EQ(PrintStockTurnoverList(s), toShown);
+  lines = ListLines();
+  const std::string all = Joined(lines);
+  EXPECT_NE(all.find("Chyba - MS : [ 7] není v číselníku materiálových skupin !"), std::string::npos) << all;
+  EXPECT_TRUE(ItemLine(lines, "112000 2     ").size() > 0) << all;
+  EXPECT_TRUE(ItemLine(lines, "132000 1     ").size() > 0) << all;
+  EXPECT_TRUE(ItemLine(lines, "112000 3     ").empty()) << all;
+  ASSERT_EQ(PrintStockTurnoverList(s), toShown);
+  EXPECT_EQ(Joined(ListLines()), all);
+  EXPECT_EQ(entries30(), 1);
+}
+
+TEST_F(TurnoverListTest, EscLeavesNoListFileAndAnEmptyRangeSaysSo) {
+  History();
+  progress::Hooks().Show.Set([](uint32_t, uint32_t) { progress::Interrupted() = true; });
+  EXPECT_EQ(PrintStockTurnoverList(Selection(0)), toAborted);
+  platform::TDosError err{};
+  EXPECT_FALSE(platform::FileExists(shell::GetStockTurnoverListName(), err));
+  EXPECT_TRUE(viewed.empty());
+  progress::Hooks().Show.Reset();
+  TTurnoverSelection s = Selection(0);
+  s.StoreFrom = "    2";
+  s.StoreTo = "    2";
+  EXPECT_EQ(PrintStockTurnoverList(s), toNothingFound);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("Nebyl nalezen vyhovující záznam"), std::string::npos) << warnings[0];
+  EXPECT_TRUE(viewed.empty());
+}
+
+}  // namespace
+}  // namespace orb::stock::test
