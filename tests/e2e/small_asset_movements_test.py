@@ -16,9 +16,9 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orb_stations import BANK_FORMS, DemoUnitTest, run_tests  # noqa: E402
+from dkp_steps import start_dkp  # noqa: E402
+from orb_stations import DemoUnitTest, run_tests  # noqa: E402
 from record_bytes import live_records, pascal, real48  # noqa: E402
-from tmux_driver import TmuxSession  # noqa: E402
 
 FIXTURE = sys.argv.pop(3) if len(sys.argv) > 3 else None
 CARD_LENGTH = 294
@@ -42,16 +42,7 @@ class SmallAssetMovements(DemoUnitTest):
         self.update_flag = os.path.join(folder, "AKT_%02d%02d.TXT" % (today.month, today.year % 100))
 
     def start(self):
-        t = TmuxSession([self.PROGRAM, "/DKP"], cols=80, rows=25, cwd=self.unit,
-                        env={"ASAN_OPTIONS": "detect_leaks=0"}, timeout=60.0)
-        t.start()
-        t.wait_for(BANK_FORMS)
-        t.send_keys("Enter")
-        t.wait_for("Kontrolovat formuláře i při příštím spuštění")
-        t.send_keys("n")
-        t.wait_until(lambda ls: any("Vstupy  Výstupy" in l for l in ls) and not any(BANK_FORMS in l for l in ls),
-                     "the main menu")
-        return t
+        return start_dkp(self.PROGRAM, self.unit)
 
     def test_a_saved_receipt_makes_its_card_and_leaving_offers_the_update(self):
         subprocess.run([FIXTURE, self.unit, self.period, self.period, "Ano", "pohyb"], check=True, timeout=30)

@@ -193,6 +193,7 @@ TEST_F(SmallAssetMovementsTest, EachMovementTypeChangesTheCardItsWay) {
 TEST_F(SmallAssetMovementsTest, SavedDocumentsFindAndMakeTheirCards) {
   AddKind("1", smReceipt);
   AddKind("8", smTransfer);
+  AddKind("7", smUnitPriceChange);
   // A receipt in an empty card file makes internal number 1.
   TSmallAssetMovement& m = NewDocument("1", "10", 5, 100);
   Store(m);
@@ -232,6 +233,21 @@ TEST_F(SmallAssetMovementsTest, SavedDocumentsFindAndMakeTheirCards) {
   EXPECT_EQ(int(b.DMINTCIS), 2);
   EXPECT_EQ(int(t.SourceCard), 1);
   EXPECT_EQ(int(t.TargetCard), 2);
+  EXPECT_TRUE(warnings.empty());
+
+  // A unit-price change finds its card by the internal number whatever the
+  // price, and replaces quantity and both prices.
+  TSmallAssetMovement& price = DocumentFromCard("7", "10");
+  price.DMSJEDNCEN = 1.0;
+  price.DMJEDNCENA = 80.0;
+  price.DMCELKCENA = 320.0;
+  Store(price);
+  a = CardOf("10");
+  EXPECT_DOUBLE_EQ(double(a.DMMNOZSTVI), 4);
+  EXPECT_DOUBLE_EQ(double(a.DMJEDNCENA), 80);
+  EXPECT_DOUBLE_EQ(double(a.DMCELKCENA), 320);
+  EXPECT_EQ(int(price.SourceCard), 1);
+  EXPECT_EQ(int(price.TargetCard), 1);
   EXPECT_TRUE(warnings.empty());
 
   // A transfer whose source card is gone warns and still makes its target.
