@@ -40,6 +40,7 @@
 #include "ui/lists/browse_loop.h"
 #include "ui/lists/browser_rows.h"
 #include "ui/lists/record_form.h"
+#include "ui/lists/table_passes.h"
 #include "ui/tools/notes.h"
 
 namespace orb::smallassets {
@@ -184,6 +185,27 @@ void AfterField(ui::TEntryScreen& s) {
   StoreForm();
   if (common::TrimText(m.POOBDOBI.view()).empty()) m.POOBDOBI = shell::Naming().UcetniObdobi;
   if (n == 2) m.POTYPPOHYB = LoadSmallAssetMovementKind(m.PODDRPO.view());
+  if (n == 4) m.PODOKLAD = common::RightAlignNumber(m.PODOKLAD.view(), 6);
+  // The field checks of beginners and advanced users; a refused value
+  // cancels the command that left the field.
+  if (shell::InstallationRecord().UserLevel <= 1) {
+    auto refuse = [](std::string_view title, std::string_view text) {
+      ReportHook(BoxedLineHook(title) + std::string(text));
+      ui::LastEntryCommand() = 0;
+    };
+    if (n == 4) {
+      std::string text = m.PODOKLAD.str();
+      if (!ui::CheckNewRecordNumber(T().File, T().Bytes(), T().SavedBytes(), 1, text)) ui::LastEntryCommand() = 0;
+      m.PODOKLAD = common::RightAlignNumber(text, 6);
+    } else if (n == 5 && m.PODATUMPO == 0) {
+      refuse("Datum pořízení dokladu"_kam, "Údaj nesmí být nulový"_kam);
+    } else if (n == 8 && common::TrimText(m.DMNAZEV.view()).empty()) {
+      refuse("Název"_kam, "Název musí být vyplněn."_kam);
+    } else if (n == 12 && !CheckSmallAssetUnitPriceLimits(m.DMDRUH.view(), m.DMJEDNCENA, true)) {
+      ui::LastEntryCommand() = 0;
+    }
+  }
+  if (n == 5 && m.PODATUMPO != dateBefore && m.PODATUMPO != 0) m.DMDZMENY = m.PODATUMPO;
   if (n == 25 && ui::LastEntryCommand() == 35) {
     ui::TNotesState& notes = ui::NotesState();
     if (notes.file != nullptr) ui::EditRecordNote(notes.file, m.DMINVCIS.view());
