@@ -516,7 +516,9 @@ void AskForMissingSmallAssetRule(std::string_view dp, std::string_view kind) {
                            std::string("\x02Pro tuto údaje nebyl nalezen účetní předpis.\x02~"_kam) +
                            std::string("\x03" "Chcete nabídnout číselník zaúčtování ?\x03"_kam);
   if (!QuestionHook(text)) return;
-  SmallAssetPostingRulesCommand();
+  // Experts get the whole list, others the rules of this kind.
+  if (shell::InstallationRecord().UserLevel >= 2) SmallAssetPostingRulesCommand();
+  else SmallAssetPostingRulesOfKind(dp);
 }
 
 int SmallAssetMovementList() {

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "records/smallassets/small_asset_movements.h"
 #include "ui/entry/entry_screen.h"
@@ -27,5 +28,7 @@ int SmallAssetMovementList();
 // Commands 249 and 278.
 void SmallAssetMovementsCommand();
 void SmallAssetPostingRulesCommand();
+// The posting-rule list limited to the rules of one movement kind.
+void SmallAssetPostingRulesOfKind(std::string_view dp);
 
 }  // namespace orb::smallassets

@@ -17,7 +17,9 @@
 #include "smallassets/screens/movement_document_screens.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/kit/colors.h"
+#include "recfile/record_ops.h"
 #include "ui/lists/browse_loop.h"
+#include "ui/lists/browser_rows.h"
 #include "ui/lists/record_form.h"
 
 namespace orb::smallassets {
@@ -127,9 +129,14 @@ bool PrintLine(recfile::TRecordFile*, const uint8_t* record) {
 
 std::string gFilterDp;
 
+std::string gOnlyDp;
+
 }  // namespace
 
-void SmallAssetPostingRulesCommand() {
+void SmallAssetPostingRulesCommand() { SmallAssetPostingRulesOfKind(""); }
+
+void SmallAssetPostingRulesOfKind(std::string_view dp) {
+  gOnlyDp = dp.empty() ? std::string() : common::RightAlignNumber(dp, 2);
   const bool wasOpen = T().IsOpen();
   OpenSmallAssetPostingRules();
   if (!wasOpen) {
@@ -144,6 +151,15 @@ void SmallAssetPostingRulesCommand() {
   file->PrepareForm = LoadForm;
   file->AfterMark = [](bool marked) { T().MarkCount += marked ? 1 : -1; };
   THookScope<bool(recfile::TRecordFile*)> save(ui::BeforeSaveHook, BeforeSave);
+  // The rules of one movement kind only, when one is asked for.
+  if (!gOnlyDp.empty()) {
+    ui::BrowseLoopState.BrowseStartStandard = false;
+    ui::SetBrowseFilterMode(true, [](recfile::TFileBlock*, int, int32_t number, const std::string&) {
+      TSmallAssetPostingRule r{};
+      if (!recfile::ReadRecordAt(T().File, reinterpret_cast<uint8_t*>(&r), number)) return true;
+      return r.DP.view() == gOnlyDp;
+    });
+  }
   codelists::TListBrowse b;
   b.form = [](recfile::TRecordFile* table, bool) {
     if (table->Form == nullptr) BuildForm(table, 14, 22, ui::ColorSets().FormColors);
@@ -183,6 +199,10 @@ void SmallAssetPostingRulesCommand() {
   b.markCount = &T().MarkCount;
   b.frameText = [](int32_t count) { return "[" + std::to_string(count) + "]"; };
   codelists::BrowseCodeList(file, false, b, T().SavedBytes(), T().Bytes());
+  if (!gOnlyDp.empty()) {
+    ui::BrowseLoopState.BrowseStartStandard = true;
+    ui::UseStandardBrowseFilter();
+  }
   if (!wasOpen) {
     assets::CloseAssetList(assets::TAssetListId::Kinds);
     CloseSmallAssetMovementKinds();
