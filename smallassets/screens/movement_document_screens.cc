@@ -412,7 +412,14 @@ bool ListCommand(recfile::TRecordFile* table) {
         return false;
       }
       return true;
-    case 37: return false;  // a copy would carry the card numbers and orders of another document
+    case 37:
+      // The current document becomes a new one of no card and no number.
+      if (RefuseClosedSmallAssetPeriod()) return false;
+      W().CorrectionMode = false;
+      Doc().TargetCard = 0;
+      Doc().DMINVCIS = "       0";
+      Doc().PODOKLAD = "     0";
+      return true;
     default: return true;
   }
 }
