@@ -210,6 +210,19 @@ void AfterField(ui::TEntryScreen& s) {
     ui::TNotesState& notes = ui::NotesState();
     if (notes.file != nullptr) ui::EditRecordNote(notes.file, m.DMINVCIS.view());
   }
+  // F6 in the inventory number: the cards are marked in their list (Enter
+  // marks, Esc ends); with cards marked the save generates a document for
+  // each of them, the last one seen stands in the field.
+  if (n == 7 && ui::LastEntryCommand() == 42 && recfile::UsedRecordCount(SmallAssetCards().File) > 0) {
+    recfile::TRecordFile* cards = SmallAssetCards().File;
+    recfile::ResetSelection(recfile::SelectionState.Selection, cards);
+    SmallAssetStateBrowser(false, 11);
+    ui::LastEntryCommand() = 0;
+    if (recfile::SelectionState.Selection != nullptr && recfile::SelectedRecordCount(recfile::SelectionState.Selection) > 0) {
+      W().BulkGeneration = true;
+      m.DMINVCIS = SmallAssetCards().Record.DMINVCIS;
+    }
+  }
   // A correction keeps the state the document was entered with: only a new
   // document takes the card's.
   if (n == 7 && !W().CorrectionMode) {
@@ -476,17 +489,6 @@ bool CheckSmallAssetCardInvNumber(ui::TEntryField& field, uint8_t&, std::string&
     return true;
   };
   const bool empty = recfile::UsedRecordCount(cards) == 0;
-  if (ui::LastEntryCommand() == 42 && !empty) {
-    // Bulk generation: the cards are marked in the list; the last one seen
-    // stands in the field.
-    SmallAssetStateBrowser(true, 11);
-    if (recfile::SelectionState.Selection == nullptr ||
-        recfile::SelectedRecordCount(recfile::SelectionState.Selection) == 0)
-      return false;
-    W().BulkGeneration = true;
-    ui::LastEntryCommand() = 25;
-    return take(SmallAssetCards().Record.DMINVCIS.view());
-  }
   if (empty) {
     if (type == smReceipt && typed != "" && typed != "0") {
       NewSmallAssetCardDefaults();
