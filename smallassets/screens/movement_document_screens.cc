@@ -472,7 +472,7 @@ std::string SmallAssetMovementRow(const TSmallAssetMovement& m, int order) {
 std::string SmallAssetMovementMarkText(int32_t count) {
   if (count <= 0) return {};
   const char* ending = count == 1 ? "a" : count <= 4 ? "y" : " ";
-  return std::string(" Vybráno : "_kam) + Fit(std::to_string(count), 4) + " vět" + ending;
+  return std::string(" Vybráno : "_kam) + Fit(std::to_string(count), 4) + std::string(" vět"_kam) + ending;
 }
 
 bool CheckSmallAssetCardInvNumber(ui::TEntryField& field, uint8_t&, std::string&) {

@@ -356,8 +356,14 @@ TEST_F(SmallAssetMovementsTest, PostingRulesApplyByKindRange) {
   EXPECT_EQ(field, 2);
   r.KindTo = "12";
   EXPECT_EQ(ValidateSmallAssetPostingRule(r, field), "");
-  EXPECT_EQ(PostingAccountText("999999"), "ÚčetDM"_kam);
-  EXPECT_EQ(PostingAccountText("501"), "501   ");
+  // The list row: the accounts of the card's kind as "ÚčetDM".
+  r.AccountMD = "999999";
+  r.AccountDAL = "501";
+  r.Amount = paTotal;
+  r.Order = 7;
+  NormaliseSmallAssetPostingRule(r);
+  EXPECT_EQ(SmallAssetPostingRuleRow(r), "  3  12..12  " + std::string("ÚčetDM"_kam) + "  501          7  " +
+                                             SmallAssetPostingAmountText(paTotal));
 }
 
 TEST_F(SmallAssetMovementsTest, SaveCheckRefusesInOrder) {
