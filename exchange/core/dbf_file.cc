@@ -258,7 +258,10 @@ std::string TDbfFile::DbfGetFieldText(const TDbfField* f) const {
 }
 
 void TDbfFile::DbfSetFieldText(std::string_view name, std::string_view value) {
-  const TDbfField* f = FindField(name);
+  DbfSetFieldText(FindField(name), value);
+}
+
+void TDbfFile::DbfSetFieldText(const TDbfField* f, std::string_view value) {
   if (f == nullptr || buffer_.empty()) return;
   value = value.substr(0, kMaxValue);
   std::string text(value);

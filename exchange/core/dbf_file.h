@@ -121,6 +121,9 @@ class TDbfFile : public recfile::TStreamFile {
   // exchange code page; cut to the field length and padded with blanks.
   // An unknown name changes nothing.
   void DbfSetFieldText(std::string_view name, std::string_view value);
+  // The same for a field of Fields() (nothing for nullptr): columns that
+  // share a name are told apart by their position.
+  void DbfSetFieldText(const TDbfField* field, std::string_view value);
   // Writes the buffer at the current record, then blanks the buffer.
   void DbfAppendRecord();
   void DbfReadNext();

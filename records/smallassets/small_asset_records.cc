@@ -9,22 +9,11 @@
 #include "common/number_text.h"
 #include "common/periods.h"
 #include "recfile/key_encoders.h"
+#include "records/smallassets/text_fields.h"
 
 namespace orb::smallassets {
 
 namespace {
-
-template <size_t N>
-void RightAlignOrZero(TStr<N>& field) {
-  field = common::RightAlignNumberOrZero(field.view(), int(N));
-}
-
-template <size_t N>
-void PadTo(TStr<N>& field) {
-  std::string t = field.str();
-  t.resize(N, ' ');
-  field = t;
-}
 
 std::string SortName(const TSmallAssetCard& c) {
   const std::string_view name = c.DMNAZEV.view();

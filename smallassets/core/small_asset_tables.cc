@@ -22,29 +22,6 @@ namespace orb::smallassets {
 
 namespace {
 
-constexpr int kOpenHalt = 1;
-
-template <class R>
-void Dispose(TSmallAssetTable<R>& t) {
-  if (t.File == nullptr) return;
-  if (!recfile::IsRecordFileClosed(t.File)) recfile::CloseRecordFile(t.File);
-  recfile::DisposeRecordFile(t.File);
-  t.File = nullptr;
-  t.Record = R{};
-  t.Saved = R{};
-  t.MarkCount = 0;
-}
-
-template <class R>
-void Open(TSmallAssetTable<R>& t, void (*setup)(recfile::PRecordFile&)) {
-  t.Record = R{};
-  t.Saved = R{};
-  t.MarkCount = 0;
-  if (t.File != nullptr) recfile::DisposeRecordFile(t.File);
-  setup(t.File);
-  if (!recfile::OpenRecordFile(t.File)) Halt(kOpenHalt);
-}
-
 // Reads the buffer by key 1; a miss resets the engine status.
 template <class R>
 bool ReadByMainKey(TSmallAssetTable<R>& t) {
@@ -148,12 +125,12 @@ bool OpenSmallAssetCards(bool post, bool currentState, bool silent) {
   SmallAssetCardWork() = TSmallAssetCardWork{};
   SmallAssetConversionContext().notesInPeriod =
       SmallAssetConfig().Period == common::PeriodNumber(shell::Naming().UcetniObdobi);
-  Open(SmallAssetCards(), SetupSmallAssetCardFile);
+  OpenSmallAssetTable(SmallAssetCards(), SetupSmallAssetCardFile);
   return true;
 }
 
 void CloseSmallAssetCards() {
-  Dispose(SmallAssetCards());
+  DisposeSmallAssetTable(SmallAssetCards());
   SmallAssetCardWork() = TSmallAssetCardWork{};
 }
 
@@ -208,10 +185,10 @@ void SetupSmallAssetMovementKindFile(recfile::PRecordFile& file) {
 
 void OpenSmallAssetMovementKinds() {
   if (SmallAssetMovementKinds().File != nullptr) return;  // opens nest
-  Open(SmallAssetMovementKinds(), SetupSmallAssetMovementKindFile);
+  OpenSmallAssetTable(SmallAssetMovementKinds(), SetupSmallAssetMovementKindFile);
 }
 
-void CloseSmallAssetMovementKinds() { Dispose(SmallAssetMovementKinds()); }
+void CloseSmallAssetMovementKinds() { DisposeSmallAssetTable(SmallAssetMovementKinds()); }
 
 uint8_t LoadSmallAssetMovementKind(std::string_view code) {
   TSmallAssetTable<TSmallAssetMovementKind>& t = SmallAssetMovementKinds();
@@ -250,8 +227,8 @@ void SetupLocation3File(recfile::PRecordFile& file) {
   codelists::SetupCodeListFile(file, c);
 }
 
-void OpenLocation3() { Open(SmallAssetLocations3(), SetupLocation3File); }
-void CloseLocation3() { Dispose(SmallAssetLocations3()); }
+void OpenLocation3() { OpenSmallAssetTable(SmallAssetLocations3(), SetupLocation3File); }
+void CloseLocation3() { DisposeSmallAssetTable(SmallAssetLocations3()); }
 
 std::string Location3Name(std::string_view code) {
   TSmallAssetTable<TLocationRecord>& t = SmallAssetLocations3();

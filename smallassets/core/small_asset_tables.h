@@ -9,7 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/halt.h"
 #include "base/hooks.h"
+#include "recfile/open_close.h"
 #include "recfile/record_file.h"
 #include "records/smallassets/small_asset_records.h"
 
@@ -24,6 +26,29 @@ struct TSmallAssetTable {
   uint8_t* SavedBytes() { return reinterpret_cast<uint8_t*>(&Saved); }
   bool IsOpen() const { return File != nullptr && File->Magic == recfile::RecordFileOpenMagic; }
 };
+
+// A table's file set up and opened with its buffers cleared (a file that
+// cannot be opened ends the program with code 1), and closed and freed.
+template <class R>
+void OpenSmallAssetTable(TSmallAssetTable<R>& t, void (*setup)(recfile::PRecordFile&)) {
+  t.Record = R{};
+  t.Saved = R{};
+  t.MarkCount = 0;
+  if (t.File != nullptr) recfile::DisposeRecordFile(t.File);
+  setup(t.File);
+  if (!recfile::OpenRecordFile(t.File)) Halt(1);
+}
+template <class R>
+void DisposeSmallAssetTable(TSmallAssetTable<R>& t) {
+  if (t.File != nullptr) {
+    if (!recfile::IsRecordFileClosed(t.File)) recfile::CloseRecordFile(t.File);
+    recfile::DisposeRecordFile(t.File);
+    t.File = nullptr;
+  }
+  t.Record = R{};
+  t.Saved = R{};
+  t.MarkCount = 0;
+}
 
 // The register's work area: the selection sums and the names of the card.
 struct TSmallAssetCardWork {

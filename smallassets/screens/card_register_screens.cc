@@ -148,23 +148,6 @@ constexpr std::string_view kHints[22] = {
     "", "Poznámka k drobného majetku"_kam, "Datum zařazení do drobného majetku"_kam, "Datum poslední změny"_kam,
     "Datum vyřazení"_kam};
 
-void CheckUnitPriceLimits() {
-  assets::SmallAssetKindName(Card().DMDRUH.view());
-  const auto& k = assets::AssetList(assets::TAssetListId::Kinds);
-  if (!assets::IsAssetListOpen(assets::TAssetListId::Kinds) || k.Record.empty()) return;
-  const auto& kind = *reinterpret_cast<const assets::TSmallAssetKind*>(k.Record.data());
-  const double price = Card().DMJEDNCENA;
-  const std::string pic = AmountPictureOfWidth(12);
-  auto report = [&pic](std::string_view text, double limit) {
-    ReportHook(BoxedLineHook("Jednotková cena"_kam) + std::string(text) + "\x02" +
-               std::string(" Hranice je nastavena na "_kam) + "\x02" + Real(pic, limit));
-  };
-  if (price < double(kind.ValueFrom))
-    report("Jednotková cena je menší než minimální hranice druhu drobného majetku."_kam, kind.ValueFrom);
-  else if (price > double(kind.ValueTo))
-    report("Jednotková cena je větší než maximální hranice druhu drobného majetku."_kam, kind.ValueTo);
-}
-
 void BuildForm(recfile::TRecordFile* table, int top, int bottom, const ui::TDialogColors& colours) {
   ui::TEntryScreen* s =
       ui::OpenRecordFormScreen(table, 1, top, 80, bottom, " Položka drobného majetku "_kam, colours, 1);
@@ -213,7 +196,7 @@ void BuildForm(recfile::TRecordFile* table, int top, int bottom, const ui::TDial
       if (notes.file != nullptr) ui::EditRecordNote(notes.file, Card().DMINVCIS.view());
     }
     codelists::CompleteListField(sc, StoreForm);
-    if (n == 5 && double(Card().DMJEDNCENA) != price) CheckUnitPriceLimits();
+    if (n == 5 && double(Card().DMJEDNCENA) != price) CheckSmallAssetUnitPriceLimits(Card().DMDRUH.view(), Card().DMJEDNCENA, false);
   };
   table->Form = s;
   LoadForm(nullptr, T().Bytes());
@@ -443,6 +426,29 @@ int SmallAssetStateBrowser(bool selectMode, int rows) {
   ui::BrowseLoopState.BrowseStartStandard = true;
   ui::UseStandardBrowseFilter();
   return left ? 1 : 0;
+}
+
+bool CheckSmallAssetUnitPriceLimits(std::string_view kindCode, double price, bool both) {
+  assets::SmallAssetKindName(kindCode);
+  const auto& k = assets::AssetList(assets::TAssetListId::Kinds);
+  if (!assets::IsAssetListOpen(assets::TAssetListId::Kinds) || k.Record.empty()) return true;
+  const auto& kind = *reinterpret_cast<const assets::TSmallAssetKind*>(k.Record.data());
+  if (kind.Name.view().empty()) return true;  // a kind not in the list sets no limits
+  const std::string pic = AmountPictureOfWidth(12);
+  auto report = [&pic](std::string_view text, double limit) {
+    ReportHook(BoxedLineHook("Jednotková cena"_kam) + std::string(text) + "\x02" +
+               std::string(" Hranice je nastavena na "_kam) + "\x02" + Real(pic, limit));
+  };
+  bool ok = true;
+  if (price < double(kind.ValueFrom)) {
+    report("Jednotková cena je menší než minimální hranice druhu drobného majetku."_kam, kind.ValueFrom);
+    ok = false;
+  }
+  if ((both || ok) && price > double(kind.ValueTo)) {
+    report("Jednotková cena je větší než maximální hranice druhu drobného majetku."_kam, kind.ValueTo);
+    ok = false;
+  }
+  return ok;
 }
 
 bool SmallAssetPostingAmountPicker(uint8_t& value) {

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "records/smallassets/small_asset_records.h"
@@ -28,6 +29,10 @@ bool SmallAssetCardReadOnly();
 bool SmallAssetCardFieldProtected(int field, bool zeroQuantity, bool costCentreRequired);
 // The browse of the card file (open); 1 after Esc, 0 after a choice.
 int SmallAssetStateBrowser(bool selectMode, int rows);
+// The unit price against the limits of the small-asset kind (a box for each
+// limit passed; both: the maximum is compared also after the minimum
+// failed); true when within.
+bool CheckSmallAssetUnitPriceLimits(std::string_view kindCode, double price, bool both);
 // The posting amount picked from " Výběr " (false after Esc), and the check
 // of a posting-amount field: 0 .. 2 stand, anything else opens the pick list.
 bool SmallAssetPostingAmountPicker(uint8_t& value);

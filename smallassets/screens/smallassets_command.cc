@@ -7,6 +7,7 @@
 #include "smallassets/core/small_asset_config.h"
 #include "smallassets/screens/card_register_screens.h"
 #include "smallassets/screens/location3_screens.h"
+#include "smallassets/screens/movement_document_screens.h"
 #include "smallassets/screens/movement_kind_screens.h"
 #include "smallassets/screens/small_asset_settings_dialog.h"
 
@@ -28,13 +29,15 @@ void AssetListCommand(assets::TAssetListId id) {
 
 bool SmallAssetsCommand(uint16_t command) {
   switch (command) {
-    case 248: case 276: case 277: case 279: case 280: case 281: case 287: break;
+    case 248: case 249: case 276: case 277: case 278: case 279: case 280: case 281: case 287: break;
     default: return false;
   }
   LoadSmallAssetConfig();
   shell::EnableMenuCommands();
   switch (command) {
     case 248: SmallAssetStateCommand(); break;
+    case 249: SmallAssetMovementsCommand(); break;
+    case 278: SmallAssetPostingRulesCommand(); break;
     case 276: AssetListCommand(assets::TAssetListId::Kinds); break;
     case 277: MovementKindsCommand(); break;
     case 279: AssetListCommand(assets::TAssetListId::Location1); break;

@@ -10,8 +10,11 @@
 #include "shell/startup/startup.h"
 #include "smallassets/core/small_asset_config.h"
 #include "smallassets/core/small_asset_files.h"
+#include "smallassets/core/small_asset_movements.h"
 #include "smallassets/core/small_asset_tables.h"
+#include "smallassets/screens/movement_document_screens.h"
 #include "smallassets/screens/smallassets_command.h"
+#include "ui/entry/small_helpers.h"
 #include "ui/tools/notes.h"
 
 namespace orb::smallassets {
@@ -23,6 +26,10 @@ void InitSmallAssets() {
   shell::SmallAssetsCommandHook.Set(SmallAssetsCommand);
   shell::SmallAssetsPeriodNumberHook.Set(SmallAssetsPeriodNumber);
   ledger::SmallAssetYearFolderExistsHook.Set(SmallAssetLinkFolderExists);
+  // The movement buffer of the document under entry, and the question of a
+  // document without a posting rule.
+  ui::SmallAssetMovementRecordHook.Set([] { return SmallAssetMovements().Bytes(); });
+  MissingSmallAssetRuleHook.Set(AskForMissingSmallAssetRule);
   // The note of a card of the oldest layout goes into the notes when the
   // cards are converted in the small-asset period, with the notes open.
   SmallAssetConversionContext().keepNote = [](std::string_view inventoryNumber, std::string_view note) {

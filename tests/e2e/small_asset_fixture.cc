@@ -4,6 +4,9 @@
 // DKP.INS (version 1062) holds the small-asset period and the switch
 // "Pořizovat změny přes stav"; the cards of the year are "1" Židle
 // (quantity 3 at 250) and "2" Lampa (quantity 0, disposed).
+// With a fifth argument "pohyb" no cards are made: the movement kind "1"
+// Nákup (a receipt), a posting rule of it for every small-asset kind and the
+// period's update flag AKT_ are put in for the movement documents.
 #include <unistd.h>
 
 #include <cstdio>
@@ -22,12 +25,14 @@
 #include "records/shell/paths.h"
 #include "smallassets/core/small_asset_config.h"
 #include "smallassets/core/small_asset_files.h"
+#include "smallassets/core/small_asset_posting_rules.h"
 #include "smallassets/core/small_asset_tables.h"
 
 int main(int argc, char** argv) {
   using namespace orb;
   using namespace orb::smallassets;
-  if (argc != 5 || chdir(argv[1]) != 0) {
+  const bool movements = argc == 6 && std::string(argv[5]) == "pohyb";
+  if ((argc != 5 && !movements) || chdir(argv[1]) != 0) {
     std::fprintf(stderr, "usage: small_asset_fixture <unit folder> <period> <small-asset period> <Ano|Ne>\n");
     return 2;
   }
@@ -61,7 +66,38 @@ int main(int argc, char** argv) {
     ComputeSmallAssetCardTotal(card);
     return recfile::AddRecordWithKeys(SmallAssetCards().File, reinterpret_cast<const uint8_t*>(&card));
   };
-  ok = ok && add("1", "Židle"_kam, 3, 250) && add("2", "Lampa", 0, 400);
+  if (movements) {
+    OpenSmallAssetMovementKinds();
+    TSmallAssetMovementKind k{};
+    k.Code = "1";
+    k.Name = "Nákup"_kam;
+    k.Type = smReceipt;
+    DefaultKindAccess(k);
+    NormaliseSmallAssetMovementKind(k);
+    ok = ok && recfile::AddRecordWithKeys(SmallAssetMovementKinds().File, reinterpret_cast<const uint8_t*>(&k));
+    CloseSmallAssetMovementKinds();
+    // The rule goes into the common file and the year's one, whichever the
+    // unit's code lists use.
+    for (bool yearly : {false, true}) {
+      shell::Naming().RocniUcty = yearly;
+      shell::Naming().RocniUctyOd = 0;
+      OpenSmallAssetPostingRules();
+      TSmallAssetPostingRule r{};
+      NewSmallAssetPostingRuleDefaults(r);
+      r.DP = "1";
+      r.KindTo = "99";
+      r.AccountMD = "501000";
+      r.AccountDAL = "321000";
+      r.Amount = paTotal;
+      NormaliseSmallAssetPostingRule(r);
+      ok = ok && recfile::AddRecordWithKeys(SmallAssetPostingRules().File, reinterpret_cast<const uint8_t*>(&r));
+      CloseSmallAssetPostingRules();
+    }
+    shell::Naming().RocniUcty = false;
+    ok = ok && WriteSmallAssetUpdateFlag();
+  } else {
+    ok = ok && add("1", "Židle"_kam, 3, 250) && add("2", "Lampa", 0, 400);
+  }
   CloseSmallAssetCards();
 
   // The small-asset period the test asks for, kept after the cards were made.

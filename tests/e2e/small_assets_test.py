@@ -15,8 +15,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from entry_steps import back_to_hint  # noqa: E402
-from orb_stations import BANK_FORMS, DemoUnitTest, run_tests  # noqa: E402
-from tmux_driver import TmuxSession  # noqa: E402
+from dkp_steps import start_dkp  # noqa: E402
+from orb_stations import DemoUnitTest, run_tests  # noqa: E402
 
 FIXTURE = sys.argv.pop(3) if len(sys.argv) > 3 else None
 CARD_LENGTH = 294
@@ -34,16 +34,7 @@ class SmallAssets(DemoUnitTest):
         self.cards = os.path.join(self.unit, "DKP", "DM_MAT%02d.DAT" % (today.year % 100))
 
     def start(self):
-        t = TmuxSession([self.PROGRAM, "/DKP"], cols=80, rows=25, cwd=self.unit,
-                        env={"ASAN_OPTIONS": "detect_leaks=0"}, timeout=60.0)
-        t.start()
-        t.wait_for(BANK_FORMS)
-        t.send_keys("Enter")
-        t.wait_for("Kontrolovat formuláře i při příštím spuštění")
-        t.send_keys("n")
-        t.wait_until(lambda ls: any("Vstupy  Výstupy" in l for l in ls) and not any(BANK_FORMS in l for l in ls),
-                     "the main menu")
-        return t
+        return start_dkp(self.PROGRAM, self.unit)
 
     def open_register(self, t):
         t.press_until("Enter", lambda ls: any("1. Stav drobného majetku" in l for l in ls), "the inputs")

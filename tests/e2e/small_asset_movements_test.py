@@ -1,0 +1,114 @@
+"""End-to-end test of the small-asset movement documents in the edition /DKP
+in tmux: with the movement kind "1" Nákup, its posting rule and the
+period's update flag put in by the fixture maker, command 249 ("2. Pohyb
+drobného majetku") takes a new receipt of 3 pieces at 500 into a new
+inventory number; F2 stores the document and makes the card (quantity 3,
+total 1500) and removes the update flag, and leaving the list asks
+"Aktualizace".
+
+    python3 small_asset_movements_test.py PATH/TO/orb_32 PATH/TO/orb_demo PATH/TO/e2e_small_asset_fixture
+"""
+
+import datetime
+import re
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from dkp_steps import start_dkp  # noqa: E402
+from orb_stations import DemoUnitTest, run_tests  # noqa: E402
+from record_bytes import live_records, pascal, real48  # noqa: E402
+
+FIXTURE = sys.argv.pop(3) if len(sys.argv) > 3 else None
+CARD_LENGTH = 294
+MOVEMENT_LENGTH = 350
+
+
+def hint(text):
+    return lambda ls: any(text in l for l in ls[-3:])
+
+
+class SmallAssetMovements(DemoUnitTest):
+    prefix = "orb_e2e_dkpmove_"
+
+    def setUp(self):
+        super().setUp()
+        today = datetime.date.today()  # the demo unit's period is the month of today
+        self.period = "%02d-%02d" % (today.month, today.year % 100)
+        folder = os.path.join(self.unit, "DKP")
+        self.cards = os.path.join(folder, "DM_MAT%02d.DAT" % (today.year % 100))
+        self.movements = os.path.join(folder, "DM_POH%02d.DAT" % (today.year % 100))
+        self.update_flag = os.path.join(folder, "AKT_%02d%02d.TXT" % (today.month, today.year % 100))
+
+    def start(self):
+        return start_dkp(self.PROGRAM, self.unit)
+
+    def test_a_saved_receipt_makes_its_card_and_leaving_offers_the_update(self):
+        subprocess.run([FIXTURE, self.unit, self.period, self.period, "Ano", "pohyb"], check=True, timeout=30)
+        self.assertTrue(os.path.exists(self.update_flag))
+        t = self.start()
+        try:
+            t.press_until("Enter", lambda ls: any("2. Pohyb drobného majetku" in l for l in ls), "the inputs")
+            t.send_keys("2")
+            # The empty list offers an import, then new documents.
+            t.wait_for("Chcete importovat data ?")
+            t.send_keys("n")
+            t.wait_for("Chcete pořizovat nové záznamy?")
+            t.send_keys("Enter")
+            t.wait_until(lambda ls: any("Doklad pohybu drobného majetku" in l for l in ls)
+                         and hint("Číslo druhu pohybu")(ls), "the new document")
+            t.send_keys("1", "Enter")
+            t.wait_until(lambda ls: any(" 1 Nákup" in l for l in ls) and hint("Číslo dokladu")(ls), "the kind")
+            t.send_keys("Enter", "Enter", "Enter")
+            t.wait_until(hint("Inventární číslo drobného majetku"), "the inventory number")
+            t.send_keys("1", "0", "Enter")
+            t.wait_until(hint("Název drobného majetku"), "the name")
+            t.send_keys("S", "t", "u", "l", "Enter")
+            t.wait_until(hint("Druh drobného majetku"), "the kind of the asset")
+            t.send_keys("Enter")
+            t.wait_until(hint("Množství"), "the quantity")
+            t.send_keys("3", "Enter")
+            t.wait_until(hint("Cena za jednotku množství"), "the unit price")
+            t.send_keys("5", "0", "0", "Enter")
+            t.wait_until(lambda ls: any("Celková cena    :     1,500.00" in l for l in ls), "the total")
+            t.send_keys("F2")
+            # Stored: the list shows the document, the next new one is open.
+            lines = t.wait_until(lambda ls: any("Stul" in l and "1,500.00" in l for l in ls[2:7])
+                                 and hint("Číslo druhu pohybu")(ls)
+                                 and any(re.search(r"\s2\s+\d\d\.\d\d\.\d\d", l) for l in ls[8:11]),
+                                 "the saved document and the next new one")
+            self.assertIn("DOKLAD DP  N Á Z E V", "\n".join(lines), t.framed(lines))
+            t.send_keys("Escape")
+            t.wait_until(lambda ls: any("F3-Nový" in l for l in ls), "the list")
+            t.send_keys("Escape")
+            lines = t.wait_until(lambda ls: any("Aktualizace" in l for l in ls)
+                                 and any("Chcete provést aktualizaci drobného majetku?" in l for l in ls),
+                                 "the question of the update")
+            t.send_keys("n")
+            t.wait_until(lambda ls: not any("Aktualizace" in l for l in ls), "the question answered")
+            t.send_keys("M-x")
+            t.wait_dead(timeout=20)
+        finally:
+            t.close()
+        self.assertFalse(os.path.exists(self.update_flag))
+        cards = live_records(self.cards, CARD_LENGTH)
+        self.assertEqual(len(cards), 1)
+        card = cards[0]
+        self.assertEqual(pascal(card, 12), "      10")
+        self.assertEqual(pascal(card, 21).rstrip(), "Stul")
+        self.assertEqual(real48(card[114:120]), 3.0)
+        self.assertEqual(real48(card[120:126]), 500.0)
+        self.assertEqual(real48(card[126:132]), 1500.0)
+        self.assertEqual(int.from_bytes(card[171:175], "little"), 1)   # internal number
+        self.assertEqual(int.from_bytes(card[281:285], "little"), 1)   # documents on the card
+        movements = live_records(self.movements, MOVEMENT_LENGTH)
+        self.assertEqual(len(movements), 1)
+        m = movements[0]
+        self.assertEqual((pascal(m, 15), pascal(m, 18), m[40]), (" 1", "     1", 1))
+        self.assertEqual(int.from_bytes(m[255:259], "little"), 1)       # its target card
+        self.assertEqual(int.from_bytes(m[279:283], "little"), 1)       # its order of update
+
+
+if __name__ == "__main__":
+    run_tests()

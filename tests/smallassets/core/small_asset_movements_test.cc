@@ -1,0 +1,567 @@
+// Movement documents applied to the cards: each movement type's change of a
+// card, the cards found and made by a saved document, a correction that
+// re-applies the card's later documents, the posting rules that apply to a
+// document, bulk generation and the movement DBF as python3-dbfread reads
+// it and as it reads back.
+#include <cstring>
+#include <vector>
+
+#include "base/tool_run.h"
+#include "common/number_text.h"
+#include "common/periods.h"
+#include "exchange/core/dbf_file.h"
+#include "recfile/engine_status.h"
+#include "recfile/key_encoders.h"
+#include "recfile/record_ops.h"
+#include "records/shell/paths.h"
+#include "smallassets/core/small_asset_files.h"
+#include "smallassets/core/small_asset_movement_dbf.h"
+#include "smallassets/core/small_asset_movements.h"
+#include "smallassets/core/small_asset_posting_rules.h"
+#include "smallassets_core_fixture.h"
+
+namespace orb::smallassets::test {
+namespace {
+
+class SmallAssetMovementsTest : public SmallAssetTablesTest {
+ protected:
+  void SetUp() override {
+    SmallAssetTablesTest::SetUp();
+    SmallAssetsConfigCheck();
+    SmallAssetConfig().Period = common::PeriodNumber("03-24");
+    ASSERT_TRUE(OpenSmallAssetCards(true, false, false));
+    OpenSmallAssetMovementKinds();
+    OpenSmallAssetMovements();
+    OpenSmallAssetPostingRules();
+  }
+  void TearDown() override {
+    CloseSmallAssetPostingRules();
+    CloseSmallAssetMovements();
+    SmallAssetTablesTest::TearDown();
+  }
+
+  // A movement kind; every field open to the document unless `access` says.
+  static void AddKind(std::string_view code, uint8_t type, uint8_t access = faFull) {
+    TSmallAssetMovementKind k{};
+    k.Code = code;
+    k.Name = "Druh " + std::string(code);
+    k.Type = type;
+    std::memset(k.Access, access, sizeof k.Access);
+    NormaliseSmallAssetMovementKind(k);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(SmallAssetMovementKinds().File, reinterpret_cast<uint8_t*>(&k)));
+  }
+  static void AddRule(std::string_view dp, std::string_view from, std::string_view to, uint8_t order,
+                      std::string_view md = "501000") {
+    TSmallAssetPostingRule r{};
+    NewSmallAssetPostingRuleDefaults(r);
+    r.DP = dp;
+    r.KindFrom = from;
+    r.KindTo = to;
+    r.Order = order;
+    r.AccountMD = md;
+    r.AccountDAL = "028000";
+    NormaliseSmallAssetPostingRule(r);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(SmallAssetPostingRules().File, reinterpret_cast<uint8_t*>(&r)));
+  }
+  // A new document of the kind in the buffer.
+  static TSmallAssetMovement& NewDocument(std::string_view dp, std::string_view inv, double quantity, double unit) {
+    TSmallAssetMovement& m = SmallAssetMovements().Record;
+    NewSmallAssetMovementDefaults(m);
+    m.PODDRPO = dp;
+    m.POTYPPOHYB = LoadSmallAssetMovementKind(dp);
+    m.DMINVCIS = inv;
+    m.DMNAZEV = "Židle"_kam;
+    m.DMMNOZSTVI = quantity;
+    m.DMJEDNCENA = unit;
+    m.DMCELKCENA = quantity * unit;
+    NormaliseSmallAssetMovement(m);
+    return m;
+  }
+  // The document from the card of the inventory number (as the entry fills it).
+  static TSmallAssetMovement& DocumentFromCard(std::string_view dp, std::string_view inv) {
+    TSmallAssetMovement& m = NewDocument(dp, inv, 0, 0);
+    TSmallAssetCard c = CardOf(inv);
+    FillMovementFromCard(c, m);
+    return m;
+  }
+  // Saves the buffer as new and stores it.
+  static int32_t Store(TSmallAssetMovement& m) {
+    EXPECT_TRUE(ApplyNewMovement(m));
+    EXPECT_TRUE(recfile::AddRecordWithKeys(SmallAssetMovements().File, reinterpret_cast<uint8_t*>(&m)));
+    int32_t number = 0;
+    EXPECT_TRUE(recfile::FindKeyExact(SmallAssetMovements().File, m.PODOKLAD.str(), number, 1));
+    return number;
+  }
+  static TSmallAssetCard CardOf(std::string_view inv) {
+    TSmallAssetCard c{};
+    c.DMINVCIS = common::RightAlignNumberOrZero(inv, 8);
+    recfile::ResetEngineStatus();
+    EXPECT_TRUE(recfile::ReadRecordByMainKey(SmallAssetCards().File, reinterpret_cast<uint8_t*>(&c))) << inv;
+    recfile::ResetEngineStatus();
+    return c;
+  }
+};
+
+// One document on one card, by movement type: the card and the document
+// after ApplyMovementToCard.
+TEST_F(SmallAssetMovementsTest, EachMovementTypeChangesTheCardItsWay) {
+  const int16_t now = common::PeriodNumber("03-24");
+  struct TCase {
+    const char* what;
+    uint8_t type;
+    double docQuantity, docUnit, docTotal;
+    double quantity, unit, total;  // the card after
+    uint8_t disposed;
+    int16_t from, to;
+    double documentTotal;  // the document's total after
+  };
+  // The card before: 5 pieces at 100, 500, held since period 100.
+  const TCase cases[] = {
+      {"issue of all", smIssue, 5, 100, 450, 0, 100, 0, 1, 100, now, 500},
+      {"issue of 2", smIssue, 2, 100, 200, 3, 100, 300, 0, 100, now, 200},
+      {"receipt of -5", smReceipt, -5, 100, -500, 0, 100, 500, 1, now, kSmallAssetHeldPeriod, -500},
+      {"receipt of 3", smReceipt, 3, 200, 600, 8, 137.5, 1100, 0, now, kSmallAssetHeldPeriod, 600},
+      {"unit price", smUnitPriceChange, 4, 90, 360, 4, 90, 360, 0, 100, kSmallAssetHeldPeriod, 360},
+      {"generated", smGenerated, 9, 1, 9, 5, 100, 500, 0, 100, kSmallAssetHeldPeriod, 9},
+      {"cancelled issue", smCancelledIssue, 1, 100, 100, 6, 100, 600, 0, 100, kSmallAssetHeldPeriod, 100},
+      {"cancelled receipt", smCancelledReceipt, 1, 100, 100, 4, 100, 400, 0, 100, now, 100},
+  };
+  for (const TCase& tc : cases) {
+    SCOPED_TRACE(tc.what);
+    SmallAssetMovementKinds().Record = TSmallAssetMovementKind{};  // every field open
+    TSmallAssetCard c{};
+    NewSmallAssetCardDefaults();
+    c = SmallAssetCards().Record;
+    c.DMINVCIS = "       7";
+    c.DMNAZEV = "Stůl"_kam;
+    c.DMMNOZSTVI = 5.0;
+    c.DMJEDNCENA = 100.0;
+    c.DMCELKCENA = 500.0;
+    c.DMOBDOBIOD = 100;
+    c.DMOBDOBIDO = kSmallAssetHeldPeriod;
+    c.DMPOCETDOK = 4;
+    const TSmallAssetCard before = c;
+    TSmallAssetMovement m{};
+    NewSmallAssetMovementDefaults(m);
+    m.PODDRPO = "12";
+    m.PODOKLAD = "    42";
+    m.POFAKTURA = "      9999";
+    m.POTYPPOHYB = tc.type;
+    m.DMINVCIS = "       8";
+    m.DMNAZEV = "Skříň"_kam;
+    m.DMDRUH = " 3";
+    m.DMMNOZSTVI = tc.docQuantity;
+    m.DMJEDNCENA = tc.docUnit;
+    m.DMCELKCENA = tc.docTotal;
+    ApplyMovementToCard(c, m);
+    EXPECT_DOUBLE_EQ(double(c.DMMNOZSTVI), tc.quantity);
+    EXPECT_DOUBLE_EQ(double(c.DMJEDNCENA), tc.unit);
+    EXPECT_DOUBLE_EQ(double(c.DMCELKCENA), tc.total);
+    EXPECT_DOUBLE_EQ(double(m.DMCELKCENA), tc.documentTotal);
+    EXPECT_EQ(c.Disposed, tc.disposed);
+    EXPECT_EQ(int(c.DMOBDOBIOD), tc.from);
+    EXPECT_EQ(int(c.DMOBDOBIDO), tc.to);
+    // Every type takes the last-movement fields; the counter is the stamp's.
+    EXPECT_EQ(c.DMPOSLPOHY.view(), "12");
+    EXPECT_EQ(c.DMPOSLDOKL.view(), "    42");
+    EXPECT_EQ(c.DMFAKTURA.view(), "      9999");
+    EXPECT_EQ(int(c.DMPOCETDOK), 4);
+    if (tc.type == smGenerated) {
+      // Nothing else of the card changes.
+      TSmallAssetCard expected = before;
+      expected.DMPOSLPOHY = c.DMPOSLPOHY;
+      expected.DMPOSLDOKL = c.DMPOSLDOKL;
+      expected.DMFAKTURA = c.DMFAKTURA;
+      expected.Disposed = c.Disposed;
+      EXPECT_EQ(std::memcmp(&expected, &c, sizeof c), 0);
+    } else {
+      EXPECT_EQ(c.DMINVCIS.view(), "       8");
+      EXPECT_EQ(c.DMDRUH.view(), " 3");
+    }
+  }
+  // A field the kind keeps read-only stays the card's.
+  std::memset(SmallAssetMovementKinds().Record.Access, faReadOnly, kKindAccessFlagCount);
+  TSmallAssetCard c{};
+  c.DMDRUH = " 1";
+  TSmallAssetMovement m{};
+  m.POTYPPOHYB = smReceipt;
+  m.DMDRUH = " 3";
+  ApplyMovementToCard(c, m);
+  EXPECT_EQ(c.DMDRUH.view(), " 1");
+}
+
+TEST_F(SmallAssetMovementsTest, SavedDocumentsFindAndMakeTheirCards) {
+  AddKind("1", smReceipt);
+  AddKind("8", smTransfer);
+  AddKind("7", smUnitPriceChange);
+  // A receipt in an empty card file makes internal number 1.
+  TSmallAssetMovement& m = NewDocument("1", "10", 5, 100);
+  Store(m);
+  TSmallAssetCard a = CardOf("10");
+  EXPECT_EQ(int(a.DMINTCIS), 1);
+  EXPECT_EQ(int(a.DMPOCETDOK), 1);
+  EXPECT_DOUBLE_EQ(double(a.DMMNOZSTVI), 5);
+  EXPECT_DOUBLE_EQ(double(a.DMCELKCENA), 500);
+  EXPECT_EQ(int(m.TargetCard), 1);
+  EXPECT_EQ(int(m.DMPORADIAK), 1);
+
+  // A document from the card is its source and target: the counter goes
+  // up by two.
+  TSmallAssetMovement& more = DocumentFromCard("1", "10");
+  more.DMMNOZSTVI = 1.0;
+  more.DMCELKCENA = 100.0;
+  Store(more);
+  a = CardOf("10");
+  EXPECT_EQ(int(a.DMPOCETDOK), 3);
+  EXPECT_EQ(int(more.DMPORADIAK), 3);
+  EXPECT_EQ(int(more.SourceCard), 1);
+  EXPECT_EQ(int(more.TargetCard), 1);
+  EXPECT_DOUBLE_EQ(double(a.DMMNOZSTVI), 6);
+
+  // A transfer to a new inventory number moves the quantity.
+  TSmallAssetMovement& t = DocumentFromCard("8", "10");
+  t.DMINVCIS = "      11";
+  t.DMMNOZSTVI = 2.0;
+  t.DMCELKCENA = 200.0;
+  Store(t);
+  a = CardOf("10");
+  const TSmallAssetCard b = CardOf("11");
+  EXPECT_DOUBLE_EQ(double(a.DMMNOZSTVI), 4);
+  EXPECT_DOUBLE_EQ(double(a.DMCELKCENA), 400);
+  EXPECT_DOUBLE_EQ(double(b.DMMNOZSTVI), 2);
+  EXPECT_DOUBLE_EQ(double(b.DMCELKCENA), 200);
+  EXPECT_EQ(int(b.DMINTCIS), 2);
+  EXPECT_EQ(int(t.SourceCard), 1);
+  EXPECT_EQ(int(t.TargetCard), 2);
+  EXPECT_TRUE(warnings.empty());
+
+  // A unit-price change finds its card by the internal number whatever the
+  // price, and replaces quantity and both prices.
+  TSmallAssetMovement& price = DocumentFromCard("7", "10");
+  price.DMSJEDNCEN = 1.0;
+  price.DMJEDNCENA = 80.0;
+  price.DMCELKCENA = 320.0;
+  Store(price);
+  a = CardOf("10");
+  EXPECT_DOUBLE_EQ(double(a.DMMNOZSTVI), 4);
+  EXPECT_DOUBLE_EQ(double(a.DMJEDNCENA), 80);
+  EXPECT_DOUBLE_EQ(double(a.DMCELKCENA), 320);
+  EXPECT_EQ(int(price.SourceCard), 1);
+  EXPECT_EQ(int(price.TargetCard), 1);
+  EXPECT_TRUE(warnings.empty());
+
+  // A transfer whose source card is gone warns and still makes its target.
+  TSmallAssetMovement& lost = NewDocument("8", "12", 1, 50);
+  lost.DMSINVCIS = "      99";
+  Store(lost);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("Nemohu najít původní kartu. Doklad č."), std::string::npos);
+  EXPECT_EQ(int(CardOf("12").DMINTCIS), 3);
+}
+
+// Three documents on one card; the middle one corrected. The middle one was
+// entered from the card (its source and target coincide, so the card's
+// orders have a gap after it).
+TEST_F(SmallAssetMovementsTest, CorrectionReappliesTheLaterDocumentsOnce) {
+  AddKind("1", smReceipt);
+  AddKind("2", smIssue);
+  AddRule("1", " 0", "99", 1);
+  AddRule("2", " 0", "99", 1);
+  TSmallAssetMovement& d1 = NewDocument("1", "5", 5, 100);
+  Store(d1);
+  TSmallAssetMovement& d2 = DocumentFromCard("2", "5");
+  d2.DMMNOZSTVI = 2.0;
+  d2.DMCELKCENA = 200.0;
+  d2.DMDVYRAZEN = common::WorkingDate();
+  const int32_t d2Number = Store(d2);
+  EXPECT_EQ(int(d2.DMPORADIAK), 3);
+  TSmallAssetMovement& d3 = DocumentFromCard("2", "5");
+  d3.DMMNOZSTVI = 1.0;
+  d3.DMCELKCENA = 100.0;
+  d3.DMDVYRAZEN = common::WorkingDate();
+  const int32_t d3Number = Store(d3);
+  EXPECT_DOUBLE_EQ(double(CardOf("5").DMMNOZSTVI), 2);
+
+  // The correction: the issue of 2 becomes an issue of 3.
+  auto& t = SmallAssetMovements();
+  ASSERT_TRUE(recfile::ReadRecordAt(t.File, t.Bytes(), d2Number));
+  t.Saved = t.Record;
+  t.File->CurrentRecord = d2Number;
+  t.Record.DMMNOZSTVI = 3.0;
+  t.Record.DMCELKCENA = 300.0;
+  SmallAssetMovementWork().CorrectionMode = true;
+  int field = -1;
+  std::string message;
+  ASSERT_TRUE(CheckAndApplySmallAssetMovement(field, message)) << message;
+  t.File->UpdateMode = 1;
+  ASSERT_TRUE(recfile::StoreEditedRecord(t.File, t.SavedBytes(), t.Bytes()));
+  const TSmallAssetCard card = CardOf("5");
+  EXPECT_DOUBLE_EQ(double(card.DMMNOZSTVI), 1);  // 5 - 3 - 1: the third document once
+  EXPECT_DOUBLE_EQ(double(card.DMCELKCENA), 100);
+  EXPECT_EQ(int(t.Record.DMPORADIAK), 2);
+  TSmallAssetMovement third{};
+  ASSERT_TRUE(recfile::ReadRecordAt(t.File, reinterpret_cast<uint8_t*>(&third), d3Number));
+  EXPECT_EQ(int(third.DMPORADIAK), 3);
+  EXPECT_EQ(int(card.DMPOCETDOK), 3);
+
+  // The later document gone: "Chyba v aktualizaci." and the card as before.
+  ASSERT_TRUE(recfile::DeleteRecordWithKeys(t.File, reinterpret_cast<uint8_t*>(&third), d3Number));
+  ASSERT_TRUE(recfile::ReadRecordAt(t.File, t.Bytes(), d2Number));
+  t.Saved = t.Record;
+  t.File->CurrentRecord = d2Number;
+  t.Record.DMMNOZSTVI = 4.0;
+  t.Record.DMCELKCENA = 400.0;
+  EXPECT_FALSE(CheckAndApplySmallAssetMovement(field, message));
+  EXPECT_EQ(message, "Chyba v aktualizaci."_kam);
+  EXPECT_EQ(field, 0);
+  const TSmallAssetCard after = CardOf("5");
+  EXPECT_EQ(std::memcmp(&after, &card, sizeof card), 0);
+}
+
+TEST_F(SmallAssetMovementsTest, PostingRulesApplyByKindRange) {
+  AddRule("3", " 0", " 9", 1, "100000");
+  AddRule("3", " 0", "99", 1, "200000");
+  AddRule("3", "10", "20", 2, "300000");
+  AddRule("4", " 0", "99", 1, "400000");
+  struct TCase {
+    const char* dp;
+    const char* kind;
+    std::vector<std::string> accounts;
+  };
+  const TCase cases[] = {
+      {"3", "12", {"200000", "300000"}},
+      {"03", "15", {"200000", "300000"}},
+      {"3", "5", {"100000", "200000"}},
+      {"3", "21", {"200000"}},
+      {"5", "1", {}},
+  };
+  for (const TCase& c : cases) {
+    std::vector<std::string> got;
+    const bool any = ForEachMatchingPostingRule(c.dp, c.kind, [&got](const TSmallAssetPostingRule& r) {
+      got.push_back(r.AccountMD.str());
+    });
+    EXPECT_EQ(got, c.accounts) << c.dp << "/" << c.kind;
+    EXPECT_EQ(any, !c.accounts.empty());
+  }
+  // The save check of a rule.
+  TSmallAssetPostingRule r{};
+  NewSmallAssetPostingRuleDefaults(r);
+  int field = -1;
+  EXPECT_EQ(ValidateSmallAssetPostingRule(r, field), "Druh pohybu nesmí být nulový."_kam);
+  EXPECT_EQ(field, 0);
+  r.DP = " 3";
+  r.KindFrom = "12";
+  r.KindTo = " 9";
+  EXPECT_EQ(ValidateSmallAssetPostingRule(r, field), "Druh drob.majetku [Od] je větší než drob.majetku [Do]."_kam);
+  EXPECT_EQ(field, 2);
+  r.KindTo = "12";
+  EXPECT_EQ(ValidateSmallAssetPostingRule(r, field), "");
+  // The list row: the accounts of the card's kind as "ÚčetDM".
+  r.AccountMD = "999999";
+  r.AccountDAL = "501";
+  r.Amount = paTotal;
+  r.Order = 7;
+  NormaliseSmallAssetPostingRule(r);
+  EXPECT_EQ(SmallAssetPostingRuleRow(r), "  3  12..12  " + std::string("ÚčetDM"_kam) + "  501          7  " +
+                                             SmallAssetPostingAmountText(paTotal));
+}
+
+TEST_F(SmallAssetMovementsTest, SaveCheckRefusesInOrder) {
+  AddKind("2", smIssue);
+  struct TCase {
+    const char* what;
+    void (*change)(TSmallAssetMovement&);
+    int field;
+    std::string_view message;
+  };
+  const TCase cases[] = {
+      {"no DP", [](TSmallAssetMovement& m) { m.PODDRPO = " 0"; }, 2, "Druh pohybu drobného majetku musí být vyplněn."_kam},
+      {"no name", [](TSmallAssetMovement& m) { m.DMNAZEV = ""; }, 8, "Název musí být vyplněn."_kam},
+      {"no classification", [](TSmallAssetMovement& m) { m.DMDZARAZEN = 0; }, 26, "Datum zařazení musí být zadaný."_kam},
+      {"issue without disposal", [](TSmallAssetMovement&) {}, 28, "Datum vyřazení musí být zadaný."_kam},
+      {"issue of 0",
+       [](TSmallAssetMovement& m) {
+         m.DMDVYRAZEN = m.DMDZARAZEN;
+         m.DMMNOZSTVI = 0.0;
+       },
+       11, "Při výdeji musí být množství větší než nula."_kam},
+      {"disposal before classification",
+       [](TSmallAssetMovement& m) { m.DMDVYRAZEN = m.DMDZARAZEN - 1; }, 28,
+       "Datum vyřazení je menší než datum zařazení."_kam},
+      {"no rule", [](TSmallAssetMovement& m) { m.DMDVYRAZEN = m.DMDZARAZEN; }, 0, "Chyba v účetním předpisu."_kam},
+  };
+  std::vector<std::string> asked;
+  MissingSmallAssetRuleHook.Set([&asked](std::string_view dp, std::string_view kind) {
+    asked.push_back(std::string(dp) + "/" + std::string(kind));
+  });
+  for (const TCase& c : cases) {
+    TSmallAssetMovement& m = NewDocument("2", "5", 1, 10);
+    c.change(m);
+    int field = -1;
+    std::string message;
+    EXPECT_FALSE(CheckAndApplySmallAssetMovement(field, message)) << c.what;
+    EXPECT_EQ(field, c.field) << c.what;
+    EXPECT_EQ(message, c.message) << c.what;
+  }
+  EXPECT_EQ(asked, std::vector<std::string>{" 2/ 1"});
+  MissingSmallAssetRuleHook.Reset();
+  EXPECT_EQ(recfile::UsedRecordCount(SmallAssetCards().File), 0);
+}
+
+// Three marked cards, a rule for kinds 1 to 5 only: the card of kind 7
+// keeps its state, and all three documents are stored.
+TEST_F(SmallAssetMovementsTest, BulkGenerationStoresEveryDocument) {
+  AddKind("1", smReceipt);
+  AddRule("1", " 1", " 5", 1);
+  for (auto [inv, kind] : {std::pair{"1", "1"}, std::pair{"2", "2"}, std::pair{"3", "7"}}) {
+    TSmallAssetMovement& m = NewDocument("1", inv, 2, 50);
+    m.DMDRUH = kind;
+    NormaliseSmallAssetMovement(m);
+    ASSERT_TRUE(ApplyNewMovement(m));  // cards only
+  }
+  // The generating kind leaves only the quantity and total to the template.
+  AddKind("5", smReceipt, faReadOnly);
+  {
+    TSmallAssetMovementKind k{};
+    k.Code = " 5";
+    ASSERT_TRUE(recfile::ReadRecordByMainKey(SmallAssetMovementKinds().File, reinterpret_cast<uint8_t*>(&k)));
+    const TSmallAssetMovementKind old = k;
+    k.Access[18 - 1] = faFull;
+    k.Access[20 - 1] = faFull;
+    int32_t n = 0;
+    ASSERT_TRUE(recfile::FindKeyExact(SmallAssetMovementKinds().File, " 5", n, 1));
+    ASSERT_TRUE(recfile::UpdateRecord(SmallAssetMovementKinds().File, reinterpret_cast<const uint8_t*>(&old),
+                                      reinterpret_cast<const uint8_t*>(&k), n));
+  }
+  AddRule("5", " 1", " 5", 1);
+  int missing = 0;
+  MissingSmallAssetRuleHook.Set([&missing](std::string_view, std::string_view) { ++missing; });
+  TSmallAssetMovement& templ = NewDocument("5", "0", 1, 0);
+  templ.DMCELKCENA = 50.0;
+  SmallAssetMovementWork().BulkGeneration = true;
+  for (const char* inv : {"1", "2", "3"}) EXPECT_TRUE(GenerateSmallAssetMovement(CardOf(inv))) << inv;
+  MissingSmallAssetRuleHook.Reset();
+  EXPECT_EQ(missing, 1);
+  EXPECT_EQ(recfile::UsedRecordCount(SmallAssetMovements().File), 3);
+  EXPECT_DOUBLE_EQ(double(CardOf("1").DMMNOZSTVI), 3);
+  EXPECT_DOUBLE_EQ(double(CardOf("2").DMMNOZSTVI), 3);
+  EXPECT_DOUBLE_EQ(double(CardOf("3").DMMNOZSTVI), 2);
+  EXPECT_DOUBLE_EQ(double(CardOf("1").DMCELKCENA), 150);
+  // The documents carry their cards and the next numbers.
+  for (auto [number, inv] : {std::pair{"     1", "       1"}, std::pair{"     2", "       2"},
+                             std::pair{"     3", "       3"}}) {
+    TSmallAssetMovement d{};
+    d.PODOKLAD = number;
+    ASSERT_TRUE(recfile::ReadRecordByMainKey(SmallAssetMovements().File, reinterpret_cast<uint8_t*>(&d))) << number;
+    EXPECT_EQ(d.DMINVCIS.view(), inv);
+    EXPECT_EQ(d.PODDRPO.view(), " 5");
+  }
+  EXPECT_EQ(SmallAssetMovements().Record.PODOKLAD.view(), "     3");
+}
+
+TEST_F(SmallAssetMovementsTest, DeletionRuleAndFirstPeriod) {
+  EXPECT_EQ(FirstSmallAssetMovementPeriod(), 0);
+  EXPECT_TRUE(SmallAssetMovements().IsOpen());
+  TSmallAssetMovement m{};
+  NewSmallAssetMovementDefaults(m);
+  uint8_t reason = 9;
+  EXPECT_TRUE(CanCancelSmallAssetMovement(m, reason));
+  EXPECT_EQ(reason, 0);
+  m.PODATUZA = common::WorkingDate();
+  EXPECT_FALSE(CheckSmallAssetMovementDelete(reinterpret_cast<uint8_t*>(&m)));
+  m.POOBDOBI = "02-24";
+  EXPECT_FALSE(CanCancelSmallAssetMovement(m, reason));
+  EXPECT_EQ(reason, 1);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("Nelze zrušit. Doklad je uzavřen."), std::string::npos);
+  ASSERT_TRUE(recfile::AddRecordWithKeys(SmallAssetMovements().File, reinterpret_cast<uint8_t*>(&m)));
+  EXPECT_EQ(FirstSmallAssetMovementPeriod(), common::PeriodNumber("02-24"));
+  // Key 7 stays empty whatever is stored.
+  std::string key = "x";
+  BuildSmallAssetMovementKey(key, reinterpret_cast<uint8_t*>(&m), 7);
+  EXPECT_TRUE(key.empty());
+}
+
+TEST_F(SmallAssetMovementsTest, MovementDbfAsDbfreadReadsItAndBack) {
+  TSmallAssetMovement m{};
+  NewSmallAssetMovementDefaults(m);
+  m.PODDRPO = "3";
+  m.POTYPPOHYB = smChange;
+  m.DMINVCIS = "77";
+  m.DMNAZEV = "Lampa"_kam;
+  m.DMMNOZSTVI = 1234.5;
+  m.DMJEDNCENA = -0.25;
+  // The old state at full width, as the entry fills it from a card.
+  m.DMSDRUH = " 1";
+  m.DMSINVCIS = "      77";
+  m.DMSODPOSOB = "     0";
+  m.DMSSTREDIS = "    0";
+  m.DMSSKLPOL = "000000000000000";
+  m.DMSUMISTEN1 = "12";
+  m.DMSUMISTEN2 = "345";
+  m.DMSUMISTEN3 = "678901";
+  m.DMPORADIAK = 123456789;
+  m.DMSPORADIA = 7;
+  m.POSTANICE = 12;
+  NormaliseSmallAssetMovement(m);
+  const std::string dbfName = shell::GetWorkingFolder() + "DM_PODBF";
+  {
+    exchange::TDbfFile dbf(dbfName);
+    DefineSmallAssetMovementDbfFields(dbf);
+    dbf.DbfCreate();
+    ASSERT_EQ(dbf.DbfTakeError(), 0);
+    WriteSmallAssetMovementDbfRecord(dbf, reinterpret_cast<const uint8_t*>(&m));
+    dbf.DbfAppendRecord();
+    dbf.DbfDone();
+  }
+  const orb::testing::TToolResult t = orb::testing::RunTool(
+      {"/usr/bin/python3", std::string(std::getenv("ORB_SOURCE_DIR")) + "/tests/smallassets/core/fixtures/dbf_columns.py",
+       platform::NativeFileName(dbfName)},
+      "");
+  ASSERT_EQ(t.status, 0) << t.err;
+  const std::string header = t.out.substr(0, t.out.find('\n'));
+  std::vector<std::string> columns;
+  for (size_t at = 0; at <= header.size();) {
+    const size_t comma = std::min(header.find(',', at), header.size());
+    columns.push_back(header.substr(at, comma - at));
+    at = comma + 1;
+  }
+  ASSERT_EQ(columns.size(), 36u);
+  EXPECT_EQ(columns[16], "DMMNOZSTVI N 14 2");
+  EXPECT_EQ(columns[1], "PODATUZA D 8 0");
+  EXPECT_EQ(columns[27], "DMSUMISTEN N 2 0");
+  EXPECT_EQ(columns[28], "DMSUMISTEN N 3 0");
+  EXPECT_EQ(columns[29], "DMSUMISTEN N 6 0");
+  const std::string row = t.out.substr(header.size() + 1);
+  std::vector<std::string> values;
+  for (size_t at = 0; at < row.size();) {
+    const size_t bar = std::min(row.find_first_of("|\n", at), row.size());
+    values.push_back(row.substr(at, bar - at));
+    at = bar + 1;
+  }
+  ASSERT_GE(values.size(), 36u);
+  EXPECT_EQ(values[1], "        ");
+  EXPECT_EQ(values[4], "20240320");
+  EXPECT_EQ(values[16], "       1234.50");
+  EXPECT_EQ(values[17], "         -0.25");
+  EXPECT_EQ(values[27], "12");
+  EXPECT_EQ(values[28], "345");
+  EXPECT_EQ(values[29], "678901");
+  EXPECT_EQ(values[33], "123456789");
+  EXPECT_EQ(values[35], " 12");
+
+  exchange::TDbfFile in(dbfName);
+  in.DbfOpen();
+  ASSERT_EQ(in.DbfTakeError(), 0);
+  in.DbfReadNext();
+  TSmallAssetMovement back{};
+  back.PODATUZA = 99;
+  ReadSmallAssetMovementDbfRecord(in, reinterpret_cast<uint8_t*>(&back));
+  EXPECT_EQ(int(back.PODATUZA), 0);
+  for (size_t i = 0; i < sizeof m; ++i)
+    EXPECT_EQ(reinterpret_cast<const uint8_t*>(&back)[i], reinterpret_cast<const uint8_t*>(&m)[i]) << "byte " << i;
+  EXPECT_EQ(SmallAssetMovementDbfName(), "DM_PODBF");
+}
+
+}  // namespace
+}  // namespace orb::smallassets::test
