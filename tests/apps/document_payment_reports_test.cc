@@ -6,7 +6,6 @@
 // and 64) with the period's list extension, and Esc leaves the list.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "print/core/report_def.h"
 #include "print/core/report_gen.h"
 #include "program_fixture.h"
+#include "unit_files.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "records/shell/file_names.h"
@@ -62,19 +62,11 @@ class DocumentPaymentReportsProgramTest : public TProgramTest {
     ASSERT_TRUE(print::AddReportDefinition(file, d));
     print::CloseReportDefinitionFile(file);
   }
-  static void WriteFile(const std::string& name, const std::string& bytes) {
-    std::ofstream f(shell::NativePath(name), std::ios::binary | std::ios::trunc);
-    f << bytes;
-  }
-  static std::string ReadFile(const std::string& name) {
-    std::ifstream f(shell::NativePath(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-  }
   // The list, the conditions screen (F2 prints), the list again: the
   // conditions screen flushes the keyboard when it is left, so the list's
   // key comes after the user waited.
   void PrintFromTheList(uint16_t command, std::string& viewed) {
-    WriteFile(shell::GetFormsFolder() + "SESTAVA.F01", "Sestava\r\n@NADPIS\r\n!\r\n!\r\n");
+    WriteUnitFile(shell::GetFormsFolder() + "SESTAVA.F01", "Sestava\r\n@NADPIS\r\n!\r\n!\r\n");
     con.Keys({platform::kKeyEnter, platform::KeyF(2)});
     for (int i = 0; i < 8; ++i) con.Pause(10);
     con.Key(platform::kKeyEsc);
@@ -130,7 +122,7 @@ TEST_F(DocumentPaymentReportsProgramTest, CommandNinetyEightPrintsTheDocumentLin
     output = shell::GetListFolder() + shell::FileNamePart(shell::GetFileName(ledger::kDocumentHeaderFileCode)) +
              shell::GetPeriodListExt();
     PrintFromTheList(98, viewed);
-    report = ReadFile(output);
+    report = ReadUnitFile(output);
     EXPECT_FALSE(ledger::IsDocumentWorkAreaAllocated()) << "the report closes the files it opened";
   });
   EXPECT_EQ(code, 0);
@@ -184,7 +176,7 @@ TEST_F(DocumentPaymentReportsProgramTest, CommandEightyNinePrintsThePayments) {
     output = shell::GetListFolder() + shell::FileNamePart(shell::GetFileName(bank::kBankHeaderFileCode)) +
              shell::GetPeriodListExt();
     PrintFromTheList(89, viewed);
-    report = ReadFile(output);
+    report = ReadUnitFile(output);
     EXPECT_FALSE(bank::BankDocumentFilesOpen()) << "the dispatcher closes the files it opened";
   });
   EXPECT_EQ(code, 0);
