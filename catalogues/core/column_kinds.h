@@ -97,7 +97,9 @@ struct TColumnBounds {
 };
 
 // The head of the group record of a slot; the catalogue's sums (6-byte
-// reals) follow it.
+// reals) follow it. A catalogue with longer group keys keeps the three counts
+// here and a longer key after them (then read it through GroupKeyOf, and the
+// sums through GroupSum).
 #pragma pack(push, 1)
 struct TGroupHead {
   int32_t RecordCount;  // records of the group; the divisor of averages
