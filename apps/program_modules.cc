@@ -158,8 +158,9 @@ void RegisterProgramModules(bool screen) {
   // the asset menu are not built yet.
   assets::RegisterFixedAssetsModule();
   smallassets::RegisterSmallAssetsModule();
-  // The report-generator catalogues: the framework and the received
-  // invoices; the other catalogues are not built yet.
+  // The report-generator catalogues: the framework, the received
+  // invoices, the accounting documents and the bank payments; the stock and
+  // asset catalogues are not built yet.
   catalogues::RegisterCataloguesModule();
   // The service tools: system information, the optional menu, the file
   // lists, the disk speed test and the screen's picture.

@@ -8,7 +8,6 @@
 #include "bank/core/bank_documents.h"
 #include "bank/core/bank_exchange.h"
 #include "bank/core/posting_protocol.h"
-#include "base/stand_ins.h"
 #include "print/core/form_interp.h"
 #include "print/core/print_choice.h"
 #include "print/screens/print_choice_screen.h"
@@ -75,9 +74,5 @@ void PrintBankDocuments() {
   if (markedHere) recfile::ResetSelection(selection, c.HeaderFile);
   EndBankDocumentsPrint();
 }
-
-// The report-generator outputs of PRN-BANK go to print::ReportGeneratorHook: the bank payment
-// catalogue is not built.
-const TStandInNote kRunBankPaymentReportStandIn{TStandIn{"RunBankPaymentReport", "catalogues"}};
 
 }  // namespace orb::bank

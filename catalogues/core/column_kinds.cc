@@ -20,6 +20,9 @@ namespace {
 
 std::unique_ptr<TCatalogue> gCatalogue;
 
+// The capacity of a group record's sort key.
+constexpr size_t kSortKeyCapacity = 68;
+
 TCatalogue& Cat() { return *gCatalogue; }
 
 std::string Fit(std::string text, size_t width, char pad = ' ') {
@@ -45,7 +48,7 @@ void PutReal(uint8_t* p, const TReal48& r) { std::memcpy(p, &r, sizeof r); }
 
 const uint8_t* RecordOf(const TColumnSpec& c) { return Cat().records[c.at.record]; }
 
-bool IsStoredText(const TColumnSpec& c) {
+bool IsTextKind(const TColumnSpec& c) {
   return (c.kind == kcText || c.kind == kcDigits || c.kind == kcPeriod) && !c.computed;
 }
 
@@ -88,7 +91,9 @@ std::string BoundOfPeriod(std::string_view period) {
   return b;
 }
 
-std::string DateText(int32_t day) { return common::DateToText(common::ShortDatePicture(), day); }
+std::string DatePicture() { return Cat().datePicture.empty() ? common::ShortDatePicture() : Cat().datePicture; }
+
+std::string DateText(int32_t day) { return common::DateToText(DatePicture(), day); }
 
 std::string NumberText(const TColumnSpec& c, double value) {
   return Blanks(c.lead) + common::FormatNumberPicture(c.picture, value);
@@ -139,6 +144,7 @@ std::string TestCondition(const TColumnSpec& c) {
   switch (c.kind) {
     case kcText: {
       const std::string v = TextValue(c);
+      if (c.czechCollation) return print::TextInRange(b.textFrom, v, b.textTo);
       return yes(b.textFrom <= v && v <= b.textTo);
     }
     case kcDigits: {
@@ -158,7 +164,7 @@ std::string TestCondition(const TColumnSpec& c) {
     }
     case kcAmount:
     case kcAverage: {
-      const double v = NumberValue(c);
+      const double v = c.testValue ? c.testValue() : NumberValue(c);
       return yes(b.realFrom.ToDouble() <= v && v <= b.realTo.ToDouble());
     }
     case kcByte: {
@@ -198,8 +204,22 @@ std::string SortKey(const TColumnSpec& c) {
     case kcByte: return recfile::ByteKey(ByteValue(c));
     case kcChoice: return std::string(1, ChoiceLetter(c));
     case kcCount: return "X";
-    default: return TextValue(c);
+    default: {
+      std::string t = TextValue(c);
+      if (c.sortKeyLength > 0 && t.size() > c.sortKeyLength) t.resize(c.sortKeyLength);
+      return t;
+    }
   }
+}
+
+// The text of a text or date column in its own group's sum line.
+std::string OwnGroupText(const TColumnSpec& c, const std::string& key, char mark) {
+  switch (c.sumStyle) {
+    case ssBlankKey: return print::FormatColumnSum(" " + key) + mark;
+    case ssPlain: return key + mark;
+    case ssKey: break;
+  }
+  return print::FormatColumnSum(key) + mark;
 }
 
 // Numeric columns add their value to their sum of the group being printed.
@@ -224,22 +244,23 @@ std::string SumText(const TColumnSpec& c) {
   const bool own = level != 0 && level == OwnSlot(c);
   const char mark = print::GetColumnMarkChar();
   TGroupHead& g = GroupRecord(level);
+  const std::string key = own ? GroupKeyOf(level) : std::string();
   switch (c.kind) {
     case kcText:
     case kcDigits:
-    case kcByte:
-      return own ? Fit(print::FormatColumnSum(std::string(g.GroupKey.view()) + mark), width, print::GetColumnFillChar())
-                 : Fill(width);
+    case kcByte: return own ? Fit(OwnGroupText(c, key, mark), width, print::GetColumnFillChar()) : Fill(width);
     case kcPeriod:
-      return own ? mark + std::string(g.GroupKey.view()) + mark : Fill(width);
+      return own ? mark + key + mark : Fill(width);
     case kcDate:
-      return own ? std::string(g.GroupKey.view()) + mark : Fill(common::ShortDatePicture().size() + 1);
-    case kcChoice: return own ? std::string(g.GroupKey.view()) + mark : Fill(width);
+      return own ? key + mark : Fill(DatePicture().size() + 1);
+    case kcChoice: return own ? key + mark : Fill(width);
     case kcName: return Fill(width);
     case kcAmount: return print::FormatColumnSum(NumberText(c, GroupSum(level, c.sum).ToDouble())) + " ";
     case kcAverage: {
       if (level == 0) g.RecordCount = print::ReportJob().RecordsTotal;
-      const double mean = g.RecordCount == 0 ? 0.0 : GroupSum(level, c.sum).ToDouble() / g.RecordCount;
+      int32_t count = g.RecordCount;
+      if (count == 0 && Cat().averageOverAtLeastOne) count = 1;
+      const double mean = count == 0 ? 0.0 : GroupSum(level, c.sum).ToDouble() / count;
       return print::FormatColumnValueP(NumberText(c, mean));
     }
     case kcCount: {
@@ -290,6 +311,24 @@ void RegisterColumns(const std::vector<uint8_t>& fieldsInSlotOrder) {
   }
 }
 
+TColumnSpec MakeColumn(TColumnKind kind, uint8_t field, std::string_view heading, std::string_view description,
+                       TFieldRef at) {
+  TColumnSpec c;
+  c.kind = kind;
+  c.field = field;
+  c.heading = std::string(heading);
+  c.description = std::string(description);
+  c.at = at;
+  if (kind == kcAmount || kind == kcAverage || kind == kcCount) c.groupKey = false;
+  return c;
+}
+
+void RegisterColumnsInFieldOrder(uint8_t count) {
+  std::vector<uint8_t> fields;
+  for (uint8_t f = 1; f <= count; ++f) fields.push_back(f);
+  RegisterColumns(fields);
+}
+
 std::string AnswerColumn(uint8_t field, uint8_t request) {
   if (gCatalogue == nullptr || field >= Cat().columns.size()) return {};
   const TColumnSpec& c = Cat().columns[field];
@@ -315,7 +354,7 @@ void ResetBounds() {
   for (const TColumnSpec& c : cat.columns) {
     if (c.heading.empty() || !c.condition) continue;
     TColumnBounds& b = cat.bounds[c.field];
-    uint8_t* r = c.computed ? nullptr : cat.records[c.at.record];
+    uint8_t* r = c.computed || c.text ? nullptr : cat.records[c.at.record];
     switch (c.kind) {
       case kcDigits:
         b.textFrom = "0";
@@ -350,9 +389,10 @@ void ResetBounds() {
 void NormaliseBounds() {
   TCatalogue& cat = Cat();
   for (const TColumnSpec& c : cat.columns) {
-    if (c.heading.empty() || !c.normalise || !IsStoredText(c) || c.kind == kcPeriod) continue;
+    if (c.heading.empty() || !c.normalise || !IsTextKind(c) || c.kind == kcPeriod) continue;
     const int width = c.at.width;
     auto normal = [&](std::string_view text) {
+      if (c.normaliser) return c.normaliser(text);
       if (c.kind == kcDigits) return common::RightAlignNumber(text, width);
       std::string t(text.substr(0, size_t(width)));
       t.resize(size_t(width), ' ');
@@ -361,6 +401,8 @@ void NormaliseBounds() {
     TColumnBounds& b = cat.bounds[c.field];
     b.textFrom = normal(b.textFrom);
     b.textTo = normal(b.textTo);
+    // A computed text has bounds only; it is made in its comparable form.
+    if (c.text) continue;
     if (uint8_t* r = cat.records[c.at.record]) SetFieldText(r, c.at, normal(FieldText(r, c.at)));
   }
 }
@@ -369,15 +411,38 @@ TGroupHead& GroupRecord(uint8_t slot) {
   return *reinterpret_cast<TGroupHead*>(print::ReportGen().LevelAccumulators[slot].get());
 }
 
+namespace {
+
+// The group record after its three counts: the key (a length byte and the
+// catalogue's key length), the sort key, the sums.
+uint8_t* GroupKeyField(uint8_t slot) {
+  return print::ReportGen().LevelAccumulators[slot].get() + offsetof(TGroupHead, GroupKey);
+}
+size_t GroupKeyLength() { return gCatalogue ? Cat().groupKeyLength : 35; }
+uint8_t* GroupSortKeyField(uint8_t slot) { return GroupKeyField(slot) + 1 + GroupKeyLength(); }
+
+void PutShortString(uint8_t* field, size_t capacity, std::string_view text) {
+  const size_t n = std::min(text.size(), capacity);
+  field[0] = uint8_t(n);
+  std::memcpy(field + 1, text.data(), n);
+}
+
+}  // namespace
+
+std::string GroupKeyOf(uint8_t slot) {
+  const uint8_t* f = GroupKeyField(slot);
+  return std::string(reinterpret_cast<const char*>(f + 1), std::min<size_t>(f[0], GroupKeyLength()));
+}
+
 TReal48& GroupSum(uint8_t slot, int sum) {
-  uint8_t* p = print::ReportGen().LevelAccumulators[slot].get() + sizeof(TGroupHead);
+  uint8_t* p = GroupSortKeyField(slot) + 1 + kSortKeyCapacity;
   return *reinterpret_cast<TReal48*>(p + size_t(sum - 1) * sizeof(TReal48));
 }
 
 void AccumulateGroup(uint8_t slot, std::string_view key) {
   if (slot == 0 || print::ReportGen().LevelAccumulators[slot] == nullptr) return;
   TCatalogue& cat = Cat();
-  const std::string k(key.substr(0, 35));
+  const std::string k(key.substr(0, cat.groupKeyLength));
   const std::string sortKey = print::BuildSortKey();
   print::ReportGen().CurrentSumLevel = slot;
   TGroupHead& g = GroupRecord(slot);
@@ -390,7 +455,7 @@ void AccumulateGroup(uint8_t slot, std::string_view key) {
   }
   std::vector<double> sums(size_t(cat.sumCount), 0.0);
   if (cat.recordSums) cat.recordSums(sums);
-  if (g.RecordCount > 0 && g.GroupKey.view() == k && print::AcceptGroupKey(k)) {
+  if (g.RecordCount > 0 && GroupKeyOf(slot) == k && print::AcceptGroupKey(k)) {
     for (int i = 1; i <= cat.sumCount; ++i) GroupSum(slot, i) = TReal48(GroupSum(slot, i).ToDouble() + sums[size_t(i - 1)]);
     ++g.RepeatCount;
     ++g.ItemCount;
@@ -399,8 +464,8 @@ void AccumulateGroup(uint8_t slot, std::string_view key) {
   }
   if (print::ReportJob().RecordsDone > 1 && worthALine) print::WriteSumLine();
   g.RepeatCount = 0;
-  g.GroupKey = k;
-  g.GroupSortKey = sortKey;
+  PutShortString(GroupKeyField(slot), cat.groupKeyLength, k);
+  PutShortString(GroupSortKeyField(slot), kSortKeyCapacity, sortKey);
   g.ItemCount = 1;
   g.RecordCount = 1;
   for (int i = 1; i <= cat.sumCount; ++i) GroupSum(slot, i) = TReal48(sums[size_t(i - 1)]);
@@ -419,10 +484,10 @@ void SetFieldText(uint8_t* record, const TFieldRef& f, std::string_view text) {
   std::memmove(p + 1, text.data(), n);
 }
 
-std::string CatalogueOutputFileName(uint8_t fileCode) {
+std::string CatalogueOutputFileName(uint8_t fileCode, bool cut) {
   const std::string name = shell::GetListFolder() + shell::FileNamePart(shell::GetFileName(fileCode)) +
                            shell::GetPeriodListExt();
-  return name.substr(0, 60);
+  return cut ? name.substr(0, 60) : name;
 }
 
 }  // namespace orb::catalogues

@@ -49,6 +49,11 @@ struct TFieldRef {
   uint8_t width = 0;
 };
 
+// The text of a text or date column in a sum line of its own group: the
+// framework's FormatColumnSum of the key and the mark (ssKey), the same of a
+// blank and the key (ssBlankKey), or the key as it is and the mark (ssPlain).
+enum TSumStyle : uint8_t { ssKey, ssBlankKey, ssPlain };
+
 struct TColumnSpec {
   TColumnKind kind = kcText;
   uint8_t field = 0;        // the catalogue's field number (FieldSlotMap index)
@@ -65,6 +70,19 @@ struct TColumnSpec {
   bool groupKey = true;    // answers the group step
   bool condition = true;   // has a condition field
   bool normalise = true;   // text fields: normalised for comparing
+  TSumStyle sumStyle = ssKey;
+  // Text columns: the sort key is the first sortKeyLength characters (0:
+  // the whole text).
+  uint8_t sortKeyLength = 0;
+  // Text columns: the condition compares by the Czech sort order
+  // (TextInRange) instead of the character codes.
+  bool czechCollation = false;
+  // Text fields: the comparable form of a text (default: digits
+  // right-aligned, free texts padded with blanks, to the width).
+  std::function<std::string(std::string_view)> normaliser;
+  // Amounts: the value the condition is tested on, when it is not the
+  // value shown (its bounds are the column's own).
+  std::function<double()> testValue;
 };
 
 // The condition bounds of one column, in the type of its value. Text bounds
@@ -79,7 +97,9 @@ struct TColumnBounds {
 };
 
 // The head of the group record of a slot; the catalogue's sums (6-byte
-// reals) follow it.
+// reals) follow it. A catalogue with longer group keys keeps the three counts
+// here and a longer key after them (then read it through GroupKeyOf, and the
+// sums through GroupSum).
 #pragma pack(push, 1)
 struct TGroupHead {
   int32_t RecordCount;  // records of the group; the divisor of averages
@@ -90,7 +110,11 @@ struct TGroupHead {
 };
 #pragma pack(pop)
 static_assert(sizeof(TGroupHead) == 117);
-inline constexpr size_t GroupRecordSize(int sums) { return sizeof(TGroupHead) + size_t(sums) * sizeof(TReal48); }
+// A catalogue may keep longer group keys: the sort key and the sums then
+// follow the longer key.
+inline constexpr size_t GroupRecordSize(int sums, size_t keyLength = 35) {
+  return sizeof(TGroupHead) + (keyLength - 35) + size_t(sums) * sizeof(TReal48);
+}
 
 // Upper bounds of the reset.
 inline constexpr double kAmountUpperBound = 999999999.99;
@@ -112,6 +136,13 @@ struct TCatalogue {
   double amountUpperBound = kAmountUpperBound;
   // The records marked in the source's browser (none when empty).
   std::function<std::vector<int32_t>()> markedRecords;
+  // The characters of a group key kept in the group records (35 or more).
+  size_t groupKeyLength = 35;
+  // The picture of date values and date group keys (empty: the date-format
+  // setting's ShortDatePicture).
+  std::string datePicture;
+  // Averages divide by at least 1 (a group count of 0 counts as 1).
+  bool averageOverAtLeastOne = false;
 };
 
 // The catalogue whose columns answer now (one runs at a time); null
@@ -126,6 +157,13 @@ void EndCatalogue();
 // (the generator's TReportGenHooks::MarkedRecords); none outside a run.
 std::vector<int32_t> CatalogueMarkedRecords();
 
+// A column of the kind over a stored field (none for computed values);
+// numeric kinds and the count answer no group step.
+TColumnSpec MakeColumn(TColumnKind kind, uint8_t field, std::string_view heading, std::string_view description,
+                       TFieldRef at = {});
+
+// Slots 1..count hold the fields of their own numbers.
+void RegisterColumnsInFieldOrder(uint8_t count);
 // Stores the columns of the field numbers, in order, into slots 1..N of the
 // generator's column table and their slots into FieldSlotMap; the other
 // slots are cleared.
@@ -148,8 +186,10 @@ void NormaliseBounds();
 // the end of data the open group's subtotal.
 void AccumulateGroup(uint8_t slot, std::string_view key);
 
-// The group record of a slot (0: the report's total) and its sums.
+// The group record of a slot (0: the report's total): its counts, its key
+// and its sums.
 TGroupHead& GroupRecord(uint8_t slot);
+std::string GroupKeyOf(uint8_t slot);
 TReal48& GroupSum(uint8_t slot, int sum);
 
 // The text field of a record image at offset (a length byte and width
@@ -157,7 +197,8 @@ TReal48& GroupSum(uint8_t slot, int sum);
 std::string FieldText(const uint8_t* record, const TFieldRef& f);
 void SetFieldText(uint8_t* record, const TFieldRef& f, std::string_view text);
 // The output file of a report over the data file of a code: the list
-// folder, the file's name part, the period's list extension, at most 60.
-std::string CatalogueOutputFileName(uint8_t fileCode);
+// folder, the file's name part, the period's list extension, at most 60
+// characters unless cut is false.
+std::string CatalogueOutputFileName(uint8_t fileCode, bool cut = true);
 
 }  // namespace orb::catalogues

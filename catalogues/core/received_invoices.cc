@@ -40,13 +40,7 @@ constexpr std::string_view kRatePicture = "##.########";
 
 TColumnSpec Col(TColumnKind kind, uint8_t field, std::string_view heading, std::string_view description,
                 TFieldRef at = {}) {
-  TColumnSpec c;
-  c.kind = kind;
-  c.field = field;
-  c.heading = std::string(heading);
-  c.description = std::string(description);
-  c.at = at;
-  if (kind == kcAmount || kind == kcAverage || kind == kcCount) c.groupKey = false;
+  TColumnSpec c = MakeColumn(kind, field, heading, description, at);
   if (kind == kcAmount) c.picture = std::string(kAmountPicture);
   return c;
 }

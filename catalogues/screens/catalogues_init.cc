@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "base/kamenicky.h"
+#include "catalogues/core/accounting_document_reports.h"
+#include "catalogues/core/bank_payment_reports.h"
 #include "catalogues/core/column_kinds.h"
 #include "catalogues/core/received_invoices.h"
 #include "invoices/core/received_invoice.h"
@@ -46,6 +48,16 @@ void RegisterForExchange(bool headers) {
   ResetReceivedInvoiceConditions();
   headers ? RegisterReceivedInvoiceHeaderColumns() : RegisterReceivedInvoiceLineColumns();
 }
+void RegisterAccountingDocumentsForExchange() {
+  BeginAccountingDocumentCatalogue();
+  ResetAccountingDocumentConditions();
+  RegisterAccountingDocumentColumns();
+}
+void RegisterBankPaymentsForExchange() {
+  BeginBankPaymentCatalogue();
+  ResetBankPaymentConditions();
+  RegisterBankPaymentColumns();
+}
 
 }  // namespace
 
@@ -57,19 +69,38 @@ void RunReceivedInvoiceReportWithMarks(bool headers) {
 
 bool RunFormReportGenerator(print::TOutputKind kind, std::string_view formName) {
   const std::string name = shell::UpperAscii(shell::FileNamePart(formName));
-  if (name.rfind("PRN-DOFA", 0) != 0) return print::ReportGeneratorHook.Default()(kind, formName);
-  RunReceivedInvoiceReportWithMarks(kind == print::okGenHeaders);
-  return true;
+  if (name.rfind("PRN-DOFA", 0) == 0) {
+    RunReceivedInvoiceReportWithMarks(kind == print::okGenHeaders);
+    return true;
+  }
+  // The bank-document print holds the bank files open; both kinds run the
+  // payment catalogue.
+  if (name.rfind("PRN-BANK", 0) == 0) {
+    RunBankPaymentReport();
+    return true;
+  }
+  return print::ReportGeneratorHook.Default()(kind, formName);
 }
 
 void InitCatalogues() {
   shell::RegisterModuleEntry("RunReceivedInvoiceReport", [](const shell::TCommandCall& c) {
     RunReceivedInvoiceReportWithMarks(c.args != "0");
   });
+  // Commands 98 and 117 open the document files themselves; the
+  // dispatcher opens the bank files of command 89 (file set "BD") and
+  // starts nothing when they cannot be opened.
+  shell::RegisterModuleEntry("RunAccountingDocumentReport",
+                             [](const shell::TCommandCall&) { RunAccountingDocumentReport(); });
+  shell::RegisterModuleEntry("RunBankPaymentReport", [](const shell::TCommandCall&) { RunBankPaymentReport(); });
   print::RegisterReportCatalogue(
       {kReceivedHeaderReportCode, print::ReportDataSourceName(kReceivedHeaderReportCode), [] { RegisterForExchange(true); }});
   print::RegisterReportCatalogue(
       {kReceivedLineReportCode, print::ReportDataSourceName(kReceivedLineReportCode), [] { RegisterForExchange(false); }});
+  print::RegisterReportCatalogue({kAccountingDocumentReportCode,
+                                  print::ReportDataSourceName(kAccountingDocumentReportCode),
+                                  RegisterAccountingDocumentsForExchange});
+  print::RegisterReportCatalogue(
+      {kBankPaymentReportCode, print::ReportDataSourceName(kBankPaymentReportCode), RegisterBankPaymentsForExchange});
   print::ReportGeneratorHook.Set(RunFormReportGenerator);
   // The generator runs over the records marked in the browser of the
   // running catalogue's source.

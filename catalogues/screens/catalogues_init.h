@@ -1,7 +1,8 @@
-// The start-up of the report-generator catalogues: the dispatcher entry of
-// the received-invoice reports (commands 10 and 11), the catalogues the
+// The start-up of the report-generator catalogues: the dispatcher entries of
+// the received-invoice reports (commands 10 and 11), the accounting-document
+// reports (98 and 117) and the bank-payment reports (89), the catalogues the
 // definition exchange offers, and the report generator behind the
-// received-invoice print forms of output kinds 4 and 5.
+// received-invoice and bank-document print forms of output kinds 4 and 5.
 #pragma once
 #include <string_view>
 
@@ -17,8 +18,9 @@ void RegisterCataloguesModule();
 // the marks of their browser as the report's records when there are any.
 void RunReceivedInvoiceReportWithMarks(bool headers);
 // The report generator of a print form of kind 4 (headers) or 5 (lines):
-// the received-invoice forms PRN-DOFA run the received-invoice reports;
-// false for a form of another module.
+// the received-invoice forms PRN-DOFA run the received-invoice reports, the
+// bank-document forms PRN-BANK the bank-payment reports; a form of another
+// module gets the hook's default.
 bool RunFormReportGenerator(print::TOutputKind kind, std::string_view formName);
 
 }  // namespace orb::catalogues

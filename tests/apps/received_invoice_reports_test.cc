@@ -5,7 +5,6 @@
 // extension, the viewer is given that file, and Esc leaves the list.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include "base/kamenicky.h"
@@ -17,6 +16,7 @@
 #include "print/core/report_def.h"
 #include "print/core/report_gen.h"
 #include "program_fixture.h"
+#include "unit_files.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "records/shell/file_names.h"
@@ -46,14 +46,6 @@ class ReceivedInvoiceReportsProgramTest : public TProgramTest {
     EXPECT_TRUE(recfile::AddRecordWithKeys(invoices::ReceivedInvoiceFiles().Header, reinterpret_cast<uint8_t*>(&h)));
     recfile::ResetEngineStatus();
   }
-  static void WriteFile(const std::string& name, const std::string& bytes) {
-    std::ofstream f(shell::NativePath(name), std::ios::binary | std::ios::trunc);
-    f << bytes;
-  }
-  static std::string ReadFile(const std::string& name) {
-    std::ifstream f(shell::NativePath(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-  }
 };
 
 TEST_F(ReceivedInvoiceReportsProgramTest, CommandTenPrintsAStoredDefinitionIntoTheListFolder) {
@@ -79,7 +71,7 @@ TEST_F(ReceivedInvoiceReportsProgramTest, CommandTenPrintsAStoredDefinitionIntoT
     print::SetReportListCounts(d);
     ASSERT_TRUE(print::AddReportDefinition(file, d));
     print::CloseReportDefinitionFile(file);
-    WriteFile(shell::GetFormsFolder() + "SESTAVA.F01", "Sestava\r\n@NADPIS\r\n!\r\n!\r\n");
+    WriteUnitFile(shell::GetFormsFolder() + "SESTAVA.F01", "Sestava\r\n@NADPIS\r\n!\r\n!\r\n");
     output = shell::GetListFolder() + shell::FileNamePart(shell::GetFileName(invoices::kReceivedInvoiceHeaderFileCode)) +
              shell::GetPeriodListExt();
     // The list, the conditions screen with the period (F2 prints), the list
@@ -94,7 +86,7 @@ TEST_F(ReceivedInvoiceReportsProgramTest, CommandTenPrintsAStoredDefinitionIntoT
     h.ProgressShow.Set([](int32_t, int32_t) {});
     h.ViewReport.Set([&viewed](std::string_view name) { viewed = name; });
     shell::CommandDispatcher(10);
-    report = ReadFile(output);
+    report = ReadUnitFile(output);
     EXPECT_EQ(con.Pending(), 0u);
   });
   EXPECT_EQ(code, 0);

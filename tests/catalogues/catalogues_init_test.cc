@@ -1,7 +1,9 @@
 // The catalogues' start-up: the received-invoice print forms of output
 // kinds 4 and 5 run the header or the line report over the marked
-// invoices; another module's form keeps the generator's notice; the
-// definition exchange offers the two received-invoice sources.
+// invoices, the bank-document forms the payment report over the open bank
+// files; another module's form keeps the generator's notice; the
+// accounting-document report opens and closes its files; the definition
+// exchange offers the four sources.
 #include "catalogues/screens/catalogues_init.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "bank/core/bank_documents.h"
+#include "catalogues/core/accounting_document_reports.h"
+#include "catalogues/core/bank_payment_reports.h"
 #include "catalogues/core/column_kinds.h"
+#include "ledger/core/accounting_documents.h"
+#include "records/shell/file_names.h"
+#include "records/shell/folders.h"
+#include "records/shell/paths.h"
 #include "catalogues/core/received_invoices.h"
 #include "print/core/print_choice.h"
 #include "print/core/report_gen.h"
@@ -29,7 +38,8 @@ class CataloguesInitTest : public testing::TCataloguesTest {
     // The definition list: what the running catalogue offers, then leave.
     h.DefinitionList.Set([this](std::string_view title) {
       listed.push_back({print::ReportGen().ReportSourceCode, print::ReportJob().AccessActionNumber,
-                        print::ReportGenHooks().MarkedRecords(), std::string(title)});
+                        print::ReportGenHooks().MarkedRecords(), std::string(title),
+                        print::ReportJob().OutputFileName});
       return false;
     });
   }
@@ -44,6 +54,7 @@ class CataloguesInitTest : public testing::TCataloguesTest {
     uint16_t command;
     std::vector<int32_t> marks;
     std::string title;
+    std::string output;
   };
   std::vector<TListed> listed;
 };
@@ -59,7 +70,7 @@ TEST_F(CataloguesInitTest, ReceivedInvoiceFormsRunTheirReportAndOtherFormsGetThe
   EXPECT_EQ(listed[1].command, kReceivedLineCommand);
   EXPECT_EQ(CurrentCatalogue(), nullptr) << "the work area lives for one launcher call";
 
-  EXPECT_FALSE(print::ReportGeneratorHook(print::okGenHeaders, "PRN-BANK.F01"));
+  EXPECT_FALSE(print::ReportGeneratorHook(print::okGenHeaders, "PRN-FAKT.F01"));
   EXPECT_EQ(listed.size(), 2u);
   ASSERT_FALSE(warnings.empty());
   EXPECT_EQ(warnings.back(), std::string("Generátor sestav není v této verzi programu k dispozici."_kam));
@@ -73,17 +84,75 @@ TEST_F(CataloguesInitTest, TheGeneratorTakesTheMarksOfTheRunningCatalogue) {
   EXPECT_EQ(listed[0].marks, (std::vector<int32_t>{4, 2}));
 }
 
-TEST_F(CataloguesInitTest, TheExchangeOffersBothReceivedInvoiceSources) {
+// Both kinds of the bank-document forms run the payment report over the
+// bank files, which stay open for the print; without them the program ends
+// with 502.
+TEST_F(CataloguesInitTest, BankFormsRunThePaymentReportOverTheOpenBankFiles) {
+  // The halt's exit chain ends the record engine: no file is left open
+  // for it, and the engine starts again after it.
+  invoices::CloseReceivedInvoiceFiles();
+  try {
+    RunFormReportGenerator(print::okGenLines, "PRN-BANK.F01");
+    FAIL() << "the bank files are not open";
+  } catch (const ProgramHalt& h) {
+    EXPECT_EQ(h.code, 502);
+  }
+  EXPECT_TRUE(listed.empty());
+  recfile::ResetEngineState();
+  ASSERT_GE(recfile::EngineInit(recfile::nkNone, 32), 8);
+  ASSERT_TRUE(bank::OpenBankDocumentFilesIn(dir.path()));
+  for (print::TOutputKind kind : {print::okGenHeaders, print::okGenLines})
+    EXPECT_TRUE(print::ReportGeneratorHook(kind, "PRN-BANK.F01"));
+  ASSERT_EQ(listed.size(), 2u);
+  for (const TListed& l : listed) {
+    EXPECT_EQ(l.code, kBankPaymentReportCode);
+    EXPECT_EQ(l.command, kBankPaymentCommand);
+    EXPECT_EQ(l.title, std::string(" Úhrady banky "_kam));
+    EXPECT_EQ(l.output, shell::GetListFolder() + shell::FileNamePart(shell::GetFileName(bank::kBankHeaderFileCode)) +
+                            shell::GetPeriodListExt());
+  }
+  EXPECT_TRUE(bank::BankDocumentFilesOpen()) << "the caller closes them";
+  bank::CloseBankDocumentFiles();
+}
+
+TEST_F(CataloguesInitTest, TheAccountingDocumentReportOpensAndClosesItsFiles) {
+  RunAccountingDocumentReport();
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0].code, kAccountingDocumentReportCode);
+  EXPECT_EQ(listed[0].command, kAccountingDocumentCommand);
+  EXPECT_EQ(listed[0].title, std::string(" Účetní doklady "_kam));
+  EXPECT_EQ(listed[0].output,
+            shell::GetListFolder() + shell::FileNamePart(shell::GetFileName(ledger::kDocumentHeaderFileCode)) +
+                shell::GetPeriodListExt());
+  EXPECT_FALSE(ledger::IsDocumentWorkAreaAllocated());
+  // Files the document module holds open stay open.
+  ASSERT_EQ(ledger::OpenAccountingDocumentFiles(), 0);
+  RunAccountingDocumentReport();
+  EXPECT_EQ(listed.size(), 2u);
+  EXPECT_TRUE(ledger::IsDocumentWorkAreaAllocated());
+  ledger::CloseAccountingDocumentFiles();
+}
+
+TEST_F(CataloguesInitTest, TheExchangeOffersTheFourSources) {
   const std::vector<print::TReportCatalogue>& c = print::ReportCatalogues();
-  ASSERT_EQ(c.size(), 2u);
+  ASSERT_EQ(c.size(), 4u);
   EXPECT_EQ(c[0].name, std::string("Došlé Fa hlavičky"_kam));
   EXPECT_EQ(c[1].name, std::string("Došlé Fa řádky"_kam));
+  EXPECT_EQ(c[2].name, std::string("Účetní doklady"_kam));
+  EXPECT_EQ(c[3].name, std::string("Úhrady banky"_kam));
   print::ResetReportGenerator();
   c[1].registerColumns();
   // A new definition measures its columns over the buffers' upper bounds.
   EXPECT_EQ(print::CallColumn(2, print::crSortKey), "9999999999");
   EXPECT_EQ(print::CallColumn(45, print::crHeading), "P ");
   EXPECT_EQ(print::CallColumn(46, print::crHeading), "");
+  c[2].registerColumns();
+  EXPECT_EQ(print::CallColumn(1, print::crSortKey), "999999");
+  EXPECT_EQ(print::CallColumn(45, print::crHeading), "      0-DPH-ZS ");
+  EXPECT_EQ(print::CallColumn(46, print::crHeading), "");
+  c[3].registerColumns();
+  EXPECT_EQ(print::CallColumn(17, print::crHeading), "       KURZ CM ");
+  EXPECT_EQ(print::CallColumn(18, print::crHeading), "");
   print::FreeReportGenerator();
 }
 

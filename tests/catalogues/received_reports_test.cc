@@ -44,39 +44,20 @@ enum : uint8_t {
 // Line slots.
 enum : uint8_t { lInvoice = 2, lRate = 22, lSuAu = 23, lLineAmount = 29, lRateAgain = 32, lLineCost = 33 };
 
-class ReceivedReportsTest : public testing::TCataloguesTest {
+class ReceivedReportsTest : public testing::TReportRunTest {
  protected:
   void SetUp() override {
-    TCataloguesTest::SetUp();
+    TReportRunTest::SetUp();
     common::SetWorkingDate(D(20, 3, 2026));
     shell::GlobalSettings().Values["Ucetnictvi/Saldo_KurzoveRozdily"] = "0";
-    print::TReportGenHooks& h = print::ReportGenHooks();
-    h.ProgressOpen.Set([](std::string_view, std::string_view, std::string_view) {});
-    h.ProgressShow.Set([](int32_t, int32_t) {});
-    h.ProgressLine3.Set([](std::string_view) {});
-    h.ProgressInterrupted.Set([] { return false; });
-    h.ProgressClose.Set([] {});
-    h.ViewReport.Set([this](std::string_view name) { viewed.emplace_back(name); });
-    // The conditions step without its screen: the form and its variables.
-    h.PrepareReportPrint.Set([] {
-      if (!print::ReadReportFormFile(1)) return false;
-      print::ReportHeaderVariables("", "", "", "", "", "");
-      print::ReportJob().PrepareRecordProc();
-      return true;
-    });
-    print::ViewerHooks().FormsFolder.Set([this] { return dir.path(); });
-    print::testing::WriteWholeFile(Path("SESTAVA.F01"), "Faktury\r\nHLAVA @ST\r\n!\r\nPATA\r\n!\r\n");
     BeginReceivedInvoiceCatalogue();
     print::ResetReportGenerator();
   }
   void TearDown() override {
-    print::EraseSortFile();
-    print::GeneratorFreeWork();
-    print::FreeReportGenerator();
     EndReceivedInvoiceCatalogue();
     shell::GlobalSettings().Values.erase("Ucetnictvi/Saldo_KurzoveRozdily");
     common::SetWorkingDate(0);
-    TCataloguesTest::TearDown();
+    TReportRunTest::TearDown();
   }
 
   static TReceivedInvoiceHeader Invoice(std::string_view number, std::string_view currency, double amount,
@@ -103,46 +84,17 @@ class ReceivedReportsTest : public testing::TCataloguesTest {
     }
     recfile::ResetEngineStatus();
   }
-  // A plain definition: no condensed or emphasised print, no subtotal of
-  // single records.
-  static print::TReportDefinition Definition(uint8_t code, std::vector<uint8_t> contents, std::vector<uint8_t> sortKey = {},
-                                             std::vector<uint8_t> sums = {}) {
-    print::TReportDefinition d = print::NewReportDefinition(code, 1);
-    d.Options.Condensed = 0;
-    d.Options.EmphasizedSubtotal = 0;
-    d.Options.SingleSubtotal = 0;
-    d.Options.MaxLineChars = 255;
-    d.Options.MaxPageLines = 0;
-    auto put = [&](print::TReportList list, const std::vector<uint8_t>& slots) {
-      for (size_t i = 0; i < slots.size(); ++i) d.Lists[list][i] = slots[i];
-    };
-    put(print::rlContents, contents);
-    put(print::rlSortKey, sortKey);
-    put(print::rlRunningSums, sums);
-    print::SetReportListCounts(d);
-    return d;
-  }
   // Both passes of one report kind with the definition; the report text.
   std::string Run(bool headers, const print::TReportDefinition& d) {
     headers ? RegisterReceivedInvoiceHeaderColumns() : RegisterReceivedInvoiceLineColumns();
     FillReceivedInvoiceJob(headers, invoices::ReceivedInvoiceFiles().Header, invoices::ReceivedInvoiceFiles().Lines);
-    print::ReportJob().OutputFileName = Path("REPORT.TXT");
-    print::ReportGen().CurrentDefinition = d;
-    print::ReportJob().SetExtremeLimitsProc();
-    print::GeneratorAllocateWork();
-    if (!print::ReportGenHooks().PrepareReportPrint()) return "(no form)";
-    if (!print::SortReportData()) return "(no sort)";
-    print::PrintReportData();
-    print::EraseSortFile();
-    return ReadWholeFile(Path("REPORT.TXT"));
+    return Print(d);
   }
   // The text of a header column for one invoice in the header buffer.
   static std::string Value(uint8_t slot, const TReceivedInvoiceHeader& h) {
     ReceivedCatalogueHeader() = h;
     return print::CallColumn(slot, print::crText);
   }
-
-  std::vector<std::string> viewed;
 };
 
 TEST_F(ReceivedReportsTest, ForeignAndEuroRemainingAndDaysOverdue) {

@@ -22,10 +22,10 @@ from orb_stations import BANK_FORMS, start_station  # noqa: E402
 
 PROGRAM = None
 DEMO = None
-# The notice "Modul Volitelné sestavy není v této verzi programu k dispozici."
-# (command 98, the cash book's "Volitelné sestavy") wraps inside its message box; its first
+# The notice "Modul Banka a pokladna není v této verzi programu k dispozici."
+# (command 92, the bank's "Import dokladů") wraps inside its message box; its first
 # line is what the screen shows whole.
-NOTICE = "Modul Volitelné sestavy není v této verzi programu"
+NOTICE = "Modul Banka a pokladna není v této verzi programu"
 ALT_X_QUESTION = "Chcete opravdu ukončit práci s programem?"
 
 
@@ -137,9 +137,11 @@ class ProgramRun(unittest.TestCase):
             t.wait_for("1. Daň z přidané hodnoty")
             t.send_keys("Left")
             t.wait_for("9. Drobný majetek")
-            t.send_keys("4")  # "4. Pokladna" opens its submenu
-            t.wait_for("2. Pokladní deník")
-            t.send_keys("3")  # command 98: the accounting documents' optional reports are not built
+            t.send_keys("3")  # "3. Banka" opens its submenu
+            t.wait_for("3. Externí data")
+            t.send_keys("3")  # and its external data theirs
+            t.wait_for("2. Import dokladů")
+            t.send_keys("2")  # command 92: the bank documents' import is not built
             t.wait_for(NOTICE)
             # Alt+X while the command still shows its notice: the program
             # ends inside the command (asking first when the register says so).
@@ -159,7 +161,7 @@ class ProgramRun(unittest.TestCase):
         self.assertIn(b"*** ORB 17.00 - start programu", log)
         self.assertIn(b"=== Konec pr", log)
         self.assertIn(b"stiskem [Alt_X] ...", log)
-        self.assertIn(b"(98)", log)
+        self.assertIn(b"(92)", log)
 
         # Second start in the same unit: no bank-forms warning; the command
         # that was running starts again at once, then Esc asks.
@@ -168,9 +170,9 @@ class ProgramRun(unittest.TestCase):
             self.assertFalse(any(BANK_FORMS in l for l in lines), t.framed(lines))
             t.send_keys("Enter")
             t.wait_until(lambda ls: not any(NOTICE in l for l in ls), "the notice closed")
-            t.wait_for("2. Pokladní deník")  # back at command 98
+            t.wait_for("2. Import dokladů")  # back at command 92
             # One Esc at a time: Esc keys in a burst read as Alt combinations.
-            for item in ("2. Pokladní deník", "9. Drobný majetek"):
+            for item in ("2. Import dokladů", "3. Externí data", "9. Drobný majetek"):
                 t.send_keys("Escape")
                 t.wait_until(lambda ls, i=item: not any(i in l for l in ls), "the pull-down closed")
             t.send_keys("Escape")
@@ -182,7 +184,7 @@ class ProgramRun(unittest.TestCase):
             self.assertEqual(self.end_status(t), 0)
         self.assertEqual(self.log().count(b"*** ORB 17.00 - start programu"), 2)
         self.assertIn(b"*** Nebylo z", self.log())
-        self.assertEqual(self.log().count(b"(98)"), 2)  # the command ran in both runs
+        self.assertEqual(self.log().count(b"(92)"), 2)  # the command ran in both runs
 
     def start_station(self, number):
         return start_station(PROGRAM, self.unit, number)

@@ -19,22 +19,18 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from orb_stations import start_program  # noqa: E402
-from report_columns import print_new_list  # noqa: E402
+from report_columns import print_new_list, write_page_frame  # noqa: E402
 import received_invoices_test as received  # noqa: E402
 
 PROGRAM = None
 DEMO = None
-FORM = (b"Hlavicka sestav\r\n@UZIVATEL                      Strana : @ST\r\n@NADPIS\r\n"
-        b"Datum : @DATUM    @CAS\r\n!\r\n@VERZE         @AUTOR\r\n!\r\n")
 
 
 class ReceivedInvoiceReports(unittest.TestCase):
     def setUp(self):
         self.unit = tempfile.mkdtemp(prefix="orb_e2e_received_reports_")
         subprocess.run([DEMO, self.unit], check=True, timeout=30)
-        # The page frame that `make run` writes into its demo unit's books.
-        with open(os.path.join(self.unit, "FRM", "SESTAVA.F01"), "wb") as f:
-            f.write(FORM)
+        write_page_frame(self.unit)
 
     def tearDown(self):
         shutil.rmtree(self.unit, ignore_errors=True)

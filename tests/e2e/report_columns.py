@@ -3,7 +3,19 @@
 definition of two columns printed from a list, and the records of an
 exported DBF read with python3-dbfread."""
 
+import os
 import subprocess
+
+# The page frame of the reports, as `make run` writes it into its demo
+# unit's books.
+PAGE_FRAME = (b"Hlavicka sestav\r\n@UZIVATEL                      Strana : @ST\r\n@NADPIS\r\n"
+              b"Datum : @DATUM    @CAS\r\n!\r\n@VERZE         @AUTOR\r\n!\r\n")
+
+
+def write_page_frame(unit):
+    """SESTAVA.F01 in the unit's form folder."""
+    with open(os.path.join(unit, "FRM", "SESTAVA.F01"), "wb") as f:
+        f.write(PAGE_FRAME)
 
 
 def choose_columns(t, title, picks):
