@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -33,6 +34,24 @@ std::string Trimmed(std::string_view picture, double value) {
   return common::TrimText(common::FormatRealByPicture(picture, picture, value));
 }
 
+// "#####.##" trimmed: two decimals after a full stop.
+std::string Percent(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", RoundTo(value, 2));
+  return text;
+}
+
+// "##.###.###,##" trimmed: thousands after full stops, two decimals after a
+// comma.
+std::string CzechAmount(double value) {
+  const long long cents = std::llround(std::fabs(value) * 100);
+  std::string whole = std::to_string(cents / 100);
+  for (int i = int(whole.size()) - 3; i > 0; i -= 3) whole.insert(size_t(i), ".");
+  char decimals[4];
+  std::snprintf(decimals, sizeof decimals, "%02lld", cents % 100);
+  return (value < 0 && cents != 0 ? "-" : "") + whole + "," + decimals;
+}
+
 std::string Quantity(double q) { return Trimmed(common::QuantityPrintPicture(10), q); }
 
 double PerRate(double value, double rate) { return std::fabs(rate) >= 0.00001 ? value / rate : value; }
@@ -46,11 +65,11 @@ TMarginCheck MarginCheck(const TDocumentLine& l, double limit, bool minimum) {
   const std::string title = minimum ? std::string("Překročeno nastavení minimální marže"_kam)
                                     : std::string("Překročeno nastavení maximální marže"_kam);
   const std::string marginLine =
-      std::string("Vypočtená marže : "_kam) + "\x01" + Trimmed("#####.##", margin) + "\x01" + "%~";
+      std::string("Vypočtená marže : "_kam) + "\x01" + Percent(margin) + "\x01" + "%~";
   c.Warning = BoxedLineHook(title) + (minimum ? std::string("Minimální marže : "_kam) : std::string("Maximální marže : "_kam)) +
-              "\x01" + Trimmed("#####.##", limit) + "\x01" + "%~" + marginLine + "\x02" +
+              "\x01" + Percent(limit) + "\x01" + "%~" + marginLine + "\x02" +
               (minimum ? std::string("Cena včetně minimální marže : ["_kam) : std::string("Cena včetně maximální marže : ["_kam)) +
-              "\x01" + Trimmed("##.###.###,##", purchase * (1 + limit / 100)) + "\x01" + "]~" + "\x02";
+              "\x01" + CzechAmount(purchase * (1 + limit / 100)) + "\x01" + "]~" + "\x02";
   c.Question = BoxedLineHook(title) + marginLine + "\x02" +
                (minimum ? std::string("Chcete skutečně prodat pod cenou?"_kam) : std::string("Chcete skutečně prodat tak draze?"_kam)) +
                "\x02";
