@@ -287,16 +287,20 @@ bool DocumentPrintDialog(TDocumentPrintSettings& p, int width, int height, std::
       ui::SetDefaultProtected(true);
       ui::AddRealField(s, "Vrátit   : "_kam, first + 2, 3, "##,###,###.##", first + 2, 14, 0, -1e12, 1e12, 2, change);
       ui::SetDefaultProtected(false);
-      s.preEdit = [&](ui::TEntryScreen& sc) { DrawCashAmounts(sc, p); };
-      s.postEdit = [&](ui::TEntryScreen& sc) {
-        const uint8_t exit = ui::LastEntryCommand();
-        p.Received = received;
-        change = TReal48(p.Received - p.Total);
-        if (exit != 64 && exit != 66 && p.Received + 0.005 < p.Total) {
+      // Too little received: the cursor goes back to the amount received
+      // with a beep, whatever field the key was to go to.
+      const int receivedField = s.last->number - 1;
+      s.preEdit = [&p, receivedField](ui::TEntryScreen& sc) {
+        if (sc.current != nullptr && sc.current->number != receivedField && p.Received + 0.005 < p.Total) {
           ui::EntryBeep();
           platform::FlushKeyboard();
-          ui::LastEntryCommand() = 0;
+          sc.current = ui::FieldByNumber(sc, receivedField);
         }
+        DrawCashAmounts(sc, p);
+      };
+      s.postEdit = [&](ui::TEntryScreen& sc) {
+        p.Received = received;
+        change = TReal48(p.Received - p.Total);
         ui::DrawEntryScreen(sc);
         DrawCashAmounts(sc, p);
       };
@@ -328,6 +332,9 @@ bool DocumentPrintDialog(TDocumentPrintSettings& p, int width, int height, std::
     PrintParametersDialog(p);
     ui::DrawEntryScreen(s);
   };
+  // A cash sale starts on the amount received.
+  const int16_t savedStart = d.DialogStartField;
+  if (p.CashSale) d.DialogStartField = 1;
   bool ok = false;
   for (;;) {
     ok = ui::RunDialog(nullptr, setup, bar, width, height, title);
@@ -339,6 +346,7 @@ bool DocumentPrintDialog(TDocumentPrintSettings& p, int width, int height, std::
     break;
   }
   d.DialogButtonHook = savedHook;
+  d.DialogStartField = savedStart;
   if (!ok) return false;
   p.Copies = std::clamp<uint8_t>(p.CashSale ? p.Copies : copies, 1, 99);
   StoreDocumentPrintSettings(p);
