@@ -20,6 +20,7 @@
 #include "records/shell/global_settings.h"
 #include "records/shell/paths.h"
 #include "trade/core/document_store.h"
+#include "trade/core/editor_hooks.h"
 #include "trade/core/screen_definition.h"
 #include "trade/screens/document_editor.h"
 #include "trade/screens/document_entry_screen.h"
@@ -322,6 +323,41 @@ TEST_F(TPrintSettingsTest, ACashSaleIsNotLeftWithLessReceivedThanItsTotal) {
   EXPECT_EQ(KamenickyToUtf8(lines[0].substr(51)), "   ▄  ");
   EXPECT_EQ(KamenickyToUtf8(lines[2].substr(51)), "   █  ");
   EXPECT_EQ(KamenickyToUtf8(lines[4].substr(51)), "  ▀▀▀ ");
+}
+
+
+TEST_F(TDocumentEditorTest, F6OnAHeaderFieldEditsTheIntrastatDataOfTheDocument) {
+  int calls = 0;
+  IntrastatDocumentHook.Set([&calls](TTradeDocumentHeader& h) {
+    ++calls;
+    EXPECT_EQ(h.CISLOFA.str(), "         1");
+  });
+  // F6 on the number (a header field), then on the text of line 1.
+  Keys().Key(KeyF(6)).Key(kKeyEnter).Key(kKeyEnter).Key(KeyF(6)).Key(kKeyEsc);
+  TradeDocumentEditor(0, temNew);
+  EXPECT_EQ(calls, 1);
+  IntrastatDocumentHook.Reset();
+}
+
+TEST_F(TPrintSettingsTest, TheViewersOutputChoiceGivesTheLinesAndTheOutput) {
+  shell::InstallationRecord().VystupSestavy = 2;
+  int32_t from = 0, to = 0;
+  Keys().Key(kKeyEnter);  // "Tisk"
+  ASSERT_TRUE(PrintOutputChoice(from, to, 40, 0));
+  EXPECT_EQ(from, 1);
+  EXPECT_EQ(to, 40);
+  EXPECT_EQ(shell::InstallationRecord().VystupSestavy, 2);
+  // Output 3 chosen (back from the button over the two line fields and
+  // output 4), lines 5 to 7.
+  from = 5;
+  to = 7;
+  Keys().Key(kKeyShiftTab).Key(kKeyShiftTab).Key(kKeyShiftTab).Key(kKeyShiftTab).Key(kKeySpace).Key(KeyF(2));
+  ASSERT_TRUE(PrintOutputChoice(from, to, 40, 0));
+  EXPECT_EQ(from, 5);
+  EXPECT_EQ(to, 7);
+  EXPECT_EQ(shell::InstallationRecord().VystupSestavy, 3);
+  Keys().Key(kKeyEsc);
+  EXPECT_FALSE(PrintOutputChoice(from, to, 40, 0));
 }
 
 }  // namespace
