@@ -131,7 +131,11 @@ bool RunOutputDialog(const ui::TDialogSetupProc& setup, std::string_view setting
   d.DialogButtonHook = [](ui::TEntryScreen&, uint8_t command, int&) {
     if (command == 5) shell::OutputSettingsDialog();
   };
+  // The dialog starts on its first button, whatever the dialog before it chose.
+  const int16_t savedStart = d.DialogStartField;
+  d.DialogStartField = -1;
   const bool ok = ui::RunDialog(nullptr, setup, bar, width, height, title);
+  d.DialogStartField = savedStart;
   d.DialogButtonHook = savedHook;
   return ok;
 }
