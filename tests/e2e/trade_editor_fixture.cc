@@ -11,30 +11,22 @@
 //   trade_editor_fixture <unit folder>
 #include <cstdio>
 #include <string>
-#include <vector>
 
-#include "apps/program_modules.h"
 #include "apps/stock_unit_records.h"
+#include "e2e/headless_program.h"
 #include "base/kamenicky.h"
 #include "common/dates.h"
 #include "common/periods.h"
 #include "invoices/core/vat_settings.h"
 #include "partners/core/customers.h"
 #include "partners/core/price_list.h"
-#include "platform/console.h"
-#include "platform/console_headless.h"
 #include "platform/file.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "records/shell/folders.h"
 #include "records/shell/install_record.h"
 #include "records/shell/paths.h"
-#include "records/shell/plain_console.h"
-#include "records/shell/services.h"
 #include "records/stock/stock_item.h"
-#include "shell/startup/startup.h"
-#include "ui/kit/colors.h"
-#include "ui/kit/kit_window.h"
 
 namespace {
 
@@ -169,33 +161,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: trade_editor_fixture <unit folder>\n");
     return 2;
   }
-  platform::THeadlessConsole console;
-  platform::InitConsole(&console, 80, 25);
-  ui::InitScreenKit();
-  ui::InitColorSchemes();
-  shell::PlainWriteHook.Set([](uint8_t, std::string_view) {});
-  shell::PlainLineEndHook.Set([] {});
-  shell::PlainReadKeyHook.Set([] { return uint16_t(0x1C0D); });
-  apps::RegisterProgramModules(true);
-  shell::AddModuleInit(shell::isMainScreen, "fixture", [] {
-    shell::MainLoopHook.Set([] {
-      // The files of the period 03-05 (its stock files are those of 2005).
-      common::PeriodSettings.ucetniObdobi = "03-05";
-      shell::Naming().UcetniObdobi = "03-05";
-      common::SetWorkingDate(common::DMYToDate(1, 3, 2005));
-      shell::TInstallationRecord& ins = shell::InstallationRecord();
-      ins.VystavenouFakturou = 1;
-      ins.aDP_Fakt = "50";
-      ins.InsTestMinMarze = 0;
-      added = AddVatRates() && AddCustomer() && AddPriceListItem() && AddStockItems() && WriteScreenDefinition();
-      shell::SaveInstallationRecord();
-    });
+  const int code = testing::RunProgramHeadlessInUnit(argv[1], [] {
+    // The files of the period 03-05 (its stock files are those of 2005).
+    common::PeriodSettings.ucetniObdobi = "03-05";
+    shell::Naming().UcetniObdobi = "03-05";
+    common::SetWorkingDate(common::DMYToDate(1, 3, 2005));
+    shell::TInstallationRecord& ins = shell::InstallationRecord();
+    ins.VystavenouFakturou = 1;
+    ins.aDP_Fakt = "50";
+    ins.InsTestMinMarze = 0;
+    added = AddVatRates() && AddCustomer() && AddPriceListItem() && AddStockItems() && WriteScreenDefinition();
+    shell::SaveInstallationRecord();
   });
-  std::vector<std::string> args = {"orb_32", std::string("/B=") + argv[1]};
-  std::vector<char*> av;
-  for (auto& a : args) av.push_back(a.data());
-  const int code = shell::RunProgram(int(av.size()), av.data());
-  platform::ResetConsole();
   if (code != 0) std::fprintf(stderr, "trade_editor_fixture: the program ended with %d\n", code);
   if (!added) std::fprintf(stderr, "trade_editor_fixture: the records were not all written\n");
   return code == 0 && added ? 0 : 1;
