@@ -1,8 +1,9 @@
 """End-to-end test of the revenue posting of issued invoices in tmux: command
 70 (Vstupy, 2. Vystavené faktury, 5. Zaúčtování tržeb) opens the posting
 list, which over an empty file offers a new invoice in the form
-"Zaúčtování tržeb"; the header takes a number, the line
-screen follows the header, a save refused for the missing customer account
+"Zaúčtování tržeb" with the number and variable symbol proposed by the
+invoices' number series; the header takes a number, a save refused for the
+missing customer account
 names the field, and Esc with its question returns to the menu.
 
     python3 revenue_posting_test.py PATH/TO/orb_32 PATH/TO/orb_demo
@@ -34,14 +35,10 @@ class RevenuePosting(DemoUnitTest):
             t.wait_for("Číslo faktury")  # the hint of the first field
             t.send_text("2401001")
             t.send_keys("Enter")
-            t.wait_for("Variabilní symbol")
-            t.send_keys("F2")  # refused: the variable symbol must be given
-            t.wait_for("Údaj nesmí být prázdný nebo nulový.")
-            t.send_keys("Enter")
-            t.wait_until(lambda ls: not any("nebo nulový" in l for l in ls), "the warning closed")
-            t.send_text("2401001")
-            t.send_keys("Enter")
-            t.send_text("1001")
+            # The variable symbol is the one the invoices' number series
+            # proposed with the number (the first of the series).
+            t.wait_until(lambda ls: any("Variabilní symbol" in l for l in ls)
+                         and any("VarSymb  1 " in l for l in ls), "the proposed variable symbol")
             t.send_keys("F2")
             t.wait_for("odběratele je povinný !")
             t.send_keys("Enter")

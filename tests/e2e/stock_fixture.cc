@@ -7,17 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
-#include "apps/program_modules.h"
 #include "apps/stock_unit_records.h"
-#include "platform/console.h"
-#include "platform/console_headless.h"
-#include "records/shell/plain_console.h"
-#include "records/shell/services.h"
-#include "shell/startup/startup.h"
-#include "ui/kit/colors.h"
-#include "ui/kit/kit_window.h"
+#include "e2e/headless_program.h"
 
 namespace {
 
@@ -36,22 +28,8 @@ int main(int argc, char** argv) {
     openingQuantity = std::atof(argv[2]);
     openingValue = std::atof(argv[3]);
   }
-  platform::THeadlessConsole console;
-  platform::InitConsole(&console, 80, 25);
-  ui::InitScreenKit();
-  ui::InitColorSchemes();
-  shell::PlainWriteHook.Set([](uint8_t, std::string_view) {});
-  shell::PlainLineEndHook.Set([] {});
-  shell::PlainReadKeyHook.Set([] { return uint16_t(0x1C0D); });
-  apps::RegisterProgramModules(true);
-  shell::AddModuleInit(shell::isMainScreen, "fixture", [] {
-    shell::MainLoopHook.Set([] { added = testing::AddStockUnitRecords(openingQuantity, openingValue); });
-  });
-  std::vector<std::string> args = {"orb_32", std::string("/B=") + argv[1]};
-  std::vector<char*> av;
-  for (auto& a : args) av.push_back(a.data());
-  const int code = shell::RunProgram(int(av.size()), av.data());
-  platform::ResetConsole();
+  const int code = testing::RunProgramHeadlessInUnit(
+      argv[1], [] { added = testing::AddStockUnitRecords(openingQuantity, openingValue); });
   if (code != 0) std::fprintf(stderr, "stock_fixture: the program ended with %d\n", code);
   return code == 0 && added ? 0 : 1;
 }

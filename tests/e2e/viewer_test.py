@@ -126,12 +126,11 @@ class ViewerRun(DemoUnitTest):
             lines = t.wait_for("Zaokrouhlení")
             self.assertTrue(lines[3].startswith("Zaokrouhlení"), t.framed(lines))
             self.assertFalse(any("nebyl nalezen" in l for l in lines), t.framed(lines))
-            # F9: the range dialog, then the print into the output folder.
+            # F9: the print-output choice (the output and the range of
+            # lines, all of them), "Tisk", then the print into the output folder.
             t.send_keys("F9")
-            t.wait_for("Parametry tisku")
-            t.send_keys("Enter")  # from line 1
-            t.send_keys("Enter")  # to line: the last, then OK
-            t.wait_for("► OK ◄")
+            t.wait_until(lambda ls: any("Od řádku" in l for l in ls) and any("Tisk" in l and "Změna" in l for l in ls),
+                         "the print-output choice")
             t.send_keys("Enter")
             lines = t.wait_for("Výstup uložen do souboru")
             t.send_keys("Enter")
@@ -178,10 +177,8 @@ class ViewerRun(DemoUnitTest):
             self.assertTrue(any("PŘÍSTUPOVÁ PRÁVA" in l for l in lines), t.framed(lines))
             self.assertTrue(any("Petr Novák" in l for l in lines), t.framed(lines))
             t.send_keys("F9")
-            t.wait_for("Parametry tisku")
-            t.send_keys("Enter")
-            t.send_keys("Enter")
-            t.wait_for("► OK ◄")
+            t.wait_until(lambda ls: any("Od řádku" in l for l in ls) and any("Tisk" in l and "Změna" in l for l in ls),
+                         "the print-output choice")
             t.send_keys("Enter")
             t.wait_for("Výstup uložen do souboru")
             t.send_keys("Enter")

@@ -670,6 +670,8 @@ void HeaderTagAction(ui::TEntryScreen& s, uint16_t tag, bool changed, bool& reco
 
 TTradeEntryState& TradeEntryState() { return gState; }
 
+void RedrawTradeDocumentScreen(ui::TEntryScreen& s) { Redraw(s); }
+
 int LineFieldNumber(int line, int column) {
   return gState.LastHeaderField + (line - 1) * gState.FieldsPerLine + column + 1;
 }
@@ -1020,7 +1022,12 @@ void TradeDocumentPostEdit(ui::TEntryScreen& s) {
   }
   const bool changed = ui::CurrentFieldChanged(s);
   bool recompute = true;
-  if (s.current->number <= st.LastHeaderField) HeaderTagAction(s, tag, changed, recompute);
+  if (s.current->number <= st.LastHeaderField) {
+    HeaderTagAction(s, tag, changed, recompute);
+  } else {
+    if (TradeLineCommand(s, exit)) return;
+    TradeLineTagAction(s, tag, changed);
+  }
   if (tag == 54) codelists::ClearAccountBrowseFilter();
   if (!recompute) return;
   if (st.BankPickRequested) {

@@ -71,6 +71,13 @@ bool BuildTradeDocumentScreen(std::string_view fileName);
 void FreeTradeDocumentScreen();
 
 void TradeDocumentPreEdit(ui::TEntryScreen& s);
+// The screen drawn again with its totals line.
+void RedrawTradeDocumentScreen(ui::TEntryScreen& s);
+// The line rules (line_rules_screen.cc), called from the post-edit: F8
+// clears the current line and Ctrl+F3 inserts one before it (true when the
+// command was taken); the rule of the line field left, by its tag.
+bool TradeLineCommand(ui::TEntryScreen& s, uint8_t exit);
+void TradeLineTagAction(ui::TEntryScreen& s, uint16_t tag, bool changed);
 void TradeDocumentPostEdit(ui::TEntryScreen& s);
 void ShowFieldHint(uint16_t tag);
 void ShowDocumentTotals();

@@ -1,5 +1,7 @@
 #include "trade/screens/revenue_posting_screen.h"
 
+#include "trade/screens/document_setup.h"
+
 #include <cstdio>
 #include <iterator>
 #include <cstring>
@@ -65,6 +67,16 @@ bool Blank(std::string_view t) { return common::IsBlankOrZero(common::TrimText(t
 const shell::TInstallationRecord& Ir() { return shell::InstallationRecord(); }
 TTradeDocumentHeader& H(TRevenuePostingForm& f) { return HeaderOf(f.Doc.Header); }
 recfile::TRecordFile* HeaderFile() { return CurrentTradeFiles().Header; }
+
+// A new invoice of the form: the defaults, then the next number of the
+// invoices' series.
+void PresetNewInvoiceOfSeries(TRevenuePostingForm& f) {
+  PresetNewRevenueInvoice(f);
+  InitTradeDocumentHeader(HeaderFile(), 0, H(f));
+  NormalizeTradeDocumentHeader(H(f));
+  f.Old = H(f);
+}
+
 
 // The code-list level of a dimension column (plot 7, order 5, machine 6,
 // cost centre 3, performance 4) and whether it is kept.
@@ -445,7 +457,7 @@ void InternalInvoiceLines(TRevenuePostingForm& f) {
 void SetUpIssuedInvoicePostingForm() {
   gForm = std::make_unique<TRevenuePostingForm>();
   AllocateTradeDocumentLines();
-  PresetNewRevenueInvoice(*gForm);
+  PresetNewInvoiceOfSeries(*gForm);
   LoadPostingTexts(*gForm);
   BuildHeaderScreen(*gForm);
   BuildLineScreen(*gForm);
@@ -466,7 +478,7 @@ bool PostIssuedInvoice(bool existing) {
   TTradeDocumentHeader& h = H(f);
   StatusLineHook("");
   if (!existing) {
-    PresetNewRevenueInvoice(f);
+    PresetNewInvoiceOfSeries(f);
   } else {
     if (HeaderFile() == nullptr) return false;
     HeaderFile()->UpdateMode = 1;
@@ -535,7 +547,8 @@ bool PostIssuedInvoice(bool existing) {
         continue;
       }
       if (f.Existing) break;
-      PresetNewRevenueInvoice(f);
+      RememberDocumentDefaults(HeaderFile(), 0, H(f), true);
+      PresetNewInvoiceOfSeries(f);
       LoadPostingTexts(f);
       SetPostingFieldProtection(f);
       inHeader = true;
@@ -626,9 +639,5 @@ void RevenuePostingInit() {
   shell::RegisterModuleEntry("RevenuePostingNewInvoice",
                              [](const shell::TCommandCall&) { RunRevenuePostingCommand(); });
 }
-
-// The revenue-posting form leaves the new invoice's number for the user to type and keeps no
-// defaults: the number series of the documents are not built.
-const TStandInNote kRevenuePostingInitHeaderStandIn{TStandIn{"RevenuePostingInitHeader", "trade-documents"}};
 
 }  // namespace orb::trade

@@ -4,13 +4,19 @@
 
 #include "common/periods.h"
 
-#include "trade/screens/document_entry_screen.h"
+#include "trade/screens/document_editor.h"
+#include "trade/screens/document_print_settings.h"
+#include "trade/screens/document_setup.h"
 
 #include "trade/screens/document_lists.h"
 
 #include "trade/screens/credit_note_orders.h"
 
+#include <cstring>
 #include <functional>
+
+#include "invoices/core/document_reversal.h"
+#include "print/core/viewer.h"
 
 #include "receivables/screens/receivables_overview.h"
 #include "recfile/engine_status.h"
@@ -26,6 +32,7 @@
 #include "trade/screens/invoice_offset_screen.h"
 #include "trade/core/customer_checks.h"
 #include "trade/core/document_store.h"
+#include "trade/core/editor_hooks.h"
 #include "trade/core/issued_closing_source.h"
 #include "trade/core/issued_micro_saldo.h"
 #include "trade/core/record_helpers.h"
@@ -36,6 +43,13 @@ namespace orb::trade {
 void InitTradeDocuments() {
   TradeDocumentHelpersInit();
   InstallTradeDocumentPrint();
+  // F9 of the editor: the saved document (the file's current record) by
+  // the form chosen in its print dialog, into the list folder.
+  PrintTradeDocumentByFormNameHook.Set([](std::string_view form, bool) {
+    if (form.empty() || CurrentTradeFiles().Header == nullptr) return false;
+    PrintTradeDocumentByFormName(CurrentTradeFiles().Header, CurrentTradeFiles().Lines, form);
+    return true;
+  });
   AskPaymentOrderSelection.Set(AskPaymentOrderSelectionDialog);
   TradeDocumentStoreInit();
   InitBankInvoiceServices();
@@ -49,29 +63,38 @@ void InitTradeDocuments() {
     doc.H().ICOODBER = ico;
     ShowUnpaidInvoicesByIco(doc, 0);
   });
-  // F3, F4 and F5 of the lists enter a document of the list's kind on its
-  // entry screen: a new one takes the current period and the working date
-  // (a copy the listed document's data, its number left to type), an edited
-  // one is the document under the cursor.
+  // F3, F4 and F5 of the lists open the editor of a document of the list's
+  // kind: a new one, the document under the cursor, or a copy of it.
   TradeDocumentEditorHook.Set([](recfile::TRecordFile* file, uint8_t mode) {
     TTradeListState& list = TradeListState();
-    TTradeDocumentHeader& h = TradeStoreImages().Current;
-    if (mode == 1) {
-      h = list.Current;
-      int32_t number = 0;
-      if (file == nullptr || !recfile::FindRecordByKey(file, reinterpret_cast<const uint8_t*>(&h), number, 1)) {
-        recfile::ResetEngineStatus();
-        return;
-      }
-      file->CurrentRecord = number;
-      EnterTradeDocument(list.ModuleCode, false);
+    if (mode == 0) {
+      TradeDocumentEditor(list.ModuleCode, temNew);
       return;
     }
-    h = mode == 2 ? list.Current : TTradeDocumentHeader{};
-    h.CISLOFA = "";
-    h.OBDOBI = common::PeriodSettings.ucetniObdobi;
-    h.DENODESL = common::WorkingDate();
-    EnterTradeDocument(list.ModuleCode, true);
+    TTradeDocumentHeader h = list.Current;
+    int32_t number = 0;
+    if (file == nullptr || !recfile::FindRecordByKey(file, reinterpret_cast<const uint8_t*>(&h), number, 1)) {
+      recfile::ResetEngineStatus();
+      return;
+    }
+    file->CurrentRecord = number;
+    if (mode == 1) EditSelectedDocument(file, number, list.ModuleCode);
+    else TradeDocumentEditor(list.ModuleCode, temCopy);
+  });
+  // The viewer asks the output and the range of lines before it prints.
+  // (A lambda: the viewer's own dialog is a function of the same type.)
+  print::ViewerHooks().PrintRange.Set([](int32_t& from, int32_t& to, int32_t count, uint8_t windowsPrinter) {
+    return PrintOutputChoice(from, to, count, windowsPrinter);
+  });
+  // The reversal of several documents takes the next number of the kind's
+  // series for each further document.
+  invoices::TradeDocumentStoreHooks().InitHeader.Set([](invoices::TTradeDocumentHeaderImage& image) {
+    TTradeDocumentHeader h;
+    std::memcpy(HeaderBytes(h), image.data(), sizeof h);
+    InitTradeDocumentHeader(CurrentTradeFiles().Header, uint8_t(CurrentDocumentKind()), h);
+    NormalizeTradeDocumentHeader(h);
+    std::memcpy(image.data(), HeaderBytes(h), sizeof h);
+    return true;
   });
   shell::RegisterFileSet(
       "TD",

@@ -18,6 +18,7 @@
 #include "shell/main/dispatcher.h"
 #include "shell/users/access_rights.h"
 #include "invoices/screens/received_invoice_form.h"
+#include "trade/core/editor_hooks.h"
 #include "trade/screens/document_entry_screen.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
@@ -472,6 +473,7 @@ void InitIntrastatUnit() {
   shell::RegisterModuleEntry("IntrastatMenu", [](const shell::TCommandCall&) { IntrastatMenu(); });
   invoices::ReceivedInvoiceIntrastatHook.Set(EditReceivedInvoiceIntrastatData);
   trade::IssuedInvoiceIntrastatHook.Set(EditIssuedInvoiceIntrastatData);
+  trade::IntrastatDocumentHook.Set([](trade::TTradeDocumentHeader& h) { EditIssuedInvoiceIntrastatData(h); });
   // The country list's import runs unattended while the code lists are
   // imported unattended.
   partners::UnattendedCountryImportHook.Set([] { return codelists::UnattendedCodeListImport; });

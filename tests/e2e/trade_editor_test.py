@@ -1,0 +1,142 @@
+"""End-to-end test of the trade-document editor in tmux (80x25) on a unit
+prepared by tests/e2e/trade_editor_fixture.cc: in the period 03-2005, command 58 (Vstupy, 2. Vystavené faktury,
+2. Pořizování a oprava), its question on the empty list ("Ano") opens a new invoice issued on 01.03.2005; customer 1, the stock items
+1 (A1) x 10 and 2 (A2) x 4 and the price-list item 1 (Servis) x 2 give the
+totals line Hodnota 338.20, DPH 36.29, Celkem 374.49; F2 stores the invoice
+with its three lines and its stock movement document and leaves the editor
+open on a fresh header "2"; Esc shows the invoice in the list.
+
+    python3 trade_editor_test.py PATH/TO/orb_32 PATH/TO/orb_demo PATH/TO/trade_editor_fixture
+"""
+
+import datetime
+import glob
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import period_closing_test as closing  # noqa: E402
+from orb_stations import start_program  # noqa: E402
+from record_bytes import live_records, pascal, real48  # noqa: E402
+
+FIXTURE = None
+HEADER_LENGTH = 1307
+LINE_LENGTH = 517
+MOVEMENT_HEADER_LENGTH = 156
+STOCK_ITEM_LENGTH = 1024
+
+
+def day_number(d, m, y):
+    """The program's day numbers: days since 1 January 1600 (that day is
+    0), as the date fields store them."""
+    return (datetime.date(y, m, d) - datetime.date(1600, 1, 1)).days
+
+
+class TradeEditor(closing.PeriodClosing):
+    test_the_advice_of_a_fresh_unit_works_and_each_closing_makes_the_next_opening_state = None
+
+    def setUp(self):
+        self.unit = tempfile.mkdtemp(prefix="orb_e2e_trade_editor_")
+        subprocess.run([closing.DEMO, "--books", self.unit], check=True, timeout=30, capture_output=True)
+        subprocess.run([FIXTURE, self.unit], check=True, timeout=60, stdout=subprocess.DEVNULL,
+                       env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
+
+    def tearDown(self):
+        shutil.rmtree(self.unit, ignore_errors=True)
+
+    def set_period_and_date(self, t):
+        """Nastavení, 1. Období: the period 03-05, saved with F2 (the
+        working date stays today's: the dialog takes dates of the last ten
+        years only; the invoice is issued on 01.03.2005 in its own field)."""
+        self.pull_down(t, "1. Období")
+        t.send_keys("1")
+        t.wait_for("Účetní datum : ")
+        t.send_text("0305")
+        t.wait_for("Účetní období : 03-05")
+        t.send_keys("F2")
+        t.wait_until(lambda ls: "Období [03-2005]" in ls[0], "the period")
+        self.pull_down(t, "1. Přijaté faktury")
+
+    def line(self, t, number, item, store, stock_item, quantity, text):
+        """One line: the price-list item or the store and stock item, then
+        the quantity; the text and the price come from the item."""
+        if item:
+            t.send_text(item)
+        t.send_keys("Enter")
+        if store:
+            t.send_text(store)
+            t.send_keys("Enter")
+            t.send_text(stock_item)
+            t.send_keys("Enter")
+        t.wait_until(lambda ls: any(text in l for l in ls), "the text of line %d" % number)
+        t.send_keys("Enter")
+        t.send_text(quantity)
+        t.send_keys("Enter")
+        t.send_keys("Enter")
+
+    def test_an_issued_invoice_with_stock_and_price_list_lines_is_stored_with_its_movement(self):
+        t = start_program(closing.PROGRAM, self.unit)
+        try:
+            self.set_period_and_date(t)
+            t.send_keys("2")
+            t.wait_for("2. Pořizování a oprava")
+            t.send_keys("2")
+            # The list is empty: its question opens a new document.
+            t.wait_until(lambda ls: any(" Vystavené faktury " in l for l in ls)
+                         and any("Chcete pořizovat nové záznamy?" in l for l in ls), "the empty list's question")
+            t.send_keys("Enter")
+            t.wait_until(lambda ls: any("Faktura          1" in l for l in ls) and any("Hodnota" in l for l in ls),
+                         "the new invoice")
+            t.send_keys("Enter")
+            t.send_text("1")
+            t.send_keys("Enter")
+            t.send_text("01032005")
+            t.wait_until(lambda ls: any("Splatno 15.03.2005" in l for l in ls), "the due date")
+            t.send_keys("Enter")
+            self.line(t, 1, "", "1", "1", "10", "A1")
+            self.line(t, 2, "", "1", "2", "4", "A2")
+            self.line(t, 3, "1", "", "", "2", "Servis")
+            lines = t.wait_until(lambda ls: any("Hodnota          338.20" in l and "DPH           36.29" in l
+                                                and "Celkem          374.49" in l for l in ls), "the totals line")
+            t.send_keys("F2")
+            t.wait_until(lambda ls: any("Faktura          2" in l for l in ls)
+                         and any("Hodnota            0.00" in l for l in ls), "the fresh header of the next invoice")
+            t.send_keys("Escape")
+            lines = t.wait_until(lambda ls: any("Alfa s.r.o." in l and "374,49" in l for l in ls)
+                                 and any("F3-Nový" in l for l in ls), "the invoice in the list")
+        finally:
+            t.close()
+        headers = live_records(os.path.join(self.unit, "FAKTURYH.DAT"), HEADER_LENGTH)
+        self.assertEqual(len(headers), 1)
+        h = headers[0]
+        self.assertEqual(pascal(h, 838), "         1")
+        self.assertEqual(h[19], 3)  # POCRADK
+        amounts = {name: round(real48(h[offset:offset + 6]), 2) for name, offset in
+                   {"ZAKL23PR": 457, "DPH_23PR": 555, "ZAKL05PR": 451, "DPH_05PR": 549, "SUMATRZEB": 537,
+                    "FAKTUKCS": 20}.items()}
+        self.assertEqual(amounts, {"ZAKL23PR": 138.40, "DPH_23PR": 26.30, "ZAKL05PR": 199.80, "DPH_05PR": 9.99,
+                                   "SUMATRZEB": 338.20, "FAKTUKCS": 374.49})
+        self.assertEqual(struct.unpack_from("<i", h, 411)[0], day_number(15, 3, 2005))  # DENSPLAT
+        lines = sorted(live_records(os.path.join(self.unit, "FAKTURYR.DAT"), LINE_LENGTH), key=lambda r: r[358:371])
+        self.assertEqual([round(real48(r[240:246]), 2) for r in lines], [125.00, 13.40, 199.80])  # KCS
+        # The stock movement document of the two stock lines and the stocks
+        # after it.
+        movements = live_records(self.stock_file("POH"), MOVEMENT_HEADER_LENGTH)
+        self.assertEqual([m[79] for m in movements], [2])  # POCETPOLOZ
+        items = sorted(live_records(self.stock_file("MAT"), STOCK_ITEM_LENGTH), key=lambda r: r[13:29])
+        self.assertEqual([round(real48(i[86:92]), 3) for i in items], [90.0, 46.0])  # AKTUMNOZS
+
+    def stock_file(self, stem):
+        found = glob.glob(os.path.join(self.unit, "SK_" + stem + "05.DAT"))
+        self.assertEqual(len(found), 1, stem)
+        return found[0]
+
+if __name__ == "__main__":
+    closing.PROGRAM, closing.DEMO, FIXTURE = sys.argv[1], sys.argv[2], sys.argv[3]
+    del sys.argv[1:4]
+    unittest.main()

@@ -1,0 +1,191 @@
+// The line rules of the document editor as one table of cases: the
+// quantity of a secondary unit, the minimum stock, the margin, the line
+// commands F8 and Ctrl+F3 and the sort; and the rules of the entry screen
+// over a stock item (the duplicate, the refused margin).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "base/kamenicky.h"
+#include "base/program_hooks.h"
+#include "records/shell/folders.h"
+#include "records/shell/install_record.h"
+#include "records/shell/paths.h"
+#include "trade/core/document_store.h"
+#include "trade/core/line_rules.h"
+#include "trade/core/record_helpers.h"
+#include "trade/core/stock_services.h"
+#include "trade/screens/document_entry_screen.h"
+#include "trade_fixture.h"
+
+namespace orb::trade {
+namespace {
+
+using invoices::TDocumentLine;
+
+TDocumentLine Line(const char* text, double quantity, double price) {
+  TDocumentLine l{};
+  l.TEXRADKU = text;
+  l.FAKTMNOZ = quantity;
+  l.UPRJCENA = price;
+  l.KCS = quantity * price;
+  return l;
+}
+
+class TLineRulesTest : public test::TTradeTest {};
+
+TEST_F(TLineRulesTest, SecondaryUnitsMinimumStockAndMargins) {
+  struct TSecondary {
+    uint8_t direction;
+    double coefficient, secondary, quantity;
+  } secondary[] = {{1, 4, 10, 2.5}, {0, 4, 10, 40}, {1, 0, 10, 0}, {1, 3, 10, 3.3333}};
+  for (const TSecondary& c : secondary) {
+    TDocumentLine l{};
+    l.VMJNASOHMJ = c.direction;
+    l.VMJKOEF = c.coefficient;
+    l.VMJMNOZS = c.secondary;
+    EXPECT_NEAR(QuantityFromSecondaryUnit(l), c.quantity, 0.00001) << int(c.direction) << " " << c.coefficient;
+  }
+  // Stock 100, minimum 10: a quantity that leaves less than the minimum warns.
+  TStockItem item{};
+  item.SKLAD = "    1";
+  item.SKLPOL = "1";
+  item.NAZEVPOL = "A1";
+  item.AKTUMNOZS = 100.0;
+  item.MINIMUM = 10.0;
+  const std::string warning = PlainMessageText(MinimumStockWarning(item, 95));
+  EXPECT_NE(warning.find("Zůstatek na položce bude menší než minimální zásoba."), std::string::npos) << warning;
+  EXPECT_NE(warning.find("Požadavek : 95"), std::string::npos) << warning;
+  EXPECT_EQ(MinimumStockWarning(item, 90), "");
+  item.MINIMUM = 0.0;
+  EXPECT_EQ(MinimumStockWarning(item, 150), "");
+  // Purchase 100.00, minimum margin 10 % (of the price): 105.00 is refused,
+  // 112.00 passes.
+  TDocumentLine l = Line("A1", 1, 105.00);
+  l.NAKUPCEN = 100.0;
+  const TMarginCheck below = MinimumMarginCheck(l, 10);
+  EXPECT_NE(PlainMessageText(below.Warning).find("Cena včetně minimální marže : [110,00]"), std::string::npos)
+      << PlainMessageText(below.Warning);
+  EXPECT_NE(PlainMessageText(below.Question).find("Chcete skutečně prodat pod cenou?"), std::string::npos);
+  l.UPRJCENA = 112.0;
+  EXPECT_EQ(MinimumMarginCheck(l, 10).Warning, "");
+  EXPECT_NE(PlainMessageText(MaximumMarginCheck(l, 5).Warning).find("Cena včetně maximální marže : [105,00]"),
+            std::string::npos);
+  l.NAKUPCEN = 0.0;  // no purchase price: no check
+  l.UPRJCENA = 1.0;
+  EXPECT_EQ(MinimumMarginCheck(l, 10).Warning, "");
+}
+
+TEST_F(TLineRulesTest, ClearInsertAndSortKeepTheOtherLinesInPlace) {
+  AllocateTradeDocumentLines();
+  TDocumentLine* lines = TradeDocumentLineBuffer().Lines.get();
+  const char* texts[] = {"Jedna", "Dva", "Tri", "Ctyri", "Pet"};
+  for (int i = 0; i < 5; ++i) lines[i] = Line(texts[i], 1, 10);
+  // F8 on line 3 of 5: lines 4 and 5 stay where they are.
+  ClearTradeDocumentLine(lines, 3);
+  EXPECT_TRUE(LineIsEmpty(lines[2]));
+  EXPECT_EQ(common::TrimText(lines[3].TEXRADKU.view()), "Ctyri");
+  EXPECT_EQ(common::TrimText(lines[4].TEXRADKU.view()), "Pet");
+  // Ctrl+F3 on line 2: an empty line 2, the complete lines move down.
+  lines[2] = Line("Tri", 1, 10);
+  ASSERT_TRUE(InsertTradeDocumentLine(lines, 2));
+  EXPECT_TRUE(LineIsEmpty(lines[1]));
+  EXPECT_EQ(common::TrimText(lines[2].TEXRADKU.view()), "Dva");
+  EXPECT_EQ(common::TrimText(lines[5].TEXRADKU.view()), "Pet");
+  // With 99 complete lines nothing is inserted.
+  for (int i = 0; i < invoices::kMaxDocumentLines; ++i) lines[i] = Line("Radek", 1, 10 + i);
+  EXPECT_FALSE(InsertTradeDocumentLine(lines, 5));
+  EXPECT_NEAR(double(lines[4].UPRJCENA), 14, 0.001);
+  EXPECT_NEAR(double(lines[98].UPRJCENA), 108, 0.001);
+  // The sort: lines with a price-list item first (by item, then text),
+  // lines without one after them, empty lines last.
+  for (int i = 0; i < invoices::kMaxDocumentLines; ++i) lines[i] = TDocumentLine{};
+  lines[0] = Line("Zeta", 1, 1);
+  lines[1] = Line("Beta", 1, 1);
+  lines[1].CISLOPOL = "     2";
+  lines[2] = Line("Alfa", 1, 1);
+  lines[3] = Line("Gama", 1, 1);
+  lines[3].CISLOPOL = "     1";
+  SortTradeDocumentLines(lines);
+  std::vector<std::string> sorted;
+  for (int i = 0; i < 5; ++i) sorted.push_back(common::TrimText(lines[i].TEXRADKU.view()));
+  EXPECT_EQ(sorted, (std::vector<std::string>{"Gama", "Beta", "Alfa", "Zeta", ""}));
+  FreeTradeDocumentLines();
+}
+
+// The rules of the entry screen over a line with a stock item: the item is
+// read through the stock services of the test.
+class TLineScreenRulesTest : public test::TTradeTest {
+ protected:
+  void SetUp() override {
+    TTradeTest::SetUp();
+    std::filesystem::create_directories(shell::NativePath(shell::GetFormsFolder()));
+    std::ofstream(shell::NativePath(TradeScreenDefinitionPath(0)), std::ios::binary)
+        << "Faktura\r\n[FORMULAR_H]\r\n@CISFA\r\n[FORMULAR_R]\r\n@TEXTFA                             @MNOZS  @CENA\r\n";
+    StockItemNumberSettings().StockKept = true;
+    TStockServices& s = StockServices();
+    s.FilesOpen.Set([] { return true; });
+    s.ReadItem.Set([](TStockItem& item) {
+      if (item.SKLPOL.view() != NormalizeStockItemNumber("1")) return false;
+      item.NAZEVPOL = "A1";
+      item.AKTUMNOZS = 100.0;
+      item.AKTUCENA = 10.0;
+      item.UPRJEDCENA = 12.5;
+      item.JEDNCENA = 12.5;
+      item.SAZBADPH = 19.0;
+      return true;
+    });
+    OpenPair();
+    TradeEntryState().ModuleCode = 0;
+    TradeEntryState().NewDocument = true;
+    ASSERT_TRUE(PrepareTradeDocumentScreen(TradeScreenDefinitionPath(0)));
+  }
+  void TearDown() override {
+    FreeTradeDocumentScreen();
+    StockServices() = TStockServices{};
+    TradeStoreImages() = {};
+    TTradeTest::TearDown();
+  }
+  TDocumentLine& At(int line) {
+    TradeEntryState().CurrentLine = uint8_t(line);
+    return TradeDocumentLineBuffer().Lines[size_t(line - 1)];
+  }
+};
+
+TEST_F(TLineScreenRulesTest, AStockItemTwiceInOneStoreAndASalePriceUnderTheMinimumMargin) {
+  ui::TEntryScreen& s = *TradeEntryState().Screen;
+  TDocumentLine& first = At(1);
+  first.SKLAD = "    1";
+  first.SKLPOLOZ = "1";
+  TradeLineTagAction(s, 92, true);
+  EXPECT_EQ(first.MATERIAL, 1);
+  EXPECT_EQ(common::TrimText(first.TEXRADKU.view()), "A1");
+  EXPECT_NEAR(double(first.UPRJCENA), 12.5, 0.001);
+  EXPECT_NEAR(double(first.PROCDANE), 19, 0.001);
+  EXPECT_TRUE(warnings.empty());
+  // The same item of the same store on line 2 is refused.
+  TDocumentLine& second = At(2);
+  second.SKLAD = "    1";
+  second.SKLPOLOZ = "1";
+  TradeLineTagAction(s, 92, true);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("Duplicitní položka"), std::string::npos);
+  EXPECT_TRUE(common::IsBlankOrZero(second.SKLPOLOZ.view()));
+  EXPECT_EQ(second.MATERIAL, 0);
+  // Purchase 100.00, minimum margin 10 %, price 105.00: "Ne" sets the price 0.
+  shell::InstallationRecord().InsTestMinMarze = 1;
+  shell::InstallationRecord().InsMinMarze = 10.0;
+  TDocumentLine& line = At(1);
+  line.NAKUPCEN = 100.0;
+  line.FAKTMNOZ = 1.0;
+  line.UPRJCENA = 105.0;
+  answer = false;
+  TradeLineTagAction(s, 110, true);
+  EXPECT_NE(warnings.back().find("Cena včetně minimální marže : [110,00]"), std::string::npos);
+  EXPECT_EQ(double(line.UPRJCENA), 0.0);
+  EXPECT_EQ(double(line.JEDNCENA), 0.0);
+}
+
+}  // namespace
+}  // namespace orb::trade

@@ -1,0 +1,59 @@
+// The line rules of the document editor that compute: a line filled from a
+// stock item or from a price-list item, the quantity of a secondary unit,
+// the minimum-stock and margin warnings, the line commands (clear, insert)
+// and the sort of the line buffer. The entry screen calls them by the tag of
+// the field left (trade/screens/document_entry_screen.cc).
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "invoices/core/document_line.h"
+#include "records/partners/price_list.h"
+#include "records/stock/stock_item.h"
+#include "trade/core/document_header.h"
+
+namespace orb::trade {
+
+using TStockItem = stock::TStockItem;
+
+// The main quantity of a secondary-unit entry: 0 with no coefficient; the
+// secondary quantity divided by the coefficient for "</>" (direction 1),
+// multiplied by it for "<X>" (0); rounded to the quantity places.
+double QuantityFromSecondaryUnit(const invoices::TDocumentLine& line);
+// The other way round, after the main quantity was typed.
+double SecondaryFromQuantity(const invoices::TDocumentLine& line);
+
+// The warning of an issue that takes the item under its minimum stock; ""
+// when the check passes (no minimum, or the quantity leaves the minimum).
+std::string MinimumStockWarning(const TStockItem& item, double quantity);
+
+// The margin checks of a changed sale price. Warning and Question are ""
+// when the margin lies within the limit (or the line has no quantity or no
+// purchase price).
+struct TMarginCheck {
+  std::string Warning, Question;
+};
+TMarginCheck MinimumMarginCheck(const invoices::TDocumentLine& line, double minimumPercent);
+TMarginCheck MaximumMarginCheck(const invoices::TDocumentLine& line, double maximumPercent);
+
+// Stock-item fill of a line: the item's data, prices by the document (its
+// price mode, level and currency), VAT rate and units; q the quantity.
+void FillLineFromStockItem(invoices::TDocumentLine& line, const TStockItem& item, const TTradeDocumentHeader& h,
+                           uint8_t moduleCode, bool newDocument, double q, bool euMode);
+// Price-list fill of a line from the item of the price list.
+void FillLineFromPriceListItem(invoices::TDocumentLine& line, const partners::TPriceListRecord& item,
+                               const TTradeDocumentHeader& h, bool euMode);
+
+// F8: line n (1..99) cleared; the others stay in place.
+void ClearTradeDocumentLine(invoices::TDocumentLine* lines, int n);
+// Ctrl+F3: an empty line inserted at n, the lines from n to the last
+// complete line moved down by one. False (nothing moved) when the last
+// complete line is 99.
+bool InsertTradeDocumentLine(invoices::TDocumentLine* lines, int n);
+// Sorts the 99 lines by price-list item, store and stock item (lines
+// without them last), then by the Czech order of their texts (blank texts
+// after the others of their key).
+void SortTradeDocumentLines(invoices::TDocumentLine* lines);
+
+}  // namespace orb::trade

@@ -1,0 +1,222 @@
+// The line rules of the entry screen: after a line field was left the line
+// is filled from its price-list or stock item, its quantity taken from a
+// secondary unit, checked against the minimum stock and its price against
+// the margins; F8 clears the current line and Ctrl+F3 inserts one.
+#include <cmath>
+
+#include "base/kamenicky.h"
+#include "base/program_hooks.h"
+#include "common/amount_pictures.h"
+#include "common/number_text.h"
+#include "invoices/core/vat_settings.h"
+#include "partners/core/price_list.h"
+#include "records/shell/install_record.h"
+#include "trade/core/document_store.h"
+#include "trade/core/header_rules.h"
+#include "trade/core/line_rules.h"
+#include "trade/core/record_helpers.h"
+#include "trade/core/screen_definition.h"
+#include "trade/core/stock_movements.h"
+#include "trade/core/stock_services.h"
+#include "trade/screens/document_entry_screen.h"
+#include "trade/screens/document_setup.h"
+#include "ui/entry/entry_loop.h"
+
+namespace orb::trade {
+
+namespace {
+
+using invoices::TDocumentLine;
+
+enum : uint8_t { kCmdEnter = 25, kCmdClearLine = 44, kCmdInsertLine = 54 };
+
+TTradeDocumentHeader& H() { return TradeStoreImages().Current; }
+TDocumentLine* Lines() { return TradeDocumentLineBuffer().Lines.get(); }
+
+void ProtectLineField(ui::TEntryScreen& s, int line, uint8_t variable, bool protect) {
+  const uint8_t column = TradeEntryState().Map.Field[variable];
+  if (column == kNotOnScreen) return;
+  ui::ChangeFieldProtection(s, LineFieldNumber(line, column), protect);
+}
+
+bool ReadLineItem(const TDocumentLine& l, TStockItem& item) {
+  if (!StockServices().FilesOpen()) return false;
+  item = TStockItem{};
+  item.SKLAD = common::RightAlignNumberOrZero(l.SKLAD.view(), 5);
+  item.SKLPOL = NormalizeStockItemNumber(l.SKLPOLOZ.view());
+  StockServices().NormalizeStockItem(item);
+  return StockServices().ReadItem(item);
+}
+
+// The stock-item fill after SKLPOL (or the barcode) was left.
+void StockItemFill(ui::TEntryScreen& s, TDocumentLine& l, int line) {
+  TTradeDocumentHeader& h = H();
+  const TTradeEntryState& st = TradeEntryState();
+  if (!common::IsBlankOrZero(h.SKLPOLKALK.view()) &&
+      HeaderStockItemInLines(h.SKLADPREVO.view(), h.SKLPOLKALK.view(), invoices::kMaxDocumentLines)) {
+    ui::LastEntryCommand() = 0;
+    l.SKLPOLOZ = "0";
+    return;
+  }
+  TStockItem item{};
+  const bool found = !common::IsBlankOrZero(l.SKLPOLOZ.view()) && ReadLineItem(l, item);
+  if (found && !common::TrimText(item.UPOZORNENI.view()).empty()) {
+    WarningHook(BoxedLineHook("Upozornění"_kam) + std::string("Položka : "_kam) + "\x01" +
+                common::TrimText(item.SKLPOL.view()) + "-" + common::TrimText(item.NAZEVPOL.view()) + "\x01\x02~~" +
+                common::TrimText(item.UPOZORNENI.view()));
+    ui::LastEntryCommand() = 0;
+  }
+  l.SKLPOLOZ = NormalizeStockItemNumber(l.SKLPOLOZ.view());
+  if (!found || !common::IsBlankOrZero(l.CISLOPOL.view())) {
+    l.MATERIAL = 0;
+    l.SKLAD = "0";
+    ProtectLineField(s, line, tvSklad, false);
+    return;
+  }
+  if (DuplicateStockItemInLines(item.SKLAD.view(), item.SKLPOL.view(), line, invoices::kMaxDocumentLines)) {
+    ui::LastEntryCommand() = 0;
+    l.SKLPOLOZ = "0";
+    l.SKLAD = "0";
+    return;
+  }
+  double q = TradeScreenDefinition().DefaultQuantity;
+  FillLineFromStockItem(l, item, h, st.ModuleCode, st.NewDocument, q, invoices::AfterEuAccession());
+  ProtectLineField(s, line, tvSklad, true);
+}
+
+void PriceListFill(ui::TEntryScreen& s, TDocumentLine& l, int line) {
+  // The line's extras keep the price-list item last entered in their first
+  // seven bytes (a text of six).
+  TStr<6>* work = TradeDocumentLineBuffer().Work
+                      ? reinterpret_cast<TStr<6>*>(TradeDocumentLineBuffer().Work[size_t(line - 1)].bytes)
+                      : nullptr;
+  if (!common::IsBlankOrZero(l.CISLOPOL.view())) {
+    const bool opened = !partners::IsPriceListFileOpen();
+    if (opened) partners::OpenPriceListFile();
+    if (partners::ReadPriceListItem(common::RightAlignNumberOrZero(l.CISLOPOL.view(), 6)))
+      FillLineFromPriceListItem(l, partners::PriceList().Record, H(), invoices::AfterEuAccession());
+    if (opened) partners::ClosePriceListFile();
+  } else if (work != nullptr && !common::IsBlankOrZero(work->view())) {
+    l.SKLPOLOZ = "0";
+    l.SKLAD = "0";
+  }
+  if (work != nullptr) *work = l.CISLOPOL.view();
+  if (StockItemNumberSettings().StockKept) {
+    const bool filled = !common::IsBlankOrZero(l.CISLOPOL.view());
+    ProtectLineField(s, line, tvSklPol, filled);
+    ProtectLineField(s, line, tvSklad, filled);
+    ui::ComputeNavigation(s);
+  }
+}
+
+void QuantityRules(TDocumentLine& l, int line) {
+  l.VMJMNOZS = SecondaryFromQuantity(l);
+  if (!StockItemNumberSettings().StockKept || !StockServices().FilesOpen()) return;
+  if (!TestCurrentTradeDocumentLine(uint8_t(line))) {
+    ui::LastEntryCommand() = 0;
+    return;
+  }
+  const TTradeEntryState& st = TradeEntryState();
+  if (!StockWriteOffApplies(st.ModuleCode) || l.MATERIAL == 0 || !st.NewDocument) return;
+  TStockItem item{};
+  if (!ReadLineItem(l, item)) return;
+  if (shell::InstallationRecord().Stock1773 != 0) {
+    const std::string warning = MinimumStockWarning(item, l.FAKTMNOZ);
+    if (!warning.empty()) WarningHook(warning);
+  }
+  const double reserved = item.REZERVACE, free = double(item.AKTUMNOZS) - reserved;
+  if (reserved > 0 && double(l.FAKTMNOZ) > free) {
+    const std::string question =
+        BoxedLineHook(common::TrimText(item.NAZEVPOL.view())) + std::string("Rezervace : "_kam) + "\x01" +
+        common::TrimText(common::FormatQuantity(reserved)) + "\x01~" + std::string("    Volné : "_kam) + "\x01" +
+        common::TrimText(common::FormatQuantity(free)) + "\x01~~\x02" +
+        std::string("Chcete rezervaci ignorovat?"_kam) + "\x02";
+    if (!QuestionHook(question)) l.FAKTMNOZ = free;
+  }
+}
+
+// The base price that gives the typed sale price with the line's
+// surcharges (the arithmetic derives the sale price from it).
+void BasePriceFromSalePrice(TDocumentLine& l) {
+  const double factor = 1 + double(l.OPRIRAZKA) / 100;
+  l.JEDNCENA = std::fabs(factor) < 0.00001 ? 0.0 : (double(l.UPRJCENA) - double(l.KCPRIRAZKY)) / factor;
+}
+
+void PriceRules(TDocumentLine& l) {
+  BasePriceFromSalePrice(l);
+  const shell::TInstallationRecord& ins = shell::InstallationRecord();
+  const TTradeEntryState& st = TradeEntryState();
+  if (H().SKLADOVAFA != 0 && ins.ZakazOpravyDZ != 0 && !st.NewDocument && std::fabs(double(l.UPRJCENA)) < 0.005) {
+    WarningHook(BoxedLineHook("Chyba"_kam) + std::string("Cena za jednotku nesmí být nulová !"_kam));
+    ui::LastEntryCommand() = 0;
+    return;
+  }
+  if (!StockItemNumberSettings().StockKept) return;
+  const auto check = [&l](const TMarginCheck& c) {
+    if (c.Warning.empty()) return;
+    WarningHook(c.Warning);
+    if (!QuestionHook(c.Question)) {
+      ui::LastEntryCommand() = 0;
+      l.UPRJCENA = 0.0;
+      BasePriceFromSalePrice(l);
+    }
+  };
+  if (ins.InsTestMinMarze != 0) check(MinimumMarginCheck(l, ins.InsMinMarze));
+  if (ins.InsTestMaxMarze != 0 && double(l.UPRJCENA) != 0) check(MaximumMarginCheck(l, ins.TradeLineLimit));
+}
+
+}  // namespace
+
+bool TradeLineCommand(ui::TEntryScreen& s, uint8_t exit) {
+  TDocumentLine* lines = Lines();
+  if (lines == nullptr || (exit != kCmdClearLine && exit != kCmdInsertLine)) return false;
+  const TTradeDocumentHeader& h = H();
+  if (h.CISUZ143 != 0 || h.UZAV_DPH != 0) return false;
+  const int line = TradeEntryState().CurrentLine;
+  if (exit == kCmdClearLine) {
+    ClearTradeDocumentLine(lines, line);
+  } else if (!InsertTradeDocumentLine(lines, line)) {
+    return false;
+  }
+  ui::LastEntryCommand() = 0;
+  RecomputeDocumentDisplay(s);
+  return true;
+}
+
+void TradeLineTagAction(ui::TEntryScreen& s, uint16_t tag, bool changed) {
+  TDocumentLine* lines = Lines();
+  if (lines == nullptr) return;
+  const int line = TradeEntryState().CurrentLine;
+  TDocumentLine& l = lines[line - 1];
+  const bool stock = StockItemNumberSettings().StockKept;
+  switch (tag) {
+    case 87:
+    case 92:
+      if (stock && changed) StockItemFill(s, l, line);
+      if (stock) ProtectLineField(s, line, tvCpol, !common::IsBlankOrZero(l.SKLPOLOZ.view()));
+      break;
+    case 90:
+      if (changed) PriceListFill(s, l, line);
+      break;
+    case 91:
+      if (stock) {
+        ProtectLineField(s, line, tvCpol, !common::IsBlankOrZero(l.SKLPOLOZ.view()));
+        if (changed) LastStoreUsed() = common::RightAlignNumberOrZero(l.SKLAD.view(), 5);
+      }
+      break;
+    case 103:
+    case 104:
+    case 105:
+      if (changed) l.FAKTMNOZ = QuantityFromSecondaryUnit(l);
+      break;
+    case 106:
+      if (changed) QuantityRules(l, line);
+      break;
+    case 110:
+      if (changed) PriceRules(l);
+      break;
+    default: break;
+  }
+}
+
+}  // namespace orb::trade
