@@ -1,6 +1,6 @@
 #include "closing/core/monthly_processing.h"
 #include "closing/core/report_link_files.h"
-#include "closing/screens/stock_posting.h"
+#include "closing/core/stock_posting.h"
 #include "shell/main/dispatcher.h"
 
 namespace orb::closing {

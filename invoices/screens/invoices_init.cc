@@ -12,7 +12,7 @@
 #include "invoices/core/received_invoice_kind.h"
 #include "invoices/screens/received_invoice_kind_list.h"
 #include "invoices/screens/received_module.h"
-#include "invoices/screens/received_transfer.h"
+#include "invoices/core/received_transfer.h"
 #include "invoices/core/received_supplies.h"
 #include "invoices/core/vat_settings.h"
 #include "invoices/core/zero_vat.h"

@@ -101,12 +101,6 @@ void ApplyReceivedInvoiceFieldAccess(ui::TEntryScreen& form, const TReceivedInvo
   ui::ComputeNavigation(form);
 }
 
-std::string VatDifferenceMessage() {
-  char b[32];
-  std::snprintf(b, sizeof b, "%10.2f", kReceivedInvoiceVatTolerance);
-  return std::string("Rozdíl mezi vypočítanou částkou DPH a uvedenou částkou je větší než ["_kam) + "\x02" +
-         common::TrimText(b) + "\x01" + "] !";
-}
 
 TReceivedInvoiceKind& CurrentReceivedInvoiceKind() {
   static TReceivedInvoiceKind k;

@@ -11,6 +11,7 @@
 
 #include "invoices/core/received_invoice.h"
 #include "invoices/core/received_invoice_kind.h"
+#include "invoices/core/received_invoice_vat.h"
 
 namespace orb::ui {
 struct TEntryScreen;
@@ -22,9 +23,6 @@ namespace orb::invoices {
 enum : uint8_t { faEditable = 0, faProtected = 1, faHidden = 2 };
 
 inline constexpr int kReceivedInvoiceFormFields = 50;
-// The largest accepted difference between an entered VAT amount and the
-// VAT computed from its base (home currency).
-inline constexpr double kReceivedInvoiceVatTolerance = 1.0;
 
 // The kind byte (294..341) that governs a form field, 0 for the fields
 // without one (28 the euro coefficient, 31 the claim kind, 49 the VAT
@@ -47,7 +45,6 @@ void SetReceivedInvoiceFieldState(ui::TEntryScreen& form, int field, uint8_t sta
 
 // "Rozdíl mezi vypočítanou částkou DPH a uvedenou částkou je větší než
 // [1.00] !" with the number highlighted.
-std::string VatDifferenceMessage();
 
 // The shared kind buffer cleared, its code set and the kind read by key 1
 // (the kinds file open); the name, 30 blanks when the kind is missing.

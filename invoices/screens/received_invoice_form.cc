@@ -15,6 +15,7 @@
 #include "invoices/core/invoice_arithmetic.h"
 #include "invoices/core/received_changes.h"
 #include "invoices/screens/received_invoice_access.h"
+#include "invoices/screens/received_supplies_dialog.h"
 #include "invoices/screens/received_invoice_fields_screen.h"
 #include "invoices/screens/received_invoice_kind_list.h"
 #include "invoices/core/received_invoice_lines.h"
@@ -22,7 +23,7 @@
 #include "invoices/screens/received_invoice_posting.h"
 #include "invoices/screens/received_print.h"
 #include "invoices/core/received_invoice_save.h"
-#include "invoices/screens/received_invoice_vat.h"
+#include "invoices/core/received_invoice_vat.h"
 #include "invoices/core/received_supplies.h"
 #include "invoices/core/services.h"
 #include "invoices/core/vat_settings.h"
@@ -85,7 +86,12 @@ bool SaveReceivedInvoiceFromForm(recfile::TRecordFile* headerTable, int mode, TR
   if (!common::SaveRecordAllowed(headerTable)) return false;
   if (kind.PostOnEntry != 0) GenerateReceivedInvoiceLines(a, h, kind);
   NormalizeReceivedInvoiceHeader(h);
-  if (!CheckReceivedInvoiceBeforeSave(h, mode != emRepairInvoice, headerTable, field)) return false;
+  if (!CheckReceivedInvoiceBeforeSave(h, mode != emRepairInvoice, headerTable, field)) {
+    // The field the cursor goes to becomes editable in the kind's access.
+    const int b = KindAccessByteOfFormField(field);
+    if (b != 0) KindAccess(kind, size_t(b)) = faEditable;
+    return false;
+  }
   TCostLinesCheck failure;
   if (!CheckInvoiceCostLines(a, h, failure)) {
     PostInvoiceCosts(a, h, kind, true, &before);

@@ -14,7 +14,7 @@
 #include "invoices/core/received_invoice_lines.h"
 #include "invoices/core/received_invoice_payment.h"
 #include "invoices/screens/received_invoice_posting.h"
-#include "invoices/screens/received_invoice_vat.h"
+#include "invoices/core/received_invoice_vat.h"
 #include "invoices/core/received_supplies.h"
 #include "invoices/core/vat_settings.h"
 #include "recfile/engine_status.h"

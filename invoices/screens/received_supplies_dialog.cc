@@ -6,6 +6,7 @@
 #include "invoices/screens/received_supplies_dialog.h"
 
 #include "invoices/core/document_vat_services.h"
+#include "invoices/core/received_invoice_vat.h"
 #include "invoices/core/received_supplies.h"
 #include "invoices/core/vat_settings.h"
 #include "partners/core/countries.h"
@@ -243,6 +244,13 @@ bool EditDocumentReceivedSupplies(ledger::TReceivedSuppliesWork& w) {
 
 void InstallDocumentSuppliesDialog() {
   ledger::DocumentServices.EditReceivedSupplies.Set(EditDocumentReceivedSupplies);
+}
+
+bool EditReceivedInvoiceVatClassification(TReceivedInvoiceHeader& h) {
+  TReceivedSuppliesData d = ReceivedSuppliesFromHeader(h);
+  if (!EditReceivedSupplies(d)) return false;
+  ReceivedSuppliesToHeader(d, h);
+  return true;
 }
 
 }  // namespace orb::invoices

@@ -3,11 +3,16 @@
 // supplies and written back when saved; InstallDocumentSuppliesDialog stores
 // it into the documents' hook at start-up.
 #pragma once
+#include "invoices/core/received_invoice.h"
 #include "ledger/core/document_services.h"
 
 namespace orb::invoices {
 
 bool EditDocumentReceivedSupplies(ledger::TReceivedSuppliesWork& w);
 void InstallDocumentSuppliesDialog();
+
+// The dialog on a received invoice header's classification; true (and the
+// header changed) when it was confirmed.
+bool EditReceivedInvoiceVatClassification(TReceivedInvoiceHeader& h);
 
 }  // namespace orb::invoices

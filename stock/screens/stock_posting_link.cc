@@ -10,7 +10,7 @@
 
 #include "base/kamenicky.h"
 #include "base/progress.h"
-#include "closing/screens/stock_posting.h"
+#include "closing/core/stock_posting.h"
 #include "codelists/core/material_groups.h"
 #include "codelists/core/movement_kinds.h"
 #include "common/number_text.h"

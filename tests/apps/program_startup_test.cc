@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "bank/core/bank_documents.h"
-#include "closing/screens/stock_posting.h"
+#include "closing/core/stock_posting.h"
 #include "invoices/core/document_reversal.h"
 #include "ledger/core/tax_records.h"
 #include "partners/screens/document_partner_pick.h"
@@ -64,7 +64,7 @@
 #include "closing/core/document_transfer.h"
 #include "closing/core/monthly_processing.h"
 #include "closing/core/saldo_link_postings.h"
-#include "invoices/screens/received_transfer.h"
+#include "invoices/core/received_transfer.h"
 #include "ledger/core/ledger_saldo_services.h"
 #include "receivables/core/invoice_books.h"
 #include "receivables/core/micro_saldo_update.h"
@@ -72,7 +72,7 @@
 #include "receivables/screens/saldo_browse.h"
 #include "receivables/core/saldo_statement.h"
 #include "receivables/screens/saldo_statement_conditions.h"
-#include "trade/screens/revenue_posting_transfer.h"
+#include "trade/core/revenue_posting_transfer.h"
 #include "base/kamenicky.h"
 #include "bank/core/bank_closing_sources.h"
 #include "base/program_hooks.h"

@@ -7,7 +7,7 @@
 // of headers that stops at the first error; the monthly run posting into
 // its linking file; the report of command 140 with its group lines and
 // totals.
-#include "closing/screens/stock_posting.h"
+#include "closing/core/stock_posting.h"
 
 #include <gmock/gmock.h>
 

@@ -14,7 +14,7 @@
 #include "invoices/screens/received_supplies_dialog.h"
 #include "invoices/invoices_fixture.h"
 #include "invoices/core/received_invoice.h"
-#include "invoices/screens/received_invoice_vat.h"
+#include "invoices/core/received_invoice_vat.h"
 #include "invoices/core/received_supplies.h"
 #include "ledger/core/accounting_documents.h"
 #include "ledger/screens/document_module.h"

@@ -10,7 +10,7 @@
 
 #include "invoices/received_fixture.h"
 #include "invoices/screens/received_invoice_posting.h"
-#include "invoices/screens/received_invoice_vat.h"
+#include "invoices/core/received_invoice_vat.h"
 #include "partners/core/suppliers.h"
 #include "platform/keys.h"
 #include "common/periods.h"

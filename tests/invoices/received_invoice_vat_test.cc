@@ -1,6 +1,6 @@
 // The VAT table and the save checks of received invoices. The VAT amounts
 // come from Python's decimal (tests/invoices/fixtures/received_vat_oracle.py).
-#include "invoices/screens/received_invoice_vat.h"
+#include "invoices/core/received_invoice_vat.h"
 
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>

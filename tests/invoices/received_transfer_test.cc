@@ -14,7 +14,7 @@
 #include "base/program_hooks.h"
 #include "closing/transfer_fixture.h"
 #include "invoices/core/received_invoice.h"
-#include "invoices/screens/received_transfer.h"
+#include "invoices/core/received_transfer.h"
 #include "invoices/core/vat_settings.h"
 #include "base/progress.h"
 #include "ui/entry/progress.h"

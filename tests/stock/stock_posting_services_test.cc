@@ -5,7 +5,7 @@
 // stock totals of the receivables overview.
 #include <gmock/gmock.h>
 
-#include "closing/screens/stock_posting.h"
+#include "closing/core/stock_posting.h"
 #include "codelists/core/material_groups.h"
 #include "codelists/core/movement_kinds.h"
 #include "common/periods.h"

@@ -37,7 +37,7 @@
 #include "trade/core/document_store.h"
 #include "trade/core/record_helpers.h"
 #include "closing/core/monthly_processing.h"
-#include "trade/screens/revenue_posting_transfer.h"
+#include "trade/core/revenue_posting_transfer.h"
 #include "closing/core/document_transfer.h"
 #include "common/date_text.h"
 #include "common/currency.h"

@@ -13,6 +13,12 @@
 
 namespace orb::invoices {
 
+// The largest accepted difference between an entered VAT amount and the
+// VAT computed from its base (home currency).
+inline constexpr double kReceivedInvoiceVatTolerance = 1.0;
+// The warning's text on a VAT amount off its base by more than the tolerance.
+std::string VatDifferenceMessage();
+
 // Form fields of the VAT table and of the save checks.
 enum : int {
   rfNumber = 0,
@@ -78,10 +84,6 @@ std::string VatClaimKindText(uint8_t claimKind);
 
 TReceivedSuppliesData ReceivedSuppliesFromHeader(const TReceivedInvoiceHeader& h);
 void ReceivedSuppliesToHeader(const TReceivedSuppliesData& d, TReceivedInvoiceHeader& h);
-// The dialog on the header's classification; true (and the header changed)
-// when it was confirmed.
-bool EditReceivedInvoiceVatClassification(TReceivedInvoiceHeader& h);
-
 // Another stored header with the same variable symbol, the same whole part
 // of the amount and the same bank details (key 2 of the header table).
 bool IsSuspectedDuplicate(const TReceivedInvoiceHeader& h, recfile::TRecordFile* headers);

@@ -1,4 +1,4 @@
-#include "invoices/screens/received_invoice_vat.h"
+#include "invoices/core/received_invoice_vat.h"
 
 #include <array>
 #include <cmath>
@@ -7,10 +7,8 @@
 #include "base/program_hooks.h"
 #include "invoices/core/document_dates.h"
 #include "invoices/core/invoice_arithmetic.h"
-#include "invoices/screens/received_invoice_access.h"
 #include "invoices/core/vat_settings.h"
 #include "partners/core/countries.h"
-#include "platform/console.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "records/shell/install_record.h"
@@ -183,11 +181,11 @@ void ReceivedSuppliesToHeader(const TReceivedSuppliesData& d, TReceivedInvoiceHe
     for (int a = 0; a < 4; ++a) *groups[size_t(g)][size_t(a)] = d.Groups[g][a];
 }
 
-bool EditReceivedInvoiceVatClassification(TReceivedInvoiceHeader& h) {
-  TReceivedSuppliesData d = ReceivedSuppliesFromHeader(h);
-  if (!EditReceivedSupplies(d)) return false;
-  ReceivedSuppliesToHeader(d, h);
-  return true;
+std::string VatDifferenceMessage() {
+  char b[32];
+  std::snprintf(b, sizeof b, "%10.2f", kReceivedInvoiceVatTolerance);
+  return std::string("Rozdíl mezi vypočítanou částkou DPH a uvedenou částkou je větší než ["_kam) + "\x02" +
+         common::TrimText(b) + "\x01" + "] !";
 }
 
 bool IsSuspectedDuplicate(const TReceivedInvoiceHeader& h, recfile::TRecordFile* headers) {
@@ -307,11 +305,6 @@ bool CheckReceivedInvoiceBeforeSave(const TReceivedInvoiceHeader& header, bool n
   if (ok && !CheckDocumentDates(h.OBDOBI.view(), h.DENVYSTA, h.DATUSKUT, VatPayer() && h.TYPFAKT != 0, 0)) {
     field = rfSupplyDate;
     ok = false;
-  }
-  // The field the cursor goes to becomes editable in the kind's access.
-  if (!ok) {
-    const int b = KindAccessByteOfFormField(field);
-    if (b != 0) KindAccess(CurrentReceivedInvoiceKind(), size_t(b)) = faEditable;
   }
   return ok;
 }

@@ -1,4 +1,4 @@
-#include "codelists/screens/web_category.h"
+#include "codelists/core/web_category.h"
 
 #include <vector>
 
@@ -6,7 +6,7 @@
 #include "base/program_hooks.h"
 #include "base/stand_ins.h"
 #include "codelists/core/code_list.h"
-#include "codelists/screens/kind_tree.h"
+#include "codelists/core/kind_tree.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
@@ -15,7 +15,6 @@
 #include "common/date_text.h"
 #include "common/number_text.h"
 #include "base/progress.h"
-#include "ui/entry/small_helpers.h"
 
 namespace orb::codelists {
 
@@ -229,8 +228,9 @@ bool WriteCategoriesSql(std::ostream& out, int32_t& counter) {
 void RegisterCategoryExport() {
   KindTree().OldCode.clear();
   KindTree().NewCode.clear();
-  ui::SetHandlerSlot<TWebSqlHandler>([](std::ostream& out, int32_t& counter) { WriteCategoriesSql(out, counter); },
-                                     WebShopSqlHandlers(), kCategorySqlSlot);
+  std::vector<TWebSqlHandler>& handlers = WebShopSqlHandlers();
+  if (handlers.size() <= kCategorySqlSlot) handlers.resize(kCategorySqlSlot + 1);
+  handlers[kCategorySqlSlot] = [](std::ostream& out, int32_t& counter) { WriteCategoriesSql(out, counter); };
 }
 
 // Nothing calls the web-shop SQL handlers yet: the web-shop SQL export is not built.

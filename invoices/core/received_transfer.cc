@@ -1,4 +1,4 @@
-#include "invoices/screens/received_transfer.h"
+#include "invoices/core/received_transfer.h"
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
@@ -7,7 +7,7 @@
 #include "codelists/core/account_kinds.h"
 #include "codelists/core/currencies.h"
 #include "invoices/core/received_invoice.h"
-#include "invoices/screens/received_invoice_vat.h"
+#include "invoices/core/received_invoice_vat.h"
 #include "invoices/core/vat_settings.h"
 #include "ledger/core/link_files.h"
 #include "records/ledger/link_record.h"

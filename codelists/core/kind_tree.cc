@@ -1,4 +1,4 @@
-#include "codelists/screens/kind_tree.h"
+#include "codelists/core/kind_tree.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,7 +9,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "base/stand_ins.h"
-#include "codelists/screens/code_list_browse.h"
+#include "codelists/core/code_list.h"
 #include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
 #include "exchange/core/dbf_settings.h"
@@ -30,6 +30,8 @@
 
 namespace orb::codelists {
 
+THook<void(recfile::TRecordFile*)> KindTreeMarkStepHook{[](recfile::TRecordFile*) {}};
+
 namespace {
 
 constexpr int kOpenFailedHalt = 501;
@@ -45,7 +47,7 @@ char CodeAt(std::string_view s, size_t i) { return i < s.size() && i < kTreeCode
 void MarkCounter(bool marked) {
   TKindTreeState& s = KindTree();
   s.MarkCount += marked ? 1 : -1;
-  KindTreeAfterStep(s.File);
+  KindTreeMarkStepHook(s.File);
 }
 void ResetMarkCounter() { KindTree().MarkCount = 0; }
 

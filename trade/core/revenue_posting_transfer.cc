@@ -1,4 +1,4 @@
-#include "trade/screens/revenue_posting_transfer.h"
+#include "trade/core/revenue_posting_transfer.h"
 
 #include <algorithm>
 #include <string>
@@ -9,7 +9,7 @@
 #include "codelists/core/account_kinds.h"
 #include "codelists/core/currencies.h"
 #include "invoices/core/document_reversal.h"
-#include "invoices/screens/received_transfer.h"
+#include "invoices/core/received_transfer.h"
 #include "invoices/core/vat_settings.h"
 #include "ledger/core/link_files.h"
 #include "records/ledger/link_record.h"

@@ -1,4 +1,4 @@
-#include "closing/screens/stock_posting.h"
+#include "closing/core/stock_posting.h"
 
 #include <cstdio>
 
