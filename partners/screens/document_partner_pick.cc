@@ -1,6 +1,6 @@
 #include "partners/screens/document_partner_pick.h"
 
-#include "codelists/screens/statement_key_names.h"
+#include "codelists/core/statement_key_names.h"
 #include "partners/screens/small_lists.h"
 
 #include "partners/screens/customer_register.h"

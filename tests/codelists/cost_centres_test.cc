@@ -7,7 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "codelists/screens/statement_key_names.h"
+#include "codelists/core/statement_key_names.h"
 #include "dimension_lists_fixture.h"
 #include "codelists/screens/cost_centres_screen.h"
 #include "codelists/screens/performances_screen.h"

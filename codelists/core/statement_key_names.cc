@@ -1,4 +1,4 @@
-#include "codelists/screens/statement_key_names.h"
+#include "codelists/core/statement_key_names.h"
 
 #include <string>
 
