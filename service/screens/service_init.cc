@@ -5,6 +5,7 @@
 #include "shell/main/desk_functions.h"
 #include "shell/main/dispatcher.h"
 #include "shell/startup/startup.h"
+#include "service/screens/data_backup_screen.h"
 #include "service/screens/disk_speed_screen.h"
 #include "service/screens/screen_picture_screen.h"
 #include "service/screens/service_tools.h"
@@ -41,6 +42,7 @@ void InitServiceModule() {
   shell::RegisterModuleEntry("ShowDocumentation", [](const shell::TCommandCall&) { ShowDocumentation(); });
   shell::RegisterModuleEntry("RunDiskSpeedTest", [](const shell::TCommandCall&) { RunDiskSpeedTest(); });
   shell::SaveScreenPictureHook.Set(SaveScreenAsPicture);
+  InstallDataBackup();
 }
 
 void RegisterServiceModule() { shell::AddModuleInit(shell::isModules, "service tools", InitServiceModule); }

@@ -1,0 +1,349 @@
+#include "service/core/data_backup.h"
+
+#include <fnmatch.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "base/kamenicky.h"
+#include "common/number_text.h"
+#include "exchange/core/file_utils.h"
+#include "platform/file.h"
+#include "platform/file_stream.h"
+#include "records/shell/folders.h"
+#include "records/shell/install_record.h"
+
+namespace orb::service {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Cut(std::string s, size_t n) {
+  if (s.size() > n) s.resize(n);
+  return s;
+}
+
+std::string Upper(std::string_view s) {
+  std::string u(s);
+  for (char& c : u) c = char(c >= 'a' && c <= 'z' ? c - 32 : c);
+  return u;
+}
+
+// The heading box of every batch file: the program's mark and the date.
+void HeadingBox(std::vector<std::string>& lines, std::string_view lead, std::string_view date) {
+  const std::string l(lead);
+  lines.push_back(l + std::string(" ┌──────────────────────┐"_kam));
+  lines.push_back(l + std::string(" │ "_kam) + "Orbanex  " + " " + std::string(date) + std::string(" │"_kam));
+  lines.push_back(l + std::string(" └──────────────────────┘"_kam));
+}
+
+bool IsSkippedLine(std::string_view line) {
+  const std::string t = Upper(common::TrimText(line));
+  if (t.empty() || t.rfind("::", 0) == 0) return true;
+  const size_t end = t.find_first_of(" \t");
+  const std::string first = t.substr(0, end);
+  return first == "REM" || first == "ECHO" || first == "@ECHO" || first == "COLOR" || first.rfind("ECHO.", 0) == 0;
+}
+
+bool HasWildcard(std::string_view w) { return w.find_first_of("*?") != std::string_view::npos; }
+
+// A stored member name that would be written outside the unpacking folder.
+bool UnsafeMemberName(std::string_view name) {
+  if (name.empty()) return true;
+  if (name[0] == '/' || name[0] == '\\' || name.find(':') != std::string_view::npos) return true;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find_first_of("/\\", start);
+    if (end == std::string_view::npos) end = name.size();
+    if (name.substr(start, end - start) == "..") return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+uint32_t Le32(const std::string& b, size_t at) {
+  return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 | uint32_t(uint8_t(b[at + 2])) << 16 |
+         uint32_t(uint8_t(b[at + 3])) << 24;
+}
+uint16_t Le16(const std::string& b, size_t at) { return uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8); }
+
+// The names of the central directory of a ZIP archive.
+bool ListZipMembers(const std::string& bytes, std::vector<std::string>& members) {
+  if (bytes.size() < 22) return false;
+  const size_t lowest = bytes.size() > 65557 ? bytes.size() - 65557 : 0;
+  size_t end = std::string::npos;
+  for (size_t at = bytes.size() - 22 + 1; at-- > lowest;)
+    if (Le32(bytes, at) == 0x06054B50u) {
+      end = at;
+      break;
+    }
+  if (end == std::string::npos) return false;
+  const uint16_t count = Le16(bytes, end + 10);
+  size_t at = Le32(bytes, end + 16);
+  for (uint16_t i = 0; i < count; ++i) {
+    if (at + 46 > bytes.size() || Le32(bytes, at) != 0x02014B50u) return false;
+    const uint16_t nameLength = Le16(bytes, at + 28), extra = Le16(bytes, at + 30), comment = Le16(bytes, at + 32);
+    if (at + 46 + nameLength > bytes.size()) return false;
+    members.push_back(bytes.substr(at + 46, nameLength));
+    at += 46 + size_t(nameLength) + extra + comment;
+  }
+  return true;
+}
+
+// The member names of an LZH archive, header levels 0 to 2, each with its
+// stored folder ("/" between the parts); false on a damaged header.
+bool ListLzhMembers(const std::string& bytes, std::vector<std::string>& members) {
+  size_t at = 0;
+  while (at < bytes.size() && bytes[at] != 0) {
+    if (at + 24 > bytes.size()) return false;
+    const uint8_t level = uint8_t(bytes[at + 20]);
+    const uint32_t packed = Le32(bytes, at + 7);
+    std::string name, folder;
+    size_t data = 0, ext = 0, nextSize = 0;
+    if (level == 0 || level == 1) {
+      const size_t base = size_t(uint8_t(bytes[at])) + 2;
+      const size_t nameLength = uint8_t(bytes[at + 21]);
+      if (at + base > bytes.size() || 22 + nameLength > base) return false;
+      name = bytes.substr(at + 22, nameLength);
+      data = at + base;
+      if (level == 1) {
+        nextSize = Le16(bytes, at + base - 2);
+        ext = at + base;
+      }
+    } else if (level == 2) {
+      const size_t total = Le16(bytes, at);
+      if (total < 26 || at + total > bytes.size()) return false;
+      data = at + total;
+      nextSize = Le16(bytes, at + 24);
+      ext = at + 26;
+    } else {
+      return false;
+    }
+    while (nextSize != 0) {
+      if (nextSize < 3 || ext + nextSize > bytes.size()) return false;
+      const uint8_t type = uint8_t(bytes[ext]);
+      const std::string body = bytes.substr(ext + 1, nextSize - 3);
+      if (type == 0x01) name = body;
+      if (type == 0x02) folder = body;
+      ext += nextSize;
+      nextSize = Le16(bytes, ext - 2);
+    }
+    if (level == 1) data = ext;
+    for (char& c : folder)
+      if (uint8_t(c) == 0xFF || c == '\\') c = '/';
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    members.push_back(folder + name);
+    const size_t next = (level == 1 ? at + size_t(uint8_t(bytes[at])) + 2 : data) + packed;
+    if (next <= at || next > bytes.size()) return false;
+    at = next;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool NameMatchesBackupMask(std::string_view name, std::string_view mask) {
+  const std::string m(mask), n(name);
+  if (m == "*.*" || m == "*") return true;
+  return ::fnmatch(m.c_str(), n.c_str(), FNM_CASEFOLD) == 0;
+}
+
+std::string SubstitutePeriodInArchiveName(std::string_view name, std::string_view suffix) {
+  std::string n = Cut(std::string(name), 8);
+  const std::string s = std::string(suffix) + "    ";
+  const size_t rr = n.find("rr");
+  if (rr != std::string::npos) n.replace(rr, 2, s.substr(2, 2));
+  const size_t mm = n.find("mm");
+  if (mm != std::string::npos) n.replace(mm, 2, s.substr(0, 2));
+  return n;
+}
+
+std::string SubstitutePeriodInArchiveName(std::string_view name) {
+  return SubstitutePeriodInArchiveName(name, shell::GetPeriodFileSuffix());
+}
+
+TBackupGroupInfo BackupGroupInfo(int group) {
+  TBackupGroupInfo g;
+  if (group < 0 || group >= kBackupGroupCount) return g;
+  const shell::TInstallationRecord& r = shell::InstallationRecord();
+  auto withSlash = [](std::string f) {
+    if (!f.empty() && f.back() != '\\') f += '\\';
+    return f;
+  };
+  static constexpr std::string_view kDescriptions[kBackupGroupCount] = {
+      "pořízená data"_kam,        "účetní data "_kam,     "formuláře"_kam,     "archív dat"_kam,
+      "stav a pohyb majetku"_kam, "stav a pohyb DKP"_kam, "kompletní data"_kam};
+  g.description = std::string(kDescriptions[group]);
+  switch (group) {
+    case 1:
+      g.description += shell::Naming().UcetniObdobi;
+      g.folder = withSlash(shell::GetPeriodDataFolder());
+      break;
+    case 2: g.folder = withSlash(shell::GetFormsFolder()); break;
+    case 3: g.folder = withSlash(shell::GetArchiveFolder()); break;
+    case 4: g.folder = withSlash(shell::GetAssetExchangeFolder()); break;
+    case 5: g.folder = withSlash(shell::GetSmallAssetExchangeFolder()); break;
+    default: g.folder = withSlash(shell::GetWorkingFolder()); break;
+  }
+  g.archiveName = Cut(SubstitutePeriodInArchiveName(common::TrimText(r.FNameArc[size_t(group)].view())), 79);
+  g.mask = Cut(common::TrimText(r.SelectArc[size_t(group)].view()), 79);
+  g.folder = Cut(g.folder, 79);
+  g.description = Cut(g.description, 79);
+  return g;
+}
+
+std::string BackupArchiveFileName(const TBackupGroupInfo& info) {
+  const std::string ext = common::TrimText(shell::InstallationRecord().ExtArc.view());
+  return ext.empty() ? info.archiveName : info.archiveName + "." + ext;
+}
+
+std::string WriteGroupBackupBatch(int group) {
+  return shell::GetWorkingFolder() + "ZALOHA" + char('0' + group) + ".BAT";
+}
+std::string WriteCompleteBackupBatch() { return shell::GetWorkingFolder() + "ALL_ARC1.BAT"; }
+std::string WriteRestoreBatch() { return shell::GetWorkingFolder() + "ALL_ARC2.BAT"; }
+
+std::vector<std::string> GroupBackupBatchLines(int group, std::string_view commandLine, std::string_view date) {
+  std::vector<std::string> l{"@echo off"};
+  HeadingBox(l, "echo", date);
+  l.push_back(std::string("echo ╔══════════════════════════════════════════════════╗"_kam));
+  l.push_back(std::string("echo ║ ZALOHA - predpis pro zálohu dat programu Orbanex ║"_kam));
+  l.push_back(std::string("echo ╚══════════════════════════════════════════════════╝"_kam));
+  l.push_back("");
+  l.push_back(std::string("echo Komprimace dat, "_kam) + BackupGroupInfo(group).description);
+  l.push_back("@echo on");
+  l.push_back(std::string(commandLine));
+  l.push_back("");
+  return l;
+}
+
+std::vector<std::string> CompleteBackupBatchLines(std::string_view program, std::string_view date) {
+  std::vector<std::string> l{"@echo off"};
+  HeadingBox(l, "echo", date);
+  for (std::string_view t : {
+           "echo ╔══════════════════════════════════════════════════════════════════════════╗"_kam,
+           "echo ║ ALL_ARC1   - predpis pro rízení kompletní zálohy dat programu Orbanex    ║"_kam,
+           "echo ╠══════════════════════════════════════════════════════════════════════════╣"_kam,
+           "echo ║ Pri archivaci se zkomprimuje vsechny soubory v aktuálním adresári        ║"_kam,
+           "echo ║ a ve vsech podadresárích. Program Orbanex nesmí b∞t v pracovním adresári ║"_kam,
+           "echo ╠══════════════════════════════════════════════════════════════════════════╣"_kam,
+           "echo ║ Pokud tento soubor neexistuje, je vzdy vytvoren programem ...            ║"_kam,
+           "echo ╚══════════════════════════════════════════════════════════════════════════╝"_kam})
+    l.push_back(std::string(t));
+  l.push_back("");
+  l.push_back(std::string("echo Komprimace kompletních dat ..."_kam));
+  l.push_back("@echo on");
+  l.push_back(std::string(program) + " a -amrx ORB_ALL.LZH *.*");
+  l.push_back("");
+  return l;
+}
+
+std::vector<std::string> RestoreBatchLines(std::string_view date) {
+  std::vector<std::string> l{"@ECHO OFF"};
+  HeadingBox(l, "REM", date);
+  for (std::string_view t : {
+           "REM ╔════════════════════════════════════════════════════════════════════════╗"_kam,
+           "REM ║ ALL_ARC2.BAT - dávka pro obnovení kompletní zálohy dat programu Orbanex║"_kam,
+           "REM ╠════════════════════════════════════════════════════════════════════════╣"_kam,
+           "REM ║ Pri dearchivaci se rozbalí vsechny soubory do aktuálního adresáre      ║"_kam,
+           "REM ║ a take do vsech podadresáru.                                           ║"_kam,
+           "REM ╠════════════════════════════════════════════════════════════════════════╣"_kam,
+           "REM ║ Pokud tento soubor neexistuje, je vzdy vytvoren programem ...          ║"_kam,
+           "REM ╚════════════════════════════════════════════════════════════════════════╝"_kam,
+           "ECHO Obnovení kompletní zálohy ..."_kam, "  LHA.EXE x -cm+ ORB_ALL *.*"_kam})
+    l.push_back(std::string(t));
+  return l;
+}
+
+std::vector<std::string> FormatAnswerLines() { return {"", "", "N"}; }
+
+bool WriteBatchLines(const std::string& dosName, const std::vector<std::string>& lines) {
+  platform::TFileOutStream out(dosName);
+  if (!out) return false;
+  for (const std::string& l : lines) out << l << "\r\n";
+  out.flush();
+  return bool(out);
+}
+
+std::vector<std::string> ReadBatchLines(const std::string& dosName) {
+  std::ifstream in(platform::NativeFileName(dosName), std::ios::binary);
+  std::vector<std::string> lines;
+  std::string l;
+  while (std::getline(in, l)) {
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    lines.push_back(l);
+  }
+  return lines;
+}
+
+std::vector<std::vector<std::string>> BatchCommands(const std::vector<std::string>& lines) {
+  std::vector<std::vector<std::string>> commands;
+  for (const std::string& line : lines) {
+    if (IsSkippedLine(line)) continue;
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    std::string w;
+    while (in >> w) words.push_back(w);
+    if (!words.empty() && words[0][0] == '@') words[0].erase(0, 1);
+    if (!words.empty() && !words[0].empty()) commands.push_back(std::move(words));
+  }
+  return commands;
+}
+
+std::vector<std::string> ExpandCommandWords(const std::vector<std::string>& words, const std::string& nativeFolder,
+                                            bool recursive) {
+  std::vector<std::string> out;
+  for (size_t i = 0; i < words.size(); ++i) {
+    const std::string& w = words[i];
+    if (i > 0 && (w == "-amrx" || w == "-cm+")) continue;
+    if (i == 0 || !HasWildcard(w)) {
+      out.push_back(w);
+      continue;
+    }
+    std::vector<std::string> names;
+    std::error_code ec;
+    auto take = [&](const fs::directory_entry& e) {
+      if (!e.is_regular_file(ec) || e.is_symlink(ec)) return;
+      const std::string base = e.path().filename().string();
+      if (!NameMatchesBackupMask(base, w)) return;
+      names.push_back(fs::relative(e.path(), nativeFolder, ec).generic_string());
+    };
+    if (recursive) {
+      for (fs::recursive_directory_iterator it(nativeFolder, ec), end; !ec && it != end; it.increment(ec)) take(*it);
+    } else {
+      for (fs::directory_iterator it(nativeFolder, ec), end; !ec && it != end; it.increment(ec)) take(*it);
+    }
+    std::sort(names.begin(), names.end());
+    out.insert(out.end(), names.begin(), names.end());
+  }
+  return out;
+}
+
+std::string UnpackCommandWords(std::string_view command) {
+  const std::string c = common::TrimText(command);
+  if (c == "e /c+ /m+") return "e";
+  return c;
+}
+
+bool ListArchiveMembers(const std::string& nativePath, std::vector<std::string>& members) {
+  members.clear();
+  std::ifstream in(nativePath, std::ios::binary);
+  if (!in) return false;
+  char magic[4] = {};
+  in.read(magic, 4);
+  const bool zip = in.gcount() == 4 && std::memcmp(magic, "PK\x03\x04", 4) == 0;
+  std::stringstream ss;
+  in.clear();
+  in.seekg(0);
+  ss << in.rdbuf();
+  const bool ok = zip ? ListZipMembers(ss.str(), members) : ListLzhMembers(ss.str(), members);
+  if (!ok) return false;
+  return std::none_of(members.begin(), members.end(), [](const std::string& m) { return UnsafeMemberName(m); });
+}
+
+}  // namespace orb::service

@@ -1,0 +1,198 @@
+// The data backup and restore: the period in an archive name, the seven
+// groups, the batch files' lines, the commands the program runs from them,
+// and real round trips through Debian's archivers (jlha packs and lhasa
+// unpacks the LZH archives; zip and unzip a second profile), with the empty
+// folder, the missing medium and a foreign archive with a path that leaves
+// its folder.
+#include "service/core/data_backup.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "exchange/core/file_utils.h"
+#include "service/screens/data_backup_screen.h"
+#include "service/service_fixture.h"
+
+namespace orb::service::test {
+namespace {
+
+class DataBackupTest : public ServiceTest {
+ protected:
+  void SetUp() override {
+    ServiceTest::SetUp();
+    transfer = dir / "transfer";
+    fs::create_directories(transfer);
+    exchange::TransferDriveFolderHook.Set([this](char) { return transfer.string() + "/"; });
+    shell::TInstallationRecord& r = shell::InstallationRecord();
+    r.InsExtDrive = 0;
+    r.ProgAr = "jlha";
+    r.ComAr = "a";
+    r.ProgDeArc = "lhasa";
+    r.ComDeArc = "e";
+    r.ExtArc = "LZH";
+    Write(dir / "FAKTUR.DAT", std::string(300, 'F'));
+    Write(dir / "FAKTUR.IX", std::string(120, 'I'));
+    Write(dir / "POZNAMKY.TXT", "not in the group's mask");
+  }
+  void TearDown() override {
+    exchange::TransferDriveFolderHook.Reset();
+    ServiceTest::TearDown();
+  }
+  void ZipProfile() {
+    shell::TInstallationRecord& r = shell::InstallationRecord();
+    r.ProgAr = "zip";
+    r.ComAr = "-q";
+    r.ProgDeArc = "unzip";
+    r.ComDeArc = "-o -q";
+    r.ExtArc = "ZIP";
+  }
+  std::vector<std::string> Members(const fs::path& archive) {
+    std::vector<std::string> m;
+    EXPECT_TRUE(ListArchiveMembers(archive.string(), m));
+    std::sort(m.begin(), m.end());
+    return m;
+  }
+  fs::path transfer;
+};
+
+TEST_F(DataBackupTest, ThePeriodInAnArchiveName) {
+  const struct {
+    const char* name;
+    const char* suffix;
+    const char* expected;
+  } cases[] = {
+      {"UCETrrmm", "0524", "UCET2405"}, {"DOFADATA", "0524", "DOFADATA"}, {"ARCHrrmmXYZ", "1123", "ARCH2311"},
+      {"mmrr", "0324", "0324"},         {"rrrr", "0324", "24rr"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SubstitutePeriodInArchiveName(c.name, c.suffix), c.expected) << c.name;
+}
+
+TEST_F(DataBackupTest, TheSevenGroups) {
+  const char* descriptions[] = {"pořízená data", "účetní data 03-24",    "formuláře",     "archív dat",
+                                "stav a pohyb majetku", "stav a pohyb DKP", "kompletní data"};
+  const char* names[] = {"DOFADATA", "UCET2403", "FORMULAR", "ORB_ARCH", "MAJETEK", "DKP", "ORB_ALL"};
+  for (int g = 0; g < kBackupGroupCount; ++g) {
+    const TBackupGroupInfo i = BackupGroupInfo(g);
+    EXPECT_EQ(PlainMessageText(i.description), descriptions[g]) << g;
+    EXPECT_EQ(i.archiveName, names[g]) << g;
+    ASSERT_FALSE(i.folder.empty()) << g;
+    EXPECT_EQ(i.folder.back(), '\\') << g;
+  }
+  EXPECT_EQ(BackupGroupInfo(0).mask, "*.DAT *.IX *.$?? *.&??");
+  EXPECT_EQ(BackupGroupInfo(0).folder, BackupGroupInfo(6).folder);
+  EXPECT_EQ(BackupGroupInfo(1).folder, shell::GetPeriodDataFolder() + "\\");
+}
+
+TEST_F(DataBackupTest, TheBatchFilesLines) {
+  std::vector<std::string> z = GroupBackupBatchLines(0, "jlha a DOFADATA.LZH *.DAT", "27.12.2026");
+  std::vector<std::string> expected = {
+      "@echo off",
+      "echo ┌──────────────────────┐",
+      "echo │ Orbanex   27.12.2026 │",
+      "echo └──────────────────────┘",
+      "echo ╔══════════════════════════════════════════════════╗",
+      "echo ║ ZALOHA - predpis pro zálohu dat programu Orbanex ║",
+      "echo ╚══════════════════════════════════════════════════╝",
+      "",
+      "echo Komprimace dat, pořízená data",
+      "@echo on",
+      "jlha a DOFADATA.LZH *.DAT",
+      ""};
+  ASSERT_EQ(z.size(), expected.size());
+  for (size_t i = 0; i < z.size(); ++i) EXPECT_EQ(PlainMessageText(z[i]), expected[i]) << i;
+  const std::vector<std::string> all = CompleteBackupBatchLines("LHA", "27.12.2026");
+  EXPECT_EQ(all[all.size() - 2], "LHA a -amrx ORB_ALL.LZH *.*");
+  EXPECT_EQ(PlainMessageText(all[8]), "echo ║ a ve vsech podadresárích. Program Orbanex nesmí b∞t v pracovním adresári ║");
+  const std::vector<std::string> back = RestoreBatchLines("27.12.2026");
+  EXPECT_EQ(back.front(), "@ECHO OFF");
+  EXPECT_EQ(PlainMessageText(back[1]), "REM ┌──────────────────────┐");
+  EXPECT_EQ(back.back(), "  LHA.EXE x -cm+ ORB_ALL *.*");
+  EXPECT_EQ(FormatAnswerLines(), (std::vector<std::string>{"", "", "N"}));
+
+  // Of these lines the program runs only the commands.
+  const auto commands = BatchCommands(z);
+  ASSERT_EQ(commands.size(), 1u);
+  EXPECT_EQ(commands[0], (std::vector<std::string>{"jlha", "a", "DOFADATA.LZH", "*.DAT"}));
+  EXPECT_TRUE(BatchCommands(back).size() == 1 && BatchCommands(back)[0][0] == "LHA.EXE");
+  EXPECT_TRUE(BatchCommands({"color 03", "REM x", ":: y", "  ", "@echo off"}).empty());
+  // The masks are expanded by the program, the DOS switches dropped.
+  EXPECT_EQ(ExpandCommandWords({"jlha", "a", "-amrx", "X.LZH", "*.dat", "*.NONE"}, dir.string(), false),
+            (std::vector<std::string>{"jlha", "a", "X.LZH", "FAKTUR.DAT"}));
+  EXPECT_EQ(UnpackCommandWords("e /c+ /m+"), "e");
+  EXPECT_EQ(UnpackCommandWords("x -v"), "x -v");
+}
+
+TEST_F(DataBackupTest, BackupAndRestoreRoundTripsThroughBothProfiles) {
+  for (bool zip : {false, true}) {
+    SCOPED_TRACE(zip ? "zip" : "lzh");
+    if (zip) ZipProfile();
+    const std::string archive = zip ? "DOFADATA.ZIP" : "DOFADATA.LZH";
+    const std::string original = Bytes((dir / "FAKTUR.DAT").string());
+    ScriptAnswers({true});
+    ASSERT_TRUE(DataBackup(0)) << (warnings.empty() ? "" : warnings.back());
+    ASSERT_TRUE(fs::exists(dir / archive));
+    ASSERT_TRUE(fs::exists(transfer / archive));
+    EXPECT_EQ(Members(transfer / archive), (std::vector<std::string>{"FAKTUR.DAT", "FAKTUR.IX"}));
+    EXPECT_NE(reports.back().find("Vytvořené záložní kopie pečlivě uschovejte"), std::string::npos);
+    // The group's batch file went to the backup folder.
+    EXPECT_FALSE(fs::exists(dir / "ZALOHA0.BAT"));
+
+    Write(dir / "FAKTUR.DAT", "changed since");
+    fs::remove(dir / archive);
+    ScriptAnswers({true, true});
+    ASSERT_TRUE(DataRestore(0)) << (warnings.empty() ? "" : warnings.back());
+    EXPECT_EQ(Bytes((dir / "FAKTUR.DAT").string()), original);
+    EXPECT_NE(reports.back().find("Bylo provedeno obnovení dat ze záložní(ch) disket(y)."), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir / "faktur.dat"));
+    fs::remove(dir / archive);
+    fs::remove(transfer / archive);
+  }
+}
+
+TEST_F(DataBackupTest, AnEmptyGroupFolderRunsNoArchiver) {
+  Script("packer");
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin";
+  setenv("PATH", (dir.string() + ":" + path).c_str(), 1);
+  shell::InstallationRecord().ProgAr = "packer";
+  ScriptAnswers({true});
+  EXPECT_FALSE(DataBackup(4));
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_NE(warnings.back().find("Žádné soubory k archivaci"), std::string::npos) << warnings.back();
+  EXPECT_EQ(Ran(), "");
+  setenv("PATH", path.c_str(), 1);
+}
+
+TEST_F(DataBackupTest, ARefusedMediumKeepsTheBackupOnDisk) {
+  exchange::TransferDriveFolderHook.Set([](char) { return std::string("/nonexistent/medium/"); });
+  ScriptAnswers({true, false, false, false});
+  EXPECT_TRUE(DataBackup(0));
+  EXPECT_TRUE(fs::exists(dir / "DOFADATA.LZH"));
+  ASSERT_FALSE(reports.empty());
+  EXPECT_NE(reports.back().find("byla provedena pouze záloha dat na pevném disku"), std::string::npos);
+}
+
+TEST_F(DataBackupTest, ARestoreWithoutMediumOrArchiveOnDisk) {
+  ScriptAnswers({true, true, true});
+  EXPECT_FALSE(DataRestore(0));
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_NE(warnings.back().find("Soubor zálohy dat nebyl na pevném disku nalezen."), std::string::npos);
+}
+
+TEST_F(DataBackupTest, AForeignArchiveWithAPathOutsideItsFolderIsRefused) {
+  ZipProfile();
+  const fs::path evil = transfer / "DOFADATA.ZIP";
+  const std::string py = "import zipfile,sys\nz=zipfile.ZipFile(sys.argv[1],'w')\nz.writestr('../ESCAPED.DAT','x')\n"
+                         "z.writestr('FAKTUR.DAT','y')\nz.close()\n";
+  Write(dir / "mk.py", py);
+  ASSERT_EQ(std::system(("python3 '" + (dir / "mk.py").string() + "' '" + evil.string() + "'").c_str()), 0);
+  std::vector<std::string> m;
+  EXPECT_FALSE(ListArchiveMembers(evil.string(), m));
+  ScriptAnswers({true, true});
+  EXPECT_FALSE(DataRestore(0));
+  EXPECT_FALSE(fs::exists(dir.parent_path() / "ESCAPED.DAT"));
+  EXPECT_EQ(Bytes((dir / "FAKTUR.DAT").string()), std::string(300, 'F'));
+}
+
+}  // namespace
+}  // namespace orb::service::test
