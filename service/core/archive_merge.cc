@@ -18,6 +18,7 @@
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"
 #include "records/trade/document_header.h"
+#include "service/core/data_backup.h"
 #include "trade/core/document_files.h"
 #include "trade/core/document_store.h"
 
@@ -53,7 +54,7 @@ std::vector<std::string> YearArchivesIn(const std::string& dosFolder, const std:
     if (!it->is_regular_file(ec)) continue;
     const std::string name = it->path().filename().string();
     if (name.size() < 5 || name[4] < '0' || name[4] > '9') continue;
-    if (exchange::FileNameMatchesMask(name, pattern)) names.push_back(name);
+    if (NameMatchesDosMask(name, pattern)) names.push_back(name);
   }
   std::sort(names.begin(), names.end());
   return names;

@@ -147,10 +147,42 @@ bool ListLzhMembers(const std::string& bytes, std::vector<std::string>& members)
 
 }  // namespace
 
-bool NameMatchesBackupMask(std::string_view name, std::string_view mask) {
-  const std::string m(mask), n(name);
-  if (m == "*.*" || m == "*") return true;
-  return ::fnmatch(m.c_str(), n.c_str(), FNM_CASEFOLD) == 0;
+namespace {
+
+// A name or mask in the 8.3 form of the directory search: the name part
+// padded to 8 and the extension to 3; a "*" fills its part with "?".
+bool DosParts(std::string_view text, bool mask, std::string& out) {
+  const size_t dot = text.find_last_of('.');
+  std::string_view base = text.substr(0, dot), ext = dot == std::string_view::npos ? "" : text.substr(dot + 1);
+  if (base.size() > 8 || ext.size() > 3) return false;
+  auto part = [mask](std::string_view p, size_t width) {
+    std::string r;
+    for (char c : p) {
+      if (mask && c == '*') {
+        while (r.size() < width) r += '?';
+        break;
+      }
+      r += char(c >= 'a' && c <= 'z' ? c - 32 : c);
+    }
+    while (r.size() < width) r += ' ';
+    return r;
+  };
+  out = part(base, 8) + part(ext, 3);
+  return true;
+}
+
+}  // namespace
+
+bool NameMatchesDosMask(std::string_view name, std::string_view mask) {
+  if (mask == "*.*" || mask == "*") return true;
+  std::string n, m;
+  if (DosParts(name, false, n) && DosParts(mask, true, m)) {
+    for (size_t i = 0; i < n.size(); ++i)
+      if (m[i] != '?' && m[i] != n[i]) return false;
+    return true;
+  }
+  const std::string ms(mask), ns(name);
+  return ::fnmatch(ms.c_str(), ns.c_str(), FNM_CASEFOLD) == 0;
 }
 
 std::string SubstitutePeriodInArchiveName(std::string_view name, std::string_view suffix) {
@@ -310,7 +342,7 @@ std::vector<std::string> ExpandCommandWords(const std::vector<std::string>& word
     auto take = [&](const fs::directory_entry& e) {
       if (!e.is_regular_file(ec) || e.is_symlink(ec)) return;
       const std::string base = e.path().filename().string();
-      if (!NameMatchesBackupMask(base, w)) return;
+      if (!NameMatchesDosMask(base, w)) return;
       names.push_back(fs::relative(e.path(), nativeFolder, ec).generic_string());
     };
     if (recursive) {

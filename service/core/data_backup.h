@@ -62,9 +62,11 @@ std::vector<std::vector<std::string>> BatchCommands(const std::vector<std::strin
 // program gives the files itself.
 std::vector<std::string> ExpandCommandWords(const std::vector<std::string>& words, const std::string& nativeFolder,
                                             bool recursive);
-// A group's mask as the archivers took it: "*" any run of characters, "?"
-// one, without regard to case; "*.*" every file.
-bool NameMatchesBackupMask(std::string_view name, std::string_view mask);
+// A mask of the directory search (a group's masks, the clean-up's): in the
+// 8.3 form a "*" fills its part with "?", a "?" matches any character or the
+// padding, without regard to case; "*.*" every file. Longer names match as
+// shell patterns.
+bool NameMatchesDosMask(std::string_view name, std::string_view mask);
 // The archiver's command word for unpacking: the stored default carries DOS
 // switches the archivers here do not know and becomes "e"; a user's own
 // command stays as typed.

@@ -59,7 +59,7 @@ std::string Upper(std::string s) {
 
 bool MatchesGroupMask(const std::string& name, const std::string& masks) {
   for (const std::string& mask : ui::SplitCommandWords(masks))
-    if (NameMatchesBackupMask(name, mask)) return true;
+    if (NameMatchesDosMask(name, mask)) return true;
   return false;
 }
 

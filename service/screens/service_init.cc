@@ -6,6 +6,7 @@
 #include "shell/main/dispatcher.h"
 #include "shell/startup/startup.h"
 #include "service/screens/data_backup_screen.h"
+#include "service/screens/disk_cleanup_screen.h"
 #include "service/screens/disk_speed_screen.h"
 #include "service/screens/screen_picture_screen.h"
 #include "service/screens/service_tools.h"
@@ -43,6 +44,7 @@ void InitServiceModule() {
   shell::RegisterModuleEntry("RunDiskSpeedTest", [](const shell::TCommandCall&) { RunDiskSpeedTest(); });
   shell::SaveScreenPictureHook.Set(SaveScreenAsPicture);
   InstallDataBackup();
+  InstallDiskCleanUp();
 }
 
 void RegisterServiceModule() { shell::AddModuleInit(shell::isModules, "service tools", InitServiceModule); }
