@@ -29,6 +29,8 @@
 #include "shell/install/install_wiring.h"
 #include "shell/main/dispatcher.h"
 #include "shell/main/main_loop.h"
+#include "shell/settings/settings_commands.h"
+#include "ui/entry/dialogs.h"
 #include "shell/startup/workdir_guard.h"
 #include "ui/kit/programs.h"
 
@@ -91,10 +93,8 @@ bool RunWords(const std::vector<std::string>& argv, std::string_view title) {
 
 // The runnable lines of a batch file, their masks expanded in the folder.
 void RunBatchFile(const std::string& batch, const std::string& nativeFolder, bool recursive, std::string_view title) {
-  ui::BeforeOutsideProgramHook();
   for (const std::vector<std::string>& words : BatchCommands(ReadBatchLines(batch)))
     if (!RunWords(ExpandCommandWords(words, nativeFolder, recursive), title)) break;
-  ui::AfterOutsideProgramHook();
 }
 
 std::string WorkingDateText() { return common::DateToText("dd.mm.rrrr", common::WorkingDate()); }
@@ -316,9 +316,7 @@ bool DataRestore(int group) {
   if (::chdir(fresh.c_str()) != 0) {
     exchange::ReportFileError(title, fresh, 3);
   } else {
-    ui::BeforeOutsideProgramHook();
     ok = RunWords(argv, title);
-    ui::AfterOutsideProgramHook();
     if (::chdir(kept.c_str()) != 0) {
       exchange::ReportFileError(title, kept, 3);
       std::exit(1);
@@ -354,6 +352,93 @@ bool DataRestore(int group) {
   return true;
 }
 
+bool EditCompressionSettings() {
+  shell::TInstallationRecord& r = shell::InstallationRecord();
+  struct TEdit {
+    std::string names[6], masks[6], ext, program, unpacker, pack, unpack;
+  } e;
+  for (int g = 0; g < 6; ++g) {
+    e.names[g] = r.FNameArc[g].str();
+    e.masks[g] = r.SelectArc[g].str();
+  }
+  e.ext = r.ExtArc.str();
+  e.program = r.ProgAr.str();
+  e.unpacker = r.ProgDeArc.str();
+  e.pack = r.ComAr.str();
+  e.unpack = r.ComDeArc.str();
+  static constexpr std::string_view kRows[6] = {"Pořízená data ......... :"_kam, "Účetní data ........... :"_kam,
+                                                "Formuláře ............. :"_kam, "Archív datových souborů :"_kam,
+                                                "Stav a pohyb majetku .... :"_kam, "Stav a pohyb DKP .... :"_kam};
+  std::string heading = std::string("Typ souboru               Název     Maska pro výběr souborů"_kam);
+  ui::TButtonBar bar;
+  ui::ButtonsOkSettingsBack(bar);
+  auto setup = [&](ui::TEntryScreen& sc, void*, int& column, int& row) {
+    ui::AddStringField(sc, "", 2, 3, std::string(heading.size(), 'X'), 2, 3, int(heading.size()), 0, nullptr, heading);
+    ui::SetFieldProtection(sc, sc.last->number, true);
+    for (int g = 0; g < 6; ++g) {
+      const int r0 = 3 + g;
+      ui::AddStringField(sc, kRows[g], r0, 3, std::string(8, 'X'), r0, 30, 8, 0, nullptr, e.names[g]);
+      ui::AddStringField(sc, "", r0, 40, std::string(34, 'X'), r0, 40, 34, 0, nullptr, e.masks[g]);
+    }
+    const struct {
+      std::string_view prompt;
+      int width;
+      std::string* value;
+    } rest[5] = {{"Extenze souboru archívu :"_kam, 3, &e.ext},
+                 {"Komprimační program ... :"_kam, 12, &e.program},
+                 {"Dekoprimační program .. :"_kam, 12, &e.unpacker},
+                 {"Příkaz pro komprimaci . :"_kam, 20, &e.pack},
+                 {"Příkaz pro dekomprimaci :"_kam, 20, &e.unpack}};
+    for (int i = 0; i < 5; ++i)
+      ui::AddStringField(sc, rest[i].prompt, 10 + i, 3, std::string(size_t(rest[i].width), 'X'), 10 + i, 30,
+                         rest[i].width, 0, nullptr, *rest[i].value);
+    column = 3;
+    row = 16;
+  };
+  MessageLineHook("V názvu souboru nahrazuje <rr> - rok, <mm> - měsíc z účetního období"_kam);
+  const bool ok = ui::RunDialog(nullptr, setup, bar, 78, 19, "Nastavení režimu komprimace dat"_kam);
+  MessageLineHook("");
+  if (!ok) return false;
+  for (int g = 0; g < 6; ++g) {
+    r.FNameArc[g] = e.names[g];
+    r.SelectArc[g] = e.masks[g];
+  }
+  r.ExtArc = e.ext;
+  r.ProgAr = e.program;
+  r.ProgDeArc = e.unpacker;
+  r.ComAr = e.pack;
+  r.ComDeArc = e.unpack;
+  shell::SaveInstallationFiles();
+  return true;
+}
+
+bool FormatDiskette() {
+  const char drive = TransferDrive();
+  const std::string title = std::string("Formátování diskety"_kam);
+  if (!QuestionHook(Framed(title) + "Do mechaniky [\x01" + drive + "\x01] " + std::string("vložte disketu"_kam) +
+                    "~\x01" + std::string("Formátováním budou na disketě zrušena data, chcete pokračovat ?"_kam)))
+    return false;
+  const std::string answers = "F.INP";
+  // The system's formatting program reads its answers from the file; no
+  // command interpreter stands between, so the file is handed as its input.
+  if (WriteBatchLines(answers, FormatAnswerLines())) {
+    std::vector<std::string> argv{"FORMAT", std::string(1, drive) + ":", "/U"};
+    ui::ProgramsState.InputFile = platform::NativeFileName(answers);
+    RunWords(argv, title);
+    ui::ProgramsState.InputFile.clear();
+    exchange::EraseFile(answers);
+  }
+  const exchange::TMediumSpace space = exchange::MediumSpaceHook(exchange::MediumPath(std::string(1, drive) + ":\\"));
+  const std::string head = Framed(std::string("Formátování diskety "_kam) + drive + ": ");
+  if (space.total > 0)
+    ReportHook(head + "Hotovo. " + std::string("Disketa má kapacitu [\x02"_kam) + std::to_string(space.total) + "\x02] byte. " +
+               std::string("~\x01Vyjměte disketu z mechaniky"_kam) + ".");
+  else
+    WarningHook(head + std::string("Formátování předčasně ukončeno chybou. "_kam) +
+                std::string("~\x01Vyjměte disketu z mechaniky"_kam) + ".");
+  return space.total > 0;
+}
+
 bool BackupAtExit() {
   bool made = DataBackup(0);
   for (int g : {4, 5})
@@ -368,7 +453,13 @@ void InstallDataBackup() {
   };
   shell::RegisterModuleEntry("DataBackup", [group](const shell::TCommandCall& call) { DataBackup(group(call)); });
   shell::RegisterModuleEntry("DataRestore", [group](const shell::TCommandCall& call) { DataRestore(group(call)); });
+  shell::RegisterModuleEntry("FormatDiskette", [](const shell::TCommandCall&) { FormatDiskette(); });
   shell::DataBackupHook.Set(BackupAtExit);
+  auto previous = shell::SettingsDialogHook.Get();
+  shell::SettingsDialogHook.Set([previous](uint16_t command) {
+    if (command == 628) return EditCompressionSettings();
+    return previous ? previous(command) : false;
+  });
   shell::CloseSessionFilesHook.Set(CloseSessionFiles);
 }
 

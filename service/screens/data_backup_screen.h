@@ -10,6 +10,12 @@ namespace orb::service {
 bool DataBackup(int group);
 // Restores one group (0 to 6); true when the archive was unpacked.
 bool DataRestore(int group);
+// The window "Nastavení režimu komprimace dat" (settings command 628); true
+// when confirmed, the installation files then saved.
+bool EditCompressionSettings();
+// Formats a diskette in the transfer diskette drive by the system's FORMAT
+// program with the answer file F.INP; true when the drive then has a size.
+bool FormatDiskette();
 // The backup offered at the end of the program: group 0, and groups 4 and 5
 // when the installation asks for them.
 bool BackupAtExit();

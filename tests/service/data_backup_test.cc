@@ -10,7 +10,9 @@
 
 #include <cstdlib>
 
+#include "exchange/core/disk_copies.h"
 #include "exchange/core/file_utils.h"
+#include "platform/keys.h"
 #include "service/screens/data_backup_screen.h"
 #include "service/service_fixture.h"
 
@@ -192,6 +194,32 @@ TEST_F(DataBackupTest, AForeignArchiveWithAPathOutsideItsFolderIsRefused) {
   EXPECT_FALSE(DataRestore(0));
   EXPECT_FALSE(fs::exists(dir.parent_path() / "ESCAPED.DAT"));
   EXPECT_EQ(Bytes((dir / "FAKTUR.DAT").string()), std::string(300, 'F'));
+}
+
+TEST_F(DataBackupTest, FormattingHandsTheAnswerFileToTheSystemsProgram) {
+  Write(dir / "FORMAT", "#!/bin/sh\necho \"$*\" > \"" + (dir / "args").string() + "\"\ncat > \"" +
+                            (dir / "answers").string() + "\"\n");
+  fs::permissions(dir / "FORMAT", fs::perms::owner_all);
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin";
+  setenv("PATH", (dir.string() + ":" + path).c_str(), 1);
+  exchange::MediumSpaceHook.Set([](const std::string&) { return exchange::TMediumSpace{1457664, 1457664}; });
+  ScriptAnswers({true});
+  EXPECT_TRUE(FormatDiskette());
+  setenv("PATH", path.c_str(), 1);
+  exchange::MediumSpaceHook.Reset();
+  EXPECT_EQ(Bytes((dir / "args").string()), "A: /U\n");
+  EXPECT_EQ(Bytes((dir / "answers").string()), "\r\n\r\nN\r\n");
+  EXPECT_FALSE(fs::exists(dir / "F.INP"));
+  ASSERT_FALSE(reports.empty());
+  EXPECT_NE(reports.back().find("Disketa má kapacitu [1457664] byte."), std::string::npos) << reports.back();
+}
+
+TEST_F(DataBackupTest, TheCompressionSettingsAreSavedWhenConfirmed) {
+  Keys().Key(kKeyEnter);
+  EXPECT_TRUE(EditCompressionSettings());
+  EXPECT_EQ(shell::InstallationRecord().ProgAr.str(), "jlha");
+  Keys().Key(kKeyEsc);
+  EXPECT_FALSE(EditCompressionSettings());
 }
 
 }  // namespace

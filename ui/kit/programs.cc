@@ -1,5 +1,6 @@
 #include "ui/kit/programs.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -230,8 +231,13 @@ uint16_t RunProgram(const std::vector<std::string>& argv) {
   sigaddset(&defaults, SIGQUIT);
   posix_spawnattr_setsigdefault(&attr, &defaults);
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  if (!ProgramsState.InputFile.empty())
+    posix_spawn_file_actions_addopen(&files, 0, ProgramsState.InputFile.c_str(), O_RDONLY, 0);
   pid_t pid = 0;
-  const int err = posix_spawn(&pid, program.c_str(), nullptr, &attr, cargs.data(), environ);
+  const int err = posix_spawn(&pid, program.c_str(), &files, &attr, cargs.data(), environ);
+  posix_spawn_file_actions_destroy(&files);
   posix_spawnattr_destroy(&attr);
   int status = 0;
   if (err == 0) {

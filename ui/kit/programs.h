@@ -56,6 +56,7 @@ struct TProgramsState {
   std::vector<std::string> ExitCommand;  // run at the end of the program when not empty
   int LastExitCode = -1;                 // of the last program waited for; -1 none
   bool ExitProcLinked = false;
+  std::string InputFile;  // while set, the standard input of the programs started (Linux path)
 };
 extern TProgramsState ProgramsState;
 void ResetProgramsState();
