@@ -373,6 +373,29 @@ TEST_F(IntrastatProcessingTest, ProblemsAreProtocolledWithTheirMarkAndLeaveTheEr
   EXPECT_TRUE(Movements(idDispatches).empty());
 }
 
+TEST_F(IntrastatProcessingTest, WithOriginFromTheCardAReceiptTakesTheCardsCountryAndReportsAnUnknownOne) {
+  SetRegister("IntrastatPuvodPodleSklPol", "1");
+  StoreStock({{"A1", "Počítač", "8471300000", 0.15, "CN"}, {"B1", "Bez původu", "8471300000", 1}},
+             {{"1", "17", 10, "201", 0, {{"A1", 1, 10}, {"B1", 1, 20}}}});
+  invoices::TReceivedInvoiceHeader h = Received("201", "DE");
+  h.STAT_ODESL = "AT";
+  StoreReceived({h});
+  IntrastatSwitches().keepDispatches = false;
+  const TIntrastatProcessingOutcome out = ProcessIntrastatPeriod(IntrastatCodeServices());
+  ASSERT_TRUE(out.run);
+  EXPECT_TRUE(out.errors);
+  const std::vector<std::string> lines = ProtocolLines(out.protocol);
+  EXPECT_TRUE(HasLine(lines, "        2     1 B10000000000000 skladová položka nemá definovaný stát původu... [!]"))
+      << Joined(lines);
+  // The invoice's dispatch country stands; the origin is the card's, "XX" too.
+  const std::vector<TIntrastatMovement> r = Movements(idReceipts);
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[0].STATODESL.str(), "AT");
+  EXPECT_EQ(r[0].STATPUVURC.str(), "CN");
+  EXPECT_EQ(r[1].STATODESL.str(), "AT");
+  EXPECT_EQ(r[1].STATPUVURC.str(), "XX");
+}
+
 TEST_F(IntrastatProcessingTest, DispatchesTakeTheInvoiceLineAndWithOriginFromTheCardTheRegion) {
   SetRegister("IntrastatPuvodPodleSklPol", "1");
   SetRegister("Odeslani_Kraj", "7");
