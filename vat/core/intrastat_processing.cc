@@ -326,7 +326,7 @@ void TProcessingRun::RunDirection() {
     header = &h;
     documentShown = false;
     documentText.clear();
-    if (common::IsBlankOrZero(h.FAKTURA.view()) || common::TrimText(h.FAKTURA.view()).empty()) {
+    if (common::IsBlankOrZero(h.FAKTURA.view())) {
       DocumentError("Chybí číslo faktury"_kam);
       continue;
     }
