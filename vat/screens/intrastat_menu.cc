@@ -5,7 +5,6 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "base/stand_ins.h"
 #include "codelists/screens/exchange_rates_screen.h"
 #include "codelists/screens/intrastat_lists.h"
 #include "common/number_text.h"
@@ -28,6 +27,7 @@
 #include "vat/core/intrastat_online.h"
 #include "vat/screens/intrastat_code_lists.h"
 #include "vat/screens/intrastat_movements.h"
+#include "vat/screens/intrastat_runs.h"
 
 namespace orb::vat {
 
@@ -43,10 +43,6 @@ enum : uint32_t {
   kProtocols = 950, kSettings = 951,
 };
 constexpr int kIntrastatRateList = 7;
-
-// The processing run and the export for the customs' program are not in
-// this module yet: their items give the notice of a part not available.
-const TStandInNote kProcessingStandIn{TStandIn{"IntrastatProcessingAndExport", "vat"}};
 
 // The direction fields of the settings form and of the document form.
 struct TDirectionForm {
@@ -213,9 +209,11 @@ void BuildMenu(ui::TMenu& m) {
 void RunMenuCommand(uint32_t command) {
   switch (command) {
     case kProcessing:
-    case kIdesExport:
-      shell::ReportModuleNotAvailable(shell::ModuleNameOf(12), uint16_t(command));
+      OpenIntrastatCodeLists(true);
+      RunIntrastatProcessing();
+      CloseIntrastatCodeLists(true);
       break;
+    case kIdesExport: RunIdesExport(); break;
     case kReceiptsData: RunMovements(idReceipts); break;
     case kDispatchesData: RunMovements(idDispatches); break;
     case kOnlineImport: UpdateIntrastatCodeListsOnline(); break;
