@@ -175,8 +175,9 @@ bool DataBackup(int group) {
                       std::string("Pokud nebude disketa vložena bude provedena záloha dat pouze na■pevném disku."_kam) +
                       "~~\x03" + std::string("Pokračovat v akci ?"_kam)))
       return false;
-    target = exchange::TransferDriveFolder(TransferDrive());
-    if (!target.empty() && target.back() != '\\' && target.back() != '/') target += '\\';
+    // The diskette drive by its letter: the copies across disks find its
+    // folder (and say when it has none).
+    target = std::string(1, TransferDrive()) + ":\\";
   }
   const std::string archive = BackupArchiveFileName(info);
   const std::string program = exchange::FindProgramOnPath(common::TrimText(shell::InstallationRecord().ProgAr.view()));
@@ -222,7 +223,7 @@ bool DataBackup(int group) {
     ok = true;
     exchange::DiskAlreadyAskedFor() = false;
     const std::string to = target + (complete ? std::string("ORB_ALL.LZH") : archive);
-    if (!target.empty() && exchange::CopyFileAcrossDisks(made, to, title)) {
+    if (exchange::CopyFileAcrossDisks(made, to, title)) {
       MessageGlobals.MessageBoxHeightStep = 2;
       ReportHook(Framed(title) +
                  std::string("Vytvořené záložní kopie pečlivě uschovejte a zajistěte je proti ztrátě nebo zcizení. "
@@ -272,7 +273,7 @@ bool DataRestore(int group) {
   std::string unpacker = common::TrimText(ins.ProgDeArc.view());
   if (unpacker.empty()) unpacker = common::TrimText(ins.ProgAr.view());
   if (exchange::FindProgramOnPath(unpacker).empty()) return false;
-  std::string source = devices ? TargetFolder(title) : exchange::TransferDriveFolder(TransferDrive());
+  std::string source = devices ? TargetFolder(title) : std::string(1, TransferDrive()) + ":\\";
   if (devices && source.empty()) return false;
   if (!source.empty() && source.back() != '\\' && source.back() != '/') source += '\\';
   source += archive;

@@ -661,8 +661,8 @@ void RegisterSettingsShell() {
 }
 
 // The settings commands whose dialogs other units own and have not stored (screen-saver colour 515,
-// backup settings 628, user menu 775) reach the default of SettingsDialogHook, which logs the
-// command number and changes nothing.
+// user menu 775) reach the default of SettingsDialogHook, which logs the command number and
+// changes nothing.
 const TStandInNote kSettingsDialogCommandsStandIn{TStandIn{"SettingsDialogCommands", "servicetools"}};
 
 }  // namespace orb::shell
