@@ -196,6 +196,76 @@ TEST_F(DataBackupTest, AForeignArchiveWithAPathOutsideItsFolderIsRefused) {
   EXPECT_EQ(Bytes((dir / "FAKTUR.DAT").string()), std::string(300, 'F'));
 }
 
+TEST_F(DataBackupTest, TheCompleteBatchFiles) {
+  const std::vector<std::string> all = {
+      "@echo off",
+      "echo ┌──────────────────────┐",
+      "echo │ Orbanex   27.12.2026 │",
+      "echo └──────────────────────┘",
+      "echo ╔══════════════════════════════════════════════════════════════════════════╗",
+      "echo ║ ALL_ARC1   - predpis pro rízení kompletní zálohy dat programu Orbanex    ║",
+      "echo ╠══════════════════════════════════════════════════════════════════════════╣",
+      "echo ║ Pri archivaci se zkomprimuje vsechny soubory v aktuálním adresári        ║",
+      "echo ║ a ve vsech podadresárích. Program Orbanex nesmí b∞t v pracovním adresári ║",
+      "echo ╠══════════════════════════════════════════════════════════════════════════╣",
+      "echo ║ Pokud tento soubor neexistuje, je vzdy vytvoren programem ...            ║",
+      "echo ╚══════════════════════════════════════════════════════════════════════════╝",
+      "",
+      "echo Komprimace kompletních dat ...",
+      "@echo on",
+      "LHA a -amrx ORB_ALL.LZH *.*",
+      ""};
+  const std::vector<std::string> back = {
+      "@ECHO OFF",
+      "REM ┌──────────────────────┐",
+      "REM │ Orbanex   27.12.2026 │",
+      "REM └──────────────────────┘",
+      "REM ╔════════════════════════════════════════════════════════════════════════╗",
+      "REM ║ ALL_ARC2.BAT - dávka pro obnovení kompletní zálohy dat programu Orbanex║",
+      "REM ╠════════════════════════════════════════════════════════════════════════╣",
+      "REM ║ Pri dearchivaci se rozbalí vsechny soubory do aktuálního adresáre      ║",
+      "REM ║ a take do vsech podadresáru.                                           ║",
+      "REM ╠════════════════════════════════════════════════════════════════════════╣",
+      "REM ║ Pokud tento soubor neexistuje, je vzdy vytvoren programem ...          ║",
+      "REM ╚════════════════════════════════════════════════════════════════════════╝",
+      "ECHO Obnovení kompletní zálohy ...",
+      "  LHA.EXE x -cm+ ORB_ALL *.*"};
+  const std::vector<std::string> a = CompleteBackupBatchLines("LHA", "27.12.2026"), b = RestoreBatchLines("27.12.2026");
+  ASSERT_EQ(a.size(), all.size());
+  for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(PlainMessageText(a[i]), all[i]) << i;
+  ASSERT_EQ(b.size(), back.size());
+  for (size_t i = 0; i < b.size(); ++i) EXPECT_EQ(PlainMessageText(b[i]), back[i]) << i;
+}
+
+TEST_F(DataBackupTest, AnEditedCompleteBatchFileRunsAsItIs) {
+  Script("packer");
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin";
+  setenv("PATH", (dir.string() + ":" + path).c_str(), 1);
+  shell::InstallationRecord().ProgAr = "packer";
+  fs::create_directories(dir / "SUB");
+  Write(dir / "SUB" / "X.DAT", "x");
+  Write(dir / "ALL_ARC1.BAT", "@echo off\r\nREM the user's own\r\npacker mine\r\n");
+  ScriptAnswers({true});
+  EXPECT_FALSE(DataBackup(6));  // the user's line makes no archive
+  EXPECT_EQ(Ran(), "mine\n");
+  EXPECT_EQ(Bytes((dir / "ALL_ARC1.BAT").string()), "@echo off\r\nREM the user's own\r\npacker mine\r\n");
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_NE(warnings.back().find("Soubor se zálohou dat nebyl vytvořen."), std::string::npos);
+
+  // Deleted, it is written again with the program's own lines, which pack
+  // the folder and its subfolders.
+  fs::remove(dir / "ALL_ARC1.BAT");
+  fs::remove(dir / "ran");
+  ScriptAnswers({true});
+  DataBackup(6);
+  setenv("PATH", path.c_str(), 1);
+  EXPECT_TRUE(fs::exists(dir / "ALL_ARC1.BAT"));
+  const std::string ran = Ran();
+  EXPECT_EQ(ran.rfind("a ORB_ALL.LZH ", 0), 0u) << ran;
+  EXPECT_NE(ran.find("SUB/X.DAT"), std::string::npos) << ran;
+  EXPECT_NE(ran.find("FAKTUR.DAT"), std::string::npos) << ran;
+}
+
 TEST_F(DataBackupTest, FormattingHandsTheAnswerFileToTheSystemsProgram) {
   Write(dir / "FORMAT", "#!/bin/sh\necho \"$*\" > \"" + (dir / "args").string() + "\"\ncat > \"" +
                             (dir / "answers").string() + "\"\n");
