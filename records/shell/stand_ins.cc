@@ -140,7 +140,5 @@ void ResetServices() {
   DosErrorTextHook.Reset();
 }
 
-// The batch mode of the main loop runs no action file: it logs that the file was not run.
-const TStandInNote kBatchActionFileStandIn{TStandIn{"BatchActionFile", "servicetools"}};
 
 }  // namespace orb::shell

@@ -5,6 +5,7 @@
 #include "shell/main/desk_functions.h"
 #include "shell/main/dispatcher.h"
 #include "shell/startup/startup.h"
+#include "service/screens/action_runs.h"
 #include "service/screens/data_backup_screen.h"
 #include "service/screens/disk_cleanup_screen.h"
 #include "service/screens/disk_speed_screen.h"
@@ -45,6 +46,7 @@ void InitServiceModule() {
   shell::SaveScreenPictureHook.Set(SaveScreenAsPicture);
   InstallDataBackup();
   InstallDiskCleanUp();
+  InstallActionRuns();
 }
 
 void RegisterServiceModule() { shell::AddModuleInit(shell::isModules, "service tools", InitServiceModule); }

@@ -203,6 +203,10 @@ THook<bool()> DotazPredUkoncenimHook([] {
   return it == v.end() || common::TrimText(it->second) == "1";
 });
 THook<void()> AfterMenuCommandHook([] {});
+THook<int(const std::string&)> BatchActionRunHook([](const std::string&) {
+  LogStandIn("Dávkový soubor akcí"_kam);
+  return 9;
+}, TStandIn{"BatchActionFile", "servicetools"});
 THook<bool()> DataBackupHook([] {
   ReportModuleNotAvailable(ModuleNameOf(18), 451);
   return false;
@@ -711,7 +715,7 @@ void CheckBankForms() {
 void MainLoop() {
   const TStartOptions& o = StartOptions();
   if (o.BatchMode) {
-    LogStandIn("Dávkový soubor akcí"_kam);
+    SetBatchResultCode(BatchActionRunHook(o.BatchActionFile));
     return;
   }
   switch (o.Edition) {
@@ -835,6 +839,7 @@ void ResetMainLoop() {
   RunBatchFileHook.Reset();
   DotazPredUkoncenimHook.Reset();
   DataBackupHook.Reset();
+  BatchActionRunHook.Reset();
   AfterMenuCommandHook.Reset();
   MainMenuPositionHook.Reset();
   ResetMacros();

@@ -96,6 +96,10 @@ extern THook<void(const std::string& batchFile)> RunBatchFileHook;
 // The register key Alt_X/DotazPredUkoncenim: Alt+X asks before it ends.
 // Default: the register value ("1" asks); asks when the register was not read.
 extern THook<bool()> DotazPredUkoncenimHook;
+// The batch mode: runs the action file of the command line in place of the
+// menu; its result code becomes the program's exit code. Default: logs that
+// the file was not run, code 9.
+extern THook<int(const std::string& file)> BatchActionRunHook;
 // The data backup offered at the end (groups 0, 4 and 5); true when it was
 // made. Default: the not-available notice of the service tools, false.
 extern THook<bool()> DataBackupHook;
