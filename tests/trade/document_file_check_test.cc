@@ -85,7 +85,7 @@ TEST_F(DocumentFileCheck, TheRepairMakesTheDamagedPairAgreeAndASecondRunReportsW
             std::string(reinterpret_cast<const char*>(&before19), sizeof before19));
   EXPECT_EQ(int(Stored(header, "20").POCRADTX[0]), 2);
   // The lines of 21 are gone; nothing of the work files is left.
-  EXPECT_THAT(Keys(lines), ElementsAre(TradeDocumentLineKey("17", 1), TradeDocumentLineKey("17", 2),
+  EXPECT_THAT(KeysOf(lines), ElementsAre(TradeDocumentLineKey("17", 1), TradeDocumentLineKey("17", 2),
                                        TradeDocumentLineKey("17", 4), TradeDocumentLineKey("20", 1)));
   EXPECT_EQ(recfile::UsedRecordCount(lines), 4);
   for (const char* left : {"OPRAVA.DAT", "OPRAVA.IX", "FAKTURYR.DAT~", "FAKTURYR.IX~"})
@@ -116,7 +116,7 @@ TEST_F(DocumentFileCheck, AnOrderlyPairIsReportedInOrderAndNoLeavesItAlone) {
   EXPECT_THAT(reports, ElementsAre("Soubory jsou v pořádku."));
   // The text-line count is corrected without a finding.
   EXPECT_EQ(int(Stored(header, "20").POCRADTX[1]), 3);
-  EXPECT_THAT(Keys(lines), ElementsAre(TradeDocumentLineKey("20", 1)));
+  EXPECT_THAT(KeysOf(lines), ElementsAre(TradeDocumentLineKey("20", 1)));
 }
 
 TEST_F(DocumentFileCheck, UnattendedTheRunAsksNothingAndShowsNothing) {
@@ -139,7 +139,7 @@ TEST_F(DocumentFileCheck, ALineFileThatCannotStepAsideStaysWithAllItsLines) {
   ASSERT_THAT(viewed, ElementsAre(Protocol()));
   EXPECT_FALSE(LinesWith(ReportLines(viewed.back()), "nelze přejmenovat").empty());
   EXPECT_EQ(recfile::UsedRecordCount(lines), 6);
-  EXPECT_THAT(Keys(lines), ElementsAre(TradeDocumentLineKey("17", 1), TradeDocumentLineKey("17", 2),
+  EXPECT_THAT(KeysOf(lines), ElementsAre(TradeDocumentLineKey("17", 1), TradeDocumentLineKey("17", 2),
                                        TradeDocumentLineKey("17", 4), TradeDocumentLineKey("20", 1),
                                        TradeDocumentLineKey("21", 1), TradeDocumentLineKey("21", 2)));
   EXPECT_FALSE(Exists(dir.path() + "/OPRAVA.DAT"));
@@ -205,7 +205,7 @@ TEST_F(ReceivedInvoiceFileCheck, AWrongLineCountCostsTheInvoiceItsCostPosting) {
   const invoices::TReceivedInvoiceHeader h32 = StoredReceived("32");
   EXPECT_EQ(h32.VETYB141, 1);
   EXPECT_EQ(int(h32.DATLIKVI), int(D(20, 3, 2024)));
-  EXPECT_THAT(Keys(invoices::ReceivedInvoiceFiles().Lines),
+  EXPECT_THAT(KeysOf(invoices::ReceivedInvoiceFiles().Lines),
               ElementsAre(invoices::ReceivedInvoiceLineKey("        31", 1),
                           invoices::ReceivedInvoiceLineKey("        31", 2),
                           invoices::ReceivedInvoiceLineKey("        32", 1)));

@@ -87,7 +87,7 @@ class TTradeServiceTest : public TTradeTest {
     return h;
   }
   // The key-1 entries of a file, in order.
-  static std::vector<std::string> Keys(recfile::TRecordFile* f) {
+  static std::vector<std::string> KeysOf(recfile::TRecordFile* f) {
     std::vector<std::string> out;
     std::string key;
     int32_t n = 0;
