@@ -4,6 +4,11 @@
 // sets the installation's mark.
 #include "trade/core/invoice_year_check.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "base/progress.h"
+
 #include "invoices/core/vat_settings.h"
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"
@@ -197,6 +202,68 @@ TEST_F(InvoiceYearCheck, TheDeliveryNotesAreCheckedInTheirOwnPair) {
                                             "Chybí řádek číslo [2], vystavené faktury  [        17] "}));
   OpenIssuedInvoiceFiles(shell::GetFileName(kFileDodlistH), shell::GetFileName(kFileDodlistR));
   EXPECT_DOUBLE_EQ(double(Stored(CurrentTradeFiles().Header, "17").DPH_05PR), 5.00);
+}
+
+// Two stations in a network: the other station changes the invoice after
+// this one read it, so the completed VAT is not written over the change and
+// the protocol says so.
+class InvoiceYearCheckInNetwork : public InvoiceYearCheck {
+ protected:
+  InvoiceYearCheckInNetwork() { networkKind = recfile::nkDosRegions; }
+  void SetUp() override {
+    InvoiceYearCheck::SetUp();
+    CloseIssuedInvoiceFiles();
+    recfile::RecordLayer.NetworkModeSwitch = 1;
+    header = OpenPair();
+    lines = CurrentTradeFiles().Lines;
+  }
+  void TearDown() override {
+    progress::Hooks().Show.Reset();
+    InvoiceYearCheck::TearDown();
+  }
+};
+
+TEST_F(InvoiceYearCheckInNetwork, ACompletedVatIsNotWrittenOverAnotherStationsChange) {
+  TTradeDocumentHeader h = Invoice05(105);
+  h.POCRADK = 1;
+  h.ZAKL05PR = 100;
+  Store(h, {DocumentLine("        17", 1, 1, 100, 5)});
+  ASSERT_TRUE(recfile::FlushRecordFile(header));
+  int32_t number = 0;
+  ASSERT_TRUE(recfile::FindKeyExact(header, Key(h, 1), number, 1));
+  int changed = -1;
+  // The progress step after this station read the invoice: the other
+  // station raises the total.
+  progress::Hooks().Show.Set([&](uint32_t, uint32_t) {
+    if (changed >= 0) return;
+    const pid_t child = fork();
+    if (child == 0) {
+      answer = false;
+      int code = 0;
+      try {
+        OpenSecondIssuedInvoiceFiles(dir.path() + "/FAKTURYH", dir.path() + "/FAKTURYR");
+        TTradeDocumentHeader other = h;
+        other.FAKTUKCS = 300.0;
+        if (!recfile::UpdateRecord(SecondTradeFiles().Header, HeaderBytes(h), HeaderBytes(other), number)) code = 3;
+        CloseSecondIssuedInvoiceFiles();
+      } catch (const ProgramHalt&) {
+        code = 4;
+      }
+      _exit(code);
+    }
+    int status = 0;
+    changed = child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) ? WEXITSTATUS(status) : 9;
+  });
+
+  EXPECT_FALSE(CheckInvoicesOfYear());
+  ASSERT_EQ(changed, 0) << "the other station's change";
+  const std::vector<std::string> found = Findings();
+  ASSERT_GE(found.size(), 2u);
+  EXPECT_EQ(found[0], "Faktura :         17oprava DPH ");
+  EXPECT_THAT(found[1], HasSubstr("Faktura :         17, doplněné DPH nelze zapsat: "));
+  const TTradeDocumentHeader stored = Stored(header, "17");
+  EXPECT_DOUBLE_EQ(double(stored.FAKTUKCS), 300.0);
+  EXPECT_DOUBLE_EQ(double(stored.DPH_05PR), 0.0);
 }
 
 }  // namespace

@@ -115,12 +115,11 @@ bool CheckInvoicesOfYear() {
   bool errors = false;
   const int32_t slots = recfile::FileSizeInRecords(header);
   for (int32_t i = 1; i < slots; ++i) {
-    progress::Show(uint32_t(i), uint32_t(slots - 1));
     TTradeDocumentHeader read{};
-    if (!recfile::ReadRecordAt(header, HeaderBytes(read), i) || recfile::IsPointerSet(&read)) {
-      recfile::ResetEngineStatus();
-      continue;
-    }
+    const bool live = recfile::ReadRecordAt(header, HeaderBytes(read), i) && !recfile::IsPointerSet(&read);
+    recfile::ResetEngineStatus();
+    progress::Show(uint32_t(i), uint32_t(slots - 1));
+    if (!live) continue;
     if (YearDigits(read.OBDOBI.view()) != year) continue;
     const std::string number = read.CISLOFA.str();
     TTradeDocumentHeader h = read;
