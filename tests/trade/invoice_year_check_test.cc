@@ -4,9 +4,6 @@
 // sets the installation's mark.
 #include "trade/core/invoice_year_check.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "base/progress.h"
 
 #include "invoices/core/vat_settings.h"
@@ -235,24 +232,7 @@ TEST_F(InvoiceYearCheckInNetwork, ACompletedVatIsNotWrittenOverAnotherStationsCh
   // The progress step after this station read the invoice: the other
   // station raises the total.
   progress::Hooks().Show.Set([&](uint32_t, uint32_t) {
-    if (changed >= 0) return;
-    const pid_t child = fork();
-    if (child == 0) {
-      answer = false;
-      int code = 0;
-      try {
-        OpenSecondIssuedInvoiceFiles(dir.path() + "/FAKTURYH", dir.path() + "/FAKTURYR");
-        TTradeDocumentHeader other = h;
-        other.FAKTUKCS = 300.0;
-        if (!recfile::UpdateRecord(SecondTradeFiles().Header, HeaderBytes(h), HeaderBytes(other), number)) code = 3;
-        CloseSecondIssuedInvoiceFiles();
-      } catch (const ProgramHalt&) {
-        code = 4;
-      }
-      _exit(code);
-    }
-    int status = 0;
-    changed = child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) ? WEXITSTATUS(status) : 9;
+    if (changed < 0) changed = OtherStationSetsTotal(h, number, 300.0);
   });
 
   EXPECT_FALSE(CheckInvoicesOfYear());
