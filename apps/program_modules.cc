@@ -37,6 +37,7 @@
 #include "trade/screens/document_payment_services.h"
 #include "trade/screens/document_lists.h"
 #include "trade/screens/trade_init.h"
+#include "trade/screens/trade_service_commands.h"
 #include "trade/core/tax_record_sources.h"
 #include "trade/screens/revenue_posting_screen.h"
 #include "vat/screens/vat_init.h"
@@ -149,6 +150,7 @@ void RegisterProgramModules(bool screen) {
   shell::AddModuleInit(shell::isModules, "trade document exchange", trade::InitTradeDocumentExchange);
   shell::AddModuleInit(shell::isModules, "trade document lists", trade::InitTradeDocumentLists);
   shell::AddModuleInit(shell::isModules, "revenue posting", trade::RevenuePostingInit);
+  shell::AddModuleInit(shell::isModules, "trade service commands", trade::InitTradeServiceCommands);
   stock::RegisterStockModule();
   // The VAT returns' records, settings and the closing test of a period, the
   // dialog "Nastavení DPH"; the return list and processing are not built yet.

@@ -167,26 +167,7 @@ TEST_F(TNetworkTradeTest, BothStationsHoldTheFilesOpen) {
   ASSERT_TRUE(recfile::FlushRecordFile(f));
   int32_t number = 0;
   ASSERT_TRUE(recfile::FindKeyExact(f, Key(h, 1), number, 1));
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    answer = false;
-    int code = 0;
-    try {
-      OpenSecondIssuedInvoiceFiles(dir.path() + "/FAKTURYH", dir.path() + "/FAKTURYR");
-      TTradeDocumentHeader other = h;
-      other.FAKTUKCS = 300.0;
-      if (!recfile::UpdateRecord(SecondTradeFiles().Header, HeaderBytes(h), HeaderBytes(other), number)) code = 3;
-      CloseSecondIssuedInvoiceFiles();
-    } catch (const ProgramHalt&) {
-      code = 4;
-    }
-    _exit(code);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  ASSERT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_EQ(OtherStationSetsTotal(h, number, 300.0), 0);
   // This station still holds its image of the document: its rewrite is
   // refused and the other station's change stays.
   ExpectRewriteOverTheOldImageRefused(f, h, number);

@@ -3,6 +3,9 @@
 // with the mikrosaldo off, stock not kept, the trade documents' hook state
 // reset and the current pair closed afterwards.
 #pragma once
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -129,6 +132,30 @@ class TTradeTest : public codelists::test::TCodeListTest {
     TTradeDocumentHeader stored{};
     ASSERT_TRUE(recfile::ReadRecordAt(f, HeaderBytes(stored), number));
     EXPECT_DOUBLE_EQ(double(stored.FAKTUKCS), 300.0);
+  }
+  // The other station: a child process with its own pair over the files of
+  // the test folder rewrites the document's total over the image h at
+  // record `number`, answering "no" to any question. Its end code: 0 done,
+  // 3 refused, 4 halted, 9 not run.
+  int OtherStationSetsTotal(const TTradeDocumentHeader& h, int32_t number, double total) {
+    const pid_t child = fork();
+    if (child == 0) {
+      answer = false;
+      int code = 0;
+      try {
+        OpenSecondIssuedInvoiceFiles(dir.path() + "/FAKTURYH", dir.path() + "/FAKTURYR");
+        TTradeDocumentHeader other = h;
+        other.FAKTUKCS = total;
+        if (!recfile::UpdateRecord(SecondTradeFiles().Header, HeaderBytes(h), HeaderBytes(other), number)) code = 3;
+        CloseSecondIssuedInvoiceFiles();
+      } catch (const ProgramHalt&) {
+        code = 4;
+      }
+      _exit(code);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return 9;
+    return WEXITSTATUS(status);
   }
   recfile::TRecordFile* OpenPair() {
     OpenIssuedInvoiceFiles(dir.path() + "/FAKTURYH", dir.path() + "/FAKTURYR");

@@ -40,6 +40,7 @@
 #include "records/shell/program_log.h"
 #include "shell/main/desk_functions.h"
 #include "shell/main/dispatcher.h"
+#include "trade/screens/trade_service_commands.h"
 #include "shell/main/macros.h"
 #include "trade/core/document_actions.h"
 #include "trade/core/document_detail.h"
@@ -689,7 +690,8 @@ bool TradeListCommand(recfile::TRecordFile* f) {
     case 41:  // F9
       s.Printing = true;
       if (code == 5) PrintIssuedInvoiceDocuments(f, CurrentTradeFiles().Lines);
-      else if (in({1, 6, 8, 9, 23})) NotAvailable("Tisk dokladů"_kam);
+      else if (code == 9) IssuedInvoiceBookPrint(true);
+      else if (in({1, 6, 8, 23})) NotAvailable("Tisk dokladů"_kam);
       else if (!in({2, 4})) PrintTradeDocumentsFromList(f, CurrentTradeFiles().Lines, code);
       s.Printing = false;
       return false;
