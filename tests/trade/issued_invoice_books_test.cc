@@ -36,6 +36,8 @@
 #include "trade/core/record_helpers.h"
 #include "closing/core/daxo_import.h"
 #include "partners/screens/customer_card.h"
+#include "closing/core/monthly_processing.h"
+#include "invoices/screens/received_transfer.h"
 #include "trade/screens/revenue_posting_transfer.h"
 #include "trade/screens/trade_init.h"
 
@@ -351,6 +353,23 @@ TEST_F(IssuedInvoiceBooksTest, ARecordChangedByAnotherStationIsLeftAndReported) 
   EXPECT_EQ(issued["2024002"].ICOODBER.str(), "99999999");
   ASSERT_FALSE(log.empty());
   EXPECT_NE(log.back().find("faktura 2024001"), std::string::npos) << log.back();
+}
+
+// The monthly run's progress total counts the headers of both books; a unit
+// without issued invoices counts none of them and gets no file.
+TEST_F(IssuedInvoiceBooksTest, MonthlyRunCountsTheInvoicesOfBothBooks) {
+  closing::TMonthlyProcessingHooks& m = closing::MonthlyProcessingHooks;
+  m.IssuedInvoiceCount.Set(IssuedInvoiceHeaderCount);
+  m.ReceivedInvoiceCount.Set(invoices::ReceivedInvoiceHeaderCount);
+  EXPECT_EQ(m.IssuedInvoiceCount(), 2u);
+  EXPECT_EQ(m.ReceivedInvoiceCount(), 2u);
+  EXPECT_EQ(CurrentTradeFiles().Header, nullptr);
+  for (const char* ext : {".DAT", ".IX", ".DIA"})
+    std::remove(platform::NativeFileName(shell::GetFileName(kFileFakturyH) + ext).c_str());
+  EXPECT_EQ(m.IssuedInvoiceCount(), 0u);
+  EXPECT_FALSE(shell::FileExists(shell::GetFileName(kFileFakturyH) + ".DAT"));
+  m.IssuedInvoiceCount.Reset();
+  m.ReceivedInvoiceCount.Reset();
 }
 
 // A customer's changed IČ goes into that customer's issued invoices only.
