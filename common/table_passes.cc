@@ -14,6 +14,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "recfile/file_block.h"
+#include "recfile/engine_status.h"
 #include "recfile/key_encoders.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
@@ -147,13 +148,15 @@ std::vector<TFreeRange> FreeNumberRanges(TRecordFile* table, int index) {
   return ranges;
 }
 
-void ProcessAllRecords(TRecordFile* table, void* data, bool& stop, const TRecordPassProc& proc) {
-  if (stop || !IsOpen(table)) return;
+int32_t RewriteRecords(TRecordFile* table, bool& stop, const std::function<bool(uint8_t* record)>& change,
+                       const std::function<std::string(const uint8_t* record)>& name) {
+  if (stop || !IsOpen(table)) return 0;
   std::vector<uint8_t> record(table->RecordLength), copy(table->RecordLength);
   recfile::ProgressHooks.Open(table->Description);
   recfile::ProgressHooks.SetLine(1, table->Name);
   recfile::ProgressHooks.SetLine(2, "Zpracování dat"_kam);
   const int32_t slots = recfile::FileSizeInRecords(table);
+  int32_t rewritten = 0;
   for (int32_t n = 1; n < slots; ++n) {
     stop = recfile::ProgressHooks.Interrupted();
     if (stop) break;
@@ -164,9 +167,23 @@ void ProcessAllRecords(TRecordFile* table, void* data, bool& stop, const TRecord
     }
     if (recfile::IsPointerSet(record.data())) continue;
     copy = record;
-    if (proc(record.data(), data)) recfile::UpdateRecord(table, copy.data(), record.data(), n);
+    if (!change(record.data())) continue;
+    if (recfile::UpdateRecord(table, copy.data(), record.data(), n)) {
+      ++rewritten;
+    } else if (name) {
+      // Another station changed the record since it was read (or the
+      // rewrite failed otherwise): it keeps what it holds.
+      WriteProgramLogLine(std::string("Záznam nebyl přepsán (chyba "_kam) + std::to_string(recfile::EngineStatus().error) + "): " +
+                          name(copy.data()));
+      recfile::ResetEngineStatus();
+    }
   }
   recfile::ProgressHooks.Close();
+  return rewritten;
+}
+
+void ProcessAllRecords(TRecordFile* table, void* data, bool& stop, const TRecordPassProc& proc) {
+  RewriteRecords(table, stop, [&](uint8_t* record) { return proc(record, data); }, nullptr);
 }
 
 void ProcessRecordsByKeys(TRecordFile* table, void* data, uint8_t* record, void* modifyData,

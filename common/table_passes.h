@@ -60,6 +60,12 @@ bool LastIndexKey(recfile::TRecordFile* table, int index, std::string& key, int3
 // the user interrupts.
 using TRecordPassProc = std::function<bool(uint8_t* record, void* data)>;
 void ProcessAllRecords(recfile::TRecordFile* table, void* data, bool& stop, const TRecordPassProc& proc);
+// The same pass answering how many records it rewrote: each is rewritten
+// over the image read, so a record another station changed meanwhile keeps
+// its contents; with a name routine such a record is named in the program
+// log (and the engine status cleared), without one the status stays set.
+int32_t RewriteRecords(recfile::TRecordFile* table, bool& stop, const std::function<bool(uint8_t* record)>& change,
+                       const std::function<std::string(const uint8_t* record)>& name);
 // For i in 1..count(data): the record of key(i) in index 1 is read and
 // rewritten when modify(record, modifyData) answers true.
 void ProcessRecordsByKeys(recfile::TRecordFile* table, void* data, uint8_t* record, void* modifyData,

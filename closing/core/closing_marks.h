@@ -15,12 +15,16 @@
 // program log.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "base/hooks.h"
 #include "common/dates.h"
+#include "common/number_text.h"
 #include "common/period_checks.h"
+#include "common/table_passes.h"
+#include "recfile/record_file.h"
 
 namespace orb::closing {
 
@@ -63,6 +67,30 @@ struct TClosingMarkHooks {
 };
 extern TClosingMarkHooks ClosingMarkHooks;
 void ResetClosingMarkHooks();
+
+// The marks of an invoice book (the open header file): every header whose
+// period lies in the work block's range gets its date and flag and is
+// rewritten over the image read; the rewritten ones are counted. A header
+// another station changed meanwhile keeps its marks and is named in the
+// program log.
+template <typename H, auto Period, auto Flag, auto Date, auto Number>
+void MarkInvoiceHeaders(recfile::TRecordFile* headers, TClosingMarksWork& w) {
+  w.Changed += common::RewriteRecords(
+      headers, w.Stopped,
+      [&w](uint8_t* record) {
+        H& h = *reinterpret_cast<H*>(record);
+        if (!w.InRange((h.*Period).view())) return false;
+        // The header is packed: the date is copied, never stored through an
+        // int32_t that may not be aligned.
+        const int32_t date = w.Date;
+        std::memcpy(&(h.*Date), &date, sizeof date);
+        h.*Flag = w.Flag;
+        return true;
+      },
+      [](const uint8_t* record) {
+        return "faktura " + common::TrimText((reinterpret_cast<const H*>(record)->*Number).view());
+      });
+}
 
 // The data file of a document file code (for the current period where its
 // name has one) is there, in the working folder or the archive: a pass that

@@ -15,10 +15,6 @@
 
 namespace orb::invoices {
 
-namespace {
-
-// The text of the saldokonto entry the DAXO import makes of an open item:
-// the received invoice's text and supplier, when the invoice is there.
 std::string ReceivedInvoiceText(std::string_view account, std::string_view invoice) {
   const bool opened = !AreReceivedInvoiceFilesOpen();
   if (opened)
@@ -37,8 +33,6 @@ std::string ReceivedInvoiceText(std::string_view account, std::string_view invoi
   return text;
 }
 
-}  // namespace
-
 // The closing marks: every header whose period lies in the range gets the
 // closing date and flag (both 0 when a closing is cancelled). A unit that
 // keeps no received invoices has nothing to mark.
@@ -48,21 +42,12 @@ void MarkReceivedInvoices(closing::TClosingMarksWork& w) {
   if (opened)
     OpenReceivedInvoiceFiles(shell::GetFileName(kReceivedInvoiceHeaderFileCode),
                              shell::GetFileName(kReceivedInvoiceLineFileCode));
-  common::ProcessAllRecords(ReceivedInvoiceFiles().Header, &w, w.Stopped, [](uint8_t* record, void* data) {
-    auto& work = *static_cast<closing::TClosingMarksWork*>(data);
-    auto& h = *reinterpret_cast<TReceivedInvoiceHeader*>(record);
-    if (!work.InRange(h.OBDOBI.view())) return false;
-    h.DATUZ141 = work.Date;
-    h.CISUZ141 = work.Flag;
-    ++work.Changed;
-    return true;
-  });
+  using H = TReceivedInvoiceHeader;
+  closing::MarkInvoiceHeaders<H, &H::OBDOBI, &H::CISUZ141, &H::DATUZ141, &H::CISLOFA>(ReceivedInvoiceFiles().Header, w);
   if (opened) CloseReceivedInvoiceFiles();
 }
 
 void InstallReceivedClosingSource() {
-  closing::DaxoImportHooks.ReceivedInvoiceText.Set(ReceivedInvoiceText);
-  closing::ClosingMarkHooks.MarkReceivedInvoices.Set(MarkReceivedInvoices);
   closing::TClosingSource& s = closing::ExternalClosingSources.Received;
   s.ClearedDate = -1;
   s.Open = [] {

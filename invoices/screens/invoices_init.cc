@@ -6,6 +6,7 @@
 #include "invoices/screens/received_supplies_dialog.h"
 #include "invoices/core/invoice_arithmetic.h"
 #include "invoices/core/received_dbf.h"
+#include "closing/core/daxo_import.h"
 #include "invoices/core/received_closing_source.h"
 #include "invoices/core/received_invoice.h"
 #include "invoices/core/received_invoice_payment.h"
@@ -73,6 +74,10 @@ void InstallTaxRecordInvoiceSources() {
 void InitInvoicesModule() {
   InstallTaxRecordInvoiceSources();
   InstallReceivedClosingSource();
+  // The received invoices as the period closing marks them and the DAXO
+  // import names their open items.
+  closing::ClosingMarkHooks.MarkReceivedInvoices.Set(MarkReceivedInvoices);
+  closing::DaxoImportHooks.ReceivedInvoiceText.Set(ReceivedInvoiceText);
   InstallReceivedTransfer();
   InitReceivedSuppliesUnit();
   // The accounting and cash documents' VAT rates, date checks and F11.

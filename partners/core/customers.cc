@@ -274,6 +274,8 @@ bool LookUpByNumber(std::string_view number, bool normalise) {
 }
 }  // namespace
 
+bool FindCustomerByNumber(std::string_view number) { return LookUpByNumber(number, true); }
+
 std::string GetCustomerName(std::string_view number) {
   if (!LookUpByNumber(number, true)) return std::string(25, ' ');
   return Pad(CustomerFile().Record.NazOdbe1.view(), 25);

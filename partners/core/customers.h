@@ -70,6 +70,9 @@ void CopyCustomerField(int tag, const TCustomerRecord& source, TCustomerRecord& 
 // put in, read into it). Blanks or defaults when the customer is missing
 // or the file is closed.
 std::string GetCustomerName(std::string_view number);  // 25
+// The customer of that number into the table's buffer; false when it is
+// missing or the file is closed.
+bool FindCustomerByNumber(std::string_view number);
 int16_t GetCustomerDueDays(std::string_view number);
 double GetCustomerPenaltyRate(std::string_view number);
 std::string GetCustomerNameByVatId(std::string_view taxId);   // 25

@@ -4,7 +4,6 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "base/stand_ins.h"
 #include "invoices/core/received_invoice_payment.h"
 #include "ledger/core/micro_saldo.h"
 #include "receivables/core/micro_saldo_update.h"
@@ -142,7 +141,7 @@ void KeepBalanceDayInvoice(const closing::TSaldoEntry& e, double difference) {
   if (!invoices::SetReceivedInvoiceExchangeDifference(number, e.SUAU, -difference))
     WriteProgramLogLine(std::string("Kurzový rozdíl faktury k rozvahovému dni - neprovedeno: faktura "_kam) +
                         common::TrimText(e.FAKT) +
-                        std::string(" není mezi přijatými fakturami, vystavené faktury nejsou k dispozici"_kam));
+                        std::string(" není mezi vystavenými ani přijatými fakturami"_kam));
 }
 
 void ResetInvoiceExchangeDifference(const TSaldoRecord& entry) {
@@ -160,9 +159,5 @@ void InstallInvoiceBookHooks() {
   InvoiceBookDetailHook.Set(FindInvoiceBookDetail);
   PennyInvoiceRemainderHook.Set(FindPennyInvoiceRemainder);
 }
-
-// The issued-invoice halves of the saldokonto's invoice hooks hand an issued invoice to the hook's
-// default: nothing found, no exchange difference written or reset.
-const TStandInNote kIssuedInvoiceHalvesStandIn{TStandIn{"IssuedInvoiceHalves", "trade-documents"}};
 
 }  // namespace orb::receivables

@@ -3,9 +3,10 @@
 // its amounts) for the fill from the invoice books, the statement, the
 // listings, the foreign-currency check and the penny rounding. Received
 // invoices lie below the saldokonto and are read here directly; the issued
-// invoices are trade documents, and every routine below hands an issued
-// invoice ('O', kind 1) on to the default of its hook until the trade
-// documents store their own.
+// invoices are trade documents, above: their routines (trade/core/
+// issued_invoice_books.h) answer an issued invoice and hand every other on
+// to these. Called alone, an issued invoice ('O', kind 1) goes on to the
+// default of its hook.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -53,12 +54,11 @@ std::optional<double> FindPennyInvoiceRemainder(char type, std::string_view invo
 // difference: with the mikrosaldo kept the entry's type "R" record is
 // applied to the mikrosaldo and the invoice refreshed from it; without it
 // the difference (MD - DAL) goes, with the opposite sign, into the received
-// invoice of that account and number as its exchange difference. An issued
-// invoice waits for the trade documents (the program log says so).
+// invoice of that account and number as its exchange difference (the
+// program log names an invoice that is not there).
 void KeepBalanceDayInvoice(const closing::TSaldoEntry& entry, double difference);
 // The exchange difference of a removed R entry's received invoice (of that
-// account and number) set to 0; an issued invoice waits for the trade
-// documents (the program log says so).
+// account and number) set to 0; without one the hook's default logs it.
 void ResetInvoiceExchangeDifference(const TSaldoRecord& entry);
 void InstallInvoiceBookHooks();
 

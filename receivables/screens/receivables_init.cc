@@ -99,7 +99,8 @@ void ClearBalanceDayDifferences(bool stopped) {
 // Cancelling a closing: the current period's balance-day differences leave
 // the mikrosaldo (while it is kept) and the saldokonto opening state, so
 // that the next closing and processing add them only once. The received
-// invoices are open around it, for the payments refreshed on the way.
+// and issued invoices are open around it, for the balances refreshed on the
+// way.
 void ZeroBalanceDayDifferencesOfPeriod() {
   bool& stopped = closing::MonthlyRun().ProcessingInterrupted;
   const bool invoicesOpened =
@@ -107,6 +108,9 @@ void ZeroBalanceDayDifferencesOfPeriod() {
   if (invoicesOpened)
     invoices::OpenReceivedInvoiceFiles(shell::GetFileName(invoices::kReceivedInvoiceHeaderFileCode),
                                        shell::GetFileName(invoices::kReceivedInvoiceLineFileCode));
+  constexpr uint8_t kIssuedInvoiceHeaderFileCode = 69;
+  const bool issuedOpened = IssuedInvoiceBooks().Header() == nullptr &&
+                            closing::DocumentFileExists(kIssuedInvoiceHeaderFileCode) && IssuedInvoiceBooks().Open();
   if (shell::InstallationRecord().InsMSaldo) {
     const bool opened = !ledger::IsMicroSaldoOpen();
     if (opened) ledger::OpenMicroSaldoFile();
@@ -114,6 +118,7 @@ void ZeroBalanceDayDifferencesOfPeriod() {
     if (opened) ledger::CloseMicroSaldoFile();
   }
   ClearBalanceDayDifferences(stopped);
+  if (issuedOpened) IssuedInvoiceBooks().Close();
   if (invoicesOpened) invoices::CloseReceivedInvoiceFiles();
 }
 

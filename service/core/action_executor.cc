@@ -446,8 +446,9 @@ void SpecialAction(TActionRun& r, int n) {
     WithFiles(kFiles[t - 22], [&] { trade::CorrectCustomerIdNumbers(log); });
   } else if (t == 29) {
     Line(std::string("Odeslání zprávy : "_kam) + r.message);
-    std::string text = r.message;
+    std::string text = common::TrimText(r.message);
     common::StripQuotes(text);
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
     NotifyStationsHook(text);
   } else if (t == 30) {
     WaitForOtherStationsHook();

@@ -67,6 +67,10 @@
 #include "invoices/core/received_transfer.h"
 #include "ledger/core/ledger_saldo_services.h"
 #include "receivables/core/invoice_books.h"
+#include "closing/core/daxo_import.h"
+#include "partners/screens/customer_card.h"
+#include "trade/core/issued_invoice_books.h"
+#include "trade/core/issued_micro_saldo.h"
 #include "receivables/core/micro_saldo_update.h"
 #include "receivables/core/penny_rounding.h"
 #include "receivables/screens/saldo_browse.h"
@@ -206,14 +210,25 @@ TEST_F(ProgramStartupTest, HooksPointAtTheirRoutinesAndStandInsAreListed) {
                               "PrintLinkAccountCards", "AnalyseSales"})
       real(entry, shell::ModuleEntryRegistered(entry));
     // The period closing: the saldokonto's next opening state, the carry
-    // through the conversion bridge, the closing marks of the received
-    // invoices and bank statements, the balance-day differences cancelled.
+    // through the conversion bridge, the closing marks of the received and
+    // issued invoices and bank statements, the DAXO import's invoice texts,
+    // the balance-day differences cancelled.
     real("closing::PeriodClosingHooks.CreateNextSaldoInitialState",
          PointsAt(closing::PeriodClosingHooks.CreateNextSaldoInitialState, &receivables::CreateNextSaldoInitialState));
     real("closing::CarrySaldoThroughBridgeHook",
          PointsAt(closing::CarrySaldoThroughBridgeHook, &receivables::CarrySaldoThroughBridge));
     real("closing::ClosingMarkHooks.MarkReceivedInvoices",
          PointsAt(closing::ClosingMarkHooks.MarkReceivedInvoices, &invoices::MarkReceivedInvoices));
+    real("closing::ClosingMarkHooks.MarkIssuedInvoices",
+         PointsAt(closing::ClosingMarkHooks.MarkIssuedInvoices, &trade::MarkIssuedInvoices));
+    real("closing::DaxoImportHooks.IssuedInvoiceText",
+         PointsAt(closing::DaxoImportHooks.IssuedInvoiceText, &trade::IssuedInvoiceDaxoText));
+    real("closing::DaxoImportHooks.ReceivedInvoiceText",
+         PointsAt(closing::DaxoImportHooks.ReceivedInvoiceText, &invoices::ReceivedInvoiceText));
+    // The customer card and the partner analysis over the issued invoices.
+    real("partners::IssuedInvoicesIcoHook", PointsAt(partners::IssuedInvoicesIcoHook, &trade::WriteIssuedInvoicesIco));
+    real("partners::PartnerAnalysisSourceHook",
+         PointsAt(partners::PartnerAnalysisSourceHook, &trade::TradeAnalysisSource));
     real("closing::ClosingMarkHooks.MarkBankDocuments",
          PointsAt(closing::ClosingMarkHooks.MarkBankDocuments, &bank::MarkBankDocuments));
     real("closing::ClosingMarkHooks.ZeroBalanceDayDifferences",
@@ -284,6 +299,8 @@ TEST_F(ProgramStartupTest, HooksPointAtTheirRoutinesAndStandInsAreListed) {
            PointsAt(s.SelectVatRatesForDate, &invoices::SelectDocumentVatRates));
       real("ledger::InvoiceServices.FindReceivedInvoice",
            PointsAt(s.FindReceivedInvoice, &invoices::FindReceivedInvoicePayment));
+      real("ledger::InvoiceServices.GetIssuedInvoiceBalance",
+           PointsAt(s.GetIssuedInvoiceBalance, &trade::RefreshIssuedInvoiceBalance));
       ledger::TDocumentServiceHooks& d = ledger::DocumentServices;
       real("ledger::DocumentServices.EditReceivedSupplies",
            PointsAt(d.EditReceivedSupplies, &invoices::EditDocumentReceivedSupplies));
@@ -390,21 +407,21 @@ TEST_F(ProgramStartupTest, SaldokontoAndBankStatementHooksPointAtTheirRoutines) 
          PointsAt(receivables::StorePennyBankDocumentHook, &bank::StorePennyBankDocument));
     real("receivables::PennyDocumentNumberCheckHook",
          PointsAt(receivables::PennyDocumentNumberCheckHook, &bank::PennyDocumentNumberMessage));
-    real("receivables::FindSaldoInvoiceHook", PointsAt(receivables::FindSaldoInvoiceHook, &receivables::FindSaldoInvoice));
+    real("receivables::FindSaldoInvoiceHook", PointsAt(receivables::FindSaldoInvoiceHook, &trade::FindSaldoInvoice));
     real("receivables::FindPaymentInvoiceHook",
          PointsAt(receivables::FindPaymentInvoiceHook, &receivables::FindPaymentInvoice));
     real("receivables::InvoiceForeignDataHook",
-         PointsAt(receivables::InvoiceForeignDataHook, &receivables::FindInvoiceBookForeignData));
+         PointsAt(receivables::InvoiceForeignDataHook, &trade::FindInvoiceForeignData));
     real("receivables::ResetInvoiceExchangeDifferenceHook",
-         PointsAt(receivables::ResetInvoiceExchangeDifferenceHook, &receivables::ResetInvoiceExchangeDifference));
+         PointsAt(receivables::ResetInvoiceExchangeDifferenceHook, &trade::ResetInvoiceExchangeDifference));
     real("receivables::InvoiceBookDetailHook",
-         PointsAt(receivables::InvoiceBookDetailHook, &receivables::FindInvoiceBookDetail));
+         PointsAt(receivables::InvoiceBookDetailHook, &trade::FindInvoiceBookDetail));
     real("receivables::PennyInvoiceRemainderHook",
-         PointsAt(receivables::PennyInvoiceRemainderHook, &receivables::FindPennyInvoiceRemainder));
+         PointsAt(receivables::PennyInvoiceRemainderHook, &trade::FindPennyInvoiceRemainder));
     real("receivables::SaldoStatementConditionsHook",
          PointsAt(receivables::SaldoStatementConditionsHook, &receivables::AskSaldoStatementConditions));
     real("ledger::PickSaldoSourceKind", PointsAt(ledger::PickSaldoSourceKind, &receivables::PickSaldoSourceKindLetter));
-    real("closing::BalanceDayInvoiceHook", PointsAt(closing::BalanceDayInvoiceHook, &receivables::KeepBalanceDayInvoice));
+    real("closing::BalanceDayInvoiceHook", PointsAt(closing::BalanceDayInvoiceHook, &trade::KeepBalanceDayInvoice));
     real("ProcessingProtocolLineHook", PointsAt(ProcessingProtocolLineHook, &closing::WriteProcessingProtocolLine));
     real("closing::ClosingSettingsHooks.ResetSaldoCorrections",
          PointsAt(closing::ClosingSettingsHooks.ResetSaldoCorrections, &receivables::ResetSaldoMonthlyCorrections));

@@ -38,8 +38,10 @@ class ReceivedClosingSourceTest : public TReceivedTest {
     shell::Naming().UcetniObdobi = "03-06";
     closing::test::SetUpExternalClosing(dir.path(), "UI2ORB??.???", D(31, 3, 2006), true);
     InstallReceivedClosingSource();
+    closing::ClosingMarkHooks.MarkReceivedInvoices.Set(MarkReceivedInvoices);
   }
   void TearDown() override {
+    closing::ClosingMarkHooks.MarkReceivedInvoices.Reset();
     closing::test::TearDownExternalClosing();
     TReceivedTest::TearDown();
   }

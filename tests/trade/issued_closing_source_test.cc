@@ -2,6 +2,7 @@
 // item per document line, the VAT at a rate and the rounding only when
 // their amounts are not zero, and the closing mark stored in the header.
 #include "trade/core/issued_closing_source.h"
+#include "trade/core/issued_invoice_books.h"
 
 #include <fstream>
 #include <iterator>
@@ -95,9 +96,9 @@ TEST_F(IssuedClosingSourceTest, DaxoOpenItemTakesTheTextOfItsInvoice) {
   h.ADRESA2 = "Praha";
   h.TEXTFAKT = "Zbozi";
   Store(h, 0);
-  EXPECT_EQ(closing::DaxoImportHooks.IssuedInvoiceText("311000", "0000004711"), "Odberatel, Hlavni 1, Praha, Zbozi");
-  EXPECT_EQ(closing::DaxoImportHooks.IssuedInvoiceText("312000", "0000004711"), "");
-  EXPECT_EQ(closing::DaxoImportHooks.IssuedInvoiceText("311000", "0000004712"), "");
+  EXPECT_EQ(IssuedInvoiceDaxoText("311000", "0000004711"), "Odberatel, Hlavni 1, Praha, Zbozi");
+  EXPECT_EQ(IssuedInvoiceDaxoText("312000", "0000004711"), "");
+  EXPECT_EQ(IssuedInvoiceDaxoText("311000", "0000004712"), "");
 }
 
 }  // namespace

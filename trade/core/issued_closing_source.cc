@@ -4,7 +4,6 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "closing/core/daxo_import.h"
 #include "closing/core/external_accounting.h"
 #include "invoices/core/document_line.h"
 #include "invoices/core/document_reversal.h"
@@ -41,38 +40,9 @@ closing::TClosingItem ItemOf(const TTradeDocumentHeader& h, const invoices::TDoc
   return i;
 }
 
-std::string Joined(std::initializer_list<std::string_view> parts) {
-  std::string out;
-  for (std::string_view p : parts) {
-    const std::string t = common::TrimText(p);
-    if (t.empty()) continue;
-    if (!out.empty()) out += ", ";
-    out += t;
-  }
-  return out.substr(0, 50);
-}
-
-// The text of the saldokonto entry the DAXO import makes of an open item:
-// the issued invoice of the account and number, when there is one.
-std::string IssuedInvoiceText(std::string_view account, std::string_view invoice) {
-  const bool opened = CurrentTradeFiles().Header == nullptr;
-  if (opened) OpenIssuedInvoiceFiles(shell::GetFileName(kHeaderCode), shell::GetFileName(kLineCode));
-  TTradeDocumentHeader h{};
-  h.CISLOFA = common::RightAlignNumber(invoice, 10);
-  std::string text;
-  if (CurrentTradeFiles().Header != nullptr &&
-      recfile::ReadRecordByMainKey(CurrentTradeFiles().Header, reinterpret_cast<uint8_t*>(&h)) &&
-      common::TrimText(h.SUAUODBE.view()) == common::TrimText(account))
-    text = Joined({h.NAZODBE1.view(), h.ADRESA1.view(), h.ADRESA2.view(), h.TEXTFAKT.view()});
-  recfile::ResetEngineStatus();
-  if (opened) CloseIssuedInvoiceFiles();
-  return text;
-}
-
 }  // namespace
 
 void InstallIssuedClosingSource() {
-  closing::DaxoImportHooks.IssuedInvoiceText.Set(IssuedInvoiceText);
   closing::TClosingSource& s = closing::ExternalClosingSources.Issued;
   s.ClearedDate = -1;
   s.Open = [] {

@@ -40,11 +40,14 @@ TIssuedMicroSaldoChange UpdateFromStore(const TTradeDocumentHeader* newHeader, c
 
 }  // namespace
 
+bool RefreshIssuedInvoiceBalance(std::string_view account, std::string_view invoice) {
+  return GetIssuedInvoiceBalance(invoice, account);
+}
+
 void InstallIssuedInvoiceMicroSaldo() {
   UpdateIssuedInvoiceMicroSaldo.Set(UpdateFromStore);
   receivables::GetIssuedInvoiceBalanceHook.Set(GetIssuedInvoiceBalance);
-  ledger::InvoiceServices.GetIssuedInvoiceBalance.Set(
-      [](std::string_view account, std::string_view number) { return GetIssuedInvoiceBalance(number, account); });
+  ledger::InvoiceServices.GetIssuedInvoiceBalance.Set(RefreshIssuedInvoiceBalance);
   receivables::TIssuedInvoiceBooks& books = receivables::IssuedInvoiceBooks();
   books.Open.Set([] {
     OpenIssuedInvoiceFiles(shell::GetFileName(kIssuedHeaderFileCode), shell::GetFileName(kIssuedLineFileCode));

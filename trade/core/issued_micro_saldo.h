@@ -4,7 +4,14 @@
 // invoices through the trade documents' files and balance.
 #pragma once
 
+#include <string_view>
+
 namespace orb::trade {
+
+// The accounting documents' refresh of an issued invoice's balance from the
+// mikrosaldo (account, invoice number); false when there is no such
+// invoice or no mikrosaldo is kept.
+bool RefreshIssuedInvoiceBalance(std::string_view account, std::string_view invoice);
 
 // Stores the routines into the hooks of the store and of the receivables.
 void InstallIssuedInvoiceMicroSaldo();

@@ -1,5 +1,7 @@
 #include "trade/core/revenue_posting_transfer.h"
 
+#include "trade/core/issued_invoice_books.h"
+
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -194,25 +196,17 @@ bool FindTransferInvoiceCurrency(std::string_view invoiceNumber, uint8_t kind, s
                                  std::string& period) {
   if (kind == 1) return invoices::FindReceivedInvoiceCurrency(invoiceNumber, currency, period);
   if (kind != 2) return false;
-  const bool opened = CurrentTradeFiles().Header == nullptr;
-  if (opened) OpenIssuedInvoiceFiles(shell::GetFileName(kFileFakturyH), shell::GetFileName(kFileFakturyR));
-  TTradeDocumentHeader h{};
-  h.CISLOFA = common::RightAlignNumber(Trim(invoiceNumber), 10);
-  const bool found = recfile::ReadRecordByKey(CurrentTradeFiles().Header, HeaderBytes(h), 1);
-  recfile::ResetEngineStatus();
-  if (found) {
-    currency = h.KODMENY.str();
-    period = h.OBDOBI.str();
-  }
-  if (opened) CloseIssuedInvoiceFiles();
-  return found;
+  const TIssuedInvoicePair pair;
+  const auto h = pair.Open() ? ReadIssuedInvoice(invoiceNumber) : std::nullopt;
+  if (!h) return false;
+  currency = h->KODMENY.str();
+  period = h->OBDOBI.str();
+  return true;
 }
 
 uint32_t IssuedInvoiceHeaderCount() {
-  const bool opened = CurrentTradeFiles().Header == nullptr;
-  if (opened) OpenIssuedInvoiceFiles(shell::GetFileName(kFileFakturyH), shell::GetFileName(kFileFakturyR));
-  const int32_t n = recfile::FileSizeInRecords(CurrentTradeFiles().Header) - 1;
-  if (opened) CloseIssuedInvoiceFiles();
+  const TIssuedInvoicePair pair;
+  const int32_t n = pair.Open() ? recfile::FileSizeInRecords(CurrentTradeFiles().Header) - 1 : 0;
   return n > 0 ? uint32_t(n) : 0u;
 }
 

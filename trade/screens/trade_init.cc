@@ -34,11 +34,30 @@
 #include "trade/core/document_store.h"
 #include "trade/core/editor_hooks.h"
 #include "trade/core/issued_closing_source.h"
+#include "trade/core/issued_invoice_books.h"
+#include "closing/core/daxo_import.h"
+#include "receivables/core/penny_rounding.h"
+#include "partners/screens/customer_card.h"
 #include "trade/core/issued_micro_saldo.h"
 #include "trade/core/record_helpers.h"
 #include "trade/screens/document_print_screen.h"
 
 namespace orb::trade {
+
+// Each routine of a hook with a kind answers the received invoices through
+// the receivables' own.
+void InstallIssuedInvoiceBooks() {
+  receivables::FindSaldoInvoiceHook.Set(FindSaldoInvoice);
+  receivables::InvoiceForeignDataHook.Set(FindInvoiceForeignData);
+  receivables::InvoiceBookDetailHook.Set(FindInvoiceBookDetail);
+  receivables::PennyInvoiceRemainderHook.Set(FindPennyInvoiceRemainder);
+  receivables::ResetInvoiceExchangeDifferenceHook.Set(ResetInvoiceExchangeDifference);
+  closing::BalanceDayInvoiceHook.Set(KeepBalanceDayInvoice);
+  closing::ClosingMarkHooks.MarkIssuedInvoices.Set(MarkIssuedInvoices);
+  closing::DaxoImportHooks.IssuedInvoiceText.Set(IssuedInvoiceDaxoText);
+  partners::IssuedInvoicesIcoHook.Set(WriteIssuedInvoicesIco);
+  partners::PartnerAnalysisSourceHook.Set(TradeAnalysisSource);
+}
 
 void InitTradeDocuments() {
   TradeDocumentHelpersInit();
@@ -55,6 +74,7 @@ void InitTradeDocuments() {
   InitBankInvoiceServices();
   InstallIssuedInvoiceMicroSaldo();
   InstallIssuedClosingSource();
+  InstallIssuedInvoiceBooks();
   TradeDocumentFrameHook.Set(DrawTradeDocumentFrameInfo);
   // The customer checks of the document entry show the customer's unpaid
   // invoices on request.

@@ -10,6 +10,10 @@ namespace orb::trade {
 // issued invoices and the "TD" file sets.
 void InitTradeDocuments();
 
+// The issued invoices as the saldokonto, the closing, the DAXO import, the
+// customer card and the partner analysis reach them (part of the above).
+void InstallIssuedInvoiceBooks();
+
 // Registers the dispatcher's entries of the exchange: ExportDocumentsDbf
 // and ImportDocumentsDbf (argument: the kind) over the open "TD" pair.
 void InitTradeDocumentExchange();
