@@ -1,4 +1,5 @@
 #include "trade/screens/document_lists.h"
+#include "trade/screens/receivable_reports_screen.h"
 #include "trade/screens/document_print_screen.h"
 
 #include <algorithm>
@@ -586,6 +587,7 @@ bool TradeListMarkAllowed(recfile::TRecordFile* f) {
   const TTradeDocumentHeader& h = TradeListState().Current;
   switch (TradeListState().ModuleCode) {
     case 1: return PaymentOrderMarkAllowed(f, h, f->CurrentRecord);
+    case 7: return PenaltyListMarkAllowed(h);
     case 8: {
       const TReminderRefusal r = ReminderRefusal(h, common::WorkingDate());
       if (r.Reason == 0) return true;
@@ -664,6 +666,8 @@ bool TradeListCommand(recfile::TRecordFile* f) {
         ForEachSelected(f, ProductionRequestDialog);
       } else if (code == 1) {
         MakeCreditNotePaymentOrders(f);
+      } else if (code == 7) {
+        CreatePenaltyInvoices(f);
       } else if (!in({5, 6, 8, 9, 10, 23, 28})) {
         NotAvailable("Akce F6 seznamu"_kam);
       }
@@ -700,6 +704,7 @@ bool TradeListCommand(recfile::TRecordFile* f) {
     case 42:  // gray +
       if (code == 1) SelectCreditNotesForPaymentOrders(f);
       else if (code == 5) SelectUnpostedIssuedInvoices(f);
+      else if (code == 7) SelectPenaltyCandidates(f);
       else if (code == 29) {
         TTradeDocumentHeader h{};
         std::string key;
