@@ -61,7 +61,7 @@ struct TUnpaidInvoiceConditions {
   int32_t DaysPastDue = 0;
   int32_t ReferenceDate = 0;  // 0: the working date
   double RemainingLimit = 0;
-  std::string PeriodFrom = "01-00", PeriodTo = "12-99";
+  std::string PeriodFrom = "01-50", PeriodTo = "12-49";  // every period: 1950 to 2049
   std::string IcoFrom = "00000000", IcoTo = "99999999";
   double OffsetFrom = 0, OffsetTo = 999999999.99;
   bool ListAllOffsetInvoices = false;  // InsZapocetNula
