@@ -39,8 +39,16 @@ bool AskUnpaidInvoiceConditionsDialog(uint8_t type, bool referenceDateEditable) 
   TUnpaidInvoiceConditions& c = UnpaidInvoiceConditions();
   shell::TInstallationRecord& ins = shell::InstallationRecord();
   if (c.ReferenceDate == 0 || !referenceDateEditable) c.ReferenceDate = common::WorkingDate();
-  if (!common::TrimText(ins.InsObd_Od.view()).empty()) c.PeriodFrom = ins.InsObd_Od.str();
-  if (!common::TrimText(ins.InsObd_Do.view()).empty()) c.PeriodTo = ins.InsObd_Do.str();
+  // The periods compare with two-digit years below 50 in this century: the
+  // initial pair of a new installation, "01-90" to "12-99", would select
+  // nothing after 1999, so it proposes every period instead.
+  const bool initialPair = ins.InsObd_Od.view() == "01-90" && ins.InsObd_Do.view() == "12-99";
+  const auto unset = [](std::string_view p) {
+    const std::string t = common::TrimText(p);
+    return t.empty() || t == "00-00";
+  };
+  if (!initialPair && !unset(ins.InsObd_Od.view())) c.PeriodFrom = ins.InsObd_Od.str();
+  if (!initialPair && !unset(ins.InsObd_Do.view())) c.PeriodTo = ins.InsObd_Do.str();
   if (!common::TrimText(ins.InsIcoOd.view()).empty()) c.IcoFrom = ins.InsIcoOd.str();
   if (!common::TrimText(ins.InsIcoDo.view()).empty()) c.IcoTo = ins.InsIcoDo.str();
   c.ListAllOffsetInvoices = ins.InsZapocetNula != 0;
