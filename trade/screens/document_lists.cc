@@ -693,7 +693,9 @@ bool TradeListCommand(recfile::TRecordFile* f) {
     case 41:  // F9
       s.Printing = true;
       if (code == 5) PrintIssuedInvoiceDocuments(f, CurrentTradeFiles().Lines);
-      else if (in({1, 6, 8, 9, 23})) NotAvailable("Tisk dokladů"_kam);
+      else if (code == 8) PrintReminders(f, CurrentTradeFiles().Lines, code);
+      else if (code == 6) PrintReceivableInventory(f, CurrentTradeFiles().Lines, code);
+      else if (in({1, 9, 23})) NotAvailable("Tisk dokladů"_kam);
       else if (!in({2, 4})) PrintTradeDocumentsFromList(f, CurrentTradeFiles().Lines, code);
       s.Printing = false;
       return false;
@@ -705,6 +707,8 @@ bool TradeListCommand(recfile::TRecordFile* f) {
       if (code == 1) SelectCreditNotesForPaymentOrders(f);
       else if (code == 5) SelectUnpostedIssuedInvoices(f);
       else if (code == 7) SelectPenaltyCandidates(f);
+      else if (code == 8) SelectReminderCandidates(f);
+      else if (code == 6) SelectInventoryCandidates(f);
       else if (code == 29) {
         TTradeDocumentHeader h{};
         std::string key;

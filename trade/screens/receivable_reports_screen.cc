@@ -20,6 +20,10 @@
 #include "trade/core/document_files.h"
 #include "trade/core/document_store.h"
 #include "trade/core/penalty_invoices.h"
+#include "trade/core/reminder_letters.h"
+#include "trade/core/sales_document_print.h"
+#include "print/screens/print_choice_screen.h"
+#include "trade/screens/document_print_screen.h"
 #include "trade/core/record_helpers.h"
 #include "trade/screens/document_lists.h"
 #include "trade/screens/document_setup.h"
@@ -281,10 +285,117 @@ int CreatePenaltyInvoices(recfile::TRecordFile* file) {
   return created;
 }
 
+// ---- Reminders and inventory letters ----
+
+bool AskInventoryInvoiceConditionsDialog() {
+  TInventoryConditions& c = InventoryConditions();
+  shell::TInstallationRecord& ins = shell::InstallationRecord();
+  NormalizeInventoryConditions(c);
+  if (!common::TrimText(ins.InsIcoOd.view()).empty()) c.IcoFrom = ins.InsIcoOd.str();
+  if (!common::TrimText(ins.InsIcoDo.view()).empty()) c.IcoTo = ins.InsIcoDo.str();
+  if (common::TrimText(c.HandledBy).empty()) c.HandledBy = ins.UpominkuVystavil.str();
+  bool byPeriod = c.ByPeriod;
+  int32_t stateDate = c.StateDate, date = c.Date;
+  std::string period = c.StatePeriod, icoFrom = c.IcoFrom, icoTo = c.IcoTo, handledBy = c.HandledBy;
+  TReal48 limit(UnpaidInvoiceConditions().RemainingLimit);
+  auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
+    const std::string pic = common::LongDatePicture();
+    int col = 4, r = 1;
+    ui::AddRadioTrue(s, Kam("období zaúčtování"_kam), col, r, byPeriod);
+    ui::AddRadioFalse(s, Kam("data vystavení FA"_kam), col, r, byPeriod);
+    ++r;
+    ui::AddDateField(s, Kam("                 Stav ke dni : "_kam), r, 2, pic, r, 33, 0, 0, 0x7FFFFFFF, stateDate), ++r;
+    ui::AddStringField(s, Kam("        Stav ke konci období : "_kam), r, 2, "99-99", r, 33, 5, 0, nullptr, period), ++r;
+    ui::AddRealField(s, Kam(" Zbývá k úhradě je větší než : "_kam), r, 2, "####,###,###.##", r, 33, 0, -1e12, 1e12, 2, limit), ++r;
+    ui::AddStringField(s, Kam("                       IČ od : "_kam), r, 2, "99999999", r, 33, 8, 0, nullptr, icoFrom);
+    ui::AddStringField(s, Kam(" do : "_kam), r, 43, "99999999", r, 49, 8, 0, nullptr, icoTo), ++r;
+    ui::AddStringField(s, Kam("                    Vyřizuje : "_kam), r, 2, "", r, 33, 20, 0, nullptr, handledBy), ++r;
+    ui::AddDateField(s, Kam("                       Datum : "_kam), r, 2, pic, r, 33, 0, 0, 0x7FFFFFFF, date), ++r;
+    column = 2;
+    row = r + 1;
+  };
+  ui::TButtonBar bar;
+  ui::ButtonsOkBack(bar);
+  if (!ui::RunDialog(nullptr, setup, bar, 62, 14, Kam("Podmínky výběru faktur pro inventarizaci"_kam))) return false;
+  c.ByPeriod = byPeriod;
+  c.StateDate = stateDate;
+  c.StatePeriod = period;
+  c.Date = date;
+  c.IcoFrom = icoFrom;
+  c.IcoTo = icoTo;
+  c.HandledBy = handledBy;
+  c.Limit = double(limit);
+  UnpaidInvoiceConditions().RemainingLimit = c.Limit;
+  NormalizeInventoryConditions(c);
+  ins.InsIcoOd = c.IcoFrom;
+  ins.InsIcoDo = c.IcoTo;
+  ins.UpominkuVystavil = c.HandledBy;
+  return true;
+}
+
+bool SelectReminderCandidates(recfile::TRecordFile* file) {
+  if (file == nullptr || !AskUnpaidInvoiceConditionsHook(1, false)) return false;
+  const TUnpaidInvoiceConditions c = UnpaidInvoiceConditions();
+  TTradeDocumentHeader buffer{};
+  ui::SelectRecordsByFilter(file, HeaderBytes(buffer), [c](const uint8_t* record) {
+    TTradeDocumentHeader h;
+    std::memcpy(HeaderBytes(h), record, sizeof h);
+    return ReminderCandidateFilter(h, c);
+  });
+  return true;
+}
+
+bool SelectInventoryCandidates(recfile::TRecordFile* file) {
+  if (file == nullptr || !AskInventoryInvoiceConditionsHook()) return false;
+  const TInventoryConditions c = InventoryConditions();
+  TTradeDocumentHeader buffer{};
+  ui::SelectRecordsByFilter(file, HeaderBytes(buffer), [c](const uint8_t* record) {
+    TTradeDocumentHeader h;
+    std::memcpy(HeaderBytes(h), record, sizeof h);
+    return InventoryCandidateFilter(h, c);
+  });
+  return true;
+}
+
+namespace {
+// Prints the letters of the run (the current pair is the temporary one)
+// over the run's marks.
+void PrintRunLetters(uint8_t mode, uint8_t moduleCode, bool standard) {
+  std::swap(recfile::SelectionState.Selection, RunSelection());
+  recfile::TRecordFile* header = CurrentTradeFiles().Header;
+  recfile::TRecordFile* lines = CurrentTradeFiles().Lines;
+  if (standard) PrintSalesDocument(3, header, lines);
+  else PrintTradeDocumentsByForm(header, lines, mode == 2 ? "PRN-UPOM" : "PRN-INVE", mode == 2 ? 3 : 4, moduleCode);
+  std::swap(recfile::SelectionState.Selection, RunSelection());
+}
+
+void PrintLetters(recfile::TRecordFile* header, uint8_t mode, uint8_t moduleCode, bool standard) {
+  AllocReceivablesWork();
+  ReceivablesWork().RunMode = mode;
+  if (BeforeRunPrint(header, mode) > 0) PrintRunLetters(mode, moduleCode, standard);
+  AfterRunPrint();
+  FreeReceivablesWork();
+}
+}  // namespace
+
+void PrintReminders(recfile::TRecordFile* header, recfile::TRecordFile*, uint8_t moduleCode) {
+  if (header == nullptr) return;
+  switch (print::PrintOutputMenu()) {
+    case 0: PrintLetters(header, 2, moduleCode, true); break;
+    case 1: PrintLetters(header, 2, moduleCode, false); break;
+    default: break;
+  }
+}
+
+void PrintReceivableInventory(recfile::TRecordFile* header, recfile::TRecordFile*, uint8_t moduleCode) {
+  if (header != nullptr) PrintLetters(header, 3, moduleCode, false);
+}
+
 // ---- Commands ----
 
 void InitReceivableReports() {
   AskUnpaidInvoiceConditionsHook.Set(AskUnpaidInvoiceConditionsDialog);
+  AskInventoryInvoiceConditionsHook.Set(AskInventoryInvoiceConditionsDialog);
   DebtorsDialogHook.Set(DebtorsOptionsDialog);
   shell::RegisterModuleEntry("ReceivablesReport", [](const shell::TCommandCall& call) {
     const std::string_view a = call.args;

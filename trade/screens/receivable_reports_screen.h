@@ -20,6 +20,14 @@ bool SelectPenaltyCandidates(recfile::TRecordFile* file);
 // The number of penalty invoices created.
 int CreatePenaltyInvoices(recfile::TRecordFile* file);
 
+// The reminder list (mode 8) and the receivable inventory list (mode 6):
+// the selections by conditions and the prints of the letters.
+bool AskInventoryInvoiceConditionsDialog();
+bool SelectReminderCandidates(recfile::TRecordFile* file);
+bool SelectInventoryCandidates(recfile::TRecordFile* file);
+void PrintReminders(recfile::TRecordFile* header, recfile::TRecordFile* lines, uint8_t moduleCode);
+void PrintReceivableInventory(recfile::TRecordFile* header, recfile::TRecordFile* lines, uint8_t moduleCode);
+
 void InitReceivableReports();
 
 }  // namespace orb::trade
