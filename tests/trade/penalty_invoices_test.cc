@@ -16,34 +16,19 @@
 #include "trade/core/document_store.h"
 #include "trade/core/penalty_invoices.h"
 #include "trade/screens/receivable_reports_screen.h"
-#include "trade_fixture.h"
+#include "document_run_fixture.h"
 
 namespace orb::trade::test {
 namespace {
 
 using ::testing::HasSubstr;
 
-class PenaltyTest : public TTradeTest {
+class PenaltyTest : public TDocumentRunTest {
  protected:
   void SetUp() override {
-    TTradeTest::SetUp();
-    keptDate = common::WorkingDate();
-    common::SetWorkingDate(D(20, 5, 2024));
-    common::PeriodSettings.ucetniObdobi = "05-24";
+    TDocumentRunTest::SetUp();
     shell::InstallationRecord().PenaltyRatePerDay = 0.1;
     shell::InstallationRecord().PocDnuSplatPenalFak = 14;
-    WarningHook.Set([this](std::string_view t) { said.push_back(PlainMessageText(t)); });
-    // The progress windows read no keys: the script's keys are the dialogs'.
-    keptProgress = progress::Hooks();
-    progress::Hooks() = progress::THooks{};
-    header = OpenPair();
-    TradeDocumentStoreInit();
-  }
-  void TearDown() override {
-    progress::Hooks() = keptProgress;
-    common::SetWorkingDate(keptDate);
-    UnpaidInvoiceConditions() = TUnpaidInvoiceConditions{};
-    TTradeTest::TearDown();
   }
   // Invoice of `total` at `rate` % a day, due 15 March 2024, paid in full
   // `late` days after it.
@@ -56,13 +41,6 @@ class PenaltyTest : public TTradeTest {
     h.ICOODBER = ico;
     NormalizeTradeDocumentHeader(h);
     return h;
-  }
-  int32_t Add(const TTradeDocumentHeader& h) {
-    EXPECT_TRUE(recfile::AddRecordWithKeys(header, HeaderBytes(h)));
-    int32_t n = 0;
-    EXPECT_TRUE(recfile::FindRecordByKey(header, HeaderBytes(h), n, 1));
-    recfile::ResetEngineStatus();
-    return n;
   }
   void Mark(int32_t n) { recfile::ToggleRecordMark(header, n, recfile::SelectionState.Selection); }
   TTradeDocumentHeader Stored(std::string_view number) {
@@ -85,15 +63,6 @@ class PenaltyTest : public TTradeTest {
     recfile::ResetEngineStatus();
     return out;
   }
-  std::string Said() const {
-    std::string s;
-    for (const auto& t : said) s += t + "\n";
-    return s;
-  }
-  common::TDayNumber keptDate = 0;
-  progress::THooks keptProgress;
-  recfile::TRecordFile* header = nullptr;
-  std::vector<std::string> said;
 };
 
 TEST_F(PenaltyTest, InterestPerDayOfDelay) {

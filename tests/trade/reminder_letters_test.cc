@@ -17,35 +17,24 @@
 #include "trade/core/document_store.h"
 #include "trade/core/reminder_letters.h"
 #include "trade/screens/receivable_reports_screen.h"
-#include "trade_fixture.h"
+#include "document_run_fixture.h"
 
 namespace orb::trade::test {
 namespace {
 
 using ::testing::HasSubstr;
 
-class RemindersTest : public TTradeTest {
+class RemindersTest : public TDocumentRunTest {
  protected:
   void SetUp() override {
-    TTradeTest::SetUp();
-    keptDate = common::WorkingDate();
-    common::SetWorkingDate(D(20, 5, 2024));
-    common::PeriodSettings.ucetniObdobi = "05-24";
+    TDocumentRunTest::SetUp();
     // The interest test of the selection needs a rate.
     shell::InstallationRecord().PenaltyRatePerDay = 0.05;
-    keptProgress = progress::Hooks();
-    progress::Hooks() = progress::THooks{};
-    ReportHook.Set([this](std::string_view t) { reports.push_back(PlainMessageText(t)); });
-    header = OpenPair();
-    TradeDocumentStoreInit();
   }
   void TearDown() override {
-    progress::Hooks() = keptProgress;
-    common::SetWorkingDate(keptDate);
-    UnpaidInvoiceConditions() = TUnpaidInvoiceConditions{};
     InventoryConditions() = TInventoryConditions{};
     AskInventoryInvoiceConditionsHook.Reset();
-    TTradeTest::TearDown();
+    TDocumentRunTest::TearDown();
   }
   static TTradeDocumentHeader Unpaid(std::string_view number, double total, std::string_view name,
                                      std::string_view customer = "1", std::string_view ico = "11111111") {
@@ -56,21 +45,10 @@ class RemindersTest : public TTradeTest {
     NormalizeTradeDocumentHeader(h);
     return h;
   }
-  int32_t Add(const TTradeDocumentHeader& h) {
-    EXPECT_TRUE(recfile::AddRecordWithKeys(header, HeaderBytes(h)));
-    int32_t n = 0;
-    EXPECT_TRUE(recfile::FindRecordByKey(header, HeaderBytes(h), n, 1));
-    recfile::ResetEngineStatus();
-    return n;
-  }
   static bool Exists(const std::string& name) {
     platform::TDosError e;
     return platform::FileExists(name, e);
   }
-  common::TDayNumber keptDate = 0;
-  progress::THooks keptProgress;
-  recfile::TRecordFile* header = nullptr;
-  std::vector<std::string> reports;
 };
 
 TEST_F(RemindersTest, SelectionByTheReminderConditions) {

@@ -1,6 +1,7 @@
 #include "trade/screens/receivable_reports_screen.h"
 
 #include <cstring>
+#include <functional>
 #include <map>
 
 #include "base/kamenicky.h"
@@ -167,15 +168,22 @@ bool PenaltyListMarkAllowed(const TTradeDocumentHeader& h) {
   return !check.Refused;
 }
 
+namespace {
+// Plus of a list: marks (toggles) every issued invoice the filter accepts.
+void SelectIssuedInvoices(recfile::TRecordFile* file, const std::function<bool(const TTradeDocumentHeader&)>& filter) {
+  TTradeDocumentHeader buffer{};
+  ui::SelectRecordsByFilter(file, HeaderBytes(buffer), [&filter](const uint8_t* record) {
+    TTradeDocumentHeader h;
+    std::memcpy(HeaderBytes(h), record, sizeof h);
+    return filter(h);
+  });
+}
+}  // namespace
+
 bool SelectPenaltyCandidates(recfile::TRecordFile* file) {
   if (file == nullptr || !AskUnpaidInvoiceConditionsHook(2, true)) return false;
   const TUnpaidInvoiceConditions c = UnpaidInvoiceConditions();
-  TTradeDocumentHeader buffer{};
-  ui::SelectRecordsByFilter(file, HeaderBytes(buffer), [c](const uint8_t* record) {
-    TTradeDocumentHeader h;
-    std::memcpy(HeaderBytes(h), record, sizeof h);
-    return PenaltyCandidateFilter(h, c);
-  });
+  SelectIssuedInvoices(file, [&c](const TTradeDocumentHeader& h) { return PenaltyCandidateFilter(h, c); });
   return true;
 }
 
@@ -336,24 +344,14 @@ bool AskInventoryInvoiceConditionsDialog() {
 bool SelectReminderCandidates(recfile::TRecordFile* file) {
   if (file == nullptr || !AskUnpaidInvoiceConditionsHook(1, false)) return false;
   const TUnpaidInvoiceConditions c = UnpaidInvoiceConditions();
-  TTradeDocumentHeader buffer{};
-  ui::SelectRecordsByFilter(file, HeaderBytes(buffer), [c](const uint8_t* record) {
-    TTradeDocumentHeader h;
-    std::memcpy(HeaderBytes(h), record, sizeof h);
-    return ReminderCandidateFilter(h, c);
-  });
+  SelectIssuedInvoices(file, [&c](const TTradeDocumentHeader& h) { return ReminderCandidateFilter(h, c); });
   return true;
 }
 
 bool SelectInventoryCandidates(recfile::TRecordFile* file) {
   if (file == nullptr || !AskInventoryInvoiceConditionsHook()) return false;
   const TInventoryConditions c = InventoryConditions();
-  TTradeDocumentHeader buffer{};
-  ui::SelectRecordsByFilter(file, HeaderBytes(buffer), [c](const uint8_t* record) {
-    TTradeDocumentHeader h;
-    std::memcpy(HeaderBytes(h), record, sizeof h);
-    return InventoryCandidateFilter(h, c);
-  });
+  SelectIssuedInvoices(file, [&c](const TTradeDocumentHeader& h) { return InventoryCandidateFilter(h, c); });
   return true;
 }
 
