@@ -175,6 +175,7 @@ TEST_F(PenaltyTest, RunStoresOnePenaltyInvoicePerCustomerAndMarksOnlyThem) {
     EXPECT_EQ(p.KONSTSYM.str(), "  58");
     EXPECT_EQ(p.TEXTFAKT.str().substr(0, 19), Utf8ToKamenicky("Úrok z prodlení    "));
     EXPECT_EQ(p.PENFACIS.str(), p.CISLOFA.str());
+    EXPECT_EQ(common::TrimText(p.ZPUSDOPR.view()), Utf8ToKamenicky("Poštou"));
     EXPECT_EQ(int(p.DENSPLAT), D(20, 5, 2024) + 14);
     EXPECT_TRUE(recfile::IsRecordMarked(recfile::SelectionState.Selection, n));
   }

@@ -103,7 +103,7 @@ void PrepareRunDocumentHeader(const TTradeDocumentHeader& invoice, TTradeDocumen
   h.DENPOVIN = today;
   h.DENSPLAT = today + ins.PocDnuSplatPenalFak;
   h.DATVY143 = today;
-  h.ZPUSDOPR = "Poštou";
+  h.ZPUSDOPR = std::string("Poštou"_kam);
   if (mode != 1) {
     h.VARSYMB = invoice.CISLOFA;
     h.KONSTSYM = "   0";

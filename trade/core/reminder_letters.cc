@@ -177,7 +177,13 @@ bool SaveRunDocument(TTradeDocumentHeader h, int lines) {
     TTradeDocumentHeader stored = h;
     recfile::TRecordFile* file = CurrentTradeFiles().Header;
     ok = recfile::ReadRecordByMainKeyRef(file, HeaderBytes(stored), number);
-    if (ok) recfile::ToggleRecordMark(file, number, RunSelection());
+    if (ok) {
+      // The mark of a letter leaves the list's selection totals alone.
+      const recfile::TAfterMarkProc kept = file->AfterMark;
+      file->AfterMark = nullptr;
+      recfile::ToggleRecordMark(file, number, RunSelection());
+      file->AfterMark = kept;
+    }
   }
   recfile::ResetEngineStatus();
   SwapTradeDocumentFilePairs();
