@@ -1,4 +1,5 @@
 #include "trade/screens/document_lists.h"
+#include "trade/screens/receivable_reports_screen.h"
 #include "trade/screens/document_print_screen.h"
 
 #include <algorithm>
@@ -587,6 +588,7 @@ bool TradeListMarkAllowed(recfile::TRecordFile* f) {
   const TTradeDocumentHeader& h = TradeListState().Current;
   switch (TradeListState().ModuleCode) {
     case 1: return PaymentOrderMarkAllowed(f, h, f->CurrentRecord);
+    case 7: return PenaltyListMarkAllowed(h);
     case 8: {
       const TReminderRefusal r = ReminderRefusal(h, common::WorkingDate());
       if (r.Reason == 0) return true;
@@ -665,6 +667,8 @@ bool TradeListCommand(recfile::TRecordFile* f) {
         ForEachSelected(f, ProductionRequestDialog);
       } else if (code == 1) {
         MakeCreditNotePaymentOrders(f);
+      } else if (code == 7) {
+        CreatePenaltyInvoices(f);
       } else if (!in({5, 6, 8, 9, 10, 23, 28})) {
         NotAvailable("Akce F6 seznamu"_kam);
       }
@@ -691,7 +695,9 @@ bool TradeListCommand(recfile::TRecordFile* f) {
       s.Printing = true;
       if (code == 5) PrintIssuedInvoiceDocuments(f, CurrentTradeFiles().Lines);
       else if (code == 9) IssuedInvoiceBookPrint(true);
-      else if (in({1, 6, 8, 23})) NotAvailable("Tisk dokladů"_kam);
+      else if (code == 8) PrintReminders(f, CurrentTradeFiles().Lines, code);
+      else if (code == 6) PrintReceivableInventory(f, CurrentTradeFiles().Lines, code);
+      else if (in({1, 23})) NotAvailable("Tisk dokladů"_kam);
       else if (!in({2, 4})) PrintTradeDocumentsFromList(f, CurrentTradeFiles().Lines, code);
       s.Printing = false;
       return false;
@@ -702,6 +708,9 @@ bool TradeListCommand(recfile::TRecordFile* f) {
     case 42:  // gray +
       if (code == 1) SelectCreditNotesForPaymentOrders(f);
       else if (code == 5) SelectUnpostedIssuedInvoices(f);
+      else if (code == 7) SelectPenaltyCandidates(f);
+      else if (code == 8) SelectReminderCandidates(f);
+      else if (code == 6) SelectInventoryCandidates(f);
       else if (code == 29) {
         TTradeDocumentHeader h{};
         std::string key;

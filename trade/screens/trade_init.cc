@@ -41,6 +41,7 @@
 #include "trade/core/issued_micro_saldo.h"
 #include "trade/core/record_helpers.h"
 #include "trade/screens/document_print_screen.h"
+#include "trade/screens/receivable_reports_screen.h"
 
 namespace orb::trade {
 
@@ -75,6 +76,7 @@ void InitTradeDocuments() {
   InstallIssuedInvoiceMicroSaldo();
   InstallIssuedClosingSource();
   InstallIssuedInvoiceBooks();
+  InitReceivableReports();
   TradeDocumentFrameHook.Set(DrawTradeDocumentFrameInfo);
   // The customer checks of the document entry show the customer's unpaid
   // invoices on request.

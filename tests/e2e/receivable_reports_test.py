@@ -1,0 +1,60 @@
+"""End-to-end test of the unpaid-invoice report of the issued invoices in
+tmux on a demo unit with three issued invoices (tests/e2e/trade_invoices.cc,
+two of them unpaid): command 64 (2. Vystavené faktury, 3. Výpisy sestav,
+2. Neuhrazené faktury, 1. Výpis neuhrazených faktur) asks its conditions
+("Podmínky pro výběr neuhrazených faktur"), collects the unpaid invoices
+and shows the report in the viewer: the invoice rows by customer and the
+count of the collected invoices.
+
+    python3 receivable_reports_test.py PATH/TO/orb_32 PATH/TO/orb_demo PATH/TO/trade_invoices
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from orb_stations import DemoUnitTest, start_program  # noqa: E402
+import unittest  # noqa: E402
+
+TRADE_INVOICES = None
+
+
+class ReceivableReports(DemoUnitTest):
+    prefix = "orb_e2e_receivable_reports_"
+
+    def setUp(self):
+        self.unit = tempfile.mkdtemp(prefix=self.prefix)
+        subprocess.run([DemoUnitTest.DEMO, "--books", self.unit], check=True, timeout=30)
+        subprocess.run([TRADE_INVOICES, self.unit], check=True, timeout=30)
+
+    def test_unpaid_issued_invoices_from_the_menu_to_the_viewer(self):
+        t = start_program(self.PROGRAM, self.unit)
+        try:
+            t.send_keys("2")
+            t.wait_for("3. Výpisy sestav")
+            t.send_keys("3")
+            t.wait_for("2. Neuhrazené faktury")
+            t.send_keys("2")
+            t.wait_for("1. Výpis neuhrazených faktur")
+            t.send_keys("1")
+            t.wait_until(lambda ls: any("Podmínky pro výběr neuhrazených faktur" in l for l in ls)
+                         and any("Ke dni" in l for l in ls), "the conditions dialog")
+            t.send_keys("F2")
+            lines = t.wait_until(lambda ls: any("Alfa s.r.o." in l and "2601001" in l for l in ls)
+                                 and any("Gama" in l and "2601003" in l for l in ls)
+                                 and any("Celkem : [   2] faktur" in l for l in ls), "the report in the viewer")
+            screen = "\n".join(lines)
+            self.assertNotIn("Beta a.s.", screen, t.framed(lines))
+            t.send_keys("Escape")
+            t.wait_until(lambda ls: not any("Celkem : [" in l for l in ls)
+                         and any("1. Výpis neuhrazených faktur" in l for l in ls), "the menu after the viewer")
+        finally:
+            t.close()
+
+
+if __name__ == "__main__":
+    DemoUnitTest.PROGRAM, DemoUnitTest.DEMO, TRADE_INVOICES = sys.argv[1], sys.argv[2], sys.argv[3]
+    del sys.argv[1:4]
+    unittest.main()

@@ -1,0 +1,152 @@
+// Reminders and receivable inventory letters: the selection by conditions,
+// the lines of a letter and the run that builds the letters in the
+// temporary pair and deletes it after the print.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "base/kamenicky.h"
+#include "base/program_hooks.h"
+#include "base/progress.h"
+#include "common/dates.h"
+#include "common/shell_values.h"
+#include "platform/file.h"
+#include "recfile/marks.h"
+#include "recfile/open_close.h"
+#include "recfile/record_ops.h"
+#include "records/shell/install_record.h"
+#include "trade/core/document_store.h"
+#include "trade/core/reminder_letters.h"
+#include "trade/screens/receivable_reports_screen.h"
+#include "document_run_fixture.h"
+
+namespace orb::trade::test {
+namespace {
+
+using ::testing::HasSubstr;
+
+class RemindersTest : public TDocumentRunTest {
+ protected:
+  void SetUp() override {
+    TDocumentRunTest::SetUp();
+    // The interest test of the selection needs a rate.
+    shell::InstallationRecord().PenaltyRatePerDay = 0.05;
+  }
+  void TearDown() override {
+    InventoryConditions() = TInventoryConditions{};
+    AskInventoryInvoiceConditionsHook.Reset();
+    TDocumentRunTest::TearDown();
+  }
+  static TTradeDocumentHeader Unpaid(std::string_view number, double total, std::string_view name,
+                                     std::string_view customer = "1", std::string_view ico = "11111111") {
+    TTradeDocumentHeader h = Invoice(number, total, 0);
+    h.CISLODBE = customer;
+    h.ICOODBER = ico;
+    h.NAZODBE1 = name;
+    NormalizeTradeDocumentHeader(h);
+    return h;
+  }
+  static bool Exists(const std::string& name) {
+    platform::TDosError e;
+    return platform::FileExists(name, e);
+  }
+};
+
+TEST_F(RemindersTest, SelectionByTheReminderConditions) {
+  TTradeDocumentHeader reminded = Unpaid("2", 1000, "Alfa");
+  reminded.DATUPOMI = D(1, 5, 2024);
+  const struct {
+    const char* what;
+    TTradeDocumentHeader h;
+    uint8_t selection;  // 0 all unpaid, 1 not yet reminded
+    int32_t days;
+    bool selected;
+  } cases[] = {
+      {"unpaid and overdue", Unpaid("1", 1000, "Alfa"), 1, 0, true},
+      {"reminded before, not yet reminded asked", reminded, 1, 0, false},
+      {"reminded before, all unpaid asked", reminded, 0, 0, true},
+      {"paid", Invoice("3", 1000, 1000), 0, 0, false},
+      {"due 66 days ago, days past due 66", Unpaid("1", 1000, "Alfa"), 0, 66, false},
+      {"due 66 days ago, days past due 65", Unpaid("1", 1000, "Alfa"), 0, 65, true},
+  };
+  for (const auto& c : cases) {
+    TUnpaidInvoiceConditions cond;
+    cond.ReminderSelection = c.selection;
+    cond.DaysPastDue = c.days;
+    EXPECT_EQ(ReminderCandidateFilter(c.h, cond), c.selected) << c.what;
+  }
+}
+
+TEST_F(RemindersTest, ReminderLineOfACurrencyInvoice) {
+  TTradeDocumentHeader h = Invoice("2024000007", 2500, 500);
+  h.KURZ = 25.0;
+  NormalizeTradeDocumentHeader(h);
+  invoices::TDocumentLine line{};
+  BuildLetterLine(h, line, 2, TInventoryConditions{});
+  EXPECT_EQ(std::llround(double(line.FAKTMNOZ)), 1);
+  EXPECT_EQ(std::llround(double(line.MNOZSTVI)), D(20, 5, 2024) - D(15, 3, 2024));
+  EXPECT_EQ(std::llround(double(line.UPRJCENA) * 100), 8000);   // 2000 / 25
+  EXPECT_EQ(std::llround(double(line.POZADMNO) * 100), 10000);  // 2500 / 25
+  EXPECT_EQ(std::llround(double(line.NAKUPCEN) * 100), 2000);   // 500 / 25
+  EXPECT_EQ(line.CISLOPOL.str(), "010324");
+  EXPECT_EQ(line.SUAU.str(), "150324");
+  EXPECT_EQ(common::TrimText(line.PENALIFA.view()), "2024000007");
+}
+
+TEST_F(RemindersTest, OneLetterPerCustomerNumberAndIcoBuiltInTheTemporaryPair) {
+  Add(Unpaid("2024000001", 1000, "Alfa"));
+  Add(Unpaid("2024000002", 300, "Alfa s.r.o."));
+  Add(Unpaid("2024000003", 200, "Beta", "2", "22222222"));
+  for (int32_t n = 1; n <= 3; ++n) recfile::ToggleRecordMark(header, n, recfile::SelectionState.Selection);
+  ASSERT_EQ(BeforeRunPrint(header, 2), 2);
+  // The print reads the letters: the temporary pair is the current one.
+  recfile::TRecordFile* letters = CurrentTradeFiles().Header;
+  ASSERT_NE(letters, header);
+  EXPECT_EQ(recfile::UsedRecordCount(letters), 2);
+  EXPECT_EQ(recfile::SelectedRecordCount(RunSelection()), 2);
+  TTradeDocumentHeader first{};
+  first.CISLOFA = "1";
+  NormalizeTradeDocumentHeader(first);
+  ASSERT_TRUE(recfile::ReadRecordByMainKey(letters, HeaderBytes(first)));
+  EXPECT_EQ(first.POCRADK, 2);
+  EXPECT_EQ(common::TrimText(first.VARSYMB.view()), "2024000001");
+  EXPECT_EQ(first.LIKVI143, 1);
+  recfile::ResetEngineStatus();
+  AfterRunPrint();
+  EXPECT_EQ(CurrentTradeFiles().Header, header);
+  EXPECT_FALSE(Exists(RunHeaderFileName() + ".DAT") || Exists(RunHeaderFileName() + ".IDX"));
+  // The reminded invoices carry the working date; the list's marks stay.
+  for (int32_t n = 1; n <= 3; ++n) {
+    TTradeDocumentHeader h{};
+    ASSERT_TRUE(recfile::ReadRecordAt(header, HeaderBytes(h), n));
+    EXPECT_EQ(int(h.DATUPOMI), D(20, 5, 2024)) << n;
+  }
+  EXPECT_EQ(recfile::SelectedRecordCount(recfile::SelectionState.Selection), 3);
+}
+
+TEST_F(RemindersTest, InventoryWithoutTheMikrosaldoSelectsNothing) {
+  Add(Unpaid("2024000001", 1000, "Alfa"));
+  EXPECT_FALSE(InventoryCandidateFilter(Unpaid("2024000001", 1000, "Alfa"), TInventoryConditions{}));
+  AskInventoryInvoiceConditionsHook.Set([] { return true; });
+  ASSERT_TRUE(SelectInventoryCandidates(header));
+  EXPECT_EQ(recfile::SelectedRecordCount(recfile::SelectionState.Selection), 0);
+  ASSERT_FALSE(reports.empty());
+  EXPECT_THAT(reports.back(), HasSubstr("Nenašel jsem vyhovující záznam."));
+}
+
+TEST_F(RemindersTest, InventoryConditionsTakeTheDatesOfTheirChoice) {
+  TInventoryConditions c;
+  c.ByPeriod = true;
+  c.StatePeriod = "02-24";
+  NormalizeInventoryConditions(c);
+  EXPECT_EQ(c.StateDate, D(29, 2, 2024));
+  EXPECT_EQ(c.Date, D(20, 5, 2024));
+  c.ByPeriod = false;
+  c.StateDate = D(10, 6, 2024);
+  c.Date = D(1, 6, 2024);
+  NormalizeInventoryConditions(c);
+  EXPECT_EQ(c.StatePeriod, "06-24");
+  EXPECT_EQ(c.Date, D(10, 6, 2024));
+}
+
+}  // namespace
+}  // namespace orb::trade::test
