@@ -23,6 +23,9 @@
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
 #include "shell/main/main_loop.h"
+#include "shell/startup/startup.h"
+#include "records/shell/command_line.h"
+#include "records/shell/services.h"
 #include "shell/users/station_file.h"
 #include "ui/kit/programs.h"
 
@@ -159,6 +162,16 @@ void InstallActionRuns() {
   RunActionBatchFileHook.Set(RunBatchLines);
   shell::SaveUserRecordDbfHook.Set(SaveUserRecordForBatch);
   shell::BatchActionRunHook.Set(RunCommandLineActionFile);
+  // Without a screen the shell's plain main loop stands: a batch run goes
+  // through the action file there too (the command line is read later, so
+  // the mode is asked when the loop runs).
+  auto plain = shell::MainLoopHook.Get();
+  shell::MainLoopHook.Set([plain] {
+    if (shell::StartOptions().BatchMode)
+      shell::SetBatchResultCode(RunCommandLineActionFile(shell::StartOptions().BatchActionFile));
+    else if (plain)
+      plain();
+  });
   shell::RegisterModuleEntry("RunActionFile", [](const shell::TCommandCall& call) {
     const std::string stem = call.args.empty() ? std::string("AKCE_ORB") : std::string(call.args);
     while (RunActionFile(stem)) {

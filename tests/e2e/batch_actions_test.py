@@ -1,0 +1,86 @@
+"""End-to-end test of the batch actions in the real program: orb_32 started
+with /A=<file> in a demo unit runs the action file in place of the menu and
+ends with the run's result code (0 done, 3 a missing file, 4 a bad line,
+6 a protocol folder that cannot be made, 7 a protocol file that cannot be
+made, 8 an exchange folder that cannot be made, 9 a refused action); the
+protocol is named from the file's extension (F01 gives L01) and holds the
+run's lines; an export of the user record writes UZIVATEL.DBF, which
+dbfread reads back.
+
+    python3 batch_actions_test.py PATH/TO/orb_32 PATH/TO/orb_demo
+"""
+
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from orb_stations import DemoUnitTest, run_tests  # noqa: E402
+
+
+def kam(text):
+    return subprocess.run(["recode", "UTF-8..KEYBCS2"], input=text.encode("utf-8"), capture_output=True,
+                          check=True).stdout
+
+
+class BatchActions(DemoUnitTest):
+    prefix = "orb_e2e_batch_"
+
+    def run_file(self, body, name="AKCE.F01"):
+        path = os.path.join(self.unit, name)
+        if body is not None:
+            with open(path, "wb") as f:
+                f.write(kam("Zkušební akce\r\n" + body.replace("\n", "\r\n")))
+        r = subprocess.run([self.PROGRAM, "/A=" + path], cwd=self.unit, stdin=subprocess.DEVNULL,
+                           capture_output=True, timeout=120, env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
+        return r.returncode, r.stdout.decode("utf-8", "replace")
+
+    def protocol(self, folder="PROT", name="AKCE.L01"):
+        with open(os.path.join(self.unit, folder, name), "rb") as f:
+            return f.read().decode("latin-1")
+
+    def test_result_codes_of_command_line_runs(self):
+        head = "[Protokol]\nAdresarProtokolu=PROT\nAkce=\n"
+        blocker = os.path.join(self.unit, "SOUBOR")
+        with open(blocker, "wb") as f:
+            f.write(b"a file where a folder is asked for")
+        cases = [
+            ("done", head + "[GlobalniNastaveni]\nAkce=\n", 0),
+            ("a bad key", head + "[GlobalniNastaveni]\nNeco=1\n", 4),
+            ("a protocol folder under a file", "[Protokol]\nAdresarProtokolu=SOUBOR\\X\nAkce=\n", 6),
+            ("a protocol file that is a folder", "[Protokol]\nAdresarProtokolu=PROT\nNazevProtokolu=DIR\nAkce=\n", 7),
+            ("an exchange folder under a file", head + "[GlobalniNastaveni]\nGAdresar=SOUBOR\\Y\nAkce=\n", 8),
+            ("a refused action", head + "[SpecialniAkce]\nTypAkce=Prevod_BaPo_RocniNaMesicni\nAkce=\n", 9),
+        ]
+        os.makedirs(os.path.join(self.unit, "PROT", "DIR"), exist_ok=True)
+        for what, body, code in cases:
+            with self.subTest(what):
+                got, out = self.run_file(body)
+                self.assertEqual(got, code, out)
+        got, out = self.run_file(None, name="CHYBI.F01")
+        self.assertEqual(got, 3, out)
+
+        got, out = self.run_file(head + "[GlobalniNastaveni]\nAkce=\n")
+        self.assertEqual(got, 0, out)
+        self.assertIn("Zacátek zpracování", out)
+        text = self.protocol()
+        self.assertIn("* ", text)
+        self.assertIn("1. Glob", text)
+        self.assertIn("Konec zpracov", text)
+
+    def test_the_user_record_exported_as_dbf(self):
+        out_dir = os.path.join(self.unit, "VYSTUP")
+        body = ("[Protokol]\nAdresarProtokolu=PROT\nAkce=\n[Export_DBF]\nTypSouboru=UdajeUzivatele\n"
+                "AdresarSouboru=" + out_dir + "\nAkce=\n")
+        got, out = self.run_file(body)
+        self.assertEqual(got, 0, out)
+        dbf = os.path.join(out_dir, "UZIVATEL.DBF")
+        self.assertTrue(os.path.exists(dbf), out)
+        script = "import dbfread,sys\nprint(len(list(dbfread.DBF(sys.argv[1], encoding='cp852'))))\n"
+        r = subprocess.run(["/usr/bin/python3", "-c", script, dbf], capture_output=True, text=True, check=True)
+        self.assertEqual(r.stdout.strip(), "1")
+        self.assertIn("Typ souboru", self.protocol())
+
+
+if __name__ == "__main__":
+    run_tests()
