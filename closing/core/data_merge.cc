@@ -323,8 +323,5 @@ void MergeYearDataFiles(std::string& protocol) {
   MergeMonthlyIntoYear(c, tsPokladna);
 }
 
-// The special action Prevod_BaPo_MesicniNaRocni and the archive merge ArchivSlouceni are not
-// reachable: the batch actions are not built.
-const TStandInNote kMergeYearDataFilesActionStandIn{TStandIn{"MergeYearDataFilesAction", "servicetools"}};
 
 }  // namespace orb::closing

@@ -202,8 +202,5 @@ int ReverseSelectedDocuments(TOpenTradeDocument& doc, const std::vector<TTradeDo
   return stored;
 }
 
-// The batch action of the foreign-currency check is not built (the trade documents' lists run the
-// reversal through "Zrušení/storno" and "Storno dokladem").
-const TStandInNote kReversalCallersStandIn{TStandIn{"ReversalCallers", "servicetools"}};
 
 }  // namespace orb::invoices

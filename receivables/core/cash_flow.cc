@@ -527,7 +527,5 @@ void RunCashFlowAction(std::ostream& protocol, uint8_t code) {
   if (received) invoices::CloseReceivedInvoiceFiles();
 }
 
-// No batch runner calls the cash-flow actions 29 to 34 yet.
-const TStandInNote kCashFlowBatchActionsStandIn{TStandIn{"CashFlowBatchActions", "servicetools"}};
 
 }  // namespace orb::receivables

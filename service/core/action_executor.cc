@@ -31,6 +31,7 @@
 #include "service/core/action_files.h"
 #include "service/core/archive_merge.h"
 #include "stock/core/stock_document_checks.h"
+#include "trade/core/document_dbf.h"
 #include "trade/core/invoice_sql.h"
 #include "trade/core/small_services.h"
 
@@ -235,6 +236,7 @@ bool DbfAction(TActionRun& r, int n, bool exporting) {
     if (exporting) {
       Line(std::string("Typ exportu     : <"_kam) + (r.specialExport ? "Special" : "Normal") + ">");
       BatchActions().specialDbfExport = r.specialExport;
+      trade::FullDbfExport() = r.specialExport;
     }
     Line(std::string("Období          : <"_kam) + PeriodText() + ">");
     if (r.mode == 1) shell::PlainWriteLn(10, std::string("Adresár DBF souboru : ["_kam) + p->Folder + "]");
@@ -258,6 +260,7 @@ bool DbfAction(TActionRun& r, int n, bool exporting) {
     Operation(exporting ? route.exportEntry : route.importEntry, args, route.files);
   }
   BatchActions().specialDbfExport = false;
+  trade::FullDbfExport() = false;
   exchange::DbfFileNameHook.Reset();
   exchange::TDbfExchangeState& d = exchange::DbfExchange();
   delete d.BatchDbfParams;

@@ -480,10 +480,5 @@ void RepairStockItemCountryCodes(const TLogLine& log) {
   progress::Close();
 }
 
-// The batch actions that run RepairStockFiles(true) ("Rekonstrukce dat",
-// "Oprava zásob"), RepairSupplierNumbers (21), RepairMovementLineDates (2)
-// and RepairStockItemCountryCodes (1) are not built: the routines stand
-// ready for the batch runner and its protocol.
-const TStandInNote kStockBatchRepairsStandIn{TStandIn{"StockBatchRepairs", "servicetools"}};
 
 }  // namespace orb::stock

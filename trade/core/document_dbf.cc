@@ -634,8 +634,5 @@ bool ExportDocumentsWithMasterDataDbf(uint8_t moduleCode) {
   return ok;
 }
 
-// The program-wide switch of the statement-data exports is kept here for the trade documents' own
-// export; no other export reads it yet.
-const TStandInNote kFullDbfExportStandIn{TStandIn{"FullDbfExport()", "servicetools"}};
 
 }  // namespace orb::trade
