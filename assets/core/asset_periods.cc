@@ -429,6 +429,21 @@ bool EnsurePeriodOpeningSnapshot() {
   return CopyAssetTablePair(AssetStateFileNameProc(), AssetPeriodSnapshotName());
 }
 
+bool CreateFirstPeriodSnapshot() {
+  const std::string name = AssetPeriodSnapshotName();
+  if (Exists(name + ".DAT")) return true;
+  const int first = FirstMovementPeriod();
+  if (first == 0 || first > common::PeriodNumber(Current())) return false;
+  AssetStateFileNameProc.Set(AssetPeriodSnapshotName);
+  recfile::PRecordFile table = nullptr;
+  SetUpAssetCardFile(table, name);
+  const bool made = recfile::CreateRecordFile(table);
+  recfile::DisposeRecordFile(table);
+  AssetStateFileNameProc.Set(AssetStateFileName);
+  if (!made) Halt(kRecalculationHaltCode);
+  return true;
+}
+
 void DeleteRecalculationBackups() {
   for (int code : {1, 2}) {
     const std::string name = AssetFileName(code);

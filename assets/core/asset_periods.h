@@ -54,6 +54,11 @@ void FinishAssetPeriodClosing();
 void TakeClosingSnapshot();
 void CreatePeriodOpeningState();
 bool EnsurePeriodOpeningSnapshot();
+// The empty opening snapshot of the first period with documents, made when
+// the current period has none and documents lie in it or before it (the
+// movement list leaves it at its end); a table that cannot be made ends the
+// program with exit code 1. True when the snapshot stands.
+bool CreateFirstPeriodSnapshot();
 
 // The backups of a recalculation from a period (temporary folder).
 void DeleteRecalculationBackups();

@@ -322,8 +322,9 @@ bool FillMovementPosting(const TAssetPostingRule& rule, const TAssetMovement& m,
   const TAssetCard after = CardOfBlock(m.After), before = CardOfBlock(m.Before);
   FillCommonFields(rule, after, after.MADPORIZEN, r);
   const std::string invoice = m.Invoice.str();
-  const std::string shortInvoice = invoice.size() > 4 ? invoice.substr(4, 6) : std::string();
-  ledger::SetLinkRecordField(r, 5, common::RightAlignNumber(Trimmed(shortInvoice), 6));
+  std::string shortInvoice = invoice.size() > 4 ? invoice.substr(4, 6) : std::string();
+  while (!shortInvoice.empty() && shortInvoice.back() == ' ') shortInvoice.pop_back();
+  ledger::SetLinkRecordField(r, 5, std::string(6 - shortInvoice.size(), ' ') + shortInvoice);
   r.POHYB = uint8_t(AssetMovementKindValue(m.Kind.view()));
   ledger::SetLinkRecordField(r, 15,
                              PadWith(Trimmed(kindName) + ", " + Trimmed(card.MAINVCIS.view()) + ", " +
