@@ -20,6 +20,7 @@
 #include "assets/core/asset_movements.h"
 #include "assets/core/asset_periods.h"
 #include "assets/core/asset_state.h"
+#include "asset_posting_records.h"
 #include "common/dates.h"
 #include "common/periods.h"
 #include "recfile/engine_status.h"
@@ -36,23 +37,6 @@ using namespace orb;
 
 bool Add(recfile::TRecordFile* file, const void* record) {
   return recfile::AddRecordWithKeys(file, static_cast<const uint8_t*>(record));
-}
-
-assets::TAssetPostingRule Rule(const char* kind, const char* debit, const char* credit, uint8_t type) {
-  assets::TAssetPostingRule r{};
-  assets::NewAssetPostingRule(r);
-  r.Version = assets::kPostingRuleVersion;
-  r.CISMDRPO = kind;
-  r.CISSKPOD = "000000";
-  r.CISSKPDO = "999999";
-  r.SUAUMD = debit;
-  r.SUAUDAL = credit;
-  r.TYPUCTOVAN = type;
-  r.PORADI = 1;
-  r.TYPMAOD = 0;
-  r.TYPMADO = 9;
-  assets::NormalizeAssetPostingRule(r);
-  return r;
 }
 
 }  // namespace
@@ -75,16 +59,7 @@ int main(int argc, char** argv) {
   assets::ReadAssetPeriodSettings();
   assets::ReadAssetConfiguration();
 
-  assets::OpenAssetList(assets::TAssetListId::TaxGroups);
-  assets::TTaxDepreciationGroup g{};
-  g.Version = assets::kTaxGroupVersion;
-  g.Number = "001 ";
-  g.Name = "Stroje";
-  const double rates[6] = {20, 40, 33.3, 3, 4, 4};
-  for (int i = 0; i < 6; ++i) g.Rates[i] = rates[i];
-  assets::NormalizeTaxDepreciationGroup(g);
-  bool ok = Add(assets::AssetList(assets::TAssetListId::TaxGroups).File, &g);
-  assets::CloseAssetList(assets::TAssetListId::TaxGroups);
+  bool ok = assets::test::AddMachineTaxGroup();
 
   assets::OpenAssetMovementKinds();
   assets::TAssetMovementKind k{};
@@ -97,7 +72,7 @@ int main(int argc, char** argv) {
   ok = Add(assets::AssetMovementKindFile(), &k) && ok;
 
   assets::OpenAssetPostingRules();
-  for (const assets::TAssetPostingRule& r : {Rule("10", "022000", "042000", 8), Rule("90", "551000", "082000", 5)})
+  for (const assets::TAssetPostingRule& r : {assets::test::PostingRule("10", "022000", "042000", 8), assets::test::PostingRule("90", "551000", "082000", 5)})
     ok = Add(assets::AssetPostingRuleFile(), &r) && ok;
   assets::CloseAssetPostingRules();
 

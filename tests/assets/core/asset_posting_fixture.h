@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "asset_movement_helpers.h"
+#include "asset_posting_records.h"
 #include "assets/core/asset_code_lists.h"
 #include "assets/core/asset_config.h"
 #include "assets/core/asset_files.h"
@@ -71,18 +72,7 @@ class AssetPostingFixture : public AssetsCoreTest {
     AssetUnitSettings().AssetPeriod = uint16_t(common::PeriodNumber(period));
     WriteAssetConfiguration();
   }
-  static void AddTaxGroup() {
-    OpenAssetList(TAssetListId::TaxGroups);
-    TTaxDepreciationGroup g{};
-    g.Version = kTaxGroupVersion;
-    g.Number = "001 ";
-    g.Name = "Stroje";
-    const double rates[6] = {20, 40, 33.3, 3, 4, 4};
-    for (int i = 0; i < 6; ++i) g.Rates[i] = rates[i];
-    NormalizeTaxDepreciationGroup(g);
-    EXPECT_TRUE(recfile::AddRecordWithKeys(AssetList(TAssetListId::TaxGroups).File, reinterpret_cast<const uint8_t*>(&g)));
-    CloseAssetList(TAssetListId::TaxGroups);
-  }
+  static void AddTaxGroup() { EXPECT_TRUE(AddMachineTaxGroup()); }
   static TAssetCard MachineCard() {
     TAssetCard c{};
     ClearAssetCard(c, false);
@@ -102,20 +92,7 @@ class AssetPostingFixture : public AssetsCoreTest {
     return c;
   }
   static TAssetPostingRule Rule(std::string_view kind, std::string_view debit, std::string_view credit, uint8_t type) {
-    TAssetPostingRule r{};
-    NewAssetPostingRule(r);
-    r.Version = kPostingRuleVersion;
-    r.CISMDRPO = kind;
-    r.CISSKPOD = "000000";
-    r.CISSKPDO = "999999";
-    r.SUAUMD = debit;
-    r.SUAUDAL = credit;
-    r.TYPUCTOVAN = type;
-    r.PORADI = 1;
-    r.TYPMAOD = 0;
-    r.TYPMADO = 9;
-    NormalizeAssetPostingRule(r);
-    return r;
+    return PostingRule(kind, debit, credit, type);
   }
   static void AddRules() {
     OpenAssetPostingRules();
