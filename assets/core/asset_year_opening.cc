@@ -104,7 +104,9 @@ void LoadAssetConversionBridge() {
 // A table of the new year set up, created anew and opened; the program ends
 // when that fails.
 void CreateNewTable(recfile::PRecordFile& file) {
-  if (!recfile::CreateRecordFile(file) || !recfile::OpenRecordFile(file)) Halt(kYearOpeningHaltCode);
+  if (recfile::CreateRecordFile(file) && recfile::OpenRecordFile(file)) return;
+  recfile::DisposeRecordFile(file);
+  Halt(kYearOpeningHaltCode);
 }
 
 void CloseTable(recfile::PRecordFile& file) {

@@ -6,6 +6,7 @@
 #include "assets/core/asset_periods.h"
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@
 #include "asset_posting_fixture.h"
 #include "records/assets/annual_depreciation.h"
 #include "records/shell/install_record.h"
+#include "base/halt.h"
+#include "closing/core/conversion_bridge.h"
+#include "print/core/report_output.h"
 
 namespace orb::assets::test {
 namespace {
@@ -236,6 +240,99 @@ TEST_F(AssetPeriodsTest, TheRollOfACardIntoTheNewYear) {
       EXPECT_EQ(int32_t(card.MADPRVZVYS), c.improvement);
     }
   }
+}
+
+// The year opening through the conversion bridge: "0221?? = ????55" turns
+// the card's asset account and the rule's debit account 022100 into 022155
+// with a protocol line each; the unmatched 082100 stays without one; a
+// retired card is not carried into the new year.
+TEST_F(AssetPeriodsTest, TheYearOpeningRenumbersAccountsByTheBridge) {
+  SetPeriod("12-25");
+  OpenAssetPostingRules();
+  TAssetPostingRule rule = Rule("10", "022100", "042000", 8);
+  rule.PORADI = 3;
+  ASSERT_TRUE(recfile::AddRecordWithKeys(AssetPostingRuleFile(), reinterpret_cast<const uint8_t*>(&rule)));
+  CloseAssetPostingRules();
+  TAssetCard card = MachineCard();
+  card.MAUCETST = "022100";
+  card.MAUCETOP = "082100";
+  card.MADOOPR[11] = 1667.0;
+  PutCard(card);
+  TAssetCard retired = MachineCard();
+  retired.MAINVCIS = "       2";
+  retired.MAZRUSEN = 1;
+  PutCard(retired);
+  std::string bytes = std::string("Můstek 2025"_kam) + "\r\n0221?? = ????55\r\n";
+  ASSERT_EQ(platform::ReplaceFileContents(closing::ConversionBridgeFileName(), bytes), 0);
+
+  OpenNewAssetYear();
+  EXPECT_EQ(Current(), "01-26");  // the caller puts its period back
+  const TAssetCard opened = StoredCard("1");
+  EXPECT_EQ(opened.MAUCETST.str(), "022155");
+  EXPECT_EQ(opened.MAUCETOP.str(), "082100");
+  EXPECT_DOUBLE_EQ(opened.MADOKPR.ToDouble(), 1667);
+  SetPeriod("01-26");
+  ASSERT_TRUE(OpenAssetState(0, true, 0));
+  EXPECT_EQ(recfile::UsedRecordCount(AssetState().File), 1);  // the retired card stays behind
+  CloseAssetState();
+  OpenAssetPostingRules();
+  TAssetPostingRule converted{};
+  ASSERT_TRUE(recfile::ReadRecordAt(AssetPostingRuleFile(), reinterpret_cast<uint8_t*>(&converted), 1));
+  CloseAssetPostingRules();
+  EXPECT_EQ(converted.SUAUMD.str(), "022155");
+  EXPECT_EQ(converted.SUAUDAL.str(), "042000");
+
+  ASSERT_EQ(shown.size(), 1u);
+  const std::string& protocol = shown[0];
+  EXPECT_NE(protocol.find("Protokol o převodu účtů podle načteného převodového můstku"_kam), std::string::npos);
+  EXPECT_NE(protocol.find("   022100 => 022155           "), std::string::npos) << protocol;
+  EXPECT_NE(protocol.find("   022100 => 022155  MD             10        3"), std::string::npos) << protocol;
+  EXPECT_EQ(protocol.find("082100 =>"), std::string::npos) << protocol;
+}
+
+// A new card table that cannot be made ends the program with a failure
+// code, not with the code of a normal end.
+TEST_F(AssetPeriodsTest, ANewYearTableThatCannotBeMadeEndsTheProgramWithAFailure) {
+  SetPeriod("12-25");
+  PutCard(MachineCard());
+  closing::SetCurrentPeriod("01-26");
+  const std::string table = AssetStateFileName() + ".DAT";
+  closing::SetCurrentPeriod("12-25");
+  std::filesystem::create_directories(platform::NativeFileName(table));
+  try {
+    OpenNewAssetYear();
+    ADD_FAILURE() << "the year opening went on";
+  } catch (const ProgramHalt& h) {
+    EXPECT_EQ(h.code, kYearOpeningHaltCode);
+    EXPECT_NE(h.code, 0);
+  }
+  recfile::ResetEngineStatus();
+  print::ResetReportOutput();
+  CloseAssetList(TAssetListId::Plans);
+  CloseAssetList(TAssetListId::TaxGroups);
+  CloseAnnualDepreciation();
+  // The halt's exit chain has closed the engine's files.
+  recfile::DisposeRecordFile(AssetState().File);
+  ResetAssetState();
+}
+
+// The opening after the closing of the liquidation period: the next
+// period's opening snapshot gets the cards at 50 % use with the year's
+// depreciation so far moved to the start of the year; the live cards stay.
+TEST_F(AssetPeriodsTest, TheLiquidationOpeningWritesOnlyTheNextSnapshot) {
+  SetPeriod("06-25");
+  TAssetCard card = MachineCard();
+  for (int m = 0; m < 6; ++m) card.MADOOPR[m] = 1000.0;
+  PutCard(card);
+  OpenAfterLiquidation();
+  EXPECT_EQ(Current(), "07-25");
+  const TAssetCard snapshot = StoredCard("1", AssetPeriodSnapshotName());
+  EXPECT_DOUBLE_EQ(snapshot.MAPROCVYU.ToDouble(), 50);
+  EXPECT_DOUBLE_EQ(snapshot.MADOKPR.ToDouble(), 6000);
+  EXPECT_DOUBLE_EQ(AssetMonthlySum(snapshot, 12, false, 'D'), 0);
+  const TAssetCard live = StoredCard("1");
+  EXPECT_DOUBLE_EQ(live.MAPROCVYU.ToDouble(), 100);
+  EXPECT_DOUBLE_EQ(AssetMonthlySum(live, 12, false, 'D'), 6000);
 }
 
 }  // namespace
