@@ -15,6 +15,7 @@
 #include "base/progress.h"
 #include "closing/core/external_accounting_output.h"
 #include "closing/core/link_export.h"
+#include "closing/core/monthly_processing.h"
 #include "common/dates.h"
 #include "common/number_text.h"
 #include "common/periods.h"
@@ -116,7 +117,7 @@ bool Append(TLinkRecord& r) {
   recfile::TRecordFile* file = ledger::LinkFiles().File;
   if (file == nullptr || recfile::IsRecordFileClosed(file)) return false;
   if (!ledger::AppendLinkRecordPair(file, r)) {
-    AssetPostingRunState().Error = true;
+    AssetPostingRunState().Error = AssetPostingRunState().WriteFailed = true;
     return false;
   }
   ++AssetPostingRunState().Postings;
@@ -452,12 +453,15 @@ void GenerateSuccessorDisposals() {
 
 void CopyStoredAssetLinkFile(recfile::TRecordFile* source, recfile::TRecordFile* target) {
   TAssetPostingRun& run = AssetPostingRunState();
-  if (run.CopyInterrupted || source == nullptr || target == nullptr) return;
+  // The mark of an interrupted copy is the monthly processing's, which
+  // clears it when it starts.
+  bool& interrupted = closing::MonthlyRun().ProcessingInterrupted;
+  if (interrupted || source == nullptr || target == nullptr) return;
   const int32_t size = recfile::FileSizeInRecords(source);
   TLinkRecord r{};
   for (int32_t n = 1; n < size; ++n) {
     if (progress::Interrupted()) {
-      run.CopyInterrupted = true;
+      interrupted = true;
       return;
     }
     if (!recfile::ReadRecordAt(source, ledger::LinkBytes(r), n)) {
@@ -465,7 +469,7 @@ void CopyStoredAssetLinkFile(recfile::TRecordFile* source, recfile::TRecordFile*
       continue;
     }
     if (recfile::IsPointerSet(&r)) continue;
-    if (!ledger::AppendLinkRecord(target, r)) run.Error = true;
+    if (!ledger::AppendLinkRecord(target, r)) run.Error = run.WriteFailed = true;
   }
 }
 
@@ -552,8 +556,12 @@ bool AssetDataProcessing(bool reportClosedPeriod, bool writeErrorProtocol, bool 
 }
 
 bool PostFixedAssetsInMonthlyRun() {
-  AssetPostingRunState().Error = false;
-  return AssetsPostingRun(true, false);
+  TAssetPostingRun& run = AssetPostingRunState();
+  run.Error = run.WriteFailed = false;
+  AssetsPostingRun(true, false);
+  // Missing documents, cards or rules are in the run's protocol; only a
+  // linking file that could not be written stops the monthly processing.
+  return !run.WriteFailed;
 }
 
 }  // namespace orb::assets

@@ -41,11 +41,11 @@ bool FillMovementPosting(const TAssetPostingRule& rule, const TAssetMovement& m,
                          std::string_view kindName, ledger::TLinkRecord& r);
 bool FillDepreciationPosting(const TAssetPostingRule& rule, const TAssetCard& card, ledger::TLinkRecord& r);
 
-// The state of one run: the error flag and the copy-interrupted mark (kept
-// until the monthly processing clears it).
+// The state of one run: the error flag and whether the linking file refused
+// a record.
 struct TAssetPostingRun {
   bool Error = false;
-  bool CopyInterrupted = false;
+  bool WriteFailed = false;
   uint32_t Postings = 0;  // pairs appended in this run
 };
 TAssetPostingRun& AssetPostingRunState();
@@ -68,8 +68,9 @@ void CancelPendingImprovement(TAssetCard& card);
 // successor transfer date, once.
 void GenerateSuccessorDisposals();
 
-// Every live record of the source appended to the target, unless a copy was
-// interrupted before (Esc stops it and marks it so).
+// Every live record of the source appended to the target, unless the
+// monthly processing was interrupted before (Esc stops the copy and marks
+// it so).
 void CopyStoredAssetLinkFile(recfile::TRecordFile* source, recfile::TRecordFile* target);
 
 // The run: monthProcessing from the monthly processing of the ledger (a
@@ -82,7 +83,8 @@ bool AssetsPostingRun(bool monthProcessing, bool recalculate);
 // the DAXO export on request. True when the posting ran without an error.
 bool AssetDataProcessing(bool reportClosedPeriod, bool writeErrorProtocol, bool exportLinkFiles, bool recalculate);
 
-// The monthly processing's step: AssetsPostingRun(true, false).
+// The monthly processing's step: AssetsPostingRun(true, false); false only
+// when the linking file refused a record.
 bool PostFixedAssetsInMonthlyRun();
 
 }  // namespace orb::assets
