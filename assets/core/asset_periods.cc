@@ -561,7 +561,14 @@ std::string AssetClosingStampOf(std::string_view period) {
   return line.substr(0, 50);
 }
 
+namespace {
+// Whether the unit keeps fixed assets: the ledger's calls make no asset
+// file in a unit without the asset folder.
+bool UnitKeepsFixedAssets() { return shell::FolderExists(shell::ExpandPath("\\MAJ")); }
+}  // namespace
+
 void CloseAssetPeriodFromLedger() {
+  if (!UnitKeepsFixedAssets()) return;
   ReadAssetPeriodSettings();
   ReadAssetConfiguration();
   const std::string kept = Current();
@@ -570,6 +577,7 @@ void CloseAssetPeriodFromLedger() {
 }
 
 bool CancelAssetClosingFromLedger(int16_t firstPeriodNumber) {
+  if (!UnitKeepsFixedAssets()) return false;
   ReadAssetPeriodSettings();
   ReadAssetConfiguration();
   const std::string kept = Current();
