@@ -561,11 +561,6 @@ std::string AssetClosingStampOf(std::string_view period) {
   return line.substr(0, 50);
 }
 
-namespace {
-// Whether the unit keeps fixed assets: the ledger's calls make no asset
-// file in a unit without the asset folder.
-bool UnitKeepsFixedAssets() { return shell::FolderExists(shell::ExpandPath("\\MAJ")); }
-}  // namespace
 
 void CloseAssetPeriodFromLedger() {
   if (!UnitKeepsFixedAssets()) return;

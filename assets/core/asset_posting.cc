@@ -555,9 +555,17 @@ bool AssetDataProcessing(bool reportClosedPeriod, bool writeErrorProtocol, bool 
   return !run.Error;
 }
 
+bool UnitKeepsFixedAssets() { return shell::FolderExists(shell::ExpandPath("\\MAJ")); }
+
 bool PostFixedAssetsInMonthlyRun() {
   TAssetPostingRun& run = AssetPostingRunState();
   run.Error = run.WriteFailed = false;
+  if (!UnitKeepsFixedAssets()) {
+    WriteProgramLogLine(std::string("Zaúčtování majetku - bez evidence majetku: nic k zaúčtování"_kam));
+    return true;
+  }
+  ReadAssetPeriodSettings();
+  ReadAssetConfiguration();
   AssetsPostingRun(true, false);
   // Missing documents, cards or rules are in the run's protocol; only a
   // linking file that could not be written stops the monthly processing.

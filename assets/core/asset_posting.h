@@ -83,6 +83,10 @@ bool AssetsPostingRun(bool monthProcessing, bool recalculate);
 // the DAXO export on request. True when the posting ran without an error.
 bool AssetDataProcessing(bool reportClosedPeriod, bool writeErrorProtocol, bool exportLinkFiles, bool recalculate);
 
+// Whether the unit keeps fixed assets (its asset folder exists): the calls
+// of the ledger's processing make no asset file in a unit without it.
+bool UnitKeepsFixedAssets();
+
 // The monthly processing's step: AssetsPostingRun(true, false); false only
 // when the linking file refused a record.
 bool PostFixedAssetsInMonthlyRun();
