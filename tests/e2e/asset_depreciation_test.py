@@ -3,9 +3,9 @@ the edition /MAJ: a card put into the demo unit's live asset state by the
 fixture maker (straight-line, 100000, third year, 60000 written off before
 the year: 40000 a year) is depreciated by "Výstupy / 1. Zpracování dat"
 (command 195), which stores the month of the current period in both of the
-card's month arrays (its postings, without posting rules in the unit, end
-in the error protocol) (read here from MA_MAT<yy>.DAT by the card's layout,
-the amount against decimal) and writes the period's update flag; then
+card's month arrays (read here from MA_MAT<yy>.DAT by the card's layout,
+the amount against decimal) and writes the period's update flag, its
+postings ending in the error protocol of a unit without posting rules; then
 "Servis / 2. Rekonstrukce dat / 4. Naplnění archivu odpisů" (command 245)
 lists the card's archive record with its residual tax price; a record of
 another card entered in the form under the list is saved (MA_ARC<yy>.DAT
