@@ -11,6 +11,7 @@
 #include "assets/core/asset_files.h"
 #include "assets/core/asset_movement_kinds.h"
 #include "assets/core/asset_movements.h"
+#include "assets/core/asset_periods.h"
 #include "assets/core/asset_state.h"
 #include "assets/core/depreciation.h"
 #include "assets/screens/asset_card_screens.h"
@@ -759,6 +760,9 @@ void AssetMovementsCommand() {
   for (Id id : lists) CloseAssetList(id);
   CloseAssetMovements();
   CloseAssetState();
+  // The first period with documents gets its (empty) opening snapshot, from
+  // which its recalculations start.
+  CreateFirstPeriodSnapshot();
   // The card state catches up with the documents saved.
   if (!AssetUpdateFlagExists()) RecalculateAssetsHook(0, 0, 0);
 }

@@ -10,6 +10,7 @@
 #include "assets/screens/asset_code_list_screens.h"
 #include "assets/screens/asset_movement_screens.h"
 #include "assets/screens/asset_movement_kind_screens.h"
+#include "assets/screens/asset_processing_screens.h"
 #include "assets/screens/annual_depreciation_screens.h"
 #include "assets/screens/asset_settings_dialog.h"
 #include "assets/screens/depreciation_screens.h"
@@ -33,7 +34,6 @@ constexpr uint8_t kAssetsSubsystem = 15;
 
 // The actions of the asset menu that later parts of the module bring: until
 // then each keeps the dispatcher's notice of a module not available.
-const TStandInNote kProcessingPending{TStandIn{"AssetProcessingCommands", "assets"}};
 const TStandInNote kReportsPending{TStandIn{"AssetReportCommands", "assets"}};
 const TStandInNote kExchangePending{TStandIn{"AssetCardExchangeCommands", "assets"}};
 const TStandInNote kReportGeneratorPending{TStandIn{"AssetReportGeneratorCommands", "catalogues"}};
@@ -93,6 +93,9 @@ bool FixedAssetsCommand(uint16_t command) {
     case 192: AssetMovementsCommand(); break;
     case 193: AssetCardViewCommand(); break;
     case 195: AssetDataProcessingCommand(); break;
+    case 216: case 217: case 218: case 219: case 228: case 229: case 230: case 244:
+      AssetProcessingCommand(command);
+      break;
     case 233: AssetMovementKindsCommand(); break;
     case 234: AssetPostingRulesCommand(); break;
     case 242: RebuildAssetState(); break;

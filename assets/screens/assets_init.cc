@@ -8,6 +8,7 @@
 #include "assets/screens/annual_depreciation_screens.h"
 #include "assets/screens/asset_code_list_screens.h"
 #include "assets/screens/asset_movement_kind_screens.h"
+#include "assets/screens/asset_processing_screens.h"
 #include "assets/screens/assets_command.h"
 #include "common/periods.h"
 #include "ledger/core/link_files.h"
@@ -39,6 +40,7 @@ void InitFixedAssets() {
   StoreAssetListProcs();
   StoreAnnualDepreciationProcs();
   StoreAssetMovementKindProcs();
+  StoreAssetProcessingHooks();
   AssetDefaultAccountHook.Set(FindPostingRuleAccount);
   shell::FixedAssetsCommandHook.Set(FixedAssetsCommand);
   shell::FixedAssetsMenuStateHook.Set(FixedAssetsMenuState);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "assets/core/asset_files.h"
+#include "assets/core/asset_posting.h"
 #include "assets/core/depreciation.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
@@ -14,11 +15,6 @@
 namespace orb::assets {
 
 namespace {
-
-// The postings of the period (movements and depreciation into the asset
-// linking file, with the technical improvements, the successor disposals and
-// the error protocol) belong to a later part of the module.
-const TStandInNote kPostingPending{TStandIn{"AssetPostingRun", "assets"}};
 
 using TNameProc = std::string (*)(uint8_t);
 
@@ -88,10 +84,7 @@ bool ValidateDepreciationIncrease(ui::TEntryField& field, uint8_t&, std::string&
 
 void AssetDataProcessingCommand() {
   // A closed period keeps its months: only its postings are made again.
-  if (!AssetPeriodClosed()) DepreciateAssetState();
-  WriteProgramLogLine(
-      std::string("AssetsPostingRun - neprovedeno: zaúčtování pohybů a odpisů majetku do spojovacího souboru zatím "
-                  "není k dispozici"_kam));
+  AssetDataProcessing(false, true, true, !AssetPeriodClosed());
 }
 
 }  // namespace orb::assets

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -33,7 +35,9 @@
 #include "platform/keys.h"
 #include "program_fixture.h"
 #include "ledger/core/link_files.h"
+#include "platform/file.h"
 #include "recfile/open_close.h"
+#include "recfile/rebuild.h"
 #include "recfile/record_ops.h"
 #include "shell/settings/settings_render.h"
 #include "records/assets/asset_card.h"
@@ -433,7 +437,18 @@ TEST_F(FixedAssetsProgramTest, TheDataProcessingDepreciatesTheCardsAndTheArchive
       recfile::CloseRecordFile(f);
       return c;
     };
+    // Without posting rules the postings fail: the error protocol is shown
+    // with the card's missing depreciation rule.
+    std::vector<std::string> shown;
+    recfile::ViewReportHook.Set([&shown](std::string_view name) {
+      std::ifstream in(platform::NativeFileName(name), std::ios::binary);
+      shown.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    });
     EXPECT_TRUE(Reports(195).empty());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("V číselníku zaúčtování pohybu majetku chybí účetní předpis."_kam), std::string::npos)
+        << shown[0];
+    EXPECT_NE(shown[0].find("  Druh pohybu : 90"_kam), std::string::npos) << shown[0];
     assets::TAssetCard after = stored();
     EXPECT_DOUBLE_EQ(double(after.MADOOPR[1]), 1667);  // (20000 - 1667) / 11 = 1666.64
     EXPECT_DOUBLE_EQ(double(after.MAUOOPR[1]), 1667);
@@ -449,8 +464,12 @@ TEST_F(FixedAssetsProgramTest, TheDataProcessingDepreciatesTheCardsAndTheArchive
     ASSERT_TRUE(recfile::ReadRecordByMainKeyRef(f, reinterpret_cast<uint8_t*>(&probe), n));
     ASSERT_TRUE(recfile::UpdateRecord(f, reinterpret_cast<const uint8_t*>(&after), reinterpret_cast<uint8_t*>(&changed), n));
     recfile::CloseRecordFile(f);
+    // The closing left its snapshot, which the postings of the closed period read.
+    ASSERT_TRUE(assets::CopyAssetTablePair(assets::AssetStateFileName(), assets::AssetClosingSnapshotName()));
     Reports(195);
     EXPECT_DOUBLE_EQ(double(stored().MADOOPR[1]), 5);
+    EXPECT_EQ(shown.size(), 2u);
+    recfile::ViewReportHook.Reset();
     assets::DeleteAssetClosedFlag();
     recfile::DisposeRecordFile(f);
 

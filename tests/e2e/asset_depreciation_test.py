@@ -4,7 +4,8 @@ fixture maker (straight-line, 100000, third year, 60000 written off before
 the year: 40000 a year) is depreciated by "Výstupy / 1. Zpracování dat"
 (command 195), which stores the month of the current period in both of the
 card's month arrays (read here from MA_MAT<yy>.DAT by the card's layout,
-the amount against decimal) and writes the period's update flag; then
+the amount against decimal) and writes the period's update flag, its
+postings ending in the error protocol of a unit without posting rules; then
 "Servis / 2. Rekonstrukce dat / 4. Naplnění archivu odpisů" (command 245)
 lists the card's archive record with its residual tax price; a record of
 another card entered in the form under the list is saved (MA_ARC<yy>.DAT
@@ -70,9 +71,13 @@ class AssetDepreciation(DemoUnitTest):
             t.press_until("Enter", lambda ls: any("1. Stav majetku" in l for l in ls), "the inputs")
             t.press_until("Right", lambda ls: any("1. Zpracování dat" in l for l in ls), "the outputs")
             t.send_keys("1")
-            # The run ends when the card holds its month and the pull-down is back.
+            # The unit has no posting rules: the run's postings fail and its
+            # error protocol is shown once the card holds its month.
             t.wait_until(lambda ls: months(self.card(), 654)[m - 1] != 0
-                         and any("1. Zpracování dat" in l for l in ls), "the month stored", timeout=30)
+                         and any("chybí účetní předpis" in l for l in ls), "the month stored", timeout=30)
+            t.send_keys("Escape")
+            t.wait_until(lambda ls: not any("chybí účetní předpis" in l for l in ls)
+                         and any("1. Zpracování dat" in l for l in ls), "the outputs again", timeout=30)
             card = self.card()
             self.assertEqual(D(str(months(card, 654)[m - 1])), expected, t.framed())
             self.assertEqual(months(card, 510)[m - 1], months(card, 654)[m - 1])

@@ -1,0 +1,131 @@
+#include "assets/screens/asset_processing_screens.h"
+
+#include <cstdio>
+#include <string>
+
+#include "assets/core/asset_config.h"
+#include "assets/core/asset_files.h"
+#include "assets/core/asset_periods.h"
+#include "assets/core/asset_posting.h"
+#include "assets/core/asset_state.h"
+#include "assets/core/asset_year_opening.h"
+#include "base/kamenicky.h"
+#include "closing/core/closing_marks.h"
+#include "closing/core/link_export.h"
+#include "closing/core/monthly_processing.h"
+#include "closing/core/period_closing.h"
+#include "common/periods.h"
+#include "platform/console.h"
+#include "records/shell/folders.h"
+#include "shell/main/menu_tree.h"
+#include "ui/entry/period_checks.h"
+#include "ui/kit/colors.h"
+#include "ui/kit/hint_lines.h"
+#include "ui/kit/kit_pick.h"
+#include "ui/kit/kit_window.h"
+
+namespace orb::assets {
+
+namespace {
+
+constexpr int kStateLines = 240;
+
+std::string FirstStatePeriod() {
+  const int year = common::YearOfPeriod(shell::Naming().UcetniObdobi) - 10;
+  char text[16];
+  std::snprintf(text, sizeof text, "01-%02d", year % 100);
+  return text;
+}
+
+}  // namespace
+
+std::string AssetProcessingStatePeriod(int line) {
+  return common::AddMonthsToPeriod(FirstStatePeriod(), line - 1);
+}
+
+std::string AssetProcessingStateLine(int line) {
+  const std::string p = AssetProcessingStatePeriod(line);
+  return "  " + common::PeriodWithCentury(p) + "  " + AssetUpdateStampOf(p) + "   " + AssetClosingStampOf(p);
+}
+
+void ShowAssetProcessingState() {
+  const ui::TColorSets& colors = ui::ColorSets();
+  ui::TWindow* w = ui::MakeWindow(13, 3, 68, 22, true, true, true, colors.PickColors[0], colors.PickColors[1],
+                                  colors.PickColors[2], " Stav zpracování "_kam);
+  if (!w || !ui::DisplayWindow(w)) {
+    ui::DisposeWindow(w);
+    return;
+  }
+  ui::WriteInWindow(1, 1, "   Účetní  Zpracování            Uzávěrka       "_kam, colors.PickColors[0]);
+  ui::WriteInWindow(1, 2, "   období  datum      čas        datum      čas "_kam, colors.PickColors[0]);
+  ui::ShowKeyHints(
+      "\x01"
+      "ESC\x02-Zpět \x01"
+      "ENTER\x02-Nastavení aktuálního období"_kam);
+  const std::string current = shell::Naming().UcetniObdobi;
+  const int currentYear = common::YearOfPeriod(current);
+  std::string remembered;
+  ui::TPickList p;
+  p.left = 14;
+  p.top = 6;
+  p.right = 67;
+  p.bottom = 21;
+  p.framed = false;
+  p.colors = colors.PickColors;
+  p.items = kStateLines;
+  // The list opens with January of the current year at the top.
+  p.firstRow = 121;
+  p.choice = 121 + common::PeriodMonth(current) - 1;
+  p.line = [&](int row) {
+    ui::TPickItem item;
+    const std::string period = AssetProcessingStatePeriod(row);
+    item.text = AssetProcessingStateLine(row);
+    if (AssetClosingStampOf(period) != kBlankStampPicture) remembered = period;
+    item.alternate = common::YearOfPeriod(period) != currentYear;
+    return item;
+  };
+  if (ui::RunPickList(p) && p.command == ui::pkSelect && !remembered.empty()) {
+    AssetUnitSettings().AssetPeriod = uint16_t(common::PeriodNumber(common::NextPeriod(remembered, 12)));
+    WriteAssetConfiguration();
+  }
+  ui::EraseTopWindow();
+  ui::DisposeWindow(w);
+}
+
+bool AssetProcessingCommand(uint16_t command) {
+  switch (command) {
+    case 216:
+      CloseAssetPeriod(false);
+      break;
+    case 217: {
+      TClosingStamp stamp{};
+      CancelAssetClosingFlag(1, false, stamp);
+      break;
+    }
+    case 218: ShowAssetProcessingState(); break;
+    case 219: OpenNewAssetYear(); break;
+    case 228: case 229: case 230:
+      if (AssetDataProcessing(false, true, false, false))
+        closing::ExportLinkFiles(closing::lxsFixedAssets * 3 + (command - 228));
+      break;
+    case 244: RecalculateAssetsFromPeriod(); break;
+    default: return false;
+  }
+  shell::EnableMenuCommands();
+  return true;
+}
+
+void StoreAssetProcessingHooks() {
+  RecalculateAssetsHook.Set([](uint8_t mode, uint8_t flag, uint8_t third) {
+    return RecalculateAssets(mode != 0, flag != 0, third != 0);
+  });
+  AskAssetPeriodHook.Set([](std::string& period, std::string_view title) {
+    return ui::AskPeriodWithCheck(period, title);
+  });
+  closing::MonthlyProcessingHooks.PostFixedAssets.Set(PostFixedAssetsInMonthlyRun);
+  closing::PeriodClosingHooks.CloseAssetPeriod.Set(CloseAssetPeriodFromLedger);
+  closing::ClosingMarkHooks.CancelAssetClosingFlag.Set(
+      [](const closing::TClosingMarksWork& w) { CancelAssetClosingFromLedger(w.First); });
+}
+
+}  // namespace orb::assets
