@@ -260,7 +260,8 @@ TSmallAssetCancelResult CancelSmallAssetClosingFlag(uint8_t mode, bool silent, T
     count = TSmallAssetClosingCount{};
     count.Mode = mode;
     DeleteSmallAssetUpdateFlag();
-    std::string period = common::PreviousPeriodToMonth14(kept);
+    // The register's periods run from December to January.
+    std::string period = common::PreviousPeriod(kept, 12);
     if (!SmallAssetPeriodHooks().AskPeriod(period, "Zrušit příznak uzávěrky za"_kam)) {
       SetCurrent(kept);
       return scEscaped;
