@@ -22,21 +22,11 @@
 namespace orb::smallassets::test {
 namespace {
 
-class SmallAssetPeriodTest : public SmallAssetDocumentsTest {
+class SmallAssetPeriodTest : public SmallAssetProcessingTest {
  protected:
-  void SetUp() override {
-    SmallAssetDocumentsTest::SetUp();
-    ledger::SmallAssetYearFolderExistsHook.Set(SmallAssetLinkFolderExists);
-    recfile::ViewReportHook.Set([this](std::string_view name) { shown.push_back(Bytes(std::string(name))); });
-    closing::ResetProcessingRun();
-    SmallAssetConfig().ClosingAccess = syYes;
-  }
   void TearDown() override {
     SmallAssetPeriodHooks() = TSmallAssetPeriodHooks{};
-    ledger::SmallAssetYearFolderExistsHook.Reset();
-    recfile::ResetRebuildHooks();
-    print::ResetReportOutput();
-    SmallAssetDocumentsTest::TearDown();
+    SmallAssetProcessingTest::TearDown();
   }
   // The tables closed, the period made current for the program and the
   // register, its initial state saved from the (empty) card file, and the
@@ -117,7 +107,6 @@ class SmallAssetPeriodTest : public SmallAssetDocumentsTest {
     // The bridge of 2024: 022??? becomes 023???.
     Write(shell::GetPreviousFormName(), "Prevod 2024\r\n022??? = 023???\r\n");
   }
-  std::vector<std::string> shown;
 };
 
 TEST_F(SmallAssetPeriodTest, ClosingDecemberStartsTheNewYear) {

@@ -23,25 +23,17 @@
 namespace orb::smallassets::test {
 namespace {
 
-class SmallAssetPostingTest : public SmallAssetDocumentsTest {
+class SmallAssetPostingTest : public SmallAssetProcessingTest {
  protected:
   void SetUp() override {
-    SmallAssetDocumentsTest::SetUp();
-    ledger::SmallAssetYearFolderExistsHook.Set(SmallAssetLinkFolderExists);
-    recfile::ViewReportHook.Set([this](std::string_view name) { shown.push_back(Bytes(std::string(name))); });
-    closing::ResetProcessingRun();
+    SmallAssetProcessingTest::SetUp();
     assets::OpenAssetList(assets::TAssetListId::Kinds);
     AddSmallAssetKind(" 3", "022100");
     AddSmallAssetKind(" 4", "");
   }
   void TearDown() override {
     assets::CloseAssetList(assets::TAssetListId::Kinds);
-    ledger::CloseLinkFile(ledger::LinkFiles().File);
-    ledger::ResetLinkFiles();
-    ledger::SmallAssetYearFolderExistsHook.Reset();
-    recfile::ResetRebuildHooks();
-    print::ResetReportOutput();
-    SmallAssetDocumentsTest::TearDown();
+    SmallAssetProcessingTest::TearDown();
   }
   static void AddSmallAssetKind(std::string_view code, std::string_view account) {
     assets::TSmallAssetKind k{};
@@ -66,7 +58,6 @@ class SmallAssetPostingTest : public SmallAssetDocumentsTest {
     return out;
   }
   static std::string Field(const ledger::TLinkRecord& r, int n) { return ledger::GetLinkRecordField(r, n); }
-  std::vector<std::string> shown;
 };
 
 TSmallAssetPostingRule Rule(uint8_t amount, std::string_view md = "501000", std::string_view dal = "028000") {

@@ -24,11 +24,16 @@
 #include "records/shell/paths.h"
 #include <cstring>
 
+#include "closing/core/document_transfer.h"
 #include "common/number_text.h"
+#include "ledger/core/link_files.h"
+#include "print/core/report_output.h"
+#include "recfile/rebuild.h"
 #include "common/periods.h"
 #include "recfile/record_ops.h"
 #include "records/smallassets/small_asset_movements.h"
 #include "smallassets/core/small_asset_config.h"
+#include "smallassets/core/small_asset_files.h"
 #include "smallassets/core/small_asset_movements.h"
 #include "smallassets/core/small_asset_posting_rules.h"
 #include "smallassets/core/small_asset_tables.h"
@@ -195,6 +200,27 @@ class SmallAssetDocumentsTest : public SmallAssetTablesTest {
     recfile::ResetEngineStatus();
     return c;
   }
+};
+
+// The documents' tables with the period's linking-file folder, a fresh
+// processing-error switch and the protocols the viewer would show kept.
+class SmallAssetProcessingTest : public SmallAssetDocumentsTest {
+ protected:
+  void SetUp() override {
+    SmallAssetDocumentsTest::SetUp();
+    ledger::SmallAssetYearFolderExistsHook.Set(SmallAssetLinkFolderExists);
+    recfile::ViewReportHook.Set([this](std::string_view name) { shown.push_back(Bytes(std::string(name))); });
+    closing::ResetProcessingRun();
+  }
+  void TearDown() override {
+    ledger::CloseLinkFile(ledger::LinkFiles().File);
+    ledger::ResetLinkFiles();
+    ledger::SmallAssetYearFolderExistsHook.Reset();
+    recfile::ResetRebuildHooks();
+    print::ResetReportOutput();
+    SmallAssetDocumentsTest::TearDown();
+  }
+  std::vector<std::string> shown;  // the protocols' bytes
 };
 
 }  // namespace orb::smallassets::test
