@@ -4,7 +4,6 @@
 #include "closing/core/monthly_processing.h"
 #include "closing/core/period_closing.h"
 #include "ledger/core/link_files.h"
-#include "platform/file.h"
 #include "recfile/open_close.h"
 #include "records/smallassets/small_asset_records.h"
 #include "records/shell/services.h"
@@ -26,17 +25,6 @@
 
 namespace orb::smallassets {
 
-namespace {
-
-// The register takes part in the period closing once it keeps its
-// configuration; a unit that never used it gets no files of it.
-bool SmallAssetsInUse() {
-  platform::TDosError e{};
-  return platform::FileExists(SmallAssetFileName(23), e);
-}
-
-}  // namespace
-
 void InitSmallAssets() {
   ResetSmallAssetConfig();
   shell::SmallAssetsConfigCheckHook.Set(SmallAssetsConfigCheck);
@@ -53,18 +41,17 @@ void InitSmallAssets() {
   InstallSmallAssetPeriodScreens();
   RecalculateSmallAssetsHook.Set([](bool silent, bool post) { return RecalculateSmallAssets(silent, post, false); });
   closing::MonthlyProcessingHooks.PostSmallAssets.Set([] {
-    if (!SmallAssetsInUse()) return true;
     LoadSmallAssetConfig();
     SmallAssetsPostingRun(true);  // problems are in the run's protocol and its error switch
     return true;
   });
+  // A unit without the period's initial state of small assets is left
+  // alone by the silent closing (no file of the register is made).
   closing::PeriodClosingHooks.CloseSmallAssetPeriod.Set([] {
-    if (!SmallAssetsInUse()) return;
     LoadSmallAssetConfig();
     CloseSmallAssetPeriod(true);
   });
   closing::ClosingMarkHooks.CancelSmallAssetClosingFlag.Set([](const closing::TClosingMarksWork&) {
-    if (!SmallAssetsInUse()) return true;
     LoadSmallAssetConfig();
     TSmallAssetClosingCount count;
     return CancelSmallAssetClosingFlag(1, true, count) != scNextPeriodClosed;
