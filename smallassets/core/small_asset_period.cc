@@ -157,8 +157,10 @@ bool ApplyPeriodMovements(bool rebuild, bool ownFiles, bool silent) {
   bool interrupted = false;
   if (ok) {
     DeleteSmallAssetUpdateFlag();
+    // A closed period's state is rebuilt for viewing only: its documents
+    // keep their closing date (a cancelling deletes the flag first).
     TSmallAssetClosingCount cleared;
-    interrupted = !StampPeriodClosingDates(cleared);
+    if (!SmallAssetPeriodClosed()) interrupted = !StampPeriodClosingDates(cleared);
     if (ownFiles) {
       OpenSmallAssetMovementKinds();
       assets::OpenAssetList(assets::TAssetListId::Kinds);

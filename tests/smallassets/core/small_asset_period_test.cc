@@ -15,6 +15,7 @@
 #include "print/core/report_output.h"
 #include "recfile/rebuild.h"
 #include "records/shell/folders.h"
+#include "records/shell/paths.h"
 #include "smallassets/core/small_asset_files.h"
 #include "smallassets/core/small_asset_period.h"
 #include "smallassets_core_fixture.h"
@@ -151,6 +152,27 @@ TEST_F(SmallAssetPeriodTest, ClosingDecemberStartsTheNewYear) {
   EXPECT_TRUE(CloseSmallAssetPeriod(true));
   EXPECT_EQ(shell::Naming().UcetniObdobi, "12-24");
   EXPECT_EQ(int(SmallAssetConfig().Period), common::PeriodNumber("01-25"));
+}
+
+// Viewing a closed period without the next period's saved state rebuilds
+// its work state from its initial state and documents; the documents keep
+// their closing date.
+TEST_F(SmallAssetPeriodTest, ClosedPeriodsWorkStateIsRebuiltForViewing) {
+  DecemberWithTwoCards();
+  const std::vector<TCardState> before = CardsOf(SmallAssetStateFileName());
+  ASSERT_TRUE(CloseSmallAssetPeriod(true));
+  closing::SetCurrentPeriod("12-24");
+  shell::DeleteFilesByMask(SmallAssetNextPeriodStateName() + ".*");  // the next period's saved state gone
+  THookScope rebuild(RecalculateSmallAssetsHook, [](bool silent, bool post) {
+    return RecalculateSmallAssets(silent, post, false);
+  });
+  ASSERT_TRUE(OpenSmallAssetCards(true, false, true));
+  EXPECT_EQ(SmallAssetCardFileNameProc(), SmallAssetWorkStateName());
+  CloseSmallAssetCards();
+  EXPECT_EQ(CardsOf(SmallAssetWorkStateName()), before);
+  EXPECT_EQ(int(SmallAssetConfig().WorkStatePeriod), common::PeriodNumber("12-24"));
+  EXPECT_EQ(ClosingDates(), std::vector<int32_t>(4, common::WorkingDate()));
+  EXPECT_TRUE(FlagOf("12-24", 5));
 }
 
 TEST_F(SmallAssetPeriodTest, CancellingTheClosingReopensThePeriod) {
