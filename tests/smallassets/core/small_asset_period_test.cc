@@ -13,6 +13,7 @@
 #include "exchange/core/record_file_copy.h"
 #include "ledger/core/link_files.h"
 #include "print/core/report_output.h"
+#include "recfile/header_check.h"
 #include "recfile/rebuild.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
@@ -257,6 +258,37 @@ TEST_F(SmallAssetPeriodTest, BrokenRecalculationLeavesBackupsThatTheNextOneResto
   EXPECT_FALSE(Exists(SmallAssetFileName(1) + ".DAT"));
   EXPECT_FALSE(Exists(SmallAssetFileName(2) + ".DAT"));
   EXPECT_EQ(shell::Naming().UcetniObdobi, "03-24");
+}
+
+// From a period with an initial state the period's documents are applied
+// anew to it and the backups go; without one in twelve periods the run asks
+// and a No ends it.
+TEST_F(SmallAssetPeriodTest, RecalculationFromAPeriod) {
+  recfile::InstallRebuildServices();
+  StartIn("03-24");
+  AddKind("1", smReceipt);
+  Store(NewDocument("1", "10", 1, 100));
+  Store(NewDocument("1", "10", 2, 100));
+  CloseDocumentTables();
+  const std::vector<TCardState> before = CardsOf(SmallAssetStateFileName());
+  ASSERT_EQ(before.size(), 1u);
+  SmallAssetPeriodHooks().AskPeriod.Set([](std::string&, std::string_view) { return true; });
+  RecalculateSmallAssetsFromPeriod();
+  EXPECT_TRUE(AskedQuestions().empty());
+  EXPECT_EQ(CardsOf(SmallAssetStateFileName()), before);
+  EXPECT_FALSE(Exists(SmallAssetFileName(1) + ".DAT"));
+  EXPECT_FALSE(Exists(SmallAssetFileName(2) + ".DAT"));
+  EXPECT_EQ(shell::Naming().UcetniObdobi, "03-24");
+  EXPECT_TRUE(shown.empty());
+
+  shell::DeleteFilesByMask(SmallAssetPeriodStateName() + ".*");
+  ScriptAnswers({false});
+  RecalculateSmallAssetsFromPeriod();
+  ASSERT_EQ(AskedQuestions().size(), 1u);
+  EXPECT_NE(AskedQuestions()[0].find(Utf8ToKamenicky("Počáteční stavy zadaného období neexistují.")),
+            std::string::npos);
+  EXPECT_EQ(CardsOf(SmallAssetStateFileName()), before);
+  EXPECT_FALSE(Exists(SmallAssetFileName(1) + ".DAT"));
 }
 
 TEST_F(SmallAssetPeriodTest, ProcessingStateRows) {
