@@ -197,8 +197,13 @@ void CopySmallAssetLinkFile(recfile::TRecordFile* source, recfile::TRecordFile* 
 
 bool SmallAssetsPostingRun(bool useSavedFile) {
   if (useSavedFile && SmallAssetPeriodClosed()) {
+    // A closed period's postings are the ones saved at its processing; a
+    // period without them gets no empty file.
+    const std::string name = ledger::LinkFilePath(ledger::lfSmallAssets);
+    platform::TDosError e{};
     recfile::PRecordFile saved = nullptr;
-    if (ledger::OpenLinkFile(saved, ledger::lfSmallAssets)) {
+    if (!name.empty() && platform::FileExists(name + ".DAT", e) &&
+        ledger::OpenLinkFile(saved, ledger::lfSmallAssets)) {
       CopySmallAssetLinkFile(saved, ledger::LinkFiles().File);
       ledger::CloseLinkFile(saved);
     }
