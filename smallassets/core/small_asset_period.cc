@@ -191,9 +191,8 @@ bool ApplyPeriodMovements(bool rebuild, bool ownFiles, bool silent) {
       const TSmallAssetMovement asRead = mv.Record;
       TSmallAssetMovement m = asRead;
       LoadSmallAssetMovementKind(m.PODDRPO.view());
-      if (ApplyNewMovement(m) &&
-          !recfile::UpdateRecord(mv.File, reinterpret_cast<const uint8_t*>(&asRead),
-                                 reinterpret_cast<const uint8_t*>(&m), number))
+      if (ApplyNewMovement(m) && !recfile::UpdateRecord(mv.File, reinterpret_cast<const uint8_t*>(&asRead),
+                                                        reinterpret_cast<const uint8_t*>(&m), number))
         recfile::ResetEngineStatus();
     }
     progress::Close();
@@ -233,7 +232,8 @@ bool RecalculateSmallAssets(bool silent, bool post, bool protocol) {
   bool ok = false;
   {
     std::unique_ptr<TProtocolScope> scope;
-    if (!silent && protocol) scope = std::make_unique<TProtocolScope>("Závady v dokladech při přepočtu drobného majetku"_kam);
+    if (!silent && protocol)
+      scope = std::make_unique<TProtocolScope>("Závady v dokladech při přepočtu drobného majetku"_kam);
     ok = ApplyPeriodMovements(false, true, silent);
     if (scope) scope->Finish(!ok);
   }

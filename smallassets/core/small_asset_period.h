@@ -29,10 +29,10 @@ TSmallAssetPeriodHooks& SmallAssetPeriodHooks();
 
 // The counting record of the closing-date stamp.
 struct TSmallAssetClosingCount {
-  int32_t Count = 0;          // documents stamped
-  uint8_t Mode = 0;           // 0 stamp, 1 cancel
+  int32_t Count = 0;  // documents stamped
+  uint8_t Mode = 0;   // 0 stamp, 1 cancel
   common::TDayNumber Date = 0;
-  uint8_t Marker = 0;         // 255 while closing, 0 after a cancellation
+  uint8_t Marker = 0;  // 255 while closing, 0 after a cancellation
   bool Done = false;
 };
 

@@ -101,8 +101,8 @@ bool BuildSmallAssetLinkRecord(const TSmallAssetPostingRule& rule, const TSmallA
   r.POHYB = uint8_t(std::lround(common::NumberTextValue(m.PODDRPO.view())) & 0xFF);
   ledger::SetLinkRecordField(r, 14, InventoryDigits(m.DMINVCIS.view()) + "0000000");
   ledger::SetLinkRecordField(r, 15,
-                             Trim(SmallAssetMovementKindName(m.PODDRPO.view())) + ", " +
-                                 Trim(card.DMINVCIS.view()) + ", " + Trim(card.DMNAZEV.view()));
+                             Trim(SmallAssetMovementKindName(m.PODDRPO.view())) + ", " + Trim(card.DMINVCIS.view()) +
+                                 ", " + Trim(card.DMNAZEV.view()));
   ledger::SetLinkRecordField(r, 17, m.POFAKTURA.view());
   r.DATUM = m.DMDZMENY;
   r.OBDOBI = uint16_t(common::PeriodNumber(shell::Naming().UcetniObdobi));
@@ -131,15 +131,14 @@ void PostSmallAssetMovement(int32_t number) {
   }
   const TSmallAssetCard card = SmallAssetCards().Record;
   const std::string postAs = LoadPostingMovementKind(m);
-  const bool matched = ForEachMatchingPostingRule(
-      postAs, m.DMDRUH.view(), [&](const TSmallAssetPostingRule& rule) {
-        ledger::TLinkRecord& r = ledger::LinkFiles().Record;
-        if (!BuildSmallAssetLinkRecord(rule, m, card, r)) return;
-        if (!ledger::AppendLinkRecordPair(ledger::LinkFiles().File, r)) {
-          recfile::ResetEngineStatus();
-          ErrorSwitch() = true;
-        }
-      });
+  const bool matched = ForEachMatchingPostingRule(postAs, m.DMDRUH.view(), [&](const TSmallAssetPostingRule& rule) {
+    ledger::TLinkRecord& r = ledger::LinkFiles().Record;
+    if (!BuildSmallAssetLinkRecord(rule, m, card, r)) return;
+    if (!ledger::AppendLinkRecordPair(ledger::LinkFiles().File, r)) {
+      recfile::ResetEngineStatus();
+      ErrorSwitch() = true;
+    }
+  });
   if (!matched) {
     ProtocolBlock({S("  Druh pohybu : "_kam) + m.PODDRPO.str(), S("  Druh drobného majetku : "_kam) + m.DMDRUH.str(),
                    S("V číselníku zaúčtování pohybu drobného majetku chybí účetní předpis."_kam)});
@@ -202,8 +201,7 @@ bool SmallAssetsPostingRun(bool useSavedFile) {
     const std::string name = ledger::LinkFilePath(ledger::lfSmallAssets);
     platform::TDosError e{};
     recfile::PRecordFile saved = nullptr;
-    if (!name.empty() && platform::FileExists(name + ".DAT", e) &&
-        ledger::OpenLinkFile(saved, ledger::lfSmallAssets)) {
+    if (!name.empty() && platform::FileExists(name + ".DAT", e) && ledger::OpenLinkFile(saved, ledger::lfSmallAssets)) {
       CopySmallAssetLinkFile(saved, ledger::LinkFiles().File);
       ledger::CloseLinkFile(saved);
     }

@@ -135,8 +135,10 @@ TEST_F(SmallAssetPeriodTest, ClosingDecemberStartsTheNewYear) {
   // The rules converted by the bridge, and the protocol of the conversion.
   OpenSmallAssetPostingRules();
   std::vector<std::string> accounts;
-  ForEachMatchingPostingRule(" 1", " 1", [&](const TSmallAssetPostingRule& r) { accounts.push_back(r.AccountMD.str()); });
-  ForEachMatchingPostingRule(" 2", " 1", [&](const TSmallAssetPostingRule& r) { accounts.push_back(r.AccountDAL.str()); });
+  ForEachMatchingPostingRule(" 1", " 1",
+                             [&](const TSmallAssetPostingRule& r) { accounts.push_back(r.AccountMD.str()); });
+  ForEachMatchingPostingRule(" 2", " 1",
+                             [&](const TSmallAssetPostingRule& r) { accounts.push_back(r.AccountDAL.str()); });
   CloseSmallAssetPostingRules();
   EXPECT_EQ(accounts, (std::vector<std::string>{"023000", "023000"}));
   bool protocolFound = false;
@@ -164,9 +166,8 @@ TEST_F(SmallAssetPeriodTest, ClosedPeriodsWorkStateIsRebuiltForViewing) {
   ASSERT_TRUE(CloseSmallAssetPeriod(true));
   closing::SetCurrentPeriod("12-24");
   shell::DeleteFilesByMask(SmallAssetNextPeriodStateName() + ".*");  // the next period's saved state gone
-  THookScope rebuild(RecalculateSmallAssetsHook, [](bool silent, bool post) {
-    return RecalculateSmallAssets(silent, post, false);
-  });
+  THookScope rebuild(RecalculateSmallAssetsHook,
+                     [](bool silent, bool post) { return RecalculateSmallAssets(silent, post, false); });
   ASSERT_TRUE(OpenSmallAssetCards(true, false, true));
   EXPECT_EQ(SmallAssetCardFileNameProc(), SmallAssetWorkStateName());
   CloseSmallAssetCards();
@@ -304,7 +305,8 @@ TEST_F(SmallAssetPeriodTest, ProcessingStateRows) {
   }
   const std::string row = SmallAssetProcessingStateRow("02-24", closed);
   EXPECT_TRUE(closed);
-  EXPECT_TRUE(std::regex_match(row, std::regex(R"(  02-2024  \d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d   20\.03\.2024 \d\d:\d\d:\d\d)")))
+  EXPECT_TRUE(
+      std::regex_match(row, std::regex(R"(  02-2024  \d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d   20\.03\.2024 \d\d:\d\d:\d\d)")))
       << row;
   const std::vector<std::string> periods = SmallAssetProcessingPeriods();
   ASSERT_EQ(periods.size(), 240u);

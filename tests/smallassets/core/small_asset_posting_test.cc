@@ -103,10 +103,21 @@ TEST_F(SmallAssetPostingTest, OneRuleFillsTheLinkRecord) {
     int field;
     std::string text;
   } fields[] = {
-      {1, "501000"}, {2, "028000"}, {3, "NM+"}, {4, "  9103"}, {5, " 12345"}, {6, "0000"}, {7, "0000"},
+      {1, "501000"},
+      {2, "028000"},
+      {3, "NM+"},
+      {4, "  9103"},
+      {5, " 12345"},
+      {6, "0000"},
+      {7, "0000"},
       {8, "000 "},  // a field of 4 takes the 3 characters padded
-      {9, "00000"}, {10, "12345"}, {11, "000000"}, {12, "12345"}, {14, "000001230000000"},
-      {15, std::string("Druh 7, 123, Židle kancelářská"_kam) + std::string(20, ' ')}, {17, "0000012345"},
+      {9, "00000"},
+      {10, "12345"},
+      {11, "000000"},
+      {12, "12345"},
+      {14, "000001230000000"},
+      {15, std::string("Druh 7, 123, Židle kancelářská"_kam) + std::string(20, ' ')},
+      {17, "0000012345"},
   };
   for (const auto& f : fields) EXPECT_EQ(Field(r, f.field), f.text) << "field " << f.field;
   // The bytes where the ledger reads them: field 13 is the DP's number as
@@ -145,8 +156,7 @@ TEST_F(SmallAssetPostingTest, AmountsByPostingAmountAndMovementType) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ledger::TLinkRecord r{};
-    EXPECT_EQ(BuildSmallAssetLinkRecord(Rule(c.amount), Movement(c.type, c.total, c.oldTotal), Card(" 3"), r),
-              c.posts);
+    EXPECT_EQ(BuildSmallAssetLinkRecord(Rule(c.amount), Movement(c.type, c.total, c.oldTotal), Card(" 3"), r), c.posts);
     if (c.posts) {
       EXPECT_DOUBLE_EQ(r.MD.ToDouble(), c.md);
     }
@@ -168,7 +178,8 @@ TEST_F(SmallAssetPostingTest, PlaceholderAccountTakesTheKindsStateAccount) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
     ledger::TLinkRecord r{};
-    ASSERT_TRUE(BuildSmallAssetLinkRecord(Rule(paTotal, "999999", "999999"), Movement(smReceipt, 10, 0), Card(c.kind), r));
+    ASSERT_TRUE(
+        BuildSmallAssetLinkRecord(Rule(paTotal, "999999", "999999"), Movement(smReceipt, 10, 0), Card(c.kind), r));
     EXPECT_EQ(Field(r, 1), c.md);
     EXPECT_EQ(Field(r, 2), c.dal);
   }
@@ -212,8 +223,7 @@ TEST_F(SmallAssetPostingTest, DocumentWithoutRuleGoesToTheProtocol) {
   EXPECT_FALSE(PostSmallAssetsWithProtocol(true));
   ASSERT_EQ(shown.size(), 1u);
   const std::string protocol = shown[0];
-  for (const char* line : {"[Zaúčtování pohybů drobného majetku]", "  Druh pohybu :  2",
-                           "  Druh drobného majetku :  1",
+  for (const char* line : {"[Zaúčtování pohybů drobného majetku]", "  Druh pohybu :  2", "  Druh drobného majetku :  1",
                            "V číselníku zaúčtování pohybu drobného majetku chybí účetní předpis."})
     EXPECT_NE(protocol.find(Utf8ToKamenicky(line)), std::string::npos) << line;
   EXPECT_TRUE(LinkRecords().empty());
