@@ -110,8 +110,12 @@ TClosingMarkHooks::TClosingMarkHooks()
                           TStandIn{"ClosingMarkHooks.SetStockExportDates", "stock"}),
       CancelAssetClosingFlag(NotBuilt<const TClosingMarksWork&>("Zrušení uzávěrky majetku"_kam),
                              TStandIn{"ClosingMarkHooks.CancelAssetClosingFlag", "assets"}),
-      CancelSmallAssetClosingFlag(NotBuilt<const TClosingMarksWork&>("Zrušení uzávěrky drobného majetku"_kam),
-                                  TStandIn{"ClosingMarkHooks.CancelSmallAssetClosingFlag", "smallassets"}),
+      CancelSmallAssetClosingFlag(
+          [](const TClosingMarksWork&) {
+            LogNotDone("Zrušení uzávěrky drobného majetku"_kam);
+            return true;
+          },
+          TStandIn{"ClosingMarkHooks.CancelSmallAssetClosingFlag", "smallassets"}),
       ZeroBalanceDayDifferences(NotBuilt<>("Výmaz kurzových rozdílů saldokonta"_kam),
                                 TStandIn{"ClosingMarkHooks.ZeroBalanceDayDifferences", "receivables"}) {}
 
@@ -228,7 +232,9 @@ bool UpdateClosingMarks(bool cancel, bool stayInPeriod) {
     }
     if (Ins().UctovatSklady && !w.Stopped) ClosingMarkHooks.MarkStockMovements(w);
     if (cancel && Ins().UctovatMajetek) ClosingMarkHooks.CancelAssetClosingFlag(w);
-    if (cancel && Ins().UctovatDKP) ClosingMarkHooks.CancelSmallAssetClosingFlag(w);
+    if (cancel && Ins().UctovatDKP && !ClosingMarkHooks.CancelSmallAssetClosingFlag(w))
+      WriteProgramLogLine(
+          "Zrušení uzávěrky drobného majetku neprovedeno: následující období drobného majetku je uzavřeno"_kam);
   }
 
   SetCurrentPeriod(range.first);

@@ -58,7 +58,9 @@ struct TClosingMarkHooks {
   THook<void(TClosingMarksWork&, bool set)> SetStockExportDates;
   // Cancelling: the asset registers clear their closing flag for the range.
   THook<void(const TClosingMarksWork&)> CancelAssetClosingFlag;
-  THook<void(const TClosingMarksWork&)> CancelSmallAssetClosingFlag;
+  // The small assets answer false when they refused (their following
+  // period is closed); the refusal goes to the program log.
+  THook<bool(const TClosingMarksWork&)> CancelSmallAssetClosingFlag;
   // Cancelling: the balance-day exchange differences of the current period
   // are deleted from the mikrosaldo (when kept) and the saldokonto closing
   // state, the invoice files open around it.

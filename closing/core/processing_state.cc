@@ -21,21 +21,6 @@ using shell::TPeriodScope;
 std::string CurrentPeriod() { return common::PeriodSettings.ucetniObdobi; }
 int FirstYear() { return common::PeriodYear2(CurrentPeriod()) - 10; }
 
-// The first line of a text file (its line end dropped); false when it
-// cannot be opened.
-bool ReadFirstLine(std::string_view dosName, std::string& line) {
-  platform::TFileHandle h = -1;
-  if (platform::OpenFile(dosName, true, true, h) != 0) return false;
-  char buf[256];
-  size_t done = 0;
-  platform::ReadAt(h, 0, buf, sizeof buf, done);
-  platform::CloseFile(h);
-  line.assign(buf, done);
-  const size_t end = line.find_first_of("\r\n\x1a");
-  if (end != std::string::npos) line.resize(end);
-  return true;
-}
-
 const std::string& Placeholder() {
   static const std::string t("  ·  ·      ·  ·  "_kam);
   return t;
@@ -48,6 +33,19 @@ bool ReportFlagError(const std::string& name, int ioResult) {
 }
 
 }  // namespace
+
+bool ReadFirstLine(std::string_view dosName, std::string& line) {
+  platform::TFileHandle h = -1;
+  if (platform::OpenFile(dosName, true, true, h) != 0) return false;
+  char buf[256];
+  size_t done = 0;
+  platform::ReadAt(h, 0, buf, sizeof buf, done);
+  platform::CloseFile(h);
+  line.assign(buf, done);
+  const size_t end = line.find_first_of("\r\n\x1a");
+  if (end != std::string::npos) line.resize(end);
+  return true;
+}
 
 bool SetProcessingErrorFlag(bool clear) {
   const std::string name = shell::GetPeriodErrorsName();
@@ -79,15 +77,20 @@ bool SetProcessedStamp(bool clear) {
   return platform::ReplaceFileContents(name, text) == 0;
 }
 
-std::string GetFileDateTimeText(std::string_view dosName, int& ioResult) {
+bool GetFileModificationTime(std::string_view dosName, std::tm& tm, int& ioResult) {
   std::string path;
   ioResult = platform::ResolveDosName(dosName, path);
   struct stat st {};
   if (ioResult == 0 && ::stat(path.c_str(), &st) != 0) ioResult = 2;
-  if (ioResult != 0) return {};
-  std::tm tm{};
+  if (ioResult != 0) return false;
   const time_t t = st.st_mtime;
   localtime_r(&t, &tm);
+  return true;
+}
+
+std::string GetFileDateTimeText(std::string_view dosName, int& ioResult) {
+  std::tm tm{};
+  if (!GetFileModificationTime(dosName, tm, ioResult)) return {};
   char buf[32];
   std::snprintf(buf, sizeof buf, "%02d.%02d.%02d  %02d:%02d:%02d", tm.tm_mday, tm.tm_mon + 1, tm.tm_year % 100,
                 tm.tm_hour, tm.tm_min, tm.tm_sec);

@@ -3,6 +3,7 @@
 // zpracování" of twenty years of periods that shows when each was last
 // processed, whether with errors, and when it was closed.
 #pragma once
+#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,12 @@ bool SetProcessedStamp(bool clear);
 // The file's time stamp as "dd.mm.rr  hh:mm:ss"; empty and the I/O result
 // when the file cannot be opened.
 std::string GetFileDateTimeText(std::string_view dosName, int& ioResult);
+// The file's time stamp in local time; false and the I/O result when it
+// cannot be had.
+bool GetFileModificationTime(std::string_view dosName, std::tm& tm, int& ioResult);
+// The first line of a text file (its line end dropped); false when it
+// cannot be opened.
+bool ReadFirstLine(std::string_view dosName, std::string& line);
 
 // The year (two digits) of the table's first rows: the current period's
 // year less 10.

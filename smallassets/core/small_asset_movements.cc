@@ -616,6 +616,13 @@ bool SaveSmallAssetMovement(bool correction) {
 
 // ---- The save check ------------------------------------------------------------------------------
 
+std::string LoadPostingMovementKind(const TSmallAssetMovement& m) {
+  LoadSmallAssetMovementKind(m.PODDRPO.view());
+  std::string postAs = SmallAssetMovementKinds().Record.PostAs.str();
+  if (common::IsBlankOrZero(postAs)) postAs = m.PODDRPO.str();
+  return postAs;
+}
+
 bool CheckAndApplySmallAssetMovement(int& field, std::string& message) {
   TSmallAssetMovement& m = SmallAssetMovements().Record;
   auto fail = [&](int f, std::string_view text) {
@@ -633,9 +640,7 @@ bool CheckAndApplySmallAssetMovement(int& field, std::string& message) {
     return fail(28, "Datum vyřazení je menší než datum zařazení."_kam);
   if (shell::InstallationRecord().PovinyStred != 0 && common::IsBlankOrZero(m.DMSTREDISK.view()))
     return fail(23, std::string("Chybí zařazení na "_kam) + common::TrimText(codelists::GetDimensionCaption(3)) + ".");
-  LoadSmallAssetMovementKind(m.PODDRPO.view());
-  std::string postAs = SmallAssetMovementKinds().Record.PostAs.str();
-  if (common::IsBlankOrZero(postAs)) postAs = m.PODDRPO.str();
+  const std::string postAs = LoadPostingMovementKind(m);
   if (!ForEachMatchingPostingRule(postAs, m.DMDRUH.view(), [](const TSmallAssetPostingRule&) {})) {
     MissingSmallAssetRuleHook(postAs, m.DMDRUH.view());
     return fail(0, "Chyba v účetním předpisu."_kam);

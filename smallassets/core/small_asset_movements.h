@@ -95,6 +95,10 @@ bool ApplyCorrectedMovement(TSmallAssetMovement& m, const TSmallAssetMovement& s
 // The document buffer applied (the wait box unless generating in bulk).
 bool SaveSmallAssetMovement(bool correction);
 
+// The document's movement kind loaded into the buffer, and the DP its
+// posting rules are found under: the kind's "Účtovat jako", else its own.
+std::string LoadPostingMovementKind(const TSmallAssetMovement& m);
+
 // What the save check does when no posting rule fits: the question and the
 // rule lists belong to the screens. Default: nothing.
 extern THook<void(std::string_view dp, std::string_view kind)> MissingSmallAssetRuleHook;

@@ -1,5 +1,8 @@
 #include "smallassets/screens/smallassets_init.h"
 
+#include "closing/core/closing_marks.h"
+#include "closing/core/monthly_processing.h"
+#include "closing/core/period_closing.h"
 #include "ledger/core/link_files.h"
 #include "recfile/open_close.h"
 #include "records/smallassets/small_asset_records.h"
@@ -11,8 +14,11 @@
 #include "smallassets/core/small_asset_config.h"
 #include "smallassets/core/small_asset_files.h"
 #include "smallassets/core/small_asset_movements.h"
+#include "smallassets/core/small_asset_period.h"
+#include "smallassets/core/small_asset_posting.h"
 #include "smallassets/core/small_asset_tables.h"
 #include "smallassets/screens/movement_document_screens.h"
+#include "smallassets/screens/small_asset_period_screens.h"
 #include "smallassets/screens/smallassets_command.h"
 #include "ui/entry/small_helpers.h"
 #include "ui/tools/notes.h"
@@ -30,6 +36,26 @@ void InitSmallAssets() {
   // document without a posting rule.
   ui::SmallAssetMovementRecordHook.Set([] { return SmallAssetMovements().Bytes(); });
   MissingSmallAssetRuleHook.Set(AskForMissingSmallAssetRule);
+  // The period processing: the rebuild of a closed period's state, and the
+  // steps the monthly processing, the period closing and its cancelling run.
+  InstallSmallAssetPeriodScreens();
+  RecalculateSmallAssetsHook.Set([](bool silent, bool post) { return RecalculateSmallAssets(silent, post, false); });
+  closing::MonthlyProcessingHooks.PostSmallAssets.Set([] {
+    LoadSmallAssetConfig();
+    SmallAssetsPostingRun(true);  // problems are in the run's protocol and its error switch
+    return true;
+  });
+  // A unit without the period's initial state of small assets is left
+  // alone by the silent closing (no file of the register is made).
+  closing::PeriodClosingHooks.CloseSmallAssetPeriod.Set([] {
+    LoadSmallAssetConfig();
+    CloseSmallAssetPeriod(true);
+  });
+  closing::ClosingMarkHooks.CancelSmallAssetClosingFlag.Set([](const closing::TClosingMarksWork&) {
+    LoadSmallAssetConfig();
+    TSmallAssetClosingCount count;
+    return CancelSmallAssetClosingFlag(1, true, count) != scNextPeriodClosed;
+  });
   // The note of a card of the oldest layout goes into the notes when the
   // cards are converted in the small-asset period, with the notes open.
   SmallAssetConversionContext().keepNote = [](std::string_view inventoryNumber, std::string_view note) {

@@ -263,5 +263,33 @@ TEST_F(ClosingMarksTest, EscapeOrNoEndsTheCancellingWithoutChanges) {
   EXPECT_THAT(Marks("03-24"), ElementsAre(std::pair{0, 0}));
 }
 
+// The small assets refuse a cancelling whose following period they keep
+// closed: the cancelling goes on for the books and the log names it.
+TEST_F(ClosingMarksTest, ARefusedSmallAssetCancellingIsLogged) {
+  AddDocumentIn("03-24", 1);
+  MakePeriodFiles("03-24", true);
+  shell::InstallationRecord().UctovatDKP = 1;
+  std::vector<std::string> log;
+  ProgramLogHook.Set([&](std::string_view line) { log.push_back(KamenickyToUtf8(line)); });
+  for (bool refused : {false, true}) {
+    SCOPED_TRACE(refused);
+    log.clear();
+    int asked = 0;
+    ClosingMarkHooks.CancelSmallAssetClosingFlag.Set([&](const TClosingMarksWork&) {
+      ++asked;
+      return !refused;
+    });
+    range = {0, "03-24", "03-24"};
+    ScriptAnswers({true});
+    EXPECT_TRUE(UpdateClosingMarks(true, false));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(),
+                         "Zrušení uzávěrky drobného majetku neprovedeno: následující období drobného majetku je "
+                         "uzavřeno"),
+              refused ? 1 : 0);
+    EXPECT_THAT(Marks("03-24"), ElementsAre(std::pair{0, 0}));
+  }
+}
+
 }  // namespace
 }  // namespace orb::closing::test

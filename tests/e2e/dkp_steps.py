@@ -1,5 +1,7 @@
 """Steps of the small-asset edition /DKP in the end-to-end tests."""
 
+import re
+
 from orb_stations import BANK_FORMS
 from tmux_driver import TmuxSession
 
@@ -17,3 +19,43 @@ def start_dkp(program, unit):
     t.wait_until(lambda ls: any("Vstupy  Výstupy" in l for l in ls) and not any(BANK_FORMS in l for l in ls),
                  "the main menu")
     return t
+
+
+def hint(text):
+    return lambda ls: any(text in l for l in ls[-3:])
+
+
+def enter_first_receipt(t):
+    """From the main menu, command 249 over an empty movement file: a new
+    document of kind 1 takes 3 pieces "Stul" at 500 into inventory number
+    10 and F2 stores it; returns the screen with the stored document and the
+    next new one."""
+    t.press_until("Enter", lambda ls: any("2. Pohyb drobného majetku" in l for l in ls), "the inputs")
+    t.send_keys("2")
+    # The empty list offers an import, then new documents.
+    t.wait_for("Chcete importovat data ?")
+    t.send_keys("n")
+    t.wait_for("Chcete pořizovat nové záznamy?")
+    t.send_keys("Enter")
+    t.wait_until(lambda ls: any("Doklad pohybu drobného majetku" in l for l in ls)
+                 and hint("Číslo druhu pohybu")(ls), "the new document")
+    t.send_keys("1", "Enter")
+    t.wait_until(lambda ls: any(" 1 Nákup" in l for l in ls) and hint("Číslo dokladu")(ls), "the kind")
+    t.send_keys("Enter", "Enter", "Enter")
+    t.wait_until(hint("Inventární číslo drobného majetku"), "the inventory number")
+    t.send_keys("1", "0", "Enter")
+    t.wait_until(hint("Název drobného majetku"), "the name")
+    t.send_keys("S", "t", "u", "l", "Enter")
+    t.wait_until(hint("Druh drobného majetku"), "the kind of the asset")
+    t.send_keys("Enter")
+    t.wait_until(hint("Množství"), "the quantity")
+    t.send_keys("3", "Enter")
+    t.wait_until(hint("Cena za jednotku množství"), "the unit price")
+    t.send_keys("5", "0", "0", "Enter")
+    t.wait_until(lambda ls: any("Celková cena    :     1,500.00" in l for l in ls), "the total")
+    t.send_keys("F2")
+    # Stored: the list shows the document, the next new one is open.
+    return t.wait_until(lambda ls: any("Stul" in l and "1,500.00" in l for l in ls[2:7])
+                        and hint("Číslo druhu pohybu")(ls)
+                        and any(re.search(r"\s2\s+\d\d\.\d\d\.\d\d", l) for l in ls[8:11]),
+                        "the saved document and the next new one")

@@ -10,23 +10,18 @@ total 1500) and removes the update flag, and leaving the list asks
 """
 
 import datetime
-import re
 import os
 import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from dkp_steps import start_dkp  # noqa: E402
+from dkp_steps import enter_first_receipt, start_dkp  # noqa: E402
 from orb_stations import DemoUnitTest, run_tests  # noqa: E402
 from record_bytes import live_records, pascal, real48  # noqa: E402
 
 FIXTURE = sys.argv.pop(3) if len(sys.argv) > 3 else None
 CARD_LENGTH = 294
 MOVEMENT_LENGTH = 350
-
-
-def hint(text):
-    return lambda ls: any(text in l for l in ls[-3:])
 
 
 class SmallAssetMovements(DemoUnitTest):
@@ -49,35 +44,7 @@ class SmallAssetMovements(DemoUnitTest):
         self.assertTrue(os.path.exists(self.update_flag))
         t = self.start()
         try:
-            t.press_until("Enter", lambda ls: any("2. Pohyb drobného majetku" in l for l in ls), "the inputs")
-            t.send_keys("2")
-            # The empty list offers an import, then new documents.
-            t.wait_for("Chcete importovat data ?")
-            t.send_keys("n")
-            t.wait_for("Chcete pořizovat nové záznamy?")
-            t.send_keys("Enter")
-            t.wait_until(lambda ls: any("Doklad pohybu drobného majetku" in l for l in ls)
-                         and hint("Číslo druhu pohybu")(ls), "the new document")
-            t.send_keys("1", "Enter")
-            t.wait_until(lambda ls: any(" 1 Nákup" in l for l in ls) and hint("Číslo dokladu")(ls), "the kind")
-            t.send_keys("Enter", "Enter", "Enter")
-            t.wait_until(hint("Inventární číslo drobného majetku"), "the inventory number")
-            t.send_keys("1", "0", "Enter")
-            t.wait_until(hint("Název drobného majetku"), "the name")
-            t.send_keys("S", "t", "u", "l", "Enter")
-            t.wait_until(hint("Druh drobného majetku"), "the kind of the asset")
-            t.send_keys("Enter")
-            t.wait_until(hint("Množství"), "the quantity")
-            t.send_keys("3", "Enter")
-            t.wait_until(hint("Cena za jednotku množství"), "the unit price")
-            t.send_keys("5", "0", "0", "Enter")
-            t.wait_until(lambda ls: any("Celková cena    :     1,500.00" in l for l in ls), "the total")
-            t.send_keys("F2")
-            # Stored: the list shows the document, the next new one is open.
-            lines = t.wait_until(lambda ls: any("Stul" in l and "1,500.00" in l for l in ls[2:7])
-                                 and hint("Číslo druhu pohybu")(ls)
-                                 and any(re.search(r"\s2\s+\d\d\.\d\d\.\d\d", l) for l in ls[8:11]),
-                                 "the saved document and the next new one")
+            lines = enter_first_receipt(t)
             self.assertIn("DOKLAD DP  N Á Z E V", "\n".join(lines), t.framed(lines))
             t.send_keys("Escape")
             t.wait_until(lambda ls: any("F3-Nový" in l for l in ls), "the list")

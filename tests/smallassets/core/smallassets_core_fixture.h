@@ -22,7 +22,20 @@
 #include "records/shell/folders.h"
 #include "records/shell/install_record.h"
 #include "records/shell/paths.h"
+#include <cstring>
+
+#include "closing/core/document_transfer.h"
+#include "common/number_text.h"
+#include "ledger/core/link_files.h"
+#include "print/core/report_output.h"
+#include "recfile/rebuild.h"
+#include "common/periods.h"
+#include "recfile/record_ops.h"
+#include "records/smallassets/small_asset_movements.h"
 #include "smallassets/core/small_asset_config.h"
+#include "smallassets/core/small_asset_files.h"
+#include "smallassets/core/small_asset_movements.h"
+#include "smallassets/core/small_asset_posting_rules.h"
 #include "smallassets/core/small_asset_tables.h"
 
 namespace orb::smallassets::test {
@@ -100,6 +113,114 @@ class SmallAssetTablesTest : public SmallAssetsCoreTest {
     recfile::EngineDone();
     SmallAssetsCoreTest::TearDown();
   }
+};
+
+// The tables of the movement documents open in the period 03-24, and the
+// records a test stores through them.
+class SmallAssetDocumentsTest : public SmallAssetTablesTest {
+ protected:
+  void SetUp() override {
+    SmallAssetTablesTest::SetUp();
+    SmallAssetsConfigCheck();
+    SmallAssetConfig().Period = common::PeriodNumber("03-24");
+    ASSERT_TRUE(OpenSmallAssetCards(true, false, false));
+    OpenSmallAssetMovementKinds();
+    OpenSmallAssetMovements();
+    OpenSmallAssetPostingRules();
+  }
+  void TearDown() override {
+    CloseDocumentTables();
+    SmallAssetTablesTest::TearDown();
+  }
+  static void CloseDocumentTables() {
+    CloseSmallAssetPostingRules();
+    CloseSmallAssetMovements();
+    CloseSmallAssetMovementKinds();
+    CloseSmallAssetCards();
+  }
+
+  // A movement kind; every field open to the document unless `access` says.
+  static void AddKind(std::string_view code, uint8_t type, uint8_t access = faFull) {
+    TSmallAssetMovementKind k{};
+    k.Code = code;
+    k.Name = "Druh " + std::string(code);
+    k.Type = type;
+    std::memset(k.Access, access, sizeof k.Access);
+    NormaliseSmallAssetMovementKind(k);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(SmallAssetMovementKinds().File, reinterpret_cast<uint8_t*>(&k)));
+  }
+  static void AddRule(std::string_view dp, std::string_view from, std::string_view to, uint8_t order,
+                      std::string_view md = "501000", uint8_t amount = paNone, std::string_view dal = "028000") {
+    TSmallAssetPostingRule r{};
+    NewSmallAssetPostingRuleDefaults(r);
+    r.DP = dp;
+    r.KindFrom = from;
+    r.KindTo = to;
+    r.Order = order;
+    r.AccountMD = md;
+    r.AccountDAL = dal;
+    r.Amount = amount;
+    NormaliseSmallAssetPostingRule(r);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(SmallAssetPostingRules().File, reinterpret_cast<uint8_t*>(&r)));
+  }
+  // A new document of the kind in the buffer.
+  static TSmallAssetMovement& NewDocument(std::string_view dp, std::string_view inv, double quantity, double unit) {
+    TSmallAssetMovement& m = SmallAssetMovements().Record;
+    NewSmallAssetMovementDefaults(m);
+    m.PODDRPO = dp;
+    m.POTYPPOHYB = LoadSmallAssetMovementKind(dp);
+    m.DMINVCIS = inv;
+    m.DMNAZEV = "Židle"_kam;
+    m.DMMNOZSTVI = quantity;
+    m.DMJEDNCENA = unit;
+    m.DMCELKCENA = quantity * unit;
+    NormaliseSmallAssetMovement(m);
+    return m;
+  }
+  // The document from the card of the inventory number (as the entry fills it).
+  static TSmallAssetMovement& DocumentFromCard(std::string_view dp, std::string_view inv) {
+    TSmallAssetMovement& m = NewDocument(dp, inv, 0, 0);
+    TSmallAssetCard c = CardOf(inv);
+    FillMovementFromCard(c, m);
+    return m;
+  }
+  // Saves the buffer as new and stores it.
+  static int32_t Store(TSmallAssetMovement& m) {
+    EXPECT_TRUE(ApplyNewMovement(m));
+    EXPECT_TRUE(recfile::AddRecordWithKeys(SmallAssetMovements().File, reinterpret_cast<uint8_t*>(&m)));
+    int32_t number = 0;
+    EXPECT_TRUE(recfile::FindKeyExact(SmallAssetMovements().File, m.PODOKLAD.str(), number, 1));
+    return number;
+  }
+  static TSmallAssetCard CardOf(std::string_view inv) {
+    TSmallAssetCard c{};
+    c.DMINVCIS = common::RightAlignNumberOrZero(inv, 8);
+    recfile::ResetEngineStatus();
+    EXPECT_TRUE(recfile::ReadRecordByMainKey(SmallAssetCards().File, reinterpret_cast<uint8_t*>(&c))) << inv;
+    recfile::ResetEngineStatus();
+    return c;
+  }
+};
+
+// The documents' tables with the period's linking-file folder, a fresh
+// processing-error switch and the protocols the viewer would show kept.
+class SmallAssetProcessingTest : public SmallAssetDocumentsTest {
+ protected:
+  void SetUp() override {
+    SmallAssetDocumentsTest::SetUp();
+    ledger::SmallAssetYearFolderExistsHook.Set(SmallAssetLinkFolderExists);
+    recfile::ViewReportHook.Set([this](std::string_view name) { shown.push_back(Bytes(std::string(name))); });
+    closing::ResetProcessingRun();
+  }
+  void TearDown() override {
+    ledger::CloseLinkFile(ledger::LinkFiles().File);
+    ledger::ResetLinkFiles();
+    ledger::SmallAssetYearFolderExistsHook.Reset();
+    recfile::ResetRebuildHooks();
+    print::ResetReportOutput();
+    SmallAssetDocumentsTest::TearDown();
+  }
+  std::vector<std::string> shown;  // the protocols' bytes
 };
 
 }  // namespace orb::smallassets::test
