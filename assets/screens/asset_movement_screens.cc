@@ -1,6 +1,7 @@
 #include "assets/screens/asset_movement_screens.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "codelists/screens/code_list_browse.h"
 #include "codelists/screens/stock_list_screens.h"
 #include "common/amount_pictures.h"
+#include "common/codepage.h"
 #include "common/date_text.h"
 #include "common/dates.h"
 #include "common/number_text.h"
@@ -36,12 +38,15 @@
 #include "recfile/record_ops.h"
 #include "records/shell/folders.h"
 #include "records/shell/install_record.h"
+#include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/hint_lines.h"
+#include "ui/kit/kit_window.h"
 #include "ui/lists/browse_loop.h"
 #include "ui/lists/browser_rows.h"
+#include "ui/lists/table_passes.h"
 #include "ui/lists/record_form.h"
 #include "ui/tools/notes.h"
 
@@ -288,6 +293,9 @@ std::string Hint(int n) {
 void LoadInventoryCard() {
   TAssetMovement& m = Doc();
   TAssetCard& card = AssetState().Current;
+  // The number as its check right-aligned it.
+  gAfter.MAINVCIS = common::RightAlignNumber(gAfter.MAINVCIS.view(), 8);
+  BlockOfCard(gAfter, m.After);
   TAssetCard probe{};
   probe.MAINVCIS = gAfter.MAINVCIS;
   int32_t number = 0;
@@ -390,6 +398,175 @@ bool SaveDocument(recfile::TRecordFile* table) {
   }
   if (!AssetClosedPeriodLock()) DeleteAssetUpdateFlag();
   return true;
+}
+
+// ---- The split and separation dialog ------------------------------------------------
+
+// The dialog's values: the numbers of the cards as texts and the amounts of
+// the four columns (index 0 the source card, 1 .. 3 the resulting cards).
+struct TSplitDialog {
+  TSplitValues v;
+  std::string document[4], inventory[4];
+  TReal48 ratio[4], price[4], startA[4], yearA[4], residualA[4], taxPrice[4], startT[4], yearT[4], residualT[4];
+  bool separation = false;
+};
+TSplitDialog gSplit;
+
+void ShowSplitValues(TSplitDialog& d) {
+  for (int i = 0; i < 4; ++i) {
+    d.ratio[i] = d.v.ratio[i];
+    d.price[i] = d.v.price[i];
+    d.startA[i] = d.v.startAccounting[i];
+    d.yearA[i] = d.v.yearAccounting[i];
+    d.residualA[i] = d.v.residualAccounting[i];
+    d.taxPrice[i] = d.v.taxPrice[i];
+    d.startT[i] = d.v.startTax[i];
+    d.yearT[i] = d.v.yearTax[i];
+    d.residualT[i] = d.v.residualTax[i];
+  }
+}
+
+// The card numbers and prices written into the document.
+void StoreSplitDialog(const TSplitDialog& d, TAssetMovement& m) {
+  for (int i = 1; i <= 3; ++i) {
+    m.SplitDocument[i - 1] = common::RightAlignNumber(d.document[i], 6);
+    m.SplitInventory[i - 1] = common::RightAlignNumber(d.inventory[i], 8);
+  }
+  StoreSplitPrices(d.v, m);
+}
+
+// The check of a resulting card's number: right-aligned; unless it is then
+// zero, it must not be a number the table already holds (the new-record
+// number check, which may offer the free numbers instead).
+ui::TFieldValidateProc NewNumberCheck(bool document) {
+  return [document](ui::TEntryField& field, uint8_t& code, std::string&) {
+    code = 0;
+    const int width = document ? 6 : 8;
+    field.text = common::RightAlignNumber(field.text, width);
+    if (common::IsBlankOrZero(field.text)) return true;
+    std::string text = field.text;
+    bool ok = true;
+    if (document) {
+      TAssetMovement probe{};
+      probe.Number = field.text;
+      ok = ui::CheckNewRecordNumber(M().File, Bytes(probe), nullptr, 1, text);
+    } else {
+      TAssetCard probe{};
+      probe.MAINVCIS = field.text;
+      ok = ui::CheckNewRecordNumber(AssetState().File, Bytes(probe), nullptr, 1, text);
+    }
+    if (!ok) {
+      code = 10;  // the check has said why
+      return false;
+    }
+    field.text = common::RightAlignNumber(text, width);
+    return true;
+  };
+}
+
+void DrawSplitTitles(ui::TEntryScreen& e) {
+  static constexpr int kColumns[4] = {16, 31, 46, 61};
+  const std::string_view heads[4] = {"Původní"_kam, gSplit.separation ? "Oddělovaná"_kam : "První"_kam,
+                                     gSplit.separation ? "" : "Druhá"_kam, gSplit.separation ? "Zůstatková"_kam : "Třetí"_kam};
+  const uint8_t attr = e.promptColor;
+  for (int c = 0; c < 4; ++c)
+    platform::FastWrite(ui::EntryScreenColumn(e, kColumns[c] + 3), ui::EntryScreenRow(e, 1),
+                        common::ScreenCodePage(std::string(heads[c])), attr);
+  platform::FastWrite(ui::EntryScreenColumn(e, 2), ui::EntryScreenRow(e, 5), common::ScreenCodePage("Účetní hodnoty"_kam), attr);
+  platform::FastWrite(ui::EntryScreenColumn(e, 2), ui::EntryScreenRow(e, 10), common::ScreenCodePage("Daňové hodnoty"_kam), attr);
+}
+
+// After a field of the dialog: a ratio or a price divides the card anew; a
+// leave with F2 or Ctrl+F2 runs the checks of the cards.
+void SplitFieldDone(ui::TEntryScreen& e) {
+  TSplitDialog& d = gSplit;
+  const uint8_t cmd = ui::LastEntryCommand();
+  if (cmd == ui::ecCancel || e.current == nullptr) return;
+  const int n = e.current->number, card = n / 11, row = n % 11;
+  // Nothing is divided while the source card has no acquisition price.
+  if (card >= 1 && std::fabs(d.v.price[0]) >= 0.005) {
+    if (row == 2) {
+      d.v.ratio[card] = d.ratio[card];
+      SplitPricesFromRatios(d.v);
+      SplitRatiosFromPrices(d.v);
+      SplitShares(d.v);
+    } else if (row == 3) {
+      d.v.price[card] = d.price[card];
+      SplitRatiosFromPrices(d.v);
+      SplitPricesFromRatios(d.v);
+      SplitShares(d.v);
+    }
+    ShowSplitValues(d);
+  }
+  if (cmd == 38 || cmd == 48) {
+    TAssetMovement probe = Doc();
+    StoreSplitDialog(d, probe);
+    std::string text;
+    const int field = CheckSplitCards(probe, text);
+    if (field >= 0) {
+      WarningHook(BoxedLineHook("Chyba při ukládání"_kam) + text);
+      ui::LastEntryCommand() = 0;
+      if (ui::TEntryField* f = ui::FieldByNumber(e, field)) e.current = f;
+    }
+  }
+  ui::DrawEntryScreen(e);
+}
+
+// The dialog over the document's split cards, run until it is left; the
+// numbers and prices typed stay in the document.
+void RunSplitCardDialog(bool separation) {
+  TAssetMovement& m = Doc();
+  TSplitDialog& d = gSplit;
+  d = TSplitDialog{};
+  d.separation = separation;
+  StartSplitValues(d.v, AssetState().Current, m, CurrentPeriodMonth());
+  d.document[0] = m.Number.str();
+  d.inventory[0] = CardOfBlock(m.After).MAINVCIS.str();
+  for (int i = 1; i <= 3; ++i) {
+    d.document[i] = m.SplitDocument[i - 1].str();
+    d.inventory[i] = m.SplitInventory[i - 1].str();
+  }
+  // The remaining card of a separation keeps the document's own numbers.
+  if (separation) d.document[3] = d.document[0], d.inventory[3] = d.inventory[0];
+  ShowSplitValues(d);
+  const ui::TDialogColors& colours = ui::ColorSets().FormColors;
+  ui::TWindow* w = ui::MakeWindow(3, 6, 77, 21, true, true, true, colours[0], colours[1], colours[2],
+                                  separation ? " Oddělení karty "_kam : " Rozdělení karty "_kam);
+  if (w == nullptr) return;
+  ui::DisplayWindow(w);
+  ui::TEntryScreen sc;
+  ui::PrepareDialogEntryScreen(sc, colours, w->Inner());
+  const std::string amount = "#########.##";
+  static constexpr int kColumns[4] = {16, 31, 46, 61};
+  for (int c = 0; c < 4; ++c) {
+    const int col = kColumns[c];
+    auto label = [c](std::string_view text) { return c == 0 ? std::string(text) : std::string(); };
+    ui::TFieldValidateProc document = c > 0 ? NewNumberCheck(true) : nullptr;
+    ui::TFieldValidateProc inventory = c > 0 ? NewNumberCheck(false) : nullptr;
+    ui::AddStringField(sc, label("Číslo dokladu "_kam), 2, 2, "999999", 2, col + 6, 6, 0, document, d.document[c]);
+    ui::AddStringField(sc, label("Invent.číslo"_kam), 3, 2, "99999999", 3, col + 4, 8, 0, inventory, d.inventory[c]);
+    ui::AddRealField(sc, label("Poměr v %"_kam), 4, 2, amount, 4, col, 0, -1e12, 1e12, 2, d.ratio[c]);
+    ui::AddRealField(sc, label("Celková cena"_kam), 6, 2, amount, 6, col, 0, -1e12, 1e12, 2, d.price[c]);
+    ui::AddRealField(sc, label("Oprávky KPR"_kam), 7, 2, amount, 7, col, 0, -1e12, 1e12, 2, d.startA[c]);
+    ui::AddRealField(sc, label("Odpisy OPR"), 8, 2, amount, 8, col, 0, -1e12, 1e12, 2, d.yearA[c]);
+    ui::AddRealField(sc, label("Zůst.cena"_kam), 9, 2, amount, 9, col, 0, -1e12, 1e12, 2, d.residualA[c]);
+    ui::AddRealField(sc, label("Celková cena"_kam), 11, 2, amount, 11, col, 0, -1e12, 1e12, 2, d.taxPrice[c]);
+    ui::AddRealField(sc, label("Oprávky KPR"_kam), 12, 2, amount, 12, col, 0, -1e12, 1e12, 2, d.startT[c]);
+    ui::AddRealField(sc, label("Odpisy OPR"), 13, 2, amount, 13, col, 0, -1e12, 1e12, 2, d.yearT[c]);
+    ui::AddRealField(sc, label("Zůst.cena"_kam), 14, 2, amount, 14, col, 0, -1e12, 1e12, 2, d.residualT[c]);
+    for (int row = 0; row < 11; ++row) {
+      const bool split = !separation && (c == 1 || c == 2) && row < 4;
+      const bool third = !separation && c == 3 && row < 2;
+      const bool separated = separation && c == 1 && row < 4;
+      ui::SetFieldProtection(sc, c * 11 + row, !(split || third || separated));
+    }
+  }
+  sc.afterDraw = DrawSplitTitles;
+  sc.postEdit = SplitFieldDone;
+  ui::EditEntryScreen(sc, 11, false);
+  StoreSplitDialog(d, m);
+  ui::DisposeEntryScreen(sc);
+  ui::DisposeWindow(w);
 }
 
 void BuildMovementForm(recfile::TRecordFile* table, int top, int bottom, const ui::TDialogColors& colours) {
@@ -506,6 +683,12 @@ void BuildMovementForm(recfile::TRecordFile* table, int top, int bottom, const u
     if (n == 65 && cmd == 35) EditLandParcel(gAfter.MAINVCIS.view());
     if (n == 66 && cmd == 35) ReportHook("Modul ve vývoji"_kam);
     if (n == 8 && gText[8] != gInventoryBefore) LoadInventoryCard();
+    // The split or separation of the card chosen is entered with Enter.
+    if (n == 8 && cmd == ui::ecEnter && (m.Type == mtSplit || m.Type == mtSeparation)) {
+      RunSplitCardDialog(m.Type == mtSeparation);
+      ui::LastEntryCommand() = ui::ecEnter;  // the form goes on as after Enter
+      LoadFormFrom(m);
+    }
     const bool changed = std::memcmp(&before, &gAfter, sizeof before) != 0;
     if (changed || n == 17 || n == 18) {
       ReactToMovementField(m, n, Suppressed());

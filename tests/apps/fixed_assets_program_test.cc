@@ -713,6 +713,19 @@ class AssetStateBrowserTest : public FixedAssetsProgramTest {
     assets::NormalizeAssetCard(c);
     return c;
   }
+  // A movement kind of the type with the access its type grants by default.
+  static void AddMovementKind(std::string_view number, std::string_view name, uint8_t type) {
+    assets::OpenAssetMovements();
+    assets::TAssetMovementKind k{};
+    k.Version = assets::kMovementKindVersion;
+    k.Number = number;
+    k.Name = name;
+    k.Type = type;
+    assets::NormalizeAssetMovementKind(k);
+    assets::SetDefaultFieldAccess(k);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AssetMovementKindFile(), reinterpret_cast<const uint8_t*>(&k)));
+    assets::CloseAssetMovements();
+  }
   static void WriteCards(std::initializer_list<assets::TAssetCard> cards) {
     recfile::PRecordFile f = nullptr;
     assets::SetUpAssetCardFile(f, assets::AssetStateFileName());
@@ -833,16 +846,7 @@ TEST_F(AssetStateBrowserTest, AReceiptEnteredInTheMovementListCreatesItsCard) {
     SetAssetPeriod("02-25");
     const common::TDayNumber today = common::WorkingDate();
     common::SetWorkingDate(common::DMYToDate(20, 2, 2025));
-    assets::OpenAssetMovements();
-    assets::TAssetMovementKind k{};
-    k.Version = assets::kMovementKindVersion;
-    k.Number = "1";
-    k.Name = "Nákup"_kam;
-    k.Type = assets::mtReceipt;
-    assets::NormalizeAssetMovementKind(k);
-    assets::SetDefaultFieldAccess(k);
-    ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AssetMovementKindFile(), reinterpret_cast<const uint8_t*>(&k)));
-    assets::CloseAssetMovements();
+    AddMovementKind("1", "Nákup"_kam, assets::mtReceipt);
     assets::OpenAssetPostingRules();
     assets::TAssetPostingRule rule{};
     assets::NewAssetPostingRule(rule);
@@ -980,6 +984,54 @@ TEST_F(AssetStateBrowserTest, TheCardViewShowsTheMovementsByTheirSequenceAndTheA
     EXPECT_NE(annual.find("      1 2024   1        1,000.00          0.00        200.00           800.00 "),
               std::string::npos)
         << annual;
+  });
+  EXPECT_EQ(code, 0);
+}
+
+// A document of the type "Rozdělení karty": Enter on the inventory number of
+// a card of 1000.00 opens the dialog; ratios 33 and 33 give the prices
+// 330.00, 330.00 and 340.00, which go into the document with the cards'
+// numbers.
+TEST_F(AssetStateBrowserTest, TheSplitDialogDividesTheCardByRatios) {
+  const int code = RunAssets([&] {
+    SetPeriod("02-25");
+    SetAssetPeriod("02-25");
+    WriteCards({StateCard("100", 1000.0, 1, false)});
+    AddMovementKind("30", "Rozdělení"_kam, assets::mtSplit);
+    shell::InstallationRecord().UserLevel = 2;
+    // The document as the save found it (its checks stop it: no
+    // classification of the card's SKP in this unit).
+    std::vector<std::string> warnings;
+    assets::TAssetMovement saved{};
+    WarningHook.Set([&](std::string_view t) {
+      if (warnings.empty()) saved = assets::AssetMovements().Current;
+      warnings.push_back(PlainMessageText(t));
+    });
+    QuestionHook.Set([](std::string_view) { return true; });
+    con.Keys({KeyF(3)}).Pause(1);
+    con.Type("30").Keys({kKeyEnter, kKeyEnter, kKeyEnter});
+    con.Type("100").Keys({kKeyEnter}).Pause(1);
+    // Card 1: document, inventory number, ratio, price; card 2 the same;
+    // card 3 its numbers; F2 leaves the dialog.
+    con.Type("11").Keys({kKeyEnter}).Type("201").Keys({kKeyEnter}).Type("33").Keys({kKeyEnter, kKeyEnter});
+    con.Type("12").Keys({kKeyEnter}).Type("202").Keys({kKeyEnter}).Type("33").Keys({kKeyEnter, kKeyEnter});
+    con.Type("13").Keys({kKeyEnter}).Type("203").Keys({KeyF(2)}).Pause(1);
+    // The save stops at its checks; Esc leaves the form, and with it the
+    // list that holds no document.
+    con.Keys({KeyF(2)}).Pause(1).Keys({kKeyEsc});
+    EXPECT_TRUE(Reports(192).empty());
+    WarningHook.Reset();
+    QuestionHook.Reset();
+    shell::InstallationRecord().UserLevel = 0;
+    ASSERT_FALSE(warnings.empty());
+    EXPECT_NE(warnings[0].find("Chyba při ukládání"), std::string::npos) << warnings[0];
+    EXPECT_EQ(con.Pending(), 0u);
+    const assets::TAssetMovement& m = saved;
+    EXPECT_DOUBLE_EQ(double(m.SplitPrice[0]), 330.0);
+    EXPECT_DOUBLE_EQ(double(m.SplitPrice[1]), 330.0);
+    EXPECT_DOUBLE_EQ(double(m.SplitPrice[2]), 340.0);
+    EXPECT_EQ(m.SplitDocument[0].str(), "    11");
+    EXPECT_EQ(m.SplitInventory[2].str(), "     203");
   });
   EXPECT_EQ(code, 0);
 }
