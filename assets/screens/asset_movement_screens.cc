@@ -929,6 +929,7 @@ bool BrowseAssetMovements(bool selectMode) {
   ui::UseStandardBrowseFilter();
   DropHeldMovementCard();
   M().Editing = false;
+  CreatePeriodStateFileIfMissing();
   return left;
 }
 
