@@ -551,9 +551,12 @@ bool BrowseAssetState(int bottomRow, bool pickMode) {
       return int32_t(c.MAOBDOBIOD) <= CurrentPeriodNumber();
     });
   }
-  ui::BrowseFilterHook.Set([](recfile::TRecordFile*) { return false; });
-  ui::BrowseCommandHook.Set(BrowserCommand);
-  ui::BrowseHintHook.Set([](recfile::TRecordFile*, bool pick) { ui::ShowKeyHints(BrowserHints(pick)); });
+  // The hooks of a list the browser runs from (the movement documents' pick
+  // of a card) come back afterwards.
+  THookScope<bool(recfile::TRecordFile*)> filterHook(ui::BrowseFilterHook, [](recfile::TRecordFile*) { return false; });
+  THookScope<bool(recfile::TRecordFile*)> commandHook(ui::BrowseCommandHook, BrowserCommand);
+  THookScope<void(recfile::TRecordFile*, bool)> hintHook(
+      ui::BrowseHintHook, [](recfile::TRecordFile*, bool pick) { ui::ShowKeyHints(BrowserHints(pick)); });
   codelists::TListBrowse b;
   b.form = OpenCardForm;
   b.left = 1, b.top = 2, b.right = 80, b.bottom = uint8_t(std::max(bottomRow, 4));
@@ -573,9 +576,6 @@ bool BrowseAssetState(int bottomRow, bool pickMode) {
   b.markCount = &gBrowser.marked;
   b.frameText = [](int32_t count) { return AssetSelectionText(count, gBrowser.sum); };
   const bool left = codelists::BrowseCodeList(file, pickMode, b, Bytes(S().Old), Bytes(Card()));
-  ui::BrowseHintHook.Reset();
-  ui::BrowseCommandHook.Reset();
-  ui::BrowseFilterHook.Reset();
   ui::BrowseLoopState.BrowseStartStandard = true;
   ui::UseStandardBrowseFilter();
   return !left;

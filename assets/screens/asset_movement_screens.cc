@@ -33,7 +33,9 @@
 #include "common/periods.h"
 #include "common/report_hooks.h"
 #include "platform/console.h"
+#include "platform/keys.h"
 #include "recfile/key_encoders.h"
+#include "recfile/marks.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "records/shell/folders.h"
@@ -313,51 +315,167 @@ void LoadInventoryCard() {
   LoadFormFrom(m);
 }
 
-// The inventory number's check: right-aligned, refused when zero; a number
-// of an existing card is refused for a receipt, one without a card for the
-// other types.
-bool CheckInventory(ui::TEntryField& field, uint8_t& code, std::string& message) {
-  code = 0;
-  const std::string typed = common::TrimText(field.text);
-  if (typed.empty()) {
-    code = 10;  // the cursor stays, nothing to say
+// Whether the document is entered as a copy of another (F5 of the list): a
+// copy keeps the inventory number of its model without the checks.
+bool gCopying = false;
+
+bool RefuseInventory(uint8_t& code, std::string_view text) {
+  WarningHook(BoxedLineHook("Položka majetku"_kam) + std::string(text));
+  code = 10;  // said already
+  return false;
+}
+
+// Why a card may not take a movement of the type: a disposal cancellation
+// needs a retired card, the other types one that is not.
+std::string DisposalRefusal(const TAssetCard& card, uint8_t type) {
+  const bool disposed = card.MADVYRAZEN != 0;
+  if (type == mtDisposalCancel && !disposed) return std::string("Karta majetku tohoto inventárního čísla není vyřazena."_kam);
+  if (type != mtDisposalCancel && disposed) return std::string("Karta majetku tohoto inventárního čísla je vyřazena."_kam);
+  return {};
+}
+
+// The cards' list in pick mode; the chosen card's number goes into the
+// field. Without a choice the card buffer is cleared and the field refused.
+bool PickInventoryCard(ui::TEntryField& field, uint8_t& code, uint8_t type, bool disposalChecks) {
+  TAssetStateFiles& st = AssetState();
+  if (!BrowseAssetState(12, true)) {
+    st.Current = TAssetCard{};
+    code = 10;
     return false;
   }
-  field.text = common::RightAlignNumber(typed, 8);
-  if (common::IsBlankOrZero(field.text)) {
-    message = std::string("Inventární číslo nesmí být nulové !"_kam);
-    code = 1;
+  if (disposalChecks) {
+    const std::string refusal = DisposalRefusal(st.Current, type);
+    if (!refusal.empty()) return RefuseInventory(code, refusal);
+  }
+  field.text = st.Current.MAINVCIS.str();
+  return true;
+}
+
+// The next free inventory number, proposed by the new-record number check
+// of the card table (the free numbers offered).
+bool ProposeInventoryNumber(ui::TEntryField& field, uint8_t& code) {
+  TAssetCard blank{};
+  std::string text;
+  if (!ui::CheckNewRecordNumber(AssetState().File, Bytes(blank), nullptr, 1, text) || common::IsBlankOrZero(text)) {
+    code = 10;
     return false;
+  }
+  field.text = common::RightAlignNumber(text, 8);
+  return true;
+}
+
+// The inventory number's check, by the movement type of the document: a
+// receipt takes a new number (an empty entry or one that a card has gets
+// the next free one proposed), the other types a card of the table (an
+// empty entry, F5 or a number without a card opens the cards' list). F6
+// is left to the field's end, which marks the cards.
+bool CheckInventory(ui::TEntryField& field, uint8_t& code, std::string& /*message*/) {
+  code = 0;
+  const uint8_t cmd = ui::LastEntryCommand();
+  const std::string typed = common::TrimText(field.text);
+  field.text = common::RightAlignNumber(typed, 8);
+  if (!typed.empty() && common::IsBlankOrZero(field.text))
+    return RefuseInventory(code, "Inventární číslo nesmí být nulové !"_kam);
+  if (cmd == 42) return true;
+  TAssetStateFiles& st = AssetState();
+  const uint8_t type = AssetMovementKindType(Doc().Kind.view());
+  if (recfile::UsedRecordCount(st.File) == 0) {
+    if (type == mtReceipt && !typed.empty()) {
+      st.Old = TAssetCard{};
+      st.Old.MAINVCIS = field.text;
+      return true;
+    }
+    WarningHook(BoxedLineHook("Položka majetku"_kam) + std::string("Soubor stavů je prázdný !"_kam));
+    return true;
   }
   TAssetCard probe{};
   probe.MAINVCIS = field.text;
-  const bool exists = recfile::ReadRecordByMainKey(AssetState().File, Bytes(probe));
+  const bool exists = !typed.empty() && recfile::ReadRecordByMainKey(st.File, Bytes(probe));
   recfile::ResetEngineStatus();
-  const uint8_t type = AssetMovementKindType(Doc().Kind.view());
-  if (type == mtReceipt && exists && !M().Editing) {
-    message = std::string("Inventární číslo :"_kam) + common::TrimText(field.text) + std::string(" už existuje !!"_kam);
-    code = 1;
-    return false;
-  }
-  if (type != mtReceipt && exists) {
-    const bool disposed = probe.MADVYRAZEN != 0;
-    if (type == mtDisposalCancel && !disposed) {
-      message = std::string("Karta majetku tohoto inventárního čísla není vyřazena."_kam);
-      code = 1;
-      return false;
+  if (type == mtReceipt && !gCopying) {
+    if (cmd == 41) return PickInventoryCard(field, code, type, false);
+    if (typed.empty()) return ProposeInventoryNumber(field, code);
+    if (exists && !M().Editing) {
+      WarningHook(BoxedLineHook("Položka majetku"_kam) + std::string("Inventární číslo :"_kam) + typed +
+                  std::string(" už existuje !!"_kam));
+      st.Current = TAssetCard{};
+      return ProposeInventoryNumber(field, code);
     }
-    if (type != mtDisposalCancel && disposed) {
-      message = std::string("Karta majetku tohoto inventárního čísla je vyřazena."_kam);
-      code = 1;
-      return false;
-    }
+    return true;
   }
-  if (type != mtReceipt && !exists) {
-    message = std::string("Soubor stavů je prázdný !"_kam);
-    code = 1;
-    return false;
+  if (typed.empty() || cmd == 41) return PickInventoryCard(field, code, type, !gCopying);
+  if (exists) {
+    const std::string refusal = gCopying ? std::string() : DisposalRefusal(probe, type);
+    return refusal.empty() ? true : RefuseInventory(code, refusal);
   }
-  return true;
+  if (type == mtReceipt) return true;  // a copied receipt of a new card
+  return PickInventoryCard(field, code, type, !gCopying);
+}
+
+// F6 in the inventory number: the cards are marked in their list; the last
+// one marked stands in the field and the save generates a document for each.
+void MarkCardsForDocuments() {
+  recfile::TRecordFile* cards = AssetState().File;
+  if (cards == nullptr || recfile::UsedRecordCount(cards) == 0) return;
+  recfile::ResetSelection(recfile::SelectionState.Selection, cards);
+  M().MassSelection = true;
+  BrowseAssetState(12, false);
+  M().MassSelection = false;
+  if (recfile::SelectionState.Selection == nullptr || recfile::SelectedRecordCount(recfile::SelectionState.Selection) == 0)
+    return;
+  static TAssetCard last;
+  recfile::ForEachSelectedRecord(recfile::SelectionState.Selection, "", cards, Bytes(last),
+                                 [](recfile::TRecordFile*, uint8_t*) { return true; });
+  AssetState().Current = last;
+  gText[8] = last.MAINVCIS.str();
+  gAfter.MAINVCIS = last.MAINVCIS;
+  M().MassSelection = true;
+}
+
+// One document of the mass generation: the entered document as the template,
+// the card's data where the kind does not open the field to the user. The
+// document is stored whatever its checks say; a failed check stops the run.
+TAssetMovement gTemplate;
+bool gGenerationFailed = false;
+
+bool GenerateMovementForCard(recfile::TRecordFile*, uint8_t* record) {
+  TAssetStateFiles& st = AssetState();
+  st.Current = *reinterpret_cast<const TAssetCard*>(record);
+  st.Old = st.Current;
+  TAssetMovement& m = Doc();
+  m = gTemplate;
+  NewMovementFromCard(m, st.Current);
+  NormalizeAssetMovement(m, m.After);
+  HoldMovementCard(st.Current);
+  const TMovementCheck check = CheckMovementDocument(m, st.Current);
+  const bool applied = check.number == 0 && SaveMovementDocument(false);
+  if (!applied) DropHeldMovementCard();
+  recfile::AddRecordWithKeys(M().File, Bytes(m));
+  recfile::ResetEngineStatus();
+  M().Old = m;
+  gTemplate.Number = m.Number;
+  if (applied) return true;
+  gGenerationFailed = true;
+  WarningHook(BoxedLineHook(check.number != 0 ? check.title : std::string("Chyba při ukládání"_kam)) +
+              (check.number != 0 ? check.text : std::string("Chyba v aktualizaci."_kam)));
+  return false;
+}
+
+// The generation over the marked cards; true when a document was stored.
+bool GenerateMarkedMovements() {
+  recfile::TRecordFile* cards = AssetState().File;
+  gTemplate = Doc();
+  gGenerationFailed = false;
+  M().Quiet = true;
+  const int32_t before = recfile::UsedRecordCount(M().File);
+  static TAssetCard buffer;
+  if (recfile::SelectionState.Selection != nullptr && recfile::SelectedRecordCount(recfile::SelectionState.Selection) > 0)
+    recfile::ForEachSelectedRecord(recfile::SelectionState.Selection, " Generování dokladů "_kam, cards, Bytes(buffer),
+                                   GenerateMovementForCard);
+  M().Quiet = false;
+  recfile::ResetSelection(recfile::SelectionState.Selection, cards);
+  M().MassSelection = false;
+  return recfile::UsedRecordCount(M().File) > before;
 }
 
 bool CheckPrice(ui::TEntryField& field, std::string_view word, std::string& message) {
@@ -373,6 +491,25 @@ bool CheckPrice(ui::TEntryField& field, std::string_view word, std::string& mess
 bool SaveDocument(recfile::TRecordFile* table) {
   StoreForm();
   TAssetMovement& m = Doc();
+  if (M().MassSelection) {
+    // One document for each marked card; the form then ends without
+    // storing the template.
+    const bool generated = GenerateMarkedMovements();
+    if (!AssetClosedPeriodLock()) DeleteAssetUpdateFlag();
+    if (!generated) return false;
+    // The form stores the last document generated over itself, which
+    // changes nothing, and ends as after a save.
+    m = M().Old;
+    TAssetMovement probe = m;
+    int32_t number = 0;
+    if (!recfile::ReadRecordByMainKeyRef(table, Bytes(probe), number)) {
+      recfile::ResetEngineStatus();
+      return false;
+    }
+    table->UpdateMode = 1;
+    table->CurrentRecord = number;
+    return true;
+  }
   NormalizeAssetMovement(m, m.After);
   const TMovementCheck check = CheckMovementDocument(m, AssetState().Current);
   LoadFormFrom(m);
@@ -682,6 +819,10 @@ void BuildMovementForm(recfile::TRecordFile* table, int top, int bottom, const u
     }
     if (n == 65 && cmd == 35) EditLandParcel(gAfter.MAINVCIS.view());
     if (n == 66 && cmd == 35) ReportHook("Modul ve vývoji"_kam);
+    if (n == 8 && cmd == 42) {
+      MarkCardsForDocuments();
+      ui::LastEntryCommand() = 0;  // the edit goes on in the field
+    }
     if (n == 8 && gText[8] != gInventoryBefore) LoadInventoryCard();
     // The split or separation of the card chosen is entered with Enter.
     if (n == 8 && cmd == ui::ecEnter && (m.Type == mtSplit || m.Type == mtSeparation)) {
@@ -792,9 +933,11 @@ bool ListCommand(recfile::TRecordFile* table) {
         return false;
       }
       M().Editing = false;
+      gCopying = table->BrowseCommand == 37;
       return true;
     case 36:
       M().Editing = true;
+      gCopying = false;
       if (table->CurrentRecord > 0 && recfile::ReadRecordAt(table, Bytes(Doc()), table->CurrentRecord)) {
         DeleteGeneratedMovements(Doc());
         TAssetCard card{}, prev{};

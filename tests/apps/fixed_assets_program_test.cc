@@ -713,6 +713,35 @@ class AssetStateBrowserTest : public FixedAssetsProgramTest {
     assets::NormalizeAssetCard(c);
     return c;
   }
+  // A posting rule of the kind for every SKP, the classification 31-00-00
+  // in group 1 and that group's rates: what the save checks of a document
+  // of machines ask for.
+  static void AddPostingRuleAndMachines(std::string_view kind) {
+    assets::OpenAssetPostingRules();
+    assets::TAssetPostingRule rule{};
+    assets::NewAssetPostingRule(rule);
+    rule.CISMDRPO = kind;
+    rule.TYPMADO = 3;
+    rule.CISSKPOD = "000000";
+    rule.CISSKPDO = "999999";
+    rule.PORADI = 1;
+    rule.SUAUMD = "022000";
+    rule.SUAUDAL = "321000";
+    assets::NormalizeAssetPostingRule(rule);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AssetPostingRuleFile(), reinterpret_cast<const uint8_t*>(&rule)));
+    assets::CloseAssetPostingRules();
+    assets::OpenAssetList(assets::TAssetListId::Classification);
+    assets::TProductClassification cl{};
+    cl.Version = 2;
+    cl.Skp = "310000";
+    cl.Os = "1";
+    cl.Name = "Stroje";
+    assets::NormalizeClassification(cl);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AssetList(assets::TAssetListId::Classification).File,
+                                           reinterpret_cast<const uint8_t*>(&cl)));
+    assets::CloseAssetList(assets::TAssetListId::Classification);
+    AddMachineTaxGroup();
+  }
   // A movement kind of the type with the access its type grants by default.
   static void AddMovementKind(std::string_view number, std::string_view name, uint8_t type) {
     assets::OpenAssetMovements();
@@ -847,30 +876,7 @@ TEST_F(AssetStateBrowserTest, AReceiptEnteredInTheMovementListCreatesItsCard) {
     const common::TDayNumber today = common::WorkingDate();
     common::SetWorkingDate(common::DMYToDate(20, 2, 2025));
     AddMovementKind("1", "Nákup"_kam, assets::mtReceipt);
-    assets::OpenAssetPostingRules();
-    assets::TAssetPostingRule rule{};
-    assets::NewAssetPostingRule(rule);
-    rule.CISMDRPO = "1";
-    rule.TYPMADO = 3;
-    rule.CISSKPOD = "000000";
-    rule.CISSKPDO = "999999";
-    rule.PORADI = 1;
-    rule.SUAUMD = "022000";
-    rule.SUAUDAL = "321000";
-    assets::NormalizeAssetPostingRule(rule);
-    ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AssetPostingRuleFile(), reinterpret_cast<const uint8_t*>(&rule)));
-    assets::CloseAssetPostingRules();
-    assets::OpenAssetList(assets::TAssetListId::Classification);
-    assets::TProductClassification cl{};
-    cl.Version = 2;
-    cl.Skp = "310000";
-    cl.Os = "1";
-    cl.Name = "Stroje";
-    assets::NormalizeClassification(cl);
-    ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AssetList(assets::TAssetListId::Classification).File,
-                                           reinterpret_cast<const uint8_t*>(&cl)));
-    assets::CloseAssetList(assets::TAssetListId::Classification);
-    AddMachineTaxGroup();
+    AddPostingRuleAndMachines("1");
     ASSERT_TRUE(assets::WriteAssetUpdateFlag());
     // A dealer: no immediate field checks, only the save checks.
     shell::InstallationRecord().UserLevel = 2;
@@ -1009,7 +1015,8 @@ TEST_F(AssetStateBrowserTest, TheSplitDialogDividesTheCardByRatios) {
     });
     QuestionHook.Set([](std::string_view) { return true; });
     con.Keys({KeyF(3)}).Pause(1);
-    con.Type("30").Keys({kKeyEnter, kKeyEnter, kKeyEnter});
+    // The kind (a full field moves on), the number and the date as offered.
+    con.Type("30").Keys({kKeyEnter, kKeyEnter});
     con.Type("100").Keys({kKeyEnter}).Pause(1);
     // Card 1: document, inventory number, ratio, price; card 2 the same;
     // card 3 its numbers; F2 leaves the dialog.
@@ -1032,6 +1039,140 @@ TEST_F(AssetStateBrowserTest, TheSplitDialogDividesTheCardByRatios) {
     EXPECT_DOUBLE_EQ(double(m.SplitPrice[2]), 340.0);
     EXPECT_EQ(m.SplitDocument[0].str(), "    11");
     EXPECT_EQ(m.SplitInventory[2].str(), "     203");
+  });
+  EXPECT_EQ(code, 0);
+}
+
+// The inventory number of a document by its type: a receipt gets the next
+// free number offered for an empty entry and for the number of a card; the
+// other types pick a card from the list, and a retired card is refused.
+TEST_F(AssetStateBrowserTest, TheInventoryNumberOffersTheFreeNumbersOrTheCards) {
+  const int code = RunAssets([&] {
+    SetPeriod("02-25");
+    SetAssetPeriod("02-25");
+    assets::TAssetCard retired = StateCard("3", 500.0, 1, false);
+    retired.MADVYRAZEN = common::DMYToDate(5, 1, 2025);
+    WriteCards({StateCard("1", 1000.0, 1, false), StateCard("2", 2500.0, 1, false), retired});
+    AddMovementKind("1", "Nákup"_kam, assets::mtReceipt);
+    AddMovementKind("2", "Prodej"_kam, assets::mtDisposal);
+    shell::InstallationRecord().UserLevel = 2;
+    // The walks over the numbers and the cards show progress windows, which
+    // drop the keys typed ahead unless nothing interrupts them.
+    const auto interrupted = recfile::ProgressHooks.Interrupted.Get();
+    recfile::ProgressHooks.Interrupted.Set([] { return false; });
+    // The keys after the number: Enter takes the first free range or the
+    // first card of the list (0 stands for a pause), Esc leaves the form.
+    const std::vector<uint16_t> pick = {0, kKeyEnter, 0, kKeyEsc}, leave = {kKeyEsc};
+    struct TCase {
+      const char* kind;  // a receipt edits the asset kind before the number, a disposal does not
+      const char* typed;
+      std::vector<uint16_t> after;
+      const char* inventory;  // the document's number after the field
+      const char* warning;    // the first warning, or empty
+    } cases[] = {
+        {"1", "", pick, "       4", ""},
+        {"1", "2", pick, "       4", "Inventární číslo :2 už existuje !!"},
+        {"1", "0", leave, "", "Inventární číslo nesmí být nulové !"},
+        {"2", "", pick, "       1", ""},
+        {"2", "3", leave, "", "Karta majetku tohoto inventárního čísla je vyřazena."},
+    };
+    for (const TCase& c : cases) {
+      SCOPED_TRACE(std::string(c.kind) + " [" + c.typed + "]");
+      std::vector<std::string> warnings;
+      std::string inventory;
+      WarningHook.Set([&](std::string_view t) { warnings.push_back(PlainMessageText(t)); });
+      QuestionHook.Set([](std::string_view) { return true; });
+      MessageLineHook.Set([&](std::string_view t) {
+        if (!t.empty()) inventory = assets::CardOfBlock(assets::AssetMovements().Current.After).MAINVCIS.str();
+      });
+      // F3, the kind, the number and the date as offered; then the
+      // inventory number, where the free numbers or the cards' list take
+      // Enter; Esc leaves the form and the empty list.
+      con.Keys({KeyF(3)}).Pause(1).Type(c.kind).Keys({kKeyEnter, kKeyEnter, kKeyEnter});
+      if (*c.kind == '1') con.Key(kKeyEnter);
+      con.Type(c.typed).Keys({kKeyEnter});
+      for (uint16_t k : c.after) k == 0 ? con.Pause(1) : con.Key(k);
+      EXPECT_TRUE(Reports(192).empty());
+      EXPECT_EQ(con.Pending(), 0u);
+      MessageLineHook.Reset();
+      WarningHook.Reset();
+      QuestionHook.Reset();
+      if (*c.warning != 0) {
+        ASSERT_FALSE(warnings.empty());
+        EXPECT_NE(warnings[0].find(c.warning), std::string::npos) << warnings[0];
+      } else {
+        EXPECT_TRUE(warnings.empty()) << ::testing::PrintToString(warnings);
+      }
+      if (*c.inventory != 0) {
+        EXPECT_EQ(inventory, c.inventory);
+      }
+    }
+    recfile::ProgressHooks.Interrupted.Set(interrupted);
+    shell::InstallationRecord().UserLevel = 0;
+  });
+  EXPECT_EQ(code, 0);
+}
+
+// F6 in the inventory number marks cards; the save then stores a document
+// for each marked card, built from the entered one and the card, applied
+// to it, and the form ends without storing the entered document itself.
+TEST_F(AssetStateBrowserTest, TheMarkedCardsEachGetADocumentOnSaving) {
+  const int code = RunAssets([&] {
+    SetPeriod("02-25");
+    SetAssetPeriod("02-25");
+    auto machine = [this](std::string_view inventory, double price) {
+      assets::TAssetCard c = StateCard(inventory, price, 1, false);
+      c.MAOS = "1";
+      c.MATYPUCTO = 1;
+      c.MATYPDANO = 1;
+      assets::NormalizeAssetCard(c);
+      return c;
+    };
+    WriteCards({machine("1", 1000.0), machine("2", 2500.0)});
+    AddMovementKind("3", "Změna"_kam, assets::mtChange);
+    AddPostingRuleAndMachines("3");
+    shell::InstallationRecord().UserLevel = 2;
+    std::vector<std::string> warnings;
+    WarningHook.Set([&](std::string_view t) { warnings.push_back(PlainMessageText(t)); });
+    QuestionHook.Set([](std::string_view) { return true; });
+    assets::RecalculateAssetsHook.Set([](uint8_t, uint8_t, uint8_t) { return true; });
+    const auto interrupted = recfile::ProgressHooks.Interrupted.Get();
+    recfile::ProgressHooks.Interrupted.Set([] { return false; });
+    // F3, the kind, the number, the date and the asset kind; F6 in the
+    // inventory number opens the cards' list, where Enter marks the card
+    // and steps down (the list takes the keys as they come after its pauses)
+    // and Esc ends the marking; F2 saves and the next new document opens:
+    // Esc leaves it, and the list of the two documents.
+    con.Keys({KeyF(3)}).Pause(1).Type("3").Keys({kKeyEnter, kKeyEnter, kKeyEnter, kKeyEnter, KeyF(6)}).Pause(1);
+    con.Keys({kKeyEnter}).Pause(1).Keys({kKeyEnter}).Pause(1).Keys({kKeyEnter}).Pause(1).Keys({kKeyEsc}).Pause(1);
+    con.Keys({kKeyEsc}).Pause(1).Keys({KeyF(2)}).Pause(1).Keys({kKeyEsc}).Pause(1).Keys({kKeyEsc});
+    EXPECT_TRUE(Reports(192).empty());
+    EXPECT_EQ(con.Pending(), 0u);
+    recfile::ProgressHooks.Interrupted.Set(interrupted);
+    WarningHook.Reset();
+    QuestionHook.Reset();
+    assets::RecalculateAssetsHook.Reset();
+    shell::InstallationRecord().UserLevel = 0;
+    EXPECT_TRUE(warnings.empty()) << ::testing::PrintToString(warnings);
+    assets::OpenAssetState(0, true, 0);
+    assets::OpenAssetMovements();
+    std::vector<std::string> inventories, numbers;
+    recfile::TRecordFile* f = assets::AssetMovements().File;
+    for (int32_t n = 1; n <= recfile::UsedRecordCount(f) + 2; ++n) {
+      assets::TAssetMovement m{};
+      if (!recfile::ReadRecordAt(f, reinterpret_cast<uint8_t*>(&m), n)) continue;
+      inventories.push_back(common::TrimText(assets::CardOfBlock(m.After).MAINVCIS.view()));
+      numbers.push_back(m.Number.str());
+    }
+    recfile::ResetEngineStatus();
+    assets::CloseAssetMovements();
+    assets::CloseAssetState();
+    std::sort(inventories.begin(), inventories.end());
+    EXPECT_EQ(inventories, (std::vector<std::string>{"1", "2"}));
+    ASSERT_EQ(numbers.size(), 2u);
+    EXPECT_NE(numbers[0], numbers[1]);
+    EXPECT_EQ(int32_t(StoredCard("1").MAPOCETDOK), 2);
+    EXPECT_EQ(int32_t(StoredCard("2").MAPOCETDOK), 2);
   });
   EXPECT_EQ(code, 0);
 }
