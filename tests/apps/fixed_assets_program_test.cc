@@ -79,6 +79,23 @@ class FixedAssetsProgramTest : public TProgramTest {
     assets::AssetUnitSettings().AssetPeriod = uint16_t(common::PeriodNumber(period));
     assets::WriteAssetConfiguration();
   }
+  // A record of the annual depreciation archive of 2024 (the first year,
+  // straight-line): the total tax price and its depreciation before and in
+  // that year.
+  static void AddArchiveRecord(std::string_view inventory, double total, double before, double inYear) {
+    assets::OpenAnnualDepreciation();
+    assets::TAnnualDepreciation a{};
+    a.INVCIS = inventory;
+    a.ROKODP = 2024;
+    a.TYPDO = 1;
+    a.ROKYUO = a.ROKYDO = 1;
+    a.CDCENA = total;
+    a.DOKPR = before;
+    a.DOOPR = inYear;
+    assets::NormalizeAnnualDepreciation(a);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AnnualDepreciationFile(), reinterpret_cast<const uint8_t*>(&a)));
+    assets::CloseAnnualDepreciation();
+  }
   // The tax depreciation group "001" (20 % in the first year).
   static void AddMachineTaxGroup() {
     assets::OpenAssetList(assets::TAssetListId::TaxGroups);
@@ -454,18 +471,7 @@ TEST_F(FixedAssetsProgramTest, TheDataProcessingDepreciatesTheCardsAndTheArchive
     assets::DeleteAssetClosedFlag();
     recfile::DisposeRecordFile(f);
 
-    assets::OpenAnnualDepreciation();
-    assets::TAnnualDepreciation a{};
-    a.INVCIS = "5";
-    a.ROKODP = 2024;
-    a.TYPDO = 1;
-    a.ROKYUO = a.ROKYDO = 1;
-    a.CDCENA = 100000.0;
-    a.DOKPR = 40000.0;
-    a.DOOPR = 20000.0;
-    assets::NormalizeAnnualDepreciation(a);
-    ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AnnualDepreciationFile(), reinterpret_cast<const uint8_t*>(&a)));
-    assets::CloseAnnualDepreciation();
+    AddArchiveRecord("5", 100000.0, 40000.0, 20000.0);
     std::vector<std::string> screens;
     ui::BrowseCommandHook.Set([&screens](recfile::TRecordFile*) {
       screens.push_back(Screen());
@@ -947,18 +953,7 @@ TEST_F(AssetStateBrowserTest, TheCardViewShowsTheMovementsByTheirSequenceAndTheA
     }
     assets::CloseAssetMovements();
     assets::CloseAssetState();
-    assets::OpenAnnualDepreciation();
-    assets::TAnnualDepreciation a{};
-    a.INVCIS = "100";
-    a.ROKODP = 2024;
-    a.TYPDO = 1;
-    a.ROKYUO = a.ROKYDO = 1;
-    a.CDCENA = 1000.0;
-    a.DOKPR = 0.0;
-    a.DOOPR = 200.0;
-    assets::NormalizeAnnualDepreciation(a);
-    ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AnnualDepreciationFile(), reinterpret_cast<const uint8_t*>(&a)));
-    assets::CloseAnnualDepreciation();
+    AddArchiveRecord("100", 1000.0, 0.0, 200.0);
     // The view menu's keys: the screen is taken each time it opens.
     std::vector<std::string> screens;
     std::deque<uint16_t> menuKeys = {kKeyEsc, kKeyDown, kKeyEnter, kKeyEsc};
@@ -1173,6 +1168,43 @@ TEST_F(AssetStateBrowserTest, TheMarkedCardsEachGetADocumentOnSaving) {
     EXPECT_NE(numbers[0], numbers[1]);
     EXPECT_EQ(int32_t(StoredCard("1").MAPOCETDOK), 2);
     EXPECT_EQ(int32_t(StoredCard("2").MAPOCETDOK), 2);
+  });
+  EXPECT_EQ(code, 0);
+}
+
+// The card view opens again in the view chosen last; F6 browses the card's
+// history in the window below and F6 goes back to the cards.
+TEST_F(AssetStateBrowserTest, TheCardViewKeepsTheViewChosenAndF6BrowsesTheHistory) {
+  const int code = RunAssets([&] {
+    SetPeriod("02-25");
+    SetAssetPeriod("02-25");
+    const assets::TAssetCard card = StateCard("100", 1000.0, 1, false);
+    WriteCards({card});
+    AddArchiveRecord("100", 1000.0, 0.0, 200.0);
+    std::vector<std::string> screens;
+    std::deque<uint16_t> menuKeys = {kKeyDown, kKeyEnter, kKeyEsc};
+    ui::SetMenuKeyReader([&]() -> uint16_t {
+      screens.push_back(Screen());
+      const uint16_t k = menuKeys.empty() ? kKeyEsc : menuKeys.front();
+      if (!menuKeys.empty()) menuKeys.pop_front();
+      return k;
+    });
+    // The annual view chosen; the view left.
+    con.Keys({KeyCtrlF(7)}).Pause(1).Keys({kKeyEsc});
+    EXPECT_TRUE(Reports(193).empty());
+    // Again: F6 into the history and back, then the view menu shows the
+    // annual view in force.
+    con.Keys({KeyF(6)}).Pause(1).Keys({KeyF(6)}).Pause(1).Keys({KeyCtrlF(7)}).Pause(1).Keys({kKeyEsc});
+    const auto r2 = Reports(193);
+    EXPECT_TRUE(r2.empty()) << ::testing::PrintToString(r2);
+    ui::SetMenuKeyReader(nullptr);
+    EXPECT_EQ(con.Pending(), 0u);
+    ASSERT_EQ(screens.size(), 3u);
+    EXPECT_NE(screens[0].find("POŘ.OBDOBÍ DOKLAD DATUM DP NÁZEV POHYBU"), std::string::npos) << screens[0];
+    EXPECT_NE(screens[2].find(" POŘADÍ  ROK TYP    CELKOVÁ CENA"), std::string::npos) << screens[2];
+    EXPECT_NE(screens[2].find("      1 2024   1        1,000.00          0.00        200.00           800.00 "),
+              std::string::npos)
+        << screens[2];
   });
   EXPECT_EQ(code, 0);
 }
