@@ -6,10 +6,14 @@
 
 #include "assets/core/annual_depreciation.h"
 #include "assets/core/asset_code_lists.h"
+#include "assets/core/asset_files.h"
 #include "assets/core/asset_movement_kinds.h"
 #include "assets/core/asset_movements.h"
+#include "assets/core/asset_state.h"
 #include "assets/core/depreciation.h"
+#include "base/halt.h"
 #include "base/kamenicky.h"
+#include "base/program_hooks.h"
 #include "codelists/core/account_kinds.h"
 #include "codelists/core/dimension_texts.h"
 #include "common/amount_pictures.h"
@@ -17,11 +21,14 @@
 #include "common/date_text.h"
 #include "common/dates.h"
 #include "common/number_text.h"
+#include "common/periods.h"
 #include "recfile/engine_status.h"
 #include "recfile/key_encoders.h"
+#include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "records/shell/folders.h"
 #include "records/shell/install_record.h"
+#include "records/shell/paths.h"
 
 namespace orb::assets {
 
@@ -580,6 +587,18 @@ TMovementCheck CheckMovementDocument(TAssetMovement& m, const TAssetCard& card) 
     return c;
   }
   return TMovementCheck{};
+}
+
+void CreatePeriodStateFileIfMissing() {
+  if (shell::FileExists(AssetPeriodSnapshotName() + ".DAT")) return;
+  const int first = FirstMovementPeriod();
+  if (first == 0 || first > common::PeriodNumber(shell::Naming().UcetniObdobi)) return;
+  THookScope<std::string()> name(AssetStateFileNameProc, AssetPeriodSnapshotName);
+  recfile::PRecordFile file = nullptr;
+  SetUpAssetCardFile(file, AssetStateFileNameProc());
+  const bool made = recfile::CreateRecordFile(file);
+  recfile::DisposeRecordFile(file);
+  if (!made) Halt(kAssetStateHaltCode);
 }
 
 }  // namespace orb::assets

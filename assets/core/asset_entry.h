@@ -113,4 +113,10 @@ struct TMovementCheck {
 // stay in the document.
 TMovementCheck CheckMovementDocument(TAssetMovement& m, const TAssetCard& card);
 
+// After the movement list: the state file MA_M<MMRR> of the current period,
+// created empty with the card layout when it is missing and the first
+// document's period is not later than the current one. A file that cannot
+// be created ends the program with kAssetStateHaltCode.
+void CreatePeriodStateFileIfMissing();
+
 }  // namespace orb::assets

@@ -36,6 +36,7 @@
 #include "recfile/record_ops.h"
 #include "records/shell/folders.h"
 #include "records/shell/install_record.h"
+#include "shell/main/dispatcher.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/kit/colors.h"
@@ -53,6 +54,9 @@ namespace orb::assets {
 // document: the road-tax register is not a part of the program yet; the
 // button says so.
 const TStandInNote kRoadTaxPending{TStandIn{"AssetRoadTaxRegister", "assets"}};
+// F9 of the card view prints the cards on their print form, a report of
+// the module not built yet: the not-available notice of the module.
+const TStandInNote kCardPrintPending{TStandIn{"AssetCardPrint", "assets"}};
 
 namespace {
 
@@ -551,9 +555,12 @@ bool BrowseAssetState(int bottomRow, bool pickMode) {
       return int32_t(c.MAOBDOBIOD) <= CurrentPeriodNumber();
     });
   }
-  ui::BrowseFilterHook.Set([](recfile::TRecordFile*) { return false; });
-  ui::BrowseCommandHook.Set(BrowserCommand);
-  ui::BrowseHintHook.Set([](recfile::TRecordFile*, bool pick) { ui::ShowKeyHints(BrowserHints(pick)); });
+  // The hooks of a list the browser runs from (the movement documents' pick
+  // of a card) come back afterwards.
+  THookScope<bool(recfile::TRecordFile*)> filterHook(ui::BrowseFilterHook, [](recfile::TRecordFile*) { return false; });
+  THookScope<bool(recfile::TRecordFile*)> commandHook(ui::BrowseCommandHook, BrowserCommand);
+  THookScope<void(recfile::TRecordFile*, bool)> hintHook(
+      ui::BrowseHintHook, [](recfile::TRecordFile*, bool pick) { ui::ShowKeyHints(BrowserHints(pick)); });
   codelists::TListBrowse b;
   b.form = OpenCardForm;
   b.left = 1, b.top = 2, b.right = 80, b.bottom = uint8_t(std::max(bottomRow, 4));
@@ -573,9 +580,6 @@ bool BrowseAssetState(int bottomRow, bool pickMode) {
   b.markCount = &gBrowser.marked;
   b.frameText = [](int32_t count) { return AssetSelectionText(count, gBrowser.sum); };
   const bool left = codelists::BrowseCodeList(file, pickMode, b, Bytes(S().Old), Bytes(Card()));
-  ui::BrowseHintHook.Reset();
-  ui::BrowseCommandHook.Reset();
-  ui::BrowseFilterHook.Reset();
   ui::BrowseLoopState.BrowseStartStandard = true;
   ui::UseStandardBrowseFilter();
   return !left;
@@ -585,7 +589,7 @@ namespace {
 
 // ---- The card view ----------------------------------------------------------------------
 
-int gView = 0;                  // 0 the movements, 1 the annual depreciation
+int gView = 0;                  // 0 the movements, 1 the annual depreciation (kept in the table's PlaceWord)
 std::string gHistory[60];       // the header and the rows of the history window
 
 // The rows below the header that the window holds.
@@ -612,21 +616,79 @@ void OpenHistoryForm(recfile::TRecordFile* table, bool) {
   ui::DrawEntryScreen(*s);
 }
 
-void ChooseCardViewKind() {
+void ChooseCardViewKind(recfile::TRecordFile* table) {
   const std::vector<std::string> items = {std::string("1. Měsíční pohyby "_kam), std::string("2. Roční odpisy   "_kam)};
   const int chosen = codelists::ChooseFromMenu(30, 10, " Pohled ", items, gView + 1);
-  if (chosen > 0) gView = chosen - 1;
+  if (chosen <= 0) return;
+  gView = chosen - 1;
+  table->PlaceWord = uint16_t(gView);
+}
+
+// F6: the current card's history browsed in a list of its own in the
+// window below the cards, between the card's first and last key; F6 or Esc
+// goes back to the cards. Nothing is edited there.
+void BrowseCardHistory() {
+  recfile::TRecordFile* file = gView == 1 ? (AnnualDepreciationOpen() ? AnnualDepreciationFile() : nullptr)
+                                          : AssetMovements().File;
+  if (file == nullptr || recfile::IsRecordFileClosed(file)) return;
+  const std::string inventory = Fit(Card().MAINVCIS.view(), 8);
+  const uint16_t key = gView == 1 ? 1 : 4;
+  // A card without history has nothing to browse.
+  std::string first = inventory;
+  int32_t number = 0;
+  const bool any = recfile::SearchKeyAtLeast(file, first, number, key) && first.compare(0, 8, inventory) == 0;
+  recfile::ResetEngineStatus();
+  if (!any) return;
+  const uint16_t keptKey = file->CurrentKey;
+  const std::string keptLow = file->LowKey, keptHigh = file->HighKey, keptText = file->CurrentKeyText;
+  file->CurrentKey = key;
+  file->LowKey = inventory;
+  file->HighKey = inventory;
+  file->CurrentKeyText = inventory + recfile::LongKey(1);
+  THookScope<bool(recfile::TRecordFile*)> commandHook(ui::BrowseCommandHook, [](recfile::TRecordFile* t) {
+    switch (t->BrowseCommand) {
+      case 38: t->BrowseCommand = 4; return true;  // back to the cards
+      case 32: case 35: case 36: case 37: case 40: case 41: t->BrowseCommand = 0; return false;
+      default: return true;
+    }
+  });
+  THookScope<void(recfile::TRecordFile*, bool)> hintHook(ui::BrowseHintHook, [](recfile::TRecordFile*, bool) {
+    ui::ShowKeyHints(AssetKeyHint("F6", "-Karty "_kam) + AssetKeyHint("ESC", "-Únik "_kam));
+  });
+  codelists::TListBrowse b;
+  b.left = 1, b.top = 13, b.right = uint8_t(platform::ScreenColumns()), b.bottom = uint8_t(platform::ScreenRows() - 2);
+  b.rowText = [](const uint8_t* r, int) {
+    return gView == 1 ? CardArchiveLine(r) : CardMovementLine(*reinterpret_cast<const TAssetMovement*>(r), Card());
+  };
+  b.heading = [](int) { return CardHistoryHeader(gView); };
+  std::vector<uint8_t> record(file->RecordLength), saved(file->RecordLength);
+  const std::string description = file->Description;
+  file->Description = std::string(gView == 1 ? "Roční odpisy"_kam : "Doklady pohybů"_kam);
+  codelists::BrowseCodeList(file, true, b, saved.data(), record.data());
+  file->Description = description;
+  file->CurrentKey = keptKey;
+  file->LowKey = keptLow;
+  file->HighKey = keptHigh;
+  file->CurrentKeyText = keptText;
 }
 
 bool CardViewCommand(recfile::TRecordFile* table) {
   switch (table->BrowseCommand) {
     case 54:
-      ChooseCardViewKind();
+      ChooseCardViewKind(table);
       ui::DisposeRecordForm(table);
       OpenHistoryForm(table, true);
       table->BrowseCommand = 0;
       return false;
-    case 32: case 35: case 36: case 37: case 38: case 40: case 41:
+    case 38:
+      BrowseCardHistory();
+      table->BrowseCommand = 0;
+      return false;
+    case 41:
+      shell::ReportModuleNotAvailable(shell::ModuleNameOf(15), 193);
+      table->BrowseCommand = 0;
+      return false;
+    case 32: case 35: case 36: case 37: case 40:
       table->BrowseCommand = 0;
       return false;
     default: return true;
@@ -635,11 +697,16 @@ bool CardViewCommand(recfile::TRecordFile* table) {
 
 }  // namespace
 
+void ResetAssetCardView() { gView = 0; }
+
 void AssetCardViewCommand() {
   if (!OpenAssetState(0, false, 0)) return;
   OpenAssetMovements();
   OpenAnnualDepreciation();
   recfile::TRecordFile* file = S().File;
+  // The view chosen last: kept for the program's run and in the table's
+  // remembered word.
+  file->PlaceWord = uint16_t(gView);
   if (recfile::UsedRecordCount(file) == 0) {
     ReportHook(BoxedLineHook(" Karta majetku "_kam) +
                std::string("Zařazení nové karty majetku se provádí v akci \x01\"Pohyb majetku\"\x01."_kam));

@@ -20,6 +20,8 @@ bool BrowseAssetState(int bottomRow, bool pickMode);
 void AssetStateCommand();
 // Command 193: the card view.
 void AssetCardViewCommand();
+// The card view's view in force back to the movements (the program's start).
+void ResetAssetCardView();
 
 // The protection of the card screen's fields (field number = tag) for a
 // card, retired or not.

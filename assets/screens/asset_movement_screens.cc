@@ -1,6 +1,7 @@
 #include "assets/screens/asset_movement_screens.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -26,23 +27,29 @@
 #include "codelists/screens/code_list_browse.h"
 #include "codelists/screens/stock_list_screens.h"
 #include "common/amount_pictures.h"
+#include "common/codepage.h"
 #include "common/date_text.h"
 #include "common/dates.h"
 #include "common/number_text.h"
 #include "common/periods.h"
 #include "common/report_hooks.h"
 #include "platform/console.h"
+#include "platform/keys.h"
 #include "recfile/key_encoders.h"
+#include "recfile/marks.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "records/shell/folders.h"
 #include "records/shell/install_record.h"
+#include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/hint_lines.h"
+#include "ui/kit/kit_window.h"
 #include "ui/lists/browse_loop.h"
 #include "ui/lists/browser_rows.h"
+#include "ui/lists/table_passes.h"
 #include "ui/lists/record_form.h"
 #include "ui/tools/notes.h"
 
@@ -289,6 +296,9 @@ std::string Hint(int n) {
 void LoadInventoryCard() {
   TAssetMovement& m = Doc();
   TAssetCard& card = AssetState().Current;
+  // The number as its check right-aligned it.
+  gAfter.MAINVCIS = common::RightAlignNumber(gAfter.MAINVCIS.view(), 8);
+  BlockOfCard(gAfter, m.After);
   TAssetCard probe{};
   probe.MAINVCIS = gAfter.MAINVCIS;
   int32_t number = 0;
@@ -306,51 +316,167 @@ void LoadInventoryCard() {
   LoadFormFrom(m);
 }
 
-// The inventory number's check: right-aligned, refused when zero; a number
-// of an existing card is refused for a receipt, one without a card for the
-// other types.
-bool CheckInventory(ui::TEntryField& field, uint8_t& code, std::string& message) {
-  code = 0;
-  const std::string typed = common::TrimText(field.text);
-  if (typed.empty()) {
-    code = 10;  // the cursor stays, nothing to say
+// Whether the document is entered as a copy of another (F5 of the list): a
+// copy keeps the inventory number of its model without the checks.
+bool gCopying = false;
+
+bool RefuseInventory(uint8_t& code, std::string_view text) {
+  WarningHook(BoxedLineHook("Položka majetku"_kam) + std::string(text));
+  code = 10;  // said already
+  return false;
+}
+
+// Why a card may not take a movement of the type: a disposal cancellation
+// needs a retired card, the other types one that is not.
+std::string DisposalRefusal(const TAssetCard& card, uint8_t type) {
+  const bool disposed = card.MADVYRAZEN != 0;
+  if (type == mtDisposalCancel && !disposed) return std::string("Karta majetku tohoto inventárního čísla není vyřazena."_kam);
+  if (type != mtDisposalCancel && disposed) return std::string("Karta majetku tohoto inventárního čísla je vyřazena."_kam);
+  return {};
+}
+
+// The cards' list in pick mode; the chosen card's number goes into the
+// field. Without a choice the card buffer is cleared and the field refused.
+bool PickInventoryCard(ui::TEntryField& field, uint8_t& code, uint8_t type, bool disposalChecks) {
+  TAssetStateFiles& st = AssetState();
+  if (!BrowseAssetState(12, true)) {
+    st.Current = TAssetCard{};
+    code = 10;
     return false;
   }
-  field.text = common::RightAlignNumber(typed, 8);
-  if (common::IsBlankOrZero(field.text)) {
-    message = std::string("Inventární číslo nesmí být nulové !"_kam);
-    code = 1;
+  if (disposalChecks) {
+    const std::string refusal = DisposalRefusal(st.Current, type);
+    if (!refusal.empty()) return RefuseInventory(code, refusal);
+  }
+  field.text = st.Current.MAINVCIS.str();
+  return true;
+}
+
+// The next free inventory number, proposed by the new-record number check
+// of the card table (the free numbers offered).
+bool ProposeInventoryNumber(ui::TEntryField& field, uint8_t& code) {
+  TAssetCard blank{};
+  std::string text;
+  if (!ui::CheckNewRecordNumber(AssetState().File, Bytes(blank), nullptr, 1, text) || common::IsBlankOrZero(text)) {
+    code = 10;
     return false;
+  }
+  field.text = common::RightAlignNumber(text, 8);
+  return true;
+}
+
+// The inventory number's check, by the movement type of the document: a
+// receipt takes a new number (an empty entry or one that a card has gets
+// the next free one proposed), the other types a card of the table (an
+// empty entry, F5 or a number without a card opens the cards' list). F6
+// is left to the field's end, which marks the cards.
+bool CheckInventory(ui::TEntryField& field, uint8_t& code, std::string& /*message*/) {
+  code = 0;
+  const uint8_t cmd = ui::LastEntryCommand();
+  const std::string typed = common::TrimText(field.text);
+  field.text = common::RightAlignNumber(typed, 8);
+  if (!typed.empty() && common::IsBlankOrZero(field.text))
+    return RefuseInventory(code, "Inventární číslo nesmí být nulové !"_kam);
+  if (cmd == 42) return true;
+  TAssetStateFiles& st = AssetState();
+  const uint8_t type = AssetMovementKindType(Doc().Kind.view());
+  if (recfile::UsedRecordCount(st.File) == 0) {
+    if (type == mtReceipt && !typed.empty()) {
+      st.Old = TAssetCard{};
+      st.Old.MAINVCIS = field.text;
+      return true;
+    }
+    WarningHook(BoxedLineHook("Položka majetku"_kam) + std::string("Soubor stavů je prázdný !"_kam));
+    return true;
   }
   TAssetCard probe{};
   probe.MAINVCIS = field.text;
-  const bool exists = recfile::ReadRecordByMainKey(AssetState().File, Bytes(probe));
+  const bool exists = !typed.empty() && recfile::ReadRecordByMainKey(st.File, Bytes(probe));
   recfile::ResetEngineStatus();
-  const uint8_t type = AssetMovementKindType(Doc().Kind.view());
-  if (type == mtReceipt && exists && !M().Editing) {
-    message = std::string("Inventární číslo :"_kam) + common::TrimText(field.text) + std::string(" už existuje !!"_kam);
-    code = 1;
-    return false;
-  }
-  if (type != mtReceipt && exists) {
-    const bool disposed = probe.MADVYRAZEN != 0;
-    if (type == mtDisposalCancel && !disposed) {
-      message = std::string("Karta majetku tohoto inventárního čísla není vyřazena."_kam);
-      code = 1;
-      return false;
+  if (type == mtReceipt && !gCopying) {
+    if (cmd == 41) return PickInventoryCard(field, code, type, false);
+    if (typed.empty()) return ProposeInventoryNumber(field, code);
+    if (exists && !M().Editing) {
+      WarningHook(BoxedLineHook("Položka majetku"_kam) + std::string("Inventární číslo :"_kam) + typed +
+                  std::string(" už existuje !!"_kam));
+      st.Current = TAssetCard{};
+      return ProposeInventoryNumber(field, code);
     }
-    if (type != mtDisposalCancel && disposed) {
-      message = std::string("Karta majetku tohoto inventárního čísla je vyřazena."_kam);
-      code = 1;
-      return false;
-    }
+    return true;
   }
-  if (type != mtReceipt && !exists) {
-    message = std::string("Soubor stavů je prázdný !"_kam);
-    code = 1;
-    return false;
+  if (typed.empty() || cmd == 41) return PickInventoryCard(field, code, type, !gCopying);
+  if (exists) {
+    const std::string refusal = gCopying ? std::string() : DisposalRefusal(probe, type);
+    return refusal.empty() ? true : RefuseInventory(code, refusal);
   }
-  return true;
+  if (type == mtReceipt) return true;  // a copied receipt of a new card
+  return PickInventoryCard(field, code, type, !gCopying);
+}
+
+// F6 in the inventory number: the cards are marked in their list; the last
+// one marked stands in the field and the save generates a document for each.
+void MarkCardsForDocuments() {
+  recfile::TRecordFile* cards = AssetState().File;
+  if (cards == nullptr || recfile::UsedRecordCount(cards) == 0) return;
+  recfile::ResetSelection(recfile::SelectionState.Selection, cards);
+  M().MassSelection = true;
+  BrowseAssetState(12, false);
+  M().MassSelection = false;
+  if (recfile::SelectionState.Selection == nullptr || recfile::SelectedRecordCount(recfile::SelectionState.Selection) == 0)
+    return;
+  static TAssetCard last;
+  recfile::ForEachSelectedRecord(recfile::SelectionState.Selection, "", cards, Bytes(last),
+                                 [](recfile::TRecordFile*, uint8_t*) { return true; });
+  AssetState().Current = last;
+  gText[8] = last.MAINVCIS.str();
+  gAfter.MAINVCIS = last.MAINVCIS;
+  M().MassSelection = true;
+}
+
+// One document of the mass generation: the entered document as the template,
+// the card's data where the kind does not open the field to the user. The
+// document is stored whatever its checks say; a failed check stops the run.
+TAssetMovement gTemplate;
+bool gGenerationFailed = false;
+
+bool GenerateMovementForCard(recfile::TRecordFile*, uint8_t* record) {
+  TAssetStateFiles& st = AssetState();
+  st.Current = *reinterpret_cast<const TAssetCard*>(record);
+  st.Old = st.Current;
+  TAssetMovement& m = Doc();
+  m = gTemplate;
+  NewMovementFromCard(m, st.Current);
+  NormalizeAssetMovement(m, m.After);
+  HoldMovementCard(st.Current);
+  const TMovementCheck check = CheckMovementDocument(m, st.Current);
+  const bool applied = check.number == 0 && SaveMovementDocument(false);
+  if (!applied) DropHeldMovementCard();
+  recfile::AddRecordWithKeys(M().File, Bytes(m));
+  recfile::ResetEngineStatus();
+  M().Old = m;
+  gTemplate.Number = m.Number;
+  if (applied) return true;
+  gGenerationFailed = true;
+  WarningHook(BoxedLineHook(check.number != 0 ? check.title : std::string("Chyba při ukládání"_kam)) +
+              (check.number != 0 ? check.text : std::string("Chyba v aktualizaci."_kam)));
+  return false;
+}
+
+// The generation over the marked cards; true when a document was stored.
+bool GenerateMarkedMovements() {
+  recfile::TRecordFile* cards = AssetState().File;
+  gTemplate = Doc();
+  gGenerationFailed = false;
+  M().Quiet = true;
+  const int32_t before = recfile::UsedRecordCount(M().File);
+  static TAssetCard buffer;
+  if (recfile::SelectionState.Selection != nullptr && recfile::SelectedRecordCount(recfile::SelectionState.Selection) > 0)
+    recfile::ForEachSelectedRecord(recfile::SelectionState.Selection, " Generování dokladů "_kam, cards, Bytes(buffer),
+                                   GenerateMovementForCard);
+  M().Quiet = false;
+  recfile::ResetSelection(recfile::SelectionState.Selection, cards);
+  M().MassSelection = false;
+  return recfile::UsedRecordCount(M().File) > before;
 }
 
 bool CheckPrice(ui::TEntryField& field, std::string_view word, std::string& message) {
@@ -366,6 +492,25 @@ bool CheckPrice(ui::TEntryField& field, std::string_view word, std::string& mess
 bool SaveDocument(recfile::TRecordFile* table) {
   StoreForm();
   TAssetMovement& m = Doc();
+  if (M().MassSelection) {
+    // One document for each marked card; the form then ends without
+    // storing the template.
+    const bool generated = GenerateMarkedMovements();
+    if (!AssetClosedPeriodLock()) DeleteAssetUpdateFlag();
+    if (!generated) return false;
+    // The form stores the last document generated over itself, which
+    // changes nothing, and ends as after a save.
+    m = M().Old;
+    TAssetMovement probe = m;
+    int32_t number = 0;
+    if (!recfile::ReadRecordByMainKeyRef(table, Bytes(probe), number)) {
+      recfile::ResetEngineStatus();
+      return false;
+    }
+    table->UpdateMode = 1;
+    table->CurrentRecord = number;
+    return true;
+  }
   NormalizeAssetMovement(m, m.After);
   const TMovementCheck check = CheckMovementDocument(m, AssetState().Current);
   LoadFormFrom(m);
@@ -391,6 +536,175 @@ bool SaveDocument(recfile::TRecordFile* table) {
   }
   if (!AssetClosedPeriodLock()) DeleteAssetUpdateFlag();
   return true;
+}
+
+// ---- The split and separation dialog ------------------------------------------------
+
+// The dialog's values: the numbers of the cards as texts and the amounts of
+// the four columns (index 0 the source card, 1 .. 3 the resulting cards).
+struct TSplitDialog {
+  TSplitValues v;
+  std::string document[4], inventory[4];
+  TReal48 ratio[4], price[4], startA[4], yearA[4], residualA[4], taxPrice[4], startT[4], yearT[4], residualT[4];
+  bool separation = false;
+};
+TSplitDialog gSplit;
+
+void ShowSplitValues(TSplitDialog& d) {
+  for (int i = 0; i < 4; ++i) {
+    d.ratio[i] = d.v.ratio[i];
+    d.price[i] = d.v.price[i];
+    d.startA[i] = d.v.startAccounting[i];
+    d.yearA[i] = d.v.yearAccounting[i];
+    d.residualA[i] = d.v.residualAccounting[i];
+    d.taxPrice[i] = d.v.taxPrice[i];
+    d.startT[i] = d.v.startTax[i];
+    d.yearT[i] = d.v.yearTax[i];
+    d.residualT[i] = d.v.residualTax[i];
+  }
+}
+
+// The card numbers and prices written into the document.
+void StoreSplitDialog(const TSplitDialog& d, TAssetMovement& m) {
+  for (int i = 1; i <= 3; ++i) {
+    m.SplitDocument[i - 1] = common::RightAlignNumber(d.document[i], 6);
+    m.SplitInventory[i - 1] = common::RightAlignNumber(d.inventory[i], 8);
+  }
+  StoreSplitPrices(d.v, m);
+}
+
+// The check of a resulting card's number: right-aligned; unless it is then
+// zero, it must not be a number the table already holds (the new-record
+// number check, which may offer the free numbers instead).
+ui::TFieldValidateProc NewNumberCheck(bool document) {
+  return [document](ui::TEntryField& field, uint8_t& code, std::string&) {
+    code = 0;
+    const int width = document ? 6 : 8;
+    field.text = common::RightAlignNumber(field.text, width);
+    if (common::IsBlankOrZero(field.text)) return true;
+    std::string text = field.text;
+    bool ok = true;
+    if (document) {
+      TAssetMovement probe{};
+      probe.Number = field.text;
+      ok = ui::CheckNewRecordNumber(M().File, Bytes(probe), nullptr, 1, text);
+    } else {
+      TAssetCard probe{};
+      probe.MAINVCIS = field.text;
+      ok = ui::CheckNewRecordNumber(AssetState().File, Bytes(probe), nullptr, 1, text);
+    }
+    if (!ok) {
+      code = 10;  // the check has said why
+      return false;
+    }
+    field.text = common::RightAlignNumber(text, width);
+    return true;
+  };
+}
+
+void DrawSplitTitles(ui::TEntryScreen& e) {
+  static constexpr int kColumns[4] = {16, 31, 46, 61};
+  const std::string_view heads[4] = {"Původní"_kam, gSplit.separation ? "Oddělovaná"_kam : "První"_kam,
+                                     gSplit.separation ? "" : "Druhá"_kam, gSplit.separation ? "Zůstatková"_kam : "Třetí"_kam};
+  const uint8_t attr = e.promptColor;
+  for (int c = 0; c < 4; ++c)
+    platform::FastWrite(ui::EntryScreenColumn(e, kColumns[c] + 3), ui::EntryScreenRow(e, 1),
+                        common::ScreenCodePage(std::string(heads[c])), attr);
+  platform::FastWrite(ui::EntryScreenColumn(e, 2), ui::EntryScreenRow(e, 5), common::ScreenCodePage("Účetní hodnoty"_kam), attr);
+  platform::FastWrite(ui::EntryScreenColumn(e, 2), ui::EntryScreenRow(e, 10), common::ScreenCodePage("Daňové hodnoty"_kam), attr);
+}
+
+// After a field of the dialog: a ratio or a price divides the card anew; a
+// leave with F2 or Ctrl+F2 runs the checks of the cards.
+void SplitFieldDone(ui::TEntryScreen& e) {
+  TSplitDialog& d = gSplit;
+  const uint8_t cmd = ui::LastEntryCommand();
+  if (cmd == ui::ecCancel || e.current == nullptr) return;
+  const int n = e.current->number, card = n / 11, row = n % 11;
+  // Nothing is divided while the source card has no acquisition price.
+  if (card >= 1 && std::fabs(d.v.price[0]) >= 0.005) {
+    if (row == 2) {
+      d.v.ratio[card] = d.ratio[card];
+      SplitPricesFromRatios(d.v);
+      SplitRatiosFromPrices(d.v);
+      SplitShares(d.v);
+    } else if (row == 3) {
+      d.v.price[card] = d.price[card];
+      SplitRatiosFromPrices(d.v);
+      SplitPricesFromRatios(d.v);
+      SplitShares(d.v);
+    }
+    ShowSplitValues(d);
+  }
+  if (cmd == 38 || cmd == 48) {
+    TAssetMovement probe = Doc();
+    StoreSplitDialog(d, probe);
+    std::string text;
+    const int field = CheckSplitCards(probe, text);
+    if (field >= 0) {
+      WarningHook(BoxedLineHook("Chyba při ukládání"_kam) + text);
+      ui::LastEntryCommand() = 0;
+      if (ui::TEntryField* f = ui::FieldByNumber(e, field)) e.current = f;
+    }
+  }
+  ui::DrawEntryScreen(e);
+}
+
+// The dialog over the document's split cards, run until it is left; the
+// numbers and prices typed stay in the document.
+void RunSplitCardDialog(bool separation) {
+  TAssetMovement& m = Doc();
+  TSplitDialog& d = gSplit;
+  d = TSplitDialog{};
+  d.separation = separation;
+  StartSplitValues(d.v, AssetState().Current, m, CurrentPeriodMonth());
+  d.document[0] = m.Number.str();
+  d.inventory[0] = CardOfBlock(m.After).MAINVCIS.str();
+  for (int i = 1; i <= 3; ++i) {
+    d.document[i] = m.SplitDocument[i - 1].str();
+    d.inventory[i] = m.SplitInventory[i - 1].str();
+  }
+  // The remaining card of a separation keeps the document's own numbers.
+  if (separation) d.document[3] = d.document[0], d.inventory[3] = d.inventory[0];
+  ShowSplitValues(d);
+  const ui::TDialogColors& colours = ui::ColorSets().FormColors;
+  ui::TWindow* w = ui::MakeWindow(3, 6, 77, 21, true, true, true, colours[0], colours[1], colours[2],
+                                  separation ? " Oddělení karty "_kam : " Rozdělení karty "_kam);
+  if (w == nullptr) return;
+  ui::DisplayWindow(w);
+  ui::TEntryScreen sc;
+  ui::PrepareDialogEntryScreen(sc, colours, w->Inner());
+  const std::string amount = "#########.##";
+  static constexpr int kColumns[4] = {16, 31, 46, 61};
+  for (int c = 0; c < 4; ++c) {
+    const int col = kColumns[c];
+    auto label = [c](std::string_view text) { return c == 0 ? std::string(text) : std::string(); };
+    ui::TFieldValidateProc document = c > 0 ? NewNumberCheck(true) : nullptr;
+    ui::TFieldValidateProc inventory = c > 0 ? NewNumberCheck(false) : nullptr;
+    ui::AddStringField(sc, label("Číslo dokladu "_kam), 2, 2, "999999", 2, col + 6, 6, 0, document, d.document[c]);
+    ui::AddStringField(sc, label("Invent.číslo"_kam), 3, 2, "99999999", 3, col + 4, 8, 0, inventory, d.inventory[c]);
+    ui::AddRealField(sc, label("Poměr v %"_kam), 4, 2, amount, 4, col, 0, -1e12, 1e12, 2, d.ratio[c]);
+    ui::AddRealField(sc, label("Celková cena"_kam), 6, 2, amount, 6, col, 0, -1e12, 1e12, 2, d.price[c]);
+    ui::AddRealField(sc, label("Oprávky KPR"_kam), 7, 2, amount, 7, col, 0, -1e12, 1e12, 2, d.startA[c]);
+    ui::AddRealField(sc, label("Odpisy OPR"), 8, 2, amount, 8, col, 0, -1e12, 1e12, 2, d.yearA[c]);
+    ui::AddRealField(sc, label("Zůst.cena"_kam), 9, 2, amount, 9, col, 0, -1e12, 1e12, 2, d.residualA[c]);
+    ui::AddRealField(sc, label("Celková cena"_kam), 11, 2, amount, 11, col, 0, -1e12, 1e12, 2, d.taxPrice[c]);
+    ui::AddRealField(sc, label("Oprávky KPR"_kam), 12, 2, amount, 12, col, 0, -1e12, 1e12, 2, d.startT[c]);
+    ui::AddRealField(sc, label("Odpisy OPR"), 13, 2, amount, 13, col, 0, -1e12, 1e12, 2, d.yearT[c]);
+    ui::AddRealField(sc, label("Zůst.cena"_kam), 14, 2, amount, 14, col, 0, -1e12, 1e12, 2, d.residualT[c]);
+    for (int row = 0; row < 11; ++row) {
+      const bool split = !separation && (c == 1 || c == 2) && row < 4;
+      const bool third = !separation && c == 3 && row < 2;
+      const bool separated = separation && c == 1 && row < 4;
+      ui::SetFieldProtection(sc, c * 11 + row, !(split || third || separated));
+    }
+  }
+  sc.afterDraw = DrawSplitTitles;
+  sc.postEdit = SplitFieldDone;
+  ui::EditEntryScreen(sc, 11, false);
+  StoreSplitDialog(d, m);
+  ui::DisposeEntryScreen(sc);
+  ui::DisposeWindow(w);
 }
 
 void BuildMovementForm(recfile::TRecordFile* table, int top, int bottom, const ui::TDialogColors& colours) {
@@ -506,7 +820,17 @@ void BuildMovementForm(recfile::TRecordFile* table, int top, int bottom, const u
     }
     if (n == 65 && cmd == 35) EditLandParcel(gAfter.MAINVCIS.view());
     if (n == 66 && cmd == 35) ReportHook("Modul ve vývoji"_kam);
+    if (n == 8 && cmd == 42) {
+      MarkCardsForDocuments();
+      ui::LastEntryCommand() = 0;  // the edit goes on in the field
+    }
     if (n == 8 && gText[8] != gInventoryBefore) LoadInventoryCard();
+    // The split or separation of the card chosen is entered with Enter.
+    if (n == 8 && cmd == ui::ecEnter && (m.Type == mtSplit || m.Type == mtSeparation)) {
+      RunSplitCardDialog(m.Type == mtSeparation);
+      ui::LastEntryCommand() = ui::ecEnter;  // the form goes on as after Enter
+      LoadFormFrom(m);
+    }
     const bool changed = std::memcmp(&before, &gAfter, sizeof before) != 0;
     if (changed || n == 17 || n == 18) {
       ReactToMovementField(m, n, Suppressed());
@@ -610,9 +934,11 @@ bool ListCommand(recfile::TRecordFile* table) {
         return false;
       }
       M().Editing = false;
+      gCopying = table->BrowseCommand == 37;
       return true;
     case 36:
       M().Editing = true;
+      gCopying = false;
       if (table->CurrentRecord > 0 && recfile::ReadRecordAt(table, Bytes(Doc()), table->CurrentRecord)) {
         DeleteGeneratedMovements(Doc());
         TAssetCard card{}, prev{};
@@ -747,6 +1073,7 @@ bool BrowseAssetMovements(bool selectMode) {
   ui::UseStandardBrowseFilter();
   DropHeldMovementCard();
   M().Editing = false;
+  CreatePeriodStateFileIfMissing();
   return left;
 }
 

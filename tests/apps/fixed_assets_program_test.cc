@@ -83,6 +83,23 @@ class FixedAssetsProgramTest : public TProgramTest {
     assets::AssetUnitSettings().AssetPeriod = uint16_t(common::PeriodNumber(period));
     assets::WriteAssetConfiguration();
   }
+  // A record of the annual depreciation archive of 2024 (the first year,
+  // straight-line): the total tax price and its depreciation before and in
+  // that year.
+  static void AddArchiveRecord(std::string_view inventory, double total, double before, double inYear) {
+    assets::OpenAnnualDepreciation();
+    assets::TAnnualDepreciation a{};
+    a.INVCIS = inventory;
+    a.ROKODP = 2024;
+    a.TYPDO = 1;
+    a.ROKYUO = a.ROKYDO = 1;
+    a.CDCENA = total;
+    a.DOKPR = before;
+    a.DOOPR = inYear;
+    assets::NormalizeAnnualDepreciation(a);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AnnualDepreciationFile(), reinterpret_cast<const uint8_t*>(&a)));
+    assets::CloseAnnualDepreciation();
+  }
   // The tax depreciation group "001" (20 % in the first year).
   static void AddMachineTaxGroup() {
     assets::OpenAssetList(assets::TAssetListId::TaxGroups);
@@ -473,18 +490,7 @@ TEST_F(FixedAssetsProgramTest, TheDataProcessingDepreciatesTheCardsAndTheArchive
     assets::DeleteAssetClosedFlag();
     recfile::DisposeRecordFile(f);
 
-    assets::OpenAnnualDepreciation();
-    assets::TAnnualDepreciation a{};
-    a.INVCIS = "5";
-    a.ROKODP = 2024;
-    a.TYPDO = 1;
-    a.ROKYUO = a.ROKYDO = 1;
-    a.CDCENA = 100000.0;
-    a.DOKPR = 40000.0;
-    a.DOOPR = 20000.0;
-    assets::NormalizeAnnualDepreciation(a);
-    ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AnnualDepreciationFile(), reinterpret_cast<const uint8_t*>(&a)));
-    assets::CloseAnnualDepreciation();
+    AddArchiveRecord("5", 100000.0, 40000.0, 20000.0);
     std::vector<std::string> screens;
     ui::BrowseCommandHook.Set([&screens](recfile::TRecordFile*) {
       screens.push_back(Screen());
@@ -732,6 +738,48 @@ class AssetStateBrowserTest : public FixedAssetsProgramTest {
     assets::NormalizeAssetCard(c);
     return c;
   }
+  // A posting rule of the kind for every SKP, the classification 31-00-00
+  // in group 1 and that group's rates: what the save checks of a document
+  // of machines ask for.
+  static void AddPostingRuleAndMachines(std::string_view kind) {
+    assets::OpenAssetPostingRules();
+    assets::TAssetPostingRule rule{};
+    assets::NewAssetPostingRule(rule);
+    rule.CISMDRPO = kind;
+    rule.TYPMADO = 3;
+    rule.CISSKPOD = "000000";
+    rule.CISSKPDO = "999999";
+    rule.PORADI = 1;
+    rule.SUAUMD = "022000";
+    rule.SUAUDAL = "321000";
+    assets::NormalizeAssetPostingRule(rule);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AssetPostingRuleFile(), reinterpret_cast<const uint8_t*>(&rule)));
+    assets::CloseAssetPostingRules();
+    assets::OpenAssetList(assets::TAssetListId::Classification);
+    assets::TProductClassification cl{};
+    cl.Version = 2;
+    cl.Skp = "310000";
+    cl.Os = "1";
+    cl.Name = "Stroje";
+    assets::NormalizeClassification(cl);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AssetList(assets::TAssetListId::Classification).File,
+                                           reinterpret_cast<const uint8_t*>(&cl)));
+    assets::CloseAssetList(assets::TAssetListId::Classification);
+    AddMachineTaxGroup();
+  }
+  // A movement kind of the type with the access its type grants by default.
+  static void AddMovementKind(std::string_view number, std::string_view name, uint8_t type) {
+    assets::OpenAssetMovements();
+    assets::TAssetMovementKind k{};
+    k.Version = assets::kMovementKindVersion;
+    k.Number = number;
+    k.Name = name;
+    k.Type = type;
+    assets::NormalizeAssetMovementKind(k);
+    assets::SetDefaultFieldAccess(k);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AssetMovementKindFile(), reinterpret_cast<const uint8_t*>(&k)));
+    assets::CloseAssetMovements();
+  }
   static void WriteCards(std::initializer_list<assets::TAssetCard> cards) {
     recfile::PRecordFile f = nullptr;
     assets::SetUpAssetCardFile(f, assets::AssetStateFileName());
@@ -852,40 +900,8 @@ TEST_F(AssetStateBrowserTest, AReceiptEnteredInTheMovementListCreatesItsCard) {
     SetAssetPeriod("02-25");
     const common::TDayNumber today = common::WorkingDate();
     common::SetWorkingDate(common::DMYToDate(20, 2, 2025));
-    assets::OpenAssetMovements();
-    assets::TAssetMovementKind k{};
-    k.Version = assets::kMovementKindVersion;
-    k.Number = "1";
-    k.Name = "Nákup"_kam;
-    k.Type = assets::mtReceipt;
-    assets::NormalizeAssetMovementKind(k);
-    assets::SetDefaultFieldAccess(k);
-    ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AssetMovementKindFile(), reinterpret_cast<const uint8_t*>(&k)));
-    assets::CloseAssetMovements();
-    assets::OpenAssetPostingRules();
-    assets::TAssetPostingRule rule{};
-    assets::NewAssetPostingRule(rule);
-    rule.CISMDRPO = "1";
-    rule.TYPMADO = 3;
-    rule.CISSKPOD = "000000";
-    rule.CISSKPDO = "999999";
-    rule.PORADI = 1;
-    rule.SUAUMD = "022000";
-    rule.SUAUDAL = "321000";
-    assets::NormalizeAssetPostingRule(rule);
-    ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AssetPostingRuleFile(), reinterpret_cast<const uint8_t*>(&rule)));
-    assets::CloseAssetPostingRules();
-    assets::OpenAssetList(assets::TAssetListId::Classification);
-    assets::TProductClassification cl{};
-    cl.Version = 2;
-    cl.Skp = "310000";
-    cl.Os = "1";
-    cl.Name = "Stroje";
-    assets::NormalizeClassification(cl);
-    ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AssetList(assets::TAssetListId::Classification).File,
-                                           reinterpret_cast<const uint8_t*>(&cl)));
-    assets::CloseAssetList(assets::TAssetListId::Classification);
-    AddMachineTaxGroup();
+    AddMovementKind("1", "Nákup"_kam, assets::mtReceipt);
+    AddPostingRuleAndMachines("1");
     ASSERT_TRUE(assets::WriteAssetUpdateFlag());
     // A dealer: no immediate field checks, only the save checks.
     shell::InstallationRecord().UserLevel = 2;
@@ -956,18 +972,7 @@ TEST_F(AssetStateBrowserTest, TheCardViewShowsTheMovementsByTheirSequenceAndTheA
     }
     assets::CloseAssetMovements();
     assets::CloseAssetState();
-    assets::OpenAnnualDepreciation();
-    assets::TAnnualDepreciation a{};
-    a.INVCIS = "100";
-    a.ROKODP = 2024;
-    a.TYPDO = 1;
-    a.ROKYUO = a.ROKYDO = 1;
-    a.CDCENA = 1000.0;
-    a.DOKPR = 0.0;
-    a.DOOPR = 200.0;
-    assets::NormalizeAnnualDepreciation(a);
-    ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AnnualDepreciationFile(), reinterpret_cast<const uint8_t*>(&a)));
-    assets::CloseAnnualDepreciation();
+    AddArchiveRecord("100", 1000.0, 0.0, 200.0);
     // The view menu's keys: the screen is taken each time it opens.
     std::vector<std::string> screens;
     std::deque<uint16_t> menuKeys = {kKeyEsc, kKeyDown, kKeyEnter, kKeyEsc};
@@ -999,6 +1004,229 @@ TEST_F(AssetStateBrowserTest, TheCardViewShowsTheMovementsByTheirSequenceAndTheA
     EXPECT_NE(annual.find("      1 2024   1        1,000.00          0.00        200.00           800.00 "),
               std::string::npos)
         << annual;
+  });
+  EXPECT_EQ(code, 0);
+}
+
+// A document of the type "Rozdělení karty": Enter on the inventory number of
+// a card of 1000.00 opens the dialog; ratios 33 and 33 give the prices
+// 330.00, 330.00 and 340.00, which go into the document with the cards'
+// numbers.
+TEST_F(AssetStateBrowserTest, TheSplitDialogDividesTheCardByRatios) {
+  const int code = RunAssets([&] {
+    SetPeriod("02-25");
+    SetAssetPeriod("02-25");
+    WriteCards({StateCard("100", 1000.0, 1, false)});
+    AddMovementKind("30", "Rozdělení"_kam, assets::mtSplit);
+    shell::InstallationRecord().UserLevel = 2;
+    // The document as the save found it (its checks stop it: no
+    // classification of the card's SKP in this unit).
+    std::vector<std::string> warnings;
+    assets::TAssetMovement saved{};
+    WarningHook.Set([&](std::string_view t) {
+      if (warnings.empty()) saved = assets::AssetMovements().Current;
+      warnings.push_back(PlainMessageText(t));
+    });
+    QuestionHook.Set([](std::string_view) { return true; });
+    con.Keys({KeyF(3)}).Pause(1);
+    // The kind (a full field moves on), the number and the date as offered.
+    con.Type("30").Keys({kKeyEnter, kKeyEnter});
+    con.Type("100").Keys({kKeyEnter}).Pause(1);
+    // Card 1: document, inventory number, ratio, price; card 2 the same;
+    // card 3 its numbers; F2 leaves the dialog.
+    con.Type("11").Keys({kKeyEnter}).Type("201").Keys({kKeyEnter}).Type("33").Keys({kKeyEnter, kKeyEnter});
+    con.Type("12").Keys({kKeyEnter}).Type("202").Keys({kKeyEnter}).Type("33").Keys({kKeyEnter, kKeyEnter});
+    con.Type("13").Keys({kKeyEnter}).Type("203").Keys({KeyF(2)}).Pause(1);
+    // The save stops at its checks; Esc leaves the form, and with it the
+    // list that holds no document.
+    con.Keys({KeyF(2)}).Pause(1).Keys({kKeyEsc});
+    EXPECT_TRUE(Reports(192).empty());
+    WarningHook.Reset();
+    QuestionHook.Reset();
+    shell::InstallationRecord().UserLevel = 0;
+    ASSERT_FALSE(warnings.empty());
+    EXPECT_NE(warnings[0].find("Chyba při ukládání"), std::string::npos) << warnings[0];
+    EXPECT_EQ(con.Pending(), 0u);
+    const assets::TAssetMovement& m = saved;
+    EXPECT_DOUBLE_EQ(double(m.SplitPrice[0]), 330.0);
+    EXPECT_DOUBLE_EQ(double(m.SplitPrice[1]), 330.0);
+    EXPECT_DOUBLE_EQ(double(m.SplitPrice[2]), 340.0);
+    EXPECT_EQ(m.SplitDocument[0].str(), "    11");
+    EXPECT_EQ(m.SplitInventory[2].str(), "     203");
+  });
+  EXPECT_EQ(code, 0);
+}
+
+// The inventory number of a document by its type: a receipt gets the next
+// free number offered for an empty entry and for the number of a card; the
+// other types pick a card from the list, and a retired card is refused.
+TEST_F(AssetStateBrowserTest, TheInventoryNumberOffersTheFreeNumbersOrTheCards) {
+  const int code = RunAssets([&] {
+    SetPeriod("02-25");
+    SetAssetPeriod("02-25");
+    assets::TAssetCard retired = StateCard("3", 500.0, 1, false);
+    retired.MADVYRAZEN = common::DMYToDate(5, 1, 2025);
+    WriteCards({StateCard("1", 1000.0, 1, false), StateCard("2", 2500.0, 1, false), retired});
+    // The cards stood before the period: its opening state holds them, as
+    // the period's first document would have left it.
+    ASSERT_TRUE(assets::CopyAssetTablePair(assets::AssetStateFileName(), assets::AssetPeriodSnapshotName()));
+    AddMovementKind("1", "Nákup"_kam, assets::mtReceipt);
+    AddMovementKind("2", "Prodej"_kam, assets::mtDisposal);
+    shell::InstallationRecord().UserLevel = 2;
+    // The walks over the numbers and the cards show progress windows, which
+    // drop the keys typed ahead unless nothing interrupts them.
+    const auto interrupted = recfile::ProgressHooks.Interrupted.Get();
+    recfile::ProgressHooks.Interrupted.Set([] { return false; });
+    // The keys after the number: Enter takes the first free range or the
+    // first card of the list (0 stands for a pause), Esc leaves the form.
+    const std::vector<uint16_t> pick = {0, kKeyEnter, 0, kKeyEsc}, leave = {kKeyEsc};
+    struct TCase {
+      const char* kind;  // a receipt edits the asset kind before the number, a disposal does not
+      const char* typed;
+      std::vector<uint16_t> after;
+      const char* inventory;  // the document's number after the field
+      const char* warning;    // the first warning, or empty
+    } cases[] = {
+        {"1", "", pick, "       4", ""},
+        {"1", "2", pick, "       4", "Inventární číslo :2 už existuje !!"},
+        {"1", "0", leave, "", "Inventární číslo nesmí být nulové !"},
+        {"2", "", pick, "       1", ""},
+        {"2", "3", leave, "", "Karta majetku tohoto inventárního čísla je vyřazena."},
+    };
+    for (const TCase& c : cases) {
+      SCOPED_TRACE(std::string(c.kind) + " [" + c.typed + "]");
+      std::vector<std::string> warnings;
+      std::string inventory;
+      WarningHook.Set([&](std::string_view t) { warnings.push_back(PlainMessageText(t)); });
+      QuestionHook.Set([](std::string_view) { return true; });
+      MessageLineHook.Set([&](std::string_view t) {
+        if (!t.empty()) inventory = assets::CardOfBlock(assets::AssetMovements().Current.After).MAINVCIS.str();
+      });
+      // F3, the kind, the number and the date as offered; then the
+      // inventory number, where the free numbers or the cards' list take
+      // Enter; Esc leaves the form and the empty list.
+      con.Keys({KeyF(3)}).Pause(1).Type(c.kind).Keys({kKeyEnter, kKeyEnter, kKeyEnter});
+      if (*c.kind == '1') con.Key(kKeyEnter);
+      con.Type(c.typed).Keys({kKeyEnter});
+      for (uint16_t k : c.after) k == 0 ? con.Pause(1) : con.Key(k);
+      EXPECT_TRUE(Reports(192).empty());
+      EXPECT_EQ(con.Pending(), 0u);
+      MessageLineHook.Reset();
+      WarningHook.Reset();
+      QuestionHook.Reset();
+      if (*c.warning != 0) {
+        ASSERT_FALSE(warnings.empty());
+        EXPECT_NE(warnings[0].find(c.warning), std::string::npos) << warnings[0];
+      } else {
+        EXPECT_TRUE(warnings.empty()) << ::testing::PrintToString(warnings);
+      }
+      if (*c.inventory != 0) {
+        EXPECT_EQ(inventory, c.inventory);
+      }
+    }
+    recfile::ProgressHooks.Interrupted.Set(interrupted);
+    shell::InstallationRecord().UserLevel = 0;
+  });
+  EXPECT_EQ(code, 0);
+}
+
+// F6 in the inventory number marks cards; the save then stores a document
+// for each marked card, built from the entered one and the card, applied
+// to it, and the form ends without storing the entered document itself.
+TEST_F(AssetStateBrowserTest, TheMarkedCardsEachGetADocumentOnSaving) {
+  const int code = RunAssets([&] {
+    SetPeriod("02-25");
+    SetAssetPeriod("02-25");
+    auto machine = [this](std::string_view inventory, double price) {
+      assets::TAssetCard c = StateCard(inventory, price, 1, false);
+      c.MAOS = "1";
+      c.MATYPUCTO = 1;
+      c.MATYPDANO = 1;
+      assets::NormalizeAssetCard(c);
+      return c;
+    };
+    WriteCards({machine("1", 1000.0), machine("2", 2500.0)});
+    AddMovementKind("3", "Změna"_kam, assets::mtChange);
+    AddPostingRuleAndMachines("3");
+    shell::InstallationRecord().UserLevel = 2;
+    std::vector<std::string> warnings;
+    WarningHook.Set([&](std::string_view t) { warnings.push_back(PlainMessageText(t)); });
+    QuestionHook.Set([](std::string_view) { return true; });
+    assets::RecalculateAssetsHook.Set([](uint8_t, uint8_t, uint8_t) { return true; });
+    const auto interrupted = recfile::ProgressHooks.Interrupted.Get();
+    recfile::ProgressHooks.Interrupted.Set([] { return false; });
+    // F3, the kind, the number, the date and the asset kind; F6 in the
+    // inventory number opens the cards' list, where Enter marks the card
+    // and steps down (the list takes the keys as they come after its pauses)
+    // and Esc ends the marking; F2 saves and the next new document opens:
+    // Esc leaves it, and the list of the two documents.
+    con.Keys({KeyF(3)}).Pause(1).Type("3").Keys({kKeyEnter, kKeyEnter, kKeyEnter, kKeyEnter, KeyF(6)}).Pause(1);
+    con.Keys({kKeyEnter}).Pause(1).Keys({kKeyEnter}).Pause(1).Keys({kKeyEnter}).Pause(1).Keys({kKeyEsc}).Pause(1);
+    con.Keys({kKeyEsc}).Pause(1).Keys({KeyF(2)}).Pause(1).Keys({kKeyEsc}).Pause(1).Keys({kKeyEsc});
+    EXPECT_TRUE(Reports(192).empty());
+    EXPECT_EQ(con.Pending(), 0u);
+    recfile::ProgressHooks.Interrupted.Set(interrupted);
+    WarningHook.Reset();
+    QuestionHook.Reset();
+    assets::RecalculateAssetsHook.Reset();
+    shell::InstallationRecord().UserLevel = 0;
+    EXPECT_TRUE(warnings.empty()) << ::testing::PrintToString(warnings);
+    assets::OpenAssetState(0, true, 0);
+    assets::OpenAssetMovements();
+    std::vector<std::string> inventories, numbers;
+    recfile::TRecordFile* f = assets::AssetMovements().File;
+    for (int32_t n = 1; n <= recfile::UsedRecordCount(f) + 2; ++n) {
+      assets::TAssetMovement m{};
+      if (!recfile::ReadRecordAt(f, reinterpret_cast<uint8_t*>(&m), n)) continue;
+      inventories.push_back(common::TrimText(assets::CardOfBlock(m.After).MAINVCIS.view()));
+      numbers.push_back(m.Number.str());
+    }
+    recfile::ResetEngineStatus();
+    assets::CloseAssetMovements();
+    assets::CloseAssetState();
+    std::sort(inventories.begin(), inventories.end());
+    EXPECT_EQ(inventories, (std::vector<std::string>{"1", "2"}));
+    ASSERT_EQ(numbers.size(), 2u);
+    EXPECT_NE(numbers[0], numbers[1]);
+    EXPECT_EQ(int32_t(StoredCard("1").MAPOCETDOK), 2);
+    EXPECT_EQ(int32_t(StoredCard("2").MAPOCETDOK), 2);
+  });
+  EXPECT_EQ(code, 0);
+}
+
+// The card view opens again in the view chosen last; F6 browses the card's
+// history in the window below and F6 goes back to the cards.
+TEST_F(AssetStateBrowserTest, TheCardViewKeepsTheViewChosenAndF6BrowsesTheHistory) {
+  const int code = RunAssets([&] {
+    SetPeriod("02-25");
+    SetAssetPeriod("02-25");
+    const assets::TAssetCard card = StateCard("100", 1000.0, 1, false);
+    WriteCards({card});
+    AddArchiveRecord("100", 1000.0, 0.0, 200.0);
+    std::vector<std::string> screens;
+    std::deque<uint16_t> menuKeys = {kKeyDown, kKeyEnter, kKeyEsc};
+    ui::SetMenuKeyReader([&]() -> uint16_t {
+      screens.push_back(Screen());
+      const uint16_t k = menuKeys.empty() ? kKeyEsc : menuKeys.front();
+      if (!menuKeys.empty()) menuKeys.pop_front();
+      return k;
+    });
+    // The annual view chosen; the view left.
+    con.Keys({KeyCtrlF(7)}).Pause(1).Keys({kKeyEsc});
+    EXPECT_TRUE(Reports(193).empty());
+    // Again: F6 into the history and back, then the view menu shows the
+    // annual view in force.
+    con.Keys({KeyF(6)}).Pause(1).Keys({KeyF(6)}).Pause(1).Keys({KeyCtrlF(7)}).Pause(1).Keys({kKeyEsc});
+    const auto r2 = Reports(193);
+    EXPECT_TRUE(r2.empty()) << ::testing::PrintToString(r2);
+    ui::SetMenuKeyReader(nullptr);
+    EXPECT_EQ(con.Pending(), 0u);
+    ASSERT_EQ(screens.size(), 3u);
+    EXPECT_NE(screens[0].find("POŘ.OBDOBÍ DOKLAD DATUM DP NÁZEV POHYBU"), std::string::npos) << screens[0];
+    EXPECT_NE(screens[2].find(" POŘADÍ  ROK TYP    CELKOVÁ CENA"), std::string::npos) << screens[2];
+    EXPECT_NE(screens[2].find("      1 2024   1        1,000.00          0.00        200.00           800.00 "),
+              std::string::npos)
+        << screens[2];
   });
   EXPECT_EQ(code, 0);
 }

@@ -7,6 +7,11 @@
 // before the period's year, in its third year of depreciation with 60000
 // written off before the year; the archive holds its last year: total price
 // 100000, 40000 before that year, 20000 in it.
+//   asset_fixture <unit folder> <period MM-RR> receipts
+// puts in besides what a receipt of a machine needs to be saved: the
+// movement kind "1" Nákup of the type Příjem with the access of its type,
+// its posting rule for every SKP and the classification 31-00-00 in
+// group 1.
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,6 +21,8 @@
 #include "assets/core/annual_depreciation.h"
 #include "assets/core/asset_code_lists.h"
 #include "assets/core/asset_files.h"
+#include "assets/core/asset_movement_kinds.h"
+#include "base/kamenicky.h"
 #include "common/dates.h"
 #include "common/periods.h"
 #include "recfile/engine_status.h"
@@ -27,8 +34,9 @@
 
 int main(int argc, char** argv) {
   using namespace orb;
-  if (argc != 3 || chdir(argv[1]) != 0) {
-    std::fprintf(stderr, "usage: asset_fixture <unit folder> <period MM-RR>\n");
+  const bool receipts = argc == 4 && std::string(argv[3]) == "receipts";
+  if ((argc != 3 && !receipts) || chdir(argv[1]) != 0) {
+    std::fprintf(stderr, "usage: asset_fixture <unit folder> <period MM-RR> [receipts]\n");
     return 2;
   }
   std::error_code ec;
@@ -89,6 +97,48 @@ int main(int argc, char** argv) {
   assets::NormalizeAnnualDepreciation(a);
   ok = recfile::AddRecordWithKeys(assets::AnnualDepreciationFile(), reinterpret_cast<const uint8_t*>(&a)) && ok;
   assets::CloseAnnualDepreciation();
+  if (receipts) {
+    assets::OpenAssetMovementKinds();
+    assets::TAssetMovementKind k{};
+    k.Version = assets::kMovementKindVersion;
+    k.Number = "1";
+    k.Name = "Nákup"_kam;
+    k.Type = assets::mtReceipt;
+    assets::NormalizeAssetMovementKind(k);
+    assets::SetDefaultFieldAccess(k);
+    ok = recfile::AddRecordWithKeys(assets::AssetMovementKindFile(), reinterpret_cast<const uint8_t*>(&k)) && ok;
+    assets::CloseAssetMovementKinds();
+    // The rule goes into the common file and the year's one, whichever the
+    // unit's accounts use.
+    for (bool yearly : {false, true}) {
+      shell::Naming().RocniUcty = yearly;
+      shell::Naming().RocniUctyOd = 0;
+      assets::OpenAssetPostingRules();
+      assets::TAssetPostingRule rule{};
+      assets::NewAssetPostingRule(rule);
+      rule.CISMDRPO = "1";
+      rule.TYPMADO = 3;
+      rule.CISSKPOD = "000000";
+      rule.CISSKPDO = "999999";
+      rule.PORADI = 1;
+      rule.SUAUMD = "022000";
+      rule.SUAUDAL = "321000";
+      assets::NormalizeAssetPostingRule(rule);
+      ok = recfile::AddRecordWithKeys(assets::AssetPostingRuleFile(), reinterpret_cast<const uint8_t*>(&rule)) && ok;
+      assets::CloseAssetPostingRules();
+    }
+    shell::Naming().RocniUcty = false;
+    assets::OpenAssetList(assets::TAssetListId::Classification);
+    assets::TProductClassification cl{};
+    cl.Version = 2;
+    cl.Skp = "310000";
+    cl.Os = "1";
+    cl.Name = "Stroje";
+    assets::NormalizeClassification(cl);
+    ok = recfile::AddRecordWithKeys(assets::AssetList(assets::TAssetListId::Classification).File,
+                                    reinterpret_cast<const uint8_t*>(&cl)) && ok;
+    assets::CloseAssetList(assets::TAssetListId::Classification);
+  }
   recfile::EngineDone();
   return ok ? 0 : 1;
 }

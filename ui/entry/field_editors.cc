@@ -207,9 +207,11 @@ uint8_t TNumberEditor::Run() {
       uint8_t code = 0;
       std::string message;
       if (f_.text != entry) f_.flags |= effValueDiffers;
+      LastEntryCommand() = uint8_t(end);  // the check sees the leaving command
       bool ok = f_.validate(f_, code, message);
       f_.flags &= uint16_t(~effValueDiffers);
       if (!ok) {
+        LastEntryCommand() = 0;
         f_.text = entry;
         Load(entry);
         ReportFieldError(s_, code, message);

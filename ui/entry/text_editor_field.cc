@@ -572,7 +572,12 @@ uint8_t TTextEditor::Run(int cursorStart) {
     uint8_t code = 0;
     std::string message;
     bool ok = false;
-    if (bad == 0) ok = f_.validate(f_, code, message);
+    // The check sees the command that leaves the field (F5 or F6 may ask
+    // for a pick list instead of the value typed).
+    if (bad == 0) {
+      LastEntryCommand() = uint8_t(endCmd);
+      ok = f_.validate(f_, code, message);
+    }
     f_.flags &= uint16_t(~effValueDiffers);
     if (ok) {
       work_ = f_.text;
@@ -580,6 +585,7 @@ uint8_t TTextEditor::Run(int cursorStart) {
       result = uint8_t(endCmd);
       break;
     }
+    LastEntryCommand() = 0;
     f_.text = entry_;
     armed_ = (f_.options & efoClearOnFirstKey) != 0;
     if (bad != 0) {

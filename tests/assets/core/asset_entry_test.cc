@@ -9,13 +9,16 @@
 #include "asset_movement_helpers.h"
 #include "assets/core/annual_depreciation.h"
 #include "assets/core/asset_code_lists.h"
+#include "assets/core/asset_files.h"
 #include "assets/core/asset_movement_kinds.h"
 #include "assets/core/asset_movements.h"
 #include "assets/core/asset_state.h"
 #include "assets_core_fixture.h"
 #include "common/number_text.h"
 #include "recfile/key_encoders.h"
+#include "recfile/open_close.h"
 #include "recfile/record_ops.h"
+#include "records/shell/paths.h"
 
 namespace orb::assets::test {
 namespace {
@@ -114,6 +117,49 @@ TEST_F(AssetEntryTest, ZeroingTakesOnlyTheMonthOfCardsNotRetired) {
   c.MAZRUSEN = 1;
   EXPECT_FALSE(ZeroMonthDepreciation(c, 2));
   EXPECT_EQ(double(c.MAUOOPR[1]), 10.0);
+}
+
+// The state file of the period (current period 03-24) appears after the
+// movement list once a document of this period or an earlier one exists, and
+// a file already there is left as it is.
+TEST_F(AssetEntryTest, ThePeriodsStateFileIsCreatedOnceADocumentOfThePeriodOrEarlierExists) {
+  const std::string name = AssetPeriodSnapshotName();
+  auto stateRecords = [&name]() -> int {
+    if (!shell::FileExists(name + ".DAT")) return -1;
+    recfile::PRecordFile f = nullptr;
+    SetUpAssetCardFile(f, name);
+    EXPECT_TRUE(recfile::OpenRecordFile(f));
+    EXPECT_EQ(f->RecordLength, sizeof(TAssetCard));
+    const int n = int(recfile::UsedRecordCount(f));
+    recfile::CloseRecordFile(f);
+    recfile::DisposeRecordFile(f);
+    return n;
+  };
+  auto addDocument = [](std::string_view number, std::string_view period) {
+    TAssetMovement m{};
+    ClearAssetMovement(m);
+    m.Number = number;
+    m.Period = period;
+    ASSERT_TRUE(recfile::AddRecordWithKeys(AssetMovements().File, reinterpret_cast<const uint8_t*>(&m)));
+  };
+  CreatePeriodStateFileIfMissing();
+  EXPECT_EQ(stateRecords(), -1) << "no document";
+  addDocument("     1", "04-24");
+  CreatePeriodStateFileIfMissing();
+  EXPECT_EQ(stateRecords(), -1) << "a document of a later period only";
+  addDocument("     2", "01-24");
+  CreatePeriodStateFileIfMissing();
+  EXPECT_EQ(stateRecords(), 0) << "a document of an earlier period";
+  // A card in it stays there.
+  recfile::PRecordFile f = nullptr;
+  SetUpAssetCardFile(f, name);
+  ASSERT_TRUE(recfile::OpenRecordFile(f));
+  const TAssetCard c = Card("100", 1000.0);
+  ASSERT_TRUE(recfile::AddRecordWithKeys(f, reinterpret_cast<const uint8_t*>(&c)));
+  recfile::CloseRecordFile(f);
+  recfile::DisposeRecordFile(f);
+  CreatePeriodStateFileIfMissing();
+  EXPECT_EQ(stateRecords(), 1);
 }
 
 TEST_F(AssetEntryTest, ASplitDividesByRatiosAndThePricesAddUp) {
