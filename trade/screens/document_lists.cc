@@ -54,6 +54,9 @@
 #include "trade/screens/revenue_posting_documents_screen.h"
 #include "trade/screens/revenue_posting_screen.h"
 #include "trade/screens/unposted_selection.h"
+#include "trade/screens/delivery_note_invoicing.h"
+#include "trade/screens/order_realisation.h"
+#include "trade/core/stock_write_off.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/entry/period_checks.h"
@@ -586,6 +589,9 @@ bool TradeListMarkAllowed(recfile::TRecordFile* f) {
   const TTradeDocumentHeader& h = TradeListState().Current;
   switch (TradeListState().ModuleCode) {
     case 1: return PaymentOrderMarkAllowed(f, h, f->CurrentRecord);
+    case 11: return DeliveryNoteInvoicedQuery(h);
+    case 15:
+    case 19: return OrderFullyDeliveredQuery(h);
     case 8: {
       const TReminderRefusal r = ReminderRefusal(h, common::WorkingDate());
       if (r.Reason == 0) return true;
@@ -664,6 +670,10 @@ bool TradeListCommand(recfile::TRecordFile* f) {
         ForEachSelected(f, ProductionRequestDialog);
       } else if (code == 1) {
         MakeCreditNotePaymentOrders(f);
+      } else if (code == 11) {
+        InvoiceDeliveryNotes(f);
+      } else if (code == 15 || code == 19) {
+        RunOrderRealisation(f, code == 15 ? 0 : 1);
       } else if (!in({5, 6, 8, 9, 10, 23, 28})) {
         NotAvailable("Akce F6 seznamu"_kam);
       }
@@ -700,6 +710,8 @@ bool TradeListCommand(recfile::TRecordFile* f) {
     case 42:  // gray +
       if (code == 1) SelectCreditNotesForPaymentOrders(f);
       else if (code == 5) SelectUnpostedIssuedInvoices(f);
+      else if (code == 11) SelectDeliveryNotesForInvoicing(f);
+      else if (code == 15 || code == 19) SelectOpenOrders(f);
       else if (code == 29) {
         TTradeDocumentHeader h{};
         std::string key;
@@ -743,7 +755,9 @@ bool TradeListCommand(recfile::TRecordFile* f) {
       return false;
     case 56:  // Ctrl+F2
     case 55:  // Ctrl+keypad +
-      if ((in({0, 11, 23}) || (code == 29 && f->BrowseCommand == 56)) && StockLinked())
+      if (in({0, 11, 23}) && f->BrowseCommand == 56 && StockLinked())
+        WriteOffSelectedDocuments(f);
+      else if ((in({0, 11, 23}) || (code == 29 && f->BrowseCommand == 56)) && StockLinked())
         NotAvailable(f->BrowseCommand == 56 ? "Odpis ze stavu zásob"_kam : "Výběr pro odpis ze stavu zásob"_kam);
       return false;
     case 64:  // Ctrl+P
