@@ -366,6 +366,16 @@ bool WriteOffDocument(recfile::TRecordFile* headerFile, uint8_t* record) {
   W().Document = h;
   TCurrentDocument current(h);
   TWriteOffRun& run = WriteOffRun();
+  // Every filling of the movement header takes the run's delivery number.
+  TStockWorkImages& images = StockWorkImages();
+  const std::string keptDelivery = images.DeliveryText;
+  images.DeliveryText = run.DeliveryNumber;
+  images.DeliveryText.resize(15, ' ');
+  struct TRestore {
+    TStockWorkImages& images;
+    std::string text;
+    ~TRestore() { images.DeliveryText = text; }
+  } restore{images, keptDelivery};
   std::vector<TDocumentLine> lines;
   const int count = ReadLinesByKey(h, lines);
   if (print::ReportOutput().LineCounter > 1) print::WriteReportLine("");
@@ -373,7 +383,7 @@ bool WriteOffDocument(recfile::TRecordFile* headerFile, uint8_t* record) {
   // The movement header with the next number of the run.
   TStockMovementHeader& m = W().Header;
   shell::TInstallationRecord& ins = shell::InstallationRecord();
-  ins.StartDoklad = TakeStockDocumentNumber();
+  TakeStockDocumentNumber();
   {
     // PrepareHeaderOf takes StartDoklad, which now already holds the next.
     const std::string next = ins.StartDoklad.str();
@@ -402,6 +412,7 @@ bool WriteOffDocument(recfile::TRecordFile* headerFile, uint8_t* record) {
   }
 
   bool headerWritten = false;
+  TStockMovementHeader written{};
   bool postingFailed = false;
   int movementLines = 0;
   double total = 0;
@@ -476,6 +487,7 @@ bool WriteOffDocument(recfile::TRecordFile* headerFile, uint8_t* record) {
           break;
         }
         headerWritten = true;
+        written = m;
         if (stock::MovementHeaders().File != nullptr) recfile::FlushRecordFile(stock::MovementHeaders().File);
       }
     }
@@ -484,12 +496,12 @@ bool WriteOffDocument(recfile::TRecordFile* headerFile, uint8_t* record) {
   failed = failed || postingFailed;
   const std::string number = Trimmed(m.DOKLAD.view());
   if (headerWritten) {
-    const TStockMovementHeader before = m;
     m.POCETPOLOZ = uint8_t(movementLines);
     m.SUMCENA = total;
-    if (!S().UpdateHeader(before, m)) {
+    S().NormalizeMovementHeader(m);
+    if (!S().UpdateHeader(written, m)) {
       recfile::ResetEngineStatus();
-      m = before;
+      m = written;
       failed = true;
     }
     if (!failed) {
