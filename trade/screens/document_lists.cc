@@ -50,6 +50,7 @@
 #include "trade/core/small_services.h"
 #include "trade/core/stock_services.h"
 #include "trade/screens/credit_note_orders.h"
+#include "trade/screens/document_editor.h"
 #include "trade/screens/document_list_screen.h"
 #include "trade/screens/revenue_posting_documents_screen.h"
 #include "trade/screens/revenue_posting_screen.h"
@@ -670,10 +671,12 @@ bool TradeListCommand(recfile::TRecordFile* f) {
         ForEachSelected(f, ProductionRequestDialog);
       } else if (code == 1) {
         MakeCreditNotePaymentOrders(f);
-      } else if (code == 11) {
-        InvoiceDeliveryNotes(f);
-      } else if (code == 15 || code == 19) {
-        RunOrderRealisation(f, code == 15 ? 0 : 1);
+      } else if (code == 11 || code == 15 || code == 19) {
+        TEditorFiles files;
+        files.Open();
+        if (code == 11) InvoiceDeliveryNotes(f);
+        else RunOrderRealisation(f, code == 15 ? 0 : 1);
+        files.Close();
       } else if (!in({5, 6, 8, 9, 10, 23, 28})) {
         NotAvailable("Akce F6 seznamu"_kam);
       }
@@ -755,8 +758,12 @@ bool TradeListCommand(recfile::TRecordFile* f) {
       return false;
     case 56:  // Ctrl+F2
     case 55:  // Ctrl+keypad +
-      if (in({0, 11, 23}) && f->BrowseCommand == 56 && StockLinked())
+      if (in({0, 11, 23}) && f->BrowseCommand == 56 && StockLinked()) {
+        TEditorFiles files;
+        files.Open();
         WriteOffSelectedDocuments(f);
+        files.Close();
+      }
       else if ((in({0, 11, 23}) || (code == 29 && f->BrowseCommand == 56)) && StockLinked())
         NotAvailable(f->BrowseCommand == 56 ? "Odpis ze stavu zásob"_kam : "Výběr pro odpis ze stavu zásob"_kam);
       return false;

@@ -168,24 +168,26 @@ TRealisationChoice DefaultRealisationScreen(TRealisationScreenData& d) {
     }
     bool skip = false;
     auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
-      ui::AddActionField(s, " Položka               Stav   Objednáno      Dodáno       Zbývá     Dodávka"_kam, 1, 1,
-                         "", 1, 1, 0, 0);
+      // The column line is the prompt of the first item number.
+      const std::string columns(
+          std::string_view(" Položka               Stav   Objednáno      Dodáno       Zbývá     Dodávka"_kam));
       int r = 3;
       for (size_t k = 0; k < rows.size(); ++k) {
         TScreenLine& l = rows[k];
         const int i = shown[size_t(page * perPage) + k];
-        ui::AddStringField(s, "", r, 2, std::string(15, 'X'), r, 2, 15, 0, nullptr, l.Item);
+        ui::AddStringField(s, k == 0 ? std::string_view(columns) : std::string_view(), k == 0 ? 1 : r, 1,
+                           std::string(15, 'X'), r, 2, 15, 0, nullptr, l.Item);
         ui::SetFieldProtection(s, s.fieldCount - 1, true);
-        ui::AddRealField(s, "", r, 18, "#######.###", r, 18, 0, 0, 0, 3, l.Stock);
+        ui::AddRealField(s, "", r, 17, "######.###", r, 17, 0, 0, 0, 3, l.Stock);
         ui::SetFieldProtection(s, s.fieldCount - 1, true);
-        ui::AddRealField(s, "", r, 30, "#######.###", r, 30, 0, 0, 0, 3, l.Ordered);
+        ui::AddRealField(s, "", r, 29, "######.###", r, 29, 0, 0, 0, 3, l.Ordered);
         ui::SetFieldProtection(s, s.fieldCount - 1, true);
-        ui::AddRealField(s, "", r, 42, "#######.###", r, 42, 0, 0, 0, 3, l.Delivered);
+        ui::AddRealField(s, "", r, 41, "######.###", r, 41, 0, 0, 0, 3, l.Delivered);
         ui::SetFieldProtection(s, s.fieldCount - 1, true);
-        ui::AddRealField(s, "", r, 54, "#######.###", r, 54, 0, 0, 0, 3, l.Remaining);
+        ui::AddRealField(s, "", r, 53, "######.###", r, 53, 0, 0, 0, 3, l.Remaining);
         ui::SetFieldProtection(s, s.fieldCount - 1, true);
         const double limit = RealisationDeliveryLimit(d.Lines[i], w.Lines[size_t(i)], w.Target, stockSwitch);
-        ui::AddRealField(s, "", r, 66, "#######.###", r, 66, 0, 0, limit < 0 ? 0 : limit, 3, l.Delivery);
+        ui::AddRealField(s, "", r, 65, "######.###", r, 65, 0, 0, limit < 0 ? 0 : limit, 3, l.Delivery);
         if (receipt) ui::AddRealField(s, "Cena:", r + 1, 50, "########.##", r + 1, 56, 0, 0, 0, 2, l.Price);
         ui::AddStringField(s, "", r + 1, 2, std::string(35, 'X'), r + 1, 2, 35, 0, nullptr, l.Name);
         ui::SetFieldProtection(s, s.fieldCount - 1, true);
@@ -223,7 +225,7 @@ TRealisationChoice DefaultRealisationScreen(TRealisationScreenData& d) {
     ui::AddButton(bar, count, "Další"_kam, 4);
     ui::AddButton(bar, count, "Konec", 3);
     const int height = std::min(platform::ScreenRows() - 2, int(rows.size()) * 3 + 9);
-    const std::string title = " Objednávka -> [" + TargetName(w.Target) + "] ";
+    const std::string title = std::string(" Objednávka -> ["_kam) + TargetName(w.Target) + "] ";
     // The dialog puts an empty button hook in place at its start; the skip
     // button's goes in through the setup.
     auto withHook = [&](ui::TEntryScreen& s, void* data, int& column, int& row) {
@@ -234,7 +236,12 @@ TRealisationChoice DefaultRealisationScreen(TRealisationScreenData& d) {
         ui::LastEntryCommand() = 63;
       };
     };
+    // The cursor starts in the first delivery (after the item number and
+    // the four protected figures of the first line).
+    const int16_t keptStart = ui::DialogState().DialogStartField;
+    if (!rows.empty()) ui::DialogState().DialogStartField = 5;
     const bool confirmed = ui::RunDialog(nullptr, withHook, bar, 80, height, title);
+    ui::DialogState().DialogStartField = keptStart;
     if (skip) return TRealisationChoice::Skip;
     if (!confirmed) return TRealisationChoice::End;
     for (size_t k = 0; k < rows.size(); ++k) {
@@ -455,11 +462,11 @@ uint8_t RealisationTargetMenu() {
     const std::vector<std::string> items = {
         mark(2) + std::string("1. Dodací listy"_kam), mark(1) + "2. Faktury", mark(3) + "3. Prodejky",
         std::string("4. Prodejní ceny "_kam) +
-            (ins.InsTypCeny == 2 ? std::string(" ze skladových karet  "_kam) : " podle objednávky     ")};
+            (ins.InsTypCeny == 2 ? std::string(" ze skladových karet  "_kam) : std::string(" podle objednávky     "_kam))};
     const int current = t == 2 ? 1 : t == 1 ? 2 : 3;
     const int left = std::max(1, (platform::ScreenColumns() - 50) / 2 + 1);
     const int top = std::max(1, (platform::ScreenRows() - 8) / 2 + 1);
-    const int chosen = codelists::ChooseFromMenu(left, top, " Realizace objednávek", items, current);
+    const int chosen = codelists::ChooseFromMenu(left, top, " Realizace objednávek"_kam, items, current);
     if (chosen <= 0) return 0;
     if (chosen == 4) {
       const std::vector<std::string> prices = {
