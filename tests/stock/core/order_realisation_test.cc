@@ -82,6 +82,10 @@ TEST_F(OrderRealisationTest, WhatEachLineProposes) {
 TEST_F(OrderRealisationTest, DeliveredQuantitiesGrowByTheDeliveryOnly) {
   lines[0] = OrderLine(10, 4, 1);
   lines[1] = OrderLine(3, 0, 0, "A2");
+  // Every delivery 0: nothing to realise.
+  lines[0].FAKTMNOZ = 0;
+  lines[1].FAKTMNOZ = 0.000001;
+  EXPECT_FALSE(trade::HasDelivery(lines.data()));
   work.Lines[0].Ordered = 10;
   work.Lines[1].Ordered = 3;
   lines[0].FAKTMNOZ = 2;  // this delivery
