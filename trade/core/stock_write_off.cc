@@ -543,8 +543,10 @@ bool WriteOffSelectedDocuments(recfile::TRecordFile* headerFile, bool show) {
   if (headerFile == nullptr) return false;
   TWriteOffRun& run = WriteOffRun();
   const std::string delivery = run.DeliveryNumber;
+  const uint8_t choice = run.TestChoice;
   run = TWriteOffRun{};
   run.DeliveryNumber = delivery.empty() ? std::string("0") : delivery;
+  run.TestChoice = choice;
   shell::TInstallationRecord& ins = shell::InstallationRecord();
   TStockMovementHeader m{};
   S().NewMovementHeader(m);
@@ -554,10 +556,10 @@ bool WriteOffSelectedDocuments(recfile::TRecordFile* headerFile, bool show) {
   uint8_t testChoice = 0;
   if (withTest) {
     std::string number = ins.StartDoklad.str(), deliveryText = run.DeliveryNumber;
-    testChoice = ins.InsTestPohZas;
+    testChoice = run.TestChoice;
     if (!WriteOffNumberDialogHook(number, deliveryText, testChoice)) return false;
     ins.StartDoklad = common::RightAlignNumberOrZero(Trimmed(number), 6);
-    ins.InsTestPohZas = testChoice;
+    run.TestChoice = testChoice;
     run.DeliveryNumber = deliveryText;
   }
   print::ReportOutput().ReportFileName = shell::GetFileName(113);

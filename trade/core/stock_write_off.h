@@ -34,8 +34,11 @@ enum : uint16_t {
 struct TWriteOffRun {
   uint16_t CheckWord = 0;
   uint16_t ProductionWord = 0;
-  // "Číslo dodávky zásob", copied into every movement header of the run.
+  // "Číslo dodávky zásob", copied into every movement header of the run,
+  // and the choice of the test (1) or the run (0); both are offered again
+  // at the next run.
   std::string DeliveryNumber = "0";
+  uint8_t TestChoice = 0;
   // The last number taken from StartDoklad by a document of the run.
   std::string LastNumberTaken;
   bool ShortageHeadingPrinted = false;
