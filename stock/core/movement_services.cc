@@ -10,6 +10,8 @@
 #include "records/stock/stock_item.h"
 #include "stock/core/movement_engine.h"
 #include "stock/core/movement_replay.h"
+#include "stock/core/posting_rules.h"
+#include "stock/core/sale_prices.h"
 #include "trade/core/stock_services.h"
 
 namespace orb::stock {
@@ -173,6 +175,22 @@ void StoreStockServices() {
     return ReapplyLaterMovements(item, Lines(), from, balance);
   });
   s.ReopenFiles.Set(ReopenStockFiles);
+  s.OpenPostingRules.Set([] {
+    if (StockPostingRulesOpen()) return false;
+    OpenStockPostingRules();
+    return true;
+  });
+  s.ClosePostingRules.Set(CloseStockPostingRules);
+  s.FindPostingRule.Set([](std::string_view kind, std::string_view group, std::string_view performance,
+                           TStockPostingRule& rule) {
+    bool taken = false;
+    return FindStockPostingRule(kind, group, performance, [&](const TStockPostingRule& r, int) {
+      if (taken) return;
+      rule = r;
+      taken = true;
+    });
+  });
+  s.SalePriceOfLevel.Set(StockItemSalePrice);
 }
 
 }  // namespace orb::stock

@@ -11,6 +11,7 @@
 #include "base/hooks.h"
 #include "records/stock/stock_item.h"
 #include "records/stock/movement_records.h"
+#include "records/stock/posting_rules.h"
 
 namespace orb::trade {
 
@@ -83,6 +84,18 @@ struct TStockServices {
   // "Odpis ze stavu zásob"): may change the number and gives the delivery
   // text; false when left without confirmation.
   THook<bool(std::string& number, std::string& deliveryText)> StockDocumentNumberDialog;
+  // The stock posting rules: opened for a run (true when this call opened
+  // them, so the caller closes them again), and the first rule that covers
+  // a movement of the kind, material group and performance.
+  THook<bool()> OpenPostingRules{[] { return false; }};
+  THook<void()> ClosePostingRules{[] {}};
+  THook<bool(std::string_view kind, std::string_view group, std::string_view performance,
+             stock::TStockPostingRule& rule)>
+      FindPostingRule{[](std::string_view, std::string_view, std::string_view, stock::TStockPostingRule&) {
+        return false;
+      }};
+  // The card's sale price of a price level 1 ..; 0 when the level has none.
+  THook<double(const TStockItem&, int level)> SalePriceOfLevel{[](const TStockItem&, int) { return 0.0; }};
   // Closes and opens again the movement header, movement line and stock
   // item files, so that they follow a changed current period.
   THook<void()> ReopenFiles;

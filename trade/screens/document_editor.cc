@@ -69,32 +69,6 @@ void TakeBack(const invoices::TOpenTradeDocument& doc) {
   if (Lines() != nullptr) std::copy(doc.Lines.begin(), doc.Lines.end(), Lines());
 }
 
-// The code lists and stock files the entry reads, opened for the time of
-// the editor when they are not open yet.
-struct TEditorFiles {
-  bool Warehouses = false, MovementKinds = false, Units = false, Customers = false;
-  shell::TFileSetList StockSets;
-  void Open() {
-    if ((Warehouses = !codelists::IsWarehouseListOpen())) codelists::OpenWarehouses();
-    if ((MovementKinds = !codelists::IsMovementKindListOpen())) codelists::OpenMovementKinds();
-    if ((Units = !codelists::IsUnitListOpen())) codelists::OpenUnitList();
-    if ((Customers = !partners::IsCustomerFileOpen())) partners::OpenCustomerFile();
-    if (StockItemNumberSettings().StockKept && !StockServices().FilesOpen()) {
-      StockSets = shell::ParseFileSets("ST,MH,ML,SR,SG");
-      shell::DropUnregisteredFileSets(StockSets, {"ST", "MH", "ML", "SR", "SG"});
-      if (!shell::OpenFileSets(StockSets)) StockSets.sets.clear();
-    }
-  }
-  void Close() {
-    if (!StockSets.sets.empty()) shell::CloseFileSets(StockSets);
-    StockSets.sets.clear();
-    if (Customers) partners::CloseCustomerFile();
-    if (Units) codelists::CloseUnitList();
-    if (MovementKinds) codelists::CloseMovementKinds();
-    if (Warehouses) codelists::CloseWarehouses();
-    Warehouses = MovementKinds = Units = Customers = false;
-  }
-};
 
 // The definition's start field is not kept by its reader: the entry
 // starts on the first field.
@@ -114,6 +88,27 @@ void PrepareNewDocument(recfile::TRecordFile* file, uint8_t moduleCode) {
 }
 
 }  // namespace
+
+void TEditorFiles::Open() {
+  if ((Warehouses = !codelists::IsWarehouseListOpen())) codelists::OpenWarehouses();
+  if ((MovementKinds = !codelists::IsMovementKindListOpen())) codelists::OpenMovementKinds();
+  if ((Units = !codelists::IsUnitListOpen())) codelists::OpenUnitList();
+  if ((Customers = !partners::IsCustomerFileOpen())) partners::OpenCustomerFile();
+  if (StockItemNumberSettings().StockKept && !StockServices().FilesOpen()) {
+    StockSets = shell::ParseFileSets("ST,MH,ML,SR,SG");
+    shell::DropUnregisteredFileSets(StockSets, {"ST", "MH", "ML", "SR", "SG"});
+    if (!shell::OpenFileSets(StockSets)) StockSets.sets.clear();
+  }
+}
+void TEditorFiles::Close() {
+  if (!StockSets.sets.empty()) shell::CloseFileSets(StockSets);
+  StockSets.sets.clear();
+  if (Customers) partners::CloseCustomerFile();
+  if (Units) codelists::CloseUnitList();
+  if (MovementKinds) codelists::CloseMovementKinds();
+  if (Warehouses) codelists::CloseWarehouses();
+  Warehouses = MovementKinds = Units = Customers = false;
+}
 
 std::string DocumentPrintFormName(uint8_t moduleCode) {
   switch (moduleCode) {

@@ -8,11 +8,21 @@
 #include <string_view>
 
 #include "recfile/record_file.h"
+#include "shell/main/command_files.h"
 #include "ui/entry/entry_screen.h"
 
 namespace orb::trade {
 
 enum TTradeEditorMode : uint8_t { temNew = 1, temEdit = 2, temCopy = 3 };
+
+// The code lists and stock files a document's entry or a run over documents
+// reads, opened for its time when they are not open yet.
+struct TEditorFiles {
+  bool Warehouses = false, MovementKinds = false, Units = false, Customers = false;
+  shell::TFileSetList StockSets;
+  void Open();
+  void Close();
+};
 
 // "PRN-FAKT" for codes 0, 1, 3 and 27, "PRN-PENA" 7, "PRN-DODL" 11,
 // "PRN-OBJE" 15, "PRN-OBJV" 19, "PRN-PROD" 23, "PRN-NBKY" 28, "PRN-KALK" 29.

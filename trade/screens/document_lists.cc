@@ -52,10 +52,14 @@
 #include "trade/core/small_services.h"
 #include "trade/core/stock_services.h"
 #include "trade/screens/credit_note_orders.h"
+#include "trade/screens/document_editor.h"
 #include "trade/screens/document_list_screen.h"
 #include "trade/screens/revenue_posting_documents_screen.h"
 #include "trade/screens/revenue_posting_screen.h"
 #include "trade/screens/unposted_selection.h"
+#include "trade/screens/delivery_note_invoicing.h"
+#include "trade/screens/order_realisation.h"
+#include "trade/core/stock_write_off.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/entry/period_checks.h"
@@ -589,6 +593,9 @@ bool TradeListMarkAllowed(recfile::TRecordFile* f) {
   switch (TradeListState().ModuleCode) {
     case 1: return PaymentOrderMarkAllowed(f, h, f->CurrentRecord);
     case 7: return PenaltyListMarkAllowed(h);
+    case 11: return DeliveryNoteInvoicedQuery(h);
+    case 15:
+    case 19: return OrderFullyDeliveredQuery(h);
     case 8: {
       const TReminderRefusal r = ReminderRefusal(h, common::WorkingDate());
       if (r.Reason == 0) return true;
@@ -669,6 +676,12 @@ bool TradeListCommand(recfile::TRecordFile* f) {
         MakeCreditNotePaymentOrders(f);
       } else if (code == 7) {
         CreatePenaltyInvoices(f);
+      } else if (code == 11 || code == 15 || code == 19) {
+        TEditorFiles files;
+        files.Open();
+        if (code == 11) InvoiceDeliveryNotes(f);
+        else RunOrderRealisation(f, code == 15 ? 0 : 1);
+        files.Close();
       } else if (!in({5, 6, 8, 9, 10, 23, 28})) {
         NotAvailable("Akce F6 seznamu"_kam);
       }
@@ -711,6 +724,8 @@ bool TradeListCommand(recfile::TRecordFile* f) {
       else if (code == 7) SelectPenaltyCandidates(f);
       else if (code == 8) SelectReminderCandidates(f);
       else if (code == 6) SelectInventoryCandidates(f);
+      else if (code == 11) SelectDeliveryNotesForInvoicing(f);
+      else if (code == 15 || code == 19) SelectOpenOrders(f);
       else if (code == 29) {
         TTradeDocumentHeader h{};
         std::string key;
@@ -754,7 +769,13 @@ bool TradeListCommand(recfile::TRecordFile* f) {
       return false;
     case 56:  // Ctrl+F2
     case 55:  // Ctrl+keypad +
-      if ((in({0, 11, 23}) || (code == 29 && f->BrowseCommand == 56)) && StockLinked())
+      if (in({0, 11, 23}) && f->BrowseCommand == 56 && StockLinked()) {
+        TEditorFiles files;
+        files.Open();
+        WriteOffSelectedDocuments(f);
+        files.Close();
+      }
+      else if ((in({0, 11, 23}) || (code == 29 && f->BrowseCommand == 56)) && StockLinked())
         NotAvailable(f->BrowseCommand == 56 ? "Odpis ze stavu zásob"_kam : "Výběr pro odpis ze stavu zásob"_kam);
       return false;
     case 64:  // Ctrl+P

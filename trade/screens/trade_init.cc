@@ -1,3 +1,4 @@
+#include "trade/screens/stock_document_number_dialog.h"
 #include "trade/screens/trade_init.h"
 
 #include "common/dates.h"
@@ -73,6 +74,8 @@ void InitTradeDocuments() {
   AskPaymentOrderSelection.Set(AskPaymentOrderSelectionDialog);
   TradeDocumentStoreInit();
   InitBankInvoiceServices();
+  // The number dialog of the stock documents made from trade documents.
+  InstallStockDocumentNumberDialog();
   InstallIssuedInvoiceMicroSaldo();
   InstallIssuedClosingSource();
   InstallIssuedInvoiceBooks();

@@ -1,0 +1,596 @@
+#include "trade/core/stock_write_off.h"
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "base/kamenicky.h"
+#include "base/program_hooks.h"
+#include "codelists/core/account_kinds.h"
+#include "common/amount_pictures.h"
+#include "common/date_text.h"
+#include "common/dates.h"
+#include "common/num_picture.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
+#include "common/periods.h"
+#include "print/core/report_output.h"
+#include "recfile/engine_status.h"
+#include "recfile/marks.h"
+#include "recfile/open_close.h"
+#include "recfile/rebuild.h"
+#include "recfile/record_ops.h"
+#include "records/shell/file_names.h"
+#include "records/shell/global_settings.h"
+#include "records/shell/install_record.h"
+#include "records/stock/movement_records.h"
+#include "trade/core/document_files.h"
+#include "trade/core/document_store.h"
+#include "trade/core/record_helpers.h"
+#include "trade/core/stock_movements.h"
+#include "trade/core/stock_services.h"
+
+namespace orb::trade {
+
+THook<bool(std::string& number, std::string& delivery, uint8_t& testChoice)> WriteOffNumberDialogHook{
+    [](std::string&, std::string&, uint8_t& testChoice) {
+      testChoice = 0;
+      return true;
+    }};
+
+namespace {
+
+constexpr int kLines = invoices::kMaxDocumentLines;
+
+TStockServices& S() { return StockServices(); }
+std::string Trimmed(std::string_view t) { return common::TrimText(t); }
+double Round2(double x) { return std::floor(x * 100.0 + 0.5 + 1e-9) / 100.0; }
+uint8_t* Bytes(TDocumentLine& l) { return reinterpret_cast<uint8_t*>(&l); }
+
+// The movement header, line and card the current step works on, and the
+// document they come from.
+struct TWriteOffImages {
+  TStockMovementHeader Header{};
+  TStockMovementLine Line{};
+  TStockItem Item{};
+  TTradeDocumentHeader Document{};
+};
+TWriteOffImages& W() {
+  static TWriteOffImages images;
+  return images;
+}
+
+bool IsGoodsLine(const TDocumentLine& l) {
+  return !common::IsBlankOrZero(l.SKLPOLOZ.view()) && common::IsBlankOrZero(l.CISLOPOL.view());
+}
+
+std::string ItemText(const TDocumentLine& l) { return Trimmed(l.SKLAD.view()) + "/" + Trimmed(l.SKLPOLOZ.view()); }
+
+std::string QuantityText(double q) { return Trimmed(common::FormatQuantity(q)); }
+std::string Quantity12(double q) { return common::FormatNumberPicture(common::QuantityPrintPicture(12), q); }
+
+std::string Fit(std::string_view text, size_t width) {
+  std::string t(text.substr(0, std::min(text.size(), width)));
+  t.resize(width, ' ');
+  return t;
+}
+
+// A protocol entry of the current document made of several lines.
+void WriteDocumentEntryHeadFirst(const std::vector<std::string>& lines) {
+  const TTradeDocumentHeader& h = W().Document;
+  print::WriteReportLineEmphasized(DocumentKindTitle() + ": [" + Trimmed(h.CISLOFA.view()) + "] - " +
+                                   h.TEXTFAKT.str());
+  for (const std::string& l : lines) print::WriteReportLine(l);
+  print::WriteReportLine("");
+}
+
+std::string PeriodText(std::string_view period) { return common::PeriodWithCentury(period); }
+
+std::string OtherPeriodText(bool test) {
+  const std::string current = common::PeriodSettings.ucetniObdobi;
+  return std::string(test ? "Období {"_kam : "Období na dokladu {"_kam) + PeriodText(W().Document.OBDOBI.view()) +
+         std::string("} je jiné než aktuální {"_kam) + PeriodText(current) + "}.";
+}
+
+bool OtherPeriod(const TTradeDocumentHeader& h) {
+  return h.OBDOBI.view() != std::string_view(common::PeriodSettings.ucetniObdobi);
+}
+
+// The movement header of the document as the store chain fills it.
+void PrepareHeaderOf(TTradeDocumentHeader& h, TStockMovementHeader& m) {
+  m = TStockMovementHeader{};
+  S().NewMovementHeader(m);
+  m.DOKLAD = shell::InstallationRecord().StartDoklad;
+  std::string delivery = WriteOffRun().DeliveryNumber;
+  delivery.resize(15, ' ');
+  TStockWorkImages& images = StockWorkImages();
+  const std::string keptDelivery = images.DeliveryText;
+  images.DeliveryText = delivery;
+  FillMovementHeaderFromDocument(h, m);
+  images.DeliveryText = keptDelivery;
+  S().NormalizeMovementHeader(m);
+}
+
+std::string NextNumber(std::string_view number) {
+  std::string t = Trimmed(number);
+  if (t.empty()) t = "0";
+  common::IncrementNumberText(t);
+  return common::RightAlignNumberOrZero(t, 6);
+}
+
+// Takes the next number from StartDoklad for the document; a number that a
+// movement document has already moves on to the next free one.
+std::string TakeStockDocumentNumber() {
+  shell::TInstallationRecord& ins = shell::InstallationRecord();
+  std::string number = common::RightAlignNumberOrZero(Trimmed(ins.StartDoklad.view()), 6);
+  TStockMovementHeader existing{};
+  for (int guard = 0; guard < 10000 && S().FindHeader(number, existing); ++guard) {
+    const std::string next = NextNumber(number);
+    WriteProgramLogLine(std::string("Odpis ze stavu zásob: číslo dokladu zásob "_kam) + Trimmed(number) +
+                        std::string(" je obsazeno, použito "_kam) + Trimmed(next));
+    number = next;
+  }
+  recfile::ResetEngineStatus();
+  ins.StartDoklad = NextNumber(number);
+  WriteOffRun().LastNumberTaken = number;
+  return number;
+}
+
+bool WriteDocumentLine(const TDocumentLine& line) {
+  recfile::TRecordFile* f = CurrentTradeFiles().Lines;
+  if (f == nullptr) return false;
+  TDocumentLine stored = line;
+  int32_t n = 0;
+  if (!recfile::ReadRecordByMainKeyRef(f, Bytes(stored), n)) return false;
+  TDocumentLine fresh = line;
+  return recfile::UpdateRecord(f, Bytes(stored), Bytes(fresh), n);
+}
+
+// Reads lines 1 .. POCRADK by their keys; a missing line stays empty.
+int ReadLinesByKey(const TTradeDocumentHeader& h, std::vector<TDocumentLine>& lines) {
+  lines.assign(kLines, TDocumentLine{});
+  recfile::TRecordFile* f = CurrentTradeFiles().Lines;
+  const int count = std::min<int>(h.POCRADK, kLines);
+  if (f == nullptr) return 0;
+  for (int i = 1; i <= count; ++i) {
+    TDocumentLine& l = lines[size_t(i - 1)];
+    l.CISRADKU = TradeDocumentLineKey(h.CISLOFA.view(), i);
+    int32_t n = 0;
+    if (!recfile::ReadRecordByMainKeyRef(f, Bytes(l), n)) {
+      recfile::ResetEngineStatus();
+      l = TDocumentLine{};
+    }
+  }
+  return count;
+}
+
+// The current document in the store images while its lines are mapped (the
+// line mapping reads the partner from there).
+struct TCurrentDocument {
+  TTradeDocumentHeader kept;
+  explicit TCurrentDocument(const TTradeDocumentHeader& h) : kept(TradeStoreImages().Current) {
+    TradeStoreImages().Current = h;
+  }
+  ~TCurrentDocument() { TradeStoreImages().Current = kept; }
+};
+
+void WriteOffProtocolHeader() {
+  common::PrintPageHeaderNarrow("Protokol - aktualizace stavu zásob."_kam,
+                                std::string("Účetní datum : "_kam) + common::DateToText("dd.mm.rrrr", common::WorkingDate()),
+                                "");
+}
+
+// ---- The test ---------------------------------------------------------------------
+
+struct TSummedIssue {
+  std::string Store, Item;
+  double Quantity = 0;
+};
+std::map<std::string, TSummedIssue>& Tree() {
+  static std::map<std::string, TSummedIssue> tree;
+  return tree;
+}
+
+bool TestDocumentWriteOff(recfile::TRecordFile*, uint8_t* record) {
+  TTradeDocumentHeader h{};
+  std::memcpy(&h, record, sizeof h);
+  W().Document = h;
+  TCurrentDocument current(h);
+  TWriteOffRun& run = WriteOffRun();
+  if (h.SKLADOVAFA != 0) {
+    WriteDocumentProtocolLine("Zboží bylo už dříve odepsáno ze stavu zásob."_kam, h);
+    run.CheckWord |= kWriteOffDoneBefore;
+  }
+  if (OtherPeriod(h)) {
+    WriteDocumentProtocolLine(OtherPeriodText(true), h);
+    run.CheckWord |= kWriteOffOtherPeriod;
+  }
+  PrepareHeaderOf(h, W().Header);
+  TStockMovementHeader earlier{};
+  if (S().FindHeaderOfDocument(h.CISLOFA.view(), StockSourceType(), earlier)) {
+    WriteDocumentProtocolLine(std::string("Odpis ze stavu zásob byl už proveden dokladem pohybu zásob : "_kam) +
+                                  Trimmed(earlier.DOKLAD.view()),
+                              h);
+    run.CheckWord |= kWriteOffDoneBefore;
+  }
+  recfile::ResetEngineStatus();
+  std::vector<TDocumentLine> lines;
+  const int count = ReadLinesByKey(h, lines);
+  bool goods = false;
+  for (int i = 1; i <= count; ++i) {
+    TDocumentLine& l = lines[size_t(i - 1)];
+    if (!IsGoodsLine(l)) continue;
+    goods = true;
+    const std::string key = std::string(l.SKLAD.view()) + "\x01" + std::string(l.SKLPOLOZ.view());
+    TSummedIssue& s = Tree()[key];
+    s.Store = l.SKLAD.view();
+    s.Item = l.SKLPOLOZ.view();
+    s.Quantity += double(l.FAKTMNOZ);
+    NewMovementLineFromDocumentLine(l, i, W().Header, W().Line);
+    W().Item = TStockItem{};
+    W().Item.SKLAD = l.SKLAD;
+    W().Item.SKLPOL = l.SKLPOLOZ;
+    S().NormalizeStockItem(W().Item);
+    if (S().ReadItem(W().Item)) {
+      if (!CheckMovementPosting()) run.CheckWord |= kWriteOffNoPostingRule;
+      if (run.DimensionFailed) run.CheckWord |= kWriteOffDimensionMissing;
+    }
+  }
+  if (!goods) {
+    WriteDocumentProtocolLine("V řádcích dokladu není žádná skladová položka."_kam, h);
+    run.CheckWord |= kWriteOffNoGoodsLine;
+  }
+  return true;
+}
+
+void PrintShortageHeading() {
+  TWriteOffRun& run = WriteOffRun();
+  if (run.ShortageHeadingPrinted) return;
+  run.ShortageHeadingPrinted = true;
+  print::WriteReportLineEmphasized("KONTROLA MNOŽSTVÍ NA SKLADOVÉ KARTY - STAV ZÁSOB ..."_kam);
+  print::WriteReportLine(std::string(80, char(205)));
+  print::WriteReportLineEmphasized("SKLAD " + Fit("SKL.POLOŽKA"_kam, size_t(StockItemNumberLength())) + " " +
+                                   Fit("NÁZEV POLOŽKY"_kam, 20) + " " + std::string(" MNOŽS.VÝDEJ"_kam) + " " +
+                                   std::string(" AKTUÁL.STAV"_kam) + " " + std::string("       CHYBÍ"_kam) + " ");
+}
+
+bool CheckItemStock(const TSummedIssue& issue) {
+  TWriteOffRun& run = WriteOffRun();
+  TStockItem item{};
+  item.SKLAD = issue.Store;
+  item.SKLPOL = issue.Item;
+  S().NormalizeStockItem(item);
+  const std::string item15 = Fit(FormatStockItemNumberByMask(issue.Item), size_t(StockItemNumberLength()));
+  if (!S().ReadItem(item)) {
+    recfile::ResetEngineStatus();
+    PrintShortageHeading();
+    print::WriteReportLine(Fit(issue.Store, 5) + " " + item15 + " " + Fit("Chybí skladová karta ..."_kam, 20));
+    run.CheckWord |= kWriteOffCardMissing;
+    return false;
+  }
+  TStockItem trial = item;
+  TStockMovementLine l{};
+  l.TYPPOHYBU = 2;
+  l.SKLAD = item.SKLAD;
+  l.SKLPOL = item.SKLPOL;
+  l.MNOZS = issue.Quantity;
+  l.DATPOHYB = common::WorkingDate();
+  S().NormalizeMovementLine(l);
+  double balance = 0;
+  if (S().UpdateStockItem(trial, l, balance)) return true;
+  run.CheckWord |= kWriteOffShortage;
+  PrintShortageHeading();
+  const double stock = double(item.AKTUMNOZS);
+  print::WriteReportLine(Fit(issue.Store, 5) + " " + item15 + " " + Fit(Trimmed(item.NAZEVPOL.view()), 20) + " " +
+                         Quantity12(issue.Quantity) + " " + Quantity12(stock) + " " +
+                         Quantity12(issue.Quantity - stock));
+  return false;
+}
+
+// ---- One document ------------------------------------------------------------------
+
+struct TStoredLine {
+  int Slot = 0;
+  TStockMovementLine Line{};
+};
+
+}  // namespace
+
+TWriteOffRun& WriteOffRun() {
+  static TWriteOffRun run;
+  return run;
+}
+
+bool CheckMovementPosting() {
+  TWriteOffRun& run = WriteOffRun();
+  run.DimensionFailed = false;
+  const TStockMovementHeader& m = W().Header;
+  const TStockMovementLine& l = W().Line;
+  stock::TStockPostingRule rule{};
+  if (!S().FindPostingRule(m.CISDRPOH.view(), W().Item.MATSKUP.view(), l.CISVYKON.view(), rule)) {
+    WriteDocumentEntryHeadFirst({"--- DrPoh : [" + std::string(m.CISDRPOH.view()) + "]",
+                                 "--- MatSk : [" + std::string(W().Item.MATSKUP.view()) + "]",
+                                 std::string("--- Výkon : ["_kam) + std::string(l.CISVYKON.view()) + "]",
+                                 std::string("Pohyb nelze zaúčtovat, chybí předpis pro zaúčtování pohybu zásob."_kam)});
+    return false;
+  }
+  const shell::TInstallationRecord& ins = shell::InstallationRecord();
+  const std::string debit = Trimmed(rule.SUAUMD.view()), credit = Trimmed(rule.SUAUDAL.view());
+  if (ins.ZakazKontrolyUctovani == 0 &&
+      (codelists::IsProfitLossAccount(debit) || codelists::IsProfitLossAccount(credit))) {
+    std::string text;
+    if (ins.PovinyStred != 0 && common::IsBlankOrZero(l.CISZAVSTRE.view())) text = "Chybí středisko "_kam;
+    if (ins.PovinyVykon != 0 && common::IsBlankOrZero(l.CISVYKON.view())) text = "Chybí výkon "_kam;
+    if (!text.empty()) {
+      WriteDocumentProtocolLine(text + std::string(" pro zaúčtování : "_kam) + debit + "-MD, " + credit + "-DAL",
+                                W().Document);
+      run.DimensionFailed = true;
+    }
+  }
+  return !run.DimensionFailed;
+}
+
+uint16_t TestWriteOff(recfile::TRecordFile* headerFile) {
+  TWriteOffRun& run = WriteOffRun();
+  run.ShortageHeadingPrinted = false;
+  print::WriteReportLine("=== Test : kontrola odpisu ===");
+  Tree().clear();
+  TTradeDocumentHeader buffer{};
+  recfile::ForEachSelectedRecord(recfile::SelectionState.Selection, "", headerFile, HeaderBytes(buffer),
+                                 TestDocumentWriteOff);
+  recfile::ResetEngineStatus();
+  bool shortage = false;
+  for (const auto& [key, issue] : Tree())
+    if (!CheckItemStock(issue)) shortage = true;
+  Tree().clear();
+  if (shortage) {
+    print::WriteReportLine(std::string(80, char(196)));
+    print::WriteReportLine("*** Tyto skladové položky nemají dostatečný množství ***"_kam);
+    print::WriteReportLine("");
+  }
+  if (run.CheckWord != 0) {
+    print::WriteReportLine("[!] Hromadný odpis ze stavu zásob nelze provést [!]"_kam);
+    print::WriteReportLine("");
+  } else {
+    print::WriteReportLine("*** Pro hromadný odpis mají použité skladové položky dostatečný stav ***"_kam);
+  }
+  return run.CheckWord;
+}
+
+bool WriteOffDocument(recfile::TRecordFile* headerFile, uint8_t* record) {
+  TTradeDocumentHeader h{};
+  std::memcpy(&h, record, sizeof h);
+  const TTradeDocumentHeader unchanged = h;
+  const int32_t headerRecord = headerFile->CurrentRecord;
+  W().Document = h;
+  TCurrentDocument current(h);
+  TWriteOffRun& run = WriteOffRun();
+  // Every filling of the movement header takes the run's delivery number.
+  TStockWorkImages& images = StockWorkImages();
+  const std::string keptDelivery = images.DeliveryText;
+  images.DeliveryText = run.DeliveryNumber;
+  images.DeliveryText.resize(15, ' ');
+  struct TRestore {
+    TStockWorkImages& images;
+    std::string text;
+    ~TRestore() { images.DeliveryText = text; }
+  } restore{images, keptDelivery};
+  std::vector<TDocumentLine> lines;
+  const int count = ReadLinesByKey(h, lines);
+  if (print::ReportOutput().LineCounter > 1) print::WriteReportLine("");
+
+  // The movement header with the next number of the run.
+  TStockMovementHeader& m = W().Header;
+  shell::TInstallationRecord& ins = shell::InstallationRecord();
+  TakeStockDocumentNumber();
+  {
+    // PrepareHeaderOf takes StartDoklad, which now already holds the next.
+    const std::string next = ins.StartDoklad.str();
+    ins.StartDoklad = run.LastNumberTaken;
+    PrepareHeaderOf(h, m);
+    ins.StartDoklad = next;
+  }
+
+  bool failed = false;
+  if (h.SKLADOVAFA != 0) {
+    WriteDocumentProtocolLine("Zboží na dokladu bylo už dříve odepsáno ze stavu zásob."_kam, h);
+    failed = true;
+  } else {
+    if (OtherPeriod(h)) {
+      WriteDocumentProtocolLine(OtherPeriodText(false), h);
+      failed = true;
+    }
+    TStockMovementHeader earlier{};
+    if (S().FindHeaderOfDocument(h.CISLOFA.view(), StockSourceType(), earlier)) {
+      WriteDocumentProtocolLine(std::string("Odpis ze stavu zásob byl už proveden dokladem pohybu zásob : "_kam) +
+                                    Trimmed(earlier.DOKLAD.view()),
+                                h);
+      failed = true;
+    }
+    recfile::ResetEngineStatus();
+  }
+
+  bool headerWritten = false;
+  TStockMovementHeader written{};
+  bool postingFailed = false;
+  int movementLines = 0;
+  double total = 0;
+  std::vector<TStoredLine> stored;
+  std::vector<std::pair<int, TDocumentLine>> rewritten;  // the document lines as they were
+  if (!failed) {
+    for (int i = 1; i <= count; ++i) {
+      TDocumentLine line = lines[size_t(i - 1)];
+      if (!IsGoodsLine(line)) continue;
+      TStockItem& item = W().Item;
+      item = TStockItem{};
+      item.SKLAD = line.SKLAD;
+      item.SKLPOL = line.SKLPOLOZ;
+      S().NormalizeStockItem(item);
+      if (!S().ReadItem(item)) {
+        recfile::ResetEngineStatus();
+        WriteDocumentProtocolLine(std::string("Chybí skladová karta {"_kam) + ItemText(line) + "}.", h);
+        failed = true;
+        break;
+      }
+      const TStockItem itemCopy = item;
+      ++movementLines;
+      line.NAKUPCEN = item.AKTUCENA;
+      line.MATERIAL = 1;
+      total = Round2(total + double(item.AKTUCENA) * double(line.FAKTMNOZ));
+      NewMovementLineFromDocumentLine(line, movementLines, m, W().Line);
+      FillMovementHeaderFromDocument(h, m);
+      if (!CheckMovementPosting()) postingFailed = true;
+      if (h.TYP_PREVOD == 1 || h.TYP_PREVOD == 2) {
+        W().Line.NSKLAD = h.SKLADPREVO;
+        W().Line.NSKLPOL = line.SKLPOLOZ;
+      }
+      double balance = 0;
+      if (!S().UpdateStockItem(item, W().Line, balance)) {
+        WriteDocumentProtocolLine(std::string("Nelze aktualizovat položku {"_kam) + ItemText(line) +
+                                      std::string("} vznikl by záporný stav {"_kam) + QuantityText(balance) + "}.",
+                                  h);
+        failed = true;
+        break;
+      }
+      recfile::TRecordFile* lineFile = stock::MovementLines().File;
+      if (lineFile != nullptr && !CheckDuplicateKeysToProtocol(lineFile, reinterpret_cast<const uint8_t*>(&W().Line))) {
+        failed = true;
+        break;
+      }
+      if (!S().AddLine(W().Line, false)) {
+        recfile::ResetEngineStatus();
+        failed = true;
+        break;
+      }
+      stored.push_back({i, W().Line});
+      if (!S().WriteItem(itemCopy, item)) {
+        recfile::ResetEngineStatus();
+        failed = true;
+        break;
+      }
+      rewritten.emplace_back(i, lines[size_t(i - 1)]);
+      if (!WriteDocumentLine(line)) {
+        recfile::ResetEngineStatus();
+        rewritten.pop_back();
+        failed = true;
+        break;
+      }
+      lines[size_t(i - 1)] = line;
+      if (!headerWritten) {
+        FillMovementHeaderFromDocument(h, m);
+        S().NormalizeMovementHeader(m);
+        h.DOKLAD_ZAS = m.DOKLAD;
+        if (!S().AddHeader(m)) {
+          recfile::ResetEngineStatus();
+          failed = true;
+          break;
+        }
+        headerWritten = true;
+        written = m;
+        if (stock::MovementHeaders().File != nullptr) recfile::FlushRecordFile(stock::MovementHeaders().File);
+      }
+    }
+  }
+
+  failed = failed || postingFailed;
+  const std::string number = Trimmed(m.DOKLAD.view());
+  if (headerWritten) {
+    m.POCETPOLOZ = uint8_t(movementLines);
+    m.SUMCENA = total;
+    S().NormalizeMovementHeader(m);
+    if (!S().UpdateHeader(written, m)) {
+      recfile::ResetEngineStatus();
+      m = written;
+      failed = true;
+    }
+    if (!failed) {
+      if (S().MovementKindsOpen() && (h.TYP_PREVOD == 1 || h.TYP_PREVOD == 2))
+        S().CreateTransferDocument(m, h.TYP_PREVOD == 1);
+      h.SKLADOVAFA = 1;
+      NormalizeTradeDocumentHeader(h);
+      TTradeDocumentHeader old = unchanged;
+      if (!recfile::UpdateRecord(headerFile, HeaderBytes(old), HeaderBytes(h), headerRecord))
+        recfile::ResetEngineStatus();
+      print::WriteReportLine(std::string("Spotřeba stavu zásob provedena dokladem pohybu zásob ["_kam) + number + "]");
+      ++run.Written;
+      return true;
+    }
+  }
+  if (failed) ++run.Failed;
+  // Taken back: every stored line with its effect on the cards (the latest
+  // first), the prices written into the document lines, the header.
+  bool removed = true;
+  for (auto it = stored.rbegin(); it != stored.rend(); ++it) {
+    double balance = 0;
+    if (!S().DeleteMovementOfDocumentLine(balance, it->Line)) {
+      recfile::ResetEngineStatus();
+      removed = false;
+    }
+  }
+  for (auto& [slot, line] : rewritten)
+    if (!WriteDocumentLine(line)) recfile::ResetEngineStatus();
+  if (headerWritten && removed && !S().DeleteHeader(m)) recfile::ResetEngineStatus();
+  if (!headerWritten) {
+    if (failed) print::WriteReportLine("[!] Hromadný odpis ze stavu zásob nelze provést [!]"_kam);
+    else print::WriteReportLine("[?] Odpis ze stavu zásob nebyl proveden, v dokladu není skladová položka."_kam);
+    print::WriteReportLine("");
+  }
+  return true;
+}
+
+bool WriteOffSelectedDocuments(recfile::TRecordFile* headerFile, bool show) {
+  if (headerFile == nullptr) return false;
+  TWriteOffRun& run = WriteOffRun();
+  const std::string delivery = run.DeliveryNumber;
+  const uint8_t choice = run.TestChoice;
+  run = TWriteOffRun{};
+  run.DeliveryNumber = delivery.empty() ? std::string("0") : delivery;
+  run.TestChoice = choice;
+  shell::TInstallationRecord& ins = shell::InstallationRecord();
+  TStockMovementHeader m{};
+  S().NewMovementHeader(m);
+  S().AssignStockDocumentNumber(m);
+  if (!common::IsBlankOrZero(m.DOKLAD.view())) ins.StartDoklad = m.DOKLAD;
+  const bool withTest = shell::GlobalNumber("Zasoby_AutOdpis", "TestPohybuZasob") == 1;
+  uint8_t testChoice = 0;
+  if (withTest) {
+    std::string number = ins.StartDoklad.str(), deliveryText = run.DeliveryNumber;
+    testChoice = run.TestChoice;
+    if (!WriteOffNumberDialogHook(number, deliveryText, testChoice)) return false;
+    ins.StartDoklad = common::RightAlignNumberOrZero(Trimmed(number), 6);
+    run.TestChoice = testChoice;
+    run.DeliveryNumber = deliveryText;
+  }
+  print::ReportOutput().ReportFileName = shell::GetFileName(113);
+  print::ReportOutput().AppendOutput = false;
+  if (print::OpenReportOutput(WriteOffProtocolHeader)) return false;
+  const bool keptLock = S().OpenPostingRules();
+  if (withTest && testChoice == 1) {
+    TestWriteOff(headerFile);
+  } else {
+    TTradeDocumentHeader buffer{};
+    recfile::ForEachSelectedRecord(recfile::SelectionState.Selection, "Odpis ze stavu zásob"_kam, headerFile,
+                                   HeaderBytes(buffer), WriteOffDocument);
+    recfile::ResetEngineStatus();
+    recfile::FlushRecordFile(headerFile);
+    if (CurrentTradeFiles().Lines != nullptr) recfile::FlushRecordFile(CurrentTradeFiles().Lines);
+    print::WriteReportLine("");
+    print::WriteReportLine("Konec zpracování ..."_kam);
+    // The series goes on after the last number the run took.
+    if (!run.LastNumberTaken.empty()) {
+      TStockMovementHeader last{};
+      S().NewMovementHeader(last);
+      last.DOKLAD = run.LastNumberTaken;
+      last.EV_DOKLAD = run.LastNumberTaken;
+      S().RegisterStockDocumentNumber(last);
+    }
+  }
+  if (keptLock) S().ClosePostingRules();
+  const std::string name = print::ReportOutput().ReportFileName;
+  print::CloseReportOutput();
+  if (show) recfile::ViewReportHook(name);
+  return true;
+}
+
+}  // namespace orb::trade

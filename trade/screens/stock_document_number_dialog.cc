@@ -1,0 +1,75 @@
+#include "trade/screens/stock_document_number_dialog.h"
+
+#include "base/kamenicky.h"
+#include "common/number_text.h"
+#include "records/stock/movement_records.h"
+#include "trade/core/stock_services.h"
+#include "trade/core/stock_write_off.h"
+#include "ui/entry/dialogs.h"
+#include "ui/entry/entry_screen.h"
+#include "ui/lists/table_passes.h"
+
+namespace orb::trade {
+
+namespace {
+
+// Leaving the number field: an empty number is "0", the number is
+// right-aligned to 6, and an empty number or one a movement document
+// already has offers the free numbers; an empty pick keeps the cursor.
+bool CheckNumber(std::string& number) {
+  std::string t = common::TrimText(number);
+  if (t.empty()) t = "0";
+  t = common::RightAlignNumberOrZero(t, 6);
+  TStockMovementHeader existing{};
+  if (common::IsBlankOrZero(t) || StockServices().FindHeader(t, existing)) {
+    std::string pick;
+    if (stock::MovementHeaders().File != nullptr) ui::FreeNumbersInSeries(pick, stock::MovementHeaders().File, 1);
+    if (common::TrimText(pick).empty()) return false;
+    t = common::RightAlignNumberOrZero(common::TrimText(pick), 6);
+  }
+  number = t;
+  return true;
+}
+
+}  // namespace
+
+bool StockDocumentNumberDialog(bool withChoice, std::string_view title, std::string& number, std::string& delivery,
+                               uint8_t& testChoice) {
+  std::string n = common::TrimText(number), d = delivery;
+  bool test = testChoice == 1;
+  auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
+    ui::AddStringField(s, "Doklad pohybu zásob : "_kam, 2, 3, "999999", 2, 26, 6, 0,
+                       [&n](ui::TEntryField&, uint8_t&, std::string&) { return CheckNumber(n); }, n);
+    ui::AddStringField(s, "Číslo dodávky zásob : "_kam, 3, 3, std::string(15, 'X'), 3, 26, 15, 0, nullptr, d);
+    row = 5;
+    if (withChoice) {
+      int c = 3, r = 5;
+      ui::AddRadioTrue(s, "Kontrola na stav zásob - test"_kam, c, r, test);
+      c = 3, r = 6;
+      ui::AddRadioFalse(s, "Vytvoření dokladů pohybu zásob"_kam, c, r, test);
+      row = 8;
+    }
+    column = 3;
+  };
+  ui::TButtonBar bar;
+  ui::ButtonsStartConditionsBack(bar);
+  const std::string t(title.substr(0, std::min<size_t>(title.size(), 20)));
+  if (!ui::RunDialog(nullptr, setup, bar, 46, withChoice ? 12 : 8, t)) return false;
+  if (!CheckNumber(n)) n = common::RightAlignNumberOrZero(n.empty() ? "0" : n, 6);
+  number = n;
+  delivery = d;
+  if (withChoice) testChoice = test ? 1 : 0;
+  return true;
+}
+
+void InstallStockDocumentNumberDialog() {
+  StockServices().StockDocumentNumberDialog.Set([](std::string& number, std::string& delivery) {
+    uint8_t choice = 0;
+    return StockDocumentNumberDialog(false, "Odpis ze stavu zásob"_kam, number, delivery, choice);
+  });
+  WriteOffNumberDialogHook.Set([](std::string& number, std::string& delivery, uint8_t& testChoice) {
+    return StockDocumentNumberDialog(true, "Odpis ze stavu zásob"_kam, number, delivery, testChoice);
+  });
+}
+
+}  // namespace orb::trade

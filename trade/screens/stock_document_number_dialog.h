@@ -1,0 +1,20 @@
+// The dialog of the stock document number: the number the next stock
+// movement document gets and the delivery number copied into the movement
+// headers of a run, with the choice between the test of the write-off and
+// the run when withChoice is set.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace orb::trade {
+
+// True when confirmed; number (6) and delivery (15) may have changed, and
+// with the choice testChoice (1 "Kontrola na stav zásob - test", 0
+// "Vytvoření dokladů pohybu zásob").
+bool StockDocumentNumberDialog(bool withChoice, std::string_view title, std::string& number, std::string& delivery,
+                               uint8_t& testChoice);
+// Stores the dialog into the stock services and the write-off.
+void InstallStockDocumentNumberDialog();
+
+}  // namespace orb::trade
