@@ -96,6 +96,9 @@ TEST_F(DiskCleanUpTest, MovingCountsTheFilesAndDeletingTheFreedSpace) {
   Write(dir / "EMPTY.IX", std::string(1024, 'i'));
   Write(dir / "ERRORS.TXT", "old");
   Write(dir / "FULL.DAT", Header(100, 2, 5));
+  // The free space as a move on one file system leaves it (other programs
+  // on the machine change the real one meanwhile).
+  exchange::MediumSpaceHook.Set([](const std::string&) { return exchange::TMediumSpace{1 << 30, 100000}; });
   EXPECT_TRUE(RunWithStart(CleanUpDisk));
   EXPECT_NE(reports.back().find("Do záložního adresáře bylo přesunuto 3 souborů."), std::string::npos)
       << reports.back();
