@@ -49,29 +49,10 @@ std::string AssetProcessingStateLine(int line) {
 }
 
 void ShowAssetProcessingState() {
-  const ui::TColorSets& colors = ui::ColorSets();
-  ui::TWindow* w = ui::MakeWindow(13, 3, 68, 22, true, true, true, colors.PickColors[0], colors.PickColors[1],
-                                  colors.PickColors[2], " Stav zpracování "_kam);
-  if (!w || !ui::DisplayWindow(w)) {
-    ui::DisposeWindow(w);
-    return;
-  }
-  ui::WriteInWindow(1, 1, "   Účetní  Zpracování            Uzávěrka       "_kam, colors.PickColors[0]);
-  ui::WriteInWindow(1, 2, "   období  datum      čas        datum      čas "_kam, colors.PickColors[0]);
-  ui::ShowKeyHints(
-      "\x01"
-      "ESC\x02-Zpět \x01"
-      "ENTER\x02-Nastavení aktuálního období"_kam);
   const std::string current = shell::Naming().UcetniObdobi;
   const int currentYear = common::YearOfPeriod(current);
   std::string remembered;
   ui::TPickList p;
-  p.left = 14;
-  p.top = 6;
-  p.right = 67;
-  p.bottom = 21;
-  p.framed = false;
-  p.colors = colors.PickColors;
   p.items = kStateLines;
   // The list opens with January of the current year at the top.
   p.firstRow = 121;
@@ -84,12 +65,15 @@ void ShowAssetProcessingState() {
     item.alternate = common::YearOfPeriod(period) != currentYear;
     return item;
   };
-  if (ui::RunPickList(p) && p.command == ui::pkSelect && !remembered.empty()) {
+  if (ui::RunStateWindowPickList(p, " Stav zpracování "_kam, "   Účetní  Zpracování            Uzávěrka       "_kam,
+                                 "   období  datum      čas        datum      čas "_kam,
+                                 "\x01"
+                                 "ESC\x02-Zpět \x01"
+                                 "ENTER\x02-Nastavení aktuálního období"_kam) &&
+      !remembered.empty()) {
     AssetUnitSettings().AssetPeriod = uint16_t(common::PeriodNumber(common::NextPeriod(remembered, 12)));
     WriteAssetConfiguration();
   }
-  ui::EraseTopWindow();
-  ui::DisposeWindow(w);
 }
 
 bool AssetProcessingCommand(uint16_t command) {

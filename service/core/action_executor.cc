@@ -269,6 +269,20 @@ bool DbfAction(TActionRun& r, int n, bool exporting) {
   return true;
 }
 
+// The exchange folder of the internal-format import and the SQL export:
+// without one the error line and code 9 (the run ends after the action);
+// then the type line and the start stamp.
+bool ExchangeFolderReady(TActionRun& r, std::string_view missing) {
+  const bool ready = !BatchActions().exchangeFolder.empty();
+  if (!ready) {
+    ErrorLine(missing);
+    BatchActions().batchErrorCode = kBatchActionRefused;
+  }
+  Line(std::string("Typ souboru     : <"_kam) + ActionFileTypeTitle(r.fileType) + ">");
+  StartStamp(r);
+  return ready;
+}
+
 bool ImportAction(TActionRun& r, int n) {
   TBatchActionState& b = BatchActions();
   b.recordCounter = 0;
@@ -278,14 +292,7 @@ bool ImportAction(TActionRun& r, int n) {
     b.batchErrorCode = kBatchActionRefused;
     return false;
   }
-  bool endRun = false;
-  if (b.exchangeFolder.empty()) {
-    ErrorLine("Chybí adresář pro import"_kam);
-    b.batchErrorCode = kBatchActionRefused;
-    endRun = true;
-  }
-  Line(std::string("Typ souboru     : <"_kam) + ActionFileTypeTitle(r.fileType) + ">");
-  StartStamp(r);
+  bool endRun = !ExchangeFolderReady(r, "Chybí adresář pro import"_kam);
   if (!endRun) {
     Line(Rule());
     b.unattendedImport = true;
@@ -323,14 +330,7 @@ bool SqlAction(TActionRun& r, int n) {
   TBatchActionState& b = BatchActions();
   b.recordCounter = 0;
   Heading(n, ". Export dat pro SQL server ==="_kam);
-  bool endRun = false;
-  if (b.exchangeFolder.empty()) {
-    ErrorLine("Chybí adresář pro export dat v SQL tvaru: GADRESAR=?"_kam);
-    b.batchErrorCode = kBatchActionRefused;
-    endRun = true;
-  }
-  Line(std::string("Typ souboru     : <"_kam) + ActionFileTypeTitle(r.fileType) + ">");
-  StartStamp(r);
+  bool endRun = !ExchangeFolderReady(r, "Chybí adresář pro export dat v SQL tvaru: GADRESAR=?"_kam);
   if (!endRun) {
     Line(Rule());
     if (r.fileType == 15) {

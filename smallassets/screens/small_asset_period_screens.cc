@@ -17,31 +17,12 @@
 namespace orb::smallassets {
 
 void SmallAssetProcessingState() {
-  const ui::TColorSets& colors = ui::ColorSets();
-  ui::TWindow* w = ui::MakeWindow(13, 3, 68, 22, true, true, true, colors.PickColors[0], colors.PickColors[1],
-                                  colors.PickColors[2], " Stav zpracování "_kam);
-  if (!w || !ui::DisplayWindow(w)) {
-    ui::DisposeWindow(w);
-    return;
-  }
-  ui::WriteInWindow(1, 1, "   Účetní  Zpracování            Uzávěrka       "_kam, colors.PickColors[0]);
-  ui::WriteInWindow(1, 2, "   období  datum      čas        datum      čas "_kam, colors.PickColors[0]);
-  ui::ShowKeyHints(
-      "\x01"
-      "ESC\x02-Zpět  \x01"
-      "ENTER\x02-Nastavení aktuálního období"_kam);
   const std::vector<std::string> periods = SmallAssetProcessingPeriods();
   const std::string current = shell::Naming().UcetniObdobi;
   int at = 1;
   for (size_t i = 0; i < periods.size(); ++i)
     if (periods[i] == current) at = int(i) + 1;
   ui::TPickList p;
-  p.left = 14;
-  p.top = 6;
-  p.right = 67;
-  p.bottom = 21;
-  p.framed = false;
-  p.colors = colors.PickColors;
   p.items = int(periods.size());
   p.choice = at;
   p.firstRow = at;
@@ -51,15 +32,17 @@ void SmallAssetProcessingState() {
     item.text = SmallAssetProcessingStateRow(periods[size_t(row - 1)], closed);
     return item;
   };
-  if (ui::RunPickList(p) && p.command == ui::pkSelect) {
+  if (ui::RunStateWindowPickList(p, " Stav zpracování "_kam, "   Účetní  Zpracování            Uzávěrka       "_kam,
+                                 "   období  datum      čas        datum      čas "_kam,
+                                 "\x01"
+                                 "ESC\x02-Zpět  \x01"
+                                 "ENTER\x02-Nastavení aktuálního období"_kam)) {
     const std::string next = SmallAssetPeriodAfterLastClosed(periods);
     if (!next.empty()) {
       SmallAssetConfig().Period = common::PeriodNumber(next);
       SaveSmallAssetConfig();
     }
   }
-  ui::EraseTopWindow();
-  ui::DisposeWindow(w);
 }
 
 void CloseSmallAssetPeriodCommand() { CloseSmallAssetPeriod(false); }

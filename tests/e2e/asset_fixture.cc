@@ -83,6 +83,9 @@ int main(int argc, char** argv) {
     ok = false;
   }
   recfile::DisposeRecordFile(cards);
+  // With receipts to come the card stood before the period: the period's
+  // opening state holds it, as a unit's earlier work would have left it.
+  if (receipts && ok) ok = assets::CopyAssetTablePair(assets::AssetStateFileName(), assets::AssetPeriodSnapshotName());
 
   assets::OpenAnnualDepreciation();
   assets::TAnnualDepreciation a{};

@@ -151,8 +151,10 @@ class AssetMovements(DemoUnitTest):
         self.assertEqual(int.from_bytes(card[474:478], "little", signed=True), 1)
         movements = live_records(self.movements, MOVEMENT_LENGTH)
         self.assertEqual(len(movements), 1)
+        # The period's opening state holds the card that stood before it, not
+        # the receipt's.
         self.assertTrue(os.path.exists(self.state_file))
-        self.assertEqual(live_records(self.state_file, CARD_LENGTH), [])
+        self.assertEqual([pascal(c, 10) for c in live_records(self.state_file, CARD_LENGTH)], ["       1"])
 
 
 if __name__ == "__main__":

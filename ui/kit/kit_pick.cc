@@ -5,6 +5,7 @@
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "common/codepage.h"
+#include "ui/kit/hint_lines.h"
 #include "ui/kit/key_tables.h"
 #include "ui/kit/kit_window.h"
 #include "ui/kit/mouse.h"
@@ -215,6 +216,30 @@ bool RunPickList(TPickList& p) {
       if (target) p.choice = target;
     }
   }
+}
+
+bool RunStateWindowPickList(TPickList& p, std::string_view title, std::string_view heading1,
+                            std::string_view heading2, std::string_view hints) {
+  const TColorSets& colors = ColorSets();
+  TWindow* w = MakeWindow(13, 3, 68, 22, true, true, true, colors.PickColors[0], colors.PickColors[1],
+                          colors.PickColors[2], title);
+  if (!w || !DisplayWindow(w)) {
+    DisposeWindow(w);
+    return false;
+  }
+  WriteInWindow(1, 1, heading1, colors.PickColors[0]);
+  WriteInWindow(1, 2, heading2, colors.PickColors[0]);
+  ShowKeyHints(hints);
+  p.left = 14;
+  p.top = 6;
+  p.right = 67;
+  p.bottom = 21;
+  p.framed = false;
+  p.colors = colors.PickColors;
+  const bool chosen = RunPickList(p) && p.command == pkSelect;
+  EraseTopWindow();
+  DisposeWindow(w);
+  return chosen;
 }
 
 }  // namespace orb::ui

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "ui/kit/colors.h"
 #include "ui/kit/key_tables.h"
@@ -51,6 +52,13 @@ struct TPickList {
 // window cannot be made or there are no items. A list whose items cannot be
 // chosen at all ends at once with pkQuit.
 bool RunPickList(TPickList& p);
+// The processing-state windows of the asset registers: a window of the
+// pick colours from column 13, row 3 to column 68, row 22 under the title,
+// the two heading rows, the key hints, and the list below them (rows 6 to
+// 21, unframed). Answers whether a row was chosen with Enter; the window is
+// erased afterwards.
+bool RunStateWindowPickList(TPickList& p, std::string_view title, std::string_view heading1,
+                            std::string_view heading2, std::string_view hints);
 // The kit's key reader of the pick lists (the console's key read by default;
 // the shell sets its idle reader).
 void SetPickKeyReader(std::function<uint16_t()> reader);
