@@ -32,7 +32,8 @@ class BatchActions(DemoUnitTest):
             with open(path, "wb") as f:
                 f.write(kam("Zkušební akce\r\n" + body.replace("\n", "\r\n")))
         r = subprocess.run([self.PROGRAM, "/A=" + path], cwd=self.unit, stdin=subprocess.DEVNULL,
-                           capture_output=True, timeout=120, env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
+                           capture_output=True, timeout=120, env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0",
+                                    XDG_CONFIG_HOME=os.path.join(self.unit, ".config")))
         return r.returncode, r.stdout.decode("utf-8", "replace")
 
     def protocol(self, folder="PROT", name="AKCE.L01"):

@@ -51,7 +51,13 @@ class TmuxSession:
         cmd = ["new-session", "-d", "-s", "main", "-x", str(self.cols), "-y", str(self.rows)]
         if self.cwd:
             cmd += ["-c", self.cwd]
-        for k, v in {"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8", **self.env}.items():
+        env = {"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8", **self.env}
+        # The program's key store (console values, start counter) lives in
+        # the folder of the run, so the tests running side by side do not
+        # queue on one shared store.
+        if self.cwd and "XDG_CONFIG_HOME" not in env:
+            env["XDG_CONFIG_HOME"] = os.path.join(os.path.abspath(self.cwd), ".config")
+        for k, v in env.items():
             cmd += ["-e", "%s=%s" % (k, v)]
         self._tmux("start-server", ";", "set", "-g", "default-terminal", "tmux-256color", ";",
                    "set", "-g", "remain-on-exit", "on", ";", "set", "-g", "escape-time", "0", ";",
