@@ -54,7 +54,9 @@ int RunOperation(const TActionOperation& op) {
     shell::CloseFileSets(sets);
     return 0;
   }
-  return shell::RunCommandStep(0, op.entry, op.args, op.files, 18) ? 0 : 0;
+  // The entry reports its own failures (into the protocol or its box).
+  shell::RunCommandStep(0, op.entry, op.args, op.files, 18);
+  return 0;
 }
 
 bool WithFiles(std::string_view files, const std::function<void()>& work) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "common/date_text.h"
@@ -320,7 +321,7 @@ bool DataRestore(int group) {
     ok = RunWords(argv, title);
     if (::chdir(kept.c_str()) != 0) {
       exchange::ReportFileError(title, kept, 3);
-      std::exit(1);
+      Halt(1);  // the program cannot go on outside its working folder
     }
   }
   bool settingsReplaced = false;
