@@ -12,6 +12,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from entry_steps import open_invoicing_code_lists  # noqa: E402
 from orb_stations import DemoUnitTest, run_tests, start_program  # noqa: E402
 from tmux_driver import WaitTimeout  # noqa: E402
 from report_columns import print_new_list, read_dbf  # noqa: E402
@@ -48,12 +49,7 @@ class Customers(DemoUnitTest):
     def test_a_new_customer_saved_printed_and_exported(self):
         t = start_program(self.PROGRAM, self.unit)
         try:
-            t.send_keys("Right")
-            t.wait_for("1. Daň z přidané hodnoty")
-            t.send_keys("Right")
-            t.wait_for("1. Fakturační")
-            t.send_keys("1")
-            t.wait_for("2. Odběratelé")
+            open_invoicing_code_lists(t, "2. Odběratelé")
             t.send_keys("2")
             # The empty file: the order by IČ falls back to the number ("Změna
             # třídění"), the country list may offer its EU fill, then the

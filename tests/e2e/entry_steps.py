@@ -9,6 +9,17 @@ EMPTY_CHART = "Chcete pořizovat nové záznamy?"
 NOT_FOUND = "Uvedený údaj nebyl v číselníku nalezen !"
 
 
+def open_invoicing_code_lists(t, item):
+    """From the main menu: Číselníky, 1. Fakturační, up to its menu (where
+    `item` shows)."""
+    t.send_keys("Right")
+    t.wait_for("1. Daň z přidané hodnoty")
+    t.send_keys("Right")
+    t.wait_for("1. Fakturační")
+    t.send_keys("1")
+    return t.wait_for(item)
+
+
 def new_records(t):
     """An empty list: no import, new records."""
     t.wait_for("Chcete importovat data ?")

@@ -12,7 +12,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from entry_steps import new_postal_code  # noqa: E402
+from entry_steps import new_postal_code, open_invoicing_code_lists  # noqa: E402
 from orb_stations import DemoUnitTest, run_tests, start_program  # noqa: E402
 
 FILL = "Program provede automatické doplnění nebo opravu"
@@ -28,12 +28,7 @@ class PartnerLists(DemoUnitTest):
     def test_the_eu_fill_is_offered_until_it_is_accepted(self):
         t = start_program(self.PROGRAM, self.unit)
         try:
-            t.send_keys("Right")
-            t.wait_for("1. Daň z přidané hodnoty")
-            t.send_keys("Right")
-            t.wait_for("1. Fakturační")
-            t.send_keys("1")
-            t.wait_for("7. Země")
+            open_invoicing_code_lists(t, "7. Země")
             self.open_countries(t)
             lines = t.wait_for(FILL)
             self.assertTrue(any("► Ne ◄" in l for l in lines), t.framed(lines))

@@ -10,6 +10,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from entry_steps import open_invoicing_code_lists  # noqa: E402
 from orb_stations import DemoUnitTest, run_tests, start_program  # noqa: E402
 
 IMPORT = "Chcete importovat data ?"
@@ -22,12 +23,7 @@ class PriceList(DemoUnitTest):
     def test_a_new_item_is_saved_and_listed_with_its_prices(self):
         t = start_program(self.PROGRAM, self.unit)
         try:
-            t.send_keys("Right")
-            t.wait_for("1. Daň z přidané hodnoty")
-            t.send_keys("Right")
-            t.wait_for("1. Fakturační")
-            t.send_keys("1")
-            t.wait_for("8. Ceník fakturace")
+            open_invoicing_code_lists(t, "8. Ceník fakturace")
             t.send_keys("8")
             lines = t.wait_until(lambda ls: any(IMPORT in l or NEW in l for l in ls), "the empty list's question")
             if any(IMPORT in l for l in lines):

@@ -35,13 +35,15 @@ def choose_columns(t, title, picks):
     t.wait_until(lambda ls: not any("Seznam údajů" in l for l in ls), "the column list closed")
 
 
-def print_new_list(t, condition, viewer, start="F9", back="F10-Menu"):
-    """From a list: F9 (or the key `start`), a new definition "Seznam" of
-    columns 1 and 2, sorted and selected by column 1, printed; the viewer's
-    lines (its status line holds `viewer`) once the condition line
-    `condition` was confirmed. Back in the list (where `back` shows) at the
-    end."""
-    t.send_keys(start)
+def print_new_list(t, condition, viewer, start="F9", back="F10-Menu", columns=(1, 2)):
+    """From a list: F9 (or the key `start`; None when the generator is open
+    already), a new definition "Seznam" of `columns` (rows of the column
+    list, 1 and 2 unless given), sorted and selected by column 1, printed;
+    the viewer's lines (its status line holds `viewer`) once the condition
+    line `condition` was confirmed. Back in the list (where `back` shows) at
+    the end."""
+    if start:
+        t.send_keys(start)
     t.wait_for("Generátor sestav")
     t.wait_for("Chcete pořizovat nové záznamy?")
     t.send_keys("a")
@@ -50,7 +52,7 @@ def print_new_list(t, condition, viewer, start="F9", back="F10-Menu"):
     for _ in range(3):
         t.send_keys("Tab")
     t.send_keys("Enter")
-    choose_columns(t, "Obsah sestavy", [1, 2])
+    choose_columns(t, "Obsah sestavy", list(columns))
     t.send_keys("Tab")
     t.send_keys("Enter")
     choose_columns(t, "Klíč pro třídění", [1])

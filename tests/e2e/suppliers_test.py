@@ -14,6 +14,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from entry_steps import open_invoicing_code_lists  # noqa: E402
 from orb_stations import DemoUnitTest, run_tests, start_program  # noqa: E402
 from report_columns import print_new_list, read_dbf  # noqa: E402
 
@@ -71,12 +72,7 @@ class Suppliers(DemoUnitTest):
     def test_two_suppliers_marked_exported_and_printed(self):
         t = start_program(self.PROGRAM, self.unit)
         try:
-            t.send_keys("Right")
-            t.wait_for("1. Daň z přidané hodnoty")
-            t.send_keys("Right")
-            t.wait_for("1. Fakturační")
-            t.send_keys("1")
-            t.wait_for("1. Dodavatelé")
+            open_invoicing_code_lists(t, "1. Dodavatelé")
             t.send_keys("1")
             lines = t.wait_until(lambda ls: any(IMPORT in l or NEW in l for l in ls), "the empty file's question")
             if any(IMPORT in l for l in lines):

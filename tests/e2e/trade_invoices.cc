@@ -5,10 +5,13 @@
 //           11-26, printed and due 15.11.2026;
 //   2601002 "Beta a.s.", a stock invoice, paid in full, period 11-26;
 //   2601003 "Gama", paid in cash (payment form 4), period 11-26.
-//   trade_invoices <folder>
+// All three are customer 1's; with --two-customers 2601002 is customer 2's
+// (IČ 22222222) and the other two carry customer 1's IČ 11111111.
+//   trade_invoices <folder> [--two-customers]
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "common/dates.h"
@@ -45,8 +48,9 @@ trade::TTradeDocumentHeader Invoice(const char* number, const char* customer, do
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2 || chdir(argv[1]) != 0) {
-    std::fprintf(stderr, "usage: trade_invoices <folder>\n");
+  const bool twoCustomers = argc == 3 && std::strcmp(argv[2], "--two-customers") == 0;
+  if ((argc != 2 && !twoCustomers) || chdir(argv[1]) != 0) {
+    std::fprintf(stderr, "usage: trade_invoices <folder> [--two-customers]\n");
     return 2;
   }
   if (recfile::EngineInit(0, 16) < 8) return 1;
@@ -85,6 +89,12 @@ int main(int argc, char** argv) {
   b.DATUHRAD = common::DMYToDate(10, 11, 2026);
   trade::TTradeDocumentHeader c = Invoice("2601003", "Gama", 50.00, 0);
   c.FORMAUHR = 4;
+  if (twoCustomers) {
+    a.ICOODBER = "11111111";
+    c.ICOODBER = "11111111";
+    b.CISLODBE = "2";
+    b.ICOODBER = "22222222";
+  }
   for (trade::TTradeDocumentHeader* h : {&a, &b, &c}) {
     if (!ok) break;
     trade::NormalizeTradeDocumentHeader(*h);

@@ -45,6 +45,16 @@ namespace {
 
 TWindow* AsWindow(void* w) { return static_cast<TWindow*>(w); }
 
+// A module's table procedure (an item of the list's menu). One that leaves a
+// further list command in BrowseCommand (the partner analysis asks for the
+// print of its results, 41) has it performed first in the next pass.
+void RunTableProcedure(TRecordFile* table, recfile::TTableProc procedure) {
+  if (procedure == nullptr) return;
+  const uint8_t asked = table->BrowseCommand;
+  procedure(table);
+  if (table->BrowseCommand != asked && table->BrowseCommand != 0) BrowseLoopState.BrowseInitialCommand = table->BrowseCommand;
+}
+
 void MakeCurrent(void* w) {
   if (TWindow* win = AsWindow(w)) SetCurrentWindow(win->Inner());
 }
@@ -269,7 +279,7 @@ bool BrowseLoop(TRecordFile* table, bool selectMode, const TFormProc& formProc, 
           }
           break;
         case 38:
-          if (table->Procedure38 != nullptr) table->Procedure38(table);
+          RunTableProcedure(table, table->Procedure38);
           break;
         case 39:
           if (sortProc) sortProc(table);
@@ -294,13 +304,13 @@ bool BrowseLoop(TRecordFile* table, bool selectMode, const TFormProc& formProc, 
           }
           break;
         case 49:
-          if (table->Procedure49 != nullptr) table->Procedure49(table);
+          RunTableProcedure(table, table->Procedure49);
           break;
         case 50:
-          if (table->Procedure50 != nullptr) table->Procedure50(table);
+          RunTableProcedure(table, table->Procedure50);
           break;
         case 51:
-          if (table->Procedure51 != nullptr) table->Procedure51(table);
+          RunTableProcedure(table, table->Procedure51);
           break;
         case bcNoMemory:
           ShowNoMemoryBox();

@@ -198,6 +198,26 @@ TEST_F(BrowseLoopTest, InitialCommandOpensTheFormAtOnce) {
   EXPECT_EQ(BrowseLoopState.BrowseInitialCommand, 0);
 }
 
+// A menu procedure that asks for a further list command (the partner
+// analysis asks for the print of its results) has it performed next.
+TEST_F(BrowseLoopTest, CommandLeftByAMenuProcedureIsPerformedNext) {
+  t->WindowHeight = 6;
+  AddPartners({{"P001", "Alfa"}});
+  static int calls;
+  calls = 0;
+  t->Procedure50 = [](TRecordFile* table) {
+    ++calls;
+    table->BrowseCommand = 35;
+  };
+  BrowseLoopState.BrowseInitialCommand = 50;
+  Keys().Type("P009").Key(KeyF(2)).Key(kKeyEsc);
+  L(kKeyEsc);
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(FindName("P009"), "P009|");
+  EXPECT_EQ(BrowseLoopState.BrowseInitialCommand, 0);
+}
+
 TEST_F(BrowseLoopTest, KeepModeMarksWithEnterAndMinusClearsThem) {
   AddPartners({{"P001", "Alfa"}, {"P002", "Beta"}, {"P003", "Gama"}});
   int32_t marksSeen = -1;
