@@ -100,7 +100,7 @@ void Form(ui::TEntryScreen& screen, void* data, int& column, int& row) {
     ReadOnly(screen);
     ui::AddRealField(screen, "", 10 + r, 34, "999.99%", 10 + r, 34, 0, 0, 999.99, 2, d.shares[k]);
     ReadOnly(screen);
-    ui::AddRealField(screen, "", 10 + r, 42, common::AmountPrintPicture(), 10 + r, 42, 0, -1e12, 1e12, 2, d.sums[k]);
+    ui::AddRealField(screen, "", 10 + r, 42, common::AmountEntryPicture(), 10 + r, 42, 0, -1e12, 1e12, 2, d.sums[k]);
     ReadOnly(screen);
   }
   const std::string_view sourcePrompts[kAnalysisSources] = {"Vystavené faktury ."_kam, "Archív faktur ........."_kam,
