@@ -5,9 +5,11 @@ ends with the run's result code (0 done, 3 a missing file, 4 a bad line,
 made, 8 an exchange folder that cannot be made, 9 a refused action); the
 protocol is named from the file's extension (F01 gives L01) and holds the
 run's lines; an export of the user record writes UZIVATEL.DBF, which
-dbfread reads back.
+dbfread reads back; the customers of one unit (tests/e2e/customer_fixture.cc)
+exported to ODBERATE.DBF and imported into another, and a list whose
+operation this version lacks protocolled with code 9.
 
-    python3 batch_actions_test.py PATH/TO/orb_32 PATH/TO/orb_demo
+    python3 batch_actions_test.py PATH/TO/orb_32 PATH/TO/orb_demo PATH/TO/customer_fixture
 """
 
 import os
@@ -15,7 +17,14 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orb_stations import DemoUnitTest, run_tests  # noqa: E402
+from orb_stations import DemoUnitTest  # noqa: E402
+from record_bytes import live_records, pascal  # noqa: E402
+from report_columns import read_dbf  # noqa: E402
+import shutil  # noqa: E402
+import tempfile  # noqa: E402
+import unittest  # noqa: E402
+
+CUSTOMER_FIXTURE = None
 
 
 def kam(text):
@@ -26,18 +35,19 @@ def kam(text):
 class BatchActions(DemoUnitTest):
     prefix = "orb_e2e_batch_"
 
-    def run_file(self, body, name="AKCE.F01"):
-        path = os.path.join(self.unit, name)
+    def run_file(self, body, name="AKCE.F01", unit=None):
+        unit = unit or self.unit
+        path = os.path.join(unit, name)
         if body is not None:
             with open(path, "wb") as f:
                 f.write(kam("Zkušební akce\r\n" + body.replace("\n", "\r\n")))
-        r = subprocess.run([self.PROGRAM, "/A=" + path], cwd=self.unit, stdin=subprocess.DEVNULL,
+        r = subprocess.run([self.PROGRAM, "/A=" + path], cwd=unit, stdin=subprocess.DEVNULL,
                            capture_output=True, timeout=120, env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0",
-                                    XDG_CONFIG_HOME=os.path.join(self.unit, ".config")))
+                                    XDG_CONFIG_HOME=os.path.join(unit, ".config")))
         return r.returncode, r.stdout.decode("utf-8", "replace")
 
-    def protocol(self, folder="PROT", name="AKCE.L01"):
-        with open(os.path.join(self.unit, folder, name), "rb") as f:
+    def protocol(self, folder="PROT", name="AKCE.L01", unit=None):
+        with open(os.path.join(unit or self.unit, folder, name), "rb") as f:
             return f.read().decode("latin-1")
 
     def test_result_codes_of_command_line_runs(self):
@@ -82,6 +92,35 @@ class BatchActions(DemoUnitTest):
         self.assertEqual(r.stdout.strip(), "1")
         self.assertIn("Typ souboru", self.protocol())
 
+    def test_the_customers_exported_from_one_unit_and_imported_into_another(self):
+        subprocess.run([CUSTOMER_FIXTURE, self.unit], check=True, timeout=60, capture_output=True)
+        other = tempfile.mkdtemp(prefix=self.prefix)
+        self.addCleanup(shutil.rmtree, other, True)
+        subprocess.run([self.DEMO, other], check=True, timeout=30)
+        exchange = os.path.join(self.unit, "VYMENA")
+        head = "[Protokol]\nAdresarProtokolu=PROT\nAkce=\n"
+        got, out = self.run_file(head + "[Export_DBF]\nTypSouboru=Odberatele\nAdresarSouboru=" + exchange
+                                 + "\nAkce=\n")
+        self.assertEqual(got, 0, out)
+        exported = [(r["CISLODBE"], r["ICOODBER"], r["NAZODBE1"]) for r in read_dbf(os.path.join(exchange, "ODBERATE.DBF"))]
+        self.assertEqual(exported, [("1", "11111111", "Alfa s.r.o."), ("2", "22222222", "Beta a.s.")])
+
+        got, out = self.run_file(head + "[Import_DBF]\nTypSouboru=Odberatele\nAdresarSouboru=" + exchange
+                                 + "\nAkce=\n", unit=other)
+        self.assertEqual(got, 0, out)
+        imported = sorted((pascal(r, 4).strip(), pascal(r, 116), pascal(r, 11).rstrip())
+                          for r in live_records(os.path.join(other, "ODBERATE.DAT"), 1039))
+        self.assertEqual(imported, [("1", "11111111", "Alfa s.r.o."), ("2", "22222222", "Beta a.s.")])
+
+        # The order-form blocks issued to workers are not in this version:
+        # the section says so and the run ends with 9.
+        got, out = self.run_file(head + "[Export_DBF]\nTypSouboru=Objednavky\nAdresarSouboru=" + exchange
+                                 + "\nAkce=\n", unit=other)
+        self.assertEqual(got, 9, out)
+        self.assertIn("Operace ExportOrderFormBlocksDbf", self.protocol(unit=other))
+
 
 if __name__ == "__main__":
-    run_tests()
+    DemoUnitTest.PROGRAM, DemoUnitTest.DEMO, CUSTOMER_FIXTURE = sys.argv[1], sys.argv[2], sys.argv[3]
+    del sys.argv[1:4]
+    unittest.main()
