@@ -7,7 +7,9 @@ protocol is named from the file's extension (F01 gives L01) and holds the
 run's lines; an export of the user record writes UZIVATEL.DBF, which
 dbfread reads back; the customers of one unit (tests/e2e/customer_fixture.cc)
 exported to ODBERATE.DBF and imported into another, and a list whose
-operation this version lacks protocolled with code 9.
+operation this version lacks protocolled with code 9; the menu run of
+Program, 1. Akce (command 832) runs an action file of the forms folder
+chosen in its form list and shows its protocol.
 
     python3 batch_actions_test.py PATH/TO/orb_32 PATH/TO/orb_demo PATH/TO/customer_fixture
 """
@@ -17,7 +19,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orb_stations import DemoUnitTest  # noqa: E402
+from orb_stations import DemoUnitTest, start_program  # noqa: E402
 from record_bytes import live_records, pascal  # noqa: E402
 from report_columns import read_dbf  # noqa: E402
 import shutil  # noqa: E402
@@ -118,6 +120,33 @@ class BatchActions(DemoUnitTest):
                                  + "\nAkce=\n", unit=other)
         self.assertEqual(got, 9, out)
         self.assertIn("Operace ExportOrderFormBlocksDbf", self.protocol(unit=other))
+
+    def test_an_action_file_run_from_the_menu(self):
+        subprocess.run([CUSTOMER_FIXTURE, self.unit], check=True, timeout=60, capture_output=True)
+        exchange = os.path.join(self.unit, "VYMENA")
+        with open(os.path.join(self.unit, "FRM", "AKCE_ORB.F01"), "wb") as f:
+            f.write(kam("Export odběratelů\r\n[Protokol]\r\nAdresarProtokolu=PROT\r\nAkce=\r\n[Export_DBF]\r\n"
+                        "TypSouboru=Odberatele\r\nAdresarSouboru=" + exchange + "\r\nAkce=\r\n"))
+        t = start_program(self.PROGRAM, self.unit)
+        try:
+            t.send_keys("Left")
+            t.wait_for("2. Protokoly z akcí")
+            t.send_keys("1")
+            # The list of action forms: the group of the user's own forms,
+            # its separator line, then the file's title.
+            t.wait_until(lambda ls: any("Formuláře pro akce" in l for l in ls)
+                         and any("Export odběratelů" in l for l in ls), "the action forms")
+            t.send_keys("Down", "Down", "Enter")
+            t.wait_until(lambda ls: any("ODBERATE.DBF (2)" in l for l in ls)
+                         and any("Beru na vědomí" in l for l in ls), "the export's summary")
+            t.send_keys("Enter")
+            lines = t.wait_for("Konec zpracování souboru")
+            self.assertTrue(any("Typ souboru     : <Odběratelé>" in l for l in lines), t.framed(lines))
+        finally:
+            t.close()
+        exported = [(r["CISLODBE"], r["NAZODBE1"]) for r in read_dbf(os.path.join(exchange, "ODBERATE.DBF"))]
+        self.assertEqual(exported, [("1", "Alfa s.r.o."), ("2", "Beta a.s.")])
+        self.assertIn("Export do DBF tvaru", self.protocol(name="AKCE_ORB.L01"))
 
 
 if __name__ == "__main__":
