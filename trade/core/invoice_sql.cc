@@ -120,8 +120,8 @@ int ExportInvoicesSql(bool& stop) {
   return e == platform::deNone ? 0 : reportError(e);
 }
 
-// Nobody calls ExportDocumentsWithMasterDataDbf or ExportInvoicesSql yet outside the tests: the
-// document lists and the batch action are not built.
+// Nobody calls ExportDocumentsWithMasterDataDbf yet outside the tests: the print output "to DBF" of
+// the document lists is not built. (ExportInvoicesSql is the batch action's.)
 const TStandInNote kDocumentDbfSqlCallersStandIn{TStandIn{"DocumentDbfSqlCallers", "trade-documents"}};
 
 }  // namespace orb::trade
