@@ -7,7 +7,6 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "base/stand_ins.h"
 #include "codelists/core/chart_of_accounts.h"
 #include "invoices/core/document_line.h"
 #include "platform/file.h"
@@ -119,9 +118,5 @@ int ExportInvoicesSql(bool& stop) {
   const platform::TDosError e = platform::ReplaceFileContents(path, out.str());
   return e == platform::deNone ? 0 : reportError(e);
 }
-
-// Nobody calls ExportDocumentsWithMasterDataDbf yet outside the tests: the print output "to DBF" of
-// the document lists is not built. (ExportInvoicesSql is the batch action's.)
-const TStandInNote kDocumentDbfSqlCallersStandIn{TStandIn{"DocumentDbfSqlCallers", "trade-documents"}};
 
 }  // namespace orb::trade
