@@ -5,16 +5,24 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "base/progress.h"
 #include "common/dates.h"
+#include "platform/file.h"
+#include "print/core/print_choice.h"
+#include "records/shell/folders.h"
 #include "platform/keys.h"
 #include "recfile/marks.h"
 #include "recfile/record_ops.h"
 #include "records/shell/install_record.h"
 #include "trade/core/document_store.h"
 #include "trade/core/penalty_invoices.h"
+#include "trade/core/print_sections.h"
+#include "trade/core/print_variables.h"
+#include "trade/core/sales_document_print.h"
 #include "trade/screens/receivable_reports_screen.h"
 #include "document_run_fixture.h"
 
@@ -188,6 +196,70 @@ TEST_F(PenaltyTest, RunStoresOnePenaltyInvoicePerCustomerAndMarksOnlyThem) {
   EXPECT_EQ(penalisedA.CISPENFA.str(), first.CISLOFA.str());
   EXPECT_EQ(int(penalisedA.DENPENAL), D(20, 5, 2024));
   EXPECT_EQ(Stored("2024000003").CISPENFA.str(), penalties[1].second.CISLOFA.str());
+}
+
+// The new penalty invoice printed through the unit's form PRN_PENA.F01: the
+// head, its one line (30 days of 0,50) and the total at the page's foot.
+TEST_F(PenaltyTest, ThePenaltyInvoicePrintsThroughItsForm) {
+  using namespace platform;
+  Mark(Add(Paid("2024000001", 1000, 0.05, 30)));
+  Keys().Key(KeyF(2));
+  ASSERT_EQ(CreatePenaltyInvoices(header), 1) << Said();
+  const auto penalties = Penalties();
+  ASSERT_EQ(penalties.size(), 1u);
+  const TTradeDocumentHeader& p = penalties[0].second;
+
+  const std::vector<std::string> form = {
+      "Penalizacni faktura",
+      "@TEXFAK              c. @CISFA",
+      "Splatnost @DATSPLAT  KS @KSM",
+      "!",
+      " @CPOL       @TEXTFA                       @MNOZS    @CELK",
+      "!",
+      "Celkem @FACELKEM",
+      "!",
+      "!",
+      "!",
+      "!",
+      "; parameters",
+      "'dd.mm.rrrr'",
+      "'#####,###'",
+      "'###.###,&&'",
+      "'###.###.###,&&'",
+      "'Prevodem'",
+      "'Slozenkou'",
+      "'Inkasem'",
+      "'Dobropis'",
+      "'Hotove'",
+      "'Dobirka'",
+  };
+  std::string text;
+  for (const std::string& l : form) text += l + "\r\n";
+  std::filesystem::create_directories(platform::NativeFileName(shell::GetFormsFolder()));
+  ASSERT_EQ(platform::ReplaceFileContents(shell::GetFormsFolder() + "PRN_PENA.F01", text), platform::deNone);
+  shell::InstallationRecord().InsFrmTiskPena = "PRN_PENA.F01";
+  shell::InstallationRecord().PocetMistMnozstvi = 2;  // quantities as parameter 2 writes them
+  std::vector<std::string> printed;
+  ResetTradePrintData();
+  SalesPrintOutput().Line.Set([&printed](const std::string& l) { printed.push_back(KamenickyToUtf8(l)); });
+  SalesPrintOutput().NewPage.Set([&printed] { printed.push_back("<page>"); });
+  print::PrintCopies() = 1;
+  BeginSalesPrintRun();
+  const bool ok = PrintOneSalesDocument(1, header, CurrentTradeFiles().Lines, penalties[0].first);
+  SalesPrintOutput().Line.Reset();
+  SalesPrintOutput().NewPage.Reset();
+  FreePrintSection();
+  ResetTradePrintData();
+  ASSERT_TRUE(ok) << Said();
+
+  // 65 lines: the head (2), the line, blank lines, the foot on the last.
+  std::vector<std::string> expected(65, " ");
+  expected[0] = "         FAKTURA     c. " + KamenickyToUtf8(common::TrimText(p.CISLOFA.view()));
+  expected[1] = "Splatnost 03.06.2024 KS   58";  // the date runs one past its name
+  expected[2] = " 1.          0.050% - úrok z prodlení         30,000      15,--";
+  expected[64] = "Celkem          15,--";
+  ASSERT_EQ(printed.size(), expected.size()) << ::testing::PrintToString(printed);
+  for (size_t i = 0; i < printed.size(); ++i) EXPECT_EQ(printed[i], expected[i]) << "line " << i + 1;
 }
 
 TEST_F(PenaltyTest, LeavingTheNumberDialogChangesNothingAndKeepsTheMarks) {

@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "base/progress.h"
@@ -15,7 +17,12 @@
 #include "recfile/record_ops.h"
 #include "records/shell/install_record.h"
 #include "trade/core/document_store.h"
+#include "print/core/print_choice.h"
+#include "records/shell/folders.h"
+#include "trade/core/print_sections.h"
+#include "trade/core/print_variables.h"
 #include "trade/core/reminder_letters.h"
+#include "trade/core/sales_document_print.h"
 #include "trade/screens/receivable_reports_screen.h"
 #include "document_run_fixture.h"
 
@@ -121,6 +128,78 @@ TEST_F(RemindersTest, OneLetterPerCustomerNumberAndIcoBuiltInTheTemporaryPair) {
     EXPECT_EQ(int(h.DATUPOMI), D(20, 5, 2024)) << n;
   }
   EXPECT_EQ(recfile::SelectedRecordCount(recfile::SelectionState.Selection), 3);
+}
+
+// The first letter printed from the temporary pair through PRN_UPOM.F01:
+// the customer's name and the issuer of reminders in the head, a line per
+// reminded invoice with its days past due and what remains to be paid.
+TEST_F(RemindersTest, TheLetterPrintsThroughItsForm) {
+  Add(Unpaid("2024000001", 1000, "Alfa"));
+  Add(Unpaid("2024000002", 300, "Alfa s.r.o."));
+  for (int32_t n = 1; n <= 2; ++n) recfile::ToggleRecordMark(header, n, recfile::SelectionState.Selection);
+  ASSERT_EQ(BeforeRunPrint(header, 2), 1);
+  recfile::TRecordFile* letters = CurrentTradeFiles().Header;
+  TTradeDocumentHeader first{};
+  first.CISLOFA = "1";
+  NormalizeTradeDocumentHeader(first);
+  int32_t letter = 0;
+  ASSERT_TRUE(recfile::FindRecordByKey(letters, HeaderBytes(first), letter, 1));
+  recfile::ResetEngineStatus();
+
+  const std::vector<std::string> form = {
+      "Upominka",
+      "Vazeny odberateli @NAZEVOD1",
+      "Vystavil @VYSTAVIL",
+      "!",
+      " @TEXTFA                                    @MNOZS    @CELK",
+      "!",
+      "Konec upominky",
+      "!",
+      "!",
+      "!",
+      "!",
+      "; parameters",
+      "'dd.mm.rrrr'",
+      "'#####,###'",
+      "'###.###,&&'",
+      "'###.###.###,&&'",
+      "'Prevodem'",
+      "'Slozenkou'",
+      "'Inkasem'",
+      "'Dobropis'",
+      "'Hotove'",
+      "'Dobirka'",
+  };
+  std::string text;
+  for (const std::string& l : form) text += l + "\r\n";
+  std::filesystem::create_directories(platform::NativeFileName(shell::GetFormsFolder()));
+  ASSERT_EQ(platform::ReplaceFileContents(shell::GetFormsFolder() + "PRN_UPOM.F01", text), platform::deNone);
+  shell::InstallationRecord().InsFrmTiskUpom = "PRN_UPOM.F01";
+  shell::InstallationRecord().UpominkuVystavil = "Novak";
+  shell::InstallationRecord().PocetMistMnozstvi = 2;  // quantities as parameter 2 writes them
+  std::vector<std::string> printed;
+  ResetTradePrintData();
+  SalesPrintOutput().Line.Set([&printed](const std::string& l) { printed.push_back(KamenickyToUtf8(l)); });
+  SalesPrintOutput().NewPage.Set([&printed] { printed.push_back("<page>"); });
+  print::PrintCopies() = 1;
+  BeginSalesPrintRun();
+  const bool ok = PrintOneSalesDocument(3, letters, CurrentTradeFiles().Lines, letter);
+  SalesPrintOutput().Line.Reset();
+  SalesPrintOutput().NewPage.Reset();
+  FreePrintSection();
+  ResetTradePrintData();
+  AfterRunPrint();
+  ASSERT_TRUE(ok);
+
+  // Due 15 March, reminded on 20 May: 66 days.
+  std::vector<std::string> expected(65, " ");
+  expected[0] = "Vazeny odberateli Alfa";
+  expected[1] = "Vystavil Novak";
+  expected[2] = " 2024000001                                    66,000   1.000,--";
+  expected[3] = " 2024000002                                    66,000     300,--";
+  expected[64] = "Konec upominky";
+  ASSERT_EQ(printed.size(), expected.size()) << ::testing::PrintToString(printed);
+  for (size_t i = 0; i < printed.size(); ++i) EXPECT_EQ(printed[i], expected[i]) << "line " << i + 1;
 }
 
 TEST_F(RemindersTest, InventoryWithoutTheMikrosaldoSelectsNothing) {
