@@ -4,9 +4,10 @@ two of them unpaid): command 64 (2. Vystavené faktury, 3. Výpisy sestav,
 2. Neuhrazené faktury, 1. Výpis neuhrazených faktur) asks its conditions
 ("Podmínky pro výběr neuhrazených faktur"), collects the unpaid invoices
 and shows the report in the viewer: the invoice rows by customer and the
-count of the collected invoices.
+count of the collected invoices. The IČ bounds of the conditions pick
+their customer from the customer register (tests/e2e/customer_fixture.cc).
 
-    python3 receivable_reports_test.py PATH/TO/orb_32 PATH/TO/orb_demo PATH/TO/trade_invoices
+    python3 receivable_reports_test.py PATH/TO/orb_32 PATH/TO/orb_demo PATH/TO/trade_invoices PATH/TO/customer_fixture
 """
 
 import os
@@ -19,6 +20,7 @@ from orb_stations import DemoUnitTest, start_program  # noqa: E402
 import unittest  # noqa: E402
 
 TRADE_INVOICES = None
+CUSTOMER_FIXTURE = None
 
 
 class ReceivableReports(DemoUnitTest):
@@ -27,18 +29,23 @@ class ReceivableReports(DemoUnitTest):
     def setUp(self):
         self.unit = tempfile.mkdtemp(prefix=self.prefix)
         subprocess.run([DemoUnitTest.DEMO, "--books", self.unit], check=True, timeout=30)
-        subprocess.run([TRADE_INVOICES, self.unit], check=True, timeout=30)
+
+    def open_conditions(self, t):
+        """2. Vystavené faktury, 3. Výpisy sestav, 2. Neuhrazené faktury,
+        1. Výpis neuhrazených faktur: up to its conditions dialog."""
+        t.send_keys("2")
+        t.wait_for("3. Výpisy sestav")
+        t.send_keys("3")
+        t.wait_for("2. Neuhrazené faktury")
+        t.send_keys("2")
+        t.wait_for("1. Výpis neuhrazených faktur")
+        t.send_keys("1")
 
     def test_unpaid_issued_invoices_from_the_menu_to_the_viewer(self):
+        subprocess.run([TRADE_INVOICES, self.unit], check=True, timeout=30)
         t = start_program(self.PROGRAM, self.unit)
         try:
-            t.send_keys("2")
-            t.wait_for("3. Výpisy sestav")
-            t.send_keys("3")
-            t.wait_for("2. Neuhrazené faktury")
-            t.send_keys("2")
-            t.wait_for("1. Výpis neuhrazených faktur")
-            t.send_keys("1")
+            self.open_conditions(t)
             t.wait_until(lambda ls: any("Podmínky pro výběr neuhrazených faktur" in l for l in ls)
                          and any("Ke dni" in l for l in ls), "the conditions dialog")
             t.send_keys("F2")
@@ -53,8 +60,39 @@ class ReceivableReports(DemoUnitTest):
         finally:
             t.close()
 
+    def test_the_ico_bounds_are_picked_from_the_customers(self):
+        # Customer 2's invoice is paid: a range of its IČ alone finds none.
+        subprocess.run([TRADE_INVOICES, self.unit, "--two-customers"], check=True, timeout=30)
+        subprocess.run([CUSTOMER_FIXTURE, self.unit], check=True, timeout=60, capture_output=True)
+        t = start_program(self.PROGRAM, self.unit)
+        try:
+            self.open_conditions(t)
+            t.wait_until(lambda ls: any("Podmínky pro výběr neuhrazených faktur" in l for l in ls)
+                         and any("IČ od :   00000000   do : 99999999" in l for l in ls), "the conditions dialog")
+            # From the buttons up to the lower IČ bound: an IČ that no
+            # customer has offers the customers to pick from.
+            t.send_keys("Up")
+            t.send_text("12345678")
+            t.wait_until(lambda ls: any("Uvedený údaj nebyl v číselníku nalezen" in l for l in ls)
+                         or any("22222222 Beta a.s." in l for l in ls), "the lookup of the IČ")
+            if not any("22222222 Beta a.s." in l for l in t.screen()):
+                t.send_keys("Enter")  # the list, not a new record
+            t.wait_until(lambda ls: any("22222222 Beta a.s." in l for l in ls)
+                         and any("Převzít údaj" in l for l in ls), "the customers to pick from")
+            t.send_keys("Down", "Enter")
+            t.wait_for("IČ od :   22222222   do : 99999999")
+            t.send_text("22222222")  # customer 2's IČ needs no pick
+            t.wait_for("IČ od :   22222222   do : 22222222")
+            t.send_keys("F2")
+            t.wait_for("Nenašel jsem vyhovující doklad !")
+            t.send_keys("Enter")
+            t.wait_for("1. Výpis neuhrazených faktur")
+        finally:
+            t.close()
+
 
 if __name__ == "__main__":
     DemoUnitTest.PROGRAM, DemoUnitTest.DEMO, TRADE_INVOICES = sys.argv[1], sys.argv[2], sys.argv[3]
-    del sys.argv[1:4]
+    CUSTOMER_FIXTURE = sys.argv[4]
+    del sys.argv[1:5]
     unittest.main()

@@ -69,6 +69,7 @@ struct TUnpaidInvoiceConditions {
   double MinimumPenalty = 0;
   std::string HandledBy;               // "Vyřizuje", 20
   uint8_t ReminderSelection = 0;       // 0 all unpaid, 1 not yet reminded
+  uint8_t Side = rsCustomers;          // whose IČ the range picks: suppliers for rsSuppliers
 };
 TUnpaidInvoiceConditions& UnpaidInvoiceConditions();
 // Blank or zero-padded IČ bounds, <od> above <do> set to <do>, a zero

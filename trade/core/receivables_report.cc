@@ -403,6 +403,7 @@ TReceivablesOutcome PrintReceivablesReport(TReceivablesWork& w) {
 TReceivablesOutcome ReceivablesReport(uint8_t side, uint8_t kind) {
   TUnpaidInvoiceConditions& c = UnpaidInvoiceConditions();
   if (c.ReferenceDate == 0) c.ReferenceDate = common::WorkingDate();
+  c.Side = side;
   if (!AskUnpaidInvoiceConditionsHook(uint8_t(3 + kind), true)) return TReceivablesOutcome::Left;
   AllocReceivablesWork();
   TReceivablesWork& w = ReceivablesWork();

@@ -1,5 +1,9 @@
 #include "trade/screens/receivable_reports_screen.h"
 
+#include "partners/screens/customer_register.h"
+#include "partners/screens/supplier_register.h"
+#include "ui/lists/code_lookup.h"
+
 #include <cstring>
 #include <functional>
 #include <map>
@@ -12,6 +16,8 @@
 #include "common/number_text.h"
 #include "common/periods.h"
 #include "invoices/core/invoice_arithmetic.h"
+#include "partners/screens/customer_register.h"
+#include "partners/screens/supplier_register.h"
 #include "recfile/engine_status.h"
 #include "recfile/marks.h"
 #include "recfile/open_close.h"
@@ -24,6 +30,7 @@
 #include "trade/core/reminder_letters.h"
 #include "trade/core/sales_document_print.h"
 #include "print/screens/print_choice_screen.h"
+#include "ui/lists/code_lookup.h"
 #include "trade/screens/document_print_screen.h"
 #include "trade/core/record_helpers.h"
 #include "trade/screens/document_lists.h"
@@ -39,6 +46,22 @@ std::string Kam(std::string_view s) { return std::string(s); }
 }  // namespace
 
 // ---- Conditions dialog ----
+
+namespace {
+// The pick list of an IČ bound: the suppliers' for the received side, the
+// customers' otherwise. A bound of nines (the open upper end) needs no
+// partner.
+ui::TFieldValidateProc IcoPick(uint8_t side) {
+  if (side == rsSuppliers) return partners::PickSupplier;
+  return [](ui::TEntryField& field, uint8_t& code, std::string& message) {
+    const ui::TCodeLookupState kept = ui::CodeLookup;
+    ui::CodeLookup.AcceptAllNines = true;
+    const bool ok = partners::PickCustomer(field, code, message);
+    ui::CodeLookup = kept;
+    return ok;
+  };
+}
+}  // namespace
 
 bool AskUnpaidInvoiceConditionsDialog(uint8_t type, bool referenceDateEditable) {
   TUnpaidInvoiceConditions& c = UnpaidInvoiceConditions();
@@ -77,8 +100,9 @@ bool AskUnpaidInvoiceConditionsDialog(uint8_t type, bool referenceDateEditable) 
     ui::AddStringField(s, Kam("                     Období od : "_kam), r, 2, "99-99", r, 37, 5, 0, nullptr, periodFrom);
     ui::AddStringField(s, Kam(" do : "_kam), r, 44, "99-99", r, 50, 5, 0, nullptr, periodTo), ++r;
     if (type >= 3) {
-      ui::AddStringField(s, Kam("                         IČ od : "_kam), r, 2, "99999999", r, 37, 8, 0, nullptr, icoFrom);
-      ui::AddStringField(s, Kam(" do : "_kam), r, 47, "99999999", r, 53, 8, 0, nullptr, icoTo), ++r;
+      const ui::TFieldValidateProc pick = IcoPick(c.Side);
+      ui::AddStringField(s, Kam("                         IČ od : "_kam), r, 2, "99999999", r, 37, 8, 0, pick, icoFrom);
+      ui::AddStringField(s, Kam(" do : "_kam), r, 47, "99999999", r, 53, 8, 0, pick, icoTo), ++r;
     }
     if (type >= 4) {
       ui::AddRealField(s, Kam("Hodnota vzájemného zápočtu od : "_kam), r, 2, "####,###,###.##", r, 37, 0, 0, 1e12, 2, offsetFrom), ++r;
