@@ -36,6 +36,7 @@
 #include "vat/core/vat_form_closing.h"
 #include "vat/core/vat_form_return.h"
 #include "vat/vat_fixture.h"
+#include "vat/vat_form_documents_util.h"
 
 namespace orb::vat::test {
 namespace {
@@ -253,48 +254,9 @@ class VatFormClosingTest : public VatFormTest {
     recfile::CloseRecordFile(file);
     recfile::DisposeRecordFile(file);
   }
-  static invoices::TDocumentLine ZeroLine(std::string_view number, int k, uint8_t reason, double amount) {
-    invoices::TDocumentLine l{};
-    l.CISRADKU = trade::TradeDocumentLineKey(number, k);
-    l.PRIZNAK = reason;
-    l.KCS = amount;
-    return l;
-  }
-  // The trade document of 06-99 with its zero-rate lines and one of VAT
-  // type 6.
-  static void StoreTrade(std::string_view period) {
-    trade::OpenIssuedInvoiceFiles(shell::GetFileName(69), shell::GetFileName(70));
-    trade::TTradeDocumentFilePair& f = trade::CurrentTradeFiles();
-    trade::TTradeDocumentHeader h{};
-    h.CISLOFA = "1999000001";
-    h.OBDOBI = period;
-    h.ZAKL05PR = 4000;
-    h.ZAKL23PR = 10000;
-    h.DPH_05PR = 200;
-    h.DPH_23PR = 2200;
-    h.POCRADK = 3;
-    trade::TTradeDocumentHeader notVat{};
-    notVat.CISLOFA = "1999000002";
-    notVat.OBDOBI = period;
-    notVat.TYPDOKLDPH = 6;
-    notVat.ZAKL23PR = 77;
-    EXPECT_TRUE(Add(f.Header, h) && Add(f.Lines, ZeroLine(h.CISLOFA.view(), 1, 1, 3000)) &&
-                Add(f.Lines, ZeroLine(h.CISLOFA.view(), 2, 4, 1500)) &&
-                Add(f.Lines, ZeroLine(h.CISLOFA.view(), 3, 7, 700)) && Add(f.Header, notVat));
-    trade::CloseIssuedInvoiceFiles();
-  }
   static void StoreMonthFixture() {
-    invoices::TReceivedInvoiceHeader domestic = Received("101", "06-99", 1);
-    domestic.ZAKL1DPH = 1000;
-    domestic.ZAKL2DPH = 2000;
-    domestic.CAST1DPH = 50;
-    domestic.CAST2DPH = 440;
-    invoices::TReceivedInvoiceHeader none = Received("102", "06-99", 0);
-    none.ZAKL2DPH = 999;
-    invoices::TReceivedInvoiceHeader later = Received("103", "07-99", 1);
-    later.ZAKL2DPH = 5000;
-    StoreReceived({domestic, none, later});
-    StoreTrade("06-99");
+    EXPECT_EQ(StoreFormReceivedInvoices(), "");
+    EXPECT_EQ(StoreFormTradeDocuments("06-99"), "");
   }
   struct TMarks {
     std::vector<int> received, trade, documents;
@@ -335,8 +297,14 @@ class VatFormClosingTest : public VatFormTest {
 
 TEST_F(VatFormClosingTest, TheMonthIsProcessedIntoItsLinesAndStored) {
   StoreMonthFixture();
+  std::vector<std::string> notices;
+  THookScope<void(std::string_view)> report(ReportHook, [&](std::string_view t) { notices.push_back(PlainMessageText(t)); });
   const TVatClosingOutcome outcome = PrintVatProcessingProtocol();
   EXPECT_TRUE(outcome.ran);
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_NE(notices[0].find("Bylo provedeno zpracování dokladů do přiznání k dani z přidané hodnoty za období [06-99]."),
+            std::string::npos)
+      << notices[0];
   ASSERT_FALSE(questions.empty());
   EXPECT_NE(questions.back().find(" Zpracovat daňové přiznání za období [06-99] ?"), std::string::npos);
   const TVatFormYear y = StoredYear();
@@ -357,6 +325,10 @@ TEST_F(VatFormClosingTest, TheMonthIsProcessedIntoItsLinesAndStored) {
   // Cancelling leaves the values and clears the marks.
   const std::string before = ReadAll(YearFile());
   EXPECT_TRUE(CancelVatClosing().ran);
+  ASSERT_EQ(notices.size(), 2u);
+  EXPECT_NE(notices[1].find("U všech dokladů bylo provedeno zrušení označení o provedení uzávěrky DPH za období [06-99]."),
+            std::string::npos)
+      << notices[1];
   EXPECT_EQ(ReadAll(YearFile()), before);
   EXPECT_EQ(Marks(), (TMarks{{0, 0, 0}, {0, 0}, {}}));
 }
@@ -386,7 +358,7 @@ TEST_F(VatFormClosingTest, AQuarterlyPayerProcessesTheQuarterIntoItsLastMonth) {
   invoices::TReceivedInvoiceHeader july = Received("202", "07-99", 2);
   july.ZAKL2DPH = 3000;
   StoreReceived({april, july});
-  StoreTrade("06-99");
+  EXPECT_EQ(StoreFormTradeDocuments("06-99"), "");
   {
     // A cash sale of April in April's files, a purchase of May in May's.
     shell::TPeriodScope scope("04-99");

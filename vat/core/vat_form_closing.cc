@@ -231,8 +231,8 @@ TVatClosingOutcome TClosingRun::Run() {
   }
   WriteVatReturnYear(work_.Year);
   const std::string done =
-      Processing() ? std::string("Bylo provedeno zpracování dokladů do "_kam) + "přiznání k dani z přidané hodnoty "
-                   : std::string("U všech dokladů bylo provedeno zrušení označení"_kam) + " o provedení uzávěrky DPH ";
+      Processing() ? std::string("Bylo provedeno zpracování dokladů do "_kam) + std::string("přiznání k dani z přidané hodnoty "_kam)
+                   : std::string("U všech dokladů bylo provedeno zrušení označení"_kam) + std::string(" o provedení uzávěrky DPH "_kam);
   ReportHook(BoxedLineHook(title) + done + std::string("za období [\x01"_kam) + Current() + "\x01].");
   return outcome_;
 }
