@@ -120,6 +120,23 @@ TEST_F(VatFormTest, TheYearlyRecordHoldsJuneAtItsOffsetsAndAMissingFileStartsAtZ
   EXPECT_EQ(Hex(stored), Hex(expected));
 }
 
+// A write that fails shows the file-error box and leaves the old file whole
+// (here a link stands at the name, which the file layer never writes through).
+TEST_F(VatFormTest, AFailedWriteIsReportedAndTheOldFileStays) {
+  const std::string target = Native(shell::GetWorkingFolder()) + "/OTHER.BIN";
+  std::ofstream(target, std::ios::binary) << "old bytes";
+  std::filesystem::create_symlink(target, YearFile());
+  std::vector<std::string> warnings;
+  THookScope<void(std::string_view)> w(WarningHook, [&](std::string_view t) { warnings.emplace_back(t); });
+  TVatFormYear year{};
+  year.ROK = 1999;
+  EXPECT_FALSE(WriteVatReturnYear(year));
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("PRIZ_DPH.D99"), std::string::npos);
+  EXPECT_EQ(ReadAll(target), "old bytes");
+  EXPECT_TRUE(std::filesystem::is_symlink(YearFile()));
+}
+
 // ---- The form of a period ----
 
 TEST_F(VatFormTest, ThePeriodChoosesTheLastFormNotAfterIt) {
@@ -531,6 +548,16 @@ TEST_F(VatFormEditorTest, TheFormIsEditedCheckedPrintedExportedAndStored) {
   EXPECT_EQ(Line(y, 6, 3), 490);
   EXPECT_EQ(Line(y, 6, 20), 490);
   EXPECT_EQ(y.DIC.str(), "CZ1");
+}
+
+TEST_F(VatFormEditorTest, AFormWithoutItsEndMarkerPrintsNothing) {
+  WriteForm("D1999P01.FRM", "14 @RAD14\r\n");
+  Keys().Type("7").Key(KeyF(9)).Key(kKeyEsc);
+  shell::CommandDispatcher(291);
+  EXPECT_TRUE(viewed.empty());
+  platform::TDosError e;
+  EXPECT_FALSE(platform::FileExists(shell::GetVatListName(), e));
+  EXPECT_EQ(Line(StoredYear(), 6, 14), 7);
 }
 
 TEST_F(VatFormEditorTest, AMissingFormIsReportedAndNothingIsStored) {

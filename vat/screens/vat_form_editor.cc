@@ -134,6 +134,7 @@ std::string Hints() {
 // F9: the form's lines 1 to its length as the screen shows them, back in
 // Kamenický, into the VAT list file, then the viewer.
 void PrintShownForm(ui::TEntryScreen& s, const TFormScreen& f) {
+  if (f.length == 0) return;  // a form without its END marker prints nothing
   ui::DrawEntryScreen(s);
   std::string text;
   for (int row = 1; row <= f.length && row <= s.virtualScreen.rows; ++row) {
