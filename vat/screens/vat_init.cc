@@ -1,5 +1,6 @@
 #include "vat/screens/vat_init.h"
 
+#include "base/stand_ins.h"
 #include "common/period_checks.h"
 #include "invoices/core/received_supplies.h"
 #include "records/shell/install_record.h"
@@ -124,6 +125,11 @@ void InitVatModule() {
   InitIntrastatUnit();
 }
 
-void RegisterVatModule() { shell::AddModuleInit(shell::isModules, "VAT reporting", InitVatModule); }
+void RegisterVatModule() {
+  // Every return generation, the processing, the analyses, the EU lists and
+  // Intrastat are in place: no seam of the module waits for a later part.
+  DeclareBuiltModule("vat");
+  shell::AddModuleInit(shell::isModules, "VAT reporting", InitVatModule);
+}
 
 }  // namespace orb::vat
