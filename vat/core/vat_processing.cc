@@ -147,18 +147,8 @@ class TVatRun {
   template <typename H, typename A>
   void Take(recfile::TRecordFile* file, H& h, uint8_t& mark, int32_t number, std::string_view name, A add) {
     ++outcome_.documents;
-    bool write = true;
-    if (Processing()) {
-      mark = 1;
-      add();
-      write = shell::InstallationRecord().InsOznacVetyDphUza != 0;
-    } else {
-      mark = 0;
-    }
-    if (write && !recfile::WriteRecordAt(file, Bytes(h), number)) {
-      recfile::ResetEngineStatus();
+    if (!TakeVatDocument(file, Bytes(h), mark, number, Processing(), add))
       outcome_.markFailures.push_back(common::TrimText(name));
-    }
   }
 
   // Each live header of a file in record order, a step of the progress each.
@@ -433,6 +423,21 @@ void AnnualSettlement(TVatReturnSettings& s, const TVatProcessingRange& range) {
 }
 
 }  // namespace
+
+bool TakeVatDocument(recfile::TRecordFile* file, uint8_t* record, uint8_t& mark, int32_t number, bool processing,
+                     const std::function<void()>& add) {
+  bool write = true;
+  if (processing) {
+    mark = 1;
+    add();
+    write = shell::InstallationRecord().InsOznacVetyDphUza != 0;
+  } else {
+    mark = 0;
+  }
+  if (!write || recfile::WriteRecordAt(file, record, number)) return true;
+  recfile::ResetEngineStatus();
+  return false;
+}
 
 TVatProcessingRange DefaultVatProcessingRange() {
   TVatProcessingRange r;

@@ -13,12 +13,21 @@
 // file of its generation are loaded (LoadVatReturn...Settings).
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "recfile/record_file.h"
 #include "records/vat/vat_return.h"
 
 namespace orb::vat {
+
+// A document a run takes: processing sets its VAT-processed mark to 1 after
+// add() has added it to the return, cancelling sets it to 0; the record is
+// written back when cancelling, and when processing with InsOznacVetyDphUza
+// on. False when the write failed (the engine status is reset).
+bool TakeVatDocument(recfile::TRecordFile* file, uint8_t* record, uint8_t& mark, int32_t number, bool processing,
+                     const std::function<void()>& add);
 
 // The range of a run as the dialog holds it.
 struct TVatProcessingRange {

@@ -1,6 +1,7 @@
 // The default forms of the VAT returns a unit starts with: the screen
 // forms SCR_PDPH.F01 / SCR_DPH2.F01, the settings forms SCR^PDPH.F01 /
-// SCR^DPH2.F01 and the print forms PRN-PDPH.F01 / PRN-DPH2.F01. The user
+// SCR^DPH2.F01, the print forms PRN-PDPH.F01 / PRN-DPH2.F01 and PRIZ_DPH.FRM
+// of the return on form files. The user
 // may edit them; a form already in the folder is never replaced.
 #pragma once
 #include <string>

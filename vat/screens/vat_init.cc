@@ -1,5 +1,6 @@
 #include "vat/screens/vat_init.h"
 
+#include "base/stand_ins.h"
 #include "common/period_checks.h"
 #include "invoices/core/received_supplies.h"
 #include "records/shell/install_record.h"
@@ -12,11 +13,13 @@
 #include "shell/main/menu_tree.h"
 #include "shell/startup/startup.h"
 #include "vat/core/vat_report_catalogue.h"
+#include "vat/core/vat_form_closing.h"
 #include "vat/core/vat_return_check.h"
 #include "vat/core/vat_return_settings.h"
 #include "vat/screens/eu_goods_screen.h"
 #include "vat/screens/intrastat_menu.h"
 #include "vat/screens/vat_analysis_screen.h"
+#include "vat/screens/vat_form_editor.h"
 #include "vat/screens/vat_processing_screen.h"
 #include "vat/screens/vat_return_screens.h"
 #include "vat/screens/vat_settings_dialog.h"
@@ -69,6 +72,21 @@ void InitVatModule() {
     SaveVatReturnPdphSettings();
     return true;
   });
+  // The return on form files, where neither generation of the records is
+  // in force (VatReturnForm answers 0): 291 its editor, 290 the closing run
+  // with its protocol, 297 the cancelling.
+  shell::RegisterModuleStep("PrintVatReturnOnForm", [](const shell::TCommandCall&) {
+    PrintVatReturnOnForm();
+    return true;
+  });
+  shell::RegisterModuleStep("PrintVatProcessingProtocol", [](const shell::TCommandCall&) {
+    PrintVatProcessingProtocol();
+    return true;
+  });
+  shell::RegisterModuleStep("CancelVatClosing", [](const shell::TCommandCall&) {
+    CancelVatClosing();
+    return true;
+  });
   // "Příkazy k úhradě" of the list, with the bank's files open.
   shell::RegisterModuleStep("VatPaymentOrders", [](const shell::TCommandCall& call) {
     RunVatPaymentOrdersWork(call.args == "1" ? TVatGeneration::Pdph : TVatGeneration::Dph2);
@@ -107,6 +125,11 @@ void InitVatModule() {
   InitIntrastatUnit();
 }
 
-void RegisterVatModule() { shell::AddModuleInit(shell::isModules, "VAT reporting", InitVatModule); }
+void RegisterVatModule() {
+  // Every return generation, the processing, the analyses, the EU lists and
+  // Intrastat are in place: no seam of the module waits for a later part.
+  DeclareBuiltModule("vat");
+  shell::AddModuleInit(shell::isModules, "VAT reporting", InitVatModule);
+}
 
 }  // namespace orb::vat
