@@ -80,7 +80,8 @@ double DecimalTextToReal(std::string_view text, bool* ok) {
     while (p < s.size() && s[p] >= '0' && s[p] <= '9') ++p, ++digitsAfter;
   }
   if (digitsBefore + digitsAfter == 0) return 0;
-  if (p < s.size() && (s[p] == 'e' || s[p] == 'E')) {
+  const bool exponent = p < s.size() && (s[p] == 'e' || s[p] == 'E');
+  if (exponent) {
     size_t q = p + 1;
     if (q < s.size() && (s[q] == '+' || s[q] == '-')) ++q;
     size_t expDigits = 0;
@@ -89,6 +90,20 @@ double DecimalTextToReal(std::string_view text, bool* ok) {
     p = q;
   }
   if (p != s.size()) return 0;
+  // Up to 15 digits without an exponent: the digits as a whole number and
+  // one division by an exact power of ten give the correctly rounded value,
+  // the same double the full conversion gives.
+  if (!exponent && digitsBefore + digitsAfter <= 15) {
+    static constexpr double kPowers[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    int64_t whole = 0;
+    for (char c : s)
+      if (c >= '0' && c <= '9') whole = whole * 10 + (c - '0');
+    double v = double(whole) / kPowers[digitsAfter];
+    if (s[0] == '-') v = -v;
+    if (ok) *ok = true;
+    return v;
+  }
   std::string copy(s);
   double v = std::strtod(copy.c_str(), nullptr);
   if (!std::isfinite(v)) return 0;

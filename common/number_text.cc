@@ -106,12 +106,14 @@ std::string DefaultTextPictureFormat(std::string_view picture, std::string_view 
 
 THook<std::string(std::string_view, std::string_view, uint16_t)> TextPictureFormatHook{DefaultTextPictureFormat};
 
-std::string TrimText(std::string_view s) {
+std::string_view TrimmedView(std::string_view s) {
   size_t a = 0, b = s.size();
   while (a < b && IsTrimmed(s[a])) ++a;
   while (b > a && IsTrimmed(s[b - 1])) --b;
-  return std::string(s.substr(a, b - a));
+  return s.substr(a, b - a);
 }
+
+std::string TrimText(std::string_view s) { return std::string(TrimmedView(s)); }
 
 // ---- Numeric key texts ----
 

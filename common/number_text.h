@@ -23,6 +23,8 @@ std::string KamUpCaseText(std::string_view s);
 
 // Removes every character with a code of 32 or less from both ends.
 std::string TrimText(std::string_view s);
+// The same cut as a view into s (no copy).
+std::string_view TrimmedView(std::string_view s);
 
 // Syntax characters of the program's text files (program-wide settings).
 struct TTextSyntax {

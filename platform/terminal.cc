@@ -126,6 +126,10 @@ bool TTerminalConsole::Start(std::string* why) {
       return false;
     }
   }
+  // Only the character set comes from the user's locale: numbers are read
+  // and written with the decimal point whatever the language (a Czech
+  // locale's decimal comma would misread every amount of the files).
+  std::setlocale(LC_NUMERIC, "C");
   auto& g = G();
   g.termiosSaved = tcgetattr(STDIN_FILENO, &g.saved) == 0;
   InstallHandlers();  // before curses, so that curses keeps our SIGWINCH handler

@@ -109,12 +109,12 @@ void StoreRecordColumn(const TRecordColumn& c, uint8_t* record, std::string_view
       SetLong(p, int32_t(whole));
       break;
     case TRecordColumnKind::Real: {
-      const TReal48 v(common::DecimalTextToReal(common::TrimText(text)));
+      const TReal48 v(common::DecimalTextToReal(common::TrimmedView(text)));
       std::memcpy(p, v.b.data(), 6);
       break;
     }
     case TRecordColumnKind::Date: SetLong(p, DbfDateValue(text, datePicture)); break;
-    case TRecordColumnKind::Bool: *p = common::TrimText(text) == "T" ? 1 : 0; break;
+    case TRecordColumnKind::Bool: *p = common::TrimmedView(text) == "T" ? 1 : 0; break;
     case TRecordColumnKind::Own: break;
   }
 }
@@ -131,7 +131,14 @@ void ReadRecordColumns(const TDbfFile& dbf, std::span<const TRecordColumn> colum
   for (size_t i = 0; i < columns.size(); ++i) {
     const TRecordColumn& c = columns[i];
     if (c.kind == TRecordColumnKind::Own) continue;
-    const std::string text = found ? dbf.DbfGetFieldText((*found)[i]) : dbf.DbfGetFieldText(c.name);
+    const TDbfField* field = found ? (*found)[i] : dbf.FindField(c.name);
+    // Digits, dates and flags are read where they stand; texts through
+    // their code page.
+    if (field != nullptr && field->Type() != 'C') {
+      StoreRecordColumn(c, record, dbf.DbfFieldBytes(field), datePicture);
+      continue;
+    }
+    const std::string text = dbf.DbfGetFieldText(field);
     StoreRecordColumn(c, record, text, datePicture);
   }
 }

@@ -239,6 +239,14 @@ const std::vector<const TDbfField*>& TDbfFile::DbfColumns(std::span<const std::s
 
 std::string TDbfFile::DbfGetFieldText(std::string_view name) const { return DbfGetFieldText(FindField(name)); }
 
+std::string_view TDbfFile::DbfFieldBytes(const TDbfField* f) const {
+  if (f == nullptr || buffer_.empty() || f->Type() == 'C') return {};
+  const size_t pos = f->Position();
+  if (pos >= buffer_.size()) return {};
+  return std::string_view(reinterpret_cast<const char*>(buffer_.data() + pos),
+                          std::min<size_t>(f->Length(), buffer_.size() - pos));
+}
+
 std::string TDbfFile::DbfGetFieldText(const TDbfField* f) const {
   if (f == nullptr || buffer_.empty()) return {};
   size_t pos = f->Position();

@@ -112,6 +112,11 @@ class TDbfFile : public recfile::TStreamFile {
   std::string DbfGetFieldText(std::string_view name) const;
   // The same for a field of Fields() (empty for nullptr).
   std::string DbfGetFieldText(const TDbfField* field) const;
+  // The bytes of a field that is not a "C" field, as they stand in the
+  // current record (no code page applies to digits, dates and flags): a
+  // view into the record buffer, valid until the next read. Empty for
+  // nullptr and for a "C" field.
+  std::string_view DbfFieldBytes(const TDbfField* field) const;
   // The column table of a list of names: each name's field (nullptr where
   // the file has none), resolved once per opened file for the list, which
   // is known by the address of its first name. A reader that takes the

@@ -1,5 +1,6 @@
 #include "ledger/core/documents_dbf.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -158,30 +159,40 @@ void ReadFields(exchange::TDbfFile& dbf, uint8_t* record, const TFieldList& list
 }
 
 bool IsDigits(std::string_view text) {
-  const std::string t = common::TrimText(text);
+  const std::string_view t = common::TrimmedView(text);
   return std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+constexpr std::string_view kAccountFields[] = {"SUAUR", "CISUCETX1", "CISUCETX2", "KRSUAUZISK", "KRSUAUZTRA", "SUAUS"};
+
 bool IsAccountField(std::string_view name) {
-  for (std::string_view a : {"SUAUR", "CISUCETX1", "CISUCETX2", "KRSUAUZISK", "KRSUAUZTRA", "SUAUS"})
-    if (a == name) return true;
-  return false;
+  return std::find(std::begin(kAccountFields), std::end(kAccountFields), name) != std::end(kAccountFields);
+}
+
+// The text of a field of the current record: digits, dates and flags where
+// they stand, texts through their code page (kept in owned).
+std::string_view FieldText(const exchange::TDbfFile& dbf, const exchange::TDbfField* field, std::string& owned) {
+  if (field != nullptr && field->Type() != 'C') return dbf.DbfFieldBytes(field);
+  owned = dbf.DbfGetFieldText(field);
+  return owned;
 }
 
 // The faults of the current record of one DBF, named by its fields.
 void FieldFaults(exchange::TDbfFile& dbf, const TFieldList& list, std::string_view where,
                  std::vector<std::string>& out) {
   const std::vector<const exchange::TDbfField*>& columns = dbf.DbfColumns(list.names);
+  std::string owned;
   for (size_t i = 0; i < list.count; ++i) {
     const TDocumentDbfField& f = list.fields[i];
     // Only the account fields of the texts have a rule, flags none.
-    if (f.kind == Bool || (f.kind == Text && !IsAccountField(f.name))) continue;
-    const std::string text = dbf.DbfGetFieldText(columns[i]);
-    const std::string trimmed = common::TrimText(text);
+    const bool account = f.kind == Text && IsAccountField(f.name);
+    if (f.kind == Bool || (f.kind == Text && !account)) continue;
+    const std::string_view text = FieldText(dbf, columns[i], owned);
+    const std::string_view trimmed = common::TrimmedView(text);
     bool bad = false;
     long whole = 0;
     switch (f.kind) {
-      case Text: bad = IsAccountField(f.name) && !IsDigits(text); break;
+      case Text: bad = !IsDigits(text); break;
       case Byte: bad = !ParseWhole(text, whole) || whole < 0 || whole > 255; break;
       case Long: bad = !ParseWhole(text, whole); break;
       case Real: {
@@ -197,7 +208,7 @@ void FieldFaults(exchange::TDbfFile& dbf, const TFieldList& list, std::string_vi
       }
       default: break;
     }
-    if (bad) out.push_back(std::string(where) + f.name + " [" + trimmed + "]");
+    if (bad) out.push_back(std::string(where) + f.name + " [" + std::string(trimmed) + "]");
   }
 }
 
@@ -233,8 +244,10 @@ std::vector<std::string> DocumentDbfFaults(exchange::TDbfFile& headerDbf, exchan
   ParseWhole(headerDbf.DbfGetFieldText(header[kLineCountColumn]), count);
   if (count > kMaxDocumentLines) out.push_back("POCETRADKU > 99 [" + std::to_string(count) + "]");
   bool ok = true;
-  const double md = common::DecimalTextToReal(common::TrimText(headerDbf.DbfGetFieldText(header[kDebitColumn])), &ok);
-  const double dal = common::DecimalTextToReal(common::TrimText(headerDbf.DbfGetFieldText(header[kCreditColumn])), &ok);
+  std::string owned;
+  const double md = common::DecimalTextToReal(common::TrimmedView(FieldText(headerDbf, header[kDebitColumn], owned)), &ok);
+  const double dal =
+      common::DecimalTextToReal(common::TrimmedView(FieldText(headerDbf, header[kCreditColumn], owned)), &ok);
   if (!common::IsZeroAmount(md) && !common::IsZeroAmount(dal)) out.push_back("KC_MADATI + KC_DAL");
   if (linesDbf == nullptr || !out.empty()) return out;
   double sum = 0;
@@ -246,7 +259,7 @@ std::vector<std::string> DocumentDbfFaults(exchange::TDbfFile& headerDbf, exchan
     const std::string where = std::to_string(i + 1) + ". ";
     FieldFaults(*linesDbf, kLineList, where, out);
     sum += common::DecimalTextToReal(
-        common::TrimText(linesDbf->DbfGetFieldText(linesDbf->DbfColumns(kLineList.names)[kAmountColumn])), &ok);
+        common::TrimmedView(FieldText(*linesDbf, linesDbf->DbfColumns(kLineList.names)[kAmountColumn], owned)), &ok);
   }
   if (out.empty() && std::fabs(md + dal - sum) > kBalanceTolerance)
     out.push_back("KC_MADATI + KC_DAL - CASTKA [" + common::TrimText(common::RealToDecimalText(md + dal - sum, 14, 2)) +

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -47,6 +48,37 @@ TEST_F(Amounts, DecimalText) {
     EXPECT_EQ(DecimalTextToReal(r.text, &ok), r.value) << r.text;
     EXPECT_EQ(ok, r.ok) << r.text;
   }
+}
+
+// Short decimal texts are read without the general conversion: the value
+// must be the very double the C library's conversion gives, sign of zero
+// included, for every digit count, point position and sign.
+TEST_F(Amounts, DecimalTextReadsTheSameDoubleAsTheLibrary) {
+  const auto same = [](const std::string& text) {
+    const double library = std::strtod(text.c_str() + text.find_first_not_of(' '), nullptr);
+    bool ok = false;
+    const double ours = DecimalTextToReal(text, &ok);
+    EXPECT_TRUE(ok) << text;
+    EXPECT_EQ(std::memcmp(&ours, &library, sizeof ours), 0) << text << ": " << ours << " against " << library;
+    return std::memcmp(&ours, &library, sizeof ours) == 0;
+  };
+  for (const char* t : {"0", "-0", "+0", "-0.00", "0.1", "0.3", "9.999999999999999", "999999999999999",
+                        "-999999999999999", ".000000000000001", "123456789012.345", "0.000000000000005",
+                        "  42.10", "-7.", "100000000000000.0", "2.675", "1.005", "8.325", "5e-324"})
+    same(t);
+  std::srand(97);
+  int failures = 0;
+  for (int n = 0; n < 1000000 && failures < 5; ++n) {
+    const int digits = 1 + std::rand() % 15;
+    const int point = std::rand() % (digits + 1);
+    std::string t = std::rand() % 3 == 0 ? "-" : "";
+    for (int i = 0; i < digits; ++i) {
+      if (i == point && point > 0) t += '.';
+      t += char('0' + std::rand() % 10);
+    }
+    if (!same(t)) ++failures;
+  }
+  EXPECT_EQ(failures, 0);
 }
 
 TEST_F(Amounts, TolerancesHoldAlsoAfterTheSixByteForm) {
