@@ -60,13 +60,10 @@ bool FlagOf(const TDbfFile& dbf, std::string_view name, std::string_view letters
   return !t.empty() && letters.find(t[0]) != std::string_view::npos;
 }
 
-// A text field into a card text of N characters: cut to N, the blanks that
-// pad the dBASE field dropped from its end.
+// A text field into a card text of N characters, cut to N.
 template <size_t N>
 void TakeText(TStr<N>& field, std::string_view text) {
-  std::string t(text.substr(0, std::min(text.size(), N)));
-  while (!t.empty() && t.back() == ' ') t.pop_back();
-  field = t;
+  field = text.substr(0, std::min(text.size(), N));
 }
 template <size_t N>
 void TakeField(TStr<N>& field, const TDbfFile& dbf, std::string_view name) {
@@ -202,8 +199,7 @@ void StoreNumber(uint8_t* p, uint8_t size, long v) {
 }
 std::string StoredText(const uint8_t* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
 void StoreText(uint8_t* p, uint8_t width, std::string_view text) {
-  std::string t(text.substr(0, std::min<size_t>(text.size(), width)));
-  while (!t.empty() && t.back() == ' ') t.pop_back();
+  const std::string_view t = text.substr(0, std::min<size_t>(text.size(), width));
   p[0] = uint8_t(t.size());
   std::memset(p + 1, 0, width);
   std::memcpy(p + 1, t.data(), t.size());
