@@ -633,7 +633,6 @@ void ExportAssetCardsOwnDbf() {
   recfile::TRecordFile* file = AssetState().File;
   if (file == nullptr) return;
   const std::string name = DefaultCardDbfName(file->Name);
-  exchange::DbfExchange();
   ExportAssetCardsToDbf(file, 1, 1, name, "majetku", "99999999", nullptr, DefineOwnCardDbfFields,
                         FillOwnCardDbfRecord);
 }
