@@ -513,6 +513,8 @@ void ExportAssetCardsToDbf(recfile::TRecordFile* file, int firstKey, int lastKey
                            std::string_view keyCaption, std::string_view keyPicture,
                            const exchange::TDbfKeyTextProc& keyText, const exchange::TDbfDefineFieldsProc& defineFields,
                            const exchange::TDbfFillRecordProc& fillRecord) {
+  // The dialog of these callers asks for the inventory-number range itself
+  // ("majetku", eight digits).
   (void)keyCaption;
   (void)keyPicture;
   if (!defineFields || !fillRecord) Halt(exchange::kMissingProcedureHalt);
