@@ -132,7 +132,7 @@ std::string CheckLinePrefix(const TAssetCard& card) {
 
 void CheckProtocolPageHeader() {
   common::PrintPageHeaderNarrow("*** Protokol o kontrolách ***"_kam,
-                                std::string("Období [") + shell::Naming().UcetniObdobi + "]", "");
+                                std::string("Období ["_kam) + shell::Naming().UcetniObdobi + "]", "");
 }
 
 bool WriteAssetCardChecks(bool openLists) {
