@@ -13,6 +13,7 @@
 #include "assets/core/asset_movements.h"
 #include "assets/core/asset_state.h"
 #include "assets/core/depreciation.h"
+#include "assets/screens/asset_card_exchange_screens.h"
 #include "assets/screens/asset_code_list_screens.h"
 #include "assets/screens/asset_form_fields.h"
 #include "assets/screens/depreciation_screens.h"
@@ -495,6 +496,10 @@ bool BrowserCommand(recfile::TRecordFile* table) {
       ZeroMarkedCards(table);
       table->BrowseCommand = 0;
       return false;
+    case 50:
+      ImportCardsFromStateBrowser();
+      table->BrowseCommand = 0;
+      return false;
     case 52:
       recfile::RebuildOpenTable(table);
       table->BrowseCommand = 0;
@@ -580,6 +585,7 @@ bool BrowseAssetState(int bottomRow, bool pickMode) {
   b.markCount = &gBrowser.marked;
   b.frameText = [](int32_t count) { return AssetSelectionText(count, gBrowser.sum); };
   const bool left = codelists::BrowseCodeList(file, pickMode, b, Bytes(S().Old), Bytes(Card()));
+  FinishStateBrowserImport(pickMode);
   ui::BrowseLoopState.BrowseStartStandard = true;
   ui::UseStandardBrowseFilter();
   return !left;

@@ -6,6 +6,7 @@
 #include "assets/core/asset_files.h"
 #include "assets/core/asset_movements.h"
 #include "assets/core/asset_state.h"
+#include "assets/screens/asset_card_exchange_screens.h"
 #include "assets/screens/asset_card_screens.h"
 #include "assets/screens/asset_code_list_screens.h"
 #include "assets/screens/asset_movement_screens.h"
@@ -35,7 +36,6 @@ constexpr uint8_t kAssetsSubsystem = 15;
 // The actions of the asset menu that later parts of the module bring: until
 // then each keeps the dispatcher's notice of a module not available.
 const TStandInNote kReportsPending{TStandIn{"AssetReportCommands", "assets"}};
-const TStandInNote kExchangePending{TStandIn{"AssetCardExchangeCommands", "assets"}};
 const TStandInNote kReportGeneratorPending{TStandIn{"AssetReportGeneratorCommands", "catalogues"}};
 
 // The commands of the table that carry an action; submenu headers and 212
@@ -96,6 +96,7 @@ bool FixedAssetsCommand(uint16_t command) {
     case 216: case 217: case 218: case 219: case 228: case 229: case 230: case 244:
       AssetProcessingCommand(command);
       break;
+    case 222: case 223: case 225: case 226: case 240: AssetCardExchangeCommand(command); break;
     case 233: AssetMovementKindsCommand(); break;
     case 234: AssetPostingRulesCommand(); break;
     case 242: RebuildAssetState(); break;

@@ -6,6 +6,7 @@
 #include "assets/core/asset_movement_kinds.h"
 #include "assets/core/asset_state.h"
 #include "assets/screens/annual_depreciation_screens.h"
+#include "assets/screens/asset_card_exchange_screens.h"
 #include "assets/screens/asset_card_screens.h"
 #include "assets/screens/asset_code_list_screens.h"
 #include "assets/screens/asset_movement_kind_screens.h"
@@ -42,6 +43,7 @@ void InitFixedAssets() {
   StoreAnnualDepreciationProcs();
   StoreAssetMovementKindProcs();
   StoreAssetProcessingHooks();
+  StoreAssetCardExchangeHooks();
   ResetAssetCardView();
   AssetDefaultAccountHook.Set(FindPostingRuleAccount);
   shell::FixedAssetsCommandHook.Set(FixedAssetsCommand);
