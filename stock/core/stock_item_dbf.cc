@@ -242,7 +242,8 @@ void WriteStockItemToDbf(exchange::TDbfFile& dbf, const TStockItem& item) {
   for (const TMeasureColumn& m : kMeasures) {
     const auto c = std::find_if(std::begin(kColumns), std::end(kColumns),
                                 [&](const TRecordColumn& k) { return std::strcmp(k.name, m.name) == 0; });
-    dbf.DbfSetFieldText(m.name, common::RealToDecimalText(m.value(item), c->width, c->decimals));
+    // A measure that could not be computed is 0 now (never "-0").
+    dbf.DbfSetFieldText(m.name, common::RealToDecimalText(m.value(item) + 0.0, c->width, c->decimals));
   }
 }
 
