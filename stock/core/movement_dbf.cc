@@ -142,6 +142,11 @@ void ReadMovementLineFromDbf(const exchange::TDbfFile& dbf, TStockMovementLine& 
   l = TStockMovementLine{};
   static const auto names = exchange::RecordColumnNames(kLineColumns);
   exchange::ReadRecordColumns(dbf, kLineColumns, reinterpret_cast<uint8_t*>(&l), exchange::kDbfDatePicture, names);
+  // The key is the right-aligned document number and the line number; a
+  // program that writes its texts without their leading blanks gives it
+  // shorter, and it is aligned back.
+  const std::string key = common::TrimText(l.CISVETY.view());
+  if (key.size() < 8) l.CISVETY = std::string(8 - key.size(), ' ') + key;
   NormalizeMovementLine(l);
 }
 
