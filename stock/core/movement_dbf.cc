@@ -553,7 +553,7 @@ TMovementImportResult ImportStockMovements(bool asNew) {
   CloseWorkFiles(run);
   DeleteWorkFiles();
   if (protocolOpen) print::CloseReportOutput();
-  if (run.error) WarningHook(BoxedLineHook(Kam(kTitle)) + "Ukončeno z důvodu chyby zpracování ...");
+  if (run.error) WarningHook(BoxedLineHook(Kam(kTitle)) + std::string("Ukončeno z důvodu chyby zpracování ..."_kam));
   result.Error = run.error;
   result.Cancelled = run.cancelled;
   result.Booked = run.booked;

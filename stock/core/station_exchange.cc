@@ -1,5 +1,7 @@
 #include "stock/core/station_exchange.h"
 
+#include <fnmatch.h>
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -211,7 +213,7 @@ bool CheckStationRecordKeys(uint8_t kind, uint8_t* record, recfile::TRecordFile*
       continue;
     }
     const recfile::TRecordFileView view = file->View();
-    WarningHook(recfile::RecordFileCaption(&view, ".DAT") + std::string("Klíč [\x01") + std::to_string(k) +
+    WarningHook(recfile::RecordFileCaption(&view, "DAT") + std::string("Klíč [\x01"_kam) + std::to_string(k) +
                 std::string("\x01] už v souboru existuje.~"_kam) + "\x03" + KeyName(kind, k) + "\x03.~" + key);
     return false;
   }
@@ -430,7 +432,8 @@ std::vector<std::string> FilesMatching(std::string_view folder, std::string_view
   for (fs::directory_iterator it(platform::NativeFileName(folder), ec), end; !ec && it != end; it.increment(ec)) {
     if (it->is_symlink(ec) || !it->is_regular_file(ec)) continue;
     const std::string name = it->path().filename().string();
-    if (exchange::FileNameMatchesMask(name, mask)) names.push_back(name);
+    // A directory search: "*" any run of characters, "?" one, any case.
+    if (::fnmatch(std::string(mask).c_str(), name.c_str(), FNM_CASEFOLD) == 0) names.push_back(name);
   }
   std::sort(names.begin(), names.end());
   return names;

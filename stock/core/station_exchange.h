@@ -113,7 +113,8 @@ void WriteImportMarkers(std::string_view folder, int32_t workingDate);
 // question whether to import again ("Ne" preselected). True when there is
 // none or every answer was yes.
 bool ConfirmRepeatedTransferImport(std::string_view folder);
-// The regular files of a folder whose names match the DOS mask.
+// The regular files of a folder (no links) whose names match the mask of a
+// directory search, in name order.
 std::vector<std::string> FilesMatching(std::string_view folder, std::string_view mask);
 
 }  // namespace orb::stock
