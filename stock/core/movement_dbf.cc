@@ -507,6 +507,9 @@ TMovementImportResult ImportStockMovements(bool asNew) {
     shell::TInstallationRecord& ins = shell::InstallationRecord();
     const uint8_t kept = ins.dbx_Message;
     ins.dbx_Message = 0;
+    // The engine's summary of the work files says nothing to the user: the
+    // protocol of the booking does.
+    THookScope<void(std::string_view)> quiet(ReportHook, [](std::string_view) {});
     ImportStockDocumentsDbf(run.workHeaders, run.workLines);
     ins.dbx_Message = kept;
   }
