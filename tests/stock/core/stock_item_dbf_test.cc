@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "records/stock/stock_measures.h"
+#include "trade/core/document_dbf.h"
 #include "stock_dbf_fixture.h"
 
 namespace orb::stock::test {
@@ -134,6 +135,31 @@ TEST_F(StockItemDbfTest, ImportKeepsTheConfiguredLengthOfALongerItemNumber) {
   ASSERT_EQ(exchange::DbfExchangeStatus(), exchange::kExchangeDone) << (warnings.empty() ? "" : warnings.back());
   const TStockItem r = Card("ABCDEF");
   EXPECT_EQ(common::TrimText(r.NAZEVPOL.view()), "Dlouha");
+}
+
+// The master-data export of the trade documents: the items its lines name
+// (store zero-padded, as a line's SKLDSKLPOL) go to MAT.DBF in store and
+// item order, an unknown item is left out, and the marks are gone after.
+TEST_F(StockItemDbfTest, TheItemsMarkedByDocumentLinesAreExportedOnce) {
+  AddCard(1, 10);
+  TStockItem other{};
+  other.SKLAD = "12";
+  other.SKLPOL = "Z9";
+  NormalizeStockItemRecord(other);
+  ASSERT_TRUE(recfile::AddRecordWithKeys(Items(), reinterpret_cast<uint8_t*>(&other)));
+  StoreDocumentExchangeStockRoutines();
+  trade::TDocumentExchangeStockHooks& h = trade::DocumentExchangeStockHooks();
+  ASSERT_TRUE(h.ItemsAvailable());
+  for (const std::string& line : {"00012" + other.SKLPOL.str(), "00001" + Card().SKLPOL.str(),
+                                  "00012" + other.SKLPOL.str(), std::string("00007NEZNAMA")})
+    h.MarkItem(line);
+  ASSERT_TRUE(h.ExportMarkedItems(dir + "/"));
+  EXPECT_TRUE(MarkedStockItems().empty());
+  const std::string dump = Dump("MAT.DBF");
+  EXPECT_EQ(Row(dump, 0)["SKLAD"], "1");
+  EXPECT_EQ(Row(dump, 1)["SKLAD"], "12");
+  EXPECT_TRUE(Row(dump, 2).empty()) << dump;
+  trade::ResetDocumentExchangeStockHooks();
 }
 
 }  // namespace
