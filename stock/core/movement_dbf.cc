@@ -544,11 +544,14 @@ TMovementImportResult ImportStockMovements(bool asNew) {
         run.error = true;
       }
       if (asNew && run.booked > 0) {
+        // The last number used is the one before the next; the series'
+        // evidence number stays as it is.
         TStockMovementHeader last{};
-        std::string n = run.nextNumber;
-        // The last number used is the one before the next.
         long v = 0;
-        if (exchange::ParseWholeText(n, v) && v > 1) last.DOKLAD = common::RightAlignNumber(std::to_string(v - 1), 6);
+        if (exchange::ParseWholeText(run.nextNumber, v) && v > 1)
+          last.DOKLAD = common::RightAlignNumber(std::to_string(v - 1), 6);
+        std::string first, second;
+        if (StockSeriesAccess().Read(first, second)) last.EV_DOKLAD = common::TrimText(second);
         RegisterStockDocumentNumber(last);
       }
     }

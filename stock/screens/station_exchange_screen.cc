@@ -261,7 +261,10 @@ void ImportStockFromStation() {
     if (!exchange::CopyFileTo(working + n, run.Path(n), false)) return;
   }
   if (!MergeStationIntoCopies(run.Folder(), station)) return;
-  for (const std::string& n : local)
+  // The merged files, also those the merge made where the unit had none.
+  const std::vector<std::string> merged = FilesMatching(run.Folder(), StockFilesMask());
+  for (const std::string& n : merged) run.Made(n);
+  for (const std::string& n : merged)
     if (!exchange::CopyFileTo(run.Path(n), working + n, false)) return;
   ReportDone(title, source);
 }
@@ -378,7 +381,7 @@ void ImportStockTransfers() {
   std::error_code ec;
   for (const std::string& n : FilesMatching(mediumFolder, "*.IMP")) {
     run.Made(n);
-    fs::copy_file(fs::path(mediumFolder) / n, run.Path(n), fs::copy_options::overwrite_existing, ec);
+    exchange::CopyFileTo((fs::path(mediumFolder) / n).string(), run.Path(n), false);
   }
   if (!ConfirmRepeatedTransferImport(run.Folder())) return;
   if (!UnpackPackage(title, program, run, TransferArchiveName())) return;

@@ -273,6 +273,24 @@ TEST_F(StationExchangeTest, ImportingAStationTwiceReplacesOnlyItsRecords) {
   EXPECT_TRUE(fs::is_empty(platform::NativeFileName(shell::GetExportImportFolder())));
 }
 
+// A central site that has no stock files of the year yet gets the merged
+// ones the import made.
+TEST_F(StationExchangeTest, ACentralSiteWithoutStockFilesTakesTheStationsRecords) {
+  Enter("station", 3);
+  AddItem("1", "A1", 5, 3);
+  SendFromStation();
+  CloseFiles();
+  fs::create_directories(root + "/central");
+  shell::SetProgramDirectoryOverride(root + "/central");
+  dir = root + "/central";
+  shell::InstallationRecord().InsStanice = shell::Naming().InsStanice = 0;
+  fs::create_directories(platform::NativeFileName(shell::GetExportImportFolder()));
+  ASSERT_TRUE(LiveFiles().empty());
+  ImportStockFromStation();
+  OpenFiles();
+  EXPECT_EQ(ItemStations(), (std::map<std::string, int>{{"1/A1", 3}}));
+}
+
 TEST_F(StationExchangeTest, AKeyCollisionDiscardsTheWholeImport) {
   Enter("central", 0);
   AddItem("1", "C1", 1, 0);

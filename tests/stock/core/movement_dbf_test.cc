@@ -85,7 +85,16 @@ TEST_F(MovementDbfTest, ExportWritesTheDocumentAndTheLineKeyColumns) {
 
 TEST_F(MovementDbfTest, TheSameFilesImportedTwiceAsNewAreListedAsImportedBefore) {
   WriteFiles({"7=1:10:5:10:50", "8=2:50:3:10:30"});
+  std::string registered, evidence;
+  StockSeriesAccess().Write.Set([&](std::string_view a, std::string_view b, const TStockDocumentWork*) {
+    registered = common::TrimText(a);
+    evidence = common::TrimText(b);
+    return true;
+  });
   TMovementImportResult first = ImportStockMovements(true);
+  // The series' last number is the last one booked; its evidence number stays.
+  EXPECT_EQ(registered, "102");
+  EXPECT_EQ(evidence, "0");
   ASSERT_FALSE(first.Error) << protocol;
   EXPECT_EQ(first.Booked, 2);
   EXPECT_TRUE(HeaderExists("101"));
