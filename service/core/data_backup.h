@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "exchange/core/archive_members.h"
+
 namespace orb::service {
 
 inline constexpr int kBackupGroupCount = 7;
@@ -72,9 +74,7 @@ bool NameMatchesDosMask(std::string_view name, std::string_view mask);
 // command stays as typed.
 std::string UnpackCommandWords(std::string_view command);
 
-// The member names of an archive (LZH or ZIP) read by the program's own
-// readers; false when it cannot be read or a member would land outside the
-// folder it is unpacked into (an absolute name, a drive, a ".." part).
-bool ListArchiveMembers(const std::string& nativePath, std::vector<std::string>& members);
+// The member names of an archive (LZH or ZIP): exchange/core/archive_members.h.
+using exchange::ListArchiveMembers;
 
 }  // namespace orb::service

@@ -1,4 +1,7 @@
 #include "stock/screens/movement_browser.h"
+
+#include "stock/core/movement_dbf.h"
+#include "stock/screens/station_exchange_screen.h"
 #include "stock/screens/stock_print.h"
 
 #include <algorithm>
@@ -456,7 +459,12 @@ void StockMovementDocumentsBrowser(recfile::TRecordFile* headers, uint8_t mode) 
         if (mode == 0) EditCurrentDocument(f);
         break;
       case 37: CorrectDocuments(f, mode); break;
+      case 38:
+        if (mode == 1) ExportStockTransfers();
+        break;
       case 41: PrintStockDocuments(f); break;
+      case 52: ExportStockDocumentsDbf(); break;
+      case 53: ImportStockMovementsAsNew(); break;
       default: return true;
     }
     f->BrowseCommand = 0;

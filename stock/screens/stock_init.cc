@@ -24,6 +24,7 @@
 #include "stock/screens/stock_item_list.h"
 #include "stock/screens/movement_browser.h"
 #include "stock/screens/stock_settings_dialog.h"
+#include "stock/screens/station_exchange_screen.h"
 #include "stock/screens/stock_service_screens.h"
 #include "stock/screens/turnover_list_screen.h"
 #include "recfile/engine_status.h"
@@ -33,6 +34,8 @@
 #include "platform/console.h"
 #include "stock/screens/stock_item_card.h"
 #include "stock/core/sale_prices.h"
+#include "stock/core/movement_dbf.h"
+#include "stock/core/stock_item_dbf.h"
 #include "trade/core/record_helpers.h"
 #include "trade/core/stock_services.h"
 #include "ui/tools/number_series.h"
@@ -258,6 +261,17 @@ void InitStock() {
   shell::RegisterModuleEntry("StockTurnoverList", [](const shell::TCommandCall& c) {
     StockTurnoverList(uint8_t(c.args.empty() ? 0 : c.args[0] - '0'));
   });
+  // The exchanges: between stations (142, 143, 145) and in dBASE form, the
+  // movements (151, 152) and the stock items (153, 154), also run by the
+  // batch actions; the trade documents' master-data export and order import
+  // reach the stock items through their exchange hooks.
+  RegisterStationExchangeEntries();
+  shell::RegisterModuleEntry("ExportStockDocumentsDbf", [](const shell::TCommandCall&) { ExportStockDocumentsDbf(); });
+  shell::RegisterModuleEntry("ImportStockMovementsCommand",
+                             [](const shell::TCommandCall&) { ImportStockMovementsCommand(); });
+  shell::RegisterModuleEntry("ExportStockItemsDbf", [](const shell::TCommandCall&) { ExportStockItemsDbf(); });
+  shell::RegisterModuleEntry("ImportStockItemsDbf", [](const shell::TCommandCall&) { ImportStockItemsDbf(); });
+  StoreDocumentExchangeStockRoutines();
 }
 
 // The stock module is not declared built yet: its item records, item

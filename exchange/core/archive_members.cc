@@ -1,0 +1,123 @@
+#include "exchange/core/archive_members.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace orb::exchange {
+
+namespace {
+
+uint32_t Le32(const std::string& b, size_t at) {
+  return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 | uint32_t(uint8_t(b[at + 2])) << 16 |
+         uint32_t(uint8_t(b[at + 3])) << 24;
+}
+uint16_t Le16(const std::string& b, size_t at) { return uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8); }
+
+// The names of the central directory of a ZIP archive.
+bool ListZipMembers(const std::string& bytes, std::vector<std::string>& members) {
+  if (bytes.size() < 22) return false;
+  const size_t lowest = bytes.size() > 65557 ? bytes.size() - 65557 : 0;
+  size_t end = std::string::npos;
+  for (size_t at = bytes.size() - 22 + 1; at-- > lowest;)
+    if (Le32(bytes, at) == 0x06054B50u) {
+      end = at;
+      break;
+    }
+  if (end == std::string::npos) return false;
+  const uint16_t count = Le16(bytes, end + 10);
+  size_t at = Le32(bytes, end + 16);
+  for (uint16_t i = 0; i < count; ++i) {
+    if (at + 46 > bytes.size() || Le32(bytes, at) != 0x02014B50u) return false;
+    const uint16_t nameLength = Le16(bytes, at + 28), extra = Le16(bytes, at + 30), comment = Le16(bytes, at + 32);
+    if (at + 46 + nameLength > bytes.size()) return false;
+    members.push_back(bytes.substr(at + 46, nameLength));
+    at += 46 + size_t(nameLength) + extra + comment;
+  }
+  return true;
+}
+
+// The member names of an LZH archive, header levels 0 to 2, each with its
+// stored folder ("/" between the parts); false on a damaged header.
+bool ListLzhMembers(const std::string& bytes, std::vector<std::string>& members) {
+  size_t at = 0;
+  while (at < bytes.size() && bytes[at] != 0) {
+    if (at + 24 > bytes.size()) return false;
+    const uint8_t level = uint8_t(bytes[at + 20]);
+    const uint32_t packed = Le32(bytes, at + 7);
+    std::string name, folder;
+    size_t data = 0, ext = 0, nextSize = 0;
+    if (level == 0 || level == 1) {
+      const size_t base = size_t(uint8_t(bytes[at])) + 2;
+      const size_t nameLength = uint8_t(bytes[at + 21]);
+      if (at + base > bytes.size() || 22 + nameLength > base) return false;
+      name = bytes.substr(at + 22, nameLength);
+      data = at + base;
+      if (level == 1) {
+        nextSize = Le16(bytes, at + base - 2);
+        ext = at + base;
+      }
+    } else if (level == 2) {
+      const size_t total = Le16(bytes, at);
+      if (total < 26 || at + total > bytes.size()) return false;
+      data = at + total;
+      nextSize = Le16(bytes, at + 24);
+      ext = at + 26;
+    } else {
+      return false;
+    }
+    while (nextSize != 0) {
+      if (nextSize < 3 || ext + nextSize > bytes.size()) return false;
+      const uint8_t type = uint8_t(bytes[ext]);
+      const std::string body = bytes.substr(ext + 1, nextSize - 3);
+      if (type == 0x01) name = body;
+      if (type == 0x02) folder = body;
+      ext += nextSize;
+      nextSize = Le16(bytes, ext - 2);
+    }
+    if (level == 1) data = ext;
+    for (char& c : folder)
+      if (uint8_t(c) == 0xFF || c == '\\') c = '/';
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    members.push_back(folder + name);
+    const size_t next = (level == 1 ? at + size_t(uint8_t(bytes[at])) + 2 : data) + packed;
+    if (next <= at || next > bytes.size()) return false;
+    at = next;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool UnsafeMemberName(std::string_view name) {
+  if (name.empty()) return true;
+  if (name[0] == '/' || name[0] == '\\' || name.find(':') != std::string_view::npos) return true;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find_first_of("/\\", start);
+    if (end == std::string_view::npos) end = name.size();
+    if (name.substr(start, end - start) == "..") return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+bool ListArchiveMembers(const std::string& nativePath, std::vector<std::string>& members) {
+  members.clear();
+  std::ifstream in(nativePath, std::ios::binary);
+  if (!in) return false;
+  char magic[4] = {};
+  in.read(magic, 4);
+  const bool zip = in.gcount() == 4 && std::memcmp(magic, "PK\x03\x04", 4) == 0;
+  std::stringstream ss;
+  in.clear();
+  in.seekg(0);
+  ss << in.rdbuf();
+  const bool ok = zip ? ListZipMembers(ss.str(), members) : ListLzhMembers(ss.str(), members);
+  if (!ok) return false;
+  return std::none_of(members.begin(), members.end(), [](const std::string& m) { return UnsafeMemberName(m); });
+}
+
+}  // namespace orb::exchange

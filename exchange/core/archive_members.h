@@ -1,0 +1,19 @@
+// The member names of the archives the program unpacks through an outside
+// archiver, read by its own readers before anything is unpacked: a member
+// that would land outside the folder it is unpacked into is refused.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orb::exchange {
+
+// A stored member name that would be written outside the unpacking folder:
+// empty, absolute, with a drive or with a ".." part.
+bool UnsafeMemberName(std::string_view name);
+// The member names of an archive (LZH or ZIP) read by the program's own
+// readers; false when it cannot be read or a member would land outside the
+// folder it is unpacked into (an absolute name, a drive, a ".." part).
+bool ListArchiveMembers(const std::string& nativePath, std::vector<std::string>& members);
+
+}  // namespace orb::exchange
