@@ -231,7 +231,8 @@ class ProgramRun(unittest.TestCase):
 
     def test_without_a_terminal_the_program_says_so(self):
         r = subprocess.run([PROGRAM], cwd=self.unit, stdin=subprocess.DEVNULL, capture_output=True,
-                           env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"), timeout=30)
+                           env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0",
+                                    XDG_CONFIG_HOME=os.path.join(self.unit, ".config")), timeout=30)
         out, err = r.stdout.decode("utf-8", "replace"), r.stderr.decode("utf-8", "replace")
         self.assertIn("Standardní výstup není terminál.", out)
         self.assertIn("standard output is not a terminal", err)
