@@ -13,6 +13,7 @@
 #include "base/program_hooks.h"
 #include "codelists/core/global_register.h"
 #include "common/codepage.h"
+#include "common/number_text.h"
 #include "platform/file.h"
 #include "recfile/record_file.h"
 
@@ -188,8 +189,8 @@ void LoadWebSettings() {
   const bool opened = f == nullptr || f->Magic != recfile::RecordFileOpenMagic;
   if (opened) codelists::OpenGlobalRegister();
   auto read = [](std::string_view key, std::string_view description) {
-    return codelists::WriteGlobalRegisterEntry(codelists::GlobalRegister().File, 0, kInternetSection, key, "",
-                                               description);
+    return common::TrimText(codelists::WriteGlobalRegisterEntry(codelists::GlobalRegister().File, 0, kInternetSection,
+                                                                key, "", description));
   };
   TWebSettings& s = WebSettings();
   s.WebServiceHost = read("WebServiceHost", "Server internetových služeb (jméno[:port])"_kam);

@@ -14,7 +14,7 @@
 namespace orb::internet {
 
 std::string IntrastatQuery(common::TDayNumber date) {
-  return "ws_intras.php?DATUM=" + common::DateToText("RRRRmmdd", date);
+  return "ws_intras.php?DATUM=" + EncodeFormValue(common::DateToText("RRRRmmdd", date));
 }
 
 void UpdateIntrastatCodeListsOnline() {
