@@ -26,6 +26,7 @@
 #include "common/report_hooks.h"
 #include "internet/core/http_client.h"
 #include "internet/core/local_http_server.h"
+#include "internet/core/text_oracles.h"
 #include "internet/core/web_services.h"
 #include "internet/screens/internet_init.h"
 #include "internet/screens/intrastat_download.h"
@@ -45,27 +46,6 @@ namespace {
 using ::testing::HasSubstr;
 namespace fs = std::filesystem;
 
-std::string Iconv(const std::string& utf8, const char* codePage = "WINDOWS-1250") {
-  static int calls = 0;
-  const std::string in = ::testing::TempDir() + "/services_iconv_" + std::to_string(getpid()) + "_" +
-                         std::to_string(++calls) + ".txt";
-  std::ofstream(in, std::ios::binary) << utf8;
-  const std::string command = std::string("iconv -f UTF-8 -t ") + codePage + " " + in;
-  FILE* p = popen(command.c_str(), "r");
-  std::string out;
-  char buffer[512];
-  for (size_t n; p != nullptr && (n = fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
-  if (p == nullptr || pclose(p) != 0) ADD_FAILURE() << "iconv failed: " << command;
-  fs::remove(in);
-  return out;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::string U(std::string_view kamenicky) { return KamenickyToUtf8(kamenicky); }
 std::string Blanks(size_t n) { return std::string(n, ' '); }

@@ -16,6 +16,7 @@
 #include "base/kamenicky.h"
 #include "internet/core/http_client.h"
 #include "internet/core/local_http_server.h"
+#include "internet/core/text_oracles.h"
 
 namespace orb::internet::test {
 namespace {
@@ -23,28 +24,6 @@ namespace {
 using ::testing::HasSubstr;
 namespace fs = std::filesystem;
 
-// The bytes iconv makes of a UTF-8 text in another code page.
-std::string Iconv(const std::string& utf8, const char* codePage) {
-  static int calls = 0;
-  const std::string in = ::testing::TempDir() + "/http_iconv_" + std::to_string(getpid()) + "_" +
-                         std::to_string(++calls) + ".txt";
-  std::ofstream(in, std::ios::binary) << utf8;
-  const std::string command = std::string("iconv -f UTF-8 -t ") + codePage + " " + in;
-  FILE* p = popen(command.c_str(), "r");
-  std::string out;
-  char buffer[512];
-  for (size_t n; p != nullptr && (n = fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
-  if (p == nullptr || pclose(p) != 0) ADD_FAILURE() << "iconv failed: " << command;
-  fs::remove(in);
-  return out;
-}
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class HttpClientTest : public ::testing::Test {
  protected:

@@ -15,6 +15,7 @@
 #include <random>
 #include <sstream>
 
+#include "internet/core/text_oracles.h"
 #include "internet/core/zip_reader.h"
 
 namespace orb::internet::test {
@@ -22,12 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 void WriteFile(const fs::path& p, const std::string& bytes) {
   fs::create_directories(p.parent_path());
   std::ofstream(p, std::ios::binary) << bytes;
