@@ -213,10 +213,17 @@ THook<bool()> InternetConnectedHook{[] {
   return up;
 }};
 
-bool IsInternetConnected() { return InternetConnectedHook(); }
+bool IsInternetConnected(std::string_view host) {
+  std::string name;
+  uint16_t port = 0;
+  SplitHost(host, port, name);
+  const bool loopbackAddress = name.rfind("127.", 0) == 0 && name.find_first_not_of("0123456789.") == std::string::npos;
+  if (name == "localhost" || loopbackAddress || name == "[::1]") return true;
+  return InternetConnectedHook();
+}
 
-bool RequireInternetConnection(std::string_view title) {
-  if (IsInternetConnected()) return true;
+bool RequireInternetConnection(std::string_view title, std::string_view host) {
+  if (IsInternetConnected(host)) return true;
   WarningHook(BoxedLineHook(title) + std::string("Připojení k internetu není dostupné..."_kam));
   return false;
 }

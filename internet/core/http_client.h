@@ -47,10 +47,12 @@ extern THook<void()> RequestTickHook;
 // Whether the computer has a network connection: a network interface other
 // than the loopback is up. Tests replace it.
 extern THook<bool()> InternetConnectedHook;
-bool IsInternetConnected();
+// Connected, or host (a server setting) is this computer itself
+// ("localhost", "127.x.x.x", "[::1]"), which needs no network.
+bool IsInternetConnected(std::string_view host = "");
 // True when connected; otherwise the warning FormatBoxedLine(title) +
 // "Připojení k internetu není dostupné..." and false.
-bool RequireInternetConnection(std::string_view title);
+bool RequireInternetConnection(std::string_view title, std::string_view host = "");
 
 // "\x03" + server + "\x03~~Server není dostupný, zkuste to později."
 std::string ServerNotReachableText(std::string_view server);

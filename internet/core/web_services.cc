@@ -166,7 +166,7 @@ std::string VatAnswerText(std::string_view script, std::string_view answer, bool
 
 void CheckVatIdOnline(std::string_view taxId) {
   const std::string title("WEB: oveření DIČ"_kam);
-  if (!RequireInternetConnection(title)) return;
+  if (!RequireInternetConnection(title, WebSettings().WebServiceHost)) return;
   const std::string id = TrimTaxId(taxId);
   if (!codelists::HasCountryPrefix(id)) {
     WarningHook(Boxed(title) + "DIČ [\x01" + id + std::string("\x01]~~Uvedené DIČ nemá platný formát ..."_kam));
@@ -256,8 +256,8 @@ std::string ClockReportText(const TServerTime& server, TDayNumber localDate, TTi
 
 void SetClockFromTimeServer() {
   const std::string title("Datum a čas"_kam);
-  if (!RequireInternetConnection(title)) return;
   const std::string host = WebSettings().TimeServerHost;
+  if (!RequireInternetConnection(title, host)) return;
   if (!RequireServerSetting(title, host, "TimeServerHost")) return;
   if (!QuestionHook(Boxed(title) +
                     std::string("Přejete si nastavit datum a čas vašeho počítače podle internetového serveru \x01"_kam) +

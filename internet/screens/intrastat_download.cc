@@ -19,9 +19,9 @@ std::string IntrastatQuery(common::TDayNumber date) {
 
 void UpdateIntrastatCodeListsOnline() {
   const std::string title("Aktualizace číselníků: Internet"_kam);
-  if (!RequireInternetConnection(title)) return;
   LoadWebSettings();
   const std::string host = WebSettings().WebServiceHost;
+  if (!RequireInternetConnection(title, host)) return;
   if (!RequireServerSetting(title, host, "WebServiceHost")) return;
   if (!QuestionHook("Program provede import všech číselníků pro zpracovaní Intrastatu ze serveru Českého "
                     "statistického úřadu.~\x01Pokračovat v akci?\x01"_kam))

@@ -163,15 +163,19 @@ TEST_F(WebServicesTest, TheAnswerOfTheVatScriptsIsShownByItsCode) {
 }
 
 TEST_F(WebServicesTest, WithoutConnectionOrServerNothingIsSent) {
-  TLocalHttpServer server([](const TSeenRequest&) { return TLocalHttpServer::Answer("HTTP/1.1 200 OK", "", "#1:x"); });
-  WebSettings().WebServiceHost = server.Host();
-  WebSettings().TimeServerHost = server.Host();
+  // A server elsewhere needs the network; one on this computer does not.
+  WebSettings().WebServiceHost = "services.example:8080";
+  WebSettings().TimeServerHost = "time.example";
   InternetConnectedHook.Set([] { return false; });
   CheckVatIdOnline("CZ12345678");
   SetClockFromTimeServer();
   ASSERT_EQ(warnings.size(), 2u);
   EXPECT_THAT(warnings[0], HasSubstr("Připojení k internetu není dostupné..."));
   EXPECT_THAT(warnings[1], HasSubstr("Připojení k internetu není dostupné..."));
+  EXPECT_TRUE(IsInternetConnected("127.0.0.1:8080"));
+  EXPECT_TRUE(IsInternetConnected("localhost"));
+  EXPECT_FALSE(IsInternetConnected("127.example"));
+  TLocalHttpServer server([](const TSeenRequest&) { return TLocalHttpServer::Answer("HTTP/1.1 200 OK", "", "#1:x"); });
   InternetConnectedHook.Set([] { return true; });
   WebSettings() = TWebSettings{};
   warnings.clear();
