@@ -29,6 +29,9 @@
 #include "internet/core/text_oracles.h"
 #include "internet/core/web_services.h"
 #include "internet/screens/internet_init.h"
+#include "internet/screens/internet_menu.h"
+#include "platform/keys.h"
+#include "records/shell/user_record.h"
 #include "internet/screens/intrastat_download.h"
 #include "platform/clock.h"
 #include "print/core/report_output.h"
@@ -125,6 +128,28 @@ TEST_F(WebServicesTest, AVatNumberGoesToTheScriptOfItsCountryAndNoPrefixSendsNot
       EXPECT_THAT(warnings[0], HasSubstr("]~~Uvedené DIČ nemá platný formát ...")) << c.id;
     }
   }
+}
+
+TEST_F(WebServicesTest, TheDialogsOfferTheUnitsOwnNumbersAndZpetSendsNothing) {
+  TLocalHttpServer server([](const TSeenRequest&) { return TLocalHttpServer::Answer("HTTP/1.1 200 OK", "", "#0:x"); });
+  WebSettings().WebServiceHost = server.Host();
+  shell::UserRecord().Dic = "CZ87654321";
+  shell::UserRecord().Ico = "87654321";
+  Keys().Key(platform::kKeyEsc);
+  CheckVatIdWithDialog("");
+  Keys().Key(platform::kKeyEsc);
+  LookUpFirmByIdWithDialog("");
+  EXPECT_TRUE(server.Requests().empty());
+  Keys().Key(platform::KeyF(2));
+  CheckVatIdWithDialog("");
+  Keys().Key(platform::KeyF(2));
+  print::ViewerScreen().Show.Set([](std::string_view) {});
+  LookUpFirmByIdWithDialog("");
+  print::ViewerScreen().Show.Reset();
+  const auto r = server.Requests();
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[0].target, "/ws_dic_cz.php?DIC=87654321&STAT=CZ");
+  EXPECT_EQ(r[1].target, "/ws_ic_cz.php?IC=87654321&TYP=0");
 }
 
 TEST_F(WebServicesTest, TheAnswerOfTheVatScriptsIsShownByItsCode) {
