@@ -169,7 +169,7 @@ void CheckVatIdOnline(std::string_view taxId) {
   if (!RequireInternetConnection(title, WebSettings().WebServiceHost)) return;
   const std::string id = TrimTaxId(taxId);
   if (!codelists::HasCountryPrefix(id)) {
-    WarningHook(Boxed(title) + "DIČ [\x01" + id + std::string("\x01]~~Uvedené DIČ nemá platný formát ..."_kam));
+    WarningHook(Boxed(title) + std::string("DIČ [\x01"_kam) + id + std::string("\x01]~~Uvedené DIČ nemá platný formát ..."_kam));
     return;
   }
   if (!RequireServerSetting(title, WebSettings().WebServiceHost, "WebServiceHost")) return;

@@ -3,6 +3,7 @@
 #include "base/stand_ins.h"
 #include "internet/core/http_client.h"
 #include "internet/core/web_services.h"
+#include "internet/core/zip_reader.h"
 #include "internet/screens/internet_menu.h"
 #include "internet/screens/intrastat_download.h"
 #include "shell/main/dispatcher.h"
@@ -18,6 +19,7 @@ void InitInternetModule() {
   ServiceFrameHooks().StopElapsedTimeDisplay.Set(StopElapsedTimeDisplay);
   ServiceFrameHooks().OpenWebPage.Set(OpenWebPageInBrowser);
   RequestTickHook.Set(ElapsedTimeTick);
+  ZipPollKeyHook.Set(PollPressedKey);
 }
 
 void RegisterInternetModule() { shell::AddModuleInit(shell::isModules, "internet services", InitInternetModule); }

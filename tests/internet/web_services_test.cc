@@ -28,6 +28,7 @@
 #include "internet/core/local_http_server.h"
 #include "internet/core/text_oracles.h"
 #include "internet/core/web_services.h"
+#include "internet/core/zip_reader.h"
 #include "internet/screens/internet_init.h"
 #include "internet/screens/internet_menu.h"
 #include "platform/keys.h"
@@ -150,6 +151,14 @@ TEST_F(WebServicesTest, TheDialogsOfferTheUnitsOwnNumbersAndZpetSendsNothing) {
   ASSERT_EQ(r.size(), 2u);
   EXPECT_EQ(r[0].target, "/ws_dic_cz.php?DIC=87654321&STAT=CZ");
   EXPECT_EQ(r[1].target, "/ws_ic_cz.php?IC=87654321&TYP=0");
+}
+
+TEST_F(WebServicesTest, TheArchiveReaderTakesThePressedKeysFromTheKeyboard) {
+  EXPECT_EQ(ZipPollKeyHook(), 0);
+  Keys().Key(platform::kKeyEsc).Key(platform::KeyF(2));
+  EXPECT_EQ(ZipPollKeyHook(), 27);
+  EXPECT_EQ(ZipPollKeyHook(), 256 + 0x3C);
+  EXPECT_EQ(ZipPollKeyHook(), 0);
 }
 
 TEST_F(WebServicesTest, TheAnswerOfTheVatScriptsIsShownByItsCode) {
