@@ -18,6 +18,7 @@
 #include "exchange/core/disk_copies.h"
 #include "exchange/screens/exchange_init.h"
 #include "exchange/screens/file_tools.h"
+#include "internet/screens/internet_init.h"
 #include "invoices/screens/invoices_init.h"
 #include "closing/screens/closing_module.h"
 #include "ledger/screens/ledger_module.h"
@@ -167,6 +168,9 @@ void RegisterProgramModules(bool screen) {
   // The service tools: system information, the optional menu, the file
   // lists, the disk speed test and the screen's picture.
   service::RegisterServiceModule();
+  // The internet services: the menu of command 837 and the on-line update
+  // of the Intrastat code lists.
+  internet::RegisterInternetModule();
   shell::AddModuleInit(shell::isModules, "transfer devices", InstallTransferDevices);
 }
 

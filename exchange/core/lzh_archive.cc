@@ -185,61 +185,6 @@ std::string Pattern(std::string part, size_t width) {
 
 // ---------------------------------------------------------------- output
 
-// The DOS time stamp as a system time (local time, as DOS kept it).
-time_t DosTimeToTime(uint32_t stamp) {
-  struct tm t{};
-  const uint16_t time = uint16_t(stamp & 0xFFFF);
-  const uint16_t date = uint16_t(stamp >> 16);
-  t.tm_sec = (time & 0x1F) * 2;
-  t.tm_min = (time >> 5) & 0x3F;
-  t.tm_hour = time >> 11;
-  t.tm_mday = std::max(1, date & 0x1F);
-  t.tm_mon = std::max(0, ((date >> 5) & 0x0F) - 1);
-  t.tm_year = 80 + (date >> 9);
-  t.tm_isdst = -1;
-  return mktime(&t);
-}
-
-void SetFileTime(const std::string& dosPath, uint32_t stamp) {
-  const time_t when = DosTimeToTime(stamp);
-  struct timespec times[2];
-  times[0].tv_sec = when;
-  times[0].tv_nsec = 0;
-  times[1] = times[0];
-  utimensat(AT_FDCWD, platform::NativeFileName(dosPath).c_str(), times, AT_SYMLINK_NOFOLLOW);
-}
-
-// The read-only attribute is the one DOS attribute a Linux file keeps.
-void SetFileAttribute(const std::string& dosPath, uint8_t attribute) {
-  if (!(attribute & 0x01)) return;
-  const std::string native = platform::NativeFileName(dosPath);
-  struct stat st;
-  if (lstat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-    chmod(native.c_str(), st.st_mode & ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH));
-}
-
-// The folders of an output path, each checked below the output folder: a
-// symbolic link among them refuses the member. Missing folders (the output
-// folder's own too) are made when make is set. False when the path may not
-// be written.
-bool CheckFolders(const std::string& path, size_t below, bool make) {
-  for (size_t i = 1; i < path.size(); ++i) {
-    if (path[i] != '\\' || path[i - 1] == ':') continue;
-    const bool inside = i > below;
-    if (!inside && !make) continue;
-    const std::string native = platform::NativeFileName(path.substr(0, i));
-    struct stat st;
-    if (lstat(native.c_str(), &st) == 0) {
-      if (inside && (S_ISLNK(st.st_mode) || !S_ISDIR(st.st_mode))) return false;
-      continue;
-    }
-    if (!make) continue;
-    if (mkdir(native.c_str(), 0777) != 0 && errno != EEXIST) return false;
-    if (lstat(native.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-  }
-  return true;
-}
-
 // Creates (empties) the output file; with keep-directories the missing
 // folders of the path are made when the first try finds no path. The status
 // of a failure: the DOS codes 3, 15, 101 and 152 as they are, any other
@@ -247,10 +192,10 @@ bool CheckFolders(const std::string& path, size_t below, bool make) {
 uint16_t CreateLzhOutputFile(const std::string& path, TFileHandle& handle) {
   const size_t below = State().outputFolder.size();
   const bool keep = (State().options & kLzhKeepDirectories) != 0;
-  if (!CheckFolders(path, below, false)) return kLzhCannotCreate;
+  if (!CheckOutputFolders(path, below, false)) return kLzhCannotCreate;
   TDosError err = platform::CreateFile(path, handle);
   if (err == platform::dePathNotFound && keep) {
-    if (!CheckFolders(path, below, true)) return kLzhCannotCreate;
+    if (!CheckOutputFolders(path, below, true)) return kLzhCannotCreate;
     err = platform::CreateFile(path, handle);
   }
   if (err == platform::deNone) return 0;
@@ -262,27 +207,13 @@ uint16_t CreateLzhOutputFile(const std::string& path, TFileHandle& handle) {
 // The output path of a member, or "" when the stored name may not be
 // written: an absolute name, one with a drive, or one with a ".." part.
 std::string OutputPath(const TLzhHeader& h) {
-  const std::string& stored = h.name;
-  if (stored.empty() || stored[0] == '\\' || stored.find(':') != std::string::npos) return "";
-  std::string rel;
-  size_t start = 0;
-  while (start <= stored.size()) {
-    size_t end = stored.find('\\', start);
-    if (end == std::string::npos) end = stored.size();
-    const std::string part = stored.substr(start, end - start);
-    if (part == "..") return "";
-    if (!part.empty() && part != ".") {
-      if (!rel.empty()) rel += '\\';
-      rel += part;
-    }
-    start = end + 1;
-  }
-  if (rel.empty() || stored.back() == '\\') return "";
+  const std::string rel = MemberRelativePath(h.name);
+  if (rel.empty()) return "";
+  std::string path = State().outputFolder + rel;
   if (!(State().options & kLzhKeepDirectories)) {
     const size_t slash = rel.find_last_of('\\');
-    if (slash != std::string::npos) rel = rel.substr(slash + 1);
+    if (slash != std::string::npos) path = State().outputFolder + rel.substr(slash + 1);
   }
-  std::string path = State().outputFolder + rel;
   if (path.size() > kLzhMaxPath) return "";
   return path;
 }
@@ -762,7 +693,7 @@ class TLh1Decoder {
 };
 
 void Finish(const std::string& path, TFileHandle handle, uint32_t stamp, uint16_t& status, bool checkClose) {
-  SetFileTime(path, stamp);
+  SetDosFileTime(path, stamp);
   const TDosError closed = platform::CloseFile(handle);
   if (checkClose && status == 0 && closed != platform::deNone) status = closed;
 }
@@ -839,10 +770,84 @@ void ExtractLh5Member(const TLzhHeader& h, const std::string& path) {
   if (out.Crc() != h.crc)
     status = kLzhCrcLh5;
   else
-    SetFileAttribute(path, h.attribute);
+    SetDosFileAttribute(path, h.attribute);
 }
 
 }  // namespace
+
+// The DOS time stamp as a system time (local time, as DOS kept it).
+time_t DosTimeToTime(uint32_t stamp) {
+  struct tm t{};
+  const uint16_t time = uint16_t(stamp & 0xFFFF);
+  const uint16_t date = uint16_t(stamp >> 16);
+  t.tm_sec = (time & 0x1F) * 2;
+  t.tm_min = (time >> 5) & 0x3F;
+  t.tm_hour = time >> 11;
+  t.tm_mday = std::max(1, date & 0x1F);
+  t.tm_mon = std::max(0, ((date >> 5) & 0x0F) - 1);
+  t.tm_year = 80 + (date >> 9);
+  t.tm_isdst = -1;
+  return mktime(&t);
+}
+
+void SetDosFileTime(const std::string& dosPath, uint32_t stamp) {
+  const time_t when = DosTimeToTime(stamp);
+  struct timespec times[2];
+  times[0].tv_sec = when;
+  times[0].tv_nsec = 0;
+  times[1] = times[0];
+  utimensat(AT_FDCWD, platform::NativeFileName(dosPath).c_str(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+// The read-only attribute is the one DOS attribute a Linux file keeps.
+void SetDosFileAttribute(const std::string& dosPath, uint8_t attribute) {
+  if (!(attribute & 0x01)) return;
+  const std::string native = platform::NativeFileName(dosPath);
+  struct stat st;
+  if (lstat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+    chmod(native.c_str(), st.st_mode & ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH));
+}
+
+// The folders of an output path, each checked below the output folder: a
+// symbolic link among them refuses the member. Missing folders (the output
+// folder's own too) are made when make is set. False when the path may not
+// be written.
+bool CheckOutputFolders(const std::string& path, size_t below, bool make) {
+  for (size_t i = 1; i < path.size(); ++i) {
+    if (path[i] != '\\' || path[i - 1] == ':') continue;
+    const bool inside = i > below;
+    if (!inside && !make) continue;
+    const std::string native = platform::NativeFileName(path.substr(0, i));
+    struct stat st;
+    if (lstat(native.c_str(), &st) == 0) {
+      if (inside && (S_ISLNK(st.st_mode) || !S_ISDIR(st.st_mode))) return false;
+      continue;
+    }
+    if (!make) continue;
+    if (mkdir(native.c_str(), 0777) != 0 && errno != EEXIST) return false;
+    if (lstat(native.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  }
+  return true;
+}
+
+std::string MemberRelativePath(std::string_view stored) {
+  if (stored.empty() || stored[0] == '\\' || stored.find(':') != std::string_view::npos) return "";
+  std::string rel;
+  size_t start = 0;
+  while (start <= stored.size()) {
+    size_t end = stored.find('\\', start);
+    if (end == std::string_view::npos) end = stored.size();
+    const std::string_view part = stored.substr(start, end - start);
+    if (part == "..") return "";
+    if (!part.empty() && part != ".") {
+      if (!rel.empty()) rel += '\\';
+      rel += part;
+    }
+    start = end + 1;
+  }
+  if (rel.empty() || stored.back() == '\\') return "";
+  return rel;
+}
 
 uint16_t LzhCrc16(uint16_t crc, const void* bytes, size_t count) {
   const auto& table = CrcTable();

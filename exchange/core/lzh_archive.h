@@ -17,6 +17,7 @@
 // fixed by the format's tables; a member's declared size never sizes an
 // allocation.
 #pragma once
+#include <ctime>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -142,6 +143,21 @@ bool ShowLzhProgress(uint32_t written, uint32_t count);
 
 // CRC-16 of the LHA format (reflected polynomial 0xA001, initial value 0),
 // continued from crc over the bytes.
+// Output of an archive member, shared by the archive readers:
+// the DOS time stamp (time in the low word, date in the high) read as local
+// time; the stamp set on a file; the read-only attribute, the one DOS
+// attribute a Linux file keeps; the folders of an output path checked below
+// the output folder's first `below` characters (a symbolic link or a file
+// among them refuses the path) and, with make, the missing ones made; the
+// stored name of a member as a path below the output folder ("\\"
+// separators), or "" when it may not be written (absolute, with a drive or a
+// ".." part, a folder or nothing).
+time_t DosTimeToTime(uint32_t stamp);
+void SetDosFileTime(const std::string& dosPath, uint32_t stamp);
+void SetDosFileAttribute(const std::string& dosPath, uint8_t attribute);
+bool CheckOutputFolders(const std::string& path, size_t below, bool make);
+std::string MemberRelativePath(std::string_view stored);
+
 uint16_t LzhCrc16(uint16_t crc, const void* bytes, size_t count);
 
 }  // namespace orb::exchange

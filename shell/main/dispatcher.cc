@@ -373,6 +373,7 @@ const TCommandRoute kRoutes[] = {
     {833, "ShowFileList", "833", "", 18},
     {834, "BrowseCalendar", "", "", 2},
     {835, "ForeignLanguageDialog", "", "", 3},
+    {837, "ShowInternetServicesMenu", "", "", 19},
     {942, "BrowseRegionList", "", "", 5},
     {943, "BrowseIntrastatUnits", "", "", 5},
 };
@@ -749,9 +750,6 @@ bool OwnCommand(uint16_t command, bool& result) {
       return true;
     case 189:
       InternetShopMenu();
-      return true;
-    case 837:
-      ReportHook(Boxed("ORBANEX", "Internetové služby jsou dostupné pouze v 32bitové verzi programu"_kam));
       return true;
     case 838:
       MessageGlobals.MessageBoxHeightStep = 3;  // the box one level lower than the menu's

@@ -102,7 +102,7 @@ TEST_F(DispatcherTest, CommandOfAModuleNotBuiltGivesItsNoticeAndALogLine) {
       {3, "Přijaté faktury"},    {88, "Banka a pokladna"},  {125, "Zásoby"},
       {411, "Obchodní partneři a ceníky"}, {96, "Účetní doklady a hlavní kniha"},
       {195, "Majetek"},          {260, "Drobný majetek"},   {810, "Servisní nástroje"},
-      {613, "DPH a hlášení EU"},
+      {613, "DPH a hlášení EU"}, {837, "Internetové služby"},
   };
   for (const auto& c : cases) {
     reports.clear();
@@ -186,11 +186,9 @@ TEST_F(DispatcherTest, OwnCommandsAndTheTable) {
   EXPECT_EQ(InstallationRecord().UctovatSklady, 1);
   CommandDispatcher(656);
   EXPECT_EQ(InstallationRecord().UctovatSklady, 0);
-  CommandDispatcher(837);
-  ASSERT_EQ(reports.size(), 1u);
-  EXPECT_NE(reports[0].find("Internetové služby jsou dostupné pouze v 32bitové verzi programu"), std::string::npos);
   CommandDispatcher(838);
-  EXPECT_NE(reports[1].find("Verze [17.00.P08]  05.04.2007"), std::string::npos) << reports[1];
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("Verze [17.00.P08]  05.04.2007"), std::string::npos) << reports[0];
 
   const TCommandRoute* r = FindCommandRoute(429);
   ASSERT_NE(r, nullptr);

@@ -1,0 +1,509 @@
+#include "internet/core/zip_reader.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
+
+#include "exchange/core/lzh_archive.h"
+#include "platform/file.h"
+
+namespace orb::internet {
+
+THook<int()> ZipPollKeyHook{[] { return 0; }};
+
+namespace {
+
+using platform::TFileHandle;
+
+constexpr size_t kWindowSize = 32768;
+constexpr size_t kInputBlock = 2048;
+constexpr uint32_t kUnknownSize = 2147483547u;
+constexpr size_t kMaxName = 259;
+// The methods decoded here: stored (0) and deflated (8).
+constexpr uint32_t kSupportedMethods = (1u << 0) | (1u << 8);
+
+uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+uint32_t Le32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
+
+bool Signature(const uint8_t* p, uint8_t third, uint8_t fourth) {
+  return p[0] == 0x50 && p[1] == 0x4B && p[2] == third && p[3] == fourth;
+}
+
+bool ReadAll(TFileHandle h, uint64_t pos, void* buf, size_t len) {
+  size_t done = 0;
+  return platform::ReadAt(h, pos, buf, len, done) == platform::deNone && done == len;
+}
+
+struct TClose {
+  TFileHandle h = platform::InvalidFileHandle;
+  ~TClose() {
+    if (h != platform::InvalidFileHandle) platform::CloseFile(h);
+  }
+};
+
+// One member's decoding: compressed input read in blocks, the output kept
+// in the window and written whenever it is full.
+struct TMember {
+  TFileHandle in = platform::InvalidFileHandle;
+  uint64_t inPos = 0;      // next byte of the archive to read
+  uint64_t inLeft = 0;     // bytes that may still be read
+  uint64_t consumed = 0;   // bytes taken by the decoder
+  uint8_t block[kInputBlock];
+  size_t blockLen = 0, blockPos = 0;
+  int abortKey = 27;
+  bool aborted = false;
+
+  TFileHandle out = platform::InvalidFileHandle;
+  uint64_t outPos = 0;
+  uint64_t statedSize = kUnknownSize;
+  std::unique_ptr<uint8_t[]> window{new uint8_t[kWindowSize]()};
+  size_t windowPos = 0;
+  uint32_t crc = 0;
+
+  uint32_t bitBuffer = 0;
+  int bitCount = 0;
+
+  // The next compressed byte; false when the input has ended.
+  bool Byte(uint8_t& b) {
+    if (blockPos == blockLen) {
+      if (inLeft == 0) return false;
+      const int key = ZipPollKeyHook();
+      if (key != 0 && key == abortKey) aborted = true;
+      const size_t want = size_t(std::min<uint64_t>(inLeft, kInputBlock));
+      size_t done = 0;
+      if (platform::ReadAt(in, inPos, block, want, done) != platform::deNone || done == 0) {
+        inLeft = 0;
+        return false;
+      }
+      inPos += done;
+      inLeft -= done;
+      blockLen = done;
+      blockPos = 0;
+    }
+    b = block[blockPos++];
+    ++consumed;
+    return true;
+  }
+
+  int32_t Flush() {
+    if (windowPos == 0) return zipOk;
+    size_t done = 0;
+    if (platform::WriteAt(out, outPos, window.get(), windowPos, done) != platform::deNone || done != windowPos)
+      return zipCannotWrite;
+    crc = ZipCrc32(crc, window.get(), windowPos);
+    outPos += windowPos;
+    windowPos = 0;
+    return zipOk;
+  }
+
+  // One decoded byte into the window.
+  int32_t Put(uint8_t b) {
+    if (outPos + windowPos >= statedSize) return zipNotZip;
+    window[windowPos++] = b;
+    return windowPos == kWindowSize ? Flush() : zipOk;
+  }
+
+  // ---- deflate ----
+  // n bits, low first; false when the input ran out.
+  bool Bits(int n, uint32_t& v) {
+    while (bitCount < n) {
+      uint8_t b;
+      if (!Byte(b)) return false;
+      bitBuffer |= uint32_t(b) << bitCount;
+      bitCount += 8;
+    }
+    v = bitBuffer & ((1u << n) - 1);
+    bitBuffer >>= n;
+    bitCount -= n;
+    return true;
+  }
+
+  struct THuffman {
+    std::array<uint16_t, 16> count{};
+    std::array<uint16_t, 320> symbol{};
+  };
+
+  // Canonical code from the code lengths; false for an over-subscribed set
+  // (an incomplete one is allowed, as a single distance code is).
+  static bool Build(THuffman& h, const uint16_t* lengths, int n) {
+    h.count.fill(0);
+    for (int i = 0; i < n; ++i) ++h.count[lengths[i]];
+    if (h.count[0] == n) return true;
+    int left = 1;
+    for (int len = 1; len < 16; ++len) {
+      left <<= 1;
+      left -= h.count[len];
+      if (left < 0) return false;
+    }
+    std::array<uint16_t, 16> offs{};
+    for (int len = 1; len < 15; ++len) offs[len + 1] = uint16_t(offs[len] + h.count[len]);
+    for (int i = 0; i < n; ++i)
+      if (lengths[i] != 0) h.symbol[offs[lengths[i]]++] = uint16_t(i);
+    return true;
+  }
+
+  // A symbol, or -3 when the input ran out, -4 for a code not in the set.
+  int Decode(const THuffman& h) {
+    int code = 0, first = 0, index = 0;
+    for (int len = 1; len < 16; ++len) {
+      uint32_t bit;
+      if (!Bits(1, bit)) return -3;
+      code |= int(bit);
+      const int count = h.count[len];
+      if (code - count < first) return h.symbol[size_t(index + (code - first))];
+      index += count;
+      first += count;
+      first <<= 1;
+      code <<= 1;
+    }
+    return -4;
+  }
+
+  int32_t Codes(const THuffman& lengthCodes, const THuffman& distanceCodes) {
+    static constexpr uint16_t kBase[] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                         31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+    static constexpr uint8_t kExtra[] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+    static constexpr uint16_t kDistBase[] = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
+                                             193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+    static constexpr uint8_t kDistExtra[] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+    for (;;) {
+      if (aborted) return zipAborted;
+      int symbol = Decode(lengthCodes);
+      if (symbol < 0) return symbol == -3 ? zipReadError : zipNotZip;
+      if (symbol < 256) {
+        if (int32_t r = Put(uint8_t(symbol))) return r;
+        continue;
+      }
+      if (symbol == 256) return zipOk;
+      symbol -= 257;
+      if (symbol >= 29) return zipNotZip;
+      uint32_t extra;
+      if (!Bits(kExtra[symbol], extra)) return zipReadError;
+      const uint32_t length = kBase[symbol] + extra;
+      const int d = Decode(distanceCodes);
+      if (d < 0) return d == -3 ? zipReadError : zipNotZip;
+      if (d >= 30) return zipNotZip;
+      if (!Bits(kDistExtra[d], extra)) return zipReadError;
+      const uint32_t distance = kDistBase[d] + extra;
+      if (distance > outPos + windowPos) return zipNotZip;
+      for (uint32_t i = 0; i < length; ++i) {
+        const uint8_t b = window[(windowPos + kWindowSize - distance) % kWindowSize];
+        if (int32_t r = Put(b)) return r;
+      }
+    }
+  }
+
+  int32_t StoredBlock() {
+    bitBuffer = 0;
+    bitCount = 0;
+    uint8_t h[4];
+    for (uint8_t& b : h)
+      if (!Byte(b)) return zipReadError;
+    const uint16_t len = Le16(h), nlen = Le16(h + 2);
+    if (len != uint16_t(~nlen)) return zipNotZip;
+    for (uint16_t i = 0; i < len; ++i) {
+      uint8_t b;
+      if (!Byte(b)) return zipReadError;
+      if (int32_t r = Put(b)) return r;
+    }
+    return aborted ? zipAborted : zipOk;
+  }
+
+  int32_t FixedBlock() {
+    static const std::pair<THuffman, THuffman> fixed = [] {
+      std::pair<THuffman, THuffman> f;
+      uint16_t lengths[288];
+      for (int i = 0; i < 144; ++i) lengths[i] = 8;
+      for (int i = 144; i < 256; ++i) lengths[i] = 9;
+      for (int i = 256; i < 280; ++i) lengths[i] = 7;
+      for (int i = 280; i < 288; ++i) lengths[i] = 8;
+      Build(f.first, lengths, 288);
+      for (int i = 0; i < 30; ++i) lengths[i] = 5;
+      Build(f.second, lengths, 30);
+      return f;
+    }();
+    return Codes(fixed.first, fixed.second);
+  }
+
+  int32_t DynamicBlock() {
+    static constexpr uint8_t kOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+    uint32_t nlen, ndist, ncode;
+    if (!Bits(5, nlen) || !Bits(5, ndist) || !Bits(4, ncode)) return zipReadError;
+    nlen += 257;
+    ndist += 1;
+    ncode += 4;
+    if (nlen > 286 || ndist > 30) return zipNotZip;
+    uint16_t lengths[320] = {};
+    for (uint32_t i = 0; i < ncode; ++i) {
+      uint32_t v;
+      if (!Bits(3, v)) return zipReadError;
+      lengths[kOrder[i]] = uint16_t(v);
+    }
+    THuffman lencode, distcode;
+    if (!Build(lencode, lengths, 19)) return zipNotZip;
+    uint32_t index = 0;
+    std::fill(std::begin(lengths), std::end(lengths), 0);
+    while (index < nlen + ndist) {
+      const int symbol = Decode(lencode);
+      if (symbol < 0) return symbol == -3 ? zipReadError : zipNotZip;
+      if (symbol < 16) {
+        lengths[index++] = uint16_t(symbol);
+        continue;
+      }
+      uint16_t len = 0;
+      uint32_t repeat;
+      if (symbol == 16) {
+        if (index == 0) return zipNotZip;
+        len = lengths[index - 1];
+        if (!Bits(2, repeat)) return zipReadError;
+        repeat += 3;
+      } else if (symbol == 17) {
+        if (!Bits(3, repeat)) return zipReadError;
+        repeat += 3;
+      } else {
+        if (!Bits(7, repeat)) return zipReadError;
+        repeat += 11;
+      }
+      if (index + repeat > nlen + ndist) return zipNotZip;
+      while (repeat--) lengths[index++] = len;
+    }
+    if (lengths[256] == 0) return zipNotZip;
+    if (!Build(lencode, lengths, int(nlen)) || !Build(distcode, lengths + nlen, int(ndist))) return zipNotZip;
+    return Codes(lencode, distcode);
+  }
+
+  int32_t Inflate() {
+    uint32_t last = 0;
+    do {
+      uint32_t type;
+      if (!Bits(1, last) || !Bits(2, type)) return zipReadError;
+      int32_t r = zipNotZip;
+      if (type == 0) r = StoredBlock();
+      if (type == 1) r = FixedBlock();
+      if (type == 2) r = DynamicBlock();
+      if (r != zipOk) return r;
+    } while (!last);
+    return Flush();
+  }
+
+  int32_t Store(uint64_t size) {
+    while (size > 0) {
+      const int key = ZipPollKeyHook();
+      if (key != 0 && key == abortKey) return zipAborted;
+      const size_t want = size_t(std::min<uint64_t>(size, kWindowSize));
+      size_t done = 0;
+      if (platform::ReadAt(in, inPos, window.get(), want, done) != platform::deNone || done != want)
+        return zipReadError;
+      inPos += done;
+      consumed += done;
+      size -= done;
+      windowPos = done;
+      if (int32_t r = Flush()) return r;
+    }
+    return zipOk;
+  }
+};
+
+// The member's output file (or folder): the folders of the path are made
+// below the target folder, none of them a symbolic link. A folder entry
+// ends with created set false.
+int32_t CreateOutput(const std::string& path, size_t below, TFileHandle& handle, bool& isFile) {
+  isFile = !path.empty() && path.back() != '\\';
+  if (!exchange::CheckOutputFolders(path, below, !isFile)) return zipCannotWrite;
+  if (!isFile) return zipOk;
+  platform::TDosError e = platform::CreateFile(path, handle);
+  if (e == platform::dePathNotFound) {
+    if (!exchange::CheckOutputFolders(path, below, true)) return zipCannotWrite;
+    e = platform::CreateFile(path, handle);
+  }
+  if (e != platform::deNone) {
+    handle = platform::InvalidFileHandle;
+    return zipCannotWrite;
+  }
+  return zipOk;
+}
+
+}  // namespace
+
+uint32_t ZipCrc32(uint32_t crc, const void* bytes, size_t count) {
+  static const std::array<uint32_t, 256> table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t c = i;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[i] = c;
+    }
+    return t;
+  }();
+  crc = ~crc;
+  const auto* p = static_cast<const uint8_t*>(bytes);
+  for (size_t i = 0; i < count; ++i) crc = table[(crc ^ p[i]) & 0xFF] ^ (crc >> 8);
+  return ~crc;
+}
+
+bool IsZipArchive(std::string_view path) {
+  if (path.find('.') == std::string_view::npos) return false;
+  std::string name(path);
+  while (!name.empty() && (name.back() == '\\' || name.back() == '/')) name.pop_back();
+  struct stat st;
+  if (stat(platform::NativeFileName(name).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
+  TClose f;
+  if (platform::OpenFile(path, true, true, f.h) != platform::deNone) return false;
+  uint8_t head[10] = {};
+  size_t done = 0;
+  platform::ReadAt(f.h, 0, head, sizeof head, done);
+  if (done >= 4 && Signature(head, 3, 4)) return true;
+  if (done > 2 && head[0] == 'M' && head[1] == 'Z') {
+    const uint16_t lastPage = Le16(head + 2), pages = Le16(head + 4);
+    const uint64_t image = lastPage == 0 ? uint64_t(pages) * 512 : (uint64_t(pages) - 1) * 512 + lastPage;
+    uint8_t at[10] = {};
+    platform::ReadAt(f.h, image, at, sizeof at, done);
+    return done >= 4 && (Signature(at, 3, 4) || (done >= 5 && Signature(at + 1, 3, 4)));
+  }
+  return false;
+}
+
+int32_t FindFirstZipEntry(TZipSearch& search, std::string_view archive) {
+  search = TZipSearch{};
+  TClose f;
+  uint64_t size = 0;
+  if (platform::OpenFile(archive, true, true, f.h) != platform::deNone ||
+      platform::GetFileSize(f.h, size) != platform::deNone || size == 0)
+    return zipNoDirectory;
+  // The end record's signature, searched from the end backwards; the last
+  // one in the file wins.
+  int64_t found = -1;
+  uint64_t windowEnd = size;
+  std::vector<uint8_t> buf;
+  for (;;) {
+    const uint64_t start = windowEnd > 4096 ? windowEnd - 4096 : 0;
+    buf.resize(size_t(windowEnd - start));
+    if (!ReadAll(f.h, start, buf.data(), buf.size())) return zipNoDirectory;
+    if (buf.size() >= 22)
+      for (int64_t i = int64_t(buf.size()) - 22; i >= 0; --i)
+        if (Signature(buf.data() + i, 5, 6)) {
+          found = int64_t(start) + i;
+          break;
+        }
+    if (found >= 0 || start == 0) break;
+    windowEnd = start + 22;
+  }
+  if (found < 0) return zipNoDirectory;
+  uint8_t end[22];
+  if (!ReadAll(f.h, uint64_t(found), end, sizeof end)) return zipNoDirectory;
+  const uint32_t dirStart = Le32(end + 16);
+  if (found < 46) return zipShortArchive;
+  if (dirStart > uint64_t(found)) return zipNoDirectory;
+  search.directory.resize(size_t(uint64_t(found) - dirStart + 4));
+  if (!ReadAll(f.h, dirStart, search.directory.data(), search.directory.size())) return zipNoDirectory;
+  return FindNextZipEntry(search);
+}
+
+int32_t FindNextZipEntry(TZipSearch& search) {
+  const std::vector<uint8_t>& d = search.directory;
+  const size_t p = search.position;
+  if (p + 46 > d.size() || !Signature(d.data() + p, 1, 2)) return 1;
+  const uint8_t* e = d.data() + p;
+  const uint16_t nameLength = Le16(e + 28), extraLength = Le16(e + 30), commentLength = Le16(e + 32);
+  if (p + 46 + nameLength > d.size()) return 1;
+  TZipEntry& z = search.entry;
+  z.uncompressedSize = Le32(e + 24);
+  z.compressedSize = Le32(e + 20);
+  z.attributes = e[5] == 0 ? e[38] : 0;
+  z.dosStamp = Le32(e + 12);
+  z.crc = Le32(e + 16);
+  z.flags = Le16(e + 8);
+  z.localHeaderOffset = Le32(e + 42);
+  z.method = Le16(e + 10);
+  z.name.assign(reinterpret_cast<const char*>(e + 46), std::min<size_t>(nameLength, kMaxName));
+  std::replace(z.name.begin(), z.name.end(), '/', '\\');
+  search.position = p + 46 + nameLength + extraLength + commentLength;
+  return 0;
+}
+
+void EndZipSearch(TZipSearch& search) { search = TZipSearch{}; }
+
+int32_t ExtractZipMember(std::string_view archive, const std::string& outputPath, uint8_t attributes,
+                         uint32_t localHeaderOffset, int abortKey, size_t below) {
+  TMember m;
+  m.abortKey = abortKey;
+  TClose in;
+  if (platform::OpenFile(archive, true, true, in.h) != platform::deNone) return zipReadError;
+  m.in = in.h;
+  uint8_t h[30];
+  if (!ReadAll(in.h, localHeaderOffset, h, sizeof h) || !Signature(h, 3, 4)) return zipNotZip;
+  const uint16_t flags = Le16(h + 6), method = Le16(h + 8);
+  const uint32_t stamp = Le32(h + 10);
+  uint32_t expectedCrc = Le32(h + 14), compressed = Le32(h + 18), uncompressed = Le32(h + 22);
+  const bool descriptor = (flags & 8) != 0;
+  if (descriptor && method != 0 && compressed == 0) compressed = uncompressed = kUnknownSize;
+  if (method >= 32 || !(kSupportedMethods & (1u << method))) return zipBadMethod;
+  if (flags & 1) return zipEncrypted;
+  const uint64_t dataStart = uint64_t(localHeaderOffset) + 30 + Le16(h + 26) + Le16(h + 28);
+  m.inPos = dataStart;
+  m.inLeft = uint64_t(compressed) + 2;
+  m.statedSize = uncompressed;
+
+  std::string path = outputPath;
+  if ((attributes & 0x10) && (path.empty() || path.back() != '\\')) path += '\\';
+  bool isFile = true;
+  TFileHandle out = platform::InvalidFileHandle;
+  if (int32_t r = CreateOutput(path, below, out, isFile)) return r;
+  if (!isFile) return zipOk;
+  m.out = out;
+
+  int32_t result = method == 0 ? m.Store(compressed) : m.Inflate();
+  if (result == zipOk && descriptor) {
+    // The data descriptor at the next whole byte: its signature (when it has
+    // one), then the CRC-32.
+    uint8_t dd[8];
+    const uint64_t at = dataStart + m.consumed;
+    if (!ReadAll(in.h, at, dd, 4)) {
+      result = zipReadError;
+    } else if (Signature(dd, 7, 8)) {
+      result = ReadAll(in.h, at + 4, dd + 4, 4) ? zipOk : zipReadError;
+      expectedCrc = Le32(dd + 4);
+    } else {
+      expectedCrc = Le32(dd);
+    }
+  }
+  if (result == zipOk && uncompressed != kUnknownSize && m.outPos != uncompressed) result = zipNotZip;
+  platform::CloseFile(out);
+  if (result == zipOk && m.crc != expectedCrc) result = zipCrcError;
+  if (result != zipOk) {
+    platform::DeleteFile(path);
+    return result;
+  }
+  exchange::SetDosFileTime(path, stamp);
+  exchange::SetDosFileAttribute(path, attributes);
+  return zipOk;
+}
+
+int32_t ExtractZipArchive(std::string_view archive, std::string_view folder) {
+  std::string target(folder);
+  if (!target.empty() && target.back() != '\\' && target.back() != '/') target += '\\';
+  if (!IsZipArchive(archive)) return zipNotZip;
+  TZipSearch search;
+  int32_t result = FindFirstZipEntry(search, archive);
+  while (result == 0) {
+    const TZipEntry& e = search.entry;
+    const bool folderEntry = !e.name.empty() && e.name.back() == '\\';
+    std::string rel =
+        exchange::MemberRelativePath(folderEntry ? std::string_view(e.name).substr(0, e.name.size() - 1) : e.name);
+    if (rel.empty()) {
+      result = zipCannotWrite;
+      break;
+    }
+    if (folderEntry) rel += '\\';
+    result = ExtractZipMember(archive, target + rel, e.attributes, e.localHeaderOffset, 27, target.size());
+    if (result != 0) break;
+    if (FindNextZipEntry(search) != 0) break;
+  }
+  EndZipSearch(search);
+  return result;
+}
+
+}  // namespace orb::internet

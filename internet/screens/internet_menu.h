@@ -1,0 +1,32 @@
+// The internet-services menu (command 837) and its two dialogs: the VAT
+// number (DIČ) and the company number (IČ) to look up, each prefilled with
+// the accounting unit's own.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace orb::internet {
+
+void ShowInternetServicesMenu();
+// The DIČ dialog " DIČ " (picture "AA9999999999"); true unless left with
+// "Zpět" or Esc.
+bool EditVatIdDialog(std::string& taxId);
+// An empty taxId asks for it, prefilled with the unit's DIČ (12).
+void CheckVatIdWithDialog(std::string_view taxId);
+// The IČ dialog " IČ " (picture "99999999").
+bool EditFirmIdDialog(std::string& firmId);
+void LookUpFirmByIdWithDialog(std::string_view firmId);
+
+// The elapsed-time display of a service's wait box: "[mm:ss]" on its fourth
+// row and a row of ">" growing by one a second from column 4 of its third.
+void StartElapsedTimeDisplay();
+void StopElapsedTimeDisplay();
+void ElapsedTimeTick();
+// The code of a key pressed meanwhile (taken from the keyboard), an
+// extended key as 256 + its second code; 0 when none.
+int PollPressedKey();
+// The program's web pages in the system's browser (xdg-open); false when
+// it cannot be started.
+bool OpenWebPageInBrowser(std::string_view address);
+
+}  // namespace orb::internet

@@ -1,0 +1,255 @@
+// The ZIP reader against archives made by zip (stored and deflated members,
+// folders, comments, a stream's data descriptors) with unzip as the oracle
+// of bytes, times and folders; the codes of what it does not read; names
+// that may not be written; Esc during a long member.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+
+#include "internet/core/text_oracles.h"
+#include "internet/core/zip_reader.h"
+
+namespace orb::internet::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteFile(const fs::path& p, const std::string& bytes) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+
+// Runs a command in a folder; its exit status.
+int Shell(const fs::path& folder, const std::string& command) {
+  return std::system(("cd '" + folder.string() + "' && (" + command + ") >/dev/null 2>&1").c_str());
+}
+
+// Every file and folder below root: the relative path, and for a file its
+// bytes and modification time.
+struct TTreeEntry {
+  bool folder = false;
+  std::string bytes;
+  int64_t mtime = 0;
+  bool operator==(const TTreeEntry&) const = default;
+};
+std::map<std::string, TTreeEntry> Tree(const fs::path& root) {
+  std::map<std::string, TTreeEntry> t;
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    TTreeEntry x;
+    x.folder = e.is_directory();
+    if (!x.folder) {
+      x.bytes = ReadFile(e.path());
+      struct stat st;
+      stat(e.path().c_str(), &st);
+      x.mtime = st.st_mtime;
+    }
+    t[fs::relative(e.path(), root).string()] = x;
+  }
+  return t;
+}
+
+std::string RandomBytes(size_t n, unsigned seed) {
+  std::mt19937 g(seed);
+  std::string s(n, '\0');
+  for (char& c : s) c = char(g() & 0xFF);
+  return s;
+}
+
+class ZipReaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::path(::testing::TempDir()) / ("zip_reader_" + std::to_string(getpid()));
+    fs::remove_all(root);
+    src = root / "src";
+    fs::create_directories(src / "sub" / "deeper");
+    WriteFile(src / "CIS_KN8.TXT", "84713000|KUS|Notebooks\r\n" + std::string(3000, 'k'));
+    WriteFile(src / "empty.txt", "");
+    WriteFile(src / "sub" / "random.bin", RandomBytes(70000, 1));
+    WriteFile(src / "sub" / "deeper" / "text.txt", std::string(100000, 'a') + "end");
+    fs::create_directories(src / "emptydir");
+    // Even seconds: the MS-DOS stamp keeps two-second steps.
+    Shell(src, "find . -exec touch -h -d '2025-06-01 10:20:30' {} +");
+    cwd = fs::current_path();
+  }
+  void TearDown() override {
+    ZipPollKeyHook.Reset();
+    EXPECT_EQ(fs::current_path(), cwd) << "the reader changed the current folder";
+    fs::remove_all(root);
+  }
+  // Extracts with the reader and with unzip; both trees.
+  void ExpectSameAsUnzip(const fs::path& archive) {
+    const fs::path mine = root / "mine", theirs = root / "theirs";
+    fs::remove_all(mine);
+    fs::remove_all(theirs);
+    fs::create_directories(mine);
+    ASSERT_EQ(Shell(root, "unzip -q '" + archive.string() + "' -d '" + theirs.string() + "'"), 0);
+    EXPECT_EQ(ExtractZipArchive(archive.string(), mine.string()), zipOk);
+    const auto a = Tree(mine), b = Tree(theirs);
+    EXPECT_EQ(a.size(), b.size());
+    for (const auto& [name, entry] : b) {
+      ASSERT_TRUE(a.count(name)) << name;
+      EXPECT_EQ(a.at(name).folder, entry.folder) << name;
+      EXPECT_TRUE(a.at(name).bytes == entry.bytes) << name;
+      EXPECT_EQ(a.at(name).mtime, entry.mtime) << name;
+    }
+  }
+  fs::path root, src, cwd;
+};
+
+TEST_F(ZipReaderTest, ArchivesOfZipExtractAsUnzipExtractsThem) {
+  struct {
+    const char* name;
+    std::string command;
+  } const cases[] = {
+      {"deflated", "zip -q -r -9 ../deflated.zip ."},
+      {"stored", "zip -q -r -0 ../stored.zip ."},
+      // one-line comments for every member, and one for the archive
+      {"comments", "(for i in 1 2 3 4 5 6 7 8 9; do echo comment $i; done; echo archive) | zip -q -r -c -z "
+                   "../comments.zip ."},
+      // written to a stream: sizes and CRC in data descriptors after the data
+      {"stream", "zip -q -r - . | cat > ../stream.zip"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(Shell(src, c.command), 0);
+    ExpectSameAsUnzip(root / (std::string(c.name) + ".zip"));
+  }
+}
+
+TEST_F(ZipReaderTest, TheStreamsMembersCarryDataDescriptors) {
+  // The archive the stream case reads: deflated members with flag bit 3 and
+  // sizes 0 in their local headers.
+  ASSERT_EQ(Shell(src, "zip -q - CIS_KN8.TXT | cat > ../one.zip"), 0);
+  const std::string bytes = ReadFile(root / "one.zip");
+  ASSERT_GE(bytes.size(), 30u);
+  EXPECT_EQ(uint8_t(bytes[6]) & 8, 8);
+  EXPECT_EQ(bytes.substr(18, 4), std::string(4, '\0'));
+  EXPECT_EQ(ExtractZipArchive((root / "one.zip").string(), (root / "out").string()), zipOk);
+  EXPECT_EQ(ReadFile(root / "out" / "CIS_KN8.TXT"), ReadFile(src / "CIS_KN8.TXT"));
+}
+
+TEST_F(ZipReaderTest, WhatTheReaderDoesNotReadHasItsCode) {
+  ASSERT_EQ(Shell(src, "zip -q -Z bzip2 ../bzip2.zip CIS_KN8.TXT"), 0);
+  ASSERT_EQ(Shell(src, "zip -q -P secret ../encrypted.zip CIS_KN8.TXT"), 0);
+  ASSERT_EQ(Shell(src, "zip -q -0 ../lzma.zip CIS_KN8.TXT"), 0);
+  // The stored member marked as LZMA (method 14) in its local header.
+  std::string lzma = ReadFile(root / "lzma.zip");
+  lzma[8] = 14;
+  WriteFile(root / "lzma.zip", lzma);
+  WriteFile(root / "notes.txt", "not an archive at all");
+  WriteFile(root / "NODOT", "PK\x03\x04 whatever");
+  fs::create_directories(root / "folder.zip");
+  struct {
+    const char* name;
+    int32_t code;
+  } const cases[] = {
+      {"bzip2.zip", zipBadMethod}, {"lzma.zip", zipBadMethod}, {"encrypted.zip", zipEncrypted},
+      {"notes.txt", zipNotZip},    {"NODOT", zipNotZip},        {"folder.zip", zipNotZip},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(root / "out");
+    EXPECT_EQ(ExtractZipArchive((root / c.name).string(), (root / "out").string()), c.code) << c.name;
+    EXPECT_FALSE(fs::exists(root / "out" / "CIS_KN8.TXT")) << c.name;
+  }
+}
+
+TEST_F(ZipReaderTest, DamagedMembersAreDeletedAndStopTheWalk) {
+  ASSERT_EQ(Shell(src, "zip -q -9 ../base.zip CIS_KN8.TXT empty.txt"), 0);
+  const std::string base = ReadFile(root / "base.zip");
+  struct {
+    const char* name;
+    size_t offset;
+    uint8_t value;
+    int32_t code;
+  } const cases[] = {
+      {"crc", 14, 0x5A, zipCrcError},       // the local header's CRC-32
+      {"smaller size", 22, 0x10, zipNotZip},  // decodes to more than the stated 16 bytes
+      {"signature", 0, 'Q', zipNotZip},
+  };
+  for (const auto& c : cases) {
+    std::string bytes = base;
+    bytes[c.offset] = char(c.value);
+    if (c.offset == 22) bytes[23] = 0;
+    WriteFile(root / "bad.zip", bytes);
+    fs::remove_all(root / "out");
+    fs::create_directories(root / "out");
+    EXPECT_EQ(ExtractZipArchive((root / "bad.zip").string(), (root / "out").string()), c.code) << c.name;
+    EXPECT_TRUE(fs::is_empty(root / "out")) << c.name;
+  }
+}
+
+TEST_F(ZipReaderTest, NamesOutsideTheTargetAreRefusedAndStopTheWalk) {
+  // Archives made by python's zipfile, which stores names as given.
+  const fs::path out = root / "out", outside = root / "outside";
+  fs::create_directories(out);
+  fs::create_directories(outside);
+  fs::create_symlink(outside, out / "link");
+  struct {
+    const char* name;
+    const char* member;
+  } const cases[] = {{"dotdot", "../escaped.txt"}, {"absolute", "/tmp/escaped.txt"},
+                     {"drive", "C:/escaped.txt"},  {"inner dotdot", "sub/../../escaped.txt"},
+                     {"through a link", "link/escaped.txt"}};
+  for (const auto& c : cases) {
+    const fs::path archive = root / "names.zip";
+    const std::string script = "import zipfile\nz = zipfile.ZipFile('" + archive.string() +
+                               "', 'w')\nz.writestr('first.txt', 'ok')\nz.writestr('" + c.member +
+                               "', 'bad')\nz.writestr('last.txt', 'never')\nz.close()\n";
+    WriteFile(root / "make.py", script);
+    ASSERT_EQ(Shell(root, "python3 make.py"), 0);
+    fs::remove(out / "first.txt");
+    EXPECT_EQ(ExtractZipArchive(archive.string(), out.string()), zipCannotWrite) << c.name;
+    EXPECT_EQ(ReadFile(out / "first.txt"), "ok") << c.name;
+    EXPECT_FALSE(fs::exists(out / "last.txt")) << c.name;
+    EXPECT_TRUE(fs::is_empty(outside)) << c.name;
+    EXPECT_FALSE(fs::exists(root / "escaped.txt")) << c.name;
+  }
+}
+
+TEST_F(ZipReaderTest, EscDuringALongMemberStopsItAndRemovesItsOutput) {
+  ASSERT_EQ(Shell(src, "zip -q -0 ../long.zip CIS_KN8.TXT sub/random.bin"), 0);
+  // Keys other than Esc are swallowed; Esc comes during the random member,
+  // after its first blocks.
+  int polls = 0;
+  ZipPollKeyHook.Set([&] {
+    ++polls;
+    if (polls == 2) return int('x');
+    return polls == 4 ? 27 : 0;
+  });
+  const fs::path out = root / "out";
+  EXPECT_EQ(ExtractZipArchive((root / "long.zip").string(), out.string()), zipAborted);
+  EXPECT_EQ(ReadFile(out / "CIS_KN8.TXT"), ReadFile(src / "CIS_KN8.TXT"));
+  EXPECT_FALSE(fs::exists(out / "sub" / "random.bin"));
+
+  // The same for a deflated member.
+  ASSERT_EQ(Shell(src, "zip -q -9 ../deflated.zip sub/random.bin"), 0);
+  polls = 0;
+  fs::remove_all(out);
+  EXPECT_EQ(ExtractZipArchive((root / "deflated.zip").string(), out.string()), zipAborted);
+  EXPECT_FALSE(fs::exists(out / "sub" / "random.bin"));
+}
+
+TEST_F(ZipReaderTest, AnArchiveCutShortHasNoDirectory) {
+  ASSERT_EQ(Shell(src, "zip -q -9 ../cut.zip sub/random.bin"), 0);
+  std::string cut = ReadFile(root / "cut.zip");
+  WriteFile(root / "cut.zip", cut.substr(0, cut.size() / 2));
+  EXPECT_EQ(ExtractZipArchive((root / "cut.zip").string(), (root / "out").string()), zipNoDirectory);
+}
+
+TEST(ZipCrc, TheCrcOfTheZipFormat) {
+  // The check value of the CRC-32 of the format.
+  EXPECT_EQ(ZipCrc32(0, "123456789", 9), 0xCBF43926u);
+  EXPECT_EQ(ZipCrc32(ZipCrc32(0, "1234", 4), "56789", 5), 0xCBF43926u);
+}
+
+}  // namespace
+}  // namespace orb::internet::test
