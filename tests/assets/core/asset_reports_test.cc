@@ -395,6 +395,70 @@ TEST_F(AssetReportsTest, AReportFileThatCannotBeCreatedIsReportedAndNothingIsSho
   EXPECT_FALSE(warnings.empty() && reports.empty());
 }
 
+TEST_F(AssetReportsTest, MovementReportGroupsTheDocumentsOfThePeriodByKindWithinThePeriod) {
+  TAssetCard one = Card("1", "Soustruh", "310000", "1 ", 100000);
+  one.MAUOOPR[0] = 1667.0;
+  TAssetCard two = Card("2", "Frezka", "310000", "1 ", 60000);
+  two.MAUOKPR = 12000.0;
+  two.MAUOOPR[0] = 1000.0;
+  TAssetCard three = Card("3", "Auto", "420000", "2 ", 300000);
+  for (const TAssetCard& c : {one, two, three}) PutCard(c);
+  TAssetCard sold = two;
+  sold.MAVYSTCENA = 5000.0;
+  struct TDocument {
+    const char *period, *kind, *number;
+    const TAssetCard* after;
+  };
+  const TDocument documents[] = {{"01-25", "10", "     1", &one},
+                                 {"01-25", "10", "     2", &two},
+                                 {"01-25", "65", "     3", &sold},
+                                 {"12-24", "10", "     4", &three}};  // before the period: out of the range
+  std::vector<TAssetMovement> stored;
+  OpenAssetMovements();
+  for (const TDocument& d : documents) {
+    TAssetMovement m = MovementDocument(d.kind, d.number, *d.after);
+    m.Period = d.period;
+    EXPECT_TRUE(recfile::AddRecordWithKeys(AssetMovements().File, reinterpret_cast<const uint8_t*>(&m)));
+    stored.push_back(m);
+  }
+  WithState([&] {
+    TAssetReportConditions c = NewAssetReportConditions(arkMovements, 'U');
+    ResetAssetReportRanges(c);
+    EXPECT_TRUE(RunAssetMovementReport(c));
+  });
+  CloseAssetMovements();
+  ASSERT_EQ(viewed, std::vector<std::string>{AssetFileName(12)});
+  EXPECT_THAT(viewed[0], HasSubstr("MA_POHY"));
+  auto item = [&](const TAssetMovement& m, const TAssetCard& k, double month, double residual, double disposal) {
+    return " " + m.Number.str() + " " + m.Kind.str() + " " + m.Invoice.str() + " 31-00-00 1   " + k.MAINVCIS.str() + " " +
+           FixedText(k.MANAZEV.view(), 12) + "     1     2     3 " + A(double(k.MAUPORICEN), 13) + " " + A(month, 13) +
+           " " + A(residual, 13) + " " + A(disposal, 13);
+  };
+  std::vector<std::string> expected = {
+      K(" Doklad DP    Faktura S K P -  OS Inv.číslo Název        ") + L5(3) + " " + L5(4) + " " + L5(6) +
+          K("  Pořizov.cena Měsíční odpis   Zůstat.cena Výstupní cena"),
+      std::string(132, '-'),
+      item(stored[0], one, 1667, 98333, 0),
+      item(stored[1], two, 1000, 47000, 0),
+      "-- Celkem za DP : 10 Druh " + std::string(49, '-') + "--- 160000,00 ----- 2667,00 --- 145333,00 -------- 0,00 -",
+      item(stored[2], two, 1000, 47000, 5000),
+      "-- Celkem za DP : 65 Druh " + std::string(49, '-') + "---- 60000,00 ----- 1000,00 ---- 47000,00 ----- 5000,00 -",
+      "== Celkem za obdobi : 01-25  " + std::string(46, '=') + "=== 220000,00 ===== 3667,00 === 192333,00 ===== 5000,00 =",
+      "",
+      std::string(132, '='),
+      K("   Součet za sestavu") + Blanks(55) + A(220000, 13) + " " + A(3667, 13) + " " + A(192333, 13) + " " + A(5000, 13),
+      "",
+      "",
+      K(" Podmínky výpisu "),
+      "            " + K("Období od : ") + "     01-25  do : 01-25",
+      "       Druh pohybu od : " + Blanks(9) + "0  do : 99",
+      "     Doklad pohybu od : " + Blanks(9) + "0  do : 999999",
+  };
+  const std::vector<std::string> cards = CardConditions(false);
+  expected.insert(expected.end(), cards.begin() + 3, cards.end());
+  EXPECT_THAT(Body(AssetFileName(12)), ElementsAreArray(expected));
+}
+
 // ---- The card print ---------------------------------------------------------------------
 
 TEST_F(AssetReportsTest, CardPrintFieldsFollowTheirListsAndFormats) {
