@@ -499,16 +499,16 @@ bool RunAssetDepreciationReport(TAssetReportConditions& c) {
 
 std::string AssetReportVariantName(TAssetReportKind kind, int variant) {
   auto n = [](std::string_view t) { return ReportPad(t, ' ', 34); };
-  const std::string byCentre = " Výpis za " + DimensionColumnText(3, 9) + std::string(15, ' ');
+  const std::string byCentre = std::string(" Výpis za "_kam) + DimensionColumnText(3, 9) + std::string(15, ' ');
   switch (kind) {
     case arkState: {
-      static const std::string names[] = {std::string(" Podrobný výpis majetku"_kam), " Výpis za celé SKP",
-                                                   " Výpis za oddíly SKP", "", " Výpis za odpisovou skupinu",
+      static const std::string names[] = {std::string(" Podrobný výpis majetku"_kam), std::string(" Výpis za celé SKP"_kam),
+                                                   std::string(" Výpis za oddíly SKP"_kam), "", std::string(" Výpis za odpisovou skupinu"_kam),
                                                    std::string(" Výpis podle inventárních čísel"_kam)};
       return variant == 3 ? byCentre : n(names[std::clamp(variant, 0, 5)]);
     }
     case arkRetired: {
-      static const std::string names[] = {std::string(" Podrobný výpis majetku"_kam), " Výpis za druh pohybu", " Výpis za SKP",
+      static const std::string names[] = {std::string(" Podrobný výpis majetku"_kam), std::string(" Výpis za druh pohybu"_kam), std::string(" Výpis za SKP"_kam),
                                                    "", std::string(" Výpis podle inventárních čísel"_kam)};
       return variant == 3 ? byCentre : n(names[std::clamp(variant, 0, 4)]);
     }
@@ -516,10 +516,10 @@ std::string AssetReportVariantName(TAssetReportKind kind, int variant) {
       if (variant == 1) return std::string(" Inventurní výpis podle "_kam) + codelists::GetDimensionPlural(3) + " ";
       return n(variant == 2 ? std::string(" Inventurní výpis podle inv.čísel "_kam) : std::string(" Inventurní výpis podle umístění  "_kam));
     case arkMovements:
-      return n(variant == 1 ? " Výpis za druh pohybu" : std::string(" Kompletní výpis pohybu majetku"_kam));
+      return n(variant == 1 ? std::string(" Výpis za druh pohybu"_kam) : std::string(" Kompletní výpis pohybu majetku"_kam));
     case arkDepreciation: {
-      static const std::string names[] = {std::string(" Podrobný výpis odpisů"_kam), " Výpis za celé SKP",
-                                                   " Výpis za oddíly SKP", "", std::string(" Výpis podle inventárního čísla"_kam)};
+      static const std::string names[] = {std::string(" Podrobný výpis odpisů"_kam), std::string(" Výpis za celé SKP"_kam),
+                                                   std::string(" Výpis za oddíly SKP"_kam), "", std::string(" Výpis podle inventárního čísla"_kam)};
       return variant == 3 ? byCentre : n(names[std::clamp(variant, 0, 4)]);
     }
     case arkPosting: {

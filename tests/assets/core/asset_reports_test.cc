@@ -247,6 +247,48 @@ TEST_F(AssetReportsTest, StateReportListsTheCardsOfThePeriodWithGroupLinesTotalA
   EXPECT_THAT(Body(AssetFileName(9)), ElementsAreArray(expected));
 }
 
+TEST_F(AssetReportsTest, RetiredReportListsTheCardsRetiredInThePeriodRangeButNotSplitOriginals) {
+  auto retired = [](std::string_view inventory, std::string_view name, int32_t lastPeriod, uint8_t split) {
+    TAssetCard c = Card(inventory, name, "420000", "2 ", 300000);
+    c.MAUOOPR[0] = 5000.0;
+    c.MAZRUSEN = 1;
+    c.R = split;
+    c.MAOBDOBIDO = lastPeriod;
+    c.MADVYRAZEN = common::DMYToDate(31, 1, 2025);
+    c.PDP = "65";
+    c.PDOKL = "     7";
+    return c;
+  };
+  PutCard(retired("1", "Auto", 202501, 0));
+  PutCard(retired("2", "Lis", 202412, 0));      // retired before the range
+  PutCard(retired("3", "Deleny", 202501, 1));   // split original
+  PutCard(Card("4", "Soustruh", "310000", "1 ", 1000));  // in the register
+  WithState([&] {
+    TAssetReportConditions c = NewAssetReportConditions(arkRetired, 'U');
+    ResetAssetReportRanges(c);
+    c.ReportType = 4;
+    EXPECT_TRUE(RunRetiredAssetReport(c));
+  });
+  std::vector<std::string> expected = {
+      K("Inv.číslo  Název                     S K P -  OS Pořízení  Pořizov.cena  Oprávky KPR  Odpisy OPR   Zůstat.cena  "
+        "Vyřazení  DP Doklad"),
+      std::string(132, '-'),
+      " " + std::string("       1") + "  " + FixedText("Auto", 25) + " 42-00-00 2  02.01.25 " + A(300000, 13) + " " +
+          A(0, 12) + " " + A(5000, 11) + " " + A(295000, 13) + "  31.01.25  65      7",
+      std::string(132, '='),
+      K("   Součet za sestavu") + Blanks(38) + A(300000, 13) + A(0, 13) + A(5000, 12) + " " + A(295000, 13),
+      "",
+      "",
+      K(" Podmínky výpisu "),
+      "            " + K("Období od : ") + "     01-25  do : 01-25",
+      "       Druh pohybu od : " + Blanks(9) + "0  do : 99",
+      "     Doklad pohybu od : " + Blanks(9) + "0  do : 999999",
+  };
+  const std::vector<std::string> cards = CardConditions(false);
+  expected.insert(expected.end(), cards.begin() + 3, cards.end());
+  EXPECT_THAT(Body(AssetFileName(27)), ElementsAreArray(expected));
+}
+
 TEST_F(AssetReportsTest, DepreciationReportGivesTheMonthAndTheYearToDateOfThePeriod) {
   PutCard(StraightLineCard());
   const struct {
