@@ -357,6 +357,37 @@ TEST_F(AssetReportsTest, DepreciationVariantsWithNoCardPassingCloseTheirGroupsUn
   }
 }
 
+TEST_F(AssetReportsTest, InventoryByLocationCountsTheItemsOfEachLocationAndLeavesRetiredCardsOut) {
+  TAssetCard c = Card("1", "Soustruh", "310000", "1 ", 100000);
+  c.MAUMISTENI = "     5";
+  c.MAVYRCISLO = "SN-1";
+  PutCard(c);
+  TAssetCard gone = Card("2", "Frezka", "310000", "1 ", 5000);
+  gone.MAUMISTENI = "     5";
+  gone.MAOBDOBIDO = 202412;  // out of the register
+  PutCard(gone);
+  WithState([&] {
+    TAssetReportConditions r = NewAssetReportConditions(arkInventory, 'U');
+    ResetAssetReportRanges(r);
+    EXPECT_TRUE(RunAssetInventoryReport(r));
+  });
+  std::vector<std::string> expected = {
+      K(" Inv.číslo  Název                 S K P -  OS Zařazení Pořizovací cena  Výrobní číslo  ") + L5(3) + "  " +
+          L5(4) + "  " + L5(6) + K("  P o z n á m k a"),
+      std::string(132, '-'),
+      "         1  " + FixedText("Soustruh", 20) + "  31-00-00 1  02.01.25   " + A(100000, 13) + " " +
+          FixedText("SN-1", 14) + "      1      2      3  " + std::string(24, '_'),
+      K("--- Za umístění :      5 Neumístěno ") + std::string(19, '-') + "----- 100000,00" + std::string(42, '-') +
+          K(" Počet položek ") + "    1",
+      "",
+      std::string(132, '='),
+      Blanks(55) + "      100000,00" + Blanks(38) + K("Položek za sestavu ") + "    1",
+  };
+  const std::vector<std::string> cards = CardConditions(false);
+  expected.insert(expected.end(), cards.begin(), cards.end());
+  EXPECT_THAT(Body(AssetFileName(11)), ElementsAreArray(expected));
+}
+
 TEST_F(AssetReportsTest, GeneralLedgerPrintsAccountsBelow500000BeforeTheTotalAndTheOthersAfterIt) {
   TAssetCard low = Card("1", "Soustruh", "310000", "1 ", 1000);
   TAssetCard high = Card("2", "Frezka", "310000", "1 ", 2000);
