@@ -112,11 +112,11 @@ int8_t ClampAssetReportType(TAssetReportKind kind, int8_t variant) {
 }
 
 int8_t ReadAssetReportType(TAssetReportKind kind) {
-  const TAssetReportSpec& spec = AssetReportSpec(kind);
-  if (spec.Section.empty()) return 0;
+  const TAssetReportSpec& entry = AssetReportSpec(kind);
+  if (entry.Section.empty()) return 0;
   common::TIniFile ini;
   common::LoadIniFile(ini, AssetFileName(0));
-  const std::string text = common::TrimText(common::ReadIniValue(ini, spec.Section, spec.Key, "0"));
+  const std::string text = common::TrimText(common::ReadIniValue(ini, entry.Section, entry.Key, "0"));
   common::SaveIniFile(ini);
   char* end = nullptr;
   const long value = std::strtol(text.c_str(), &end, 10);
@@ -125,12 +125,12 @@ int8_t ReadAssetReportType(TAssetReportKind kind) {
 }
 
 void WriteAssetReportType(TAssetReportKind kind, int8_t variant) {
-  const TAssetReportSpec& spec = AssetReportSpec(kind);
-  if (spec.Section.empty()) return;
-  const int v = variant >= 1 && variant <= spec.LastVariant ? variant : 0;
+  const TAssetReportSpec& entry = AssetReportSpec(kind);
+  if (entry.Section.empty()) return;
+  const int v = variant >= 1 && variant <= entry.LastVariant ? variant : 0;
   common::TIniFile ini;
   common::LoadIniFile(ini, AssetFileName(0));
-  common::WriteIniValue(ini, spec.Section, spec.Key, std::to_string(v));
+  common::WriteIniValue(ini, entry.Section, entry.Key, std::to_string(v));
   common::SaveIniFile(ini);
 }
 
