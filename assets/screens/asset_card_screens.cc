@@ -16,6 +16,7 @@
 #include "assets/screens/asset_card_exchange_screens.h"
 #include "assets/screens/asset_code_list_screens.h"
 #include "assets/screens/asset_form_fields.h"
+#include "assets/screens/asset_report_screens.h"
 #include "assets/screens/depreciation_screens.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
@@ -55,9 +56,6 @@ namespace orb::assets {
 // document: the road-tax register is not a part of the program yet; the
 // button says so.
 const TStandInNote kRoadTaxPending{TStandIn{"AssetRoadTaxRegister", "assets"}};
-// F9 of the card view prints the cards on their print form, a report of
-// the module not built yet: the not-available notice of the module.
-const TStandInNote kCardPrintPending{TStandIn{"AssetCardPrint", "assets"}};
 
 namespace {
 
@@ -691,7 +689,7 @@ bool CardViewCommand(recfile::TRecordFile* table) {
       table->BrowseCommand = 0;
       return false;
     case 41:
-      shell::ReportModuleNotAvailable(shell::ModuleNameOf(15), 193);
+      PrintAssetCards();
       table->BrowseCommand = 0;
       return false;
     case 32: case 35: case 36: case 37: case 40:

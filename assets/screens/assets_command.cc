@@ -12,6 +12,7 @@
 #include "assets/screens/asset_movement_screens.h"
 #include "assets/screens/asset_movement_kind_screens.h"
 #include "assets/screens/asset_processing_screens.h"
+#include "assets/screens/asset_report_screens.h"
 #include "assets/screens/annual_depreciation_screens.h"
 #include "assets/screens/asset_settings_dialog.h"
 #include "assets/screens/depreciation_screens.h"
@@ -35,7 +36,6 @@ constexpr uint8_t kAssetsSubsystem = 15;
 
 // The actions of the asset menu that later parts of the module bring: until
 // then each keeps the dispatcher's notice of a module not available.
-const TStandInNote kReportsPending{TStandIn{"AssetReportCommands", "assets"}};
 const TStandInNote kReportGeneratorPending{TStandIn{"AssetReportGeneratorCommands", "catalogues"}};
 
 // The commands of the table that carry an action; submenu headers and 212
@@ -107,6 +107,10 @@ bool FixedAssetsCommand(uint16_t command) {
       shell::EnableMenuCommands();
       break;
     default:
+      if (IsAssetReportCommand(command)) {
+        AssetReportCommand(command);
+        break;
+      }
       // An action of a later part of the module.
       shell::ReportModuleNotAvailable(shell::ModuleNameOf(kAssetsSubsystem), command);
       break;

@@ -1,5 +1,6 @@
 #include "assets/screens/assets_init.h"
 
+#include "assets/core/asset_card_print.h"
 #include "assets/core/asset_config.h"
 #include "assets/core/asset_files.h"
 #include "assets/core/asset_movements.h"
@@ -21,6 +22,7 @@
 #include "shell/main/menu_tree.h"
 #include "shell/settings/settings_render.h"
 #include "shell/startup/startup.h"
+#include "partners/screens/small_lists.h"
 #include "ui/tools/notes.h"
 
 namespace orb::assets {
@@ -58,6 +60,15 @@ void InitFixedAssets() {
   // converted in the period the asset data stand in, with the notes open.
   // The notes an application of a movement writes for a card.
   AssetCardNoteHook.Set(WriteAssetNote);
+  // The card print's note and worker name: the notes open with the state,
+  // the workers' list of the partners.
+  AssetCardNoteTextHook.Set([](std::string_view inventoryNumber) {
+    ui::TNotesState& notes = ui::NotesState();
+    if (notes.file == nullptr || recfile::IsRecordFileClosed(notes.file)) return std::string();
+    ui::LoadRecordNote(notes.file, inventoryNumber);
+    return ui::NoteText();
+  });
+  AssetWorkerNameHook.Set([](std::string_view number) { return partners::GetWorkerName(number); });
   OldCardNoteHook.Set([](std::string_view inventoryNumber, std::string_view note) {
     if (AssetPeriodNumberSetting() != common::PeriodNumber(shell::Naming().UcetniObdobi)) return;
     WriteAssetNote(inventoryNumber, note);

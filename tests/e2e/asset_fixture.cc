@@ -12,6 +12,10 @@
 // movement kind "1" Nákup of the type Příjem with the access of its type,
 // its posting rule for every SKP and the classification 31-00-00 in
 // group 1.
+//   asset_fixture <unit folder> <period MM-RR> reports
+// gives the card the classification 31-00-00 and one applied receipt (kind
+// "1", document 7 of the period), and puts in beside it the card "2"
+// (Frezka, 42-00-00, 50000, put into use a year before) without documents.
 #include <unistd.h>
 
 #include <cstdio>
@@ -22,6 +26,7 @@
 #include "assets/core/asset_code_lists.h"
 #include "assets/core/asset_files.h"
 #include "assets/core/asset_movement_kinds.h"
+#include "assets/core/asset_movements.h"
 #include "base/kamenicky.h"
 #include "common/dates.h"
 #include "common/periods.h"
@@ -35,7 +40,8 @@
 int main(int argc, char** argv) {
   using namespace orb;
   const bool receipts = argc == 4 && std::string(argv[3]) == "receipts";
-  if ((argc != 3 && !receipts) || chdir(argv[1]) != 0) {
+  const bool reports = argc == 4 && std::string(argv[3]) == "reports";
+  if ((argc != 3 && !receipts && !reports) || chdir(argv[1]) != 0) {
     std::fprintf(stderr, "usage: asset_fixture <unit folder> <period MM-RR> [receipts]\n");
     return 2;
   }
@@ -77,7 +83,33 @@ int main(int argc, char** argv) {
     c.MAUOKPR = 60000.0;
     c.MAOBDOBIOD = (year - 2) * 100 + 1;
     c.MAOBDOBIDO = assets::kOpenEndPeriod;
+    if (reports) {
+      c.MASKP = "310000";
+      c.MAPOCETDOK = 1;
+    }
     ok = recfile::AddRecordWithKeys(cards, reinterpret_cast<const uint8_t*>(&c));
+    if (reports && ok) {
+      assets::OpenAssetMovements();
+      assets::TAssetMovement& m = assets::AssetMovements().Current;
+      assets::ClearAssetMovement(m);
+      m.Kind = " 1";
+      m.Number = "     7";
+      m.Sequence = 1;
+      assets::BlockOfCard(c, m.After);
+      ok = recfile::AddRecordWithKeys(assets::AssetMovements().File, reinterpret_cast<const uint8_t*>(&m));
+      assets::CloseAssetMovements();
+      assets::TAssetCard second = c;
+      second.MAINVCIS = "       2";
+      second.MANAZEV = "Frezka";
+      second.MASKP = "420000";
+      second.MACELKDCEN = second.MACELKUCEN = second.MADPORICEN = second.MAUPORICEN = 50000.0;
+      second.MADOKPR = second.MAUOKPR = 10000.0;
+      second.MAROKYDANO = second.MAROKYUCTO = 1;
+      second.MADZARAZEN = second.MADNAKUPU = common::DMYToDate(1, 1, int16_t(year - 1));
+      second.MAOBDOBIOD = (year - 1) * 100 + 1;
+      second.MAPOCETDOK = 0;
+      ok = ok && recfile::AddRecordWithKeys(cards, reinterpret_cast<const uint8_t*>(&second));
+    }
     recfile::CloseRecordFile(cards);
   } else {
     ok = false;
@@ -85,7 +117,7 @@ int main(int argc, char** argv) {
   recfile::DisposeRecordFile(cards);
   // With receipts to come the card stood before the period: the period's
   // opening state holds it, as a unit's earlier work would have left it.
-  if (receipts && ok) ok = assets::CopyAssetTablePair(assets::AssetStateFileName(), assets::AssetPeriodSnapshotName());
+  if ((receipts || reports) && ok) ok = assets::CopyAssetTablePair(assets::AssetStateFileName(), assets::AssetPeriodSnapshotName());
 
   assets::OpenAnnualDepreciation();
   assets::TAnnualDepreciation a{};
