@@ -11,7 +11,7 @@
 #include "common/number_text.h"
 #include "common/page_header.h"
 #include "print/core/report_output.h"
-#include "print/core/viewer.h"
+#include "recfile/rebuild.h"
 #include "recfile/engine_status.h"
 #include "recfile/marks.h"
 #include "recfile/open_close.h"
@@ -135,7 +135,7 @@ void FinishSmallAssetReport(std::string_view outputName, bool aborted) {
   if (aborted)
     shell::DeleteFilesByMask(outputName);
   else
-    print::ViewReport(outputName);
+    recfile::ViewReportHook(outputName);
 }
 
 void WriteReportHeading(std::string_view title, std::string_view typeName, std::string_view periodText, int width,
