@@ -1,6 +1,7 @@
 #include "smallassets/screens/small_asset_card_view.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "assets/core/asset_code_lists.h"
@@ -307,16 +308,22 @@ bool ResolveSmallAssetCardVariable(std::string_view name, std::string_view pictu
   return true;
 }
 
-void PrintSmallAssetCards() {
+void WithCurrentCardMarked(const std::function<void()>& print) {
   recfile::TRecordFile* cards = SmallAssetCards().File;
   if (cards == nullptr) return;
   recfile::PRecordFile& selection = recfile::SelectionState.Selection;
   const bool markedHere = recfile::SelectedRecordCount(selection) == 0 && cards->CurrentRecord > 0;
   if (markedHere) recfile::ToggleRecordMark(cards, cards->CurrentRecord, selection);
-  TSmallAssetCardPrint module;
-  print::MarkAndPrintRecords(true, shell::GetFormsFolder() + "DM_KARTY",
-                             shell::GetListFolder() + "DM_KARTY" + shell::GetPeriodListExt(), module, true);
+  print();
   if (markedHere) recfile::ResetSelection(selection, cards);
+}
+
+void PrintSmallAssetCards() {
+  WithCurrentCardMarked([] {
+    TSmallAssetCardPrint module;
+    print::MarkAndPrintRecords(true, shell::GetFormsFolder() + "DM_KARTY",
+                               shell::GetListFolder() + "DM_KARTY" + shell::GetPeriodListExt(), module, true);
+  });
 }
 
 int SmallAssetCardView(bool selectMode, int rows) {

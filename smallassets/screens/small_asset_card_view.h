@@ -5,6 +5,7 @@
 // its item lines.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,9 @@ int SmallAssetCardView(bool selectMode, int rows);
 // card alone, line k its k-th document read first. False when line k's
 // document is missing (the text is then empty).
 bool ResolveSmallAssetCardVariable(std::string_view name, std::string_view picture, int32_t line, std::string& value);
+// The print runs over the marked cards; with none marked the current card
+// is marked for it and the selection emptied again afterwards.
+void WithCurrentCardMarked(const std::function<void()>& print);
 // F9 of the view: the marked cards, or the current one when none is
 // marked (unmarked again afterwards), printed on DM_KARTY.
 void PrintSmallAssetCards();
