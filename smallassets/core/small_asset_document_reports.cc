@@ -62,7 +62,7 @@ void MovementPageHeader() {
   if (gMovement == nullptr) return;
   const int type = MovementType(gMovement->type);
   WriteReportHeading("*** POHYB DROBNÉHO MAJETKU ***"_kam, SmallAssetMovementTypeName(type),
-                     (type == 1 ? "[" : "z období [") + Period() + "]", kMovementWidth[type], MovementHeading(type),
+                     (type == 1 ? std::string("[") : std::string("z období ["_kam)) + Period() + "]", kMovementWidth[type], MovementHeading(type),
                      kMovementWidth[type], false);
 }
 
@@ -139,7 +139,7 @@ void PostingPageHeader() {
     for (int level : {3, 4, 6, 7}) heading += codelists::GetDimensionColumn(level, 5) + (level == 7 ? "" : " ");
   }
   WriteReportHeading("*** ZAÚČTOVÁNÍ DROBNÉHO MAJETKU ***"_kam, SmallAssetPostingTypeName(type),
-                     "za období [" + Period() + "]", width, heading, width, true);
+                     std::string("za období ["_kam) + Period() + "]", width, heading, width, true);
 }
 
 void WriteDebitAccountLine(int type, const TReportGroup& g) {

@@ -85,7 +85,7 @@ void StatePageHeader() {
   if (gState == nullptr) return;
   const int type = ClampType(gState->type);
   WriteReportHeading(type == 8 ? "*** STAV DR.MAJETKU ***" : "*** STAV DROBNÉHO MAJETKU ***"_kam,
-                     SmallAssetStateTypeName(type), "za období [" + Period() + "]", kHeaderWidth[type],
+                     SmallAssetStateTypeName(type), std::string("za období ["_kam) + Period() + "]", kHeaderWidth[type],
                      StateHeading(type), kRuleWidth[type], false);
 }
 
@@ -162,7 +162,7 @@ constexpr std::string_view kLedgerPicture = "#,###,###,###.##";
 std::string LedgerAmount(double v) { return PadLeftWith(common::FormatNumberPicture(kLedgerPicture, v), ' ', 17); }
 
 void LedgerPageHeader() {
-  common::PrintPageHeaderNarrow(" *** HLAVNÍ KNIHA DROBNÉHO MAJETKU ***"_kam, " za období [" + Period() + "]", "");
+  common::PrintPageHeaderNarrow(" *** HLAVNÍ KNIHA DROBNÉHO MAJETKU ***"_kam, std::string(" za období ["_kam) + Period() + "]", "");
   print::WriteReportTitleLine("  Účet   Název účtu                                   Má dáti              Dal"_kam);
   print::WriteReportLineRaw(std::string(80, '-'));
 }

@@ -109,7 +109,7 @@ void PrintSmallAssetStateReport() {
       {std::string("      Umístění 1 :       [ 0] až       [  ]"_kam), 5, 29, 43, &c.location1},
       {std::string("      Umístění 2 :      [  0] až      [   ]"_kam), 6, 28, 42, &c.location2},
       {std::string("      Umístění 3 :   [     0] až   [      ]"_kam), 7, 25, 39, &c.location3},
-      {CostCentrePrompt(" :    [    0] až    [     ]"), 8, 26, 40, &c.costCentre, true},
+      {CostCentrePrompt(" :    [    0] až    [     ]"_kam), 8, 26, 40, &c.costCentre, true},
   };
   TTypeChooser chooser{&c.type, kSmallAssetStateReportTypes, SmallAssetStateTypeName, 11, 6, 7, 34};
   if (!RunConditionsDialog("Podmínky pro výpis stavu dr.majetku"_kam, 15, rows, &chooser,
@@ -128,7 +128,7 @@ void PrintSmallAssetMovementReport() {
       {std::string("      Umístění 1 : [ 0]       až [  ]"_kam), 9, 23, 37, &c.location1},
       {std::string("      Umístění 2 : [  0]      až [   ]"_kam), 10, 23, 37, &c.location2},
       {std::string("      Umístění 3 : [     0]   až [      ]"_kam), 11, 23, 37, &c.location3},
-      {CostCentrePrompt(" : [    0]    až [     ]"), 12, 23, 37, &c.costCentre, true},
+      {CostCentrePrompt(" : [    0]    až [     ]"_kam), 12, 23, 37, &c.costCentre, true},
   };
   // The period row: the lower bound checked as a period, the upper one the
   // current period, shown only.
@@ -151,7 +151,7 @@ void PrintSmallAssetPostingReport() {
       {std::string("     Druh pohybu : [ 0]       až [  ]"_kam), 2, 23, 37, &c.movementKind},
       {std::string("          Doklad : [     0]   až [      ]"_kam), 3, 23, 37, &c.document},
       {std::string("Inventární číslo : [       0] až [        ]"_kam), 5, 23, 37, &c.inventory},
-      {CostCentrePrompt(" : [    0]    až [     ]"), 6, 23, 37, &c.costCentre, true},
+      {CostCentrePrompt(" : [    0]    až [     ]"_kam), 6, 23, 37, &c.costCentre, true},
   };
   TTypeChooser chooser{&c.type, 3, SmallAssetPostingTypeName, 8, 6, 7, 34};
   if (!RunConditionsDialog("Podmínky pro výpis zaúčtování drobného majetku"_kam, 13, rows, &chooser,
@@ -168,7 +168,7 @@ void PrintSmallAssetLedger() {
       {std::string("      Umístění 1 : [ 0]       až [  ]"_kam), 5, 23, 37, &c.location1},
       {std::string("      Umístění 2 : [  0]      až [   ]"_kam), 6, 23, 37, &c.location2},
       {std::string("      Umístění 3 : [     0]   až [      ]"_kam), 7, 23, 37, &c.location3},
-      {CostCentrePrompt(" : [    0]    až [     ]"), 8, 23, 37, &c.costCentre, true},
+      {CostCentrePrompt(" : [    0]    až [     ]"_kam), 8, 23, 37, &c.costCentre, true},
   };
   if (!RunConditionsDialog("Podmínky pro výpis drobného majetku"_kam, 12, rows, nullptr,
                            [&c] { NormaliseLedgerReportConditions(c); }))
@@ -218,7 +218,7 @@ bool ImportOldSmallAssetState() {
   platform::TFileHandle h = platform::InvalidFileHandle;
   const std::string name = common::TrimText(fileName);
   if (platform::OpenFile(name, true, true, h) != platform::deNone) {
-    WarningHook("Soubor nelze otevřít !!!");
+    WarningHook("Soubor nelze otevřít !!!"_kam);
   } else {
     uint64_t size = 0;
     platform::GetFileSize(h, size);
