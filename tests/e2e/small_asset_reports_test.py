@@ -16,7 +16,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from dkp_steps import enter_first_receipt, start_dkp  # noqa: E402
+from dkp_steps import enter_first_receipt, leave_movement_list, start_dkp  # noqa: E402
 from orb_stations import DemoUnitTest, run_tests  # noqa: E402
 
 FIXTURE = sys.argv.pop(3) if len(sys.argv) > 3 else None
@@ -56,12 +56,7 @@ class SmallAssetReports(DemoUnitTest):
         t = start_dkp(self.PROGRAM, self.unit)
         try:
             enter_first_receipt(t)
-            t.send_keys("Escape")
-            t.wait_until(lambda ls: any("F3-Nový" in l for l in ls), "the list")
-            t.send_keys("Escape")
-            t.wait_until(lambda ls: any("Chcete provést aktualizaci drobného majetku?" in l for l in ls),
-                         "the question of the update")
-            t.send_keys("n")
+            leave_movement_list(t, "n")
             t.wait_until(lambda ls: not any("Aktualizace" in l for l in ls), "the question answered")
             t.send_keys("Escape")
             self.open_reports(t)
