@@ -167,10 +167,9 @@ void LedgerCommand() {
   PrintSmallAssetLedger();
 }
 
-void ReportGeneratorCommand(uint16_t command, bool withCards) {
-  TCards cards(true, false, false);
-  if (withCards && !cards.IsOpen()) return;
-  if (!withCards) cards.Close();
+// The catalogues are not built: their notice comes before any file is
+// opened, so that no file of theirs is made in the unit.
+void ReportGeneratorCommand(uint16_t command) {
   shell::ReportModuleNotAvailable(shell::ModuleNameOf(kCataloguesSubsystem), command);
 }
 
@@ -244,8 +243,7 @@ bool SmallAssetsCommand(uint16_t command) {
     case 253: MovementReportCommand(); break;
     case 254: PostingReportCommand(); break;
     case 255: LedgerCommand(); break;
-    case 257: ReportGeneratorCommand(command, true); break;
-    case 258: ReportGeneratorCommand(command, false); break;
+    case 257: case 258: ReportGeneratorCommand(command); break;
     case 260: CloseSmallAssetPeriodCommand(); break;
     case 261: CancelSmallAssetClosingCommand(); break;
     case 262: SmallAssetProcessingState(); break;
