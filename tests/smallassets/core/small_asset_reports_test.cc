@@ -11,6 +11,7 @@
 
 #include "assets/core/asset_code_lists.h"
 #include "base/kamenicky.h"
+#include "codelists/core/dimension_texts.h"
 #include "common/date_text.h"
 #include "common/report_hooks.h"
 #include "ledger/core/link_files.h"
@@ -193,6 +194,35 @@ TEST_F(SmallAssetReportsTest, EmptySelectionPrintsOneEmptyGroupAndZeroTotals) {
   EXPECT_EQ(lines[8], " Druh drob.majetku od : " + B(8) + "50  do : 99");
   // The type chosen is kept for the next run.
   EXPECT_EQ(NewStateReportConditions().type, 2);
+}
+
+// The recapitulation by cost centre and kind: the kind " 1" stands in two
+// cost centres one after the other, and gives a kind line in each.
+TEST_F(SmallAssetReportsTest, RecapitulationEndsAKindWhereTheCostCentreChanges) {
+  TStateReportConditions c = NewStateReportConditions();
+  c.type = 8;
+  c.kind.to = " 1";
+  RunSmallAssetStateReport(c);
+  const std::string caption = KamenickyToUtf8(codelists::GetDimensionCaption(3));
+  auto kindLine = [](const char* q, const char* t) {
+    return "   1     Bez druhu" + B(18) + q + B(6) + t;
+  };
+  auto centreLine = [&caption](const char* key, const char* q, const char* t) {
+    return " Za " + caption + " : " + key + "  " + R('=', 13) + q + " =====" + t + " =";
+  };
+  const std::vector<std::string> expected = {
+      kindLine("         2,00", "      3000,00"),
+      centreLine("    1", "======== 2,00", "===== 3000,00"),
+  };
+  const std::vector<std::string> lines = Lines(8);
+  ASSERT_GE(lines.size(), 9u);
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.begin() + 4), expected);
+  EXPECT_EQ(lines[4], "");
+  EXPECT_EQ(lines[5], kindLine("         1,00", "        99,90"));
+  EXPECT_EQ(lines[6], centreLine("    2", "======== 1,00", "======= 99,90"));
+  EXPECT_EQ(lines[7], "");
+  EXPECT_EQ(lines[8], R('=', 70));
+  EXPECT_EQ(lines[9], " Součet za sestavu" + B(18) + "         3,00" + B(6) + "     3.099,90");
 }
 
 // The ledger: the kinds' state accounts on the debit side, their write-off
