@@ -851,7 +851,9 @@ bool CommandDispatcher(uint16_t command) {
       RunRoute(*r);
     } else if (!SettingsCommandHook(command) && !PrinterSettingsCommandHook(command) &&
                !FixedAssetsCommandHook(command) && !SmallAssetsCommandHook(command) &&
-               !RangeNotice(command, 191, 246, 15) && !RangeNotice(command, 248, 287, 16)) {
+               !RangeNotice(command, 191, 246, 15) &&
+               // Until the small-asset handler is stored its range gives the module's notice.
+               !(SmallAssetsCommandHook.IsDefault() && RangeNotice(command, 248, 287, 16))) {
       // The settings (with the print settings) are built: a number of their
       // range that no handler took is reserved like any other.
       ReportHook(Boxed("ORBANEX", "Tato akce je vyhrazena pro využití v dalších verzích programu."_kam));

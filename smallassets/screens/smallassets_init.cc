@@ -1,9 +1,11 @@
 #include "smallassets/screens/smallassets_init.h"
 
+#include "base/stand_ins.h"
 #include "closing/core/closing_marks.h"
 #include "closing/core/monthly_processing.h"
 #include "closing/core/period_closing.h"
 #include "ledger/core/link_files.h"
+#include "partners/screens/small_lists.h"
 #include "recfile/open_close.h"
 #include "records/smallassets/small_asset_records.h"
 #include "records/shell/services.h"
@@ -16,6 +18,7 @@
 #include "smallassets/core/small_asset_movements.h"
 #include "smallassets/core/small_asset_period.h"
 #include "smallassets/core/small_asset_posting.h"
+#include "smallassets/core/small_asset_report_pattern.h"
 #include "smallassets/core/small_asset_tables.h"
 #include "smallassets/screens/movement_document_screens.h"
 #include "smallassets/screens/small_asset_period_screens.h"
@@ -36,6 +39,8 @@ void InitSmallAssets() {
   // document without a posting rule.
   ui::SmallAssetMovementRecordHook.Set([] { return SmallAssetMovements().Bytes(); });
   MissingSmallAssetRuleHook.Set(AskForMissingSmallAssetRule);
+  // The reports name the responsible persons from the workers' list.
+  SmallAssetWorkerNameHook.Set([](std::string_view number) { return partners::GetWorkerName(number); });
   // The period processing: the rebuild of a closed period's state, and the
   // steps the monthly processing, the period closing and its cancelling run.
   InstallSmallAssetPeriodScreens();
@@ -66,9 +71,9 @@ void InitSmallAssets() {
   };
 }
 
-// The module is not declared built: its files, settings, movement kinds,
-// location lists and card register are; the movements, their application,
-// postings, period processing, reports and exchanges are not.
-void RegisterSmallAssetsModule() { shell::AddModuleInit(shell::isModules, "small assets", InitSmallAssets); }
+void RegisterSmallAssetsModule() {
+  DeclareBuiltModule("smallassets");
+  shell::AddModuleInit(shell::isModules, "small assets", InitSmallAssets);
+}
 
 }  // namespace orb::smallassets

@@ -59,3 +59,14 @@ def enter_first_receipt(t):
                         and hint("Číslo druhu pohybu")(ls)
                         and any(re.search(r"\s2\s+\d\d\.\d\d\.\d\d", l) for l in ls[8:11]),
                         "the saved document and the next new one")
+
+
+def leave_movement_list(t, answer):
+    """From the stored document's next new one: the form and the list left,
+    the question of the update answered with `answer` ("a" or "n")."""
+    t.send_keys("Escape")
+    t.wait_until(lambda ls: any("F3-Nový" in l for l in ls), "the list")
+    t.send_keys("Escape")
+    t.wait_until(lambda ls: any("Chcete provést aktualizaci drobného majetku?" in l for l in ls),
+                 "the question of the update")
+    t.send_keys(answer)

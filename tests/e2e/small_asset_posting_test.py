@@ -18,7 +18,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from dkp_steps import enter_first_receipt, start_dkp  # noqa: E402
+from dkp_steps import enter_first_receipt, leave_movement_list, start_dkp  # noqa: E402
 from orb_stations import DemoUnitTest, run_tests  # noqa: E402
 from record_bytes import live_records, real48  # noqa: E402
 
@@ -45,12 +45,7 @@ class SmallAssetPosting(DemoUnitTest):
         t = start_dkp(self.PROGRAM, self.unit)
         try:
             enter_first_receipt(t)
-            t.send_keys("Escape")
-            t.wait_until(lambda ls: any("F3-Nový" in l for l in ls), "the list")
-            t.send_keys("Escape")
-            t.wait_until(lambda ls: any("Chcete provést aktualizaci drobného majetku?" in l for l in ls),
-                         "the question of the update")
-            t.send_keys("a")
+            leave_movement_list(t, "a")
             # Back in the inputs' menu once the update is done.
             t.wait_until(lambda ls: any("1. Stav drobného majetku" in l for l in ls)
                          and not any("Aktualizace" in l or "Doklady pohybu" in l for l in ls),
