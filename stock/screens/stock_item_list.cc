@@ -285,7 +285,8 @@ bool ListCommand(recfile::TRecordFile* file, uint8_t cmd) {
     case 53: {
       // The received (52) or issued (53) orders still to deliver the item.
       TStockItem item{};
-      if (file->CurrentRecord > 0 && recfile::ReadRecordAt(file, reinterpret_cast<uint8_t*>(&item), file->CurrentRecord))
+      if (file->CurrentRecord > 0 &&
+          recfile::ReadRecordAt(file, reinterpret_cast<uint8_t*>(&item), file->CurrentRecord))
         trade::FindOrders(item, cmd == 52 ? 0 : 1);
       recfile::ResetEngineStatus();
       return false;

@@ -116,12 +116,14 @@ bool FillOrderFromStock(std::string_view ico, const TTradeDocumentHeader& h, inv
 std::string OrdersListFileName() { return shell::GetListFolder() + "OBJED.LST"; }
 
 int FindOrders(const stock::TStockItem& item, uint8_t orderKind, bool show) {
-  const std::string title = orderKind == 0 ? std::string("Přijaté objednávky"_kam) : std::string("Vystavené objednávky");
+  const std::string title =
+      orderKind == 0 ? std::string("Přijaté objednávky"_kam) : std::string("Vystavené objednávky"_kam);
   WaitBoxHook("Hledám objednávky"_kam);
   const int headerCode = orderKind == 0 ? kFileObjednH : kFileObjedvH;
   const int lineCode = orderKind == 0 ? kFileObjednR : kFileObjedvR;
   recfile::TRecordFile* current = CurrentTradeFiles().Header;
-  const bool own = current != nullptr && shell::UpperAscii(current->Name) == shell::UpperAscii(shell::GetFileName(headerCode));
+  const bool own =
+      current != nullptr && shell::UpperAscii(current->Name) == shell::UpperAscii(shell::GetFileName(headerCode));
   if (!own) OpenSecondIssuedInvoiceFiles(shell::GetFileName(headerCode), shell::GetFileName(lineCode));
   const TTradeDocumentFilePair& pair = own ? CurrentTradeFiles() : SecondTradeFiles();
 

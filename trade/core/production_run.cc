@@ -56,7 +56,8 @@ struct TDimensionUse {
 TDimensionUse DimensionsInUse() {
   const shell::TInstallationRecord& ins = shell::InstallationRecord();
   TDimensionUse u;
-  const uint8_t s[6] = {ins.PovinyStred, ins.PovinyVykon, ins.PovinyZakaz, ins.PovinyStroj, ins.PovinyPozem, ins.PovinyOJ2};
+  const uint8_t s[6] = {ins.PovinyStred, ins.PovinyVykon, ins.PovinyZakaz,
+                        ins.PovinyStroj, ins.PovinyPozem, ins.PovinyOJ2};
   for (int i = 0; i < 6; ++i) {
     u.On[i] = s[i] != 0;
     u.Any = u.Any || u.On[i];
@@ -161,7 +162,8 @@ void SaveProductionSettings(const TProductionRun& run) {
 void ClearProductionPostingKey() {
   common::TIniFile ini;
   common::LoadIniFile(ini, ProductionIniFileName());
-  for (const char* key : {"Stred", "Vykon", "Zakaz", "Stroj", "Pozem", "OJ2"}) common::WriteIniValue(ini, kPosting, key, "0");
+  for (const char* key : {"Stred", "Vykon", "Zakaz", "Stroj", "Pozem", "OJ2"})
+    common::WriteIniValue(ini, kPosting, key, "0");
   common::SaveIniFileWhenChanged(ini);
 }
 

@@ -52,7 +52,8 @@ std::string FolderOf(std::string_view fixed) {
 
 // The files of the three fixed names in a folder, whatever their extension.
 void DeleteExchangeFiles(std::string_view folder) {
-  for (const char* stem : {kHeaderStem, kTextStem, kLineStem}) shell::DeleteFilesByMask(std::string(folder) + stem + ".*");
+  for (const char* stem : {kHeaderStem, kTextStem, kLineStem})
+    shell::DeleteFilesByMask(std::string(folder) + stem + ".*");
 }
 
 std::string FileListText() { return RealisationHeaderDbfName() + ", " + RealisationLineDbfName(); }
@@ -136,8 +137,9 @@ struct TLineCheck {
     print::WriteReportLine(detail);
   }
   void Differs(std::string_view problem, std::string_view caption, std::string_view stored, std::string_view imported) {
-    Note(problem, std::string("     rozdíl v údaji {"_kam) + std::string(caption) + "} : " + std::string("původní ["_kam) +
-                      Cut(stored, 20) + std::string("], importované ["_kam) + Cut(imported, 20) + "] [!]");
+    Note(problem, std::string("     rozdíl v údaji {"_kam) + std::string(caption) +
+                      "} : " + std::string("původní ["_kam) + Cut(stored, 20) + std::string("], importované ["_kam) +
+                      Cut(imported, 20) + "] [!]");
   }
 };
 
@@ -173,9 +175,9 @@ TRealisationImport& RealisationImport() {
 }
 
 void RealisationProtocolHeader() {
-  common::PrintPageHeaderNarrow("Protokol - realizace objednávek."_kam,
-                                std::string("Účetní datum : "_kam) + common::DateToText("dd.mm.rrrr", common::WorkingDate()),
-                                "");
+  common::PrintPageHeaderNarrow(
+      "Protokol - realizace objednávek."_kam,
+      std::string("Účetní datum : "_kam) + common::DateToText("dd.mm.rrrr", common::WorkingDate()), "");
 }
 
 bool RealisationImportFilesReady() {
@@ -205,9 +207,10 @@ bool PrepareRealisationImport(recfile::TRecordFile* orders) {
   const platform::TLocalTime now = platform::Clock().Now();
   char time[16];
   std::snprintf(time, sizeof time, "%02d:%02d:%02d", int(now.hour), int(now.minute), int(now.second));
-  print::WriteReportLine("* Realizace objednávek " + common::DateToText("rrrr-mm-dd", common::WorkingDate()) + " " + time);
+  print::WriteReportLine(std::string("* Realizace objednávek "_kam) + common::DateToText("rrrr-mm-dd", common::WorkingDate()) + " " +
+                         time);
   print::ReportOutput().PageHeaderProc = RealisationProtocolHeader;
-  print::WriteReportLine("Import realizace objednávek :");
+  print::WriteReportLine("Import realizace objednávek :"_kam);
   print::WriteReportLine(std::string(" *** adresář : "_kam) + folder);
   print::WriteReportLine(" *** soubory : " + FileListText());
   print::WriteReportLine(std::string(132, char(196)));
@@ -289,9 +292,10 @@ bool ApplyImportedRealisation(TTradeDocumentHeader& order, const invoices::TDocu
     TLineCheck check;
     check.Line = n;
     if (stored.CISLOPOL.view() != l.CISLOPOL.view())
-      check.Differs("<> číslo ceníku, "_kam, "číslo ceníku"_kam, Trimmed(stored.CISLOPOL.view()), Trimmed(l.CISLOPOL.view()));
+      check.Differs("<> číslo ceníku, "_kam, "číslo ceníku"_kam, Trimmed(stored.CISLOPOL.view()),
+                    Trimmed(l.CISLOPOL.view()));
     if (stored.SKLAD.view() != l.SKLAD.view())
-      check.Differs("<> číslo skladu, ", "číslo skladu", Trimmed(stored.SKLAD.view()), Trimmed(l.SKLAD.view()));
+      check.Differs("<> číslo skladu, "_kam, "číslo skladu"_kam, Trimmed(stored.SKLAD.view()), Trimmed(l.SKLAD.view()));
     if (stored.SKLPOLOZ.view() != l.SKLPOLOZ.view())
       check.Differs("<> číslo položky, "_kam, "číslo položky"_kam, Trimmed(stored.SKLPOLOZ.view()),
                     Trimmed(l.SKLPOLOZ.view()));
@@ -443,7 +447,8 @@ bool CloseRemainingQuantities(recfile::TRecordFile* orders, uint8_t* record) {
     invoices::TDocumentLine closed = l;
     closed.STORNO_MNO = double(l.FAKTMNOZ) - double(l.POZADMNO);
     if (std::fabs(double(closed.STORNO_MNO)) < 0.00001) continue;
-    if (!recfile::UpdateRecord(lines, reinterpret_cast<const uint8_t*>(&l), reinterpret_cast<uint8_t*>(&closed), number)) {
+    if (!recfile::UpdateRecord(lines, reinterpret_cast<const uint8_t*>(&l), reinterpret_cast<uint8_t*>(&closed),
+                               number)) {
       recfile::ResetEngineStatus();
       continue;
     }

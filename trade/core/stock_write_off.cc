@@ -369,8 +369,9 @@ bool ProductionDocumentChecks(const TProductionRun& run, const TTradeDocumentHea
 
 // After a costing's step was stored: the quantity zeroed after the last
 // step of the run when the register asks for it, and the closing line.
-void FinishProductionDocument(TProductionRun& run, recfile::TRecordFile* headerFile, const TTradeDocumentHeader& unchanged,
-                              TTradeDocumentHeader& h, int32_t headerRecord, const std::string& number) {
+void FinishProductionDocument(TProductionRun& run, recfile::TRecordFile* headerFile,
+                              const TTradeDocumentHeader& unchanged, TTradeDocumentHeader& h, int32_t headerRecord,
+                              const std::string& number) {
   const bool lastStep = run.Mode == 2 || (run.Mode == 1 && !run.Production);
   if (lastStep && shell::GlobalNumber("Zasoby_AutOdpis", "NulovaniVyroby") == 1) {
     run.QuantityZeroed = true;
@@ -666,7 +667,8 @@ bool WriteOffDocument(recfile::TRecordFile* headerFile, uint8_t* record) {
     }
   }
   if (failed) ++run.Failed;
-  if (failed && production != nullptr && production->Mode == 1) production->ConsumptionFailed.insert(Trimmed(h.CISLOFA.view()));
+  if (failed && production != nullptr && production->Mode == 1)
+    production->ConsumptionFailed.insert(Trimmed(h.CISLOFA.view()));
   // Taken back: every stored line with its effect on the cards (the latest
   // first), the prices written into the document lines, the header.
   bool removed = true;

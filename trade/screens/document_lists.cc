@@ -782,14 +782,12 @@ bool TradeListCommand(recfile::TRecordFile* f) {
         files.Open();
         WriteOffSelectedDocuments(f);
         files.Close();
-      }
-      else if (code == 29 && f->BrowseCommand == 56 && StockLinked()) {
+      } else if (code == 29 && f->BrowseCommand == 56 && StockLinked()) {
         TEditorFiles files;
         files.Open();
         ProductionCommand(f);
         files.Close();
-      } else if (in({0, 11, 23}) && StockLinked())
-        NotAvailable("Výběr pro odpis ze stavu zásob"_kam);
+      } else if (in({0, 11, 23}) && StockLinked()) NotAvailable("Výběr pro odpis ze stavu zásob"_kam);
       return false;
     case 64:  // Ctrl+P
       DocumentNotesDialog(f);

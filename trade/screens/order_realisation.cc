@@ -354,10 +354,10 @@ bool RealiseOrder(recfile::TRecordFile* f, uint8_t* record) {
   }
   // The stored order with what an imported realisation brings into it.
   TTradeDocumentHeader base = unchanged;
-  const TRealisationChoice choice =
-      !St().Import ? RealisationScreenHook(data)
-      : ApplyImportedRealisation(base, orderLines.data(), buffer, w) ? TRealisationChoice::Realise
-                                                                      : TRealisationChoice::Skip;
+  const TRealisationChoice choice = !St().Import ? RealisationScreenHook(data)
+                                    : ApplyImportedRealisation(base, orderLines.data(), buffer, w)
+                                        ? TRealisationChoice::Realise
+                                        : TRealisationChoice::Skip;
   if (choice != TRealisationChoice::Realise) return choice == TRealisationChoice::Skip;
   if (!HasDelivery(buffer)) return true;
   WaitBoxHook("Realizace objednávky"_kam);

@@ -37,21 +37,21 @@ bool DimensionInUse() {
 
 // A kind field: the kind must be of the type (1 receipt, 2 issue) and no
 // transfer kind; the warning says otherwise.
-void KindField(ui::TEntryScreen& s, int row, int column, uint8_t type, std::string_view title,
-                           std::string& kind) {
+void KindField(ui::TEntryScreen& s, int row, int column, uint8_t type, std::string_view title, std::string& kind) {
   const std::string t(title);
-  ui::AddStringField(s, "Pohyb [  ]", row, column, "99", row, column + 7, 2, 0,
-                     [&kind, type, t](ui::TEntryField&, uint8_t&, std::string&) {
-                       codelists::CheckMovementKindType(common::RightAlignNumberOrZero(Trimmed(kind), 2), type, t);
-                       return true;
-                     },
-                     kind);
+  ui::AddStringField(
+      s, "Pohyb [  ]", row, column, "99", row, column + 7, 2, 0,
+      [&kind, type, t](ui::TEntryField&, uint8_t&, std::string&) {
+        codelists::CheckMovementKindType(common::RightAlignNumberOrZero(Trimmed(kind), 2), type, t);
+        return true;
+      },
+      kind);
 }
 
 void NumberField(ui::TEntryScreen& s, int row, int column, std::string& number) {
-  ui::AddStringField(s, "Doklad [      ]", row, column, "999999", row, column + 8, 6, 0,
-                     [&number](ui::TEntryField&, uint8_t&, std::string&) { return CheckStockDocumentNumber(number); },
-                     number);
+  ui::AddStringField(
+      s, "Doklad [      ]", row, column, "999999", row, column + 8, 6, 0,
+      [&number](ui::TEntryField&, uint8_t&, std::string&) { return CheckStockDocumentNumber(number); }, number);
 }
 
 // The last choices of the menus, offered again in the run.
@@ -132,7 +132,8 @@ bool ProductionScreen(TProductionRun& run) {
     if (!ok) return false;
     run.TestOnly = test;
     if (!run.Production && !run.Consumption) {
-      WarningHook(BoxedLineHook("[ ] Produkce - [ ] Spotřeba ") + std::string("Musí být vybrána alespoň jedna z možností."_kam));
+      WarningHook(BoxedLineHook("[ ] Produkce - [ ] Spotřeba "_kam) +
+                  std::string("Musí být vybrána alespoň jedna z možností."_kam));
       continue;
     }
     return true;
@@ -165,11 +166,11 @@ void SelectRealisationProtocols(uint8_t orderKind) {
         "4. Rok    : " + common::DateToText("rrrr", date),
         std::string("5. Všechny protokoly"_kam),
         "6. Seznam : [" + (HeadingsOnly() ? std::string("pouze nadpisy") : std::string("s náhledem obsahu"_kam)) + "]",
-        std::string("7. Výběr  : [") + day + "-" + h + "hod.]"};
+        std::string("7. Výběr  : ["_kam) + day + "-" + h + "hod.]"};
     const int left = std::max(1, (platform::ScreenColumns() - 44) / 2 + 1);
     const int top = std::max(1, (platform::ScreenRows() - 11) / 2 + 1);
-    const int chosen = codelists::ChooseFromMenu(left, top, std::string(" Výběr protokolů za "_kam), items,
-                                                 LastProtocolChoice());
+    const int chosen =
+        codelists::ChooseFromMenu(left, top, std::string(" Výběr protokolů za "_kam), items, LastProtocolChoice());
     if (chosen <= 0) return;
     LastProtocolChoice() = uint8_t(chosen);
     if (chosen == 6) {
@@ -195,17 +196,19 @@ void SelectRealisationProtocols(uint8_t orderKind) {
     }
     const std::string mask = RealisationProtocolMask(chosen, date, hour, orderKind);
     std::string name;
-    if (print::ManageFormFiles(mask, HeadingsOnly() ? std::string("Přehled realizace objednávek"_kam) : std::string("Realizace objednávek"_kam),
-                        name, false) &&
+    if (print::ManageFormFiles(
+            mask,
+            HeadingsOnly() ? std::string("Přehled realizace objednávek"_kam) : std::string("Realizace objednávek"_kam),
+            name, false) &&
         !name.empty())
       recfile::ViewReportHook(name);
   }
 }
 
 void OrderCorrectionMenu(recfile::TRecordFile* orders, const std::function<void()>& deleteCurrent) {
-  const std::vector<std::string> items = {std::string("1. Zrušit objednávku"_kam), std::string("2. Vynulovat množství: <dodáno>"_kam),
-                                          std::string("3. Vynulovat množství: <zbývá dodat>"_kam),
-                                          std::string("X. ESC - návrat ..."_kam)};
+  const std::vector<std::string> items = {
+      std::string("1. Zrušit objednávku"_kam), std::string("2. Vynulovat množství: <dodáno>"_kam),
+      std::string("3. Vynulovat množství: <zbývá dodat>"_kam), std::string("X. ESC - návrat ..."_kam)};
   const int left = std::max(1, (platform::ScreenColumns() - 42) / 2 + 1);
   const int top = std::max(1, (platform::ScreenRows() - 8) / 2 + 1);
   const int chosen = codelists::ChooseFromMenu(left, top, std::string("Objednávky"_kam), items, LastCorrectionChoice());

@@ -31,8 +31,9 @@ bool StockDocumentNumberDialog(bool withChoice, std::string_view title, std::str
   std::string n = common::TrimText(number), d = delivery;
   bool test = testChoice == 1;
   auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
-    ui::AddStringField(s, "Doklad pohybu zásob : "_kam, 2, 3, "999999", 2, 26, 6, 0,
-                       [&n](ui::TEntryField&, uint8_t&, std::string&) { return CheckStockDocumentNumber(n); }, n);
+    ui::AddStringField(
+        s, "Doklad pohybu zásob : "_kam, 2, 3, "999999", 2, 26, 6, 0,
+        [&n](ui::TEntryField&, uint8_t&, std::string&) { return CheckStockDocumentNumber(n); }, n);
     ui::AddStringField(s, "Číslo dodávky zásob : "_kam, 3, 3, std::string(15, 'X'), 3, 26, 15, 0, nullptr, d);
     row = 5;
     if (withChoice) {

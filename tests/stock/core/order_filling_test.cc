@@ -52,10 +52,10 @@ class OrderFillingTest : public TStockFilesTest {
 };
 
 TEST_F(OrderFillingTest, TheOrderTakesTheProposedQuantitiesOfItsSupplier) {
-  AddSupplierItem("B1", "12345678", 3, 0, 0);    // 3 to order, no package
-  AddSupplierItem("A1", "12345678", 10, 4, 5);   // 6 to order: two packages of 5
-  AddSupplierItem("C1", "12345678", 0, 4, 0);    // nothing to order
-  AddSupplierItem("D1", "87654321", 10, 0, 0);   // another supplier
+  AddSupplierItem("B1", "12345678", 3, 0, 0);   // 3 to order, no package
+  AddSupplierItem("A1", "12345678", 10, 4, 5);  // 6 to order: two packages of 5
+  AddSupplierItem("C1", "12345678", 0, 4, 0);   // nothing to order
+  AddSupplierItem("D1", "87654321", 10, 0, 0);  // another supplier
   TTradeDocumentHeader h{};
   std::vector<TDocumentLine> lines = Lines();
   ASSERT_TRUE(trade::FillOrderFromStock("12345678", h, lines.data()));
@@ -155,11 +155,12 @@ TEST_F(OpenOrdersTest, OnlyLinesWithSomethingLeftAreListedAndTotalled) {
   const std::string item = trade::FormatStockItemNumberByMask(Card().SKLPOL.view());
   EXPECT_EQ(List(),
             "Přijaté objednávky - zbývá dodat ...\n"
-            "Skladová položka : [" + item + "] Hrebiky\n" + stars + "\n" +
-            "Objednávka   VarSymbol     Datum Subjekt                     Množství\n" + dashes + "\n" +
-            "         1          1 01.03.2024 Odberatel" + std::string(25, ' ') + "6,00\n" +
-            "         4          4 01.03.2024 Odberatel" + std::string(25, ' ') + "2,50\n" +
-            equals + "\n" + std::string(50, ' ') + "Celkem : " + "        8,50\n");
+            "Skladová položka : [" +
+                item + "] Hrebiky\n" + stars + "\n" +
+                "Objednávka   VarSymbol     Datum Subjekt                     Množství\n" + dashes + "\n" +
+                "         1          1 01.03.2024 Odberatel" + std::string(25, ' ') + "6,00\n" +
+                "         4          4 01.03.2024 Odberatel" + std::string(25, ' ') + "2,50\n" + equals + "\n" +
+                std::string(50, ' ') + "Celkem : " + "        8,50\n");
 }
 
 TEST_F(OpenOrdersTest, NoOpenOrderDeletesTheListAndSaysSo) {

@@ -95,8 +95,8 @@ class ProductionTest : public TStockFilesTest {
     ASSERT_TRUE(recfile::AddRecordWithKeys(Items(), reinterpret_cast<uint8_t*>(&r)));
   }
   // A document of the given pair with goods lines (item, quantity).
-  static int32_t AddDocument(const trade::TTradeDocumentFilePair& pair, int number, const char* product,
-                             int32_t demand, std::vector<std::pair<std::string, double>> lines, int32_t date = 0) {
+  static int32_t AddDocument(const trade::TTradeDocumentFilePair& pair, int number, const char* product, int32_t demand,
+                             std::vector<std::pair<std::string, double>> lines, int32_t date = 0) {
     TTradeDocumentHeader h{};
     h.CISLOFA = common::RightAlignNumber(std::to_string(number), 10);
     h.OBDOBI = "03-24";
@@ -260,8 +260,7 @@ TEST_F(ProductionTest, ACostingWhoseConsumptionFailedGetsNoProduction) {
   // Costing 7 produced, costing 8 not.
   EXPECT_NEAR(double(Card("P").AKTUMNOZS), 1, 1e-9) << p;
   EXPECT_NEAR(double(Card("Q").AKTUMNOZS), 0, 1e-9) << p;
-  EXPECT_NE(p.find("Kalkulace: [8] - Kalkulace\nSpotřeba surovin kalkulace nebyla provedena"), std::string::npos)
-      << p;
+  EXPECT_NE(p.find("Kalkulace: [8] - Kalkulace\nSpotřeba surovin kalkulace nebyla provedena"), std::string::npos) << p;
   EXPECT_EQ(int32_t(ReadCosting(8).POZADAVEK), 1000);
 }
 
@@ -296,7 +295,8 @@ TEST_F(ProductionTest, FillingZeroesFirstAndAddsTheTruncatedDemand) {
   // 2 of P2 is asked for by two lines of two notes; P3 has no costing.
   AddDocument(trade::CurrentTradeFiles(), 1, "P1", 777, {});
   AddDocument(trade::CurrentTradeFiles(), 2, "P2", 50, {});
-  trade::OpenSecondIssuedInvoiceFiles(shell::GetFileName(trade::kFileDodlistH), shell::GetFileName(trade::kFileDodlistR));
+  trade::OpenSecondIssuedInvoiceFiles(shell::GetFileName(trade::kFileDodlistH),
+                                      shell::GetFileName(trade::kFileDodlistR));
   AddDocument(trade::SecondTradeFiles(), 11, "", 0, {{"P2", 1.239}, {"P3", 2}}, day);
   AddDocument(trade::SecondTradeFiles(), 12, "", 0, {{"P2", 1}}, day);
   AddDocument(trade::SecondTradeFiles(), 13, "", 0, {{"P2", 5}}, day + 1);  // outside the range

@@ -35,7 +35,9 @@ std::string Python(const std::vector<std::string>& args) {
   EXPECT_EQ(r.status, 0) << r.err;
   return r.out;
 }
-std::string Fixture(const char* name) { return std::string(std::getenv("ORB_SOURCE_DIR")) + "/tests/stock/core/fixtures/" + name; }
+std::string Fixture(const char* name) {
+  return std::string(std::getenv("ORB_SOURCE_DIR")) + "/tests/stock/core/fixtures/" + name;
+}
 
 // A stored line: store 1, item, price, ordered, delivered before, stock line.
 struct TStoredLine {
@@ -118,7 +120,8 @@ class RealisationImportTest : public TStockFilesTest {
     return l;
   }
   static void WriteImport(const std::vector<std::string>& orders) {
-    std::vector<std::string> args{Fixture("realisation_dbf_write.py"), shell::NativePath(trade::RealisationImportFolder())};
+    std::vector<std::string> args{Fixture("realisation_dbf_write.py"),
+                                  shell::NativePath(trade::RealisationImportFolder())};
     args.insert(args.end(), orders.begin(), orders.end());
     Python(args);
   }
@@ -152,7 +155,8 @@ class RealisationImportTest : public TStockFilesTest {
     EXPECT_TRUE(trade::PrepareRealisationImport(Orders()));
     TTradeDocumentHeader buffer{};
     if (recfile::SelectedRecordCount(recfile::SelectionState.Selection) > 0)
-      recfile::ForEachSelectedRecord(recfile::SelectionState.Selection, "", Orders(), trade::HeaderBytes(buffer), ApplyOne);
+      recfile::ForEachSelectedRecord(recfile::SelectionState.Selection, "", Orders(), trade::HeaderBytes(buffer),
+                                     ApplyOne);
     print::CloseReportOutput();
     trade::FinishRealisationImport(Orders(), name);
     std::ifstream in(shell::NativePath(name), std::ios::binary);
@@ -182,23 +186,61 @@ TEST_F(RealisationImportTest, EachImportedOrderIsCheckedAgainstTheStoredOneAndTh
     std::string rejectedNote;  // DOPLUDAJ of the rejected lines
   };
   const TCase cases[] = {
-      {"delivered as ordered", {{"A1", 12.50, 10, 0}}, "11|0|Jarda|1,A1,0,12.50,3", " *** řádek {1}\n     === [OK] ===",
-       true, {3}, "(none)"},
-      {"another price rejects the whole order", {{"A1", 12.50, 10, 0}, {"A1", 12.50, 4, 0}},
-       "11|0||1,A1,0,13.00,3;1,A1,0,12.50,1",
-       "     rozdíl v údaji {cena} : původní [12.50], importované [13.00] [!]", false, {}, "<> cena,\n\n"},
-      {"more than the stock of a stock line", {{"A2", 5.00, 10, 0}}, "11|0||1,A2,0,5.00,3",
-       "     chybí množství [1/A2", false, {}, "? množství.\n"},
-      {"more than the stock of a line that keeps no stock", {{"A2", 5.00, 10, 0, false}}, "11|0||1,A2,0,5.00,3",
-       "Realizace objednávky provedena ...", true, {3}, "(none)"},
-      {"another item", {{"A1", 12.50, 10, 0}}, "11|0||1,A2,0,12.50,1",
-       "     rozdíl v údaji {číslo položky} : původní [A1", false, {}, "<> číslo položky,\n"},
-      {"a line missing from the import delivers nothing", {{"A1", 12.50, 10, 0}, {"A1", 12.50, 4, 0}},
-       "11|0||1,A1,0,12.50,2", " *** řádek {2}\n     řádek v importu chybí, dodávka [0] [!]", true, {2, 0},
+      {"delivered as ordered",
+       {{"A1", 12.50, 10, 0}},
+       "11|0|Jarda|1,A1,0,12.50,3",
+       " *** řádek {1}\n     === [OK] ===",
+       true,
+       {3},
        "(none)"},
-      {"deleted by the other side", {{"A1", 12.50, 10, 0}}, "11|1||1,A1,0,12.50,3", " Objednávka [11] zrušena [!]",
-       false, {}, "(none)"},
-      {"unknown here", {{"A1", 12.50, 10, 0}}, "12|0||1,A1,0,12.50,3", " Objednávka [12] nenalezena [!]", false, {},
+      {"another price rejects the whole order",
+       {{"A1", 12.50, 10, 0}, {"A1", 12.50, 4, 0}},
+       "11|0||1,A1,0,13.00,3;1,A1,0,12.50,1",
+       "     rozdíl v údaji {cena} : původní [12.50], importované [13.00] [!]",
+       false,
+       {},
+       "<> cena,\n\n"},
+      {"more than the stock of a stock line",
+       {{"A2", 5.00, 10, 0}},
+       "11|0||1,A2,0,5.00,3",
+       "     chybí množství [1/A2",
+       false,
+       {},
+       "? množství.\n"},
+      {"more than the stock of a line that keeps no stock",
+       {{"A2", 5.00, 10, 0, false}},
+       "11|0||1,A2,0,5.00,3",
+       "Realizace objednávky provedena ...",
+       true,
+       {3},
+       "(none)"},
+      {"another item",
+       {{"A1", 12.50, 10, 0}},
+       "11|0||1,A2,0,12.50,1",
+       "     rozdíl v údaji {číslo položky} : původní [A1",
+       false,
+       {},
+       "<> číslo položky,\n"},
+      {"a line missing from the import delivers nothing",
+       {{"A1", 12.50, 10, 0}, {"A1", 12.50, 4, 0}},
+       "11|0||1,A1,0,12.50,2",
+       " *** řádek {2}\n     řádek v importu chybí, dodávka [0] [!]",
+       true,
+       {2, 0},
+       "(none)"},
+      {"deleted by the other side",
+       {{"A1", 12.50, 10, 0}},
+       "11|1||1,A1,0,12.50,3",
+       " Objednávka [11] zrušena [!]",
+       false,
+       {},
+       "(none)"},
+      {"unknown here",
+       {{"A1", 12.50, 10, 0}},
+       "12|0||1,A1,0,12.50,3",
+       " Objednávka [12] nenalezena [!]",
+       false,
+       {},
        ""},
   };
   for (const TCase& c : cases) {
