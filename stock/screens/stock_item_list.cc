@@ -26,6 +26,7 @@
 #include "stock/core/sale_prices.h"
 #include "stock/core/stock_list.h"
 #include "stock/screens/movement_analysis_screen.h"
+#include "trade/core/order_filling.h"
 #include "ui/entry/dialogs.h"
 #include "ui/kit/kit_menu.h"
 #include "ui/kit/colors.h"
@@ -58,8 +59,8 @@ void CardNotAvailable() {
 }
 
 // The commands of the list that wait for parts of the stock module not
-// built yet: the group correction (47), the orders holding the item (52,
-// 53), the card forms (59) and the analysis sort orders of the sort menu.
+// built yet: the group correction (47), the card forms (59) and the
+// analysis sort orders of the sort menu.
 const TStandInNote kListCommandsStandIn{TStandIn{"StockItemListCommands", "stock"}};
 
 void CommandNotAvailable(std::string_view what) {
@@ -280,8 +281,16 @@ bool ListCommand(recfile::TRecordFile* file, uint8_t cmd) {
     case 40:
       return !Refused(file);
     case 47: CommandNotAvailable(S("Hromadná oprava"_kam)); return false;
-    case 52: CommandNotAvailable(S("Přijaté objednávky položky"_kam)); return false;
-    case 53: CommandNotAvailable(S("Vystavené objednávky položky"_kam)); return false;
+    case 52:
+    case 53: {
+      // The received (52) or issued (53) orders still to deliver the item.
+      TStockItem item{};
+      if (file->CurrentRecord > 0 &&
+          recfile::ReadRecordAt(file, reinterpret_cast<uint8_t*>(&item), file->CurrentRecord))
+        trade::FindOrders(item, cmd == 52 ? 0 : 1);
+      recfile::ResetEngineStatus();
+      return false;
+    }
     case 59: CommandNotAvailable(S("Formuláře skladové karty"_kam)); return false;
     default: return true;
   }

@@ -90,6 +90,8 @@ double LineExciseTotal(const TDocumentLine& l) {
   return stored != 0 ? stored : LineExciseDuty(l);
 }
 
+double ProductionScaleFactor() { return ScaleFactor(); }
+
 double ProductionDemand(const TTradeDocumentHeader& h) {
   const double s = ScaleFactor();
   return s == 0 ? 0 : double(h.POZADAVEK) / s;

@@ -43,6 +43,8 @@ double LineExciseTotal(const TDocumentLine& l);
 // The production demand and the line figures over it, by the production
 // decimals of the settings.
 double ProductionDemand(const TTradeDocumentHeader& h);
+// 1, 10, 100 or 1000 by the production decimals (0 for a value out of range).
+double ProductionScaleFactor();
 double LineProductionQuantity(const TTradeDocumentHeader& h, const TDocumentLine& l);
 double LineProductionValue(const TTradeDocumentHeader& h, const TDocumentLine& l);
 

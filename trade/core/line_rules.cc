@@ -76,12 +76,16 @@ TMarginCheck MarginCheck(const TDocumentLine& l, double limit, bool minimum) {
   return c;
 }
 
+}  // namespace
+
 std::string UnitName(std::string_view code) {
   if (!codelists::IsUnitListOpen() || common::IsBlankOrZero(code)) return "";
   return common::TrimText(codelists::GetUnitName(code)).substr(0, 4);
 }
 
-}  // namespace
+double ItemVatRateForDocument(uint8_t vatType, const TStockItem& item) {
+  return vatType == 1 && std::fabs(double(item.SAZBA2DPH)) >= 0.005 ? double(item.SAZBA2DPH) : double(item.SAZBADPH);
+}
 
 double QuantityFromSecondaryUnit(const TDocumentLine& l) {
   const double k = l.VMJKOEF;
@@ -173,7 +177,7 @@ void FillLineFromStockItem(TDocumentLine& l, const TStockItem& item, const TTrad
   l.TEXRADKU = item.NAZEVPOL.view().substr(0, 35);
   // The rate of the document's VAT type: a sale the item's first rate, an
   // installation its second when it has one.
-  l.PROCDANE = h.TYP_DPH == 1 && std::fabs(double(item.SAZBA2DPH)) >= 0.005 ? item.SAZBA2DPH : item.SAZBADPH;
+  l.PROCDANE = ItemVatRateForDocument(h.TYP_DPH, item);
   l.JKPOV = item.CELNISAZEB.view();
   l.KOD_ZEMEP = item.KOD_ZEME_P.view();
   const std::string unit = UnitName(item.CISMERJED.view());

@@ -20,6 +20,12 @@ using TStockItem = stock::TStockItem;
 // The main quantity of a secondary-unit entry: 0 with no coefficient; the
 // secondary quantity divided by the coefficient for "</>" (direction 1),
 // multiplied by it for "<X>" (0); rounded to the quantity places.
+// The name of a unit of the unit list (at most 4 characters; empty when the
+// list is closed or the code blank).
+std::string UnitName(std::string_view code);
+// The item's VAT rate for a document of the VAT type: a sale the first
+// rate, an installation (type 1) the second when the item has one.
+double ItemVatRateForDocument(uint8_t vatType, const TStockItem& item);
 double QuantityFromSecondaryUnit(const invoices::TDocumentLine& line);
 // The other way round, after the main quantity was typed.
 double SecondaryFromQuantity(const invoices::TDocumentLine& line);

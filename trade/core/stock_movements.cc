@@ -8,8 +8,10 @@
 #include "records/shell/global_settings.h"
 #include "records/shell/install_record.h"
 #include "records/shell/command_line.h"
+#include "trade/core/production_run.h"
 #include "trade/core/record_helpers.h"
 #include "common/amount_pictures.h"
+#include "common/dates.h"
 #include "common/number_text.h"
 #include "common/periods.h"
 
@@ -607,7 +609,37 @@ void ReportStockRefusal(TTradeDocumentStoreRequest& r) {
 
 // ---- Mapping ----------------------------------------------------------------------
 
+// The movement header of a step of the production run: the run's kind and
+// direction, today's date, the current period.
+void FillProductionMovementHeader(const TProductionRun& run, TTradeDocumentHeader& h, TStockMovementHeader& m) {
+  const shell::TInstallationRecord& s = shell::InstallationRecord();
+  m.OBDOBI = common::PeriodSettings.ucetniObdobi;
+  h.TYP_PREVOD = 0;
+  if (run.Mode == 1) {
+    m.CISDRPOH = run.ConsumptionKind;
+    m.TYPPOHYBU = 2;
+    m.DODAVKA = "Výroba-spotřeba"_kam;
+    m.TYP_EXTDOK = 9;
+  } else if (run.Mode == 2) {
+    m.CISDRPOH = run.ProductionKind;
+    m.TYPPOHYBU = 1;
+    m.DODAVKA = "Výroba-produkce"_kam;
+    m.TYP_EXTDOK = 8;
+  } else {
+    WarningHook("Chybí typ : produkce - spotřeba"_kam);
+  }
+  m.DATPOHYB = common::WorkingDate();
+  m.FAKTURA = h.CISLOFA;
+  m.STANICE = s.InsStanice;
+  m.ZPRACOVANO = 1;
+  S().StampMovementHeader(m);
+}
+
 void FillMovementHeaderFromDocument(TTradeDocumentHeader& h, TStockMovementHeader& m) {
+  if (const TProductionRun* run = ActiveProductionRun()) {
+    FillProductionMovementHeader(*run, h, m);
+    return;
+  }
   const shell::TInstallationRecord& s = shell::InstallationRecord();
   m.OBDOBI = h.OBDOBI;
   m.SKLAD = int32_t(common::TextToReal(common::TrimText(h.SKLADPREVO.view())));
@@ -649,6 +681,25 @@ void NewMovementLineFromDocumentLine(const TDocumentLine& line, int order, const
 }
 
 void FillMovementLineFromDocumentLine(const TDocumentLine& line, TStockMovementLine& ml) {
+  if (const TProductionRun* run = ActiveProductionRun()) {
+    // The run's posting key in place of the line's dimensions.
+    if (run->Mode == 1) ml.TYP_EXTDOK = 9;
+    else if (run->Mode == 2) ml.TYP_EXTDOK = 8;
+    else WarningHook("Chybí typ : produkce - spotřeba"_kam);
+    ml.RAD_EXTDOK = line.CISRADKU;
+    ml.SKLAD = line.SKLAD;
+    ml.SKLPOL = line.SKLPOLOZ;
+    ml.MNOZS = line.FAKTMNOZ;
+    const ledger::TPostingKey& k = run->PostingKey;
+    ml.CISZAVSTRE = k.stred;
+    ml.CISVYKON = k.vykon;
+    ml.CISPOZEM = k.pozem;
+    ml.CISZAKAZ = k.zakaz;
+    ml.CISSTROJ = k.stroj;
+    ml.OJ2 = k.oj2;
+    S().NormalizeMovementLine(ml);
+    return;
+  }
   const TTradeDocumentHeader& h = I().Current;
   ml.ICO = h.ICOODBER;
   ml.CISPARTNER = h.CISLODBE;

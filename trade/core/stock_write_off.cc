@@ -27,6 +27,8 @@
 #include "records/stock/movement_records.h"
 #include "trade/core/document_files.h"
 #include "trade/core/document_store.h"
+#include "trade/core/computed_values.h"
+#include "trade/core/production_run.h"
 #include "trade/core/record_helpers.h"
 #include "trade/core/stock_movements.h"
 #include "trade/core/stock_services.h"
@@ -175,11 +177,15 @@ struct TCurrentDocument {
   ~TCurrentDocument() { TradeStoreImages().Current = kept; }
 };
 
+}  // namespace
+
 void WriteOffProtocolHeader() {
   common::PrintPageHeaderNarrow("Protokol - aktualizace stavu zásob."_kam,
                                 std::string("Účetní datum : "_kam) + common::DateToText("dd.mm.rrrr", common::WorkingDate()),
                                 "");
 }
+
+namespace {
 
 // ---- The test ---------------------------------------------------------------------
 
@@ -198,21 +204,31 @@ bool TestDocumentWriteOff(recfile::TRecordFile*, uint8_t* record) {
   W().Document = h;
   TCurrentDocument current(h);
   TWriteOffRun& run = WriteOffRun();
-  if (h.SKLADOVAFA != 0) {
-    WriteDocumentProtocolLine("Zboží bylo už dříve odepsáno ze stavu zásob."_kam, h);
-    run.CheckWord |= kWriteOffDoneBefore;
-  }
-  if (OtherPeriod(h)) {
-    WriteDocumentProtocolLine(OtherPeriodText(true), h);
-    run.CheckWord |= kWriteOffOtherPeriod;
-  }
-  PrepareHeaderOf(h, W().Header);
-  TStockMovementHeader earlier{};
-  if (S().FindHeaderOfDocument(h.CISLOFA.view(), StockSourceType(), earlier)) {
-    WriteDocumentProtocolLine(std::string("Odpis ze stavu zásob byl už proveden dokladem pohybu zásob : "_kam) +
-                                  Trimmed(earlier.DOKLAD.view()),
-                              h);
-    run.CheckWord |= kWriteOffDoneBefore;
+  const bool production = ActiveProductionRun() != nullptr;
+  const double demand = production ? ProductionDemand(h) : 1.0;
+  if (production) {
+    if (std::fabs(demand) < 0.00001) {
+      WriteDocumentProtocolLine("Chybí množství pro výrobu (výroba v hlavičce kalkulace) ..."_kam, h);
+      run.CheckWord |= kWriteOffNoProductionQuantity;
+    }
+    PrepareHeaderOf(h, W().Header);
+  } else {
+    if (h.SKLADOVAFA != 0) {
+      WriteDocumentProtocolLine("Zboží bylo už dříve odepsáno ze stavu zásob."_kam, h);
+      run.CheckWord |= kWriteOffDoneBefore;
+    }
+    if (OtherPeriod(h)) {
+      WriteDocumentProtocolLine(OtherPeriodText(true), h);
+      run.CheckWord |= kWriteOffOtherPeriod;
+    }
+    PrepareHeaderOf(h, W().Header);
+    TStockMovementHeader earlier{};
+    if (S().FindHeaderOfDocument(h.CISLOFA.view(), StockSourceType(), earlier)) {
+      WriteDocumentProtocolLine(std::string("Odpis ze stavu zásob byl už proveden dokladem pohybu zásob : "_kam) +
+                                    Trimmed(earlier.DOKLAD.view()),
+                                h);
+      run.CheckWord |= kWriteOffDoneBefore;
+    }
   }
   recfile::ResetEngineStatus();
   std::vector<TDocumentLine> lines;
@@ -222,6 +238,10 @@ bool TestDocumentWriteOff(recfile::TRecordFile*, uint8_t* record) {
     TDocumentLine& l = lines[size_t(i - 1)];
     if (!IsGoodsLine(l)) continue;
     goods = true;
+    if (production) {
+      l.FAKTMNOZ = double(l.FAKTMNOZ) * demand;
+      RecomputeTradeDocumentLine(l);
+    }
     const std::string key = std::string(l.SKLAD.view()) + "\x01" + std::string(l.SKLPOLOZ.view());
     TSummedIssue& s = Tree()[key];
     s.Store = l.SKLAD.view();
@@ -295,6 +315,79 @@ struct TStoredLine {
   TStockMovementLine Line{};
 };
 
+// The one line of the production step: the product in its store, the
+// quantity to produce, the fixed price or else the costing's total.
+TDocumentLine ProductLineOf(const TTradeDocumentHeader& h) {
+  TDocumentLine l{};
+  l.CISRADKU = std::string(h.CISLOFA.view()) + "00";
+  l.SKLAD = h.SKLADPREVO.view();
+  l.SKLPOLOZ = h.SKLPOLKALK.view();
+  l.CISLOPOL = "0";
+  l.FAKTMNOZ = ProductionDemand(h);
+  const double fixed = h.PEVNACENA;
+  l.UPRJCENA = std::fabs(fixed) > 0.0095 ? fixed : double(h.SUMATRZEB);
+  l.JEDNCENA = l.UPRJCENA;
+  RecomputeTradeDocumentLine(l);
+  return l;
+}
+
+bool ProductCardFound(const TTradeDocumentHeader& h) {
+  TStockItem& item = W().Item;
+  item = TStockItem{};
+  item.SKLAD = h.SKLADPREVO.view();
+  item.SKLPOL = h.SKLPOLKALK.view();
+  S().NormalizeStockItem(item);
+  const bool found = S().ReadItem(item);
+  if (!found) recfile::ResetEngineStatus();
+  return found;
+}
+
+// The checks of a costing in place of the document checks; false: the
+// costing fails (the reason is in the protocol).
+bool ProductionDocumentChecks(const TProductionRun& run, const TTradeDocumentHeader& h) {
+  if (std::fabs(ProductionDemand(h)) < 0.00001) {
+    WriteDocumentProtocolLine("Chybí množství pro výrobu (výroba v hlavičce kalkulace) ..."_kam, h);
+    return false;
+  }
+  if (run.Mode != 2) return true;
+  if (common::IsBlankOrZero(h.SKLPOLKALK.view())) {
+    WriteDocumentProtocolLine("Skladová položka v hlavičce kalkulace je nulová ..."_kam, h);
+    return false;
+  }
+  if (!ProductCardFound(h)) {
+    WriteDocumentProtocolLine("Skladová položka kalkulace není ve stavu zásob ..."_kam, h);
+    return false;
+  }
+  // A costing whose raw materials did not leave the stock in this run is
+  // not produced either.
+  if (run.ConsumptionFailed.count(Trimmed(h.CISLOFA.view())) != 0) {
+    WriteDocumentProtocolLine("Spotřeba surovin kalkulace nebyla provedena, produkce se neprovádí."_kam, h);
+    return false;
+  }
+  return true;
+}
+
+// After a costing's step was stored: the quantity zeroed after the last
+// step of the run when the register asks for it, and the closing line.
+void FinishProductionDocument(TProductionRun& run, recfile::TRecordFile* headerFile,
+                              const TTradeDocumentHeader& unchanged, TTradeDocumentHeader& h, int32_t headerRecord,
+                              const std::string& number) {
+  const bool lastStep = run.Mode == 2 || (run.Mode == 1 && !run.Production);
+  if (lastStep && shell::GlobalNumber("Zasoby_AutOdpis", "NulovaniVyroby") == 1) {
+    run.QuantityZeroed = true;
+    print::WriteReportLine(std::string("Množství pro výrobu : ["_kam) + QuantityText(ProductionDemand(h)) +
+                           std::string("] - vynulováno."_kam));
+    h.POZADAVEK = 0;
+    NormalizeTradeDocumentHeader(h);
+    TTradeDocumentHeader old = unchanged;
+    if (!recfile::UpdateRecord(headerFile, HeaderBytes(old), HeaderBytes(h), headerRecord))
+      recfile::ResetEngineStatus();
+  }
+  print::WriteReportLine(std::string(run.Mode == 2 ? "Produkce stavu zásob provedena dokladem pohybu zásob ["_kam
+                                                   : "Spotřeba stavu zásob provedena dokladem pohybu zásob ["_kam) +
+                         number + "]");
+}
+
 }  // namespace
 
 TWriteOffRun& WriteOffRun() {
@@ -331,10 +424,39 @@ bool CheckMovementPosting() {
   return !run.DimensionFailed;
 }
 
+bool TestCostingProduction(recfile::TRecordFile*, uint8_t* record) {
+  TTradeDocumentHeader h{};
+  std::memcpy(&h, record, sizeof h);
+  W().Document = h;
+  TCurrentDocument current(h);
+  TWriteOffRun& run = WriteOffRun();
+  if (std::fabs(ProductionDemand(h)) < 0.00001) run.ProductionWord |= kWriteOffNoProductionQuantity;
+  if (common::IsBlankOrZero(h.SKLPOLKALK.view())) {
+    WriteDocumentProtocolLine("Skladová položka v hlavičce kalkulace je nulová ..."_kam, h);
+    run.ProductionWord |= kWriteOffNoGoodsLine;
+    return true;
+  }
+  if (!ProductCardFound(h)) {
+    WriteDocumentProtocolLine("Skladová karta kalkulace není ve stavu zásob ..."_kam, h);
+    run.ProductionWord |= kWriteOffCardMissing;
+    return true;
+  }
+  PrepareHeaderOf(h, W().Header);
+  NewMovementLineFromDocumentLine(ProductLineOf(h), 1, W().Header, W().Line);
+  if (!CheckMovementPosting()) run.ProductionWord |= kWriteOffNoPostingRule;
+  if (run.DimensionFailed) run.ProductionWord |= kWriteOffDimensionMissing;
+  return true;
+}
+
 uint16_t TestWriteOff(recfile::TRecordFile* headerFile) {
   TWriteOffRun& run = WriteOffRun();
   run.ShortageHeadingPrinted = false;
-  print::WriteReportLine("=== Test : kontrola odpisu ===");
+  if (TProductionRun* production = ActiveProductionRun()) {
+    print::WriteReportLine("=== Test : spotřeba ==="_kam);
+    production->Mode = 1;
+  } else {
+    print::WriteReportLine("=== Test : kontrola odpisu ===");
+  }
   Tree().clear();
   TTradeDocumentHeader buffer{};
   recfile::ForEachSelectedRecord(recfile::SelectionState.Selection, "", headerFile, HeaderBytes(buffer),
@@ -376,8 +498,17 @@ bool WriteOffDocument(recfile::TRecordFile* headerFile, uint8_t* record) {
     std::string text;
     ~TRestore() { images.DeliveryText = text; }
   } restore{images, keptDelivery};
+  TProductionRun* production = ActiveProductionRun();
+  const bool productStep = production != nullptr && production->Mode == 2;
+  const double demand = production != nullptr ? ProductionDemand(h) : 1.0;
   std::vector<TDocumentLine> lines;
-  const int count = ReadLinesByKey(h, lines);
+  int count = 0;
+  if (productStep) {
+    lines.assign(1, ProductLineOf(h));
+    count = 1;
+  } else {
+    count = ReadLinesByKey(h, lines);
+  }
   if (print::ReportOutput().LineCounter > 1) print::WriteReportLine("");
 
   // The movement header with the next number of the run.
@@ -393,7 +524,9 @@ bool WriteOffDocument(recfile::TRecordFile* headerFile, uint8_t* record) {
   }
 
   bool failed = false;
-  if (h.SKLADOVAFA != 0) {
+  if (production != nullptr) {
+    failed = !ProductionDocumentChecks(*production, h);
+  } else if (h.SKLADOVAFA != 0) {
     WriteDocumentProtocolLine("Zboží na dokladu bylo už dříve odepsáno ze stavu zásob."_kam, h);
     failed = true;
   } else {
@@ -437,9 +570,18 @@ bool WriteOffDocument(recfile::TRecordFile* headerFile, uint8_t* record) {
       ++movementLines;
       line.NAKUPCEN = item.AKTUCENA;
       line.MATERIAL = 1;
-      total = Round2(total + double(item.AKTUCENA) * double(line.FAKTMNOZ));
+      if (production != nullptr && !productStep) {
+        line.FAKTMNOZ = double(line.FAKTMNOZ) * demand;
+        RecomputeTradeDocumentLine(line);
+      }
+      if (productStep) total = Round2(double(line.UPRJCENA) * double(line.FAKTMNOZ));
+      else total = Round2(total + double(item.AKTUCENA) * double(line.FAKTMNOZ));
       NewMovementLineFromDocumentLine(line, movementLines, m, W().Line);
       FillMovementHeaderFromDocument(h, m);
+      if (productStep) {
+        W().Line.CENA = line.UPRJCENA;
+        W().Line.HODNOTA = total;
+      }
       if (!CheckMovementPosting()) postingFailed = true;
       if (h.TYP_PREVOD == 1 || h.TYP_PREVOD == 2) {
         W().Line.NSKLAD = h.SKLADPREVO;
@@ -469,14 +611,16 @@ bool WriteOffDocument(recfile::TRecordFile* headerFile, uint8_t* record) {
         failed = true;
         break;
       }
-      rewritten.emplace_back(i, lines[size_t(i - 1)]);
-      if (!WriteDocumentLine(line)) {
-        recfile::ResetEngineStatus();
-        rewritten.pop_back();
-        failed = true;
-        break;
+      if (production == nullptr) {
+        rewritten.emplace_back(i, lines[size_t(i - 1)]);
+        if (!WriteDocumentLine(line)) {
+          recfile::ResetEngineStatus();
+          rewritten.pop_back();
+          failed = true;
+          break;
+        }
+        lines[size_t(i - 1)] = line;
       }
-      lines[size_t(i - 1)] = line;
       if (!headerWritten) {
         FillMovementHeaderFromDocument(h, m);
         S().NormalizeMovementHeader(m);
@@ -504,6 +648,11 @@ bool WriteOffDocument(recfile::TRecordFile* headerFile, uint8_t* record) {
       m = written;
       failed = true;
     }
+    if (!failed && production != nullptr) {
+      FinishProductionDocument(*production, headerFile, unchanged, h, headerRecord, number);
+      ++run.Written;
+      return true;
+    }
     if (!failed) {
       if (S().MovementKindsOpen() && (h.TYP_PREVOD == 1 || h.TYP_PREVOD == 2))
         S().CreateTransferDocument(m, h.TYP_PREVOD == 1);
@@ -518,6 +667,8 @@ bool WriteOffDocument(recfile::TRecordFile* headerFile, uint8_t* record) {
     }
   }
   if (failed) ++run.Failed;
+  if (failed && production != nullptr && production->Mode == 1)
+    production->ConsumptionFailed.insert(Trimmed(h.CISLOFA.view()));
   // Taken back: every stored line with its effect on the cards (the latest
   // first), the prices written into the document lines, the header.
   bool removed = true;

@@ -64,6 +64,9 @@ extern THook<bool(std::string& number, std::string& delivery, uint8_t& testChoic
 bool WriteOffSelectedDocuments(recfile::TRecordFile* headerFile, bool show = true);
 // One document (the copy of its header, record number `number` in the
 // header file of the current pair); true in every case (the run goes on).
+// While a production run is active (trade/core/production_run.h) the
+// document is a costing: its raw materials times the quantity to produce
+// leave the stock (mode 1) or its product enters it (mode 2).
 bool WriteOffDocument(recfile::TRecordFile* headerFile, uint8_t* record);
 // The current movement header and line against the posting rules: true
 // when a rule covers the movement and the dimensions it needs are there;
@@ -72,5 +75,10 @@ bool CheckMovementPosting();
 // The test over the marked documents (the current one when none is
 // marked); the result is the check word (0: the run can be made).
 uint16_t TestWriteOff(recfile::TRecordFile* headerFile);
+// The production test of one costing (the copy of its header): its bits go
+// into the production word of the run.
+bool TestCostingProduction(recfile::TRecordFile* headerFile, uint8_t* record);
+// The page header of the protocol ODPIS.
+void WriteOffProtocolHeader();
 
 }  // namespace orb::trade

@@ -25,6 +25,7 @@
 #include "records/shell/install_record.h"
 #include "shell/main/command_files.h"
 #include "shell/users/station_file.h"
+#include "trade/core/order_filling.h"
 #include "trade/core/document_files.h"
 #include "trade/core/document_store.h"
 #include "trade/core/editor_hooks.h"
@@ -50,7 +51,7 @@ using invoices::TDocumentLine;
 
 enum : uint8_t {
   kCmdSave = 38, kCmdText = 40, kCmdF6 = 42, kCmdSaveAndPrint = 45, kCmdSaveStock = 48, kCmdSort = 49,
-  kCmdF11 = 52, kCmdEsc = 64, kCmdMouseLeave = 66,
+  kCmdF11 = 52, kCmdCtrlF6 = 53, kCmdEsc = 64, kCmdMouseLeave = 66,
 };
 
 TTradeDocumentHeader& H() { return TradeStoreImages().Current; }
@@ -367,6 +368,15 @@ bool TradeDocumentEditor(uint8_t moduleCode, uint8_t mode) {
         break;
       case kCmdSort:
         SortTradeDocumentLines(Lines());
+        break;
+      case kCmdCtrlF6:
+        // An issued order takes the items its supplier's cards propose.
+        if (moduleCode == 19 && Lines() != nullptr && FillOrderFromStock(h.ICOODBER.view(), h, Lines())) {
+          invoices::SelectVatRatesForDocument(h.DENPOVIN, h.DENODESL);
+          invoices::TOpenTradeDocument doc = OpenDocument(moduleCode);
+          invoices::RecalculateDocumentVat(doc);
+          TakeBack(doc);
+        }
         break;
       case kCmdF11:
         if (s->current != nullptr && s->current->number > st.LastHeaderField) {

@@ -59,6 +59,7 @@
 #include "trade/screens/unposted_selection.h"
 #include "trade/screens/delivery_note_invoicing.h"
 #include "trade/screens/order_realisation.h"
+#include "trade/screens/production_screens.h"
 #include "trade/core/stock_write_off.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_screen.h"
@@ -701,7 +702,7 @@ bool TradeListCommand(recfile::TRecordFile* f) {
         DeleteSelected(f);
         f->CanDelete = kept;
       } else if (in({15, 19})) {
-        NotAvailable("Opravy objednávek"_kam);
+        OrderCorrectionMenu(f, [f] { DeleteSelected(f); });
       }
       return false;
     case 41:  // F9
@@ -753,11 +754,18 @@ bool TradeListCommand(recfile::TRecordFile* f) {
       else if (code == 29) {
         ForEachSelected(f, ZeroProduction);
         recfile::FlushRecordFile(f);
-      } else if (code == 15 || code == 19) NotAvailable("Přehled realizace"_kam);
+      } else if (code == 15 || code == 19) SelectRealisationProtocols(code == 15 ? 0 : 1);
       return false;
     case 53:  // Ctrl+F6
       if (kind == dkFaktura) InvoiceMicroSaldo();
-      else if (kind == dkPrijataObjednavka || kind == dkKalkulace) NotAvailable("Akce Ctrl+F6 seznamu"_kam);
+      else if (kind == dkPrijataObjednavka) {
+        TEditorFiles files;
+        files.Open();
+        RunOrderRealisation(f, 0, true);
+        files.Close();
+      } else if (kind == dkKalkulace) {
+        FillProductionRequirements(f);
+      }
       return false;
     case 54:  // Ctrl+F7
       DetailViewMenu();
@@ -774,9 +782,12 @@ bool TradeListCommand(recfile::TRecordFile* f) {
         files.Open();
         WriteOffSelectedDocuments(f);
         files.Close();
-      }
-      else if ((in({0, 11, 23}) || (code == 29 && f->BrowseCommand == 56)) && StockLinked())
-        NotAvailable(f->BrowseCommand == 56 ? "Odpis ze stavu zásob"_kam : "Výběr pro odpis ze stavu zásob"_kam);
+      } else if (code == 29 && f->BrowseCommand == 56 && StockLinked()) {
+        TEditorFiles files;
+        files.Open();
+        ProductionCommand(f);
+        files.Close();
+      } else if (in({0, 11, 23}) && StockLinked()) NotAvailable("Výběr pro odpis ze stavu zásob"_kam);
       return false;
     case 64:  // Ctrl+P
       DocumentNotesDialog(f);

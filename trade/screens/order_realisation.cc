@@ -18,6 +18,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/marks.h"
 #include "recfile/open_close.h"
+#include "recfile/rebuild.h"
 #include "recfile/record_ops.h"
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"
@@ -26,6 +27,7 @@
 #include "trade/core/document_files.h"
 #include "trade/core/document_store.h"
 #include "trade/core/record_helpers.h"
+#include "trade/core/realisation_import.h"
 #include "trade/core/stock_services.h"
 #include "trade/screens/document_setup.h"
 #include "ui/entry/dialogs.h"
@@ -73,6 +75,8 @@ uint8_t* StockSwitchOf(uint8_t target) {
 struct TRealisationState {
   TRealisationWork Work;
   uint8_t OrderKind = 0;
+  // The run realises the orders imported from exchange files.
+  bool Import = false;
 };
 TRealisationState& St() {
   static TRealisationState s;
@@ -348,7 +352,12 @@ bool RealiseOrder(recfile::TRecordFile* f, uint8_t* record) {
     InitRealisationTarget(order, w.Target, target);
     data.Target = &target;
   }
-  const TRealisationChoice choice = RealisationScreenHook(data);
+  // The stored order with what an imported realisation brings into it.
+  TTradeDocumentHeader base = unchanged;
+  const TRealisationChoice choice = !St().Import ? RealisationScreenHook(data)
+                                    : ApplyImportedRealisation(base, orderLines.data(), buffer, w)
+                                        ? TRealisationChoice::Realise
+                                        : TRealisationChoice::Skip;
   if (choice != TRealisationChoice::Realise) return choice == TRealisationChoice::Skip;
   if (!HasDelivery(buffer)) return true;
   WaitBoxHook("Realizace objednávky"_kam);
@@ -366,7 +375,7 @@ bool RealiseOrder(recfile::TRecordFile* f, uint8_t* record) {
     std::vector<bool> took = received;
     for (int i = 0; i < kLines; ++i)
       if (!IsRealisationGoodsLine(buffer[i])) took[size_t(i)] = true;
-    TTradeDocumentHeader kept = unchanged;
+    TTradeDocumentHeader kept = base;
     UpdateDeliveredQuantities(kept, orderLines.data(), w, &took);
     StoreOrder(f, unchanged, number, kept, orderLines.data());
     if (std::any_of(received.begin(), received.end(), [](bool b) { return b; })) {
@@ -426,7 +435,7 @@ bool RealiseOrder(recfile::TRecordFile* f, uint8_t* record) {
   CurrentTradeModuleCode() = keptModule;
   SwapTradeDocumentFilePairs();
   if (stored) {
-    TTradeDocumentHeader kept = unchanged;
+    TTradeDocumentHeader kept = base;
     UpdateDeliveredQuantities(kept, orderLines.data(), w);
     kept.TYPPOTOMKA = SuccessorKind(w.Target);
     kept.CISPOTOMKA = made;
@@ -509,12 +518,7 @@ void SelectDeliveredOrders(recfile::TRecordFile* f) {
 
 void RunOrderRealisation(recfile::TRecordFile* f, uint8_t orderKind, bool import) {
   if (f == nullptr) return;
-  if (import) {
-    WarningHook(BoxedLineHook("Realizace objednávek"_kam) +
-                std::string("Tato akce zatím není v této verzi programu k dispozici."_kam));
-    WriteProgramLogLine(std::string("Import realizace objednávek - neprovedeno: tato část programu zatím není k dispozici"_kam));
-    return;
-  }
+  if (import && !RealisationImportFilesReady()) return;
   RealisationResult() = TRealisationResult{};
   const platform::TLocalTime now = platform::Clock().Now();
   const std::string name =
@@ -528,8 +532,9 @@ void RunOrderRealisation(recfile::TRecordFile* f, uint8_t orderKind, bool import
   const uint8_t keptEvid = ins.InsEvidObjedNaSklKarte;
   St() = TRealisationState{};
   St().OrderKind = orderKind;
+  St().Import = import;
   bool go = true;
-  if (recfile::SelectedRecordCount(recfile::SelectionState.Selection) == 0) {
+  if (!import && recfile::SelectedRecordCount(recfile::SelectionState.Selection) == 0) {
     TTradeDocumentHeader h{};
     go = f->CurrentRecord > 0 && recfile::ReadRecordAt(f, HeaderBytes(h), f->CurrentRecord) &&
          OrderFullyDeliveredQuery(h);
@@ -537,6 +542,8 @@ void RunOrderRealisation(recfile::TRecordFile* f, uint8_t orderKind, bool import
   }
   uint8_t target = 0;
   if (go) target = orderKind == 1 ? uint8_t(rtStockReceipt) : RealisationTargetMenu();
+  bool imported = false;
+  if (go && target != 0 && import) go = imported = PrepareRealisationImport(f);
   if (go && target != 0) {
     St().Work.Target = target;
     const bool allocated = TradeDocumentLineBuffer().Allocated;
@@ -547,17 +554,24 @@ void RunOrderRealisation(recfile::TRecordFile* f, uint8_t orderKind, bool import
       OpenSecondIssuedInvoiceFiles(shell::GetFileName(kFileDodlistH), shell::GetFileName(kFileDodlistR));
     if (target == rtCashSale) OpenSecondIssuedInvoiceFiles(shell::GetFileName(kFileProdejH), shell::GetFileName(kFileProdejR));
     TTradeDocumentHeader buffer{};
-    recfile::ForEachSelectedRecord(recfile::SelectionState.Selection, "", f, HeaderBytes(buffer), RealiseOrder);
+    // An import realises the orders it paired, never the current one alone.
+    if (!import || recfile::SelectedRecordCount(recfile::SelectionState.Selection) > 0)
+      recfile::ForEachSelectedRecord(recfile::SelectionState.Selection, "", f, HeaderBytes(buffer), RealiseOrder);
     recfile::ResetEngineStatus();
     if (pair) CloseSecondIssuedInvoiceFiles();
     recfile::FlushRecordFile(f);
     if (CurrentTradeFiles().Lines != nullptr) recfile::FlushRecordFile(CurrentTradeFiles().Lines);
     if (!allocated) FreeTradeDocumentLines();
     if (recfile::SelectionState.Selection != nullptr) recfile::ResetSelection(recfile::SelectionState.Selection, f);
-    ReportHook(BoxedLineHook("Realizace objednávek"_kam) + std::string("Realizace objednávek byla ukončena."_kam));
+    if (!import)
+      ReportHook(BoxedLineHook("Realizace objednávek"_kam) + std::string("Realizace objednávek byla ukončena."_kam));
   }
   print::CloseReportOutput();
   ins.InsEvidObjedNaSklKarte = keptEvid;
+  if (imported) {
+    FinishRealisationImport(f, name);
+    recfile::ViewReportHook(name);
+  }
 }
 
 }  // namespace orb::trade

@@ -11,12 +11,7 @@
 
 namespace orb::trade {
 
-namespace {
-
-// Leaving the number field: an empty number is "0", the number is
-// right-aligned to 6, and an empty number or one a movement document
-// already has offers the free numbers; an empty pick keeps the cursor.
-bool CheckNumber(std::string& number) {
+bool CheckStockDocumentNumber(std::string& number) {
   std::string t = common::TrimText(number);
   if (t.empty()) t = "0";
   t = common::RightAlignNumberOrZero(t, 6);
@@ -31,15 +26,14 @@ bool CheckNumber(std::string& number) {
   return true;
 }
 
-}  // namespace
-
 bool StockDocumentNumberDialog(bool withChoice, std::string_view title, std::string& number, std::string& delivery,
                                uint8_t& testChoice) {
   std::string n = common::TrimText(number), d = delivery;
   bool test = testChoice == 1;
   auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
-    ui::AddStringField(s, "Doklad pohybu zásob : "_kam, 2, 3, "999999", 2, 26, 6, 0,
-                       [&n](ui::TEntryField&, uint8_t&, std::string&) { return CheckNumber(n); }, n);
+    ui::AddStringField(
+        s, "Doklad pohybu zásob : "_kam, 2, 3, "999999", 2, 26, 6, 0,
+        [&n](ui::TEntryField&, uint8_t&, std::string&) { return CheckStockDocumentNumber(n); }, n);
     ui::AddStringField(s, "Číslo dodávky zásob : "_kam, 3, 3, std::string(15, 'X'), 3, 26, 15, 0, nullptr, d);
     row = 5;
     if (withChoice) {
@@ -55,7 +49,7 @@ bool StockDocumentNumberDialog(bool withChoice, std::string_view title, std::str
   ui::ButtonsStartConditionsBack(bar);
   const std::string t(title.substr(0, std::min<size_t>(title.size(), 20)));
   if (!ui::RunDialog(nullptr, setup, bar, 46, withChoice ? 12 : 8, t)) return false;
-  if (!CheckNumber(n)) n = common::RightAlignNumberOrZero(n.empty() ? "0" : n, 6);
+  if (!CheckStockDocumentNumber(n)) n = common::RightAlignNumberOrZero(n.empty() ? "0" : n, 6);
   number = n;
   delivery = d;
   if (withChoice) testChoice = test ? 1 : 0;

@@ -14,6 +14,11 @@ namespace orb::trade {
 // "Vytvoření dokladů pohybu zásob").
 bool StockDocumentNumberDialog(bool withChoice, std::string_view title, std::string& number, std::string& delivery,
                                uint8_t& testChoice);
+// Leaving a stock document number field: an empty number is "0", the
+// number is right-aligned to 6, and an empty number or one a movement
+// document already has offers the free numbers; false (the cursor stays)
+// when none was picked.
+bool CheckStockDocumentNumber(std::string& number);
 // Stores the dialog into the stock services and the write-off.
 void InstallStockDocumentNumberDialog();
 

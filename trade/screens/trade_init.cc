@@ -1,3 +1,4 @@
+#include "trade/screens/production_screens.h"
 #include "trade/screens/stock_document_number_dialog.h"
 #include "trade/screens/trade_init.h"
 
@@ -76,6 +77,7 @@ void InitTradeDocuments() {
   InitBankInvoiceServices();
   // The number dialog of the stock documents made from trade documents.
   InstallStockDocumentNumberDialog();
+  InstallProductionScreens();
   InstallIssuedInvoiceMicroSaldo();
   InstallIssuedClosingSource();
   InstallIssuedInvoiceBooks();
