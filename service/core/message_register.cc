@@ -515,7 +515,7 @@ bool ImportMessagesFromDbf(const std::string& dbfName, std::string_view low, std
   if ((errorNumber = dbf.DbfTakeError()) != 0) return false;
   bool ok = true;
   for (uint32_t i = 0; i < dbf.DbfRecordCount(); ++i) {
-    dbf.DbfSeek(int32_t(i) + 1);
+    dbf.DbfSeek(int32_t(i));
     dbf.DbfReadNext();
     if ((errorNumber = dbf.DbfTakeError()) != 0) {
       ok = false;
