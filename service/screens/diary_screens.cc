@@ -93,8 +93,9 @@ void StoreKindForm(TActionKindRecord& r) {
 
 void PrepareKindForm(void*, uint8_t* record) { LoadKindForm(KindOf(record)); }
 
-void OpenKindForm(recfile::TRecordFile* table, bool) {
-  if (table->Form != nullptr) return;
+// Edited as a dialog over the list: the list shows no form below it.
+void OpenKindForm(recfile::TRecordFile* table, bool belowList) {
+  if (belowList || table->Form != nullptr) return;
   ui::TEntryScreen* s =
       ui::OpenRecordFormScreen(table, 16, 9, 66, 16, " Druh akce "_kam, ui::ColorSets().DialogColors, 1);
   const bool existing = table->UpdateMode != 0;
@@ -256,8 +257,9 @@ void AfterDiaryField(ui::TEntryScreen& sc) {
 
 void PrepareDiaryForm(void*, uint8_t* record) { LoadDiaryForm(DiaryOf(record)); }
 
-void OpenDiaryForm(recfile::TRecordFile* table, bool) {
-  if (table->Form != nullptr) return;
+// Edited as a dialog over the list: the list shows no form below it.
+void OpenDiaryForm(recfile::TRecordFile* table, bool belowList) {
+  if (belowList || table->Form != nullptr) return;
   ui::TEntryScreen* s = ui::OpenRecordFormScreen(table, 6, 4, 76, 21, " Akce ", ui::ColorSets().DialogColors, 1);
   const bool existing = table->UpdateMode != 0;
   const std::string date = common::ShortDatePicture();
@@ -287,7 +289,7 @@ void OpenDiaryForm(recfile::TRecordFile* table, bool) {
   ui::SetFieldProtection(*s, dfWorkerName, true);
   ui::AddDateField(*s, " Evidováno ·· : "_kam, 14, 1, date, 14, 17, 0, 0, common::DateUpperLimit(), gForm.evid);
   ui::AddTimeField(*s, " v ", 14, 26, "hh:mm", 14, 29, 0, 0, 0, gForm.evidCas);
-  ui::AddActionField(*s, " Poznámky ··· : [ ]"_kam, 15, 1, "", 15, 17, 0, 0);
+  ui::AddActionField(*s, " Poznámky ··· : [ ]"_kam, 15, 1, "X", 15, 1, 19, 0);
   s->preEdit = [](ui::TEntryScreen& sc) {
     if (sc.current != nullptr) codelists::ShowListFieldHint(sc, DiaryFieldHint(sc.current->number));
   };

@@ -133,8 +133,9 @@ std::string_view FieldHint(int n) {
   }
 }
 
-void OpenForm(recfile::TRecordFile* table, bool) {
-  if (table->Form != nullptr) return;
+// Edited as a dialog over the list: the list shows no form below it.
+void OpenForm(recfile::TRecordFile* table, bool belowList) {
+  if (belowList || table->Form != nullptr) return;
   ui::TEntryScreen* s = ui::OpenRecordFormScreen(table, 2, 3, 79, 22, " Zpráva ", ui::ColorSets().DialogColors, 1);
   const std::string date = "dd.mm.rr";
   ui::SetDefaultRequired(true);
@@ -156,9 +157,9 @@ void OpenForm(recfile::TRecordFile* table, bool) {
   ui::AddStringField(*s, " Dealer : ", 3, 28, "999999", 3, 38, 6, 0, nullptr, gForm.dealer);
   ui::AddStringField(*s, "", 3, 45, std::string(25, 'X'), 3, 45, 25, 0, nullptr, gForm.dealerName);
   ui::AddStringField(*s, " Název zprávy : "_kam, 4, 1, std::string(61, 'X'), 4, 17, 56, 0, nullptr, gForm.name);
-  ui::AddActionField(*s, " Text zprávy  : [ ]"_kam, 5, 1, "", 5, 17, 0, 0);
+  ui::AddActionField(*s, " Text zprávy  : [ ]"_kam, 5, 1, "X", 5, 1, 19, 0);
   ui::AddStringField(*s, " Vyjádření : "_kam, 14, 1, std::string(76, 'X'), 14, 14, 60, 0, nullptr, gForm.statement);
-  ui::AddActionField(*s, "[ ]", 14, 75, "", 14, 75, 0, 0);
+  ui::AddActionField(*s, "[ ]", 14, 75, "X", 14, 75, 3, 0);
   ui::AddStringField(*s, " Zpracoval : ", 15, 1, "999999", 15, 14, 6, 0, nullptr, gForm.writer);
   ui::AddStringField(*s, "", 15, 21, std::string(25, 'X'), 15, 21, 25, 0, nullptr, gForm.writerName);
   ui::AddDateField(*s, " Hotovo dne : ", 16, 1, date, 16, 15, 0, 0, common::DateUpperLimit(), gForm.done);

@@ -65,8 +65,9 @@ bool ValidateCommand(ui::TEntryField&, uint8_t& code, std::string& message) {
   return false;
 }
 
-void OpenForm(recfile::TRecordFile* table, bool) {
-  if (table->Form != nullptr) return;
+// Edited as a dialog over the list: the list shows no form below it.
+void OpenForm(recfile::TRecordFile* table, bool belowList) {
+  if (belowList || table->Form != nullptr) return;
   ui::TEntryScreen* s = ui::OpenRecordFormScreen(table, 15, 8, 65, 15, " Akce ", ui::ColorSets().DialogColors, 1);
   ui::SetDefaultRequired(true);
   ui::AddWordField(*s, "  Akce : ", 1, 1, "###", 1, 10, 0, 1, 600, gForm.command);
