@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 #include "base/halt.h"
@@ -95,7 +96,12 @@ TEST_F(MacrosTest, TheHundredthKeyEndsTheRecordingAndThePlaybackDeliversAll) {
   }
   EXPECT_FALSE(ui::ScrollLockOn());
   RecordMacroKey('z');  // after the end: not recorded
-  EXPECT_TRUE(std::filesystem::exists(dir / "_MACRO00.DAT"));
+  // The fresh file: records of 219 bytes under one key.
+  std::ifstream in(dir / "_MACRO00.DAT", std::ios::binary);
+  std::string header(21, '\0');
+  ASSERT_TRUE(in.read(header.data(), 21));
+  EXPECT_EQ(uint8_t(header[12]) | uint8_t(header[13]) << 8, 219);
+  EXPECT_EQ(uint8_t(header[16]), 1);
 
   SelectMacroNumber(2001);
   ASSERT_TRUE(PlayMacro());
