@@ -395,7 +395,7 @@ void NewMessageRecord() {
   r.Priorita = 3;
   r.Text[0] = kTextBlockEnd;
   r.Doplneni[0] = kTextBlockEnd;
-  r.Verze = common::ProgramVersionNumber() / 100.0;
+  r.Verze = common::ProgramVersionNumber() / 1000.0;  // 17000 for "17.00"
   TMessageRecord t{};
   platform::TFileHandle h = platform::InvalidFileHandle;
   if (!s.Path.empty() && platform::OpenFile(MessageTemplateFileName(), true, true, h) == platform::deNone) {

@@ -9,6 +9,8 @@
 #include "common/codepage.h"
 #include "common/date_text.h"
 #include "common/number_text.h"
+#include "common/page_header.h"
+#include "common/report_hooks.h"
 #include "partners/screens/small_lists.h"
 #include "platform/console.h"
 #include "platform/keys.h"
@@ -361,6 +363,16 @@ bool BrowseDiary(recfile::TRecordFile* file, bool selectMode) {
   if (file == nullptr || file->Magic != recfile::RecordFileOpenMagic) return true;
   TDiaryBusy busy;
   file->PrepareForm = PrepareDiaryForm;
+  file->ListPageHeader = [] { common::PrintPageHeader("Akce", "", "", 80); };
+  file->ListPrintRecord = [](recfile::TRecordFile* table, const uint8_t* record) {
+    const TDiaryRecord& r = DiaryOf(record);
+    common::WriteReportLine(DiaryListRow(r, DiaryKey(table)));
+    std::string notes;
+    for (size_t i = 0; i < sizeof r.Poznamky && r.Poznamky[i] != 0 && r.Poznamky[i] != 26; ++i)
+      if (r.Poznamky[i] != '\r') notes += r.Poznamky[i] == '\n' ? ' ' : r.Poznamky[i];
+    common::WriteReportLine(std::string(" ──> Poznámka : "_kam) + common::TrimText(notes));
+    return true;
+  };
   s.MarkCount = recfile::SelectedRecordCount(recfile::SelectionState.Selection);
   codelists::TListBrowse b;
   b.form = OpenDiaryForm;
@@ -414,6 +426,11 @@ bool BrowseActionKinds(recfile::TRecordFile* file, bool selectMode) {
   if (file == nullptr || file->Magic != recfile::RecordFileOpenMagic) return true;
   TDiaryBusy busy;
   file->PrepareForm = PrepareKindForm;
+  file->ListPageHeader = [] { common::PrintPageHeader("Druh akce", "", "", 70); };
+  file->ListPrintRecord = [](recfile::TRecordFile* table, const uint8_t* record) {
+    common::WriteReportLine(KindRow(KindOf(record), codelists::ListOrder(table)));
+    return true;
+  };
   s.MarkCount = 0;
   codelists::TListBrowse b;
   b.form = OpenKindForm;

@@ -10,6 +10,7 @@
 #include "common/codepage.h"
 #include "common/date_text.h"
 #include "common/number_text.h"
+#include "common/report_hooks.h"
 #include "exchange/core/dbf_settings.h"
 #include "exchange/core/file_utils.h"
 #include "platform/console.h"
@@ -24,6 +25,7 @@
 #include "ui/kit/colors.h"
 #include "ui/kit/kit_editor.h"
 #include "ui/kit/kit_window.h"
+#include "ui/lists/browse_commands.h"
 #include "ui/lists/record_form.h"
 
 namespace orb::service {
@@ -136,7 +138,7 @@ std::string_view FieldHint(int n) {
 // Edited as a dialog over the list: the list shows no form below it.
 void OpenForm(recfile::TRecordFile* table, bool belowList) {
   if (belowList || table->Form != nullptr) return;
-  ui::TEntryScreen* s = ui::OpenRecordFormScreen(table, 2, 3, 79, 22, " Zpráva ", ui::ColorSets().DialogColors, 1);
+  ui::TEntryScreen* s = ui::OpenRecordFormScreen(table, 2, 3, 79, 22, " Zpráva "_kam, ui::ColorSets().DialogColors, 1);
   const std::string date = "dd.mm.rr";
   ui::SetDefaultRequired(true);
   ui::AddStringField(*s, " Číslo : "_kam, 1, 1, "999999", 1, 10, 6, 0, nullptr, gForm.number);
@@ -176,7 +178,7 @@ void OpenForm(recfile::TRecordFile* table, bool belowList) {
       LoadForm(r);
     });
     if (command == ui::ecCancel || command == ui::ecLeaveNoStore) return;
-    if (changed == mfText) EditBlock(MessageRegister().Record.Text, " Text zprávy ");
+    if (changed == mfText) EditBlock(MessageRegister().Record.Text, " Text zprávy "_kam);
     if (changed == mfSupplement) EditBlock(MessageRegister().Record.Doplneni, " Doplnění zprávy "_kam);
     if (changed == mfText || changed == mfSupplement) ui::DrawEntryScreen(sc);
   };
@@ -245,7 +247,7 @@ void ImportDbf(recfile::TRecordFile*) {
 void Renumber(recfile::TRecordFile*) {
   if (!QuestionHook(std::string("Program upraví pořadí řešení tak, aby tvořilo souvislou (nepřerušovanou) číselnou řadu. "_kam) +
                     std::string("\x01U všech uzavřených zpráv (hotovo dne je větší jak nula) doplní do pořadí samé devítky. \x01"_kam) +
-                    std::string("\x02Pokračovat ?\x02")))
+                    std::string("\x02Pokračovat ?\x02"_kam)))
     return;
   RenumberMessageOrder();
 }
@@ -261,6 +263,8 @@ void EditSupplement(recfile::TRecordFile* table) {
 }
 
 std::string gSearchNumber, gSearchName;
+int gPrintStyle = 0;
+recfile::TPlainProc PrintWithStyle = nullptr;
 
 }  // namespace
 
@@ -302,6 +306,23 @@ bool BrowseMessages(recfile::TRecordFile* file) {
   TMessageRegisterState& s = MessageRegister();
   if (file == nullptr || file->Magic != recfile::RecordFileOpenMagic) return true;
   file->PrepareForm = [](void*, uint8_t* record) { LoadForm(Of(record)); };
+  file->ListPageHeader = [] {};
+  file->ListPrintRecord = [](recfile::TRecordFile*, const uint8_t* record) {
+    for (const std::string& line : MessagePrintLines(Of(record), gPrintStyle)) common::WriteReportLine(line);
+    return true;
+  };
+  // The print asks its style first; Esc prints nothing.
+  file->PrintCommand = [] {
+    recfile::TRecordFile* table = MessageRegister().File;
+    const int style = codelists::ChooseFromMenu(25, 8, " Styl výpisu "_kam,
+                                                {std::string("1. Změnová dokumentace"_kam), std::string("2. Zpráva"_kam)}, 1);
+    if (style == 0 || table == nullptr) return;
+    gPrintStyle = style - 1;
+    table->PrintCommand = nullptr;
+    ui::PrintBrowseList(table, Raw(MessageRegister().Record), true);
+    table->PrintCommand = PrintWithStyle;
+  };
+  PrintWithStyle = file->PrintCommand;
   file->Procedure48 = ImportDbf;
   file->Procedure49 = ExportDbf;
   file->Procedure38 = Renumber;

@@ -7,6 +7,8 @@
 #include "codelists/screens/stock_list_screens.h"
 #include "common/date_text.h"
 #include "common/number_text.h"
+#include "common/page_header.h"
+#include "common/report_hooks.h"
 #include "platform/console.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
@@ -78,7 +80,7 @@ void OpenForm(recfile::TRecordFile* table, bool belowList) {
   ui::AddTimeField(*s, "   Čas : "_kam, 4, 1, "hh:mm:ss", 4, 10, 0, 0, 0, gForm.time);
   ui::AddLongIntField(*s, " Počet : "_kam, 5, 1, "######", 5, 10, 0, 0, 999999, gForm.count);
   s->preEdit = [](ui::TEntryScreen& sc) {
-    static constexpr std::string_view hints[] = {"Číslo položky nabídky"_kam, "Popis nabídky", "Datum použití"_kam,
+    static constexpr std::string_view hints[] = {"Číslo položky nabídky"_kam, "Popis nabídky"_kam, "Datum použití"_kam,
                                                  "Čas"_kam, "Počet spuštění této nabídky"_kam};
     if (sc.current != nullptr && sc.current->number < 5) codelists::ShowListFieldHint(sc, hints[sc.current->number]);
   };
@@ -123,6 +125,11 @@ bool BrowseUserMenu(recfile::TRecordFile* file, bool selectMode) {
   const bool kept = shell::DiaryCheckSuppressed();
   shell::DiaryCheckSuppressed() = true;
   file->PrepareForm = [](void*, uint8_t* record) { LoadForm(Of(record)); };
+  file->ListPageHeader = [] { common::PrintPageHeader("Akce programu", "", "", 96); };
+  file->ListPrintRecord = [](recfile::TRecordFile*, const uint8_t* record) {
+    common::WriteReportLine(UserMenuRow(Of(record)));
+    return true;
+  };
   s.MarkCount = 0;
   codelists::TListBrowse b;
   b.form = OpenForm;
