@@ -31,6 +31,7 @@
 #include "ui/kit/kit_window.h"
 #include "ui/kit/key_tables.h"
 #include "ui/lists/browse_loop.h"
+#include "ui/lists/browser_rows.h"
 #include "ui/lists/record_form.h"
 
 namespace orb::service {
@@ -526,8 +527,17 @@ void RemindDiaryActions(int mode) {
       TDiaryFiles files(false);
       if (mode != 2) {
         for (int32_t n : found) recfile::ToggleRecordMark(f, n, recfile::SelectionState.Selection);
-        platform::StuffKey(platform::KeyF(2));
+        // The list starts filtered to the marked actions, as its filter key
+        // F2 would filter it, and shows their marks.
+        ui::TBrowseLoopState& loop = ui::BrowseLoopState;
+        const bool keptStart = loop.BrowseStartStandard, keptMarks = loop.BrowseMarksAllowedInSelect;
+        loop.BrowseStartStandard = false;
+        loop.BrowseMarksAllowedInSelect = true;
+        ui::SetBrowseFilterMode(true, codelists::MarkedRecordsRowFilter());
         BrowseDiary(f, true);
+        ui::UseStandardBrowseFilter();
+        loop.BrowseStartStandard = keptStart;
+        loop.BrowseMarksAllowedInSelect = keptMarks;
       } else {
         const uint16_t key = f->CurrentKey;
         const std::string keyText = f->CurrentKeyText;

@@ -7,8 +7,9 @@
 - a command started from the menu (96) is counted in the user menu, which
   Tab opens from the main menu, and Enter on its row runs the command again
   through the dispatcher;
-- an action entered in the diary (Alt+D, F3) on today's date is listed in
-  the planning calendar (command 812) beside today.
+- an action entered in the diary (Alt+D) on today's date is listed in the
+  planning calendar (command 812) beside today and in its daily schedule,
+  and the overview of current actions (811) shows it marked.
 
     python3 service_diary_test.py PATH/TO/orb_32 PATH/TO/orb_demo
 """
@@ -135,7 +136,15 @@ class ServiceDiary(DemoUnitTest):
             t.send_keys("Escape")
             t.wait_for("Enter,Tabelátor-Denní záznamy")
             t.send_keys("Escape")
-            t.wait_until(lambda ls: not any("Plánovací kalendář " in l and "║" in l for l in ls), "the calendar closed")
+            # 2. Přehled aktuálních akcí (811): the list of the current actions, marked.
+            t.wait_until(lambda ls: any("2. Přehled aktuálních akcí" in l for l in ls) and
+                         not any("Enter,Tabelátor-Denní záznamy" in l for l in ls), "the calendar closed")
+            t.send_keys("2")
+            lines = t.wait_until(lambda ls: any(" Seznam akcí " in l for l in ls) and
+                                 any("►" + today[:6] in l and "Porada u reditele" in l for l in ls),
+                                 "the current action marked")
+            t.send_keys("Escape")
+            t.wait_until(lambda ls: not any(" Seznam akcí " in l for l in ls), "the list closed")
         finally:
             t.close()
 
