@@ -29,6 +29,7 @@
 #include "ui/kit/kit_editor.h"
 #include "ui/kit/kit_pick.h"
 #include "ui/kit/kit_window.h"
+#include "ui/kit/tunes.h"
 #include "ui/kit/key_tables.h"
 #include "ui/lists/browse_loop.h"
 #include "ui/lists/browser_rows.h"
@@ -560,6 +561,8 @@ void StartDiary() {
   const shell::TInstallationRecord& ins = shell::InstallationRecord();
   if (ins.AutOznamAkceMenu) OpenDiaryFile();
   if (ins.AutOznamAkce) RemindDiaryActions(0);
+  // The start tune of the program (the tone queue plays it when tunes are on).
+  if (ui::TuneSettings().SoundsOn) ui::PlayStartTune();
 }
 
 void TimedDiaryCheck() {
