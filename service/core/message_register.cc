@@ -500,6 +500,7 @@ bool ExportMessagesToDbf(const std::string& dbfName, std::string_view low, std::
   const size_t slash = txt.find_last_of("\\/");
   if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) txt.resize(dot);
   print::WriteTextFileLines(txt + ".TXT", report);
+  recfile::FlushRecordFile(f);
   return ok;
 }
 
@@ -545,6 +546,7 @@ bool ImportMessagesFromDbf(const std::string& dbfName, std::string_view low, std
     ++count;
   }
   dbf.DbfDone();
+  recfile::FlushRecordFile(f);
   return ok;
 }
 
@@ -574,6 +576,7 @@ bool RenumberMessageOrder() {
       ok = false;
   }
   recfile::ClearIndex(f, 12);
+  recfile::FlushRecordFile(f);
   return ok;
 }
 

@@ -91,8 +91,11 @@ bool RecordMenuItemUse(uint16_t command, std::string_view description) {
     r.Cas = common::CurrentTime();
     r.Pocet += 1;
     r.Popis = codelists::Pad(r.Popis.view(), 50);
-    return recfile::UpdateRecord(f, reinterpret_cast<const uint8_t*>(&old), reinterpret_cast<const uint8_t*>(&r),
-                                 number);
+    const bool ok = recfile::UpdateRecord(f, reinterpret_cast<const uint8_t*>(&old),
+                                          reinterpret_cast<const uint8_t*>(&r), number);
+    // The file stays open for the whole run: each count goes to the disk at
+    // once, so a run that is killed leaves the file whole.
+    return recfile::FlushRecordFile(f) && ok;
   }
   recfile::ResetEngineStatus();
   r = TUserMenuRecord{};
@@ -101,7 +104,8 @@ bool RecordMenuItemUse(uint16_t command, std::string_view description) {
   r.Popis = codelists::Pad(description, 50);
   r.Datum = common::TodayDate();
   r.Cas = common::CurrentTime();
-  return recfile::AddRecordWithKeys(f, reinterpret_cast<const uint8_t*>(&r));
+  const bool ok = recfile::AddRecordWithKeys(f, reinterpret_cast<const uint8_t*>(&r));
+  return recfile::FlushRecordFile(f) && ok;
 }
 
 }  // namespace orb::service
