@@ -2,7 +2,6 @@
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
-#include "base/stand_ins.h"
 #include "codelists/screens/code_list_browse.h"
 #include "codelists/core/dimension_texts.h"
 #include "exchange/core/dbf_exchange.h"
@@ -388,8 +387,5 @@ void ImportPlantDbf(recfile::TRecordFile* file) {
       file, kPlantDbf, [](TPlantRecord& r) -> TStr<2>& { return r.Cislo; },
       [](TPlantRecord& r) -> TStr<30>& { return r.Nazev; }, NormalizePlantRecord);
 }
-
-// The workers list has no diary reminder to suppress while it is open: the diary is not built.
-const TStandInNote kWorkersListDiaryReminderStandIn{TStandIn{"WorkersListDiaryReminder", "servicetools"}};
 
 }  // namespace orb::partners

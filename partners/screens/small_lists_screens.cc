@@ -13,6 +13,7 @@
 #include "codelists/core/normalisers.h"
 #include "partners/screens/small_lists.h"
 #include "records/shell/install_record.h"
+#include "shell/main/main_loop.h"
 #include "common/number_text.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
@@ -322,7 +323,14 @@ bool PickCode(const TTwoColumnList& l, void (*open)(), void (*close)(), bool (*i
 
 }  // namespace
 
-bool BrowseWorkers(recfile::TRecordFile* file, bool selectMode) { return Browse(Workers(), file, selectMode); }
+bool BrowseWorkers(recfile::TRecordFile* file, bool selectMode) {
+  // No timed diary reminder interrupts the workers list.
+  const bool kept = shell::DiaryCheckSuppressed();
+  shell::DiaryCheckSuppressed() = true;
+  const bool result = Browse(Workers(), file, selectMode);
+  shell::DiaryCheckSuppressed() = kept;
+  return result;
+}
 bool BrowsePostalCodes(recfile::TRecordFile* file, bool selectMode) { return Browse(PostalCodes(), file, selectMode); }
 bool BrowsePlants(recfile::TRecordFile* file, bool selectMode) {
   if (file == nullptr || file->Magic != recfile::RecordFileOpenMagic) Halt(kListClosedHalt);

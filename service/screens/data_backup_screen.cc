@@ -1,5 +1,8 @@
 #include "service/screens/data_backup_screen.h"
 
+#include "service/core/diary.h"
+#include "service/core/user_menu.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -132,7 +135,7 @@ bool EnterFolder(const std::string& folder, std::string& kept, bool& changed, st
 
 namespace {
 // What CloseSessionFiles closed, for OpenSessionFiles.
-bool selectionClosed = false, stationDiskClosed = false;
+bool selectionClosed = false, stationDiskClosed = false, userMenuClosed = false, diaryClosed = false;
 }  // namespace
 
 void CloseSessionFiles() {
@@ -140,12 +143,18 @@ void CloseSessionFiles() {
   if (selectionClosed) recfile::CloseSelectionFile();
   stationDiskClosed = recfile::UserEnvState.UserEnvironmentOpen;
   if (stationDiskClosed) recfile::CloseStationDiskFile();
+  userMenuClosed = IsUserMenuFileOpen();
+  if (userMenuClosed) CloseUserMenuFile();
+  diaryClosed = IsDiaryFileOpen();
+  if (diaryClosed) CloseDiaryFile();
 }
 
 void OpenSessionFiles() {
   if (selectionClosed) recfile::OpenSelectionFile();
   if (stationDiskClosed) recfile::OpenStationDiskFile();
-  selectionClosed = stationDiskClosed = false;
+  if (userMenuClosed) OpenUserMenuFile();
+  if (diaryClosed) OpenDiaryFile();
+  selectionClosed = stationDiskClosed = userMenuClosed = diaryClosed = false;
 }
 
 bool DataBackup(int group) {

@@ -1,14 +1,81 @@
 #include "shell/main/macros.h"
 
+#include <cstring>
+
+#include "base/halt.h"
 #include "base/kamenicky.h"
+#include "base/program_hooks.h"
 #include "platform/console.h"
+#include "recfile/engine_status.h"
+#include "recfile/key_encoders.h"
+#include "recfile/open_close.h"
+#include "recfile/record_file.h"
+#include "recfile/record_ops.h"
+#include "records/shell/command_line.h"
+#include "records/shell/folders.h"
 #include "records/shell/install_record.h"
+#include "ui/kit/keyboard.h"
 
 namespace orb::shell {
 
 namespace {
-constexpr uint16_t kScrollLock = 0x10;
+
+void MacroKeyBuilder(std::string& result, const uint8_t* record, int keyNumber) {
+  const auto& r = *reinterpret_cast<const TMacroRecord*>(record);
+  result.clear();
+  if (keyNumber == 1) result = recfile::LongKey(r.Number);
 }
+
+void DescribeMacroKeys(recfile::TKeyDescriptors& keys) { keys[1] = {4, 1, 0, 0}; }
+
+// A record of a shorter, older file read into a cleared image.
+bool ConvertMacroRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length) {
+  if (oldImage[0] | oldImage[1] | oldImage[2] | oldImage[3]) return false;
+  std::memset(newImage, 0, sizeof(TMacroRecord));
+  std::memcpy(newImage, oldImage, length < sizeof(TMacroRecord) ? length : sizeof(TMacroRecord));
+  length = sizeof(TMacroRecord);
+  return true;
+}
+
+// The macro file for one operation: set up and opened (501 when it cannot
+// be), closed again by the destructor.
+class TMacroFile {
+ public:
+  TMacroFile() {
+    recfile::InitRecordFile(file_);
+    file_->Name = MacroFileName();
+    file_->Description = std::string("Makro příkazy"_kam);
+    file_->RecordLength = sizeof(TMacroRecord);
+    file_->IndexCount = 1;
+    file_->CurrentKey = 1;
+    file_->KeyBuilder = MacroKeyBuilder;
+    file_->DescribeKeys = DescribeMacroKeys;
+    file_->ConvertRecord = ConvertMacroRecord;
+    if (!recfile::OpenRecordFile(file_)) Halt(501);
+  }
+  ~TMacroFile() {
+    if (!recfile::IsRecordFileClosed(file_)) recfile::CloseRecordFile(file_);
+    recfile::DisposeRecordFile(file_);
+  }
+  TMacroFile(const TMacroFile&) = delete;
+  TMacroFile& operator=(const TMacroFile&) = delete;
+  recfile::TRecordFile* get() { return file_; }
+
+ private:
+  recfile::PRecordFile file_ = nullptr;
+};
+
+uint8_t* Image() { return reinterpret_cast<uint8_t*>(&MacroState().image); }
+
+int PlaybackLength() {
+  const TMacroRecord& r = MacroState().image;
+  int last = 0;
+  for (int i = 0; i < kMacroSteps; ++i)
+    if (r.Keys[i] != 0) last = i + 1;
+  return last;
+}
+
+}  // namespace
 
 TMacroState& MacroState() {
   static TMacroState s;
@@ -17,81 +84,169 @@ TMacroState& MacroState() {
 
 void ResetMacros() { MacroState() = TMacroState{}; }
 
-void SelectMacro(int number) {
-  if (number >= 0 && number < kMacroCount) MacroState().selected = number;
+std::string MacroFileName() { return GetWorkingFolderBackslash() + "_MACRO" + StationSuffix(); }
+
+void SelectMacroNumber(int32_t number) {
+  TMacroState& s = MacroState();
+  if (s.state != msIdle) return;
+  s.image = TMacroRecord{};
+  s.image.Number = number;
 }
 
-bool MacroBusy() { return MacroState().recording || MacroState().replaying; }
+bool IsMacroRecording() { return MacroState().state == msRecording; }
+bool MacroBusy() { return MacroState().state != msIdle; }
+uint8_t GetMacroState() { return MacroState().state; }
 
 void StartMacroRecording() {
   TMacroState& s = MacroState();
-  if (MacroBusy()) return;
-  s.keys[s.selected].clear();
-  s.recording = true;
+  if (s.state == msRecording) return;
+  if (s.image.Number == 0 || s.state != msIdle) {
+    if (ui::ScrollLockOn()) ui::SetScrollLock(false);
+    s.scrollLockSeen = false;
+    return;
+  }
+  std::memset(s.image.Keys, 0, sizeof s.image.Keys);
+  s.state = msRecording;
+  s.step = 1;
+  s.statusText = true;
+  if (!ui::ScrollLockOn()) ui::SetScrollLock(true);
+  s.scrollLockSeen = true;
 }
 
-void StopMacroRecording() { MacroState().recording = false; }
+void StopMacroRecording() {
+  TMacroState& s = MacroState();
+  if (s.state != msRecording) return;
+  s.state = msIdle;
+  s.step = 1;
+  {
+    TMacroFile file;
+    TMacroRecord old{};
+    old.Number = s.image.Number;
+    while (recfile::DeleteRecordByKey(file.get(), reinterpret_cast<uint8_t*>(&old), 1)) old.Number = s.image.Number;
+    recfile::ResetEngineStatus();
+    std::memset(s.image.Link, 0, sizeof s.image.Link);
+    recfile::AddRecordWithKeys(file.get(), Image());
+  }
+  if (ui::ScrollLockOn()) ui::SetScrollLock(false);
+  s.scrollLockSeen = false;
+}
 
 void RecordMacroKey(uint16_t key) {
   TMacroState& s = MacroState();
-  if (!s.recording || key == 0) return;
-  std::vector<uint16_t>& k = s.keys[s.selected];
-  if (k.size() < kMacroMaxKeys) k.push_back(key);
+  if (s.state != msRecording || key == 0) return;
+  s.image.Keys[s.step - 1] = key;
+  if (s.step >= kMacroSteps) {
+    StopMacroRecording();
+    return;
+  }
+  ++s.step;
 }
 
-namespace {
-void StartReplay(std::vector<uint16_t> keys) {
+bool StartMacroPlayback() {
   TMacroState& s = MacroState();
-  s.replay = std::move(keys);
-  s.replayNext = 0;
-  s.replaying = !s.replay.empty();
-  s.lastReplayMs = 0;
+  if (s.image.Keys[0] != 0) {
+    s.state = msPlaying;
+    s.step = 1;
+    s.lastReplayMs = 0;
+    return true;
+  }
+  const std::string n = std::to_string(s.image.Number);
+  ReportHook(BoxedLineHook("Makro [" + n + std::string("] není definováno"_kam)) +
+             std::string("Start záznamu : [\x01ScrollLock nebo Alt_Home\x01]~"_kam) +
+             std::string("\x03... provést požadované akce ...\x03~"_kam) +
+             std::string("Ukončení záznamu : [\x01ScrollLock nebo Alt_End\x01]"_kam));
+  return false;
 }
-}  // namespace
 
-bool PlayMacro(int number) {
+bool PlayMacro() {
   TMacroState& s = MacroState();
-  if (MacroBusy() || number < 0 || number >= kMacroCount || s.keys[number].empty()) return false;
-  StartReplay(s.keys[number]);
+  if (s.state != msIdle) return false;
+  const int32_t number = s.image.Number;
+  {
+    TMacroFile file;
+    TMacroRecord r{};
+    r.Number = number;
+    if (recfile::ReadRecordByKey(file.get(), reinterpret_cast<uint8_t*>(&r), 1)) {
+      s.image = r;
+    } else {
+      recfile::ResetEngineStatus();
+      s.image = TMacroRecord{};
+    }
+    s.image.Number = number;
+  }
+  s.statusText = true;
+  return StartMacroPlayback();
+}
+
+bool PlayMacro(int32_t number) {
+  SelectMacroNumber(number);
+  if (MacroState().image.Number != number) return false;
+  return PlayMacro();
+}
+
+void BreakMacroReplay() {
+  TMacroState& s = MacroState();
+  if (s.state != msPlaying) return;
+  s.state = msIdle;
+  s.step = 1;
+}
+
+bool ReplayNextMacroKey() {
+  TMacroState& s = MacroState();
+  if (s.state != msPlaying) return false;
+  const uint16_t key = s.step <= kMacroSteps ? s.image.Keys[s.step - 1] : 0;
+  if (key == 0) {
+    BreakMacroReplay();
+    return false;
+  }
+  if (!platform::StuffKey(key)) return false;  // the buffer is full: the same step next time
+  // The playback ends with its last key, so the screen that reads it may
+  // announce its own macro number at once.
+  if (s.step >= kMacroSteps || s.image.Keys[s.step] == 0) {
+    s.state = msIdle;
+    s.step = 1;
+  } else {
+    ++s.step;
+  }
   return true;
 }
 
 void PlayKeyString(std::string_view text) {
-  if (MacroBusy()) return;
-  std::vector<uint16_t> keys;
-  for (size_t i = 0; i < text.size() && i < kPlayKeyStringMax; ++i) keys.push_back(uint8_t(text[i]));
-  StartReplay(std::move(keys));
+  TMacroState& s = MacroState();
+  if (s.state != msIdle) return;
+  const int32_t number = s.image.Number;
+  s.image = TMacroRecord{};
+  s.image.Number = number;
+  for (size_t i = 0; i < text.size() && i < kPlayKeyStringMax; ++i) s.image.Keys[i] = uint8_t(text[i]);
+  s.statusText = false;
+  StartMacroPlayback();
 }
 
 std::string MacroStatusText() {
   const TMacroState& s = MacroState();
-  if (s.recording)
-    return std::string("Záznam makra "_kam) + std::to_string(s.selected) + std::string(" - kláves: "_kam) +
-           std::to_string(s.keys[s.selected].size()) + std::string(" (konec Alt+End)"_kam);
-  if (s.replaying)
-    return std::string("Přehrávání makra - zbývá kláves: "_kam) + std::to_string(s.replay.size() - s.replayNext);
-  return std::string();
+  if (s.state == msIdle || !s.statusText) return std::string();
+  std::string t = "<ScrollLock> makro : [" + std::to_string(s.image.Number) + "] ";
+  t += s.state == msRecording ? std::string("záznam, "_kam) : std::string("provádění, "_kam);
+  t += "krok : [" + std::to_string(s.step) + "] ";
+  if (s.state == msRecording) t += std::string("max. ") + std::to_string(kMacroSteps) + std::string(" kroků ... "_kam);
+  else t += " z [" + std::to_string(PlaybackLength() + 1) + std::string("] kroků ..."_kam);
+  return t;
 }
 
 void MacroIdleStep() {
   TMacroState& s = MacroState();
-  const bool scroll = (platform::KeyboardFlags() & kScrollLock) != 0;
+  const bool scroll = ui::ScrollLockOn();
   const bool changed = scroll != s.scrollLockSeen;
   s.scrollLockSeen = scroll;
-  if (s.recording) {
+  if (s.state == msRecording) {
     if (changed && !scroll) StopMacroRecording();
     return;
   }
-  if (s.replaying) {
+  if (s.state == msPlaying) {
     const uint64_t now = platform::ConsoleMillis();
     const uint64_t delay = uint16_t(InstallationRecord().ZpozdeniMakro);
     if (s.lastReplayMs != 0 && now - s.lastReplayMs < delay) return;
-    if (!platform::StuffKey(s.replay[s.replayNext])) return;  // buffer full: next step
-    s.lastReplayMs = now == 0 ? 1 : now;
-    if (++s.replayNext >= s.replay.size()) {
-      s.replaying = false;
-      s.replay.clear();
-    }
+    if (ReplayNextMacroKey()) s.lastReplayMs = now == 0 ? 1 : now;
     return;
   }
   if (changed && scroll) StartMacroRecording();

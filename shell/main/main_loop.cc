@@ -68,6 +68,8 @@ struct TMainLoopState {
   uint64_t lastStatusMs = 0;
   bool statusDrawn = false;
   uint64_t lastPollMs = 0;
+  uint64_t lastDiaryMs = 0;
+  bool diarySuppressed = false;
   TKeyReading reading = krMainIdle;
   bool askingEnd = false;
   bool menuWaiting = false;  // the main menu runs and waits for its keys
@@ -87,6 +89,7 @@ constexpr uint16_t kAltX = 0x2D00, kCtrlF1 = 0x5E00, kAltT = 0x1400, kAltW = 0x1
 constexpr uint16_t kAltA = 0x1E00, kCtrlTab = 0x9400, kAltE = 0x1200, kAltGrave = 0x2900, kCtrlPrtSc = 0x7200;
 constexpr uint16_t kAltHome = 0x9700, kAltEnd = 0x9F00, kEnter = 0x1C0D, kEsc = 0x011B;
 constexpr uint16_t kShiftCtrlEsc = 0xFF00;
+constexpr uint64_t kDiaryCheckPeriodMs = 5000;
 constexpr uint16_t kCtrlF9 = 0x6600, kCtrlF12 = 0x8A00;
 constexpr uint16_t kAltY = 0x1500, kAltZ = 0x2C00, kAltC = 0x2E00, kAltB = 0x3000, kAltR = 0x1300;
 
@@ -304,6 +307,20 @@ std::string TrimRight(std::string s) {
 
 }  // namespace
 
+THook<void(uint16_t, const std::string&)> RecordMenuItemUseHook([](uint16_t, const std::string&) {});
+THook<void()> TimedDiaryCheckHook([] {});
+bool& DiaryCheckSuppressed() { return S().diarySuppressed; }
+
+std::string MenuItemUseDescription(uint16_t command) {
+  ui::TMenuItem* it = ui::FindMenuItem(MainMenu(), command);
+  if (it == nullptr) return std::string();
+  const ui::TSubMenu* parent = ParentOf(MainMenu().root, command);
+  std::string title = parent ? common::TrimText(parent->title) : std::string();
+  if (!title.empty()) title[0] = common::KamUpCase(title[0]);
+  const std::string text = TrimRight(it->text);
+  return title + ", " + (text.size() > 3 ? text.substr(3) : std::string());
+}
+
 bool LogMenuCommand(uint16_t command) {
   ui::TMenuItem* it = ui::FindMenuItem(MainMenu(), command);
   const ui::TSubMenu* parent = ParentOf(MainMenu().root, command);
@@ -312,6 +329,7 @@ bool LogMenuCommand(uint16_t command) {
   std::string text = it ? TrimRight(it->text) : std::string();
   if (text.size() < 22) text.resize(22, ' ');
   WriteProgramLogLine(title + " " + text + SettingValueSuffix(command, it ? it->text : std::string()));
+  RecordMenuItemUseHook(command, MenuItemUseDescription(command));
   return AskStationsToQuit(command, parent ? parent->title : std::string());
 }
 
@@ -609,6 +627,14 @@ uint16_t MainIdleLoop() {
       }
       HintIdleStep();
       ScreenSaverIdleStep();
+      if (S().lastDiaryMs == 0) S().lastDiaryMs = now;
+      if (!MacroBusy() && !S().diarySuppressed && now - S().lastDiaryMs >= kDiaryCheckPeriodMs) {
+        S().lastDiaryMs = now;
+        S().diarySuppressed = true;
+        TimedDiaryCheckHook();
+        S().diarySuppressed = false;
+        S().lastDiaryMs = platform::ConsoleMillis();
+      }
       if (StationFileOpen() && !MacroBusy() && now - S().lastPollMs >= NetworkPollingIntervalHook()) {
         S().lastPollMs = now;
         StationMessageHook();
@@ -843,12 +869,11 @@ void ResetMainLoop() {
   AfterMenuCommandHook.Reset();
   MainMenuPositionHook.Reset();
   ResetMacros();
+  RecordMenuItemUseHook.Reset();
+  TimedDiaryCheckHook.Reset();
   ResetScreenSaver();
   ResetDeskFunctions();
 }
-
-// The idle loop shows no timed diary reminders: the diary is not built.
-const TStandInNote kIdleDiaryRemindersStandIn{TStandIn{"IdleDiaryReminders", "servicetools"}};
 
 // The idle loop does not look at the in-use change marker of the station file (no Ctrl+X into the
 // keyboard buffer).

@@ -107,6 +107,21 @@ extern THook<bool()> DataBackupHook;
 // current period is selected there). Default: nothing.
 extern THook<void()> AfterMenuCommandHook;
 
+// Every menu command started is counted in the user menu under its
+// description (the submenu's title, ", " and the item's text); the service
+// tools store the count. Default: nothing is counted.
+extern THook<void(uint16_t command, const std::string& description)> RecordMenuItemUseHook;
+// The timed diary check, asked by the main idle loop at most once in five
+// seconds while nothing suppresses it; the diary stores it. Default: nothing.
+extern THook<void()> TimedDiaryCheckHook;
+// Set while a screen is open during which the timed diary check must not
+// run (the diary's own lists and calendar, the workers list, the user
+// menu); a screen keeps the previous value and puts it back.
+bool& DiaryCheckSuppressed();
+// The description a command's use is counted under ("" when the menu has
+// no item of the command).
+std::string MenuItemUseDescription(uint16_t command);
+
 void ResetMainLoop();
 
 }  // namespace orb::shell

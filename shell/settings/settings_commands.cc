@@ -660,9 +660,8 @@ void RegisterSettingsShell() {
   RegisterNewVersion();
 }
 
-// The settings commands whose dialogs other units own and have not stored (screen-saver colour 515,
-// user menu 775) reach the default of SettingsDialogHook, which logs the command number and
-// changes nothing.
-const TStandInNote kSettingsDialogCommandsStandIn{TStandIn{"SettingsDialogCommands", "servicetools"}};
+// The settings commands whose dialogs other units own and have not stored (screen-saver colour 515)
+// reach the default of SettingsDialogHook, which logs the command number and changes nothing.
+const TStandInNote kSettingsDialogCommandsStandIn{TStandIn{"SettingsDialogCommands", "ui"}};
 
 }  // namespace orb::shell

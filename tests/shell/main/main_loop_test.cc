@@ -13,6 +13,7 @@
 #include "platform/console.h"
 #include "platform/console_headless.h"
 #include "shell/users/access_rights.h"
+#include "recfile/engine_status.h"
 #include "records/shell/command_line.h"
 #include "shell/main/desk_functions.h"
 #include "shell/main/dispatcher.h"
@@ -573,40 +574,45 @@ TEST_F(MainLoopTest, ScreenDumpWritesPlainRowsAndTwoEmptyLines) {
 }
 
 TEST_F(MainLoopTest, MacroRecordedBetweenAltHomeAndAltEndPlaysBackAsTypedKeys) {
+  recfile::ResetEngineState();
+  ASSERT_GE(recfile::EngineInit(recfile::nkNone, 32), 8);
+  struct TEngineEnd {
+    ~TEngineEnd() { recfile::ResetEngineState(); }
+  } engineEnd;
+  SelectMacroNumber(2001);
   con.Key(kAltHome).Pause(10).Keys({'a', 'b'});
   EXPECT_EQ(MainIdleLoop(), 'a');
   EXPECT_EQ(platform::GetCell(1, 1).attr, 0xF4);  // the idle loop shows the recording
   EXPECT_EQ(MainIdleLoop(), 'b');
   // While it records, row 1 shows the macro's status.
   ShowStatusLine();
-  EXPECT_NE(PlainMessageText(common::ScreenTextToPlain(platform::ReadScreenText(1, 1, 30))).find("Záznam makra 0"),
+  EXPECT_NE(PlainMessageText(common::ScreenTextToPlain(platform::ReadScreenText(1, 1, 60)))
+                .find("makro : [2001] záznam, krok : [3]"),
             std::string::npos);
   EXPECT_EQ(platform::GetCell(1, 1).attr, 14);
   EXPECT_EQ(platform::GetCell(20, 1).attr, 11);
   con.Keys({kAltEnd, 'c'});
   EXPECT_EQ(MainIdleLoop(), 'c');
-  EXPECT_EQ(MacroState().keys[0], (std::vector<uint16_t>{'a', 'b'}));
   EXPECT_FALSE(MacroBusy());
 
-  ASSERT_TRUE(PlayMacro(0));
+  SelectMacroNumber(2001);  // the screen opens again: the image is empty until played
+  ASSERT_TRUE(PlayMacro());
   EXPECT_EQ(MainIdleLoop(), 'a');
   EXPECT_EQ(MainIdleLoop(), 'b');
   EXPECT_FALSE(MacroBusy());
 
-  // Scroll Lock on starts a recording, off stops it.
+  // Scroll Lock on starts a recording, off stops it and replaces the macro.
   platform::SetKeyboardFlagsWord(0x10);
   con.Pause(10).Keys({'x'});
   EXPECT_EQ(MainIdleLoop(), 'x');
-  EXPECT_TRUE(MacroState().recording);
+  EXPECT_TRUE(IsMacroRecording());
   platform::SetKeyboardFlagsWord(0);
   con.Pause(10).Keys({'y'});
   EXPECT_EQ(MainIdleLoop(), 'y');
-  EXPECT_FALSE(MacroState().recording);
-  EXPECT_EQ(MacroState().keys[0], (std::vector<uint16_t>{'x'}));
-
-  // A phrase goes through the same buffer, cut at 100 characters.
-  PlayKeyString(std::string(120, 'z'));
-  EXPECT_EQ(MacroState().replay.size(), kPlayKeyStringMax);
+  EXPECT_FALSE(IsMacroRecording());
+  ASSERT_TRUE(PlayMacro(2001));
+  EXPECT_EQ(MainIdleLoop(), 'x');
+  EXPECT_FALSE(MacroBusy());
 }
 
 TEST_F(MainLoopTest, ScreenSaverWipesAfterTheIdleTimeAndTheWakingKeyIsTaken) {
