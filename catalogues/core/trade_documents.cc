@@ -38,9 +38,16 @@ struct TBuffers {
   bool headers = true;
 };
 TBuffers gBuffers;
+std::function<std::string(std::string_view)> gDealerNames;
 
 const TTradeDocumentHeader& H() { return gBuffers.header; }
 const TDocumentLine& L() { return gBuffers.line; }
+
+std::string DealerName() {
+  std::string name = gDealerNames ? gDealerNames(H().CISDEALER.view()) : std::string();
+  name.resize(20, ' ');
+  return name;
+}
 
 constexpr std::string_view kAmountPicture = "###########.##";
 constexpr std::string_view kRatePicture = "##.########";
@@ -318,9 +325,7 @@ std::vector<TColumnSpec> TradeDocumentColumns() {
                        [] { return LineOnly(L().MNOZSTVI); }, 38, QuantityPicture14()));
   c.push_back(Computed(kcAmount, 109, " TRŽBY CIZÍ MN "_kam, "Tržby v cizí měně"_kam,
                        [] { return trade::SalesCurrencyAmountC(H(), L()); }, 16));
-  // The workers' names are kept by the partners' screens: no name is read
-  // here, the column shows blanks.
-  c.push_back(MadeText(kcText, 110, "JMÉNO DEALERA        "_kam, "Jméno delaera"_kam, 20, [] { return std::string(); }));
+  c.push_back(MadeText(kcText, 110, "JMÉNO DEALERA        "_kam, "Jméno delaera"_kam, 20, DealerName));
   c.push_back(Computed(kcAmount, 111, "    HMOTNOST "_kam, "Hmotnost"_kam, [] { return trade::LineItemWeight(L()); },
                        23, "#######.####"));
   c.push_back(Computed(kcAmount, 112, "HMOTNOST*MNOŽST "_kam, "Hmotnost * množství"_kam,
@@ -557,6 +562,8 @@ void RunTradeDocumentReport(bool headers, uint8_t moduleCode, recfile::TRecordFi
   if (!ratesOpen) codelists::CloseExchangeRateList(codelists::kBalanceDayRateList);
   if (!currenciesOpen) codelists::CloseCurrencies();
 }
+
+void SetTradeDealerNames(std::function<std::string(std::string_view)> names) { gDealerNames = std::move(names); }
 
 double TradeOverdueDaysValue() { return double(trade::InvoiceOverdueDays(H())); }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "invoices/core/document_line.h"
@@ -58,6 +59,11 @@ void FillTradeDocumentJob(bool headers, uint8_t moduleCode, recfile::TRecordFile
                           recfile::TRecordFile* lineFile);
 void ResetTradeDocumentConditions();
 void NormaliseTradeDocumentConditions();
+
+// The name of a worker by number (20 characters; blanks for none), read by
+// the dealer-name column; the workers' list keeps the names, its owner
+// stores the look-up at start-up (none: blanks).
+void SetTradeDealerNames(std::function<std::string(std::string_view number)> names);
 
 // ---- Computed values of the current header and line ----
 double TradeOverdueDaysValue();

@@ -10,6 +10,7 @@
 #include "catalogues/core/received_invoices.h"
 #include "catalogues/core/trade_documents.h"
 #include "invoices/core/received_invoice.h"
+#include "partners/screens/small_lists.h"
 #include "print/core/print_choice.h"
 #include "print/core/report_gen.h"
 #include "print/screens/report_def_list.h"
@@ -138,6 +139,7 @@ void InitCatalogues() {
     print::RegisterReportCatalogue({code.reportCode, print::ReportDataSourceName(code.reportCode),
                                     [headers] { RegisterTradeDocumentsForExchange(headers); }});
   }
+  SetTradeDealerNames([](std::string_view number) { return partners::GetWorkerName(number); });
   trade::TradeOptionalReportHook.Set(
       [](bool headers) { RunTradeDocumentReportWithMarks(headers, trade::TradeListState().ModuleCode); });
   print::ReportGeneratorHook.Set(RunFormReportGenerator);

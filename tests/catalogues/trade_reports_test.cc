@@ -51,6 +51,7 @@ enum : uint8_t {
   hEuro = 64,
   hExcise = 69,
   hBilled = 70,
+  hDealerName = 71,
   hYear = 73,
 };
 // Line slots.
@@ -248,6 +249,13 @@ TEST_F(TradeReportsTest, ComputedColumns) {
   h.FORMAUHR = 4;
   EXPECT_EQ(text(hPayment), "H");
   EXPECT_EQ(text(hYear), "2005");
+  // The dealer's name from the workers' names; blanks for an unknown one.
+  SetTradeDealerNames([](std::string_view number) { return number == "7" ? std::string("Novak") : std::string(); });
+  h.CISDEALER = "7";
+  EXPECT_EQ(print::CallColumn(hDealerName, print::crText), "Novak" + std::string(16, ' '));
+  h.CISDEALER = "8";
+  EXPECT_EQ(print::CallColumn(hDealerName, print::crText), std::string(21, ' '));
+  SetTradeDealerNames({});
   // Line columns in a header report read no line.
   ResetTradeDocumentConditions();
   EXPECT_EQ(text(hExcise), "0.000");
