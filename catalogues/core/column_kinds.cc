@@ -121,7 +121,7 @@ std::string ValueText(const TColumnSpec& c) {
   switch (c.kind) {
     case kcText:
     case kcDigits:
-    case kcName: return TextValue(c) + " ";
+    case kcName: return (c.shown ? c.shown() : TextValue(c)) + " ";
     case kcPeriod: return " " + TextValue(c) + " ";
     case kcDate: return DateText(DateValue(c)) + " ";
     case kcAmount:
@@ -205,7 +205,7 @@ std::string SortKey(const TColumnSpec& c) {
     case kcChoice: return std::string(1, ChoiceLetter(c));
     case kcCount: return "X";
     default: {
-      std::string t = TextValue(c);
+      std::string t = c.shown ? c.shown() : TextValue(c);
       if (c.sortKeyLength > 0 && t.size() > c.sortKeyLength) t.resize(c.sortKeyLength);
       return t;
     }
@@ -257,6 +257,7 @@ std::string SumText(const TColumnSpec& c) {
     case kcName: return Fill(width);
     case kcAmount: return print::FormatColumnSum(NumberText(c, GroupSum(level, c.sum).ToDouble())) + " ";
     case kcAverage: {
+      if (c.sumValue) return print::FormatColumnValueP2(NumberText(c, c.sumValue(level)));
       if (level == 0) g.RecordCount = print::ReportJob().RecordsTotal;
       int32_t count = g.RecordCount;
       if (count == 0 && Cat().averageOverAtLeastOne) count = 1;

@@ -83,6 +83,12 @@ struct TColumnSpec {
   // Amounts: the value the condition is tested on, when it is not the
   // value shown (its bounds are the column's own).
   std::function<double()> testValue;
+  // Text columns: the text shown and sorted by, when it is not the one the
+  // condition and the group take.
+  std::function<std::string()> shown;
+  // Amounts and averages: the figure of a sum line of the group slot, when
+  // it is not the column's own sum (or its mean).
+  std::function<double(uint8_t slot)> sumValue;
 };
 
 // The condition bounds of one column, in the type of its value. Text bounds

@@ -8,7 +8,9 @@
 #include "catalogues/core/bank_payment_reports.h"
 #include "catalogues/core/column_kinds.h"
 #include "catalogues/core/received_invoices.h"
+#include "catalogues/core/trade_documents.h"
 #include "invoices/core/received_invoice.h"
+#include "partners/screens/small_lists.h"
 #include "print/core/print_choice.h"
 #include "print/core/report_gen.h"
 #include "print/screens/report_def_list.h"
@@ -17,28 +19,37 @@
 #include "records/shell/paths.h"
 #include "shell/main/dispatcher.h"
 #include "shell/startup/startup.h"
+#include "trade/core/document_files.h"
+#include "trade/screens/document_lists.h"
 
 namespace orb::catalogues {
 
 namespace {
 
-// The records marked in the received-invoice browser, in marking order.
-std::vector<int32_t> MarkedReceivedInvoices() {
+// The records of the header file marked in its browser, in marking order.
+std::vector<int32_t> MarkedRecordsOf(recfile::TRecordFile* header, uint8_t* buffer) {
   static std::vector<int32_t>* gOut = nullptr;
   std::vector<int32_t> out;
-  recfile::TRecordFile* header = invoices::ReceivedInvoiceFiles().Header;
   recfile::TRecordFile* selection = recfile::SelectionState.Selection;
   if (header == nullptr || selection == nullptr || recfile::SelectedRecordCount(selection) == 0) return out;
-  invoices::TReceivedInvoiceHeader buffer{};
   gOut = &out;
-  recfile::ForEachSelectedRecord(selection, "", header, reinterpret_cast<uint8_t*>(&buffer),
-                                 [](recfile::TRecordFile* t, uint8_t*) {
-                                   gOut->push_back(t->CurrentRecord);
-                                   return true;
-                                 });
+  recfile::ForEachSelectedRecord(selection, "", header, buffer, [](recfile::TRecordFile* t, uint8_t*) {
+    gOut->push_back(t->CurrentRecord);
+    return true;
+  });
   gOut = nullptr;
   recfile::ResetEngineStatus();
   return out;
+}
+
+std::vector<int32_t> MarkedReceivedInvoices() {
+  invoices::TReceivedInvoiceHeader buffer{};
+  return MarkedRecordsOf(invoices::ReceivedInvoiceFiles().Header, reinterpret_cast<uint8_t*>(&buffer));
+}
+
+std::vector<int32_t> MarkedTradeDocuments() {
+  trade::TTradeDocumentHeader buffer{};
+  return MarkedRecordsOf(trade::CurrentTradeFiles().Header, reinterpret_cast<uint8_t*>(&buffer));
 }
 
 // The definition exchange lists measure a new definition's columns over the
@@ -52,6 +63,11 @@ void RegisterAccountingDocumentsForExchange() {
   BeginAccountingDocumentCatalogue();
   ResetAccountingDocumentConditions();
   RegisterAccountingDocumentColumns();
+}
+void RegisterTradeDocumentsForExchange(bool headers) {
+  BeginTradeDocumentCatalogue(headers);
+  ResetTradeDocumentConditions();
+  headers ? RegisterTradeDocumentHeaderColumns() : RegisterTradeDocumentLineColumns();
 }
 void RegisterBankPaymentsForExchange() {
   BeginBankPaymentCatalogue();
@@ -67,6 +83,12 @@ void RunReceivedInvoiceReportWithMarks(bool headers) {
                            MarkedReceivedInvoices);
 }
 
+void RunTradeDocumentReportWithMarks(bool headers, uint8_t moduleCode) {
+  trade::TTradeDocumentFilePair& files = trade::CurrentTradeFiles();
+  if (files.Header == nullptr) return;
+  RunTradeDocumentReport(headers, moduleCode, files.Header, files.Lines, MarkedTradeDocuments);
+}
+
 bool RunFormReportGenerator(print::TOutputKind kind, std::string_view formName) {
   const std::string name = shell::UpperAscii(shell::FileNamePart(formName));
   if (name.rfind("PRN-DOFA", 0) == 0) {
@@ -77,6 +99,11 @@ bool RunFormReportGenerator(print::TOutputKind kind, std::string_view formName) 
   // payment catalogue.
   if (name.rfind("PRN-BANK", 0) == 0) {
     RunBankPaymentReport();
+    return true;
+  }
+  // A trade-document form prints over the kind of the running list.
+  if (name.rfind("PRN-", 0) == 0 && trade::CurrentTradeFiles().Header != nullptr) {
+    RunTradeDocumentReportWithMarks(kind == print::okGenHeaders, trade::TradeListState().ModuleCode);
     return true;
   }
   return print::ReportGeneratorHook.Default()(kind, formName);
@@ -101,6 +128,20 @@ void InitCatalogues() {
                                   RegisterAccountingDocumentsForExchange});
   print::RegisterReportCatalogue(
       {kBankPaymentReportCode, print::ReportDataSourceName(kBankPaymentReportCode), RegisterBankPaymentsForExchange});
+  // Commands 67 and 68 report over the issued invoices the dispatcher
+  // opened (file set "TD"); the lists' optional reports over their own kind.
+  shell::RegisterModuleEntry("IssuedInvoiceColumnsHeaders",
+                             [](const shell::TCommandCall&) { RunTradeDocumentReportWithMarks(true, 0); });
+  shell::RegisterModuleEntry("IssuedInvoiceColumnsLines",
+                             [](const shell::TCommandCall&) { RunTradeDocumentReportWithMarks(false, 0); });
+  for (const TTradeReportCode& code : TradeDocumentReportCodes()) {
+    const bool headers = code.headers;
+    print::RegisterReportCatalogue({code.reportCode, print::ReportDataSourceName(code.reportCode),
+                                    [headers] { RegisterTradeDocumentsForExchange(headers); }});
+  }
+  SetTradeDealerNames([](std::string_view number) { return partners::GetWorkerName(number); });
+  trade::TradeOptionalReportHook.Set(
+      [](bool headers) { RunTradeDocumentReportWithMarks(headers, trade::TradeListState().ModuleCode); });
   print::ReportGeneratorHook.Set(RunFormReportGenerator);
   // The generator runs over the records marked in the browser of the
   // running catalogue's source.

@@ -250,7 +250,8 @@ bool ProcessSourceRecord(int32_t number) {
                                : job.DocumentKeyText ? *job.DocumentKeyText
                                                      : std::string();
   for (int j = 1; j <= count; ++j) {
-    const std::string key = document + RightAligned(j, job.LineCountWidth == 0 ? 2 : 3);
+    const std::string key =
+        job.LineKeyProc ? job.LineKeyProc(j) : document + RightAligned(j, job.LineCountWidth == 0 ? 2 : 3);
     if (job.LineKeyField != nullptr) {
       const size_t n = std::min<size_t>(key.size(), job.LineKeyCapacity);
       job.LineKeyField[0] = uint8_t(n);

@@ -65,6 +65,9 @@ struct TReportJob {
   // The key field of LineRecord: a length byte and its characters.
   uint8_t* LineKeyField = nullptr;
   uint8_t LineKeyCapacity = 0;
+  // The key of line j of the document, when the catalogue builds it with
+  // its store's own key builder (else the document key and j right-aligned).
+  std::function<std::string(int line)> LineKeyProc;
   uint16_t AccumulatorSize = 0;
   TJobProc SetExtremeLimitsProc;
   TJobProc PrepareRecordProc;

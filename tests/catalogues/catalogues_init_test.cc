@@ -133,9 +133,11 @@ TEST_F(CataloguesInitTest, TheAccountingDocumentReportOpensAndClosesItsFiles) {
   ledger::CloseAccountingDocumentFiles();
 }
 
-TEST_F(CataloguesInitTest, TheExchangeOffersTheFourSources) {
+TEST_F(CataloguesInitTest, TheExchangeOffersEverySource) {
   const std::vector<print::TReportCatalogue>& c = print::ReportCatalogues();
-  ASSERT_EQ(c.size(), 4u);
+  // The received invoices, the accounting documents, the bank payments, then
+  // the fourteen sources of the trade documents.
+  ASSERT_EQ(c.size(), 18u);
   EXPECT_EQ(c[0].name, std::string("Došlé Fa hlavičky"_kam));
   EXPECT_EQ(c[1].name, std::string("Došlé Fa řádky"_kam));
   EXPECT_EQ(c[2].name, std::string("Účetní doklady"_kam));

@@ -123,6 +123,8 @@ THook<void(recfile::TRecordFile*, uint8_t)> TradeDocumentEditorHook{
     },
     TStandIn{"TradeDocumentEditorHook", "trade-documents"}};
 
+THook<void(bool)> TradeOptionalReportHook{[](bool) { NotAvailable("Volitelné sestavy"_kam); }};
+
 THook<void(recfile::TRecordFile*)> ExportMarkedIssuedInvoicesHook{
     [](recfile::TRecordFile*) { NotAvailable("Export faktur"); },
     TStandIn{"ExportMarkedIssuedInvoicesHook", "servicetools"}};
@@ -436,6 +438,21 @@ void DetailViewMenu() {
   if (chosen > 0) TradeListState().View = views[size_t(chosen - 1)];
 }
 
+// F10: the optional reports over the headers or the lines of the list's
+// kind; Esc does nothing.
+void OptionalReportsMenu() {
+  const std::vector<std::string> items = {std::string("1. Hlavičky dokladu         "_kam),
+                                          std::string("2. Řádky dokladu            "_kam)};
+  const auto keptHints = shell::ScreenCtrlHintsHook.Get();
+  shell::ScreenCtrlHintsHook.Set([] { return std::string(); });
+  ui::ShowKeyHints("");
+  const int left = std::max(1, (platform::ScreenColumns() - 32) / 2 + 1);
+  const int top = std::max(1, (platform::ScreenRows() - 3) / 2 + 1);
+  const int chosen = codelists::ChooseFromMenu(left, top, "   Volitelné sestavy za ... "_kam, items, 1);
+  shell::ScreenCtrlHintsHook.Set(keptHints);
+  if (chosen == 1 || chosen == 2) TradeOptionalReportHook(chosen == 1);
+}
+
 // Ctrl+F6 of an invoice list: the mikrosaldo of the current invoice, a new
 // entry starting as its correction.
 void InvoiceMicroSaldo() {
@@ -717,7 +734,7 @@ bool TradeListCommand(recfile::TRecordFile* f) {
       return false;
     case 32:  // F10
       if (code == 0) ChangeSelectedPeriods(f);
-      else if (in({3, 11, 13, 15, 17, 19, 21, 23, 24, 28, 29})) NotAvailable("Volitelné sestavy"_kam);
+      else if (in({3, 11, 13, 15, 17, 19, 21, 23, 24, 28, 29})) OptionalReportsMenu();
       return false;
     case 42:  // gray +
       if (code == 1) SelectCreditNotesForPaymentOrders(f);

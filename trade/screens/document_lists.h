@@ -76,6 +76,9 @@ void OfferPendingExport(recfile::TRecordFile* header);
 // The export of the marked issued invoices (the data exchange's, not built:
 // the stand-in says so and exports nothing).
 extern THook<void(recfile::TRecordFile* header)> ExportMarkedIssuedInvoicesHook;
+// The report generator over the open files of the list's kind (true: the
+// header list, false: the line list), stored by the catalogues' start-up.
+extern THook<void(bool headers)> TradeOptionalReportHook;
 
 // The dialog of the number, variable symbol and document number of a new
 // document made from another (" Storno dokladem ", a penalty invoice) over

@@ -1,0 +1,62 @@
+"""End-to-end test of the report generator over the issued invoices in tmux,
+on a demo unit with three issued invoices (tests/e2e/trade_invoices.cc):
+command 67 (Vstupy, 2. Vystavené faktury, 3. Výpisy sestav, 3. Volitelné
+sestavy, 1. Za hlavičku faktury) on the empty definition list: a new
+definition of the period and the invoice's cost centre, sorted and selected
+by the period, printed inside the page frame SESTAVA.F01 into the list
+folder's FAKTURYH file with the period's list extension; the three invoices
+of period 11-26 stand in the file.
+
+    python3 trade_reports_test.py PATH/TO/orb_32 PATH/TO/orb_demo PATH/TO/trade_invoices
+"""
+
+import glob
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from orb_stations import DemoUnitTest, start_program  # noqa: E402
+from report_columns import print_new_list, write_page_frame  # noqa: E402
+
+TRADE_INVOICES = None
+
+
+class TradeReports(DemoUnitTest):
+    prefix = "orb_e2e_trade_reports_"
+
+    def setUp(self):
+        self.unit = tempfile.mkdtemp(prefix=self.prefix)
+        subprocess.run([DemoUnitTest.DEMO, "--books", self.unit], check=True, timeout=30)
+        subprocess.run([TRADE_INVOICES, self.unit], check=True, timeout=30)
+        write_page_frame(self.unit)
+
+    def test_command_67_prints_the_invoice_headers(self):
+        t = start_program(self.PROGRAM, self.unit)
+        try:
+            t.send_keys("2")
+            t.wait_for("3. Výpisy sestav")
+            t.send_keys("3")
+            t.wait_for("3. Volitelné sestavy")
+            t.send_keys("3")
+            t.wait_for("1. Za hlavičku faktury")
+            lines = print_new_list(t, "Období  od :", "FAKTURYH.L", start="1", back="1. Za hlavičku faktury")
+            screen = "\n".join(lines)
+            self.assertIn("OBDOBÍ", screen, t.framed(lines))
+            self.assertIn("Strana :   1", screen, t.framed(lines))
+        finally:
+            t.close()
+        files = glob.glob(os.path.join(self.unit, "LST", "FAKTURYH.L*"))
+        self.assertEqual(len(files), 1, files)
+        with open(files[0], "rb") as f:
+            report = f.read()
+        self.assertIn(b"Strana :   1\r\n", report)
+        self.assertEqual(len([line for line in report.split(b"\r\n") if line.startswith(b" 11-26 ")]), 3, report)
+
+
+if __name__ == "__main__":
+    DemoUnitTest.PROGRAM, DemoUnitTest.DEMO, TRADE_INVOICES = sys.argv[1], sys.argv[2], sys.argv[3]
+    del sys.argv[1:4]
+    unittest.main()
