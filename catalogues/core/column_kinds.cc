@@ -32,6 +32,13 @@ std::string Fit(std::string text, size_t width, char pad = ' ') {
 
 std::string Blanks(size_t n) { return std::string(n, ' '); }
 
+// A cell as wide as the column's heading; a widening column keeps a longer
+// text whole.
+std::string FitColumn(const TColumnSpec& c, std::string text, char pad) {
+  if (c.widen && text.size() > c.heading.size()) return text;
+  return Fit(std::move(text), c.heading.size(), pad);
+}
+
 int32_t GetInt32(const uint8_t* p) {
   int32_t v;
   std::memcpy(&v, p, sizeof v);
@@ -121,7 +128,11 @@ std::string ValueText(const TColumnSpec& c) {
   switch (c.kind) {
     case kcText:
     case kcDigits:
-    case kcName: return TextValue(c) + " ";
+    case kcName: {
+      std::string t = TextValue(c);
+      if (c.showLength > 0 && t.size() > c.showLength) t.resize(c.showLength);
+      return c.prefix + t + " ";
+    }
     case kcPeriod: return " " + TextValue(c) + " ";
     case kcDate: return DateText(DateValue(c)) + " ";
     case kcAmount:
@@ -154,6 +165,11 @@ std::string TestCondition(const TColumnSpec& c) {
       return yes((common::IsBlankOrZero(b.textFrom) || b.textFrom <= v) && v <= b.textTo);
     }
     case kcPeriod: {
+      if (c.periodYearFirst) {
+        const std::string v = common::PeriodSwapText(TextValue(c));
+        return yes(common::PeriodSwapText(PeriodOfBound(b.textFrom)) <= v &&
+                   v <= common::PeriodSwapText(PeriodOfBound(b.textTo)));
+      }
       const std::string v = common::PeriodCodeText(TextValue(c));
       return yes(common::PeriodCodeText(PeriodOfBound(b.textFrom)) <= v &&
                  v <= common::PeriodCodeText(PeriodOfBound(b.textTo)));
@@ -184,7 +200,10 @@ void AddCondition(const TColumnSpec& c) {
   switch (c.kind) {
     case kcText: print::AddTextRangeCondition(c.description, b.textFrom, b.textTo, c.at.width); break;
     case kcDigits: print::AddDigitsRangeCondition(c.description, b.textFrom, b.textTo, c.at.width); break;
-    case kcPeriod: print::AddPeriodRangeCondition(b.textFrom, b.textTo); break;
+    case kcPeriod:
+      if (c.periodYearFirst) print::AddPeriodRangeConditionAlt(b.textFrom, b.textTo);
+      else print::AddPeriodRangeCondition(b.textFrom, b.textTo);
+      break;
     case kcDate: print::AddDateRangeCondition(c.description, b.dateFrom, b.dateTo); break;
     case kcAmount:
     case kcAverage: print::AddNumberRangeCondition(c.description, b.realFrom, b.realTo, c.picture); break;
@@ -197,7 +216,8 @@ void AddCondition(const TColumnSpec& c) {
 
 std::string SortKey(const TColumnSpec& c) {
   switch (c.kind) {
-    case kcPeriod: return common::PeriodCodeText(TextValue(c));
+    case kcPeriod:
+      return c.periodYearFirst ? common::PeriodSwapText(TextValue(c)) : common::PeriodCodeText(TextValue(c));
     case kcDate: return recfile::LongKey(DateValue(c));
     case kcAmount:
     case kcAverage: return recfile::RealKey(NumberValue(c));
@@ -217,6 +237,7 @@ std::string OwnGroupText(const TColumnSpec& c, const std::string& key, char mark
   switch (c.sumStyle) {
     case ssBlankKey: return print::FormatColumnSum(" " + key) + mark;
     case ssPlain: return key + mark;
+    case ssPrefixKey: return c.prefix + print::FormatColumnSum(key) + mark;
     case ssKey: break;
   }
   return print::FormatColumnSum(key) + mark;
@@ -240,7 +261,7 @@ std::string TypeAndSum(const TColumnSpec& c) {
 
 std::string SumText(const TColumnSpec& c) {
   const uint8_t level = print::ReportGen().CurrentSumLevel;
-  const size_t width = c.heading.size();
+  const size_t width = c.fill > 0 ? c.fill : c.heading.size();
   const bool own = level != 0 && level == OwnSlot(c);
   const char mark = print::GetColumnMarkChar();
   TGroupHead& g = GroupRecord(level);
@@ -333,7 +354,7 @@ std::string AnswerColumn(uint8_t field, uint8_t request) {
   if (gCatalogue == nullptr || field >= Cat().columns.size()) return {};
   const TColumnSpec& c = Cat().columns[field];
   switch (request) {
-    case print::crText: return Fit(ValueText(c), c.heading.size());
+    case print::crText: return FitColumn(c, ValueText(c), ' ');
     case print::crHeading: return c.heading;
     case print::crDescription: return c.description;
     case print::crAddCondition: AddCondition(c); return {};
@@ -343,7 +364,7 @@ std::string AnswerColumn(uint8_t field, uint8_t request) {
       if (c.groupKey) AccumulateGroup(OwnSlot(c), GroupKeyText(c));
       return {};
     case print::crAccumulate: return TypeAndSum(c);
-    case print::crSumText: return Fit(SumText(c), c.heading.size(), print::GetColumnFillChar());
+    case print::crSumText: return FitColumn(c, SumText(c), print::GetColumnFillChar());
     default: return {};
   }
 }

@@ -52,7 +52,9 @@ struct TFieldRef {
 // The text of a text or date column in a sum line of its own group: the
 // framework's FormatColumnSum of the key and the mark (ssKey), the same of a
 // blank and the key (ssBlankKey), or the key as it is and the mark (ssPlain).
-enum TSumStyle : uint8_t { ssKey, ssBlankKey, ssPlain };
+enum TSumStyle : uint8_t { ssKey, ssBlankKey, ssPlain, ssPrefixKey };
+// (ssPrefixKey: the column's value prefix, then FormatColumnSum of the key,
+// then the mark.)
 
 struct TColumnSpec {
   TColumnKind kind = kcText;
@@ -83,6 +85,19 @@ struct TColumnSpec {
   // Amounts: the value the condition is tested on, when it is not the
   // value shown (its bounds are the column's own).
   std::function<double()> testValue;
+  // Text columns: blanks shown before the value, and the characters of the
+  // text shown (0: all of it; the condition, sort and group keys still see
+  // the whole text).
+  std::string prefix;
+  uint8_t showLength = 0;
+  // The value is not cut to the heading's width: a longer text widens the
+  // line.
+  bool widen = false;
+  // The fill characters of a sum line outside the column's own group (0:
+  // the heading's width).
+  uint8_t fill = 0;
+  // Periods: conditions and sort keys compare the year-first text "RR-MM".
+  bool periodYearFirst = false;
 };
 
 // The condition bounds of one column, in the type of its value. Text bounds

@@ -7,7 +7,14 @@
 #include "catalogues/core/accounting_document_reports.h"
 #include "catalogues/core/bank_payment_reports.h"
 #include "catalogues/core/column_kinds.h"
+#include "catalogues/core/asset_name_lookups.h"
 #include "catalogues/core/received_invoices.h"
+#include "catalogues/core/small_asset_reports.h"
+#include "assets/core/asset_code_lists.h"
+#include "partners/screens/small_lists.h"
+#include "smallassets/core/small_asset_config.h"
+#include "smallassets/core/small_asset_movements.h"
+#include "smallassets/core/small_asset_tables.h"
 #include "invoices/core/received_invoice.h"
 #include "print/core/print_choice.h"
 #include "print/core/report_gen.h"
@@ -59,6 +66,44 @@ void RegisterBankPaymentsForExchange() {
   RegisterBankPaymentColumns();
 }
 
+// Commands 257 and 258: the small-asset catalogues over the cards and over
+// the movements, with the code lists their name columns read open around
+// the run.
+void RunSmallAssetReport(uint16_t command) {
+  using assets::TAssetListId;
+  smallassets::LoadSmallAssetConfig();
+  const bool state = command == kSmallAssetStateCommand;
+  if (state && !smallassets::OpenSmallAssetCards(true, false, false)) return;
+  for (TAssetListId id : {TAssetListId::Location1, TAssetListId::Location2, TAssetListId::Kinds})
+    assets::OpenAssetList(id);
+  smallassets::OpenLocation3();
+  partners::OpenWorkerFile();
+  if (state) {
+    RunSmallAssetStateReport(smallassets::SmallAssetCards().File);
+  } else {
+    smallassets::OpenSmallAssetMovementKinds();
+    smallassets::OpenSmallAssetMovements();
+    RunSmallAssetMovementReport(smallassets::SmallAssetMovements().File);
+    smallassets::CloseSmallAssetMovements();
+    smallassets::CloseSmallAssetMovementKinds();
+  }
+  partners::CloseWorkerFile();
+  smallassets::CloseLocation3();
+  for (TAssetListId id : {TAssetListId::Location1, TAssetListId::Location2, TAssetListId::Kinds})
+    assets::CloseAssetList(id);
+  if (state) smallassets::CloseSmallAssetCards();
+}
+
+// The asset modules' command handlers serve their other commands; the
+// report-generator commands are routed here first.
+void RouteAssetReportCommands() {
+  shell::SmallAssetsCommandHook.Set([next = shell::SmallAssetsCommandHook.Get()](uint16_t command) {
+    if (command != kSmallAssetStateCommand && command != kSmallAssetMovementCommand) return next(command);
+    RunSmallAssetReport(command);
+    return true;
+  });
+}
+
 }  // namespace
 
 void RunReceivedInvoiceReportWithMarks(bool headers) {
@@ -101,6 +146,20 @@ void InitCatalogues() {
                                   RegisterAccountingDocumentsForExchange});
   print::RegisterReportCatalogue(
       {kBankPaymentReportCode, print::ReportDataSourceName(kBankPaymentReportCode), RegisterBankPaymentsForExchange});
+  print::RegisterReportCatalogue({kSmallAssetStateReportCode, print::ReportDataSourceName(kSmallAssetStateReportCode),
+                                  [] {
+                                    BeginSmallAssetStateCatalogue();
+                                    ResetSmallAssetConditions();
+                                    RegisterSmallAssetStateColumns();
+                                  }});
+  print::RegisterReportCatalogue({kSmallAssetMovementReportCode,
+                                  print::ReportDataSourceName(kSmallAssetMovementReportCode), [] {
+                                    BeginSmallAssetMovementCatalogue();
+                                    ResetSmallAssetConditions();
+                                    RegisterSmallAssetMovementColumns();
+                                  }});
+  CatalogueWorkerNameHook.Set(partners::GetWorkerName);
+  RouteAssetReportCommands();
   print::ReportGeneratorHook.Set(RunFormReportGenerator);
   // The generator runs over the records marked in the browser of the
   // running catalogue's source.

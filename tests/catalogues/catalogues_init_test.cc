@@ -16,6 +16,7 @@
 #include "catalogues/core/bank_payment_reports.h"
 #include "catalogues/core/column_kinds.h"
 #include "ledger/core/accounting_documents.h"
+#include "recfile/key_encoders.h"
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
@@ -133,9 +134,9 @@ TEST_F(CataloguesInitTest, TheAccountingDocumentReportOpensAndClosesItsFiles) {
   ledger::CloseAccountingDocumentFiles();
 }
 
-TEST_F(CataloguesInitTest, TheExchangeOffersTheFourSources) {
+TEST_F(CataloguesInitTest, TheExchangeOffersTheSixSources) {
   const std::vector<print::TReportCatalogue>& c = print::ReportCatalogues();
-  ASSERT_EQ(c.size(), 4u);
+  ASSERT_EQ(c.size(), 6u);
   EXPECT_EQ(c[0].name, std::string("Došlé Fa hlavičky"_kam));
   EXPECT_EQ(c[1].name, std::string("Došlé Fa řádky"_kam));
   EXPECT_EQ(c[2].name, std::string("Účetní doklady"_kam));
@@ -153,7 +154,16 @@ TEST_F(CataloguesInitTest, TheExchangeOffersTheFourSources) {
   c[3].registerColumns();
   EXPECT_EQ(print::CallColumn(17, print::crHeading), "       KURZ CM ");
   EXPECT_EQ(print::CallColumn(18, print::crHeading), "");
+  EXPECT_EQ(c[4].code, 27);
+  c[4].registerColumns();
+  EXPECT_EQ(print::CallColumn(16, print::crSortKey), recfile::RealKey(999999999.0));
+  EXPECT_EQ(print::CallColumn(21, print::crHeading), "");
+  EXPECT_EQ(c[5].code, 28);
+  c[5].registerColumns();
+  EXPECT_EQ(print::CallColumn(22, print::crSortKey), recfile::RealKey(999999999.99));
+  EXPECT_EQ(print::CallColumn(27, print::crHeading), "");
   print::FreeReportGenerator();
+  EndCatalogue();
 }
 
 }  // namespace
