@@ -84,6 +84,25 @@ uint8_t ByteValue(const TColumnSpec& c) {
   return r == nullptr ? 0 : r[c.at.offset];
 }
 
+// A byte column's number as stored in its size.
+int32_t StoredNumber(const TColumnSpec& c) {
+  const uint8_t* r = RecordOf(c);
+  if (r == nullptr) return 0;
+  if (c.numberSize == 2) {
+    int16_t v;
+    std::memcpy(&v, r + c.at.offset, sizeof v);
+    return v;
+  }
+  if (c.numberSize == 4) return GetInt32(r + c.at.offset);
+  return r[c.at.offset];
+}
+
+std::string NumberCell(const TColumnSpec& c) {
+  std::string n = std::to_string(StoredNumber(c));
+  if (n.size() < c.numberWidth) n.insert(0, c.numberWidth - n.size(), ' ');
+  return n;
+}
+
 char ChoiceLetter(const TColumnSpec& c) { return ByteValue(c) != 0 ? 'A' : 'N'; }
 
 // A period bound as the conditions screen keeps it: its digits without the
@@ -131,14 +150,15 @@ std::string ValueText(const TColumnSpec& c) {
     case kcName: {
       std::string t = TextValue(c);
       if (c.showLength > 0 && t.size() > c.showLength) t.resize(c.showLength);
+      if (c.shownAs) t = c.shownAs(t);
       return c.prefix + t + " ";
     }
     case kcPeriod: return " " + TextValue(c) + " ";
     case kcDate: return DateText(DateValue(c)) + " ";
     case kcAmount:
     case kcAverage: return NumberText(c, NumberValue(c)) + " ";
-    case kcByte: return std::to_string(ByteValue(c)) + " ";
-    case kcChoice: return std::string(1, ChoiceLetter(c)) + " ";
+    case kcByte: return NumberCell(c) + " ";
+    case kcChoice: return c.prefix + std::string(1, ChoiceLetter(c)) + " ";
     case kcCount: {
       std::string n = std::to_string(GroupRecord(print::ReportGen().CurrentSumLevel).ItemCount);
       if (n.size() < 4) n.insert(0, 4 - n.size(), ' ');
@@ -184,7 +204,9 @@ std::string TestCondition(const TColumnSpec& c) {
       return yes(b.realFrom.ToDouble() <= v && v <= b.realTo.ToDouble());
     }
     case kcByte: {
-      const uint8_t v = ByteValue(c);
+      const int32_t v = StoredNumber(c);
+      if (c.numberSize == 2) return yes(int32_t(int16_t(b.wordFrom)) <= v && v <= int32_t(int16_t(b.wordTo)));
+      if (c.numberSize == 4) return yes(b.longFrom <= v && v <= b.longTo);
       return yes(b.byteFrom <= v && v <= b.byteTo);
     }
     case kcChoice: return yes((ByteValue(c) != 0) == b.choice);
@@ -207,7 +229,11 @@ void AddCondition(const TColumnSpec& c) {
     case kcDate: print::AddDateRangeCondition(c.description, b.dateFrom, b.dateTo); break;
     case kcAmount:
     case kcAverage: print::AddNumberRangeCondition(c.description, b.realFrom, b.realTo, c.picture); break;
-    case kcByte: print::AddByteRangeCondition(c.description, b.byteFrom, b.byteTo, "9"); break;
+    case kcByte:
+      if (c.numberSize == 2) print::AddWordRangeCondition(c.description, b.wordFrom, b.wordTo, c.picture);
+      else if (c.numberSize == 4) print::AddLongIntRangeCondition(c.description, b.longFrom, b.longTo, c.picture);
+      else print::AddByteRangeCondition(c.description, b.byteFrom, b.byteTo, c.picture.empty() ? "9" : c.picture);
+      break;
     case kcChoice: print::AddChoiceCondition(c.description, b.choice); break;
     case kcCount:
     case kcName: break;
@@ -221,7 +247,10 @@ std::string SortKey(const TColumnSpec& c) {
     case kcDate: return recfile::LongKey(DateValue(c));
     case kcAmount:
     case kcAverage: return recfile::RealKey(NumberValue(c));
-    case kcByte: return recfile::ByteKey(ByteValue(c));
+    case kcByte:
+      if (c.numberSize == 4) return recfile::LongKey(StoredNumber(c));
+      if (c.numberSize == 2 || c.numberWidth > 0) return recfile::WordKey(uint16_t(StoredNumber(c)));
+      return recfile::ByteKey(ByteValue(c));
     case kcChoice: return std::string(1, ChoiceLetter(c));
     case kcCount: return "X";
     default: {
@@ -233,7 +262,10 @@ std::string SortKey(const TColumnSpec& c) {
 }
 
 // The text of a text or date column in its own group's sum line.
-std::string OwnGroupText(const TColumnSpec& c, const std::string& key, char mark) {
+std::string OwnGroupText(const TColumnSpec& c, std::string key, char mark) {
+  // A column that shows part of its text shows as much of its key.
+  if (c.showLength > 0) key.resize(c.showLength, ' ');
+  if (c.shownAs) key = c.shownAs(key);
   switch (c.sumStyle) {
     case ssBlankKey: return print::FormatColumnSum(" " + key) + mark;
     case ssPlain: return key + mark;
@@ -274,7 +306,7 @@ std::string SumText(const TColumnSpec& c) {
       return own ? mark + key + mark : Fill(width);
     case kcDate:
       return own ? key + mark : Fill(DatePicture().size() + 1);
-    case kcChoice: return own ? key + mark : Fill(width);
+    case kcChoice: return own ? c.prefix + key + mark : Fill(width);
     case kcName: return Fill(width);
     case kcAmount: return print::FormatColumnSum(NumberText(c, GroupSum(level, c.sum).ToDouble())) + " ";
     case kcAverage: {

@@ -98,6 +98,13 @@ struct TColumnSpec {
   uint8_t fill = 0;
   // Periods: conditions and sort keys compare the year-first text "RR-MM".
   bool periodYearFirst = false;
+  // Bytes: the stored size of the number (1, 2: signed 16-bit, 4: signed
+  // 32-bit) and the width it is right-aligned in (0: as it is); their sort
+  // key is the 16-bit key unless 32-bit.
+  uint8_t numberSize = 1;
+  uint8_t numberWidth = 0;
+  // Text columns: how the text (and its own group's key) is shown.
+  std::function<std::string(std::string_view)> shownAs;
 };
 
 // The condition bounds of one column, in the type of its value. Text bounds
@@ -108,6 +115,8 @@ struct TColumnBounds {
   int32_t dateFrom = 0, dateTo = 0;
   TReal48 realFrom, realTo;
   uint8_t byteFrom = 0, byteTo = 0;
+  uint16_t wordFrom = 0, wordTo = 0;
+  int32_t longFrom = 0, longTo = 0;
   bool choice = false;
 };
 

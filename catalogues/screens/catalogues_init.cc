@@ -1,5 +1,6 @@
 #include "catalogues/screens/catalogues_init.h"
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -7,7 +8,13 @@
 #include "catalogues/core/accounting_document_reports.h"
 #include "catalogues/core/bank_payment_reports.h"
 #include "catalogues/core/column_kinds.h"
+#include "assets/core/asset_config.h"
+#include "assets/core/asset_movement_kinds.h"
+#include "assets/core/asset_movements.h"
+#include "assets/core/asset_state.h"
+#include "catalogues/core/asset_movement_reports.h"
 #include "catalogues/core/asset_name_lookups.h"
+#include "partners/core/suppliers.h"
 #include "catalogues/core/received_invoices.h"
 #include "catalogues/core/small_asset_reports.h"
 #include "assets/core/asset_code_lists.h"
@@ -94,9 +101,36 @@ void RunSmallAssetReport(uint16_t command) {
   if (state) smallassets::CloseSmallAssetCards();
 }
 
+// Command 214: the fixed-asset movement catalogue over the movement file,
+// with the code lists its name columns read open around the run.
+void RunFixedAssetMovementReport() {
+  using assets::TAssetListId;
+  if (assets::ReportAssetPeriodCollision()) return;
+  assets::ReadAssetPeriodSettings();
+  assets::ReadAssetConfiguration();
+  const TAssetListId lists[] = {TAssetListId::Classification, TAssetListId::TaxGroups, TAssetListId::Locations,
+                                TAssetListId::Acquisition, TAssetListId::Disposal};
+  assets::OpenAssetMovements();
+  assets::OpenAssetMovementKinds();
+  partners::OpenWorkerFile();
+  for (TAssetListId id : lists) assets::OpenAssetList(id);
+  const bool suppliers = partners::OpenSupplierFile();
+  RunAssetMovementReport(assets::AssetMovements().File);
+  if (suppliers) partners::CloseSupplierFile();
+  for (auto id = std::rbegin(lists); id != std::rend(lists); ++id) assets::CloseAssetList(*id);
+  partners::CloseWorkerFile();
+  assets::CloseAssetMovementKinds();
+  assets::CloseAssetMovements();
+}
+
 // The asset modules' command handlers serve their other commands; the
 // report-generator commands are routed here first.
 void RouteAssetReportCommands() {
+  shell::FixedAssetsCommandHook.Set([next = shell::FixedAssetsCommandHook.Get()](uint16_t command) {
+    if (command != kAssetMovementCommand) return next(command);
+    RunFixedAssetMovementReport();
+    return true;
+  });
   shell::SmallAssetsCommandHook.Set([next = shell::SmallAssetsCommandHook.Get()](uint16_t command) {
     if (command != kSmallAssetStateCommand && command != kSmallAssetMovementCommand) return next(command);
     RunSmallAssetReport(command);
@@ -157,6 +191,11 @@ void InitCatalogues() {
                                     BeginSmallAssetMovementCatalogue();
                                     ResetSmallAssetConditions();
                                     RegisterSmallAssetMovementColumns();
+                                  }});
+  print::RegisterReportCatalogue({kAssetMovementReportCode, print::ReportDataSourceName(kAssetMovementReportCode), [] {
+                                    BeginAssetMovementCatalogue();
+                                    ResetAssetMovementConditions();
+                                    RegisterAssetMovementColumns();
                                   }});
   CatalogueWorkerNameHook.Set(partners::GetWorkerName);
   RouteAssetReportCommands();

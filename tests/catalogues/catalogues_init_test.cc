@@ -134,9 +134,9 @@ TEST_F(CataloguesInitTest, TheAccountingDocumentReportOpensAndClosesItsFiles) {
   ledger::CloseAccountingDocumentFiles();
 }
 
-TEST_F(CataloguesInitTest, TheExchangeOffersTheSixSources) {
+TEST_F(CataloguesInitTest, TheExchangeOffersTheSevenSources) {
   const std::vector<print::TReportCatalogue>& c = print::ReportCatalogues();
-  ASSERT_EQ(c.size(), 6u);
+  ASSERT_EQ(c.size(), 7u);
   EXPECT_EQ(c[0].name, std::string("Došlé Fa hlavičky"_kam));
   EXPECT_EQ(c[1].name, std::string("Došlé Fa řádky"_kam));
   EXPECT_EQ(c[2].name, std::string("Účetní doklady"_kam));
@@ -162,6 +162,10 @@ TEST_F(CataloguesInitTest, TheExchangeOffersTheSixSources) {
   c[5].registerColumns();
   EXPECT_EQ(print::CallColumn(22, print::crSortKey), recfile::RealKey(999999999.99));
   EXPECT_EQ(print::CallColumn(27, print::crHeading), "");
+  EXPECT_EQ(c[6].code, 26);
+  c[6].registerColumns();
+  EXPECT_EQ(print::CallColumn(63, print::crSortKey), "999999");
+  EXPECT_EQ(print::CallColumn(64, print::crHeading), "");
   print::FreeReportGenerator();
   EndCatalogue();
 }
