@@ -25,6 +25,7 @@
 #include "print/core/report_gen.h"
 #include "catalogues/catalogues_fixture.h"
 #include "print/screens/report_def_list.h"
+#include "shell/main/dispatcher.h"
 
 namespace orb::catalogues {
 namespace {
@@ -45,6 +46,8 @@ class CataloguesInitTest : public testing::TCataloguesTest {
     });
   }
   void TearDown() override {
+    shell::SmallAssetsCommandHook.Reset();
+    shell::FixedAssetsCommandHook.Reset();
     print::ResetPrintChoiceState();
     print::ClearReportCatalogues();
     EndCatalogue();
@@ -168,6 +171,35 @@ TEST_F(CataloguesInitTest, TheExchangeOffersTheSevenSources) {
   EXPECT_EQ(print::CallColumn(64, print::crHeading), "");
   print::FreeReportGenerator();
   EndCatalogue();
+}
+
+// The asset commands of the catalogues run their launchers over the files
+// they open in the unit; the modules' other commands go on to their
+// handlers.
+TEST_F(CataloguesInitTest, TheAssetReportCommandsRunTheirCatalogues) {
+  EXPECT_FALSE(shell::SmallAssetsCommandHook(259));
+  EXPECT_FALSE(shell::FixedAssetsCommandHook(213));
+  EXPECT_TRUE(listed.empty());
+  ASSERT_TRUE(shell::SmallAssetsCommandHook(258));
+  ASSERT_TRUE(shell::SmallAssetsCommandHook(257));
+  ASSERT_TRUE(shell::FixedAssetsCommandHook(214));
+  struct Case {
+    uint8_t code;
+    uint16_t command;
+    std::string title, output;
+  } cases[] = {
+      {28, 258, " Pohyb DKP ", "DM_GPOHY"},
+      {27, 257, " Stav DKP ", "DM_GSTAV"},
+      {26, 214, " Pohyb majetku ", "MA_GPOHY"},
+  };
+  ASSERT_EQ(listed.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(listed[i].code, cases[i].code);
+    EXPECT_EQ(listed[i].command, cases[i].command);
+    EXPECT_EQ(listed[i].title, cases[i].title);
+    EXPECT_EQ(listed[i].output, shell::GetListFolder() + cases[i].output + shell::GetPeriodListExt());
+  }
+  EXPECT_EQ(CurrentCatalogue(), nullptr);
 }
 
 }  // namespace
