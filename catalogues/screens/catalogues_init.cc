@@ -73,9 +73,14 @@ void RegisterBankPaymentsForExchange() {
   RegisterBankPaymentColumns();
 }
 
-// Commands 257 and 258: the small-asset catalogues over the cards and over
-// the movements, with the code lists their name columns read open around
-// the run.
+}  // namespace
+
+void RunReceivedInvoiceReportWithMarks(bool headers) {
+  if (!invoices::AreReceivedInvoiceFilesOpen()) return;
+  RunReceivedInvoiceReport(headers, invoices::ReceivedInvoiceFiles().Header, invoices::ReceivedInvoiceFiles().Lines,
+                           MarkedReceivedInvoices);
+}
+
 void RunSmallAssetReport(uint16_t command) {
   using assets::TAssetListId;
   smallassets::LoadSmallAssetConfig();
@@ -101,8 +106,6 @@ void RunSmallAssetReport(uint16_t command) {
   if (state) smallassets::CloseSmallAssetCards();
 }
 
-// Command 214: the fixed-asset movement catalogue over the movement file,
-// with the code lists its name columns read open around the run.
 void RunFixedAssetMovementReport() {
   using assets::TAssetListId;
   if (assets::ReportAssetPeriodCollision()) return;
@@ -121,29 +124,6 @@ void RunFixedAssetMovementReport() {
   partners::CloseWorkerFile();
   assets::CloseAssetMovementKinds();
   assets::CloseAssetMovements();
-}
-
-// The asset modules' command handlers serve their other commands; the
-// report-generator commands are routed here first.
-void RouteAssetReportCommands() {
-  shell::FixedAssetsCommandHook.Set([next = shell::FixedAssetsCommandHook.Get()](uint16_t command) {
-    if (command != kAssetMovementCommand) return next(command);
-    RunFixedAssetMovementReport();
-    return true;
-  });
-  shell::SmallAssetsCommandHook.Set([next = shell::SmallAssetsCommandHook.Get()](uint16_t command) {
-    if (command != kSmallAssetStateCommand && command != kSmallAssetMovementCommand) return next(command);
-    RunSmallAssetReport(command);
-    return true;
-  });
-}
-
-}  // namespace
-
-void RunReceivedInvoiceReportWithMarks(bool headers) {
-  if (!invoices::AreReceivedInvoiceFilesOpen()) return;
-  RunReceivedInvoiceReport(headers, invoices::ReceivedInvoiceFiles().Header, invoices::ReceivedInvoiceFiles().Lines,
-                           MarkedReceivedInvoices);
 }
 
 bool RunFormReportGenerator(print::TOutputKind kind, std::string_view formName) {
@@ -198,7 +178,10 @@ void InitCatalogues() {
                                     RegisterAssetMovementColumns();
                                   }});
   CatalogueWorkerNameHook.Set(partners::GetWorkerName);
-  RouteAssetReportCommands();
+  // The asset modules' commands of the report generator.
+  shell::RegisterModuleEntry("RunSmallAssetReport", [](const shell::TCommandCall& c) { RunSmallAssetReport(c.command); });
+  shell::RegisterModuleEntry("RunAssetMovementReport",
+                             [](const shell::TCommandCall&) { RunFixedAssetMovementReport(); });
   print::ReportGeneratorHook.Set(RunFormReportGenerator);
   // The generator runs over the records marked in the browser of the
   // running catalogue's source.

@@ -46,8 +46,6 @@ class CataloguesInitTest : public testing::TCataloguesTest {
     });
   }
   void TearDown() override {
-    shell::SmallAssetsCommandHook.Reset();
-    shell::FixedAssetsCommandHook.Reset();
     print::ResetPrintChoiceState();
     print::ClearReportCatalogues();
     EndCatalogue();
@@ -174,15 +172,15 @@ TEST_F(CataloguesInitTest, TheExchangeOffersTheSevenSources) {
 }
 
 // The asset commands of the catalogues run their launchers over the files
-// they open in the unit; the modules' other commands go on to their
-// handlers.
+// they open in the unit.
 TEST_F(CataloguesInitTest, TheAssetReportCommandsRunTheirCatalogues) {
-  EXPECT_FALSE(shell::SmallAssetsCommandHook(259));
-  EXPECT_FALSE(shell::FixedAssetsCommandHook(213));
-  EXPECT_TRUE(listed.empty());
-  ASSERT_TRUE(shell::SmallAssetsCommandHook(258));
-  ASSERT_TRUE(shell::SmallAssetsCommandHook(257));
-  ASSERT_TRUE(shell::FixedAssetsCommandHook(214));
+  for (uint16_t command : {258, 257, 214}) {
+    const shell::TCommandRoute* route = shell::FindCommandRoute(command);
+    ASSERT_NE(route, nullptr) << command;
+    ASSERT_TRUE(shell::ModuleEntryRegistered(route->entry)) << command;
+    if (command == 214) RunFixedAssetMovementReport();
+    else RunSmallAssetReport(command);
+  }
   struct Case {
     uint8_t code;
     uint16_t command;
