@@ -32,6 +32,13 @@ std::string Fit(std::string text, size_t width, char pad = ' ') {
 
 std::string Blanks(size_t n) { return std::string(n, ' '); }
 
+// A cell as wide as the column's heading; a widening column keeps a longer
+// text whole.
+std::string FitColumn(const TColumnSpec& c, std::string text, char pad) {
+  if (c.widen && text.size() > c.heading.size()) return text;
+  return Fit(std::move(text), c.heading.size(), pad);
+}
+
 int32_t GetInt32(const uint8_t* p) {
   int32_t v;
   std::memcpy(&v, p, sizeof v);
@@ -75,6 +82,25 @@ int32_t DateValue(const TColumnSpec& c) {
 uint8_t ByteValue(const TColumnSpec& c) {
   const uint8_t* r = RecordOf(c);
   return r == nullptr ? 0 : r[c.at.offset];
+}
+
+// A byte column's number as stored in its size.
+int32_t StoredNumber(const TColumnSpec& c) {
+  const uint8_t* r = RecordOf(c);
+  if (r == nullptr) return 0;
+  if (c.numberSize == 2) {
+    int16_t v;
+    std::memcpy(&v, r + c.at.offset, sizeof v);
+    return v;
+  }
+  if (c.numberSize == 4) return GetInt32(r + c.at.offset);
+  return r[c.at.offset];
+}
+
+std::string NumberCell(const TColumnSpec& c) {
+  std::string n = std::to_string(StoredNumber(c));
+  if (n.size() < c.numberWidth) n.insert(0, c.numberWidth - n.size(), ' ');
+  return n;
 }
 
 char ChoiceLetter(const TColumnSpec& c) { return ByteValue(c) != 0 ? 'A' : 'N'; }
@@ -121,13 +147,18 @@ std::string ValueText(const TColumnSpec& c) {
   switch (c.kind) {
     case kcText:
     case kcDigits:
-    case kcName: return (c.shown ? c.shown() : TextValue(c)) + " ";
+    case kcName: {
+      std::string t = c.shown ? c.shown() : TextValue(c);
+      if (c.showLength > 0 && t.size() > c.showLength) t.resize(c.showLength);
+      if (c.shownAs) t = c.shownAs(t);
+      return c.prefix + t + " ";
+    }
     case kcPeriod: return " " + TextValue(c) + " ";
     case kcDate: return DateText(DateValue(c)) + " ";
     case kcAmount:
     case kcAverage: return NumberText(c, NumberValue(c)) + " ";
-    case kcByte: return std::to_string(ByteValue(c)) + " ";
-    case kcChoice: return std::string(1, ChoiceLetter(c)) + " ";
+    case kcByte: return NumberCell(c) + " ";
+    case kcChoice: return c.prefix + std::string(1, ChoiceLetter(c)) + " ";
     case kcCount: {
       std::string n = std::to_string(GroupRecord(print::ReportGen().CurrentSumLevel).ItemCount);
       if (n.size() < 4) n.insert(0, 4 - n.size(), ' ');
@@ -154,6 +185,11 @@ std::string TestCondition(const TColumnSpec& c) {
       return yes((common::IsBlankOrZero(b.textFrom) || b.textFrom <= v) && v <= b.textTo);
     }
     case kcPeriod: {
+      if (c.periodYearFirst) {
+        const std::string v = common::PeriodSwapText(TextValue(c));
+        return yes(common::PeriodSwapText(PeriodOfBound(b.textFrom)) <= v &&
+                   v <= common::PeriodSwapText(PeriodOfBound(b.textTo)));
+      }
       const std::string v = common::PeriodCodeText(TextValue(c));
       return yes(common::PeriodCodeText(PeriodOfBound(b.textFrom)) <= v &&
                  v <= common::PeriodCodeText(PeriodOfBound(b.textTo)));
@@ -168,7 +204,9 @@ std::string TestCondition(const TColumnSpec& c) {
       return yes(b.realFrom.ToDouble() <= v && v <= b.realTo.ToDouble());
     }
     case kcByte: {
-      const uint8_t v = ByteValue(c);
+      const int32_t v = StoredNumber(c);
+      if (c.numberSize == 2) return yes(int32_t(int16_t(b.wordFrom)) <= v && v <= int32_t(int16_t(b.wordTo)));
+      if (c.numberSize == 4) return yes(b.longFrom <= v && v <= b.longTo);
       return yes(b.byteFrom <= v && v <= b.byteTo);
     }
     case kcChoice: return yes((ByteValue(c) != 0) == b.choice);
@@ -184,11 +222,18 @@ void AddCondition(const TColumnSpec& c) {
   switch (c.kind) {
     case kcText: print::AddTextRangeCondition(c.description, b.textFrom, b.textTo, c.at.width); break;
     case kcDigits: print::AddDigitsRangeCondition(c.description, b.textFrom, b.textTo, c.at.width); break;
-    case kcPeriod: print::AddPeriodRangeCondition(b.textFrom, b.textTo); break;
+    case kcPeriod:
+      if (c.periodYearFirst) print::AddPeriodRangeConditionAlt(b.textFrom, b.textTo);
+      else print::AddPeriodRangeCondition(b.textFrom, b.textTo);
+      break;
     case kcDate: print::AddDateRangeCondition(c.description, b.dateFrom, b.dateTo); break;
     case kcAmount:
     case kcAverage: print::AddNumberRangeCondition(c.description, b.realFrom, b.realTo, c.picture); break;
-    case kcByte: print::AddByteRangeCondition(c.description, b.byteFrom, b.byteTo, "9"); break;
+    case kcByte:
+      if (c.numberSize == 2) print::AddWordRangeCondition(c.description, b.wordFrom, b.wordTo, c.picture);
+      else if (c.numberSize == 4) print::AddLongIntRangeCondition(c.description, b.longFrom, b.longTo, c.picture);
+      else print::AddByteRangeCondition(c.description, b.byteFrom, b.byteTo, c.picture.empty() ? "9" : c.picture);
+      break;
     case kcChoice: print::AddChoiceCondition(c.description, b.choice); break;
     case kcCount:
     case kcName: break;
@@ -197,11 +242,15 @@ void AddCondition(const TColumnSpec& c) {
 
 std::string SortKey(const TColumnSpec& c) {
   switch (c.kind) {
-    case kcPeriod: return common::PeriodCodeText(TextValue(c));
+    case kcPeriod:
+      return c.periodYearFirst ? common::PeriodSwapText(TextValue(c)) : common::PeriodCodeText(TextValue(c));
     case kcDate: return recfile::LongKey(DateValue(c));
     case kcAmount:
     case kcAverage: return recfile::RealKey(NumberValue(c));
-    case kcByte: return recfile::ByteKey(ByteValue(c));
+    case kcByte:
+      if (c.numberSize == 4) return recfile::LongKey(StoredNumber(c));
+      if (c.numberSize == 2 || c.numberWidth > 0) return recfile::WordKey(uint16_t(StoredNumber(c)));
+      return recfile::ByteKey(ByteValue(c));
     case kcChoice: return std::string(1, ChoiceLetter(c));
     case kcCount: return "X";
     default: {
@@ -213,10 +262,14 @@ std::string SortKey(const TColumnSpec& c) {
 }
 
 // The text of a text or date column in its own group's sum line.
-std::string OwnGroupText(const TColumnSpec& c, const std::string& key, char mark) {
+std::string OwnGroupText(const TColumnSpec& c, std::string key, char mark) {
+  // A column that shows part of its text shows as much of its key.
+  if (c.showLength > 0) key.resize(c.showLength, ' ');
+  if (c.shownAs) key = c.shownAs(key);
   switch (c.sumStyle) {
     case ssBlankKey: return print::FormatColumnSum(" " + key) + mark;
     case ssPlain: return key + mark;
+    case ssPrefixKey: return c.prefix + print::FormatColumnSum(key) + mark;
     case ssKey: break;
   }
   return print::FormatColumnSum(key) + mark;
@@ -240,7 +293,7 @@ std::string TypeAndSum(const TColumnSpec& c) {
 
 std::string SumText(const TColumnSpec& c) {
   const uint8_t level = print::ReportGen().CurrentSumLevel;
-  const size_t width = c.heading.size();
+  const size_t width = c.fill > 0 ? c.fill : c.heading.size();
   const bool own = level != 0 && level == OwnSlot(c);
   const char mark = print::GetColumnMarkChar();
   TGroupHead& g = GroupRecord(level);
@@ -253,7 +306,7 @@ std::string SumText(const TColumnSpec& c) {
       return own ? mark + key + mark : Fill(width);
     case kcDate:
       return own ? key + mark : Fill(DatePicture().size() + 1);
-    case kcChoice: return own ? key + mark : Fill(width);
+    case kcChoice: return own ? c.prefix + key + mark : Fill(width);
     case kcName: return Fill(width);
     case kcAmount: return print::FormatColumnSum(NumberText(c, GroupSum(level, c.sum).ToDouble())) + " ";
     case kcAverage: {
@@ -334,7 +387,7 @@ std::string AnswerColumn(uint8_t field, uint8_t request) {
   if (gCatalogue == nullptr || field >= Cat().columns.size()) return {};
   const TColumnSpec& c = Cat().columns[field];
   switch (request) {
-    case print::crText: return Fit(ValueText(c), c.heading.size());
+    case print::crText: return FitColumn(c, ValueText(c), ' ');
     case print::crHeading: return c.heading;
     case print::crDescription: return c.description;
     case print::crAddCondition: AddCondition(c); return {};
@@ -344,7 +397,7 @@ std::string AnswerColumn(uint8_t field, uint8_t request) {
       if (c.groupKey) AccumulateGroup(OwnSlot(c), GroupKeyText(c));
       return {};
     case print::crAccumulate: return TypeAndSum(c);
-    case print::crSumText: return Fit(SumText(c), c.heading.size(), print::GetColumnFillChar());
+    case print::crSumText: return FitColumn(c, SumText(c), print::GetColumnFillChar());
     default: return {};
   }
 }

@@ -52,7 +52,9 @@ struct TFieldRef {
 // The text of a text or date column in a sum line of its own group: the
 // framework's FormatColumnSum of the key and the mark (ssKey), the same of a
 // blank and the key (ssBlankKey), or the key as it is and the mark (ssPlain).
-enum TSumStyle : uint8_t { ssKey, ssBlankKey, ssPlain };
+enum TSumStyle : uint8_t { ssKey, ssBlankKey, ssPlain, ssPrefixKey };
+// (ssPrefixKey: the column's value prefix, then FormatColumnSum of the key,
+// then the mark.)
 
 struct TColumnSpec {
   TColumnKind kind = kcText;
@@ -89,6 +91,26 @@ struct TColumnSpec {
   // Amounts and averages: the figure of a sum line of the group slot, when
   // it is not the column's own sum (or its mean).
   std::function<double(uint8_t slot)> sumValue;
+  // Text columns: blanks shown before the value, and the characters of the
+  // text shown (0: all of it; the condition, sort and group keys still see
+  // the whole text).
+  std::string prefix;
+  uint8_t showLength = 0;
+  // The value is not cut to the heading's width: a longer text widens the
+  // line.
+  bool widen = false;
+  // The fill characters of a sum line outside the column's own group (0:
+  // the heading's width).
+  uint8_t fill = 0;
+  // Periods: conditions and sort keys compare the year-first text "RR-MM".
+  bool periodYearFirst = false;
+  // Bytes: the stored size of the number (1, 2: signed 16-bit, 4: signed
+  // 32-bit) and the width it is right-aligned in (0: as it is); their sort
+  // key is the 16-bit key unless 32-bit.
+  uint8_t numberSize = 1;
+  uint8_t numberWidth = 0;
+  // Text columns: how the text (and its own group's key) is shown.
+  std::function<std::string(std::string_view)> shownAs;
 };
 
 // The condition bounds of one column, in the type of its value. Text bounds
@@ -99,6 +121,8 @@ struct TColumnBounds {
   int32_t dateFrom = 0, dateTo = 0;
   TReal48 realFrom, realTo;
   uint8_t byteFrom = 0, byteTo = 0;
+  uint16_t wordFrom = 0, wordTo = 0;
+  int32_t longFrom = 0, longTo = 0;
   bool choice = false;
 };
 

@@ -1,15 +1,25 @@
 #include "catalogues/screens/catalogues_init.h"
 
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "base/kamenicky.h"
+#include "assets/core/asset_code_lists.h"
+#include "assets/core/asset_config.h"
+#include "assets/core/asset_movement_kinds.h"
+#include "assets/core/asset_movements.h"
+#include "assets/core/asset_state.h"
 #include "catalogues/core/accounting_document_reports.h"
+#include "catalogues/core/asset_movement_reports.h"
+#include "catalogues/core/asset_name_lookups.h"
 #include "catalogues/core/bank_payment_reports.h"
 #include "catalogues/core/column_kinds.h"
 #include "catalogues/core/received_invoices.h"
+#include "catalogues/core/small_asset_reports.h"
 #include "catalogues/core/trade_documents.h"
 #include "invoices/core/received_invoice.h"
+#include "partners/core/suppliers.h"
 #include "partners/screens/small_lists.h"
 #include "print/core/print_choice.h"
 #include "print/core/report_gen.h"
@@ -19,6 +29,9 @@
 #include "records/shell/paths.h"
 #include "shell/main/dispatcher.h"
 #include "shell/startup/startup.h"
+#include "smallassets/core/small_asset_config.h"
+#include "smallassets/core/small_asset_movements.h"
+#include "smallassets/core/small_asset_tables.h"
 #include "trade/core/document_files.h"
 #include "trade/screens/document_lists.h"
 
@@ -89,6 +102,51 @@ void RunTradeDocumentReportWithMarks(bool headers, uint8_t moduleCode) {
   RunTradeDocumentReport(headers, moduleCode, files.Header, files.Lines, MarkedTradeDocuments);
 }
 
+void RunSmallAssetReport(uint16_t command) {
+  using assets::TAssetListId;
+  smallassets::LoadSmallAssetConfig();
+  const bool state = command == kSmallAssetStateCommand;
+  if (state && !smallassets::OpenSmallAssetCards(true, false, false)) return;
+  for (TAssetListId id : {TAssetListId::Location1, TAssetListId::Location2, TAssetListId::Kinds})
+    assets::OpenAssetList(id);
+  smallassets::OpenLocation3();
+  partners::OpenWorkerFile();
+  if (state) {
+    RunSmallAssetStateReport(smallassets::SmallAssetCards().File);
+  } else {
+    smallassets::OpenSmallAssetMovementKinds();
+    smallassets::OpenSmallAssetMovements();
+    RunSmallAssetMovementReport(smallassets::SmallAssetMovements().File);
+    smallassets::CloseSmallAssetMovements();
+    smallassets::CloseSmallAssetMovementKinds();
+  }
+  partners::CloseWorkerFile();
+  smallassets::CloseLocation3();
+  for (TAssetListId id : {TAssetListId::Location1, TAssetListId::Location2, TAssetListId::Kinds})
+    assets::CloseAssetList(id);
+  if (state) smallassets::CloseSmallAssetCards();
+}
+
+void RunFixedAssetMovementReport() {
+  using assets::TAssetListId;
+  if (assets::ReportAssetPeriodCollision()) return;
+  assets::ReadAssetPeriodSettings();
+  assets::ReadAssetConfiguration();
+  const TAssetListId lists[] = {TAssetListId::Classification, TAssetListId::TaxGroups, TAssetListId::Locations,
+                                TAssetListId::Acquisition, TAssetListId::Disposal};
+  assets::OpenAssetMovements();
+  assets::OpenAssetMovementKinds();
+  partners::OpenWorkerFile();
+  for (TAssetListId id : lists) assets::OpenAssetList(id);
+  const bool suppliers = partners::OpenSupplierFile();
+  RunAssetMovementReport(assets::AssetMovements().File);
+  if (suppliers) partners::CloseSupplierFile();
+  for (auto id = std::rbegin(lists); id != std::rend(lists); ++id) assets::CloseAssetList(*id);
+  partners::CloseWorkerFile();
+  assets::CloseAssetMovementKinds();
+  assets::CloseAssetMovements();
+}
+
 bool RunFormReportGenerator(print::TOutputKind kind, std::string_view formName) {
   const std::string name = shell::UpperAscii(shell::FileNamePart(formName));
   if (name.rfind("PRN-DOFA", 0) == 0) {
@@ -142,6 +200,28 @@ void InitCatalogues() {
   SetTradeDealerNames([](std::string_view number) { return partners::GetWorkerName(number); });
   trade::TradeOptionalReportHook.Set(
       [](bool headers) { RunTradeDocumentReportWithMarks(headers, trade::TradeListState().ModuleCode); });
+  print::RegisterReportCatalogue({kSmallAssetStateReportCode, print::ReportDataSourceName(kSmallAssetStateReportCode),
+                                  [] {
+                                    BeginSmallAssetStateCatalogue();
+                                    ResetSmallAssetConditions();
+                                    RegisterSmallAssetStateColumns();
+                                  }});
+  print::RegisterReportCatalogue({kSmallAssetMovementReportCode,
+                                  print::ReportDataSourceName(kSmallAssetMovementReportCode), [] {
+                                    BeginSmallAssetMovementCatalogue();
+                                    ResetSmallAssetConditions();
+                                    RegisterSmallAssetMovementColumns();
+                                  }});
+  print::RegisterReportCatalogue({kAssetMovementReportCode, print::ReportDataSourceName(kAssetMovementReportCode), [] {
+                                    BeginAssetMovementCatalogue();
+                                    ResetAssetMovementConditions();
+                                    RegisterAssetMovementColumns();
+                                  }});
+  CatalogueWorkerNameHook.Set(partners::GetWorkerName);
+  // The asset modules' commands of the report generator.
+  shell::RegisterModuleEntry("RunSmallAssetReport", [](const shell::TCommandCall& c) { RunSmallAssetReport(c.command); });
+  shell::RegisterModuleEntry("RunAssetMovementReport",
+                             [](const shell::TCommandCall&) { RunFixedAssetMovementReport(); });
   print::ReportGeneratorHook.Set(RunFormReportGenerator);
   // The generator runs over the records marked in the browser of the
   // running catalogue's source.

@@ -4,7 +4,6 @@
 #include "assets/screens/asset_code_list_screens.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "base/stand_ins.h"
 #include "closing/core/link_export.h"
 #include "codelists/core/chart_of_accounts.h"
 #include "codelists/core/cost_centres.h"
@@ -40,8 +39,6 @@ namespace {
 
 // The report generator's catalogues over the small-asset state and
 // movements belong to the report-generator field catalogues, not built yet.
-const TStandInNote kReportGeneratorPending{TStandIn{"SmallAssetReportGeneratorCommands", "catalogues"}};
-constexpr uint8_t kCataloguesSubsystem = 17;
 
 void AssetListCommand(assets::TAssetListId id) {
   assets::OpenAssetList(id);
@@ -169,10 +166,6 @@ void LedgerCommand() {
 
 // The catalogues are not built: their notice comes before any file is
 // opened, so that no file of theirs is made in the unit.
-void ReportGeneratorCommand(uint16_t command) {
-  shell::ReportModuleNotAvailable(shell::ModuleNameOf(kCataloguesSubsystem), command);
-}
-
 // An import into the cards; after one that went through, the period's
 // initial state is made when it is missing (with the cards closed).
 void ImportCommand(uint16_t command) {
@@ -243,7 +236,6 @@ bool SmallAssetsCommand(uint16_t command) {
     case 253: MovementReportCommand(); break;
     case 254: PostingReportCommand(); break;
     case 255: LedgerCommand(); break;
-    case 257: case 258: ReportGeneratorCommand(command); break;
     case 260: CloseSmallAssetPeriodCommand(); break;
     case 261: CancelSmallAssetClosingCommand(); break;
     case 262: SmallAssetProcessingState(); break;

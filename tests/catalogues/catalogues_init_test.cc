@@ -16,6 +16,7 @@
 #include "catalogues/core/bank_payment_reports.h"
 #include "catalogues/core/column_kinds.h"
 #include "ledger/core/accounting_documents.h"
+#include "recfile/key_encoders.h"
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
@@ -24,6 +25,7 @@
 #include "print/core/report_gen.h"
 #include "catalogues/catalogues_fixture.h"
 #include "print/screens/report_def_list.h"
+#include "shell/main/dispatcher.h"
 
 namespace orb::catalogues {
 namespace {
@@ -135,9 +137,10 @@ TEST_F(CataloguesInitTest, TheAccountingDocumentReportOpensAndClosesItsFiles) {
 
 TEST_F(CataloguesInitTest, TheExchangeOffersEverySource) {
   const std::vector<print::TReportCatalogue>& c = print::ReportCatalogues();
-  // The received invoices, the accounting documents, the bank payments, then
-  // the fourteen sources of the trade documents.
-  ASSERT_EQ(c.size(), 18u);
+  // The received invoices, the accounting documents, the bank payments, the
+  // fourteen sources of the trade documents, then the small-asset state and
+  // movements and the fixed-asset movements.
+  ASSERT_EQ(c.size(), 21u);
   EXPECT_EQ(c[0].name, std::string("Došlé Fa hlavičky"_kam));
   EXPECT_EQ(c[1].name, std::string("Došlé Fa řádky"_kam));
   EXPECT_EQ(c[2].name, std::string("Účetní doklady"_kam));
@@ -155,7 +158,49 @@ TEST_F(CataloguesInitTest, TheExchangeOffersEverySource) {
   c[3].registerColumns();
   EXPECT_EQ(print::CallColumn(17, print::crHeading), "       KURZ CM ");
   EXPECT_EQ(print::CallColumn(18, print::crHeading), "");
+  EXPECT_EQ(c[18].code, 27);
+  c[18].registerColumns();
+  EXPECT_EQ(print::CallColumn(16, print::crSortKey), recfile::RealKey(999999999.0));
+  EXPECT_EQ(print::CallColumn(21, print::crHeading), "");
+  EXPECT_EQ(c[19].code, 28);
+  c[19].registerColumns();
+  EXPECT_EQ(print::CallColumn(22, print::crSortKey), recfile::RealKey(999999999.99));
+  EXPECT_EQ(print::CallColumn(27, print::crHeading), "");
+  EXPECT_EQ(c[20].code, 26);
+  c[20].registerColumns();
+  EXPECT_EQ(print::CallColumn(63, print::crSortKey), "999999");
+  EXPECT_EQ(print::CallColumn(64, print::crHeading), "");
   print::FreeReportGenerator();
+  EndCatalogue();
+}
+
+// The asset commands of the catalogues run their launchers over the files
+// they open in the unit.
+TEST_F(CataloguesInitTest, TheAssetReportCommandsRunTheirCatalogues) {
+  for (uint16_t command : {258, 257, 214}) {
+    const shell::TCommandRoute* route = shell::FindCommandRoute(command);
+    ASSERT_NE(route, nullptr) << command;
+    ASSERT_TRUE(shell::ModuleEntryRegistered(route->entry)) << command;
+    if (command == 214) RunFixedAssetMovementReport();
+    else RunSmallAssetReport(command);
+  }
+  struct Case {
+    uint8_t code;
+    uint16_t command;
+    std::string title, output;
+  } cases[] = {
+      {28, 258, " Pohyb DKP ", "DM_GPOHY"},
+      {27, 257, " Stav DKP ", "DM_GSTAV"},
+      {26, 214, " Pohyb majetku ", "MA_GPOHY"},
+  };
+  ASSERT_EQ(listed.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(listed[i].code, cases[i].code);
+    EXPECT_EQ(listed[i].command, cases[i].command);
+    EXPECT_EQ(listed[i].title, cases[i].title);
+    EXPECT_EQ(listed[i].output, shell::GetListFolder() + cases[i].output + shell::GetPeriodListExt());
+  }
+  EXPECT_EQ(CurrentCatalogue(), nullptr);
 }
 
 }  // namespace
