@@ -1,4 +1,6 @@
 #include "trade/screens/stock_document_number_dialog.h"
+#include "trade/screens/amount_discount_dialog.h"
+#include "trade/screens/order_form_blocks_screen.h"
 #include "trade/screens/trade_init.h"
 
 #include "common/dates.h"
@@ -76,6 +78,8 @@ void InitTradeDocuments() {
   InitBankInvoiceServices();
   // The number dialog of the stock documents made from trade documents.
   InstallStockDocumentNumberDialog();
+  InstallAmountDiscountDialog();
+  InstallOrderFormBlocks();
   InstallIssuedInvoiceMicroSaldo();
   InstallIssuedClosingSource();
   InstallIssuedInvoiceBooks();
