@@ -5,7 +5,6 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "base/stand_ins.h"
 #include "invoices/core/document_currency.h"
 #include "invoices/core/vat_settings.h"
 #include "invoices/core/zero_vat.h"
@@ -29,6 +28,10 @@ void LoadInvoiceArithmeticSettings() {
   s.ZaokrouhleniHS = r.ZaokrouhleniHS;
   s.ZaokrouhleniPP = r.ZaokrouhleniPP;
   s.InsSlevaPC_OK = r.InsSlevaPC_OK != 0;
+  for (int i = 0; i < kDiscountTableRows; ++i)
+    s.DiscountTable[size_t(i)] = {r.AmountDiscountTable[i].FromAmount.ToDouble(), r.AmountDiscountTable[i].Discount.ToDouble()};
+  s.SumDiscountLines = r.SummaryDiscountByBases != 0;
+  s.CorrectionOnAdjustedPrice = r.PriceCorrectionBasis != 0;
   s.InsNovyVypocetCiziMeny = r.InsNovyVypocetCiziMeny != 0;
   s.InsVyrobKonst = r.InsVyrobKonst;
   s.PlatnostZmen_OD = shell::GlobalSettings().PlatnostZmen_OD;
@@ -45,10 +48,14 @@ TInvoiceArithmeticHooks& InvoiceArithmeticHooks() {
 }
 
 double DiscountForAmount(const std::array<TDiscountRow, kDiscountTableRows>& table, double amount) {
+  // The rows are walked in order and the walk stops at the first row above
+  // the amount or without a positive amount, so rows after it are never
+  // reached even when they are lower.
   double percent = 0;
+  if (table[0].threshold == 0) return 0;
   for (const TDiscountRow& row : table) {
-    if (row.threshold == 0) break;
-    if (amount >= row.threshold) percent = row.percent;
+    if (row.threshold > amount || row.threshold <= 0) break;
+    percent = row.percent;
   }
   return percent;
 }
@@ -569,8 +576,5 @@ std::string FormatHundredthsPart(double amount) {
   return out.substr(0, 3);
 }
 
-// Nothing copies the trade documents' price parameters into InvoiceArithmeticSettings() yet: no
-// amount discounts, no sum-discount lines, the correction on the adjusted price.
-const TStandInNote kTradePriceParametersStandIn{TStandIn{"TradePriceParameters", "trade-documents"}};
 
 }  // namespace orb::invoices

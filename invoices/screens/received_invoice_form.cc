@@ -51,6 +51,7 @@
 #include "ui/lists/record_form.h"
 #include "ui/lists/table_passes.h"
 #include "partners/screens/countries_list.h"
+#include "partners/screens/small_lists.h"
 #include "codelists/screens/exchange_rates_screen.h"
 
 namespace orb::invoices {
@@ -450,6 +451,27 @@ void AfterField(ui::TEntryScreen& s) {
     case rfCountry:
       if (changed) RefreshReceivedInvoiceVatSettings(h);
       break;
+    case 16:
+      // The order number's pad names the worker who held it; a number in no
+      // pad leaves the worker as it was.
+      if (changed && !Blank(h.CISLOBJE.view())) {
+        h.CISLOBJE = common::RightAlignNumber(common::TrimText(h.CISLOBJE.view()), 10);
+        std::string worker, name;
+        if (OrderFormBlockWorkerHook(h.CISLOBJE.view(), worker, name)) {
+          h.CISPRAC = Cut(worker, 6);
+          h.NAZPRAC = Cut(name, 20);
+        }
+      }
+      break;
+    case 43: {
+      // The worker's name from the workers' register (opened for the look-up
+      // when it is closed).
+      const bool open = !partners::IsWorkerFileOpen();
+      if (open) partners::OpenWorkerFile();
+      if (!Blank(h.CISPRAC.view())) h.NAZPRAC = Cut(partners::GetWorkerName(h.CISPRAC.view()), 20);
+      if (open) partners::CloseWorkerFile();
+      break;
+    }
     case rfConstSymbol: gForm->constName = ConstantSymbolText(h.KONSTSYM.view()); break;
     case rfOwnAccount:
     case rfOwnBankCode: gForm->lookUpOwnBank = true; break;
@@ -809,9 +831,10 @@ THook<bool(TReceivedInvoiceHeader& h)> ReceivedInvoiceIntrastatHook{
     },
     TStandIn{"ReceivedInvoiceIntrastat", "vat"}};
 
-// The worker and order-number blocks of the received-invoice form are taken as typed: no worker
-// name is looked up.
-const TStandInNote kReceivedFormWorkersOrdersStandIn{TStandIn{"ReceivedFormWorkersOrders", "trade-documents"}};
+// Until the trade documents store their register's lookup, no pad holds any number.
+THook<bool(std::string_view, std::string&, std::string&)> OrderFormBlockWorkerHook{
+    [](std::string_view, std::string&, std::string&) { return false; },
+    TStandIn{"OrderFormBlockWorker", "trade-documents"}};
 
 void ShowReceivedInvoiceVatStatus(const TReceivedInvoiceHeader& h) {
   const ui::TDialogColors& c = ui::ColorSets().FormColors;

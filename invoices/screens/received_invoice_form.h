@@ -40,6 +40,11 @@ bool LookUpOwnBankAccount(TReceivedInvoiceHeader& h, std::string& name);
 // header (the VAT module stores the dialog; true when it was confirmed).
 extern THook<bool(TReceivedInvoiceHeader& h)> ReceivedInvoiceIntrastatHook;
 
+// The worker of the order-form pad an order number (right-aligned in 10)
+// falls in: his number and name; false when no pad holds the number. The
+// trade documents store the lookup in their register of order-form pads.
+extern THook<bool(std::string_view orderNumber, std::string& worker, std::string& name)> OrderFormBlockWorkerHook;
+
 // The form on the shared header buffer; false once it was left with Esc
 // (or Ctrl+K D / Q, or the window closed), true after a save ended it.
 bool EditReceivedInvoice(recfile::TRecordFile* headerTable, int mode);

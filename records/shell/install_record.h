@@ -52,6 +52,14 @@ struct TPrinterSlot {
 };
 static_assert(sizeof(TPrinterSlot) == 11);
 
+// One row of the discount table by document amount: the lowest document
+// amount the row applies from and its discount percentage (-99 .. 99).
+struct TAmountDiscountRow {
+  TReal48 FromAmount;
+  TReal48 Discount;
+};
+static_assert(sizeof(TAmountDiscountRow) == 12);
+
 // A screen window, 1-based columns and rows.
 struct TWindowRect {
   uint8_t Left, Top, Right, Bottom;
@@ -427,7 +435,7 @@ struct TInstallationRecord {
   TStr<2> PohybVydej;  // 2012
   uint8_t Reserved2015[6];  // 2015
   uint8_t InsSlevaPC_OK;  // 2021
-  uint8_t DispatcherBlock[120];  // 2022
+  TAmountDiscountRow AmountDiscountTable[10];  // 2022: the discount table by document amount
   uint8_t InsVyrobKonst;  // 2142
   TStr<6> InsUcetZiskuAZtrat;  // 2143
   TStr<6> InsKonecUcRozvazny;  // 2150
@@ -1036,7 +1044,7 @@ static_assert(offsetof(TInstallationRecord, ZpozdeniVypisu) == 2011);
 static_assert(offsetof(TInstallationRecord, PohybVydej) == 2012);
 static_assert(offsetof(TInstallationRecord, Reserved2015) == 2015);
 static_assert(offsetof(TInstallationRecord, InsSlevaPC_OK) == 2021);
-static_assert(offsetof(TInstallationRecord, DispatcherBlock) == 2022);
+static_assert(offsetof(TInstallationRecord, AmountDiscountTable) == 2022);
 static_assert(offsetof(TInstallationRecord, InsVyrobKonst) == 2142);
 static_assert(offsetof(TInstallationRecord, InsUcetZiskuAZtrat) == 2143);
 static_assert(offsetof(TInstallationRecord, InsKonecUcRozvazny) == 2150);

@@ -125,6 +125,44 @@ TEST_F(TArithmeticTest, AmountDiscountFromTheTableAndItsRelease) {
   EXPECT_EQ(DiscountForAmount(InvoiceArithmeticSettings().DiscountTable, 999.99), 0);
 }
 
+TEST(AmountDiscountTable, TheRowReachedByTheAmount) {
+  std::array<TDiscountRow, kDiscountTableRows> table{};
+  table[0] = {1000, 2};
+  table[1] = {5000, 5};
+  std::array<TDiscountRow, kDiscountTableRows> full{};
+  for (int i = 0; i < kDiscountTableRows; ++i) full[size_t(i)] = {1000.0 * (i + 1), double(i + 1)};
+  std::array<TDiscountRow, kDiscountTableRows> unordered{};
+  unordered[0] = {1000, 2};
+  unordered[1] = {8000, 8};
+  unordered[2] = {3000, 3};
+  std::array<TDiscountRow, kDiscountTableRows> noFirst{};
+  noFirst[1] = {100, 7};
+  std::array<TDiscountRow, kDiscountTableRows> negativeEnds{};
+  negativeEnds[0] = {1000, 2};
+  negativeEnds[1] = {-1, 9};
+  negativeEnds[2] = {2000, 4};
+  struct Case {
+    const std::array<TDiscountRow, kDiscountTableRows>* table;
+    double amount, percent;
+  } cases[] = {
+      {&table, 999, 0},        {&table, 1000, 2},       {&table, 4999.99, 2}, {&table, 5000, 5},
+      {&table, 1e9, 5},        {&full, 10000, 10},      {&full, 250000, 10},  {&full, 9999.99, 9},
+      {&unordered, 5000, 2},   {&unordered, 9000, 3},   {&noFirst, 500, 0},   {&negativeEnds, 3000, 2},
+  };
+  for (const Case& c : cases)
+    EXPECT_DOUBLE_EQ(DiscountForAmount(*c.table, c.amount), c.percent) << c.amount;
+}
+
+TEST_F(TArithmeticTest, DocumentOfTwelveHundredGetsTwoPercent) {
+  InvoiceArithmeticSettings().InsSlevaPC_OK = true;
+  InvoiceArithmeticSettings().DiscountTable[0] = {1000, 2};
+  InvoiceArithmeticSettings().DiscountTable[1] = {5000, 5};
+  doc.PartnerRules = doc.AmountDiscountRule = true;
+  AddLine(1, 1200, 19);
+  RecalculateDocumentVat(doc);
+  EXPECT_DOUBLE_EQ(V(H().PRIRAZKA), -2);
+}
+
 TEST_F(TArithmeticTest, CashTotalRoundedByThePaymentForm) {
   InvoiceArithmeticSettings().ZaokrouhleniHS = 1;
   struct Case {
@@ -328,6 +366,30 @@ TEST_F(TInvoicesTest, ArithmeticSettingsComeFromTheInstallationAndTheRegister) {
   EXPECT_TRUE(InvoiceArithmeticSettings().InsNovyVypocetCiziMeny);
   EXPECT_EQ(InvoiceArithmeticSettings().PlatnostZmen_OD, D(1, 11, 2003));
   EXPECT_TRUE(InvoiceArithmeticSettings().RozpoustetRozdilPoZaokrouhleni);
+  ResetInvoiceArithmeticSettings();
+}
+
+TEST_F(TInvoicesTest, PriceParametersComeFromTheInstallationRecord) {
+  shell::TInstallationRecord& r = shell::InstallationRecord();
+  r.AmountDiscountTable[0] = {TReal48(1000.0), TReal48(2.0)};
+  r.AmountDiscountTable[9] = {TReal48(90000.0), TReal48(-1.5)};
+  r.SummaryDiscountByBases = 1;
+  r.PriceCorrectionBasis = 0;
+  // The table starts at byte 2022: row 1's amount (1000 = 1.953125 x 2^9:
+  // exponent 138, fraction bits 1111010), then its discount.
+  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&r);
+  EXPECT_EQ(std::vector<uint8_t>(bytes + 2022, bytes + 2028), (std::vector<uint8_t>{0x8A, 0, 0, 0, 0, 0x7A}));
+  EXPECT_EQ(bytes[2028], 0x82);  // 2 = 1.0 x 2^1
+  LoadInvoiceArithmeticSettings();
+  const TInvoiceArithmeticSettings& s = InvoiceArithmeticSettings();
+  EXPECT_DOUBLE_EQ(s.DiscountTable[0].threshold, 1000);
+  EXPECT_DOUBLE_EQ(s.DiscountTable[0].percent, 2);
+  EXPECT_DOUBLE_EQ(s.DiscountTable[9].percent, -1.5);
+  EXPECT_TRUE(s.SumDiscountLines);
+  EXPECT_FALSE(s.CorrectionOnAdjustedPrice);
+  r.PriceCorrectionBasis = 1;
+  LoadInvoiceArithmeticSettings();
+  EXPECT_TRUE(InvoiceArithmeticSettings().CorrectionOnAdjustedPrice);
   ResetInvoiceArithmeticSettings();
 }
 

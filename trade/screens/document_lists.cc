@@ -30,7 +30,9 @@
 #include "platform/file.h"
 #include "receivables/core/micro_saldo_update.h"
 #include "recfile/engine_status.h"
+#include "partners/core/price_list.h"
 #include "recfile/marks.h"
+#include "trade/core/costing_revaluation.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "records/ledger/micro_saldo.h"
@@ -810,7 +812,13 @@ bool TradeListCommand(recfile::TRecordFile* f) {
       DocumentNotesDialog(f);
       return false;
     case 50:  // F11
-      if (code == 29) NotAvailable("Přecenění kalkulací"_kam);
+      if (code == 29) {
+        // The price list is opened for the run when the costing module has not opened it.
+        const bool openPriceList = !partners::IsPriceListFileOpen();
+        if (openPriceList) partners::OpenPriceListFile();
+        RevalueCostings(CurrentTradeFiles().Header, CurrentTradeFiles().Lines);
+        if (openPriceList) partners::ClosePriceListFile();
+      }
       return false;
     default: return true;
   }

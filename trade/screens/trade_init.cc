@@ -1,5 +1,7 @@
 #include "trade/screens/production_screens.h"
 #include "trade/screens/stock_document_number_dialog.h"
+#include "trade/screens/amount_discount_dialog.h"
+#include "trade/screens/order_form_blocks_screen.h"
 #include "trade/screens/trade_init.h"
 
 #include "common/dates.h"
@@ -78,6 +80,8 @@ void InitTradeDocuments() {
   // The number dialog of the stock documents made from trade documents.
   InstallStockDocumentNumberDialog();
   InstallProductionScreens();
+  InstallAmountDiscountDialog();
+  InstallOrderFormBlocks();
   InstallIssuedInvoiceMicroSaldo();
   InstallIssuedClosingSource();
   InstallIssuedInvoiceBooks();
