@@ -52,6 +52,7 @@
 #include "shell/main/command_files.h"
 #include "stock/core/posting_rules.h"
 #include "stock/core/sales_posting_groups.h"
+#include "trade/core/order_form_blocks.h"
 #include "shell/main/dispatcher.h"
 #include "shell/main/main_loop.h"
 #include "shell/startup/startup.h"
@@ -132,6 +133,9 @@ const std::vector<TListOperations>& ListOperations() {
        codelists::ExportOj2Dbf, codelists::ImportOj2Dbf},
       {"Workers", {ORB_LIST_FILE(partners::WorkerList), partners::OpenWorkerFile, partners::CloseWorkerFile},
        partners::ExportWorkerDbf, partners::ImportWorkerDbf},
+      {"OrderFormBlocks",
+       {ORB_LIST_FILE(trade::OrderFormBlocks), trade::OpenOrderFormBlockFile, trade::CloseOrderFormBlockFile},
+       trade::ExportOrderFormBlocksDbf, trade::ImportOrderFormBlocksDbf},
       {"PriceList", {ORB_LIST_FILE(partners::PriceList), partners::OpenPriceListFile, partners::ClosePriceListFile},
        partners::ExportPriceListDbf, partners::ImportPriceListDbf},
       {"PostalCodes",

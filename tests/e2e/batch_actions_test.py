@@ -6,8 +6,8 @@ made, 8 an exchange folder that cannot be made, 9 a refused action); the
 protocol is named from the file's extension (F01 gives L01) and holds the
 run's lines; an export of the user record writes UZIVATEL.DBF, which
 dbfread reads back; the customers of one unit (tests/e2e/customer_fixture.cc)
-exported to ODBERATE.DBF and imported into another, and a list whose
-operation this version lacks protocolled with code 9; the menu run of
+exported to ODBERATE.DBF and imported into another, the order-form pads
+of an empty register exported to an empty CISOBJED.DBF; the menu run of
 Program, 1. Akce (command 832) runs an action file of the forms folder
 chosen in its form list and shows its protocol.
 
@@ -114,12 +114,12 @@ class BatchActions(DemoUnitTest):
                           for r in live_records(os.path.join(other, "ODBERATE.DAT"), 1039))
         self.assertEqual(imported, [("1", "11111111", "Alfa s.r.o."), ("2", "22222222", "Beta a.s.")])
 
-        # The order-form blocks issued to workers are not in this version:
-        # the section says so and the run ends with 9.
+        # The order-form pads issued to workers: an empty register gives an
+        # empty CISOBJED.DBF.
         got, out = self.run_file(head + "[Export_DBF]\nTypSouboru=Objednavky\nAdresarSouboru=" + exchange
                                  + "\nAkce=\n", unit=other)
-        self.assertEqual(got, 9, out)
-        self.assertIn("Operace ExportOrderFormBlocksDbf", self.protocol(unit=other))
+        self.assertEqual(got, 0, out)
+        self.assertEqual(read_dbf(os.path.join(exchange, "CISOBJED.DBF")), [])
 
     def test_an_action_file_run_from_the_menu(self):
         subprocess.run([CUSTOMER_FIXTURE, self.unit], check=True, timeout=60, capture_output=True)
