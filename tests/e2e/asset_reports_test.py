@@ -16,7 +16,7 @@ of 31-00-00 with one applied receipt, document 7, and the card "2" of
   report generator over the cards: a new definition of the disposed flag and
   the inventory number prints both cards into MA_GSTAV of the list folder,
   and F9 of the card register ("1. Stav majetku") opens the same generator
-  with that definition listed.
+  with that definition in its list.
 
     python3 asset_reports_test.py PATH/TO/orb_32 PATH/TO/orb_demo PATH/TO/e2e_asset_fixture
 """
@@ -29,7 +29,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from orb_stations import DemoUnitTest, run_tests, start_asset_edition  # noqa: E402
-from report_columns import print_new_list  # noqa: E402
+from report_columns import PAGE_FRAME, print_new_list  # noqa: E402
 
 FIXTURE = sys.argv.pop(3) if len(sys.argv) > 3 else None
 
@@ -131,6 +131,8 @@ class AssetReports(DemoUnitTest):
             t.close()
 
     def test_the_state_catalogue_runs_from_the_outputs_and_from_the_card_register(self):
+        with open(os.path.join(self.forms, "SESTAVA.F01"), "wb") as f:
+            f.write(PAGE_FRAME)
         t = start_asset_edition(self.PROGRAM, self.unit)
         try:
             t.press_until("Enter", lambda ls: any("1. Stav majetku" in l for l in ls), "the inputs")
@@ -156,11 +158,10 @@ class AssetReports(DemoUnitTest):
             t.wait_until(lambda ls: any("Soustruh" in l for l in ls) and any("F9-Tisk" in l for l in ls),
                          "the card register")
             t.send_keys("F9")
-            t.wait_until(lambda ls: any("Generátor sestav" in l for l in ls) and any("Seznam" in l for l in ls),
-                         "the generator with the definition")
+            in_list = lambda ls: any("Seznam" in l for l in ls) and any("Tisk sestavy" in l for l in ls)
+            t.wait_until(in_list, "the generator's definitions with the new one")
             t.send_keys("Escape")
-            t.wait_until(lambda ls: not any("Generátor sestav" in l for l in ls)
-                         and any("F9-Tisk" in l for l in ls), "back in the register")
+            t.wait_until(lambda ls: not in_list(ls) and any("F9-Tisk" in l for l in ls), "back in the register")
             t.press_until("Escape", lambda ls: not any("F9-Tisk" in l for l in ls), "the register left")
             t.send_keys("M-x")
             t.wait_dead(timeout=20)
