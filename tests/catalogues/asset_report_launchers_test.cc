@@ -58,14 +58,10 @@ void Text(void* record, uint16_t offset, uint8_t width, std::string_view text) {
   SetFieldText(static_cast<uint8_t*>(record), TFieldRef{rkHeader, offset, width}, text);
 }
 
-class AssetReportLaunchersTest : public testing::TReportRunTest {
+class AssetReportLaunchersTest : public testing::TAprilReportTest {
  protected:
   void SetUp() override {
-    TReportRunTest::SetUp();
-    savedDate = common::WorkingDate();
-    common::SetWorkingDate(common::DMYToDate(20, 4, 2024));
-    savedPeriod = shell::Naming().UcetniObdobi;
-    shell::Naming().UcetniObdobi = "04-24";
+    TAprilReportTest::SetUp();
     print::ClearReportCatalogues();
     InitCatalogues();
     print::testing::WriteWholeFile(Path("SESTAVA.F01"), kFrame);
@@ -73,9 +69,7 @@ class AssetReportLaunchersTest : public testing::TReportRunTest {
   void TearDown() override {
     print::ClearReportCatalogues();
     assets::AssetStateReportHook.Reset();
-    shell::Naming().UcetniObdobi = savedPeriod;
-    common::SetWorkingDate(savedDate);
-    TReportRunTest::TearDown();
+    TAprilReportTest::TearDown();
   }
   // Runs the command with the definition chosen once in its list; the
   // titles the list was shown with and the report's list file.
@@ -95,8 +89,6 @@ class AssetReportLaunchersTest : public testing::TReportRunTest {
     return shell::GetListFolder() + std::string(dataSet) + shell::GetPeriodListExt();
   }
   std::vector<std::string> titles;
-  common::TDayNumber savedDate = 0;
-  std::string savedPeriod;
 };
 
 TEST_F(AssetReportLaunchersTest, EachCommandPrintsItsReportIntoItsListFile) {

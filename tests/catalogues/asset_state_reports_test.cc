@@ -47,14 +47,10 @@ using testing::PadLeft;
 using testing::PadRight;
 using testing::SumCell;
 
-class AssetStateReportsTest : public testing::TReportRunTest {
+class AssetStateReportsTest : public testing::TAprilReportTest {
  protected:
   void SetUp() override {
-    TReportRunTest::SetUp();
-    savedDate = common::WorkingDate();
-    common::SetWorkingDate(common::DMYToDate(20, 4, 2024));
-    savedPeriod = shell::Naming().UcetniObdobi;
-    shell::Naming().UcetniObdobi = "04-24";
+    TAprilReportTest::SetUp();
     assets::SetUpAssetCardFile(cards, Path("MAMAT"));
     ASSERT_TRUE(recfile::OpenRecordFile(cards));
     BeginAssetStateCatalogue();
@@ -66,9 +62,7 @@ class AssetStateReportsTest : public testing::TReportRunTest {
     EndAssetStateCatalogue();
     recfile::CloseRecordFile(cards);
     recfile::DisposeRecordFile(cards);
-    shell::Naming().UcetniObdobi = savedPeriod;
-    common::SetWorkingDate(savedDate);
-    TReportRunTest::TearDown();
+    TAprilReportTest::TearDown();
   }
   static uint8_t* Bytes(TAssetCard& c) { return reinterpret_cast<uint8_t*>(&c); }
   // A card with its inventory number, SKP code and name.
@@ -96,8 +90,6 @@ class AssetStateReportsTest : public testing::TReportRunTest {
   static std::string Subtotal(size_t n) { return std::string(n, '-'); }
 
   recfile::PRecordFile cards = nullptr;
-  common::TDayNumber savedDate = 0;
-  std::string savedPeriod;
 };
 
 TEST_F(AssetStateReportsTest, TheSlotsHoldTheColumnsInTheirStoredOrder) {
