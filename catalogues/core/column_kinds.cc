@@ -228,7 +228,10 @@ void AddCondition(const TColumnSpec& c) {
       break;
     case kcDate: print::AddDateRangeCondition(c.description, b.dateFrom, b.dateTo); break;
     case kcAmount:
-    case kcAverage: print::AddNumberRangeCondition(c.description, b.realFrom, b.realTo, c.picture); break;
+    case kcAverage:
+      print::AddNumberRangeCondition(c.description, b.realFrom, b.realTo,
+                                     c.conditionPicture.empty() ? c.picture : c.conditionPicture);
+      break;
     case kcByte:
       if (c.numberSize == 2) print::AddWordRangeCondition(c.description, b.wordFrom, b.wordTo, c.picture);
       else if (c.numberSize == 4) print::AddLongIntRangeCondition(c.description, b.longFrom, b.longTo, c.picture);

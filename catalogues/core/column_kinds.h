@@ -67,6 +67,7 @@ struct TColumnSpec {
   // The text of a kcName column (group and sort key too).
   std::function<std::string()> text;
   std::string picture;     // number picture of amounts and averages
+  std::string conditionPicture;  // amounts: the condition's picture (empty: picture)
   uint8_t lead = 0;        // blanks before a number's picture
   uint8_t sum = 0;         // 1-based sum of the group record (amounts, averages)
   bool groupKey = true;    // answers the group step

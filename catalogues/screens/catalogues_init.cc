@@ -13,6 +13,7 @@
 #include "catalogues/core/accounting_document_reports.h"
 #include "catalogues/core/asset_movement_reports.h"
 #include "catalogues/core/asset_name_lookups.h"
+#include "catalogues/core/asset_state_reports.h"
 #include "catalogues/core/bank_payment_reports.h"
 #include "catalogues/core/column_kinds.h"
 #include "catalogues/core/received_invoices.h"
@@ -147,6 +148,62 @@ void RunFixedAssetMovementReport() {
   assets::CloseAssetMovements();
 }
 
+namespace {
+
+// The lists the state catalogue's name columns read, opened for one run; a
+// list that stood open before (the card register's) stays open after it.
+class TAssetStateLists {
+ public:
+  TAssetStateLists() {
+    for (assets::TAssetListId id : kLists) {
+      if (assets::IsAssetListOpen(id)) continue;
+      assets::OpenAssetList(id);
+      opened_.push_back(id);
+    }
+    if (!partners::IsWorkerFileOpen()) {
+      partners::OpenWorkerFile();
+      workers_ = true;
+    }
+    if (!partners::IsSupplierFileOpen()) suppliers_ = partners::OpenSupplierFile();
+  }
+  ~TAssetStateLists() {
+    if (suppliers_) partners::CloseSupplierFile();
+    if (workers_) partners::CloseWorkerFile();
+    for (auto id = opened_.rbegin(); id != opened_.rend(); ++id) assets::CloseAssetList(*id);
+  }
+  TAssetStateLists(const TAssetStateLists&) = delete;
+  TAssetStateLists& operator=(const TAssetStateLists&) = delete;
+
+ private:
+  static constexpr assets::TAssetListId kLists[] = {
+      assets::TAssetListId::Classification, assets::TAssetListId::TaxGroups, assets::TAssetListId::Locations,
+      assets::TAssetListId::Plans, assets::TAssetListId::Acquisition, assets::TAssetListId::Disposal,
+      assets::TAssetListId::LandRegister};
+  std::vector<assets::TAssetListId> opened_;
+  bool workers_ = false, suppliers_ = false;
+};
+
+// F9 of the card register: the catalogue over the open state table.
+void RunAssetStateReportFromRegister() {
+  if (!assets::AssetStateOpen()) return;
+  TAssetStateLists lists;
+  RunAssetStateReport(assets::AssetState().File);
+}
+
+}  // namespace
+
+void RunFixedAssetStateReport() {
+  if (assets::ReportAssetPeriodCollision()) return;
+  assets::ReadAssetPeriodSettings();
+  assets::ReadAssetConfiguration();
+  if (!assets::OpenAssetState(1, false, 0)) return;
+  {
+    TAssetStateLists lists;
+    RunAssetStateReport(assets::AssetState().File);
+  }
+  assets::CloseAssetState();
+}
+
 bool RunFormReportGenerator(print::TOutputKind kind, std::string_view formName) {
   const std::string name = shell::UpperAscii(shell::FileNamePart(formName));
   if (name.rfind("PRN-DOFA", 0) == 0) {
@@ -217,11 +274,18 @@ void InitCatalogues() {
                                     ResetAssetMovementConditions();
                                     RegisterAssetMovementColumns();
                                   }});
+  print::RegisterReportCatalogue({kAssetStateReportCode, print::ReportDataSourceName(kAssetStateReportCode), [] {
+                                    BeginAssetStateCatalogue();
+                                    ResetAssetStateConditions();
+                                    RegisterAssetStateColumns();
+                                  }});
   CatalogueWorkerNameHook.Set(partners::GetWorkerName);
   // The asset modules' commands of the report generator.
   shell::RegisterModuleEntry("RunSmallAssetReport", [](const shell::TCommandCall& c) { RunSmallAssetReport(c.command); });
   shell::RegisterModuleEntry("RunAssetMovementReport",
                              [](const shell::TCommandCall&) { RunFixedAssetMovementReport(); });
+  shell::RegisterModuleEntry("RunAssetStateReport", [](const shell::TCommandCall&) { RunFixedAssetStateReport(); });
+  assets::AssetStateReportHook.Set(RunAssetStateReportFromRegister);
   print::ReportGeneratorHook.Set(RunFormReportGenerator);
   // The generator runs over the records marked in the browser of the
   // running catalogue's source.

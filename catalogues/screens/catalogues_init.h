@@ -1,8 +1,8 @@
 // The start-up of the report-generator catalogues: the dispatcher entries of
 // the received-invoice reports (commands 10 and 11), the accounting-document
 // reports (98 and 117), the bank-payment reports (89), the small-asset
-// reports (257 and 258) and the fixed-asset movement report (214), the
-// catalogues the
+// reports (257 and 258), the fixed-asset state and movement reports (213,
+// F9 of the card register, and 214), the catalogues the
 // definition exchange offers, and the report generator behind the
 // received-invoice and bank-document print forms of output kinds 4 and 5.
 #pragma once
@@ -26,9 +26,11 @@ void RunReceivedInvoiceReportWithMarks(bool headers);
 // module gets the hook's default.
 bool RunFormReportGenerator(print::TOutputKind kind, std::string_view formName);
 // Commands 257 and 258: the small-asset catalogues over the cards and over
-// the movements, and 214: the fixed-asset movement catalogue, each with
-// the files and code lists its columns read open around the run.
+// the movements, 214: the fixed-asset movement catalogue, and 213: the
+// fixed-asset state catalogue, each with the files and code lists its
+// columns read open around the run.
 void RunSmallAssetReport(uint16_t command);
 void RunFixedAssetMovementReport();
+void RunFixedAssetStateReport();
 
 }  // namespace orb::catalogues

@@ -139,8 +139,8 @@ TEST_F(CataloguesInitTest, TheExchangeOffersEverySource) {
   const std::vector<print::TReportCatalogue>& c = print::ReportCatalogues();
   // The received invoices, the accounting documents, the bank payments, the
   // fourteen sources of the trade documents, then the small-asset state and
-  // movements and the fixed-asset movements.
-  ASSERT_EQ(c.size(), 21u);
+  // movements, the fixed-asset movements and the fixed-asset state.
+  ASSERT_EQ(c.size(), 22u);
   EXPECT_EQ(c[0].name, std::string("Došlé Fa hlavičky"_kam));
   EXPECT_EQ(c[1].name, std::string("Došlé Fa řádky"_kam));
   EXPECT_EQ(c[2].name, std::string("Účetní doklady"_kam));
@@ -170,6 +170,11 @@ TEST_F(CataloguesInitTest, TheExchangeOffersEverySource) {
   c[20].registerColumns();
   EXPECT_EQ(print::CallColumn(63, print::crSortKey), "999999");
   EXPECT_EQ(print::CallColumn(64, print::crHeading), "");
+  EXPECT_EQ(c[21].code, 25);
+  c[21].registerColumns();
+  EXPECT_EQ(print::CallColumn(2, print::crSortKey), "99999999");
+  EXPECT_EQ(print::CallColumn(10, print::crSortKey), recfile::RealKey(999999999.0));
+  EXPECT_EQ(print::CallColumn(93, print::crHeading), "");
   print::FreeReportGenerator();
   EndCatalogue();
 }
@@ -177,11 +182,12 @@ TEST_F(CataloguesInitTest, TheExchangeOffersEverySource) {
 // The asset commands of the catalogues run their launchers over the files
 // they open in the unit.
 TEST_F(CataloguesInitTest, TheAssetReportCommandsRunTheirCatalogues) {
-  for (uint16_t command : {258, 257, 214}) {
+  for (uint16_t command : {258, 257, 214, 213}) {
     const shell::TCommandRoute* route = shell::FindCommandRoute(command);
     ASSERT_NE(route, nullptr) << command;
     ASSERT_TRUE(shell::ModuleEntryRegistered(route->entry)) << command;
     if (command == 214) RunFixedAssetMovementReport();
+    else if (command == 213) RunFixedAssetStateReport();
     else RunSmallAssetReport(command);
   }
   struct Case {
@@ -192,9 +198,10 @@ TEST_F(CataloguesInitTest, TheAssetReportCommandsRunTheirCatalogues) {
       {28, 258, " Pohyb DKP ", "DM_GPOHY"},
       {27, 257, " Stav DKP ", "DM_GSTAV"},
       {26, 214, " Pohyb majetku ", "MA_GPOHY"},
+      {25, 213, " Stav majetku ", "MA_GSTAV"},
   };
-  ASSERT_EQ(listed.size(), 3u);
-  for (size_t i = 0; i < 3; ++i) {
+  ASSERT_EQ(listed.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
     EXPECT_EQ(listed[i].code, cases[i].code);
     EXPECT_EQ(listed[i].command, cases[i].command);
     EXPECT_EQ(listed[i].title, cases[i].title);
