@@ -8,7 +8,7 @@
 #include "codelists/core/account_set_expr.h"
 #include "codelists/core/dimension_texts.h"
 #include "codelists/core/movement_kinds.h"
-#include "records/codelists/normalisers.h"
+#include "codelists/core/normalisers.h"
 #include "codelists/core/warehouses.h"
 #include "common/amounts.h"
 #include "common/date_text.h"
@@ -21,6 +21,7 @@
 #include "ledger/core/link_files.h"
 #include "ledger/core/report_conditions.h"
 #include "partners/core/price_list.h"
+#include "platform/file.h"
 #include "print/core/report_output.h"
 #include "print/core/viewer.h"
 #include "recfile/engine_status.h"
@@ -121,7 +122,7 @@ void PrintMovementCardLine(const TCardRun& r, const TLinkRecord& rec) {
   if (IsMirror(rec)) return;
   TStockItem item{};
   item.SKLAD = Field(rec, 12);
-  item.SKLPOL = codelists::TruncateStockItemNumber(Field(rec, 14), StockItemNumberLength());
+  item.SKLPOL = NormalizeStockItemNumber(codelists::TruncateStockItemNumber(Field(rec, 14)));
   std::string name;
   if (StockItems().File != nullptr && recfile::ReadRecordByMainKey(StockItems().File, reinterpret_cast<uint8_t*>(&item)))
     name = item.NAZEVPOL.str();
@@ -143,6 +144,36 @@ bool KeyInRange(const std::string& key, const std::string& from, const std::stri
   const std::string k = key.substr(0, std::min(key.size(), from.size()));
   return from <= k && k <= to;
 }
+
+// The name lists and stock items a linking-file report reads, opened for
+// the run when the command has not opened them.
+class TReportFiles {
+ public:
+  TReportFiles(bool items, bool lists) {
+    if (items && !StockItemFileIsOpen()) {
+      OpenStockItemFile();
+      items_ = true;
+    }
+    if (lists && !codelists::IsMovementKindListOpen()) {
+      codelists::OpenMovementKinds();
+      kinds_ = true;
+    }
+    if (lists && !codelists::IsWarehouseListOpen()) {
+      codelists::OpenWarehouses();
+      stores_ = true;
+    }
+  }
+  ~TReportFiles() {
+    if (stores_) codelists::CloseWarehouses();
+    if (kinds_) codelists::CloseMovementKinds();
+    if (items_) CloseStockItemFile();
+  }
+  TReportFiles(const TReportFiles&) = delete;
+  TReportFiles& operator=(const TReportFiles&) = delete;
+
+ private:
+  bool items_ = false, kinds_ = false, stores_ = false;
+};
 
 // ---- Sales analysis and realization overview -------------------------------
 
@@ -188,7 +219,7 @@ void SalesPageHeader() {
 }
 
 std::string RecordItemNumber(const TLinkRecord& rec) {
-  return NormalizeStockItemNumber(codelists::TruncateStockItemNumber(Field(rec, 14), StockItemNumberLength()));
+  return NormalizeStockItemNumber(codelists::TruncateStockItemNumber(Field(rec, 14)));
 }
 
 bool SalesRecordSelected(TSalesRun& r, const TLinkRecord& rec) {
@@ -196,7 +227,7 @@ bool SalesRecordSelected(TSalesRun& r, const TLinkRecord& rec) {
   const TStockAnalysisWork& w = *r.W;
   const std::string code = common::PeriodCodeText(common::PeriodNumberToText(uint16_t(rec.OBDOBI)));
   if (code < r.FromCode || code > r.ToCode) return false;
-  const std::string item = codelists::TruncateStockItemNumber(Field(rec, 14), StockItemNumberLength());
+  const std::string item = codelists::TruncateStockItemNumber(Field(rec, 14));
   if (item < w.ItemFrom || item > w.ItemTo) return false;
   const std::string kind = ledger::GetLinkRecordSourceCode(rec);
   if (kind < w.KindFrom || kind > w.KindTo) return false;
@@ -385,7 +416,10 @@ TStockReportOutcome PrintMovementCards(const TMovementCardConditions& conditions
     return srOutputFailed;
   }
   recfile::PRecordFile file = nullptr;
-  if (!ledger::OpenLinkFile(file, ledger::lfStock)) {
+  platform::TDosError missing = 0;
+  const std::string linkName = ledger::LinkFilePath(ledger::lfStock);
+  if (linkName.empty() || !platform::FileExists(linkName + ".DAT", missing) ||
+      !ledger::OpenLinkFile(file, ledger::lfStock)) {
     print::CloseReportOutput();
     exchange::DeleteFilesByMask(output);
     ledger::SetCurrentMonthType(keptMonthType);
@@ -393,6 +427,7 @@ TStockReportOutcome PrintMovementCards(const TMovementCardConditions& conditions
     recfile::ResetEngineStatus();
     return srNoFile;
   }
+  TReportFiles files(true, true);
   progress::Open("Karty pohybů zásob"_kam);
   uint32_t counter = 0, total = 0;
   bool stopped = false;
@@ -466,13 +501,14 @@ TStockReportOutcome PrintSalesReport(TStockAnalysisWork& w, uint8_t linkKind, bo
     r.Stopped = true;
     outcome = srNoFile;
   } else {
+    TReportFiles files(!shell::InstallationRecord().MaskaSklPol.str().empty(), false);
     const bool keptPrices = partners::PriceList().File != nullptr;
     if (!keptPrices) partners::OpenPriceListFile();
     progress::Open("Analýza prodeje zásob"_kam);
     uint32_t counter = 0, total = 0;
     const bool walked = ledger::WalkLinkFileInKeyOrder(
         file, sizeof(TLinkRecord),
-        [&](const std::string& key, const TLinkRecord& rec) {
+        [&](const std::string&, const TLinkRecord& rec) {
           progress::Step(counter, total);
           if (progress::Interrupted()) {
             r.Stopped = true;
@@ -482,7 +518,7 @@ TStockReportOutcome PrintSalesReport(TStockAnalysisWork& w, uint8_t linkKind, bo
           const std::string account = Field(rec, 1);
           if (!codelists::IsSalesAnalysisAccount(account) && account != "999998") return true;
           AddToSums(r, r.Report, rec, false);
-          SalesItemStep(r, key.substr(0, std::min(key.size(), size_t(StockItemNumberLength()))), &rec);
+          SalesItemStep(r, codelists::TruncateStockItemNumber(Field(rec, 14)), &rec);
           if (!w.SumsOnly) PrintSalesDetailLine(r, rec);
           return true;
         },

@@ -283,11 +283,13 @@ void RunConsumptionVariantMenu() {
   w.Title = std::string("Rozbor spotřeby zásob"_kam);
   m.root.title = w.Title;
   m.root.helpRow = platform::ScreenRows() - 1;
+  int n = 0;
   for (int v = 0; v <= 15; ++v) {
     if (!codelists::IsDimensionComboUsed(v)) continue;
-    const char key = v < 9 ? char('1' + v) : char('A' + v - 9);
-    ui::AddMenuItem(m, std::string(1, key) + ". " + codelists::CapitalizeFirst(codelists::GetDimensionText(v)),
-                    v + 1, 1, uint32_t(v + 1));
+    ++n;
+    const char key = n <= 9 ? char('0' + n) : char('A' + n - 10);
+    ui::AddMenuItem(m, std::string(1, key) + ". " + codelists::CapitalizeFirst(codelists::GetDimensionText(v)), n, 1,
+                    uint32_t(v + 1));
   }
   le16& last = shell::InstallationRecord().KeyRSZ;
   ui::SetMenuPosition(m, uint32_t(uint16_t(last)) + 1);

@@ -11,6 +11,7 @@
 #include "records/shell/file_names.h"
 #include "stock/core/consumption_comparison.h"
 #include "stock/core/link_reports.h"
+#include "stock/core/posting_rules.h"
 #include "stock/core/selected_movements.h"
 #include "stock/core/side_costs.h"
 #include "stock/core/stock_analysis.h"
@@ -197,7 +198,7 @@ TEST_F(MovementCardsTest, WithoutTheStockLinkingFileNothingIsShown) {
 
 TEST_F(StockReportsTest, GroupKeysOfTheVariants) {
   TStockMovementLine l{};
-  l.CISZAVSTRE = "  123";
+  l.CISZAVSTRE = "12345";
   l.CISVYKON = "  45";
   l.CISZAKAZ = "   7";
   l.CISPOZEM = "   99";
@@ -210,11 +211,13 @@ TEST_F(StockReportsTest, GroupKeysOfTheVariants) {
     const char* key;
   } cases[] = {
       {&l, 0, " ", ""},
-      {&l, 1, " ", "  "},
+      {&l, 1, " ", "12"},
+      {&l, 2, " ", "3"},
+      {&blank, 2, " ", "0"},
       {&blank, 1, " ", "00"},
-      {&l, 8, ".", "  123.  45.   7"},
-      {&l, 14, " ", "  123    99   45"},
-      {&l, 5, "", "  123  45"},
+      {&l, 8, ".", "12345.  45.   7"},
+      {&l, 14, " ", "12345    99   45"},
+      {&l, 5, "", "12345  45"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(DimensionGroupKey(*c.line, c.separator, c.variant), c.key) << int(c.variant);
@@ -355,13 +358,56 @@ TEST_F(SideCostsTest, TheProtocolSplitsTheSideCostsByWhatIsLeftInStock) {
   EXPECT_TRUE(Has(lines, "T E S T"));
   const std::string rest = LineWith(lines, "Zůstatek  ");
   EXPECT_NE(rest.find("30,00%"), rest.npos) << Joined(lines);
-  EXPECT_EQ(Last(Words(rest), 1), std::vector<std::string>{"30.00"}) << rest;
+  EXPECT_EQ(Last(Words(rest), 1), std::vector<std::string>{"30,00"}) << rest;
   const std::string used = LineWith(lines, "Rozdíl    ");
   EXPECT_NE(used.find("70,00%"), used.npos) << used;
-  EXPECT_EQ(Last(Words(used), 1), std::vector<std::string>{"70.00"}) << used;
+  EXPECT_EQ(Last(Words(used), 1), std::vector<std::string>{"70,00"}) << used;
   EXPECT_TRUE(Has(lines, "*** Vytvoření dokladů zásob ***"));
-  EXPECT_EQ(Last(Words(LineWith(lines, "Zaúčtováno do zásob")), 1), std::vector<std::string>{"30.00"});
-  EXPECT_EQ(Last(Words(LineWith(lines, "Zaúčtováno do spotřeby")), 1), std::vector<std::string>{"70.00"});
+  EXPECT_EQ(Last(Words(LineWith(lines, "Zaúčtováno do zásob")), 1), std::vector<std::string>{"30,00"});
+  EXPECT_EQ(Last(Words(LineWith(lines, "Zaúčtováno do spotřeby")), 1), std::vector<std::string>{"70,00"});
+}
+
+TEST_F(SideCostsTest, TheConsumedShareFollowsTheIssuesWithTheirAccounts) {
+  OpenStockPostingRules();
+  for (auto [order, type] : {std::pair{1, 1}, {2, 3}}) {
+    TStockPostingRule r{};
+    r.CISDRPOH = "50";
+    r.CISMASKUOD = "0";
+    r.CISMASKUDO = "99";
+    r.CISVYKONOD = "0";
+    r.CISVYKONDO = "9999";
+    r.SUAUMD = "501000";
+    r.SUAUDAL = "999999";
+    r.TYP = uint8_t(type);
+    r.PORADI = uint8_t(order);
+    NormalizeStockPostingRule(r);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(StockPostingRules().File, reinterpret_cast<uint8_t*>(&r)));
+  }
+  struct TCase {
+    const char* group;
+    bool accounts;  // the group's account completes "999999"
+  } cases[] = {{"1", true}, {"9", false}};
+  int document = 0;
+  for (const auto& c : cases) {
+    const std::string item = c.group;
+    AddItem(item, c.group, "Hřebíky", 10, 1000.00);
+    const int receipt = ++document;
+    Move(receipt, "02-25", 1, 10, 1000.00, 0, item);
+    Move(++document, "02-25", 2, 6, 600.00, 0, item);
+    Move(++document, "02-25", 2, 6, 600.00, 0, item);
+    Move(++document, "02-25", 2, 2, 200.00, 0, item);
+    ASSERT_TRUE(DistributeInvoicedSideCosts(Conditions(100), {Header(receipt)}));
+    const auto lines = Protocol();
+    // The issues consume the whole receipt, whose share is all 100.00: the
+    // first issue takes 60.00, the second only the 40.00 left, and the walk
+    // stops there: the third issue gets nothing.
+    EXPECT_EQ(Has(lines, "60,00 501000 112000"), c.accounts) << Joined(lines);
+    EXPECT_EQ(Has(lines, "40,00 501000 112000"), c.accounts) << Joined(lines);
+    EXPECT_EQ(Has(lines, "Materiálová skupina nebyla v číselníku nalezena"), !c.accounts) << c.group;
+    EXPECT_FALSE(Has(lines, "20,00 501000")) << Joined(lines);
+    EXPECT_EQ(Words(LineWith(lines, " ============= ")).front(), "100,00") << Joined(lines);
+  }
+  CloseStockPostingRules();
 }
 
 TEST_F(SideCostsTest, AnIssueDocumentAmongTheMarkedOnesIsACheckError) {
@@ -384,7 +430,7 @@ TEST_F(SideCostsTest, ZeroReceiptsDistributeNothing) {
   const auto lines = Protocol();
   EXPECT_TRUE(Has(lines, "vedlejší náklady nebyly rozpuštěny")) << Joined(lines);
   EXPECT_NE(LineWith(lines, "Zůstatek  ").find("0,00%"), std::string::npos);
-  EXPECT_EQ(Last(Words(LineWith(lines, "CELKEM                 :")), 1), std::vector<std::string>{"0.00"});
+  EXPECT_EQ(Last(Words(LineWith(lines, "CELKEM                 :")), 1), std::vector<std::string>{"0,00"});
 }
 
 TEST_F(SideCostsTest, TheDialogValuesAreCheckedInOrder) {
