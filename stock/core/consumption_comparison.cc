@@ -206,15 +206,11 @@ TStockReportOutcome PrintConsumptionComparison(const TConsumptionComparisonCondi
   progress::Open("Porovnání spotřeby surovin"_kam);
   r.Interrupted = !CollectConsumption(r) || !PrintComparison(r);
   if (progress::OnTop()) progress::Close();
-  print::CloseReportOutput();
   g_run = nullptr;
-  if (r.Interrupted) {
-    exchange::DeleteFilesByMask(output);
+  const TStockReportOutcome outcome = FinishStockReport(output, r.Interrupted);
+  if (r.Interrupted)
     WarningHook(BoxedLineHook(std::string("Porovnání spotřeby surovin"_kam)) + std::string("Zpracování přerušeno"_kam));
-    return srAborted;
-  }
-  print::ViewReport(output);
-  return srShown;
+  return outcome;
 }
 
 }  // namespace orb::stock

@@ -454,16 +454,10 @@ TStockReportOutcome PrintMovementCards(const TMovementCardConditions& conditions
   }
   if (progress::OnTop()) progress::Close();
   ledger::CloseLinkFile(file);
-  print::CloseReportOutput();
   ledger::SetCurrentMonthType(keptMonthType);
   g_cards = nullptr;
   recfile::ResetEngineStatus();
-  if (!walked && !stopped) {
-    exchange::DeleteFilesByMask(output);
-    return srAborted;
-  }
-  print::ViewReport(output);
-  return srShown;
+  return FinishStockReport(output, !walked && !stopped);
 }
 
 void PrepareSalesReportWork(TStockAnalysisWork& w, bool realization) {
@@ -533,15 +527,10 @@ TStockReportOutcome PrintSalesReport(TStockAnalysisWork& w, uint8_t linkKind, bo
   if (outcome == srShown && r.Stopped) outcome = srAborted;
   ledger::SetCurrentMonthType(keptMonthType);
   if (w.PrintConditions || !w.AnythingSelected) PrintStockAnalysisConditions(w);
-  print::CloseReportOutput();
   g_sales = nullptr;
   recfile::ResetEngineStatus();
-  if (r.Stopped) {
-    exchange::DeleteFilesByMask(output);
-    return outcome;
-  }
-  print::ViewReport(output);
-  return srShown;
+  const TStockReportOutcome finished = FinishStockReport(output, r.Stopped);
+  return r.Stopped ? outcome : finished;
 }
 
 }  // namespace orb::stock

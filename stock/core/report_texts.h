@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace orb::stock {
 
@@ -34,5 +36,20 @@ enum TStockReportOutcome : uint8_t {
   srOutputFailed,  // the output could not be opened
   srNoFile,        // the file the report reads could not be opened
 };
+
+// The keys of a report's conditions in its section of the period's
+// conditions file (file code 115): texts, and switches kept as "ANO"/"NE".
+struct TConditionKeys {
+  std::vector<std::pair<const char*, std::string*>> Texts;
+  std::vector<std::pair<const char*, bool*>> Switches;
+};
+// Reads every key with the current value as its default (a switch with
+// "NE") and saves the file, so that it holds them all.
+void LoadConditionKeys(std::string_view section, const TConditionKeys& keys);
+void SaveConditionKeys(std::string_view section, const TConditionKeys& keys);
+
+// Closes the report output; an aborted run's file is deleted, any other is
+// shown in the viewer.
+TStockReportOutcome FinishStockReport(const std::string& output, bool aborted);
 
 }  // namespace orb::stock

@@ -32,14 +32,6 @@
 
 namespace orb::stock {
 
-std::string ReportQuantityText(double v) {
-  const int decimals = std::clamp(int(shell::InstallationRecord().PocetMistMnozstvi), 0, 9);
-  std::string p(10, '#');
-  p.insert(size_t(10 - decimals), ".");
-  return common::FormatNumberPicture(p, v);
-}
-std::string ReportValueText(double v) { return common::FormatNumberPicture("#########.##", v); }
-
 namespace {
 
 constexpr const char* kIniSection = "Zasoby_PohybVybrZasob";
@@ -311,6 +303,17 @@ void PrintSelectedMovementConditions(const TSelectedMovementConditions& c) {
   print::WriteReportLine(std::string("       Druhy pohybu : "_kam) + c.MovementKinds);
 }
 
+TConditionKeys SelectedMovementKeys(TSelectedMovementConditions& c) {
+  return {{{"Obdobi_Od", &c.PeriodFrom},
+           {"Obdobi_Do", &c.PeriodTo},
+           {"SklPol_Od", &c.ItemFrom},
+           {"SklPol_Do", &c.ItemTo},
+           {"fMaSku", &c.MaterialGroups},
+           {"fDrPoh", &c.MovementKinds},
+           {"fSklad", &c.Warehouses}},
+          {{"PodmVyp", &c.PrintConditions}, {"EditMsDp", &c.EditLists}, {"OddelSklad", &c.ByWarehouse}}};
+}
+
 bool IsBlankOrZeros(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](char ch) { return ch == ' ' || ch == '0'; });
 }
@@ -350,38 +353,13 @@ void LoadSelectedMovementConditions(TSelectedMovementConditions& c) {
     common::SaveIniFile(ini);
   }
   FillSelectedMovementDefaults(c);
-  common::TIniFile ini;
-  common::LoadIniFile(ini, shell::GetFileName(115));
-  const std::string s = SelectedMovementTitle();
-  c.PeriodFrom = common::ReadIniValue(ini, s, "Obdobi_Od", c.PeriodFrom);
-  c.PeriodTo = common::ReadIniValue(ini, s, "Obdobi_Do", c.PeriodTo);
-  c.ItemFrom = common::ReadIniValue(ini, s, "SklPol_Od", c.ItemFrom);
-  c.ItemTo = common::ReadIniValue(ini, s, "SklPol_Do", c.ItemTo);
-  c.MaterialGroups = common::ReadIniValue(ini, s, "fMaSku", c.MaterialGroups);
-  c.MovementKinds = common::ReadIniValue(ini, s, "fDrPoh", c.MovementKinds);
-  c.Warehouses = common::ReadIniValue(ini, s, "fSklad", c.Warehouses);
-  c.PrintConditions = common::IsYesText(common::ReadIniValue(ini, s, "PodmVyp", "NE"));
-  c.EditLists = common::IsYesText(common::ReadIniValue(ini, s, "EditMsDp", "NE"));
-  c.ByWarehouse = common::IsYesText(common::ReadIniValue(ini, s, "OddelSklad", "NE"));
-  common::SaveIniFile(ini);
+  LoadConditionKeys(SelectedMovementTitle(), SelectedMovementKeys(c));
   FillSelectedMovementDefaults(c);
 }
 
 void SaveSelectedMovementConditions(const TSelectedMovementConditions& c) {
-  common::TIniFile ini;
-  common::LoadIniFile(ini, shell::GetFileName(115));
-  const std::string s = SelectedMovementTitle();
-  common::WriteIniValue(ini, s, "Obdobi_Od", c.PeriodFrom);
-  common::WriteIniValue(ini, s, "Obdobi_Do", c.PeriodTo);
-  common::WriteIniValue(ini, s, "SklPol_Od", c.ItemFrom);
-  common::WriteIniValue(ini, s, "SklPol_Do", c.ItemTo);
-  common::WriteIniValue(ini, s, "fMaSku", c.MaterialGroups);
-  common::WriteIniValue(ini, s, "fDrPoh", c.MovementKinds);
-  common::WriteIniValue(ini, s, "fSklad", c.Warehouses);
-  common::WriteIniValue(ini, s, "PodmVyp", common::YesNoText(c.PrintConditions));
-  common::WriteIniValue(ini, s, "EditMsDp", common::YesNoText(c.EditLists));
-  common::WriteIniValue(ini, s, "OddelSklad", common::YesNoText(c.ByWarehouse));
-  common::SaveIniFile(ini);
+  TSelectedMovementConditions copy = c;
+  SaveConditionKeys(SelectedMovementTitle(), SelectedMovementKeys(copy));
 }
 
 uint8_t ClassifyPeriodCode(std::string_view code, std::string_view from, std::string_view to) {
@@ -418,14 +396,8 @@ TStockReportOutcome PrintSelectedMovements(const TSelectedMovementConditions& co
   recfile::ResetEngineStatus();
   if (r.C.PrintConditions || !any) PrintSelectedMovementConditions(r.C);
   if (!any) print::PrintEmptyReportNote();
-  print::CloseReportOutput();
   g_run = nullptr;
-  if (r.Aborted) {
-    exchange::DeleteFilesByMask(output);
-    return srAborted;
-  }
-  print::ViewReport(output);
-  return srShown;
+  return FinishStockReport(output, r.Aborted);
 }
 
 }  // namespace orb::stock

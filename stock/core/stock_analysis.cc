@@ -185,6 +185,23 @@ void ConsumptionGroupSteps(TConsumptionRun& r, const TStockMovementLine& l, bool
   if (HasGrandparent(v)) cutStep(r.Grandparent, 2, '*');
 }
 
+// The keys of the conditions: the ranges, the switches, the filters of the
+// active levels and the centre flag with level 2 or 3.
+TConditionKeys StockAnalysisKeys(TStockAnalysisWork& w) {
+  TConditionKeys k{{{"ivObdobi_Od", &w.PeriodFrom},
+                    {"ivObdobi_Do", &w.PeriodTo},
+                    {"ivSklPol_Od", &w.ItemFrom},
+                    {"ivSklPol_Do", &w.ItemTo},
+                    {"ivDrPoh_Od", &w.KindFrom},
+                    {"ivDrPoh_Do", &w.KindTo}},
+                   {{"PodmVyp", &w.PrintConditions}, {"SumSklPol", &w.SumsOnly}}};
+  for (int level = 1; level <= kDimensionLevels; ++level)
+    if (w.Levels[size_t(level - 1)]) k.Texts.emplace_back(kFilterKeys[level - 1], &w.Filters[size_t(level - 1)]);
+  if (w.Levels[1]) k.Switches.emplace_back("SkStred_NP", &w.CentreFlag);
+  if (w.Levels[2]) k.Switches.emplace_back("Stred_NP", &w.CentreFlag);
+  return k;
+}
+
 bool LevelsMatch(const TStockAnalysisWork& w, const TStockMovementLine& l) {
   for (int level = 1; level <= kDimensionLevels; ++level)
     if (w.Levels[size_t(level - 1)] &&
@@ -311,45 +328,16 @@ void FillStockAnalysisDefaults(TStockAnalysisWork& w) {
 }
 
 void LoadStockAnalysisConditions(TStockAnalysisWork& w) {
-  common::TIniFile ini;
-  common::LoadIniFile(ini, shell::GetFileName(115));
-  const std::string s = StockAnalysisSection(w);
   FillStockAnalysisDefaults(w);
-  w.PeriodFrom = common::ReadIniValue(ini, s, "ivObdobi_Od", w.PeriodFrom);
-  w.PeriodTo = common::ReadIniValue(ini, s, "ivObdobi_Do", w.PeriodTo);
-  w.ItemFrom = common::ReadIniValue(ini, s, "ivSklPol_Od", w.ItemFrom);
-  w.ItemTo = common::ReadIniValue(ini, s, "ivSklPol_Do", w.ItemTo);
-  w.KindFrom = common::ReadIniValue(ini, s, "ivDrPoh_Od", w.KindFrom);
-  w.KindTo = common::ReadIniValue(ini, s, "ivDrPoh_Do", w.KindTo);
-  w.PrintConditions = common::IsYesText(common::ReadIniValue(ini, s, "PodmVyp", "NE"));
-  w.SumsOnly = common::IsYesText(common::ReadIniValue(ini, s, "SumSklPol", "NE"));
   for (int level = 1; level <= kDimensionLevels; ++level)
-    if (w.Levels[size_t(level - 1)])
-      w.Filters[size_t(level - 1)] = common::ReadIniValue(ini, s, kFilterKeys[level - 1], DefaultLevelFilter(level));
-  if (w.Levels[1]) w.CentreFlag = common::IsYesText(common::ReadIniValue(ini, s, "SkStred_NP", "NE"));
-  if (w.Levels[2]) w.CentreFlag = common::IsYesText(common::ReadIniValue(ini, s, "Stred_NP", "NE"));
-  common::SaveIniFile(ini);
+    if (w.Levels[size_t(level - 1)]) w.Filters[size_t(level - 1)] = DefaultLevelFilter(level);
+  LoadConditionKeys(StockAnalysisSection(w), StockAnalysisKeys(w));
   FillStockAnalysisDefaults(w);
 }
 
 void SaveStockAnalysisConditions(const TStockAnalysisWork& w) {
-  common::TIniFile ini;
-  common::LoadIniFile(ini, shell::GetFileName(115));
-  const std::string s = StockAnalysisSection(w);
-  common::WriteIniValue(ini, s, "ivObdobi_Od", w.PeriodFrom);
-  common::WriteIniValue(ini, s, "ivObdobi_Do", w.PeriodTo);
-  common::WriteIniValue(ini, s, "ivSklPol_Od", w.ItemFrom);
-  common::WriteIniValue(ini, s, "ivSklPol_Do", w.ItemTo);
-  common::WriteIniValue(ini, s, "ivDrPoh_Od", w.KindFrom);
-  common::WriteIniValue(ini, s, "ivDrPoh_Do", w.KindTo);
-  common::WriteIniValue(ini, s, "PodmVyp", common::YesNoText(w.PrintConditions));
-  common::WriteIniValue(ini, s, "SumSklPol", common::YesNoText(w.SumsOnly));
-  for (int level = 1; level <= kDimensionLevels; ++level)
-    if (w.Levels[size_t(level - 1)])
-      common::WriteIniValue(ini, s, kFilterKeys[level - 1], common::TrimText(w.Filters[size_t(level - 1)]));
-  if (w.Levels[1]) common::WriteIniValue(ini, s, "SkStred_NP", common::YesNoText(w.CentreFlag));
-  if (w.Levels[2]) common::WriteIniValue(ini, s, "Stred_NP", common::YesNoText(w.CentreFlag));
-  common::SaveIniFile(ini);
+  TStockAnalysisWork copy = w;
+  SaveConditionKeys(StockAnalysisSection(w), StockAnalysisKeys(copy));
 }
 
 void PrintStockAnalysisConditions(const TStockAnalysisWork& w) {
@@ -440,14 +428,8 @@ TStockReportOutcome PrintConsumptionAnalysis(TStockAnalysisWork& w) {
   recfile::ResetEngineStatus();
   if (w.PrintConditions || !w.AnythingSelected) PrintStockAnalysisConditions(w);
   if (!w.AnythingSelected) print::PrintEmptyReportNote();
-  print::CloseReportOutput();
   g_run = nullptr;
-  if (aborted) {
-    exchange::DeleteFilesByMask(output);
-    return srAborted;
-  }
-  print::ViewReport(output);
-  return srShown;
+  return FinishStockReport(output, aborted);
 }
 
 }  // namespace orb::stock

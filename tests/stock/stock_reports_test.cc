@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "ledger/core/link_files.h"
+#include "ledger/link_fixture.h"
 #include "records/ledger/link_record.h"
 #include "records/shell/file_names.h"
 #include "stock/core/consumption_comparison.h"
@@ -123,17 +124,10 @@ TEST_F(StockReportsTest, NothingSelectedPrintsTheConditions) {
 
 class MovementCardsTest : public StockReportsTest {
  protected:
-  static void Set(char* field, size_t width, std::string_view text) {
-    std::memset(field, ' ', width);
-    std::memcpy(field, text.data(), std::min(width, text.size()));
-  }
-  template <size_t N>
-  static void Set(char (&field)[N], std::string_view text) {
-    Set(field, N, text);
-  }
   // A posting of the stock linking file of the period.
   static ledger::TLinkRecord Posting(std::string_view md, std::string_view dal, double amount, bool onDal,
                                      std::string_view document, uint8_t kind) {
+    using ledger::test::Set;
     ledger::TLinkRecord r;
     ledger::ClearLinkRecord(r);
     Set(r.SUAU_R, md);
