@@ -43,7 +43,7 @@ void ConsumptionComparisonPageHeader() {
   const TComparisonRun& r = *g_run;
   const size_t len = size_t(StockItemNumberLength());
   common::PrintPageHeaderWide("", std::string("Porovnání spotřeby surovin"_kam),
-                              "*** Za období od : [" + r.C.PeriodFrom + "] do : [" + r.C.PeriodTo + "] ***");
+                              std::string("*** Za období od : ["_kam) + r.C.PeriodFrom + "] do : [" + r.C.PeriodTo + "] ***");
   print::WriteReportLineEmphasized(std::string(len + 32, ' ') +
                                    std::string("SKUTEČNÁ SPOTŘEBA    NORMOVANÁ SPOTŘEBA   ROZDÍL       ROZDÍL              PRŮMĚRNÁ"_kam));
   print::WriteReportLineEmphasized(PadRightText(std::string("POLOŽKA"_kam), len + 2) +
@@ -98,10 +98,10 @@ void AddNormedConsumption(TComparisonRun& r, const TStockMovementLine& l) {
     }
   }
   recfile::TRecordFile* lines = trade::CurrentTradeFiles().Lines;
-  const std::string number = common::RightAlignNumber(common::TrimText(costing.CISLOFA.view()), 10);
+  const std::string number = common::TrimText(costing.CISLOFA.view());
   for (int i = 1; i <= costing.POCRADK && lines != nullptr; ++i) {
     invoices::TDocumentLine cl{};
-    cl.CISRADKU = AppendTwoDigitNumber(number, uint8_t(i));
+    cl.CISRADKU = common::MakeCodeWithSuffix(number, i);
     if (!recfile::ReadRecordByMainKeyOrReport(lines, reinterpret_cast<uint8_t*>(&cl))) {
       recfile::ResetEngineStatus();
       continue;

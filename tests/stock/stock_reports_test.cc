@@ -10,6 +10,8 @@
 #include "ledger/link_fixture.h"
 #include "records/ledger/link_record.h"
 #include "records/shell/file_names.h"
+#include "records/invoices/document_line.h"
+#include "records/trade/document_header.h"
 #include "stock/core/consumption_comparison.h"
 #include "stock/core/link_reports.h"
 #include "stock/core/posting_rules.h"
@@ -17,6 +19,9 @@
 #include "stock/core/side_costs.h"
 #include "stock/core/stock_analysis.h"
 #include "stock/stock_report_fixture.h"
+#include "trade/core/document_files.h"
+#include "trade/core/document_store.h"
+#include "trade/core/record_helpers.h"
 
 namespace orb::stock::test {
 namespace {
@@ -285,6 +290,55 @@ TEST_F(StockReportsTest, FulfilmentOfTheRawMaterials) {
     r.ActualQty = c.actual;
     EXPECT_EQ(FulfilmentText(r), c.text) << c.normed << " " << c.actual;
   }
+}
+
+TEST_F(StockReportsTest, RawMaterialsConsumedAgainstTheCostingOfTheProduct) {
+  trade::OpenIssuedInvoiceFiles(shell::GetFileName(trade::kFileKalkulH), shell::GetFileName(trade::kFileKalkulR));
+  // The costing of product 5 (found by its item number): 2 of raw material
+  // 1 and 1 of raw material 3, which has no card in the warehouse.
+  trade::TTradeDocumentHeader h{};
+  h.CISLOFA = common::RightAlignNumber("5", 10);
+  h.POCRADK = 2;
+  h.KURZ = 1;
+  trade::NormalizeTradeDocumentHeader(h);
+  ASSERT_TRUE(recfile::AddRecordWithKeys(trade::CurrentTradeFiles().Header, trade::HeaderBytes(h)));
+  int order = 0;
+  for (auto [item, quantity] : {std::pair{"1", 2.0}, {"3", 1.0}}) {
+    invoices::TDocumentLine l{};
+    l.CISRADKU = trade::TradeDocumentLineKey(h.CISLOFA.view(), ++order);
+    l.SKLPOLOZ = NormalizeStockItemNumber(item);
+    l.FAKTMNOZ = quantity;
+    ASSERT_TRUE(recfile::AddRecordWithKeys(trade::CurrentTradeFiles().Lines, reinterpret_cast<uint8_t*>(&l)));
+  }
+  AddItem("1", "1", "Mouka", 100, 1000.00);
+  AddItem("2", "1", "Sůl", 100, 500.00);
+  AddItem("5", "2", "Chléb");
+  AddItem("6", "2", "Rohlík");
+  auto move = [&](int document, const char* item, const char* kind, uint8_t type, double quantity, double value) {
+    TStockMovementLine l = Line(document, type, quantity, value);
+    l.SKLPOL = NormalizeStockItemNumber(item);
+    l.CISDRPOH = kind;
+    MoveLine(document, "02-25", l);
+  };
+  move(1, "5", "20", 1, 3, 60.00);  // 3 produced: the norm is 6 of raw material 1
+  move(2, "1", "60", 2, 5, 50.00);  // 5 of it consumed
+  move(3, "2", "60", 2, 4, 20.00);  // raw material 2 only consumed
+  move(4, "6", "20", 1, 1, 10.00);  // a product without a costing
+  TConsumptionComparisonConditions c{"02-25", "02-25", "20", "60", "1"};
+  ASSERT_EQ(PrintConsumptionComparison(c), srShown);
+  ASSERT_EQ(viewed.size(), 1u);
+  const auto lines = ReportLines(viewed[0]);
+  struct TCase {
+    const char* name;
+    std::vector<std::string> columns;  // actual q, v, normed q, v, differences, fulfilment, price
+  } cases[] = {
+      {"Mouka", {"5,00", "50,00", "6,00", "60,00", "-1,00", "-10,00", "83,33%", "10,00"}},
+      {"Sůl", {"4,00", "20,00", "0,00", "0,00", "4,00", "20,00", "--,--%", "5,00"}},
+  };
+  for (const auto& k : cases) EXPECT_EQ(Last(Words(LineWith(lines, k.name)), 8), k.columns) << Joined(lines);
+  EXPECT_TRUE(Has(lines, " chybí kalkulace ...") || Has(lines, " chybí karta ...")) << Joined(lines);
+  EXPECT_FALSE(Has(lines, "Chléb"));
+  trade::CloseIssuedInvoiceFiles();
 }
 
 // ---- Invoiced side costs --------------------------------------------------------
