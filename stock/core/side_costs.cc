@@ -131,8 +131,8 @@ bool SplitReceiptLines(TSideCostRun& r, const TStockMovementHeader& h) {
   const size_t pad = size_t(StockItemMaskLength()) + 76;
   print::WriteReportLineEmphasized("Doklad : " + h.DOKLAD.str());
   if (r.C.ListInputLines)
-    print::WriteReportLineEmphasized(" Ř SKLAD " + StockItemHeader() + " " + std::string("NÁZEV POLOŽKY        "_kam) +
-                                     std::string(" PŘÍJEM HODNOTA"_kam) + "  VÝDEJ HODNOTA" +
+    print::WriteReportLineEmphasized(std::string(" Ř SKLAD "_kam) + StockItemHeader() + " " + std::string("NÁZEV POLOŽKY        "_kam) +
+                                     std::string(" PŘÍJEM HODNOTA"_kam) + std::string("  VÝDEJ HODNOTA"_kam) +
                                      std::string("       ZŮSTATEK"_kam));
   double sumR = 0, sumC = 0;
   bool ok = true;
@@ -181,7 +181,7 @@ bool SplitReceiptLines(TSideCostRun& r, const TStockMovementHeader& h) {
 }
 
 std::string Columns() {
-  return " Ř SKLAD " + StockItemHeader() + " " + std::string("NÁZEV POLOŽKY       "_kam) + "         HODNOTA";
+  return std::string(" Ř SKLAD "_kam) + StockItemHeader() + " " + std::string("NÁZEV POLOŽKY       "_kam) + "         HODNOTA";
 }
 
 // Each line of the documents with the flag gets its share of the total by

@@ -411,6 +411,7 @@ TEST_F(SideCostsTest, TheProtocolSplitsTheSideCostsByWhatIsLeftInStock) {
   EXPECT_NE(used.find("70,00%"), used.npos) << used;
   EXPECT_EQ(Last(Words(used), 1), std::vector<std::string>{"70,00"}) << used;
   EXPECT_TRUE(Has(lines, "*** Vytvoření dokladů zásob ***"));
+  EXPECT_TRUE(Has(lines, " Ř SKLAD ")) << Joined(lines);
   EXPECT_EQ(Last(Words(LineWith(lines, "Zaúčtováno do zásob")), 1), std::vector<std::string>{"30,00"});
   EXPECT_EQ(Last(Words(LineWith(lines, "Zaúčtováno do spotřeby")), 1), std::vector<std::string>{"70,00"});
 }
