@@ -275,6 +275,17 @@ TEST_F(MovementCardsTest, TenSoldAndEightInvoicedLeaveTwoOnTheStockSide) {
   const auto lines = ReportLines(shell::GetFileName(51));
   const std::string difference = LineWith(lines, "Celkem za položku : ");
   EXPECT_EQ(Last(Words(difference), 4), (std::vector<std::string>{"2,00", "0,00", "4,00", "0,00"})) << Joined(lines);
+  // The realization overview of the same file: the invoiced share of the
+  // sale in percent, and the difference on the sale side.
+  TStockAnalysisWork r;
+  PrepareSalesReportWork(r, true);
+  ASSERT_EQ(PrintSalesReport(r, ledger::lfPeriod, true), srShown);
+  const auto overview = ReportLines(shell::GetFileName(52));
+  const std::string total = LineWith(overview, "Hřebíky");
+  EXPECT_EQ(Last(Words(total), 2), (std::vector<std::string>{"80,0", "96,0"})) << Joined(overview);
+  EXPECT_EQ(Last(Words(LineWith(overview, "Celkem za položku : ")), 6),
+            (std::vector<std::string>{"0", "2,00", "4,00", "0", "0,00", "0,00"}))
+      << Joined(overview);
 }
 
 // ---- Raw-material comparison ---------------------------------------------------
