@@ -405,8 +405,9 @@ TReceiptSplit SplitReceipt(double receipt, const std::vector<double>& issues) {
 
 TSideCostProblem CheckSideCostConditions(const TSideCostConditions& c, uint8_t kindType, std::string_view kindName) {
   if (kindType != 3)
-    return {std::string(kindName) + "~" + std::string("Požadovaný typ pohybu: <\x01"_kam) + codelists::MovementTypeText(3) +
-                "\x01>~" + std::string("Použitý typ pohybu   : <\x01"_kam) + codelists::MovementTypeText(kindType) +
+    return {std::string(kindName) + "~" + std::string("Požadovaný typ pohybu: <\x01"_kam) + common::TrimText(codelists::MovementTypeText(3)) +
+                "\x01>~" + std::string("Použitý typ pohybu   : <\x01"_kam) +
+                common::TrimText(codelists::MovementTypeText(kindType)) +
                 "\x01>",
             3};
   if (Blank(c.Document)) return {std::string("Číslo dokladu nesmí být nulové"_kam), 5};

@@ -55,7 +55,7 @@ void AddItemRange(ui::TEntryScreen& s, int row, std::string& from, std::string& 
 bool EditSelectedMovementConditions(TSelectedMovementConditions& c) {
   LoadSelectedMovementConditions(c);
   int listFields[2] = {-1, -1};
-  auto setup = [&](ui::TEntryScreen& s, void*, int&, int&) {
+  auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
     ui::AddStringField(s, "Období :"_kam, 2, 14, "99-99", 2, 23, 5, 0, ui::ValidatePeriodField, c.PeriodFrom);
     ui::AddStringField(s, "až"_kam, 2, 29, "99-99", 2, 32, 5, 0, ui::ValidatePeriodField, c.PeriodTo);
     ui::AddStringField(s, "Sklady :", 3, 14, std::string(35, 'X'), 3, 23, 35, 0, codelists::ValidateCodeSetField,
@@ -67,11 +67,9 @@ bool EditSelectedMovementConditions(TSelectedMovementConditions& c) {
     listFields[1] = s.fieldCount;
     ui::AddStringField(s, "Výběr materiálových skupin ..."_kam, 10, 3, std::string(255, 'X'), 11, 3, 55, 0,
                        codelists::ValidateCodeSetField, c.MaterialGroups);
-    int column = 3, row = 13;
+    column = 3, row = 13;
     ui::AddCheckBoxField(s, "Výpis podmínek na konec sestavy"_kam, column, row, c.PrintConditions);
-    column = 3, row = 14;
     ui::AddCheckBoxField(s, "Změna druhu pohybu, materiálových skupin"_kam, column, row, c.EditLists);
-    column = 3, row = 15;
     ui::AddCheckBoxField(s, "Rozbor dle skladů"_kam, column, row, c.ByWarehouse);
     auto protect = [&](ui::TEntryScreen& sc) {
       for (int f : listFields) ui::SetFieldProtection(sc, f, !c.EditLists);
@@ -108,23 +106,22 @@ bool EditStockAnalysisConditions(TStockAnalysisWork& w) {
   LoadStockAnalysisConditions(w);
   int active = 0;
   for (bool on : w.Levels) active += on ? 1 : 0;
-  auto setup = [&](ui::TEntryScreen& s, void*, int&, int&) {
+  auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
     ui::AddStringField(s, "Období :"_kam, 2, 14, "99-99", 2, 24, 5, 0, ui::ValidatePeriodField, w.PeriodFrom);
     ui::AddStringField(s, "až"_kam, 2, 30, "99-99", 2, 33, 5, 0, ui::ValidatePeriodField, w.PeriodTo);
     ui::AddStringField(s, "Druh pohybu :"_kam, 3, 9, "99", 3, 27, 2, 0, nullptr, w.KindFrom);
     ui::AddStringField(s, "až"_kam, 3, 30, "99", 3, 33, 2, 0, nullptr, w.KindTo);
     AddItemRange(s, 5, w.ItemFrom, w.ItemTo);
-    int row = 8;
+    row = 8;
     for (int level : kLevelOrder) {
       if (!w.Levels[size_t(level - 1)]) continue;
       ui::AddStringField(s, codelists::GetDimensionPrompt(level), row, 1, std::string(35, 'X'), row, 23, 20, 0,
                          codelists::ValidateCodeSetField, w.Filters[size_t(level - 1)]);
       ++row;
     }
-    int column = 3;
+    column = 3;
     ++row;
     ui::AddCheckBoxField(s, "Výpis podmínek na konec sestavy"_kam, column, row, w.PrintConditions);
-    column = 3, ++row;
     ui::AddCheckBoxField(s, "Pouze součty za skladovou položku"_kam, column, row, w.SumsOnly);
     ui::SetPostEditProc(s, [&w](ui::TEntryScreen& sc) {
       FillStockAnalysisDefaults(w);
@@ -149,15 +146,15 @@ void RunSalesReport(uint8_t linkKind, bool realization) {
 bool EditMovementCardConditions(TMovementCardConditions& c) {
   ui::ClearHintLine();
   FillMovementCardDefaults(c);
-  auto setup = [&](ui::TEntryScreen& s, void*, int&, int&) {
+  auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
     ui::AddStringField(s, "Sklad :", 2, 11, "99999", 2, 19, 5, 0, nullptr, c.StoreFrom);
     ui::AddStringField(s, "až"_kam, 2, 25, "99999", 2, 28, 5, 0, nullptr, c.StoreTo);
     ui::AddStringField(s, "Druh pohybu :"_kam, 3, 11, "99", 3, 25, 2, 0, nullptr, c.KindFrom);
     ui::AddStringField(s, "až"_kam, 3, 28, "99", 3, 31, 2, 0, nullptr, c.KindTo);
-    int column = 7, row = 5;
+    column = 7, row = 5;
     ui::AddCheckBoxField(s, "Třídit pohyby podle skladů"_kam, column, row, c.ByWarehouse);
-    column = 7, row = 6;
     ui::AddCheckBoxField(s, "Součtovat pohyby za doklad"_kam, column, row, c.PerDocument);
+    column = 3;
   };
   ui::TButtonBar bar;
   ui::ButtonsPrintConditionsBack(bar);
@@ -176,7 +173,7 @@ bool EditConsumptionComparisonConditions(TConsumptionComparisonConditions& c) {
     warehouse = CutText(codelists::GetWarehouseName(c.Warehouse), 19);
   };
   names();
-  auto setup = [&](ui::TEntryScreen& s, void*, int&, int&) {
+  auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
     ui::AddStringField(s, "Období :"_kam, 3, 8, "99-99", 3, 17, 5, 0, ui::ValidatePeriodField, c.PeriodFrom);
     ui::AddStringField(s, "až"_kam, 3, 23, "99-99", 3, 26, 5, 0, ui::ValidatePeriodField, c.PeriodTo);
     ui::AddStringField(s, "Produkce :", 6, 6, "99", 6, 17, 2, 0, codelists::ValidateMovementKindCode,
@@ -194,6 +191,7 @@ bool EditConsumptionComparisonConditions(TConsumptionComparisonConditions& c) {
       names();
       ui::DrawEntryScreen(sc);
     });
+    column = 3, row = 11;
   };
   ui::TButtonBar bar;
   ui::ButtonsPrintConditionsBack(bar);
@@ -229,13 +227,11 @@ bool EditSideCostConditions(TSideCostConditions& c) {
   amount = c.SideCosts;
   std::string kindName;
   for (;;) {
-    auto setup = [&](ui::TEntryScreen& s, void*, int&, int&) {
-      int column = 3, row = 2;
+    auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
+      column = 3, row = 2;
       ui::AddCheckBoxField(s, "Povolit opakované rozpuštění"_kam, column, row, c.AllowRepeat);
-      column = 3, row = 3;
       ui::AddCheckBoxField(s, "Test {bez vytvoření dokladů}"_kam, column, row, c.Test);
       ui::SetFieldProtection(s, s.fieldCount - 1, true);
-      column = 3, row = 4;
       ui::AddCheckBoxField(s, "Opis řádků vstupních dokladů"_kam, column, row, c.ListInputLines);
       ui::AddStringField(s, "Druh pohybu   : "_kam, 6, 3, "99", 6, 19, 2, 0, codelists::ValidateMovementKindCode,
                          c.Kind);
@@ -250,6 +246,7 @@ bool EditSideCostConditions(TSideCostConditions& c) {
         MovementKindType(c.Kind, kindName);
         ui::DrawEntryScreen(sc);
       });
+      column = 3, row = 10;
     };
     ui::TButtonBar bar;
     ui::ButtonsStartConditionsBack(bar);
