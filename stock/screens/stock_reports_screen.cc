@@ -80,9 +80,10 @@ bool EditSelectedMovementConditions(TSelectedMovementConditions& c) {
       protect(sc);
       ui::DrawEntryScreen(sc);
     });
-    ui::DialogState().DialogButtonHook = [&c](ui::TEntryScreen& sc, uint8_t command, int&) {
+    ui::DialogState().DialogButtonHook = [&c, protect](ui::TEntryScreen& sc, uint8_t command, int&) {
       if (command != kSettingsButton) return;
       ResetSelectedMovementConditions(c);
+      protect(sc);
       ui::DrawEntryScreen(sc);
     };
   };
