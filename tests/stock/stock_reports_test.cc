@@ -256,6 +256,29 @@ TEST_F(StockReportsTest, ACostCentreChangeUnderVariantEightClosesFourGroupsInner
   EXPECT_TRUE(Has(lines, "#####")) << Joined(lines);
 }
 
+TEST_F(StockReportsTest, SumsOnlyGiveOneLinePerItemOverItsWarehouses) {
+  for (const char* store : {"1", "2"}) AddItem("1", "1", "Hřebíky", 10, 100.00, store);
+  TStockMovementLine a = Line(1, 2, 2, 20.00);
+  a.SKLPOL = NormalizeStockItemNumber("1");
+  MoveLine(1, "02-25", a);
+  TStockMovementLine b = Line(2, 2, 3, 30.00);
+  b.SKLPOL = NormalizeStockItemNumber("1");
+  b.SKLAD = "2";
+  MoveLine(2, "02-25", b);
+  TStockAnalysisWork w;
+  w.Title = "Rozbor";
+  w.SumsOnly = true;
+  SetConsumptionVariantLevels(w);
+  ASSERT_EQ(PrintConsumptionAnalysis(w), srShown);
+  const auto lines = ReportLines(shell::GetListFolder() + "SK_ROZB" + shell::GetPeriodListExt());
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("Hřebíky") != l.npos; }),
+            1)
+      << Joined(lines);
+  // The average price, the quantity and the value of both warehouses.
+  EXPECT_EQ(Last(Words(LineWith(lines, "Hřebíky")), 3), (std::vector<std::string>{"10.000", "5.000", "50.00"}))
+      << Joined(lines);
+}
+
 // ---- Sales analysis --------------------------------------------------------------
 
 TEST_F(MovementCardsTest, TenSoldAndEightInvoicedLeaveTwoOnTheStockSide) {
