@@ -43,6 +43,14 @@ using ledger::TLinkRecord;
 std::string Field(const TLinkRecord& r, int n) { return ledger::GetLinkRecordField(r, n); }
 bool IsMirror(const TLinkRecord& r) { return r.TYP[2] == '-'; }
 
+// Opens a linking file the reports read only when it is there: opening a
+// missing one would leave an empty file of the period behind.
+bool OpenExistingLinkFile(recfile::PRecordFile& file, uint8_t kind) {
+  platform::TDosError error = 0;
+  const std::string name = ledger::LinkFilePath(kind);
+  return !name.empty() && platform::FileExists(name + ".DAT", error) && ledger::OpenLinkFile(file, kind);
+}
+
 // ---- Stock movement cards ---------------------------------------------------
 
 std::string CardAmount(double v) { return common::FormatNumberPicture("#########,##", v); }
@@ -416,10 +424,7 @@ TStockReportOutcome PrintMovementCards(const TMovementCardConditions& conditions
     return srOutputFailed;
   }
   recfile::PRecordFile file = nullptr;
-  platform::TDosError missing = 0;
-  const std::string linkName = ledger::LinkFilePath(ledger::lfStock);
-  if (linkName.empty() || !platform::FileExists(linkName + ".DAT", missing) ||
-      !ledger::OpenLinkFile(file, ledger::lfStock)) {
+  if (!OpenExistingLinkFile(file, ledger::lfStock)) {
     print::CloseReportOutput();
     exchange::DeleteFilesByMask(output);
     ledger::SetCurrentMonthType(keptMonthType);
@@ -491,7 +496,7 @@ TStockReportOutcome PrintSalesReport(TStockAnalysisWork& w, uint8_t linkKind, bo
   ledger::SetCurrentMonthType(23);
   recfile::PRecordFile file = nullptr;
   TStockReportOutcome outcome = srShown;
-  if (!ledger::OpenLinkFile(file, linkKind)) {
+  if (!OpenExistingLinkFile(file, linkKind)) {
     r.Stopped = true;
     outcome = srNoFile;
   } else {

@@ -187,10 +187,17 @@ TEST_F(MovementCardsTest, AnEmptyLinkingFilePrintsTheHeaderAndAZeroTotal) {
   EXPECT_TRUE(Has(lines, std::string(85, '=') + "         0,00 "));
 }
 
-TEST_F(MovementCardsTest, WithoutTheStockLinkingFileNothingIsShown) {
+TEST_F(MovementCardsTest, WithoutItsLinkingFileAReportShowsNothingAndLeavesNoFile) {
   TMovementCardConditions c;
   EXPECT_EQ(PrintMovementCards(c), srNoFile);
+  TStockAnalysisWork w;
+  PrepareSalesReportWork(w, false);
+  EXPECT_EQ(PrintSalesReport(w, ledger::lfPeriod, false), srNoFile);
   EXPECT_TRUE(viewed.empty());
+  for (uint8_t kind : {ledger::lfStock, ledger::lfPeriod}) {
+    platform::TDosError error = 0;
+    EXPECT_FALSE(platform::FileExists(ledger::LinkFilePath(kind) + ".DAT", error)) << int(kind);
+  }
 }
 
 // ---- Consumption analysis ------------------------------------------------------
