@@ -86,7 +86,7 @@ void PrintCardDocumentTotal(const TCardGroup& g) {
                                    std::string(33, '-'));
 }
 void PrintCardKindTotal(const TCardGroup& g) {
-  const std::string code = common::TrimText(g.Key);
+  const std::string code = common::TrimText(g.Key.substr(g.Key.size() >= 2 ? g.Key.size() - 2 : 0));
   print::WriteReportLineEmphasized(
       PadLeftText(" " + code, 8, '-') + " " +
       PadRightText(common::TrimText(codelists::GetMovementKindName(code)) + " ", 76, '-') + " " + CardAmount(g.Sum) +
@@ -115,7 +115,10 @@ void CardGroupStep(TCardGroup& g, const std::string& key, double md, Print print
 void CardGroupSteps(TCardRun& r, const TLinkRecord& rec) {
   const double md = rec.MD;
   if (r.C.PerDocument) CardGroupStep(r.Document, Field(rec, 4), md, PrintCardDocumentTotal);
-  CardGroupStep(r.Kind, ledger::GetLinkRecordSourceCode(rec), md, PrintCardKindTotal);
+  // Sorted by warehouses, a kind's total closes with its warehouse: the
+  // same kind in the next warehouse is a group of its own.
+  CardGroupStep(r.Kind, (r.C.ByWarehouse ? Field(rec, 12) : std::string()) + ledger::GetLinkRecordSourceCode(rec), md,
+                PrintCardKindTotal);
   if (r.C.ByWarehouse) CardGroupStep(r.Store, Field(rec, 12), md, PrintCardStoreTotal);
 }
 

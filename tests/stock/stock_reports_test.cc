@@ -177,6 +177,26 @@ TEST_F(MovementCardsTest, MirrorsStayOutAndADalAmountPrintsItsAccountFirst) {
   EXPECT_TRUE(Has(lines, std::string(85, '=') + "       140,00 " + std::string(33, '='))) << Joined(lines);
 }
 
+TEST_F(MovementCardsTest, AWarehouseChangeClosesTheDocumentTheKindAndTheWarehouse) {
+  AddItem("1", "1", "Hřebíky");
+  ledger::TLinkRecord second = Posting("112000", "321000", 50.00, false, "2", 10);
+  ledger::test::Set(second.SKLAD, "    2");
+  WriteLinkFile({Posting("112000", "321000", 100.00, false, "1", 10), second});
+  TMovementCardConditions c;
+  c.ByWarehouse = c.PerDocument = true;
+  ASSERT_EQ(PrintMovementCards(c), srShown);
+  const auto lines = Cards();
+  std::vector<std::string> totals;
+  for (const auto& l : lines) {
+    if (l.rfind("- DOKLAD ", 0) == 0) totals.push_back("document " + Words(l)[2]);
+    else if (l.rfind("----- 10 ", 0) == 0) totals.push_back("kind");
+    else if (l.rfind("=== 1 ", 0) == 0 || l.rfind("=== 2 ", 0) == 0) totals.push_back("warehouse " + Words(l)[1]);
+  }
+  EXPECT_EQ(totals, (std::vector<std::string>{"document 1", "kind", "warehouse 1", "document 2", "kind",
+                                              "warehouse 2"}))
+      << Joined(lines);
+}
+
 TEST_F(MovementCardsTest, AnEmptyLinkingFilePrintsTheHeaderAndAZeroTotal) {
   WriteLinkFile({});
   TMovementCardConditions c;
