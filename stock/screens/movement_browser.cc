@@ -1,4 +1,5 @@
 #include "stock/screens/movement_browser.h"
+#include "stock/screens/stock_reports_screen.h"
 
 #include "stock/core/movement_dbf.h"
 #include "stock/screens/station_exchange_screen.h"
@@ -461,6 +462,7 @@ void StockMovementDocumentsBrowser(recfile::TRecordFile* headers, uint8_t mode) 
       case 37: CorrectDocuments(f, mode); break;
       case 38:
         if (mode == 1) ExportStockTransfers();
+        else DistributeInvoicedSideCostsCommand();
         break;
       case 41: PrintStockDocuments(f); break;
       case 52: ExportStockDocumentsDbf(); break;
