@@ -1,0 +1,122 @@
+// setup: the installer of the accounting program (see setup/installer.h).
+// On a terminal it runs full-screen; without one (a script, the list mode
+// started by the program) its messages go to standard output as lines and
+// its questions are answered "Ne".
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/kamenicky.h"
+#include "base/program_hooks.h"
+#include "platform/console.h"
+#include "platform/terminal.h"
+#include "setup/install_screen.h"
+#include "setup/installer.h"
+#include "ui/entry/entry_loop.h"
+#include "ui/entry/entry_screen.h"
+#include "ui/entry/message_boxes.h"
+#include "ui/kit/colors.h"
+#include "ui/kit/kit_window.h"
+
+namespace {
+
+// A message as a plain line: the mark-up bytes and line breaks of the boxes
+// become blanks and line ends.
+std::string PlainMessage(std::string_view text) {
+  std::string out;
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c >= 1 && c <= 5) continue;
+    out += ch == '~' ? '\n' : ch == '\xFE' ? ' ' : ch;
+  }
+  return orb::KamenickyToUtf8(out);
+}
+
+void PlainMessages() {
+  using namespace orb;
+  WarningHook.Set([](std::string_view t) { std::printf("%s\n", PlainMessage(t).c_str()); });
+  ReportHook.Set([](std::string_view t) { std::printf("%s\n", PlainMessage(t).c_str()); });
+  QuestionHook.Set([](std::string_view t) {
+    std::printf("%s\nNe\n", PlainMessage(t).c_str());
+    return false;
+  });
+  WarningQuestionHook.Set([](std::string_view t) {
+    std::printf("%s\nNe\n", PlainMessage(t).c_str());
+    return false;
+  });
+  BoxedLineHook.Set([](std::string_view t) { return std::string(t) + "~"; });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace orb;
+  std::vector<std::string> params(argv + 1, argv + argc);
+  std::error_code ec;
+  std::string own = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().string();
+  if (ec) own = ".";
+
+  // The list mode and the refused starts need no screen.
+  setup::TInstallState probe;
+  std::string offending;
+  const bool listMode = setup::ParseSetupSwitches(params, probe, offending) == setup::srOk && probe.listMode;
+  platform::TTerminalConsole term;
+  const bool screen = !listMode && term.Start();
+  if (screen) {
+    platform::InitConsole(&term, 80, 25);
+    ui::InitScreenKit();
+    ui::InitColorSchemes();
+    ui::InstallMessageHooks();
+    ui::BindEntryScreenKeys();
+    // Alt+X leaves the installer wherever it waits for a key.
+    ui::SetEntryKeyReader([&term] {
+      const uint16_t key = platform::ReadKeyWord();
+      if (key == 0x2D00) {
+        term.Shutdown();
+        std::_Exit(0);
+      }
+      return key;
+    });
+    platform::FillRect(1, 1, 80, 25, ' ', 0x1E);
+    platform::FastWrite(24, 1, "┌──────────────────────────────┐"_kam, 0x1E);
+    platform::FastWrite(24, 2, "│  Instalace programu ORBANEX  │"_kam, 0x1E);
+    platform::FastWrite(24, 3, "└──────────────────────────────┘"_kam, 0x1E);
+  } else {
+    PlainMessages();
+  }
+
+  setup::ResetInstallState();
+  int code = setup::InstallMain(params, own, [&] {
+    if (!screen) return false;
+    if (!setup::EditInstallChoices(setup::InstallState())) return false;
+    // The progress of the installation in its own window.
+    ui::TWindow* w = ui::MakeWindow(5, 5, 75, platform::ScreenRows() - 3, true, true, true, 0x1F, 0x1E, 0x1E,
+                                    " Průběh instalace "_kam);
+    if (w == nullptr || !ui::DisplayWindow(w)) throw setup::TInstallEnd{1};
+    ui::WriteInWindow(1, 1, std::string("  Cílový adresář pro program : "_kam) + setup::InstallState().programFolder, 0x1F);
+    static std::vector<std::string> lines{""};
+    setup::ConsoleOutput = [](std::string_view text) {
+      for (char ch : text) {
+        if (ch == '\n')
+          lines.emplace_back();
+        else
+          lines.back() += ch;
+      }
+      const int rows = platform::ScreenRows() - 3 - 8;
+      const int first = std::max(0, int(lines.size()) - rows);
+      for (int r = 0; r < rows; ++r) {
+        std::string l = size_t(first + r) < lines.size() ? lines[size_t(first + r)] : std::string();
+        l.resize(69, ' ');
+        platform::FastWrite(6, 8 + r, l.substr(0, 69), 0x1F);
+      }
+    };
+    return true;
+  });
+  setup::ConsoleOutput = nullptr;
+  if (screen) term.Shutdown();
+  std::fflush(nullptr);
+  return code;
+}
