@@ -1,7 +1,7 @@
 // setup: the installer of the accounting program (see setup/installer.h).
 // On a terminal it runs full-screen; without one (a script, the list mode
-// started by the program) its messages go to standard output as lines and
-// its questions are answered "Ne".
+// started by the program) its messages go to standard error as lines and a
+// question ends it with exit code 1 (the headless message hooks).
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "base/kamenicky.h"
-#include "base/program_hooks.h"
 #include "platform/console.h"
 #include "platform/terminal.h"
 #include "setup/install_screen.h"
@@ -20,37 +19,6 @@
 #include "ui/entry/message_boxes.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/kit_window.h"
-
-namespace {
-
-// A message as a plain line: the mark-up bytes and line breaks of the boxes
-// become blanks and line ends.
-std::string PlainMessage(std::string_view text) {
-  std::string out;
-  for (char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c >= 1 && c <= 5) continue;
-    out += ch == '~' ? '\n' : ch == '\xFE' ? ' ' : ch;
-  }
-  return orb::KamenickyToUtf8(out);
-}
-
-void PlainMessages() {
-  using namespace orb;
-  WarningHook.Set([](std::string_view t) { std::printf("%s\n", PlainMessage(t).c_str()); });
-  ReportHook.Set([](std::string_view t) { std::printf("%s\n", PlainMessage(t).c_str()); });
-  QuestionHook.Set([](std::string_view t) {
-    std::printf("%s\nNe\n", PlainMessage(t).c_str());
-    return false;
-  });
-  WarningQuestionHook.Set([](std::string_view t) {
-    std::printf("%s\nNe\n", PlainMessage(t).c_str());
-    return false;
-  });
-  BoxedLineHook.Set([](std::string_view t) { return std::string(t) + "~"; });
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   using namespace orb;
@@ -84,8 +52,6 @@ int main(int argc, char** argv) {
     platform::FastWrite(24, 1, "┌──────────────────────────────┐"_kam, 0x1E);
     platform::FastWrite(24, 2, "│  Instalace programu ORBANEX  │"_kam, 0x1E);
     platform::FastWrite(24, 3, "└──────────────────────────────┘"_kam, 0x1E);
-  } else {
-    PlainMessages();
   }
 
   setup::ResetInstallState();
