@@ -69,7 +69,11 @@ std::string Shown(const TInstallState& s, std::string_view text) {
 void WriteHint(const TInstallState& s, bool checkBox) {
   std::string hint = " \x01" "F5\x02-Diakritika \x01" "F10\x02-Start instalace \xB3 \x03";
   if (checkBox) hint += " Změna mezerníkem ..."_kam;
-  BottomLineHook(Shown(s, hint));
+  // The bottom row of the screen, the keys in their own colour.
+  const int row = platform::ScreenRows();
+  const uint8_t colours[4] = {0x70, 0x74, 0x70, 0x70};
+  platform::FillRect(1, row, platform::ScreenColumns(), row, ' ', 0x70);
+  platform::FastWriteColors(1, row, Shown(s, hint), colours);
 }
 
 // The frames of the three parts of the screen, in absolute columns and rows.

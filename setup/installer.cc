@@ -175,8 +175,14 @@ bool ExtractArchive() {
     exchange::SetLzhProgressHook(exchange::ShowLzhProgress);
     if (ConsoleOutput) exchange::SetLzhProgressHook([](uint32_t, uint32_t) { ConsoleWrite("."); return true; });
     exchange::SetLzhScanHook([](const std::string& n) { ConsoleWrite("Searching " + n + "\n"); });
-    // Existing files are replaced without a question.
-    exchange::SetLzhOverwriteHook([](const exchange::TLzhHeader&, const std::string&) { return true; });
+    // Existing files are replaced without a question. A program is taken
+    // away first: one that is running (the installer itself, a station's
+    // orb_32) cannot be written, and it keeps its old file while it runs.
+    exchange::SetLzhOverwriteHook([programs](const exchange::TLzhHeader&, const std::string& out) {
+      std::string path;
+      if (programs && platform::ResolveDosName(out, path) == platform::deNone) (void)::unlink(path.c_str());
+      return true;
+    });
     MakeFolder(s.targetFolder);
     exchange::SetLzhOutputFolder(s.targetFolder);
     WrittenMembers().clear();
@@ -235,6 +241,11 @@ void ReadSetupInf() {
 
 bool RunInteractiveSequence() {
   TInstallState& s = State();
+  // The folders of a unit stand ready, also those no archive fills (the
+  // lists the program writes, the assets' code lists without an archive).
+  for (const std::string* f : {&s.programFolder, &s.dataFolder, &s.formsFolder, &s.printerFolder, &s.listFolder,
+                               &s.docFolder, &s.assetsFolder})
+    MakeFolder(*f);
   for (const TSequenceItem& item : InteractiveSequence()) {
     if (item.selection >= 0 && !s.selected[size_t(item.selection)]) continue;
     s.targetFolder = TargetFolderOf(s, item.target);

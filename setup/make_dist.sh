@@ -26,10 +26,12 @@ for p in orb_32 orb_print deduvuv setup; do cp "$build/apps/$p" "$stage/prog/"; 
 pack ORB_32 "$stage/prog" orb_32 orb_print deduvuv setup
 
 # A fresh unit's default print forms and its help file, as the program
-# writes them.
+# writes them, and the installation record a new unit starts from (in the
+# archive of a first installation only, so that an update keeps the unit's).
 ASAN_OPTIONS=detect_leaks=0 "$build/apps/orb_demo" "$stage/unit" 1 </dev/null >/dev/null 2>&1
 (cd "$stage/unit/FRM" && pack FRM . $(ls))
 pack HELP "$stage/unit" ORB.HLP
+pack OLD "$stage/unit" 'ORB.$NS'
 
 (cd "$src/print/definitions" && pack DFP . $(ls))
 mkdir "$stage/doc"
