@@ -31,6 +31,8 @@ int main(int argc, char** argv) {
   setup::TInstallState probe;
   std::string offending;
   const bool listMode = setup::ParseSetupSwitches(params, probe, offending) == setup::srOk && probe.listMode;
+  // /M: the monochrome colours.
+  const uint8_t banner = probe.monochrome ? 0x07 : 0x1E, pane = probe.monochrome ? 0x07 : 0x1F;
   platform::TTerminalConsole term;
   const bool screen = !listMode && term.Start();
   if (screen) {
@@ -48,10 +50,10 @@ int main(int argc, char** argv) {
       }
       return key;
     });
-    platform::FillRect(1, 1, 80, 25, ' ', 0x1E);
-    platform::FastWrite(24, 1, "┌──────────────────────────────┐"_kam, 0x1E);
-    platform::FastWrite(24, 2, "│  Instalace programu ORBANEX  │"_kam, 0x1E);
-    platform::FastWrite(24, 3, "└──────────────────────────────┘"_kam, 0x1E);
+    platform::FillRect(1, 1, 80, 25, ' ', banner);
+    platform::FastWrite(24, 1, "┌──────────────────────────────┐"_kam, banner);
+    platform::FastWrite(24, 2, "│  Instalace programu ORBANEX  │"_kam, banner);
+    platform::FastWrite(24, 3, "└──────────────────────────────┘"_kam, banner);
   }
 
   setup::ResetInstallState();
@@ -59,12 +61,12 @@ int main(int argc, char** argv) {
     if (!screen) return false;
     if (!setup::EditInstallChoices(setup::InstallState())) return false;
     // The progress of the installation in its own window.
-    ui::TWindow* w = ui::MakeWindow(5, 5, 75, platform::ScreenRows() - 3, true, true, true, 0x1F, 0x1E, 0x1E,
+    ui::TWindow* w = ui::MakeWindow(5, 5, 75, platform::ScreenRows() - 3, true, true, true, pane, banner, banner,
                                     " Průběh instalace "_kam);
     if (w == nullptr || !ui::DisplayWindow(w)) throw setup::TInstallEnd{1};
-    ui::WriteInWindow(1, 1, std::string("  Cílový adresář pro program : "_kam) + setup::InstallState().programFolder, 0x1F);
+    ui::WriteInWindow(1, 1, std::string("  Cílový adresář pro program : "_kam) + setup::InstallState().programFolder, pane);
     static std::vector<std::string> lines{""};
-    setup::ConsoleOutput = [](std::string_view text) {
+    setup::ConsoleOutput = [pane](std::string_view text) {
       for (char ch : text) {
         if (ch == '\n')
           lines.emplace_back();
@@ -76,7 +78,7 @@ int main(int argc, char** argv) {
       for (int r = 0; r < rows; ++r) {
         std::string l = size_t(first + r) < lines.size() ? lines[size_t(first + r)] : std::string();
         l.resize(69, ' ');
-        platform::FastWrite(6, 8 + r, l.substr(0, 69), 0x1F);
+        platform::FastWrite(6, 8 + r, l.substr(0, 69), pane);
       }
     };
     return true;

@@ -162,7 +162,7 @@ bool ExtractArchive() {
       if (open == exchange::kLzhNoHeader)
         Warn(archive + std::string(" není soubor typu LZH "_kam));
       else
-        ConsoleWrite("Nelze otevřít soubor " + archive + "\n");
+        ConsoleWrite(std::string("Nelze otevřít soubor "_kam) + archive + "\n");
       exchange::CloseLzhArchive();
       throw TInstallEnd{1};
     }
