@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
   // /M: the monochrome colours.
   const uint8_t banner = probe.monochrome ? 0x07 : 0x1E, pane = probe.monochrome ? 0x07 : 0x1F;
   platform::TTerminalConsole term;
-  const bool screen = !listMode && term.Start();
+  std::string noScreen;  // why the entry screen cannot be shown
+  const bool screen = !listMode && term.Start(&noScreen);
   if (screen) {
     platform::InitConsole(&term, 80, 25);
     ui::InitScreenKit();
@@ -58,7 +59,11 @@ int main(int argc, char** argv) {
 
   setup::ResetInstallState();
   int code = setup::InstallMain(params, own, [&] {
-    if (!screen) return false;
+    if (!screen) {
+      // An interactive installation needs its entry screen.
+      std::fprintf(stderr, "setup: %s\n", noScreen.c_str());
+      throw setup::TInstallEnd{1};
+    }
     if (!setup::EditInstallChoices(setup::InstallState())) return false;
     // The progress of the installation in its own window.
     ui::TWindow* w = ui::MakeWindow(5, 5, 75, platform::ScreenRows() - 3, true, true, true, pane, banner, banner,

@@ -98,6 +98,17 @@ class SetupInstall(unittest.TestCase):
         with open(status) as f:
             return int(f.read().strip())
 
+    def test_alt_x_leaves_at_once(self):
+        status = os.path.join(self.root, ".alt_x_status")
+        argv = ["sh", "-c", '"$0" /M; echo $? > "$1"', os.path.join(self.dist, "setup"), status]
+        with TmuxSession(argv, env=ENV, cwd=self.root, timeout=30.0) as t:
+            t.wait_for("Rozsah instalace")
+            t.send_keys("Tab")
+            t.send_keys("M-x")
+            t.wait_until(lambda ls: t.pane_dead(), "the end of the installer")
+        with open(status) as f:
+            self.assertEqual(int(f.read().strip()), 0)
+
     def test_install_reinstall_and_update(self):
         for a in ("ORB_32.LZH", "FRM.LZH", "DFP.LZH", "DOC.LZH", "HELP.LZH", "OLD.LZH"):
             self.assertTrue(os.path.exists(os.path.join(self.dist, a)), a)

@@ -30,6 +30,8 @@ class InstallScreenTest : public ui::testing::EntryTest {
       asked.emplace_back(text);
       notes = Row(20, 17, 47) + "|" + Row(21, 17, 47);
       folders = Row(4, 27, 37);
+      promptAttr = platform::GetCell(16, 2).attr;  // "První instalace "
+      frameAttr = platform::GetCell(14, 1).attr;
       return true;
     });
     WarningHook.Set([this](std::string_view text) { warnings.emplace_back(KamenickyToUtf8(text)); });
@@ -48,6 +50,7 @@ class InstallScreenTest : public ui::testing::EntryTest {
   TInstallState s;
   std::vector<std::string> asked, warnings;
   std::string notes, folders;
+  uint8_t promptAttr = 0, frameAttr = 0;
 };
 
 TEST_F(InstallScreenTest, UpdateChosenAndProgramFolderEditedThenStarted) {
@@ -78,6 +81,16 @@ TEST_F(InstallScreenTest, DiacriticsKeyRedrawsTheNotes) {
   EXPECT_EQ(s.diacritics, 1);
   EXPECT_TRUE(s.firstInstallation);
   EXPECT_EQ(Trimmed(notes.substr(0, notes.find('|'))), "Volbu \"PRVNÍ INSTALACE\" použijte v případech,");
+}
+
+TEST_F(InstallScreenTest, MonochromeColours) {
+  for (const bool mono : {false, true}) {
+    s.monochrome = mono;
+    Keys().Keys({platform::KeyF(10)});
+    ASSERT_TRUE(EditInstallChoices(s));
+    EXPECT_EQ(promptAttr, mono ? 0x07 : 0x1F) << mono;
+    EXPECT_EQ(frameAttr, mono ? 0x0F : 0x1E) << mono;
+  }
 }
 
 TEST_F(InstallScreenTest, FolderOfTheSystemRefusedAndEscLeaves) {

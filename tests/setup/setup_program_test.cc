@@ -43,6 +43,8 @@ TEST(SetupProgramTest, SwitchesAndTheirExitCodes) {
       {{"-data"}, 1, "-DATA Neznamy parametr ...\n" + usage},
       {{"/E"}, 1, "/E Neznamy parametr ...\n"},
       {{"/M", "/M", "/M", "/M", "/M", "/M", "/M"}, 1, "Chyba instalace.  Neznamy parametr ...\n" + usage},
+      // an interactive installation needs a terminal for its screen
+      {{"/m"}, 1, ""},
       // the root is no place for the program
       {{"/P=/", "/E=/nonexistent"}, 1, ""},
   };
