@@ -4,7 +4,9 @@ prepared by tests/e2e/trade_editor_fixture.cc: in the period 03-2005, command 58
 1 (A1) x 10 and 2 (A2) x 4 and the price-list item 1 (Servis) x 2 give the
 totals line Hodnota 338.20, DPH 36.29, Celkem 374.49; F2 stores the invoice
 with its three lines and its stock movement document and leaves the editor
-open on a fresh header "2"; Esc shows the invoice in the list.
+open on a fresh header "2"; Esc shows the invoice in the list, F9 prints it
+through the unit's fixed-layout form PRN_FAKT.F01 and the list then marks its
+due date as printed.
 
     python3 trade_editor_test.py PATH/TO/orb_32 PATH/TO/orb_demo PATH/TO/trade_editor_fixture
 """
@@ -21,6 +23,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import period_closing_test as closing  # noqa: E402
+from trade_print_test import kamenicky, place  # noqa: E402
 from orb_stations import start_program  # noqa: E402
 from record_bytes import live_records, pascal, real48  # noqa: E402
 
@@ -80,6 +83,7 @@ class TradeEditor(closing.PeriodClosing):
         t.send_keys("Enter")
 
     def test_an_issued_invoice_with_stock_and_price_list_lines_is_stored_with_its_movement(self):
+        days = [datetime.date.today()]
         t = start_program(closing.PROGRAM, self.unit)
         try:
             self.set_period_and_date(t)
@@ -109,8 +113,27 @@ class TradeEditor(closing.PeriodClosing):
             t.send_keys("Escape")
             lines = t.wait_until(lambda ls: any("Alfa s.r.o." in l and "374,49" in l for l in ls)
                                  and any("F3-Nový" in l for l in ls), "the invoice in the list")
+            # The list scrolled right to the due date's cell: not printed yet.
+            t.send_keys(*["Right"] * 12)
+            t.wait_until(lambda ls: any("15-03 " in l for l in ls), "the due date in the list")
+            # F9 on the row: the standard print through the unit's form.
+            t.send_keys("F9")
+            t.wait_until(lambda ls: any("00. Standardní tisk ..." in l for l in ls), "the form chooser")
+            t.send_keys("Down", "Down", "Enter")
+            t.wait_for("Počet výtisků")
+            t.send_keys("F2")
+            lines = t.wait_until(lambda ls: any("Celkem k úhradě :         374,49" in l for l in ls),
+                                 "the page in the viewer")
+            printed = glob.glob(os.path.join(self.unit, "LST", "FAKTURY_.L*"))
+            self.assertEqual(len(printed), 1, os.listdir(os.path.join(self.unit, "LST")))
+            self.assertEqual(self.printed_lines(kamenicky(printed[0])), self.expected_lines())
+            t.send_keys("Escape")
+            # The due date's column now carries the printed mark.
+            lines = t.wait_until(lambda ls: any("Alfa s.r.o." in l and "15-03\u221a" in l for l in ls),
+                                 "the printed mark in the list")
         finally:
             t.close()
+        days.append(datetime.date.today())
         headers = live_records(os.path.join(self.unit, "FAKTURYH.DAT"), HEADER_LENGTH)
         self.assertEqual(len(headers), 1)
         h = headers[0]
@@ -130,6 +153,59 @@ class TradeEditor(closing.PeriodClosing):
         self.assertEqual([m[79] for m in movements], [2])  # POCETPOLOZ
         items = sorted(live_records(self.stock_file("MAT"), STOCK_ITEM_LENGTH), key=lambda r: r[13:29])
         self.assertEqual([round(real48(i[86:92]), 3) for i in items], [90.0, 46.0])  # AKTUMNOZS
+        # The print date is the working date, which stays the day the test
+        # runs (the period dialog takes no date of 2005).
+        printed_on = struct.unpack_from("<i", h, 576)[0]  # DENTISKU
+        self.assertIn(printed_on, {day_number(d.day, d.month, d.year) for d in days})
+
+    def form_sections(self):
+        """The sections of the unit's fixed-layout form PRN_FAKT.F01: the
+        head, the line template, the lines after the last line and the
+        foot."""
+        form = kamenicky(os.path.join(self.unit, "FRM", "PRN_FAKT.F01"))
+        sections, part = [[], [], [], [], [], []], 0
+        for line in form[1:]:
+            if part == 6:
+                break
+            if line.startswith(";"):
+                continue
+            if line.startswith("!"):
+                part += 1
+                continue
+            sections[part].append(line)
+        return sections
+
+    def expected_lines(self):
+        """The three line slots and the totals below them as the form lays
+        out this invoice: quantities by '######,###', prices and amounts by
+        '###.###.###,##'."""
+        sections = self.form_sections()
+        template, after = sections[1][0], sections[3]
+        out = []
+        # The slot's item column: the line number, and the price-list item
+        # in brackets for a line of the price list.
+        for item, text, quantity, price, amount in [("1.", "A1", "    10,000", "         12,50", "        125,00"),
+                                                    ("2.", "A2", "     4,000", "          3,35", "         13,40"),
+                                                    ("3. (1)", "Servis", "     2,000", "         99,90",
+                                                     "        199,80")]:
+            out.append(self.slot(template, item, text, quantity, price, amount))
+        values = {"CBEZDANE": "        338,20", "FACELKEM": "        374,49", "SLOVY": "třistasedmdesátčtyři"}
+        out += [place(line, values) for line in after]
+        return out
+
+    @staticmethod
+    def slot(template, item, text, quantity, price, amount):
+        return place(template, {"CPOL": item.ljust(11), "TEXTFA": text.ljust(35), "MNOZS": quantity,
+                                "CENA": price, "CELK": amount})
+
+    @staticmethod
+    def printed_lines(page):
+        """The printed line slots and the totals below them; the unit's
+        columns of a slot (59 to 63, the units of the stock items come from
+        the unit records of the stock fixture) are left blank."""
+        start = next(i for i, l in enumerate(page) if l.startswith(" 1."))
+        slots = [l[:59].rstrip() + " " * 5 + l[64:] if len(l) > 64 else l for l in page[start:start + 3]]
+        return slots + page[start + 3:start + 3 + 4]
 
     def stock_file(self, stem):
         found = glob.glob(os.path.join(self.unit, "SK_" + stem + "05.DAT"))
