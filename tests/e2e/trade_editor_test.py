@@ -23,7 +23,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import period_closing_test as closing  # noqa: E402
-from trade_print_test import kamenicky, place  # noqa: E402
+from trade_print_test import form_sections, kamenicky, place  # noqa: E402
 from orb_stations import start_program  # noqa: E402
 from record_bytes import live_records, pascal, real48  # noqa: E402
 
@@ -158,28 +158,11 @@ class TradeEditor(closing.PeriodClosing):
         printed_on = struct.unpack_from("<i", h, 576)[0]  # DENTISKU
         self.assertIn(printed_on, {day_number(d.day, d.month, d.year) for d in days})
 
-    def form_sections(self):
-        """The sections of the unit's fixed-layout form PRN_FAKT.F01: the
-        head, the line template, the lines after the last line and the
-        foot."""
-        form = kamenicky(os.path.join(self.unit, "FRM", "PRN_FAKT.F01"))
-        sections, part = [[], [], [], [], [], []], 0
-        for line in form[1:]:
-            if part == 6:
-                break
-            if line.startswith(";"):
-                continue
-            if line.startswith("!"):
-                part += 1
-                continue
-            sections[part].append(line)
-        return sections
-
     def expected_lines(self):
         """The three line slots and the totals below them as the form lays
         out this invoice: quantities by '######,###', prices and amounts by
         '###.###.###,##'."""
-        sections = self.form_sections()
+        sections = form_sections(self.unit)
         template, after = sections[1][0], sections[3]
         out = []
         # The slot's item column: the line number, and the price-list item
