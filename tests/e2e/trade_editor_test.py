@@ -6,7 +6,10 @@ totals line Hodnota 338.20, DPH 36.29, Celkem 374.49; F2 stores the invoice
 with its three lines and its stock movement document and leaves the editor
 open on a fresh header "2"; Esc shows the invoice in the list, F9 prints it
 through the unit's fixed-layout form PRN_FAKT.F01 and the list then marks its
-due date as printed.
+due date as printed. A cash sale of the same lines (command 101) saved with F9
+refuses 300.00 received, takes 400.00 with the change 25.51 in big digits,
+prints through PRN-PROD.F01, shows the change again and leaves the editor on
+a fresh header "2".
 
     python3 trade_editor_test.py PATH/TO/orb_32 PATH/TO/orb_demo PATH/TO/trade_editor_fixture
 """
@@ -19,6 +22,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -82,6 +86,107 @@ class TradeEditor(closing.PeriodClosing):
         t.send_keys("Enter")
         t.send_keys("Enter")
 
+    def enter_document(self, t):
+        """Customer 1, issued on 01.03.2005, the lines A1 x 10, A2 x 4 and
+        Servis x 2, up to the totals line."""
+        t.send_keys("Enter")
+        t.send_text("1")
+        t.send_keys("Enter")
+        t.send_text("01032005")
+        t.wait_until(lambda ls: any("Splatno 15.03.2005" in l for l in ls), "the due date")
+        t.send_keys("Enter")
+        self.line(t, 1, "", "1", "1", "10", "A1")
+        self.line(t, 2, "", "1", "2", "4", "A2")
+        self.line(t, 3, "1", "", "", "2", "Servis")
+        t.wait_until(lambda ls: any("Hodnota          338.20" in l and "DPH           36.29" in l
+                                    and "Celkem          374.49" in l for l in ls), "the totals line")
+
+    def test_a_cash_sale_saved_with_f9_takes_the_amount_received_and_shows_the_change(self):
+        t = start_program(closing.PROGRAM, self.unit)
+        try:
+            self.set_period_and_date(t)
+            t.send_keys("4")
+            t.wait_for("5. Prodejna")
+            t.send_keys("5")
+            t.wait_for("1. Pořizování a oprava prodejek")
+            t.send_keys("1")
+            t.wait_until(lambda ls: any("Chcete pořizovat nové záznamy?" in l for l in ls), "the empty list's question")
+            t.send_keys("Enter")
+            t.wait_until(lambda ls: any("Faktura          1" in l for l in ls), "the new cash sale")
+            self.enter_document(t)
+            t.send_keys("F9")
+            lines = t.wait_until(lambda ls: any("Uložení a tisk dokladu" in l for l in ls)
+                                 and any("K úhradě" in l for l in ls), "the cash dialog")
+            self.assert_big_amount(lines, 374.49)
+            # 300.00 received: Enter is refused and the dialog stays.
+            t.send_text("300")
+            t.send_keys("Enter")
+            t.wait_until(lambda ls: any("Vrátit   :        -74.49" in l for l in ls), "the change of 300.00")
+            # 400.00, after the pause of a user (the refusal drops the keys
+            # typed ahead): the change 25.51, in big digits below "Vrátit na
+            # zpět".
+            time.sleep(1)
+            t.send_text("400")
+            t.send_keys("Enter")
+            lines = t.wait_until(lambda ls: any("Vrátit   :         25.51" in l for l in ls), "the change of 400.00")
+            self.assert_big_amount(lines, 25.51, "Vrátit na zpět")
+            # "Tisk": the preview of the print, then the change once more.
+            t.send_keys("Enter")
+            t.wait_until(lambda ls: any("Prodejka" in l and "1" in l for l in ls)
+                         and any("PRN-PROD" in l for l in ls), "the print in the viewer")
+            t.send_keys("Escape")
+            lines = t.wait_until(lambda ls: any("Doklad : 1" in l for l in ls)
+                                 and any("Pokračovat" in l for l in ls), "the change after the print")
+            self.assert_big_amount(lines, 25.51, "Vrátit na zpět")
+            t.send_keys("Enter")
+            t.wait_until(lambda ls: any("Faktura          2" in l for l in ls), "the fresh header of the next sale")
+            t.send_keys("Escape")
+            t.wait_until(lambda ls: any("Alfa s.r.o." in l and "374,49" in l for l in ls), "the cash sale in the list")
+        finally:
+            t.close()
+        headers = live_records(os.path.join(self.unit, "PRODEJ_H.DAT"), HEADER_LENGTH)
+        self.assertEqual([pascal(h, 838) for h in headers], ["         1"])
+        self.assertEqual(round(real48(headers[0][20:26]), 2), 374.49)  # FAKTUKCS
+
+    # The rows of the big-digit font as F_TISK_A.INI has them by default:
+    # digit d from position 5 d + 1, the minus from 50, the full stop from
+    # 58 and the comma from 63.
+    BIG_DIGITS = [
+        "▄▄▄▄   ▄  ▄▄▄▄ ▄▄▄▄ ▄    ▄▄▄▄ ▄▄▄▄ ▄▄▄▄ ▄▄▄▄ ▄▄▄▄               #",
+        "█  █  ▄█  ▀  █    █ █    █    █       █ █  █ █  █               #",
+        "█  █   █  ▄▄▄█  ▄▄█ █ ▄  ▀▀▀█ █▀▀█   █  █▄▄█ █▄▄█  ▄▄▄          #",
+        "█  █   █  █       █ ▀▀█▀ ▄  █ █  █  █   █  █ ▄  █               #",
+        "▀▀▀▀  ▀▀▀ ▀▀▀▀ ▀▀▀▀   ▀  ▀▀▀▀ ▀▀▀▀  ▀   ▀▀▀▀ ▀▀▀▀         ▀    █#",
+    ]
+
+    def big_amount(self, amount):
+        """The five rows of an amount in big digits: the amount laid out
+        as "##.###.###,&&", a digit a blank and its glyph, a blank six
+        blanks, a comma or full stop its two characters."""
+        text = ("%.2f" % amount).replace(".", ",").rjust(13)
+        rows = []
+        for font in self.BIG_DIGITS:
+            row = ""
+            for c in text:
+                if c.isdigit():
+                    row += " " + font[5 * int(c):5 * int(c) + 4]
+                elif c == " ":
+                    row += " " * 6
+                elif c == ",":
+                    row += font[62:64]
+                elif c == ".":
+                    row += font[57:59]
+                elif c == "-":
+                    row += font[49:54]
+            rows.append(row[-56:] + " ")
+        return rows
+
+    def assert_big_amount(self, lines, amount, caption="K úhradě"):
+        """The amount's five big-digit rows stand below the caption."""
+        top = next(i for i, l in enumerate(lines) if caption in l) + 1
+        for k, row in enumerate(self.big_amount(amount)):
+            self.assertIn(row.strip(), lines[top + k], "%s row %d" % (caption, k + 1))
+
     def test_an_issued_invoice_with_stock_and_price_list_lines_is_stored_with_its_movement(self):
         days = [datetime.date.today()]
         t = start_program(closing.PROGRAM, self.unit)
@@ -96,17 +201,7 @@ class TradeEditor(closing.PeriodClosing):
             t.send_keys("Enter")
             t.wait_until(lambda ls: any("Faktura          1" in l for l in ls) and any("Hodnota" in l for l in ls),
                          "the new invoice")
-            t.send_keys("Enter")
-            t.send_text("1")
-            t.send_keys("Enter")
-            t.send_text("01032005")
-            t.wait_until(lambda ls: any("Splatno 15.03.2005" in l for l in ls), "the due date")
-            t.send_keys("Enter")
-            self.line(t, 1, "", "1", "1", "10", "A1")
-            self.line(t, 2, "", "1", "2", "4", "A2")
-            self.line(t, 3, "1", "", "", "2", "Servis")
-            lines = t.wait_until(lambda ls: any("Hodnota          338.20" in l and "DPH           36.29" in l
-                                                and "Celkem          374.49" in l for l in ls), "the totals line")
+            self.enter_document(t)
             t.send_keys("F2")
             t.wait_until(lambda ls: any("Faktura          2" in l for l in ls)
                          and any("Hodnota            0.00" in l for l in ls), "the fresh header of the next invoice")
