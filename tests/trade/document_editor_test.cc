@@ -33,6 +33,7 @@
 #include "records/shell/command_line.h"
 #include "records/shell/install_record.h"
 #include "trade_fixture.h"
+#include "ui/lists/browse_loop.h"
 #include "ui/tools/number_series.h"
 
 namespace orb::trade {
@@ -576,6 +577,50 @@ TEST_F(TDocumentEditorTest, ADeliveryNoteAndACashSaleLeaveTheEditorOnAFreshHeade
     EXPECT_NEAR(double(stored[0].SUMATRZEB), 199.80, 0.001);
     EXPECT_EQ(TradeStoreImages().Current.CISLOFA.str(), "         2");
   }
+}
+
+TEST_F(TDocumentEditorTest, TheInUseMarkOfACorrectionLivesAsLongAsTheEditor) {
+  const int32_t record = StoreInvoice("5", {Line("Servis", "", 2, 99.90)});
+  recfile::TRecordFile* f = CurrentTradeFiles().Header;
+  std::vector<std::string> events;
+  bool inUse = false;
+  recfile::CheckRecordInUseHook.Set([&](recfile::TRecordFile*) { return inUse; });
+  ui::MarkRecordInUseHook.Set([&](recfile::TRecordFile*) { events.push_back("mark"); });
+  ui::ReleaseRecordInUseHook.Set([&](recfile::TRecordFile*) { events.push_back("release"); });
+  const std::string definition = shell::NativePath(TradeScreenDefinitionPath(0));
+  std::string kept;
+  {
+    std::ifstream in(definition, std::ios::binary);
+    kept.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const struct {
+    const char* what;
+    bool otherStation, definitionThere;
+    std::vector<uint16_t> keys;
+    bool result;
+    std::vector<std::string> events;
+  } cases[] = {
+      {"edited at another station: refused", true, true, {}, false, {}},
+      {"the entry screen's definition missing", false, false, {}, false, {"mark", "release"}},
+      {"left with Esc: the run over the documents ends", false, true, {kKeyEsc}, false, {"mark", "release"}},
+      {"saved with F2: the run goes on", false, true, {KeyF(2)}, true, {"mark", "release"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    events.clear();
+    inUse = c.otherStation;
+    if (c.definitionThere) std::ofstream(definition, std::ios::binary) << kept;
+    else std::filesystem::remove(definition);
+    for (uint16_t key : c.keys) Keys().Key(key);
+    reports.clear();
+    EXPECT_EQ(EditSelectedDocument(f, record, 0), c.result);
+    EXPECT_EQ(events, c.events);
+    // A missing definition is named as a missing form.
+    EXPECT_EQ(!reports.empty() && reports[0].find("Chybí formulář") != std::string::npos, !c.definitionThere);
+  }
+  recfile::CheckRecordInUseHook.Reset();
+  ui::MarkRecordInUseHook.Reset();
+  ui::ReleaseRecordInUseHook.Reset();
 }
 
 TEST(TradeEditorCtrlHintsTest, TheKeysOfTheKind) {

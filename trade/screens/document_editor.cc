@@ -29,6 +29,7 @@
 #include "partners/screens/packaging.h"
 #include "platform/file.h"
 #include "platform/console.h"
+#include "print/screens/form_chooser.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "records/shell/folders.h"
@@ -392,9 +393,22 @@ bool TradeDocumentEditor(uint8_t moduleCode, uint8_t mode) {
   st.ModuleCode = moduleCode;
   st.NewDocument = mode != temEdit;
   st.Customer = {};
+  // The kind's entry screen, or a variant of it in the forms folder.
+  std::string definition = TradeScreenDefinitionPath(moduleCode);
+  if (!shell::FileExists(definition)) {
+    const std::string folder = shell::GetFormsFolder();
+    std::string name = definition.substr(std::min(folder.size(), definition.size()));
+    if (!shell::FindFormFileVariant(name)) {
+      common::SmallDialogSources().reportFileError(file != nullptr ? file->Description : std::string(), definition,
+                                                   2);
+      print::ShowMissingFormMessage();
+      return leave(false);
+    }
+    definition = folder + name;
+  }
   TEditorFiles files;
   files.Open();
-  if (!PrepareTradeDocumentScreen(TradeScreenDefinitionPath(moduleCode))) {
+  if (!PrepareTradeDocumentScreen(definition)) {
     files.Close();
     return leave(false);
   }
