@@ -147,6 +147,7 @@ class TradeEditor(closing.PeriodClosing):
         headers = live_records(os.path.join(self.unit, "PRODEJ_H.DAT"), HEADER_LENGTH)
         self.assertEqual([pascal(h, 838) for h in headers], ["         1"])
         self.assertEqual(round(real48(headers[0][20:26]), 2), 374.49)  # FAKTUKCS
+        self.assertEqual(round(real48(headers[0][978:984]), 2), 400.00)  # PLACENO, the amount received
 
     # The rows of the big-digit font as F_TISK_A.INI has them by default:
     # digit d from position 5 d + 1, the minus from 50, the full stop from

@@ -499,6 +499,16 @@ bool TradeDocumentEditor(uint8_t moduleCode, uint8_t mode) {
           double received = h.PLACENO;
           const bool cashSale = CurrentDocumentKind() == 4;
           if (SaveAndPrintDialog(cashSale, DocumentPrintFormName(moduleCode), h.FAKTUKCS, received)) {
+            // The amount the customer handed over stays with the sale.
+            if (cashSale) h.PLACENO = received;
+            NormalizeTradeDocumentHeader(h);
+            if (file != nullptr && file->CurrentRecord > 0 &&
+                std::memcmp(HeaderBytes(h), HeaderBytes(images.Old), sizeof h) != 0 &&
+                RewriteTradeDocumentHeader(file, images.Old, h, file->CurrentRecord)) {
+              images.Old = h;
+              recfile::FlushRecordFile(file);
+            }
+            recfile::ResetEngineStatus();
             const TDocumentPrintSettings& p = DocumentPrintSettings();
             PrintTradeDocumentByFormNameHook(p.FormFile, p.Preview);
             if (cashSale && p.ShowChangeAgain) CashChangeDisplay(h.CISLOFA.view(), h.FAKTUKCS, received);
