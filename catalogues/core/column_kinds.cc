@@ -554,7 +554,10 @@ void ResetBounds() {
         continue;
       case kcStockItem:
         b.textFrom.clear();
-        b.textTo = std::string(size_t(stock::StockItemNumberLength()), '9');
+        // The highest number of the mask: "9" at its digit positions, the
+        // highest character at the others, so that no item with letters
+        // falls outside the default range.
+        b.textTo = stock::HighestStockItemNumber();
         break;
       default: continue;
     }

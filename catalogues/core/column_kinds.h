@@ -226,7 +226,7 @@ std::string AnswerColumn(uint8_t field, uint8_t request);
 // of its kind (digit texts "0".."9…9", free texts "".."Z…Z", periods the
 // working year, dates 0..876581, amounts 0..the upper bound, words
 // 0..65535, longs 0..999999999, times 0..86399, letters "A".."Z", stock
-// items "".."9" over the item-number length); byte and choice bounds stay. The upper bounds are also written into the record
+// items "" to the highest number of the mask); byte and choice bounds stay. The upper bounds are also written into the record
 // buffers (the definition dialog measures the columns over them).
 void ResetBounds();
 // Digit texts right-aligned in their width, free texts padded with blanks,

@@ -16,6 +16,7 @@
 #include "recfile/key_encoders.h"
 #include "records/shell/install_record.h"
 #include "records/stock/item_numbers.h"
+#include "stock/core/item_number_texts.h"
 
 namespace orb::catalogues {
 namespace {
@@ -142,6 +143,7 @@ class ColumnKindsTest : public ::testing::Test {
     print::FreeReportGenerator();
     EndCatalogue();
     shell::ResetInstallationState();
+    stock::StockModuleInUse() = false;
   }
   // Stock item numbers of six digits completed on the right with "0".
   static void SixDigitItems() {
@@ -150,6 +152,7 @@ class ColumnKindsTest : public ::testing::Test {
     ins.DoplnitZPrava = 1;
     ins.StockItemFillChar = '0';
     stock::ApplyStockItemNumberMask(ins);
+    stock::StockModuleInUse() = true;
   }
   // A change of the record or the bounds, and the condition's answer after
   // the normalisation.
@@ -365,6 +368,12 @@ TEST_F(ColumnKindsTest, WordLongTimeLetterAndStockItemConditions) {
       {"item 12..13, 125", [&] { r.Item = "125"; }, fItem, "A"},
       {"item 12..13, 131", [&] { r.Item = "131"; }, fItem, "N"},
   });
+  // A mask with letter positions: the reset's upper bound lies above every
+  // letter of them.
+  shell::InstallationRecord().MaskaSklPol = "XX9999";
+  stock::ApplyStockItemNumberMask();
+  ResetBounds();
+  ExpectConditions({{"item after the reset, AB1234", [&] { r.Item = "AB1234"; }, fItem, "A"}});
 }
 
 TEST_F(ColumnKindsTest, WordLongTimeLetterAndStockItemSortKeys) {
