@@ -507,6 +507,13 @@ void ResetBounds() {
     if (c.heading.empty() || !c.condition) continue;
     TColumnBounds& b = cat.bounds[c.field];
     uint8_t* r = c.computed || c.text || c.whole ? nullptr : cat.records[c.at.record];
+    // Dates, longs and times: from 0 to the kind's upper bound, which the
+    // record buffer gets too.
+    auto wholeRange = [&](int32_t& from, int32_t& to, int32_t upper) {
+      from = 0;
+      to = upper;
+      if (r != nullptr) PutInt32(r + c.at.offset, to);
+    };
     switch (c.kind) {
       case kcDigits:
         b.textFrom = "0";
@@ -521,11 +528,7 @@ void ResetBounds() {
         b.textTo = BoundOfPeriod(lastPeriod);
         if (r != nullptr) SetFieldText(r, c.at, lastPeriod);
         continue;
-      case kcDate:
-        b.dateFrom = 0;
-        b.dateTo = kDateUpperBound;
-        if (r != nullptr) PutInt32(r + c.at.offset, b.dateTo);
-        continue;
+      case kcDate: wholeRange(b.dateFrom, b.dateTo, kDateUpperBound); continue;
       case kcAmount:
       case kcAverage:
         b.realFrom = TReal48(0.0);
@@ -537,16 +540,8 @@ void ResetBounds() {
         b.wordTo = 65535;
         if (r != nullptr) std::memcpy(r + c.at.offset, &b.wordTo, sizeof b.wordTo);
         continue;
-      case kcLong:
-        b.longFrom = 0;
-        b.longTo = kLongUpperBound;
-        if (r != nullptr) PutInt32(r + c.at.offset, b.longTo);
-        continue;
-      case kcTime:
-        b.timeFrom = 0;
-        b.timeTo = kTimeUpperBound;
-        if (r != nullptr) PutInt32(r + c.at.offset, b.timeTo);
-        continue;
+      case kcLong: wholeRange(b.longFrom, b.longTo, kLongUpperBound); continue;
+      case kcTime: wholeRange(b.timeFrom, b.timeTo, kTimeUpperBound); continue;
       case kcLetter:
         b.letterFrom = 'A';
         b.letterTo = 'Z';

@@ -36,15 +36,21 @@ class TradeReports(DemoUnitTest):
         subprocess.run([TRADE_INVOICES, self.unit], check=True, timeout=30)
         write_page_frame(self.unit)
 
-    def test_command_67_prints_the_invoice_headers(self):
+    def header_reports(self):
+        """The program in the unit, in the menu of the invoices' optional
+        reports (Vstupy, 2, 3, 3)."""
         t = start_program(self.PROGRAM, self.unit)
+        t.send_keys("2")
+        t.wait_for("3. Výpisy sestav")
+        t.send_keys("3")
+        t.wait_for("3. Volitelné sestavy")
+        t.send_keys("3")
+        t.wait_for("1. Za hlavičku faktury")
+        return t
+
+    def test_command_67_prints_the_invoice_headers(self):
+        t = self.header_reports()
         try:
-            t.send_keys("2")
-            t.wait_for("3. Výpisy sestav")
-            t.send_keys("3")
-            t.wait_for("3. Volitelné sestavy")
-            t.send_keys("3")
-            t.wait_for("1. Za hlavičku faktury")
             lines = print_new_list(t, "Období  od :", "FAKTURYH.L", start="1", back="1. Za hlavičku faktury")
             screen = "\n".join(lines)
             self.assertIn("OBDOBÍ", screen, t.framed(lines))
@@ -59,15 +65,9 @@ class TradeReports(DemoUnitTest):
         self.assertEqual(len([line for line in report.split(b"\r\n") if line.startswith(b" 11-26 ")]), 3, report)
 
     def test_a_report_selected_by_the_year_of_the_period(self):
-        t = start_program(self.PROGRAM, self.unit)
+        t = self.header_reports()
         conditions = []
         try:
-            t.send_keys("2")
-            t.wait_for("3. Výpisy sestav")
-            t.send_keys("3")
-            t.wait_for("3. Volitelné sestavy")
-            t.send_keys("3")
-            t.wait_for("1. Za hlavičku faktury")
             # Row 3 of the column list is the invoice number, row 73 the year.
             print_new_list(t, "Rok z účetního období od :", "FAKTURYH.L", start="1", back="1. Za hlavičku faktury",
                            columns=(3, 73), by=73, conditions=conditions)
