@@ -1,7 +1,8 @@
 // The start-up of the report-generator catalogues: the dispatcher entries of
 // the received-invoice reports (commands 10 and 11), the accounting-document
 // reports (98 and 117), the bank-payment reports (89), the small-asset
-// reports (257 and 258) and the fixed-asset movement report (214), the
+// reports (257 and 258), the fixed-asset movement report (214), the stock
+// movement and stock-item reports of the stock lists, the
 // catalogues the
 // definition exchange offers, and the report generator behind the
 // received-invoice and bank-document print forms of output kinds 4 and 5.
@@ -29,6 +30,10 @@ bool RunFormReportGenerator(print::TOutputKind kind, std::string_view formName);
 // the movements, and 214: the fixed-asset movement catalogue, each with
 // the files and code lists its columns read open around the run.
 void RunSmallAssetReport(uint16_t command);
+// The stock catalogues over the files the stock lists hold open: the
+// movement headers and lines with the stock items, and the stock items.
+void RunStockMovementReportOverOpenFiles();
+void RunStockItemReportOverOpenFile();
 void RunFixedAssetMovementReport();
 
 }  // namespace orb::catalogues

@@ -1,0 +1,26 @@
+// What the two stock catalogues of the report generator (the movement lines
+// and the stock items) compute alike: the margin percentage by the
+// installation's method, hundredths, the upper-case prefix test of the item
+// kinds and the cost centre of a warehouse.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace orb::catalogues {
+
+// The margin percentage of a sale price over a cost by the installation's
+// margin method: 1 on the cost ((price - cost) / cost x 100; 0 when either
+// is zero), 2 on the price (100 - cost / price x 100; 0 when the price is
+// 0); rounded to hundredths, halves away from zero.
+double StockMarginPercent(double cost, double price);
+// Rounded to two decimals, halves away from zero.
+double HundredthsOf(double value);
+// Lower bound <= value <= upper bound, each cut to 15 characters, then to
+// its first n and put in upper case.
+bool PrefixRangeTest(std::string_view from, std::string_view value, std::string_view to, size_t n);
+// The cost centre of a warehouse (5 characters): "?????" when the
+// warehouse has no name (or is not in the list).
+std::string StockWarehouseCentreText(std::string_view warehouse);
+
+}  // namespace orb::catalogues
