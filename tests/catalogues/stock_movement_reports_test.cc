@@ -307,7 +307,10 @@ TEST_F(StockMovementReportsTest, AReportGroupedByItem) {
           "======== p2.33 " + "======= p17.78 ",
   };
   EXPECT_EQ(lines, expected) << ::testing::PrintToString(lines);
-  EXPECT_EQ(print::ReportJob().OutputFileName, Path("REPORT.TXT"));
+  // The total's price without the quantity and value columns printed.
+  const std::vector<std::string> price = Report(Definition(kStockMovementReportCode, {31, 46}, {31}));
+  ASSERT_EQ(price.size(), 4u) << ::testing::PrintToString(price);
+  EXPECT_EQ(price[3], std::string(16, '=') + "======= p11.08 ") << price[3];
 }
 
 TEST_F(StockMovementReportsTest, TheListGoesToThePohFileOfTheListFolder) {

@@ -82,6 +82,12 @@ class StockCatalogueReports(unittest.TestCase):
             t.send_keys("7")
             t.wait_for("1. Stav zásob")
             t.send_keys("1")
+            # The list may open on the card of a new item first: Esc leaves
+            # it for the list.
+            lines = t.wait_until(lambda ls: any("Hřebíky" in l for l in ls) or
+                                 any("═ Skladová položka ═" in l for l in ls), "the list or the card")
+            if not any("Hřebíky" in l for l in lines):
+                t.send_keys("Escape")
             t.wait_for("Hřebíky")
             lines = print_new_list(t, "Číslo skladu", "MAT.L", start="F9", back="Hřebíky")
             screen = "\n".join(lines)
