@@ -126,11 +126,11 @@ std::vector<TColumnSpec> StockItemColumns() {
     item.shownAs = [](std::string_view t) { return stock::StockItemNumberText(t); };
     c.push_back(item);
   }
-  static const char* const prefixNames[] = {"Za 1 místo skladové položky", "Za 2 místa skladové položky",
-                                            "Za 3 místa skladové položky", "Za 4 místa skladové položky",
-                                            "Za 5 míst  skladové položky", "Za 6 míst  skladové položky"};
+  static const std::string_view prefixNames[] = {"Za 1 místo skladové položky"_kam, "Za 2 místa skladové položky"_kam,
+                                            "Za 3 místa skladové položky"_kam, "Za 4 místa skladové položky"_kam,
+                                            "Za 5 míst  skladové položky"_kam, "Za 6 míst  skladové položky"_kam};
   for (size_t n = 1; n <= 6; ++n)
-    c.push_back(Made(kcText, uint8_t(7 + n), std::string(n, 'x') + " ", Utf8ToKamenicky(prefixNames[n - 1]),
+    c.push_back(Made(kcText, uint8_t(7 + n), std::string(n, 'x') + " ", prefixNames[n - 1],
                      uint8_t(n), [n] { return Cut(I().SKLPOL.view(), n); }));
   text(14, "NÁZEV SKLADOVÉ POLOŽKY              "_kam, "Název skladové položky 35 zn."_kam, ITEM(NAZEVPOL, 35));
   c.push_back(Made(kcText, 15, "NÁZEV POLOŽKY        "_kam, "Zkrácený název položky 20 zn."_kam, 20,
@@ -203,11 +203,12 @@ std::vector<TColumnSpec> StockItemColumns() {
   }
   c.push_back(Computed(kcAmount, 54, "      OBJEDNAT "_kam, "Objenat u výrobce"_kam, StockItemQuantityToOrder, 29));
   for (uint8_t n = 1; n <= 10; ++n) {
-    char heading[20], description[24];
+    char heading[20], level[4];
     std::snprintf(heading, sizeof heading, " PROD.CENA %02u. ", unsigned(n));
-    std::snprintf(description, sizeof description, "%2u. Prodejní cena", unsigned(n));
+    std::snprintf(level, sizeof level, "%2u", unsigned(n));
     const TFieldRef at{rkHeader, uint16_t(offsetof(TStockItem, CENA) + (n - 1) * sizeof(TReal48)), 0};
-    c.push_back(Number(kcAmount, uint8_t(54 + n), heading, Utf8ToKamenicky(description), at, uint8_t(29 + n)));
+    c.push_back(Number(kcAmount, uint8_t(54 + n), heading, std::string(level) + std::string(". Prodejní cena"_kam), at,
+                       uint8_t(29 + n)));
   }
   c.push_back(Computed(kcAverage, 65, "PROD.CENA sDPH "_kam, "Prodejní cena s DPH"_kam, StockItemSalePriceWithVat, 40));
   c.push_back(Made(kcText, fBelowMinimum, "P "_kam, "Podlimitní stav (Stav < Min)"_kam, 1,
@@ -250,11 +251,11 @@ std::vector<TColumnSpec> StockItemColumns() {
     c.push_back(kind);
   }
   static const char* const headings[] = {"D ", "DR ", "DRU ", "DRUH ", "DRUH_ ", "DRUH__ "};
-  static const char* const names[] = {"Za 1 místo druhu položky", "Za 2 místa druhu položky",
-                                      "Za 3 místa druhu položky", "Za 4 místa druhu položky",
-                                      "Za 5 míst druhu položky",  "Za 6 míst druhu položky"};
+  static const std::string_view names[] = {"Za 1 místo druhu položky"_kam, "Za 2 místa druhu položky"_kam,
+                                      "Za 3 místa druhu položky"_kam, "Za 4 místa druhu položky"_kam,
+                                      "Za 5 míst druhu položky"_kam,  "Za 6 míst druhu položky"_kam};
   for (size_t n = 1; n <= 6; ++n)
-    c.push_back(Made(kcText, uint8_t(fKind + n), headings[n - 1], Utf8ToKamenicky(names[n - 1]), uint8_t(n),
+    c.push_back(Made(kcText, uint8_t(fKind + n), headings[n - 1], names[n - 1], uint8_t(n),
                      [n] { return Cut(I().CISDRUHX.view(), n); }));
   {
     TColumnSpec country = MakeColumn(kcDigits, fCountry, "KZ "_kam, "Kód země původu"_kam, ITEM(KOD_ZEME_P, 2));

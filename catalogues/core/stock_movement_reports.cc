@@ -233,11 +233,11 @@ std::vector<TColumnSpec> StockMovementColumns() {
     item.shownAs = [](std::string_view t) { return stock::StockItemNumberText(t); };
     c.push_back(item);
   }
-  static const char* const prefixNames[] = {"Za 1 místo skladové položky", "Za 2 místa skladové položky",
-                                            "Za 3 místa skladové položky", "Za 4 místa skladové položky",
-                                            "Za 5 míst  skladové položky", "Za 6 míst  skladové položky"};
+  static const std::string_view prefixNames[] = {"Za 1 místo skladové položky"_kam, "Za 2 místa skladové položky"_kam,
+                                            "Za 3 místa skladové položky"_kam, "Za 4 místa skladové položky"_kam,
+                                            "Za 5 míst  skladové položky"_kam, "Za 6 míst  skladové položky"_kam};
   for (size_t n = 1; n <= 6; ++n)
-    c.push_back(Made(kcText, uint8_t(31 + n), std::string(n, 'x') + " ", Utf8ToKamenicky(prefixNames[n - 1]),
+    c.push_back(Made(kcText, uint8_t(31 + n), std::string(n, 'x') + " ", prefixNames[n - 1],
                      uint8_t(n), [n] { return Cut(L().SKLPOL.view(), n); }));
   auto itemText = [&](uint8_t field, std::string_view heading, std::string_view description, uint8_t width,
                       std::string_view (*f)(const TStockItem&), TColumnKind kind = kcText) {
@@ -302,11 +302,11 @@ std::vector<TColumnSpec> StockMovementColumns() {
     kind.normalise = false;
     c.push_back(kind);
     static const char* const headings[] = {"D ", "DR ", "DRU ", "DRUH ", "DRUH_ ", "DRUH__ "};
-    static const char* const names[] = {"Za 1 místo druhu položky", "Za 2 místa druhu položky",
-                                        "Za 3 místa druhu položky", "Za 4 místa druhu položky",
-                                        "Za 5 míst druhu položky",  "Za 6 míst druhu položky"};
+    static const std::string_view names[] = {"Za 1 místo druhu položky"_kam, "Za 2 místa druhu položky"_kam,
+                                        "Za 3 místa druhu položky"_kam, "Za 4 místa druhu položky"_kam,
+                                        "Za 5 míst druhu položky"_kam,  "Za 6 míst druhu položky"_kam};
     for (size_t n = 1; n <= 6; ++n) {
-      TColumnSpec p = Made(kcText, uint8_t(fKind + n), headings[n - 1], Utf8ToKamenicky(names[n - 1]), uint8_t(n),
+      TColumnSpec p = Made(kcText, uint8_t(fKind + n), headings[n - 1], names[n - 1], uint8_t(n),
                            [n] { return ItemKindPrefix(n); });
       p.normalise = false;
       c.push_back(p);
