@@ -44,16 +44,23 @@ constexpr std::string_view kWeightTotalPicture = "##########.####";
 constexpr char kHighestCharacter = char(254);
 
 enum : uint8_t {
-  fCentre = 2, fGroupName = 4, fAccountName = 6, fItemNumber = 7, fSalesAccount = 35, fSalesPlot = 40,
-  fFulfilment = 42, fRack = 45, fBelowMinimum = 66, fStockGroup = 67, fAboveMaximum = 71, fClass = 76, fKind = 78,
-  fCountry = 85, fEan = 86, fPriceGroup = 88,
+  fCentre = 2,
+  fGroupName = 4,
+  fAccountName = 6,
+  fItemNumber = 7,
+  fSalesAccount = 35,
+  fSalesPlot = 40,
+  fFulfilment = 42,
+  fRack = 45,
+  fBelowMinimum = 66,
+  fStockGroup = 67,
+  fAboveMaximum = 71,
+  fClass = 76,
+  fKind = 78,
+  fCountry = 85,
+  fEan = 86,
+  fPriceGroup = 88,
 };
-
-std::string Cut(std::string_view text, size_t width) {
-  std::string t(text.substr(0, std::min(text.size(), width)));
-  t.resize(width, ' ');
-  return t;
-}
 
 std::string RightNumber(int64_t value, size_t width) {
   std::string t = std::to_string(value);
@@ -61,44 +68,30 @@ std::string RightNumber(int64_t value, size_t width) {
   return t;
 }
 
-std::string MaterialGroupName() { return Cut(codelists::GetMaterialGroupName(I().MATSKUP.view()), 25); }
+std::string MaterialGroupName() { return FitText(codelists::GetMaterialGroupName(I().MATSKUP.view()), 25); }
 
 std::string GroupAccount() {
   MaterialGroupName();
-  return Cut(codelists::MaterialGroupList().Record.SuAu.view(), 6);
+  return FitText(codelists::MaterialGroupList().Record.SuAu.view(), 6);
 }
 
-std::string GroupAccountName() { return Cut(codelists::GetAccountName(common::TrimText(GroupAccount())), 25); }
+std::string GroupAccountName() { return FitText(codelists::GetAccountName(common::TrimText(GroupAccount())), 25); }
 
 // A field of the item's sales posting group, padded to the width; "0"
 // right-aligned when the group is missing or nameless.
 std::string SalesGroupField(std::string_view (*field)(const stock::TStockSalesPostingGroup&), size_t width) {
   if (common::TrimText(stock::GetStockSalesPostingGroupName(I().UCTSKUP.view())).empty())
     return std::string(width - 1, ' ') + "0";
-  return Cut(field(stock::StockSalesGroups().Search), width);
+  return FitText(field(stock::StockSalesGroups().Search), width);
 }
 
-#define ITEM(f, w) TFieldRef{rkHeader, uint16_t(offsetof(TStockItem, f)), w}
-
-TColumnSpec Number(TColumnKind kind, uint8_t field, std::string_view heading, std::string_view description,
-                   TFieldRef at, uint8_t total, std::string_view picture = kAmountPicture) {
-  TColumnSpec c = MakeColumn(kind, field, heading, description, at);
-  c.picture = std::string(picture);
-  c.sum = total;
-  return c;
-}
+#define ITEM(f, w) \
+  TFieldRef { rkHeader, uint16_t(offsetof(TStockItem, f)), w }
 
 TColumnSpec Computed(TColumnKind kind, uint8_t field, std::string_view heading, std::string_view description,
                      double (*value)(const TStockItem&), uint8_t total, std::string_view picture = kAmountPicture) {
-  TColumnSpec c = Number(kind, field, heading, description, {}, total, picture);
+  TColumnSpec c = StockNumberColumn(kind, field, heading, description, {}, total, picture);
   c.computed = [value] { return value(I()); };
-  return c;
-}
-
-TColumnSpec Made(TColumnKind kind, uint8_t field, std::string_view heading, std::string_view description,
-                 uint8_t width, std::function<std::string()> text) {
-  TColumnSpec c = MakeColumn(kind, field, heading, description, TFieldRef{rkHeader, 0, width});
-  c.text = std::move(text);
   return c;
 }
 
@@ -111,14 +104,14 @@ std::vector<TColumnSpec> StockItemColumns() {
     c.push_back(MakeColumn(kcText, field, heading, description, at));
   };
   digits(1, "SKLAD "_kam, "Číslo skladu"_kam, ITEM(SKLAD, 5));
-  c.push_back(Made(kcDigits, fCentre, "STŘED "_kam, "Středisko skladu"_kam, 5,
-                   [] { return StockWarehouseCentreText(I().SKLAD.view()); }));
+  c.push_back(StockMadeTextColumn(kcDigits, fCentre, "STŘED "_kam, "Středisko skladu"_kam, 5,
+                                  [] { return StockWarehouseCentreText(I().SKLAD.view()); }));
   digits(3, "MS "_kam, "Kód materiálové skupiny"_kam, ITEM(MATSKUP, 2));
-  c.push_back(Made(kcText, fGroupName, "MATERIÁLOVÁ SKUPINA       "_kam, "Název materiálové skupiny"_kam, 25,
-                   MaterialGroupName));
-  c.push_back(Made(kcText, 5, "SUAUms "_kam, "Účet materiálové skupiny"_kam, 6, GroupAccount));
-  c.push_back(Made(kcText, fAccountName, "NÁZEV SUAU                "_kam, "Název účtu materiálové skupiny"_kam, 25,
-                   GroupAccountName));
+  c.push_back(StockMadeTextColumn(kcText, fGroupName, "MATERIÁLOVÁ SKUPINA       "_kam, "Název materiálové skupiny"_kam,
+                                  25, MaterialGroupName));
+  c.push_back(StockMadeTextColumn(kcText, 5, "SUAUms "_kam, "Účet materiálové skupiny"_kam, 6, GroupAccount));
+  c.push_back(StockMadeTextColumn(kcText, fAccountName, "NÁZEV SUAU                "_kam,
+                                  "Název účtu materiálové skupiny"_kam, 25, GroupAccountName));
   {
     TColumnSpec item = MakeColumn(kcText, fItemNumber, stock::StockItemNumberHeader() + " ",
                                   "Číslo skladové položky"_kam, ITEM(SKLPOL, 15));
@@ -126,41 +119,50 @@ std::vector<TColumnSpec> StockItemColumns() {
     item.shownAs = [](std::string_view t) { return stock::StockItemNumberText(t); };
     c.push_back(item);
   }
-  static const std::string_view prefixNames[] = {"Za 1 místo skladové položky"_kam, "Za 2 místa skladové položky"_kam,
-                                            "Za 3 místa skladové položky"_kam, "Za 4 místa skladové položky"_kam,
-                                            "Za 5 míst  skladové položky"_kam, "Za 6 míst  skladové položky"_kam};
   for (size_t n = 1; n <= 6; ++n)
-    c.push_back(Made(kcText, uint8_t(7 + n), std::string(n, 'x') + " ", prefixNames[n - 1],
-                     uint8_t(n), [n] { return Cut(I().SKLPOL.view(), n); }));
+    c.push_back(StockMadeTextColumn(kcText, uint8_t(7 + n), std::string(n, 'x') + " ", ItemNumberPrefixDescription(n),
+                                    uint8_t(n), [n] { return FitText(I().SKLPOL.view(), n); }));
   text(14, "NÁZEV SKLADOVÉ POLOŽKY              "_kam, "Název skladové položky 35 zn."_kam, ITEM(NAZEVPOL, 35));
-  c.push_back(Made(kcText, 15, "NÁZEV POLOŽKY        "_kam, "Zkrácený název položky 20 zn."_kam, 20,
-                   [] { return Cut(I().NAZEVPOL.view(), 20); }));
+  c.push_back(StockMadeTextColumn(kcText, 15, "NÁZEV POLOŽKY        "_kam, "Zkrácený název položky 20 zn."_kam, 20,
+                                  [] { return FitText(I().NAZEVPOL.view(), 20); }));
   digits(16, "MJ "_kam, "Kód měrné jednotky"_kam, ITEM(CISMERJED, 2));
-  c.push_back(Made(kcText, 17, "NÁZEV M.J. "_kam, "Název měrné jednotky"_kam, 10,
-                   [] { return Cut(codelists::GetUnitName(I().CISMERJED.view()), 10); }));
-  c.push_back(Number(kcAverage, 18, "MNOŽST. BALENÍ "_kam, "Počet měrných jednotek v obalu"_kam, ITEM(KUSUNABALI, 0), 1));
-  c.push_back(Number(kcAmount, 19, "  P.S.MNOŽSTVÍ "_kam, "Počáteční stav - množství"_kam, ITEM(POCMNOZS, 0), 2));
-  c.push_back(Computed(kcAmount, 20, "P.S.MNOŽ.OBALY "_kam, "Počáteční stav - balení"_kam, StockItemOpeningPackages, 3));
-  c.push_back(Number(kcAverage, 21, "      P.S.CENA "_kam, "Počáteční stav - cena"_kam, ITEM(POCCENA, 0), 4));
-  c.push_back(Number(kcAmount, 22, "   P.S.HODNOTA "_kam, "Počáteční stav - hodnota"_kam, ITEM(POCHODNOTA, 0), 5));
-  c.push_back(Number(kcAmount, 23, " AKTU.MNOŽSTVÍ "_kam, "Aktuální stav  - množství"_kam, ITEM(AKTUMNOZS, 0), 6));
-  c.push_back(Computed(kcAmount, 24, "MNOŽSTVÍ/OBALY "_kam, "Aktuální stav - možst./balení"_kam,
-                       StockItemCurrentPackages, 7));
-  c.push_back(Number(kcAverage, 25, " PRŮMĚRNÁ CENA "_kam, "Aktuální stav - cena"_kam, ITEM(AKTUCENA, 0), 10));
-  c.push_back(Number(kcAmount, 26, "HODNOTA CELKEM "_kam, "Aktuální stav - hodnota"_kam, ITEM(AKTUHODNOT, 0), 11));
-  c.push_back(Number(kcAverage, 27, "ZÁKL.PROD.CENA "_kam, "Základní prodejní cena"_kam, ITEM(JEDNCENA, 0), 12));
-  c.push_back(Number(kcAverage, 28, "% PŘIR "_kam, "Přirážka v procentech"_kam, ITEM(ODBYTOVAPR, 0), 13, "###.##"));
-  c.push_back(Number(kcAverage, 29, " PŘIRÁŽKA V KČ "_kam, "Přirážka v Kč"_kam, ITEM(KCPRIRAZKY, 0), 14));
-  c.push_back(Number(kcAverage, 30, " PRODEJNÍ CENA "_kam, "Upravená prodejní cena"_kam, ITEM(UPRJEDCENA, 0), 15));
+  c.push_back(StockMadeTextColumn(kcText, 17, "NÁZEV M.J. "_kam, "Název měrné jednotky"_kam, 10,
+                                  [] { return FitText(codelists::GetUnitName(I().CISMERJED.view()), 10); }));
+  c.push_back(StockNumberColumn(kcAverage, 18, "MNOŽST. BALENÍ "_kam, "Počet měrných jednotek v obalu"_kam,
+                                ITEM(KUSUNABALI, 0), 1));
+  c.push_back(
+      StockNumberColumn(kcAmount, 19, "  P.S.MNOŽSTVÍ "_kam, "Počáteční stav - množství"_kam, ITEM(POCMNOZS, 0), 2));
+  c.push_back(
+      Computed(kcAmount, 20, "P.S.MNOŽ.OBALY "_kam, "Počáteční stav - balení"_kam, StockItemOpeningPackages, 3));
+  c.push_back(
+      StockNumberColumn(kcAverage, 21, "      P.S.CENA "_kam, "Počáteční stav - cena"_kam, ITEM(POCCENA, 0), 4));
+  c.push_back(
+      StockNumberColumn(kcAmount, 22, "   P.S.HODNOTA "_kam, "Počáteční stav - hodnota"_kam, ITEM(POCHODNOTA, 0), 5));
+  c.push_back(
+      StockNumberColumn(kcAmount, 23, " AKTU.MNOŽSTVÍ "_kam, "Aktuální stav  - množství"_kam, ITEM(AKTUMNOZS, 0), 6));
+  c.push_back(
+      Computed(kcAmount, 24, "MNOŽSTVÍ/OBALY "_kam, "Aktuální stav - možst./balení"_kam, StockItemCurrentPackages, 7));
+  c.push_back(
+      StockNumberColumn(kcAverage, 25, " PRŮMĚRNÁ CENA "_kam, "Aktuální stav - cena"_kam, ITEM(AKTUCENA, 0), 10));
+  c.push_back(
+      StockNumberColumn(kcAmount, 26, "HODNOTA CELKEM "_kam, "Aktuální stav - hodnota"_kam, ITEM(AKTUHODNOT, 0), 11));
+  c.push_back(
+      StockNumberColumn(kcAverage, 27, "ZÁKL.PROD.CENA "_kam, "Základní prodejní cena"_kam, ITEM(JEDNCENA, 0), 12));
+  c.push_back(
+      StockNumberColumn(kcAverage, 28, "% PŘIR "_kam, "Přirážka v procentech"_kam, ITEM(ODBYTOVAPR, 0), 13, "###.##"));
+  c.push_back(StockNumberColumn(kcAverage, 29, " PŘIRÁŽKA V KČ "_kam, "Přirážka v Kč"_kam, ITEM(KCPRIRAZKY, 0), 14));
+  c.push_back(
+      StockNumberColumn(kcAverage, 30, " PRODEJNÍ CENA "_kam, "Upravená prodejní cena"_kam, ITEM(UPRJEDCENA, 0), 15));
   c.push_back(Computed(kcAverage, 31, " OBCH.MARŽE/MJ "_kam, "Obchodní marže v Kč / MJ"_kam, StockItemUnitMargin, 16));
-  c.push_back(Computed(kcAverage, 32, "%OBCH.MARŽE/MJ "_kam, "Obchodní marže v % / MJ "_kam, StockItemUnitMarginPercent,
-                       17));
+  c.push_back(
+      Computed(kcAverage, 32, "%OBCH.MARŽE/MJ "_kam, "Obchodní marže v % / MJ "_kam, StockItemUnitMarginPercent, 17));
   c.push_back(Computed(kcAmount, 33, " OBCHOD. MARŽE "_kam, "Obchodní marže za položku"_kam, StockItemMarginTotal, 18));
   digits(34, "ÚČTOV. "_kam, "Číslo přepisu pro prodej"_kam, ITEM(UCTSKUP, 6));
   using G = stock::TStockSalesPostingGroup;
   auto sales = [&](uint8_t field, std::string_view heading, std::string_view description, uint8_t width,
                    std::string_view (*f)(const G&)) {
-    c.push_back(Made(kcDigits, field, heading, description, width, [f, width] { return SalesGroupField(f, width); }));
+    c.push_back(StockMadeTextColumn(kcDigits, field, heading, description, width,
+                                    [f, width] { return SalesGroupField(f, width); }));
   };
   sales(fSalesAccount, "SUAUpr "_kam, "Prodej zásob - SUAU"_kam, 6, [](const G& g) { return g.SUAU.view(); });
   sales(36, "pSTŘE "_kam, "Prodej zásob - středisko"_kam, 5, [](const G& g) { return g.CISSTRED.view(); });
@@ -168,7 +170,7 @@ std::vector<TColumnSpec> StockItemColumns() {
   sales(38, "pSTJ "_kam, "Prodej zásob - stroj"_kam, 4, [](const G& g) { return g.CISSTROJ.view(); });
   sales(39, "pZAK "_kam, "Prodej zásob - zakázka"_kam, 4, [](const G& g) { return g.CISZAKAZ.view(); });
   sales(fSalesPlot, "pPOZE "_kam, "Prodej zásob - pozemek"_kam, 5, [](const G& g) { return g.CISPOZEM.view(); });
-  c.push_back(Number(kcAverage, 41, "% DPH "_kam, "Sazba DPH [%]"_kam, ITEM(SAZBADPH, 0), 19, "#####"));
+  c.push_back(StockNumberColumn(kcAverage, 41, "% DPH "_kam, "Sazba DPH [%]"_kam, ITEM(SAZBADPH, 0), 19, "#####"));
   {
     TColumnSpec flag = MakeColumn(kcByte, fFulfilment, "PPL "_kam, "Příznak plnění"_kam, ITEM(PRIZNAKPLN, 0));
     flag.numberWidth = 3;
@@ -189,10 +191,12 @@ std::vector<TColumnSpec> StockItemColumns() {
     rack.normaliser = [](std::string_view t) { return common::RightAlignNumber(t, 8); };
     c.push_back(rack);
   }
-  c.push_back(Number(kcAverage, 46, "KUSY REZERVACE "_kam, "Rezervace materiálu"_kam, ITEM(REZERVACE, 0), 20));
-  c.push_back(Number(kcAverage, 47, " SPOTŘEBNÍ DAŇ "_kam, "Sazba spotřební daně v Kč/mj"_kam, ITEM(SAZBASPD, 0), 21));
-  c.push_back(Number(kcAverage, 48, "OBJEDNÁNO STAV "_kam, "Objednáno"_kam, ITEM(OBJE_DODAV, 0), 22));
-  c.push_back(Number(kcAverage, 49, "MINIMÁLNÍ STAV "_kam, "Minimální stav"_kam, ITEM(MINIMUM, 0), 23));
+  c.push_back(
+      StockNumberColumn(kcAverage, 46, "KUSY REZERVACE "_kam, "Rezervace materiálu"_kam, ITEM(REZERVACE, 0), 20));
+  c.push_back(StockNumberColumn(kcAverage, 47, " SPOTŘEBNÍ DAŇ "_kam, "Sazba spotřební daně v Kč/mj"_kam,
+                                ITEM(SAZBASPD, 0), 21));
+  c.push_back(StockNumberColumn(kcAverage, 48, "OBJEDNÁNO STAV "_kam, "Objednáno"_kam, ITEM(OBJE_DODAV, 0), 22));
+  c.push_back(StockNumberColumn(kcAverage, 49, "MINIMÁLNÍ STAV "_kam, "Minimální stav"_kam, ITEM(MINIMUM, 0), 23));
   c.push_back(MakeColumn(kcDate, 50, "DAT.POHY "_kam, "Datum posledního pohybu"_kam, ITEM(DATPOSLPOH, 0)));
   text(51, "     INDEX "_kam, "Index"_kam, ITEM(INDEX, 10));
   text(52, "POZNÁMKA                            "_kam, "Poznámka"_kam, ITEM(POZNAMKA, 35));
@@ -207,12 +211,12 @@ std::vector<TColumnSpec> StockItemColumns() {
     std::snprintf(heading, sizeof heading, " PROD.CENA %02u. ", unsigned(n));
     std::snprintf(level, sizeof level, "%2u", unsigned(n));
     const TFieldRef at{rkHeader, uint16_t(offsetof(TStockItem, CENA) + (n - 1) * sizeof(TReal48)), 0};
-    c.push_back(Number(kcAmount, uint8_t(54 + n), heading, std::string(level) + std::string(". Prodejní cena"_kam), at,
-                       uint8_t(29 + n)));
+    c.push_back(StockNumberColumn(kcAmount, uint8_t(54 + n), heading,
+                                  std::string(level) + std::string(". Prodejní cena"_kam), at, uint8_t(29 + n)));
   }
   c.push_back(Computed(kcAverage, 65, "PROD.CENA sDPH "_kam, "Prodejní cena s DPH"_kam, StockItemSalePriceWithVat, 40));
-  c.push_back(Made(kcText, fBelowMinimum, "P "_kam, "Podlimitní stav (Stav < Min)"_kam, 1,
-                   [] { return std::string(IsBelowMinimumStock(I()) ? "A" : "N"); }));
+  c.push_back(StockMadeTextColumn(kcText, fBelowMinimum, "P "_kam, "Podlimitní stav (Stav < Min)"_kam, 1,
+                                  [] { return std::string(IsBelowMinimumStock(I()) ? "A" : "N"); }));
   {
     TColumnSpec group = MakeColumn(kcByte, fStockGroup, "SKUPINA "_kam, "Skupina zásob"_kam, ITEM(SKUPINA, 0));
     group.numberSize = 4;
@@ -223,22 +227,25 @@ std::vector<TColumnSpec> StockItemColumns() {
   c.push_back(Computed(kcAmount, 68, "MNOŽSTVÍ*OBALY "_kam, "Aktuální stav - možst.*balení"_kam,
                        StockItemQuantityTimesPackage, 8));
   {
-    TColumnSpec notes = Made(kcName, 69, "DALšÍ úDAJE                    "_kam, "Další údaje"_kam, 30,
-                             [] { return std::string(30, '_'); });
+    TColumnSpec notes = StockMadeTextColumn(kcName, 69, "DALšÍ úDAJE                    "_kam, "Další údaje"_kam, 30,
+                                            [] { return std::string(30, '_'); });
     notes.groupKey = false;
     notes.condition = false;
     c.push_back(notes);
   }
-  c.push_back(Number(kcAverage, 70, "MAXIMÁLNÍ STAV "_kam, "Maximální stav"_kam, ITEM(MAXIMUM, 0), 24));
-  c.push_back(Made(kcText, fAboveMaximum, "N "_kam, "Nadlimitní stav (Stav > Max)"_kam, 1,
-                   [] { return std::string(IsAboveMaximumStock(I()) ? "A" : "N"); }));
-  c.push_back(Number(kcAmount, 72, "HMOTNOST[MJ] "_kam, "Hmotnost [MJ]"_kam, ITEM(HMOTNOSTMJ, 0), 25, kWeightPicture));
+  c.push_back(StockNumberColumn(kcAverage, 70, "MAXIMÁLNÍ STAV "_kam, "Maximální stav"_kam, ITEM(MAXIMUM, 0), 24));
+  c.push_back(StockMadeTextColumn(kcText, fAboveMaximum, "N "_kam, "Nadlimitní stav (Stav > Max)"_kam, 1,
+                                  [] { return std::string(IsAboveMaximumStock(I()) ? "A" : "N"); }));
+  c.push_back(StockNumberColumn(kcAmount, 72, "HMOTNOST[MJ] "_kam, "Hmotnost [MJ]"_kam, ITEM(HMOTNOSTMJ, 0), 25,
+                                kWeightPicture));
   c.push_back(Computed(kcAmount, 73, "HMOTNOST*MNOŽST "_kam, "Hmotnost * množství"_kam, StockItemTotalWeight, 27,
                        kWeightTotalPicture));
-  c.push_back(Number(kcAmount, 74, "   OBJEM[MJ] "_kam, "Objem [MJ]"_kam, ITEM(OBJEMMJ, 0), 26, kWeightPicture));
+  c.push_back(
+      StockNumberColumn(kcAmount, 74, "   OBJEM[MJ] "_kam, "Objem [MJ]"_kam, ITEM(OBJEMMJ, 0), 26, kWeightPicture));
   c.push_back(Computed(kcAmount, 75, " OBJEM*MNOŽSTVÍ "_kam, "Objem * množství"_kam, StockItemTotalVolume, 28,
                        kWeightTotalPicture));
-  c.push_back(Made(kcText, fClass, "T "_kam, "Třída položky"_kam, 1, [] { return std::string(1, I().TRIDA); }));
+  c.push_back(
+      StockMadeTextColumn(kcText, fClass, "T "_kam, "Třída položky"_kam, 1, [] { return std::string(1, I().TRIDA); }));
   {
     // The IČ, the EAN and the country are compared as the item holds them.
     TColumnSpec ico = MakeColumn(kcDigits, 77, "IČ       "_kam, "IČ"_kam, ITEM(ICO, 8));
@@ -250,13 +257,9 @@ std::vector<TColumnSpec> StockItemColumns() {
     kind.normalise = false;
     c.push_back(kind);
   }
-  static const char* const headings[] = {"D ", "DR ", "DRU ", "DRUH ", "DRUH_ ", "DRUH__ "};
-  static const std::string_view names[] = {"Za 1 místo druhu položky"_kam, "Za 2 místa druhu položky"_kam,
-                                      "Za 3 místa druhu položky"_kam, "Za 4 místa druhu položky"_kam,
-                                      "Za 5 míst druhu položky"_kam,  "Za 6 míst druhu položky"_kam};
   for (size_t n = 1; n <= 6; ++n)
-    c.push_back(Made(kcText, uint8_t(fKind + n), headings[n - 1], names[n - 1], uint8_t(n),
-                     [n] { return Cut(I().CISDRUHX.view(), n); }));
+    c.push_back(StockMadeTextColumn(kcText, uint8_t(fKind + n), ItemKindPrefixHeading(n), ItemKindPrefixDescription(n),
+                                    uint8_t(n), [n] { return FitText(I().CISDRUHX.view(), n); }));
   {
     TColumnSpec country = MakeColumn(kcDigits, fCountry, "KZ "_kam, "Kód země původu"_kam, ITEM(KOD_ZEME_P, 2));
     country.normalise = false;
@@ -265,7 +268,8 @@ std::vector<TColumnSpec> StockItemColumns() {
     ean.normalise = false;
     c.push_back(ean);
   }
-  c.push_back(Computed(kcAmount, 87, "  CELKEM S DPH "_kam, "Prodejní hodnota s DPH"_kam, StockItemSaleValueWithVat, 9));
+  c.push_back(
+      Computed(kcAmount, 87, "  CELKEM S DPH "_kam, "Prodejní hodnota s DPH"_kam, StockItemSaleValueWithVat, 9));
   {
     TColumnSpec price = MakeColumn(kcByte, fPriceGroup, "CS "_kam, "Cenová skupina zásob"_kam, ITEM(CENSKUPZAS, 0));
     price.numberWidth = 2;

@@ -57,45 +57,60 @@ constexpr std::string_view kWeightTotalPicture = "##########.####";
 
 // Field numbers (= slots) of the columns with answers of their own.
 enum : uint8_t {
-  fPeriod = 1, fDocument = 3, fInvoice = 4, fSupplier = 5, fDelivery = 20, fUpdateType = 21,
-  fWarehouseName = 25, fCentre = 26, fGroupCode = 27, fGroupName = 28, fGroupAccount = 29, fAccountName = 30,
-  fItemNumber = 31, fItemName = 38, fNote = 41, fRack = 44, fQuantity = 45, fPrice = 46, fTransferItem = 58,
-  fEvidence = 64, fTransferDocument = 65, fKind = 66, fUnitName = 82, fMarginPerUnit = 83, fMarginPercent = 85,
+  fPeriod = 1,
+  fDocument = 3,
+  fInvoice = 4,
+  fSupplier = 5,
+  fDelivery = 20,
+  fUpdateType = 21,
+  fWarehouseName = 25,
+  fCentre = 26,
+  fGroupCode = 27,
+  fGroupName = 28,
+  fGroupAccount = 29,
+  fAccountName = 30,
+  fItemNumber = 31,
+  fItemName = 38,
+  fNote = 41,
+  fRack = 44,
+  fQuantity = 45,
+  fPrice = 46,
+  fTransferItem = 58,
+  fEvidence = 64,
+  fTransferDocument = 65,
+  fKind = 66,
+  fUnitName = 82,
+  fMarginPerUnit = 83,
+  fMarginPercent = 85,
 };
-
-std::string Cut(std::string_view text, size_t width) {
-  std::string t(text.substr(0, std::min(text.size(), width)));
-  t.resize(width, ' ');
-  return t;
-}
 
 // The item field in its width, or the missing item's question marks.
 std::string ItemText(std::string_view (*field)(const TStockItem&), size_t width) {
   if (!LoadStockMovementLineContext()) return std::string(width, '?');
-  return Cut(field(gBuffers.item), width);
+  return FitText(field(gBuffers.item), width);
 }
 
 std::string MaterialGroupName() {
   if (!LoadStockMovementLineContext()) return std::string(25, '?');
-  return Cut(codelists::GetMaterialGroupName(gBuffers.item.MATSKUP.view()), 25);
+  return FitText(codelists::GetMaterialGroupName(gBuffers.item.MATSKUP.view()), 25);
 }
 
 std::string GroupAccount() {
   if (!LoadStockMovementLineContext()) return std::string(6, '?');
   codelists::GetMaterialGroupName(gBuffers.item.MATSKUP.view());
-  return Cut(codelists::MaterialGroupList().Record.SuAu.view(), 6);
+  return FitText(codelists::MaterialGroupList().Record.SuAu.view(), 6);
 }
 
 std::string GroupAccountName() {
   if (!LoadStockMovementLineContext()) return std::string(25, '?');
   const std::string account = GroupAccount();
-  return Cut(codelists::GetAccountName(common::TrimText(account)), 25);
+  return FitText(codelists::GetAccountName(common::TrimText(account)), 25);
 }
 
 // The warehouse of the line's item: its name cut to the column's 20.
 std::string WarehouseName() {
   if (!LoadStockMovementLineContext()) return std::string(20, '?');
-  return Cut(codelists::GetWarehouseName(gBuffers.item.SKLAD.view()), 20);
+  return FitText(codelists::GetWarehouseName(gBuffers.item.SKLAD.view()), 20);
 }
 
 std::string WarehouseCentre() {
@@ -105,56 +120,43 @@ std::string WarehouseCentre() {
 
 std::string UnitName() {
   if (!LoadStockMovementLineContext()) return std::string(10, '?');
-  return Cut(codelists::GetUnitName(gBuffers.item.CISMERJED.view()), 10);
+  return FitText(codelists::GetUnitName(gBuffers.item.CISMERJED.view()), 10);
 }
 
 std::string ItemKindPrefix(size_t n) {
   if (!LoadStockMovementLineContext()) return std::string(n, '?');
-  return Cut(gBuffers.item.CISDRUHX.view(), n);
+  return FitText(gBuffers.item.CISDRUHX.view(), n);
 }
 
 // The supplier's field in its width when the supplier has a name.
 std::string SupplierField(std::string_view (*field)(const partners::TSupplierRecord&), size_t width) {
   if (common::TrimText(StockMovementSupplierNameValue()).empty()) return std::string(width, ' ');
-  return Cut(field(partners::SupplierFile().Record), width);
+  return FitText(field(partners::SupplierFile().Record), width);
 }
 
 double ItemReal(TReal48 TStockItem::*field) {
   return LoadStockMovementLineContext() ? double(gBuffers.item.*field) : 0.0;
 }
 
-#define HDR(f, w) TFieldRef{rkHeader, uint16_t(offsetof(TStockMovementHeader, f)), w}
-#define LIN(f, w) TFieldRef{rkLine, uint16_t(offsetof(TStockMovementLine, f)), w}
+#define HDR(f, w) \
+  TFieldRef { rkHeader, uint16_t(offsetof(TStockMovementHeader, f)), w }
+#define LIN(f, w) \
+  TFieldRef { rkLine, uint16_t(offsetof(TStockMovementLine, f)), w }
 
 TColumnSpec Col(TColumnKind kind, uint8_t field, std::string_view heading, std::string_view description,
                 TFieldRef at = {}) {
   return MakeColumn(kind, field, heading, description, at);
 }
 
-TColumnSpec Number(TColumnKind kind, uint8_t field, std::string_view heading, std::string_view description,
-                   TFieldRef at, uint8_t sum, std::string_view picture = kAmountPicture) {
-  TColumnSpec c = Col(kind, field, heading, description, at);
-  c.picture = std::string(picture);
-  c.sum = sum;
-  return c;
-}
-
 TColumnSpec Computed(TColumnKind kind, uint8_t field, std::string_view heading, std::string_view description,
                      double (*value)(), uint8_t sum, std::string_view picture = kAmountPicture) {
-  TColumnSpec c = Number(kind, field, heading, description, {}, sum, picture);
+  TColumnSpec c = StockNumberColumn(kind, field, heading, description, {}, sum, picture);
   c.computed = value;
   return c;
 }
 
 // A text made from another record (the item, a code list, the supplier):
 // its bounds are a pair of its own in the width.
-TColumnSpec Made(TColumnKind kind, uint8_t field, std::string_view heading, std::string_view description,
-                 uint8_t width, std::function<std::string()> text) {
-  TColumnSpec c = Col(kind, field, heading, description, TFieldRef{rkHeader, 0, width});
-  c.text = std::move(text);
-  return c;
-}
-
 std::string QuantityPicture() { return common::QuantityPictureWidth(14); }
 
 std::string NormalItemNumber(std::string_view t) { return stock::NormalizeStockItemNumber(t); }
@@ -176,7 +178,8 @@ std::vector<TColumnSpec> StockMovementColumns() {
   };
   auto supplier = [&](uint8_t field, std::string_view heading, std::string_view description, uint8_t width,
                       std::string_view (*f)(const partners::TSupplierRecord&)) {
-    c.push_back(Made(kcText, field, heading, description, width, [f, width] { return SupplierField(f, width); }));
+    c.push_back(StockMadeTextColumn(kcText, field, heading, description, width,
+                                    [f, width] { return SupplierField(f, width); }));
   };
   using S = partners::TSupplierRecord;
   c.push_back(Col(kcPeriod, fPeriod, "OBDOBÍ "_kam, "Období pohybu [MM-RR]"_kam, HDR(OBDOBI, 5)));
@@ -184,11 +187,14 @@ std::vector<TColumnSpec> StockMovementColumns() {
   number(fDocument, "DOKLAD "_kam, "Číslo účetního dokladu"_kam, HDR(DOKLAD, 6));
   number(fInvoice, "   FAKTURA "_kam, "Číslo faktury"_kam, HDR(FAKTURA, 10));
   digits(fSupplier, "DODAVA "_kam, "Číslo dodavatele"_kam, HDR(PARTNER, 6));
-  c.push_back(Made(kcText, 6, "NÁZEV DODAVATELE 1        "_kam, "Název dodavatele 1"_kam, 25,
-                   StockMovementSupplierNameValue));
-  supplier(7, "NÁZEV DODAVATELE 2        "_kam, "Název dodavatele 2"_kam, 25, [](const S& s) { return s.NazDoda2.view(); });
-  supplier(8, "ULICE                     "_kam, "Ulice dodavatele "_kam, 25, [](const S& s) { return s.Adresa1.view(); });
-  supplier(9, "OBEC                      "_kam, "Obec dodavatele "_kam, 25, [](const S& s) { return s.Adresa2.view(); });
+  c.push_back(StockMadeTextColumn(kcText, 6, "NÁZEV DODAVATELE 1        "_kam, "Název dodavatele 1"_kam, 25,
+                                  StockMovementSupplierNameValue));
+  supplier(7, "NÁZEV DODAVATELE 2        "_kam, "Název dodavatele 2"_kam, 25,
+           [](const S& s) { return s.NazDoda2.view(); });
+  supplier(8, "ULICE                     "_kam, "Ulice dodavatele "_kam, 25,
+           [](const S& s) { return s.Adresa1.view(); });
+  supplier(9, "OBEC                      "_kam, "Obec dodavatele "_kam, 25,
+           [](const S& s) { return s.Adresa2.view(); });
   supplier(10, "PSČ   "_kam, "PSČ"_kam, 5, [](const S& s) { return s.Psc.view(); });
   supplier(11, " IČ      "_kam, " IČ"_kam, 8, [](const S& s) { return s.IcoDoda.view(); });
   supplier(12, " DAŇ.IDENT.ČÍSLO "_kam, "Daňové identifikační číslo "_kam, 16,
@@ -216,32 +222,32 @@ std::vector<TColumnSpec> StockMovementColumns() {
   digits(22, "DP "_kam, "Druh pohybu"_kam, LIN(CISDRPOH, 2));
   c.push_back(Col(kcDate, 23, "DATUM-PH "_kam, "Datum pohybu"_kam, LIN(DATPOHYB, 0)));
   digits(24, "SKLAD "_kam, "Číslo skladu"_kam, LIN(SKLAD, 5));
-  c.push_back(Made(kcText, fWarehouseName, "NÁZEV SKLADU        "_kam, "Název skladu"_kam, 20, WarehouseName));
-  c.push_back(Made(kcDigits, fCentre, codelists::GetCostCentreShortHeading(), codelists::GetCostCentreCaption(), 5,
-                   WarehouseCentre));
-  c.push_back(Made(kcDigits, fGroupCode, "MS "_kam, "Kód materiálové skupiny"_kam, 2,
-                   [] { return ItemText([](const TStockItem& i) { return i.MATSKUP.view(); }, 2); }));
-  c.push_back(Made(kcText, fGroupName, "MATERIÁLOVÁ SKUPINA       "_kam, "Název materiálové skupiny"_kam, 25,
-                   MaterialGroupName));
-  c.push_back(Made(kcText, fGroupAccount, "SUAUms "_kam, "Účet materiálové skupiny"_kam, 6, GroupAccount));
-  c.push_back(Made(kcText, fAccountName, "NÁZEV SUAU                "_kam, "Název účtu materiálové skupiny"_kam, 25,
-                   GroupAccountName));
+  c.push_back(
+      StockMadeTextColumn(kcText, fWarehouseName, "NÁZEV SKLADU        "_kam, "Název skladu"_kam, 20, WarehouseName));
+  c.push_back(StockMadeTextColumn(kcDigits, fCentre, codelists::GetCostCentreShortHeading(),
+                                  codelists::GetCostCentreCaption(), 5, WarehouseCentre));
+  c.push_back(StockMadeTextColumn(kcDigits, fGroupCode, "MS "_kam, "Kód materiálové skupiny"_kam, 2,
+                                  [] { return ItemText([](const TStockItem& i) { return i.MATSKUP.view(); }, 2); }));
+  c.push_back(StockMadeTextColumn(kcText, fGroupName, "MATERIÁLOVÁ SKUPINA       "_kam, "Název materiálové skupiny"_kam,
+                                  25, MaterialGroupName));
+  c.push_back(
+      StockMadeTextColumn(kcText, fGroupAccount, "SUAUms "_kam, "Účet materiálové skupiny"_kam, 6, GroupAccount));
+  c.push_back(StockMadeTextColumn(kcText, fAccountName, "NÁZEV SUAU                "_kam,
+                                  "Název účtu materiálové skupiny"_kam, 25, GroupAccountName));
   {
-    TColumnSpec item = Col(kcText, fItemNumber, stock::StockItemNumberHeader() + " ", "Číslo skladové položky"_kam,
-                           LIN(SKLPOL, 15));
+    TColumnSpec item =
+        Col(kcText, fItemNumber, stock::StockItemNumberHeader() + " ", "Číslo skladové položky"_kam, LIN(SKLPOL, 15));
     item.normaliser = NormalItemNumber;
     item.shownAs = [](std::string_view t) { return stock::StockItemNumberText(t); };
     c.push_back(item);
   }
-  static const std::string_view prefixNames[] = {"Za 1 místo skladové položky"_kam, "Za 2 místa skladové položky"_kam,
-                                            "Za 3 místa skladové položky"_kam, "Za 4 místa skladové položky"_kam,
-                                            "Za 5 míst  skladové položky"_kam, "Za 6 míst  skladové položky"_kam};
   for (size_t n = 1; n <= 6; ++n)
-    c.push_back(Made(kcText, uint8_t(31 + n), std::string(n, 'x') + " ", prefixNames[n - 1],
-                     uint8_t(n), [n] { return Cut(L().SKLPOL.view(), n); }));
+    c.push_back(StockMadeTextColumn(kcText, uint8_t(31 + n), std::string(n, 'x') + " ", ItemNumberPrefixDescription(n),
+                                    uint8_t(n), [n] { return FitText(L().SKLPOL.view(), n); }));
   auto itemText = [&](uint8_t field, std::string_view heading, std::string_view description, uint8_t width,
                       std::string_view (*f)(const TStockItem&), TColumnKind kind = kcText) {
-    c.push_back(Made(kind, field, heading, description, width, [f, width] { return ItemText(f, width); }));
+    c.push_back(
+        StockMadeTextColumn(kind, field, heading, description, width, [f, width] { return ItemText(f, width); }));
   };
   itemText(fItemName, "NÁZEV SKLADOVÉ POLOŽKY              "_kam, "Název skladové položky 35 zn."_kam, 35,
            [](const TStockItem& i) { return i.NAZEVPOL.view(); });
@@ -252,25 +258,29 @@ std::vector<TColumnSpec> StockMovementColumns() {
            [](const TStockItem& i) { return i.POZNAMKA.view(); });
   itemText(42, "POZNÁMKA             "_kam, "Zkrácená poznámka k materiálu"_kam, 20,
            [](const TStockItem& i) { return i.POZNAMKA.view(); });
-  itemText(43, "INVENT.ČÍSLO "_kam, "Inventární číslo "_kam, 12, [](const TStockItem& i) { return i.INVENTCISL.view(); },
-           kcDigits);
+  itemText(
+      43, "INVENT.ČÍSLO "_kam, "Inventární číslo "_kam, 12, [](const TStockItem& i) { return i.INVENTCISL.view(); },
+      kcDigits);
   itemText(fRack, " UMÍSTĚNÍ "_kam, "Umístění - regál "_kam, 8, [](const TStockItem& i) { return i.UMISTENI.view(); });
-  c.push_back(Number(kcAmount, fQuantity, "      MNOŽSTVÍ "_kam, "Množství celkem"_kam, LIN(MNOZS, 0), 1,
-                     QuantityPicture()));
+  c.push_back(StockNumberColumn(kcAmount, fQuantity, "      MNOŽSTVÍ "_kam, "Množství celkem"_kam, LIN(MNOZS, 0), 1,
+                                QuantityPicture()));
   {
     // A sum line's unit price is the group's total value over its quantity.
-    TColumnSpec price = Number(kcAverage, fPrice, "       CENA/MJ "_kam, "Cena za jednotku"_kam, LIN(CENA, 0), 2);
+    TColumnSpec price =
+        StockNumberColumn(kcAverage, fPrice, "       CENA/MJ "_kam, "Cena za jednotku"_kam, LIN(CENA, 0), 2);
     price.sumValue = [](uint8_t slot) {
       const double quantity = GroupSum(slot, 21).ToDouble();
       return common::IsZeroReal(quantity) ? 0.0 : GroupSum(slot, 22).ToDouble() / quantity;
     };
     c.push_back(price);
   }
-  c.push_back(Number(kcAmount, 47, "       HODNOTA "_kam, "Hodnota  =  Množství * Cena"_kam, LIN(HODNOTA, 0), 3));
-  c.push_back(Number(kcAmount, 48, "  VEDL.NÁKLADY "_kam, "Vedlejší náklady pro položku"_kam, LIN(VEDLNAKL, 0), 4));
+  c.push_back(
+      StockNumberColumn(kcAmount, 47, "       HODNOTA "_kam, "Hodnota  =  Množství * Cena"_kam, LIN(HODNOTA, 0), 3));
+  c.push_back(
+      StockNumberColumn(kcAmount, 48, "  VEDL.NÁKLADY "_kam, "Vedlejší náklady pro položku"_kam, LIN(VEDLNAKL, 0), 4));
   c.push_back(Computed(kcAmount, 49, "  CELK.HODNOTA "_kam, "Celk. hodnota "_kam, StockMovementTotalCostValue, 5));
-  c.push_back(Computed(kcAverage, 50, "% DPH "_kam, "Sazba DPH [%]"_kam,
-                       [] { return ItemReal(&TStockItem::SAZBADPH); }, 6, "#####"));
+  c.push_back(Computed(
+      kcAverage, 50, "% DPH "_kam, "Sazba DPH [%]"_kam, [] { return ItemReal(&TStockItem::SAZBADPH); }, 6, "#####"));
   digits(51, codelists::GetCostCentreShortHeading(), codelists::GetCostCentreCaption(), LIN(CISZAVSTRE, 5));
   digits(52, codelists::GetPerformanceShortCaption(), codelists::GetPerformanceCaption(), LIN(CISVYKON, 4));
   digits(53, codelists::GetMachineShortCaption(), codelists::GetMachineCaption(), LIN(CISSTROJ, 4));
@@ -279,14 +289,15 @@ std::vector<TColumnSpec> StockMovementColumns() {
   digits(56, codelists::GetOj2ShortCaption(), codelists::GetOj2Caption(), LIN(OJ2, 6));
   digits(57, "SKL.P "_kam, "Číslo skladu - převod"_kam, LIN(NSKLAD, 5));
   {
-    TColumnSpec transfer = Col(kcText, fTransferItem, "ČÍSLO POLOŽKY P "_kam, "Číslo položky - převod"_kam,
-                               LIN(NSKLPOL, 15));
+    TColumnSpec transfer =
+        Col(kcText, fTransferItem, "ČÍSLO POLOŽKY P "_kam, "Číslo položky - převod"_kam, LIN(NSKLPOL, 15));
     transfer.normaliser = NormalItemNumber;
     c.push_back(transfer);
   }
-  c.push_back(Number(kcAverage, 59, " STARÁ CENA/MJ "_kam, "Stará cena průměrná"_kam, LIN(OLDCENA, 0), 7));
-  c.push_back(Number(kcAmount, 60, "STARÉ MNOŽSTVÍ "_kam, "Staré množství"_kam, LIN(OLDMNOZS, 0), 8, QuantityPicture()));
-  c.push_back(Number(kcAmount, 61, " STARÁ HODNOTA "_kam, "Stará hodnota"_kam, LIN(OLDHODNOTA, 0), 9));
+  c.push_back(StockNumberColumn(kcAverage, 59, " STARÁ CENA/MJ "_kam, "Stará cena průměrná"_kam, LIN(OLDCENA, 0), 7));
+  c.push_back(StockNumberColumn(kcAmount, 60, "STARÉ MNOŽSTVÍ "_kam, "Staré množství"_kam, LIN(OLDMNOZS, 0), 8,
+                                QuantityPicture()));
+  c.push_back(StockNumberColumn(kcAmount, 61, " STARÁ HODNOTA "_kam, "Stará hodnota"_kam, LIN(OLDHODNOTA, 0), 9));
   c.push_back(Col(kcDate, 62, "ST.DAT.P "_kam, "Staré datum pohybu"_kam, LIN(OLDDATPOHY, 0)));
   {
     TColumnSpec count = Col(kcCount, 63, "POČET "_kam, "Počet položek v součtu"_kam);
@@ -298,38 +309,39 @@ std::vector<TColumnSpec> StockMovementColumns() {
   {
     // The item kind and its prefixes compare in upper case (their own test);
     // their bounds stay as entered.
-    TColumnSpec kind = Made(kcText, fKind, "DRUH POLOŽKY    "_kam, "Druh položky"_kam, 15, [] { return ItemKindPrefix(15); });
+    TColumnSpec kind = StockMadeTextColumn(kcText, fKind, "DRUH POLOŽKY    "_kam, "Druh položky"_kam, 15,
+                                           [] { return ItemKindPrefix(15); });
     kind.normalise = false;
     c.push_back(kind);
-    static const char* const headings[] = {"D ", "DR ", "DRU ", "DRUH ", "DRUH_ ", "DRUH__ "};
-    static const std::string_view names[] = {"Za 1 místo druhu položky"_kam, "Za 2 místa druhu položky"_kam,
-                                        "Za 3 místa druhu položky"_kam, "Za 4 místa druhu položky"_kam,
-                                        "Za 5 míst druhu položky"_kam,  "Za 6 míst druhu položky"_kam};
     for (size_t n = 1; n <= 6; ++n) {
-      TColumnSpec p = Made(kcText, uint8_t(fKind + n), headings[n - 1], names[n - 1], uint8_t(n),
-                           [n] { return ItemKindPrefix(n); });
+      TColumnSpec p = StockMadeTextColumn(kcText, uint8_t(fKind + n), ItemKindPrefixHeading(n),
+                                          ItemKindPrefixDescription(n), uint8_t(n), [n] { return ItemKindPrefix(n); });
       p.normalise = false;
       c.push_back(p);
     }
   }
-  c.push_back(Computed(kcAmount, 73, "    HMOTNOST "_kam, "Hmotnost"_kam, StockMovementItemWeightValue, 10, kWeightPicture));
+  c.push_back(
+      Computed(kcAmount, 73, "    HMOTNOST "_kam, "Hmotnost"_kam, StockMovementItemWeightValue, 10, kWeightPicture));
   c.push_back(Computed(kcAmount, 74, "HMOTNOST*MNOŽST "_kam, "Hmotnost * množství"_kam, StockMovementWeightTotalValue,
                        11, kWeightTotalPicture));
-  c.push_back(Computed(kcAmount, 75, "       OBJEM "_kam, "Objem"_kam, StockMovementItemVolumeValue, 12, kWeightPicture));
+  c.push_back(
+      Computed(kcAmount, 75, "       OBJEM "_kam, "Objem"_kam, StockMovementItemVolumeValue, 12, kWeightPicture));
   c.push_back(Computed(kcAmount, 76, " OBJEM x MNOŽST "_kam, "Objem * množství"_kam, StockMovementVolumeTotalValue, 13,
                        kWeightTotalPicture));
-  c.push_back(Number(kcAmount, 77, "PRODEJ.CENA/MJ "_kam, "Prodejní cena za jednotku"_kam, LIN(REALIZCENA, 0), 14));
-  c.push_back(Computed(kcAmount, 78, "PRODEJ.HODNOTA "_kam, "Prodejní hodnota za množství"_kam, StockMovementSaleValue,
-                       15));
+  c.push_back(
+      StockNumberColumn(kcAmount, 77, "PRODEJ.CENA/MJ "_kam, "Prodejní cena za jednotku"_kam, LIN(REALIZCENA, 0), 14));
+  c.push_back(
+      Computed(kcAmount, 78, "PRODEJ.HODNOTA "_kam, "Prodejní hodnota za množství"_kam, StockMovementSaleValue, 15));
   c.push_back(Computed(kcAmount, 79, "MNOŽSTVÍ/OBALY "_kam, "Možství / balení"_kam, StockMovementPackagesValue, 16));
-  c.push_back(Computed(kcAmount, 80, "MNOŽSTVÍ*OBALY "_kam, "Možství * balení"_kam, StockMovementPackagingTotalValue,
-                       17));
-  itemText(81, "MJ "_kam, "Kód měrné jednotky"_kam, 2, [](const TStockItem& i) { return i.CISMERJED.view(); }, kcDigits);
-  c.push_back(Made(kcText, fUnitName, "NÁZEV M.J. "_kam, "Název měrné jednotky"_kam, 10, UnitName));
+  c.push_back(
+      Computed(kcAmount, 80, "MNOŽSTVÍ*OBALY "_kam, "Možství * balení"_kam, StockMovementPackagingTotalValue, 17));
+  itemText(
+      81, "MJ "_kam, "Kód měrné jednotky"_kam, 2, [](const TStockItem& i) { return i.CISMERJED.view(); }, kcDigits);
+  c.push_back(StockMadeTextColumn(kcText, fUnitName, "NÁZEV M.J. "_kam, "Název měrné jednotky"_kam, 10, UnitName));
   c.push_back(Computed(kcAverage, fMarginPerUnit, " MARŽE ZA JEDN "_kam, "Obchodní marže / MJ"_kam,
                        StockMovementMarginPerUnitValue, 18));
-  c.push_back(Computed(kcAmount, 84, "  MARŽE CELKEM "_kam, "Obchodní marže celkem"_kam, StockMovementMarginTotalValue,
-                       20));
+  c.push_back(
+      Computed(kcAmount, 84, "  MARŽE CELKEM "_kam, "Obchodní marže celkem"_kam, StockMovementMarginTotalValue, 20));
   c.push_back(Computed(kcAverage, fMarginPercent, "     [%] MARŽE "_kam, "Obchodní marže v [%] "_kam,
                        StockMovementMarginPercentValue, 19));
   return c;
@@ -483,7 +495,7 @@ double StockMovementPackagingTotalValue() {
   return common::IsZeroAmount(package) ? 0.0 : HundredthsOf(double(L().MNOZS) * package);
 }
 
-std::string StockMovementSupplierNameValue() { return Cut(partners::GetSupplierName(H().PARTNER.view()), 25); }
+std::string StockMovementSupplierNameValue() { return FitText(partners::GetSupplierName(H().PARTNER.view()), 25); }
 
 // ---- The catalogue -----------------------------------------------------------
 
@@ -505,9 +517,10 @@ void EndStockMovementCatalogue() {
 void RegisterStockMovementColumns() {
   RegisterColumnsInFieldOrder(kStockMovementColumnCount);
   auto& slots = print::ReportGen().Columns;
-  for (uint8_t field : std::initializer_list<uint8_t>{fPeriod, fItemNumber, fRack, fPrice, fGroupName, fAccountName, fItemName, fNote, fUnitName,
-                        fKind, uint8_t(fKind + 1), uint8_t(fKind + 2), uint8_t(fKind + 3), uint8_t(fKind + 4),
-                        uint8_t(fKind + 5), uint8_t(fKind + 6)})
+  for (uint8_t field :
+       std::initializer_list<uint8_t>{fPeriod, fItemNumber, fRack, fPrice, fGroupName, fAccountName, fItemName, fNote,
+                                      fUnitName, fKind, uint8_t(fKind + 1), uint8_t(fKind + 2), uint8_t(fKind + 3),
+                                      uint8_t(fKind + 4), uint8_t(fKind + 5), uint8_t(fKind + 6)})
     slots[field] = [field](uint8_t request) { return StockMovementColumn(field, request); };
 }
 
@@ -546,7 +559,9 @@ void FillStockMovementJob(recfile::TRecordFile* headers, recfile::TRecordFile* l
   job.LineCountWidth = 0;
   job.DocumentKeyProc = [] { return gBuffers.header.DOKLAD.str(); };
   // The lines are read by the key the documents' store gives them.
-  job.LineKeyProc = [](int order) { return stock::AppendTwoDigitNumber(gBuffers.header.DOKLAD.view(), uint8_t(order)); };
+  job.LineKeyProc = [](int order) {
+    return stock::AppendTwoDigitNumber(gBuffers.header.DOKLAD.view(), uint8_t(order));
+  };
   job.LineKeyField = reinterpret_cast<uint8_t*>(&gBuffers.line.CISVETY);
   job.LineKeyCapacity = uint8_t(gBuffers.line.CISVETY.capacity());
   job.AccumulatorSize = uint16_t(GroupRecordSize(kStockMovementSums));
@@ -554,8 +569,7 @@ void FillStockMovementJob(recfile::TRecordFile* headers, recfile::TRecordFile* l
   job.PrepareRecordProc = NormaliseStockMovementConditions;
 }
 
-void RunStockMovementReport(recfile::TRecordFile* headers, recfile::TRecordFile* lines,
-                            recfile::TRecordFile* items) {
+void RunStockMovementReport(recfile::TRecordFile* headers, recfile::TRecordFile* lines, recfile::TRecordFile* items) {
   if (headers == nullptr || lines == nullptr) return;
   BeginStockMovementCatalogue(items);
   print::ResetReportGenerator();

@@ -25,8 +25,7 @@ inline constexpr int kStockMovementSums = 22;
 // The launcher: the generator over the open header and line files of the
 // movement documents until the user leaves the definition list. The stock
 // items (and the code lists the columns name) are read when open.
-void RunStockMovementReport(recfile::TRecordFile* headers, recfile::TRecordFile* lines,
-                            recfile::TRecordFile* items);
+void RunStockMovementReport(recfile::TRecordFile* headers, recfile::TRecordFile* lines, recfile::TRecordFile* items);
 
 // ---- The launcher's steps, for the tests and the definition exchange ----
 void BeginStockMovementCatalogue(recfile::TRecordFile* items);

@@ -16,6 +16,7 @@ void NotAvailable(std::string_view list) {
 
 THook<void()> StockMovementReportHook{[] { NotAvailable("Pohyb zásob"_kam); },
                                       TStandIn{"StockMovementReportHook", "catalogues"}};
-THook<void()> StockItemReportHook{[] { NotAvailable("Stav zásob"_kam); }, TStandIn{"StockItemReportHook", "catalogues"}};
+THook<void()> StockItemReportHook{[] { NotAvailable("Stav zásob"_kam); },
+                                  TStandIn{"StockItemReportHook", "catalogues"}};
 
 }  // namespace orb::stock

@@ -66,14 +66,27 @@ TEST_F(StockItemReportsTest, TheSlotsFollowTheRegistrationOrder) {
     uint8_t slot;
     const char* heading;
     size_t width;
-  } cases[] = {{1, "SKLAD ", 6},           {2, "STŘED ", 6},         {17, "NÁZEV M.J. ", 11},
-               {18, "MNOŽST. BALENÍ ", 15}, {28, "% PŘIR ", 7},       {41, "% DPH ", 6},
-               {42, "PPL ", 4},             {43, "C.SAZEBNÍK   ", 13}, {45, "UMÍSTĚNÍ ", 9},
-               {52, "POZNÁMKA                            ", 36},     {53, "POČET ", 6},
-               {64, " PROD.CENA 10. ", 15}, {66, "P ", 2},           {67, "SKUPINA ", 8},
-               {69, "DALšÍ úDAJE                    ", 31},          {76, "T ", 2},
-               {77, "IČ       ", 9},        {84, "DRUH__ ", 7},      {86, "EAN13         ", 14},
-               {87, "  CELKEM S DPH ", 15}, {88, "CS ", 3}};
+  } cases[] = {{1, "SKLAD ", 6},
+               {2, "STŘED ", 6},
+               {17, "NÁZEV M.J. ", 11},
+               {18, "MNOŽST. BALENÍ ", 15},
+               {28, "% PŘIR ", 7},
+               {41, "% DPH ", 6},
+               {42, "PPL ", 4},
+               {43, "C.SAZEBNÍK   ", 13},
+               {45, "UMÍSTĚNÍ ", 9},
+               {52, "POZNÁMKA                            ", 36},
+               {53, "POČET ", 6},
+               {64, " PROD.CENA 10. ", 15},
+               {66, "P ", 2},
+               {67, "SKUPINA ", 8},
+               {69, "DALšÍ úDAJE                    ", 31},
+               {76, "T ", 2},
+               {77, "IČ       ", 9},
+               {84, "DRUH__ ", 7},
+               {86, "EAN13         ", 14},
+               {87, "  CELKEM S DPH ", 15},
+               {88, "CS ", 3}};
   ResetStockItemConditions();
   // The count column reads the group record of its level.
   print::AllocateAccumulators();

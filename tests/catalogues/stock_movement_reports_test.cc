@@ -147,12 +147,9 @@ TEST_F(StockMovementReportsTest, ValuesComputedFromTheLineAndItsItem) {
     uint8_t method;
     double unitCost, marginPerUnit, marginTotal, marginPercent, packages, packaged, weightTotal;
   } cases[] = {
-      {"A", 0, 0, 100, 1, 0, 100, 0, 0, 0, 0, 0},
-      {"A", 0, 0, 100, 2, 0, 100, 0, 100, 0, 0, 0},
-      {"A", 4, 10, 0, 1, 10, 0, 0, 0, 1.33, 12, 2},
-      {"A", 7, 10, 12, 1, 10, 2, 14, 20, 2.33, 21, 3.5},
-      {"A", 7, 10, 12, 2, 10, 2, 14, 16.67, 2.33, 21, 3.5},
-      {"B", 7, 10, 12, 1, 10, 2, 14, 20, 0, 0, 0},
+      {"A", 0, 0, 100, 1, 0, 100, 0, 0, 0, 0, 0},           {"A", 0, 0, 100, 2, 0, 100, 0, 100, 0, 0, 0},
+      {"A", 4, 10, 0, 1, 10, 0, 0, 0, 1.33, 12, 2},         {"A", 7, 10, 12, 1, 10, 2, 14, 20, 2.33, 21, 3.5},
+      {"A", 7, 10, 12, 2, 10, 2, 14, 16.67, 2.33, 21, 3.5}, {"B", 7, 10, 12, 1, 10, 2, 14, 20, 0, 0, 0},
       {"C", 30, 1, 3, 1, 1, 2, 60, 200, 2.5, 360, 0},
   };
   for (const Case& k : cases) {
@@ -284,7 +281,8 @@ TEST_F(StockMovementReportsTest, AReportGroupedByItem) {
   };
   Document("1", {old(Line("1", "A", 7, 10, 12), 9), old(Line("1", "B", 2, 15, 20), 14)});
   Document("2", {old(Line("1", "A", 3, 11), 10)});
-  const print::TReportDefinition d = Definition(kStockMovementReportCode, {31, 3, 45, 46, 50, 59, 83, 85}, {31, 3}, {31});
+  const print::TReportDefinition d =
+      Definition(kStockMovementReportCode, {31, 3, 45, 46, 50, 59, 83, 85}, {31, 3}, {31});
   const std::vector<std::string> lines = Report(d);
   // The columns: item number (16), document (7), quantity (15), price
   // (15), VAT (6), old price (15), margin per unit (15), margin (15).
@@ -298,8 +296,8 @@ TEST_F(StockMovementReportsTest, AReportGroupedByItem) {
       row("A", "2", "          3.00          11.00    21          10.00           0.00           0.00 "),
       // The group of A: the key and the mark, fill under the document, the
       // quantity's sum, the price 103.00 / 10, the means of two lines.
-      "A              #" + std::string(7, '-') + "-------- 10.00 " + "------- p10.30 " + "- p21 " +
-          "-------- p9.50 " + "-------- p1.00 " + "------- p10.00 ",
+      "A              #" + std::string(7, '-') + "-------- 10.00 " + "------- p10.30 " + "- p21 " + "-------- p9.50 " +
+          "-------- p1.00 " + "------- p10.00 ",
       row("B", "1", "          2.00          15.00    15          14.00           5.00          33.33 "),
       // The total: 133.00 / 12; (21 + 21 + 15) / 3, (9 + 10 + 14) / 3,
       // (2 + 0 + 5) / 3, (20 + 0 + 33.33) / 3.
