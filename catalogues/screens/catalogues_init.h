@@ -2,10 +2,10 @@
 // the received-invoice reports (commands 10 and 11), the accounting-document
 // reports (98 and 117), the bank-payment reports (89), the small-asset
 // reports (257 and 258), the fixed-asset movement report (214), the stock
-// movement and stock-item reports of the stock lists, the
-// catalogues the
+// movement and stock-item reports of the stock lists, the catalogues the
 // definition exchange offers, and the report generator behind the
-// received-invoice and bank-document print forms of output kinds 4 and 5.
+// received-invoice, bank-document and stock print forms of output kinds 4
+// and 5.
 #pragma once
 #include <cstdint>
 #include <string_view>
@@ -23,8 +23,9 @@ void RegisterCataloguesModule();
 void RunReceivedInvoiceReportWithMarks(bool headers);
 // The report generator of a print form of kind 4 (headers) or 5 (lines):
 // the received-invoice forms PRN-DOFA run the received-invoice reports, the
-// bank-document forms PRN-BANK the bank-payment reports; a form of another
-// module gets the hook's default.
+// bank-document forms PRN-BANK the bank-payment reports, the stock forms
+// SK_POHYB and SK_KARTY the stock-movement and stock-item reports; a form of
+// another module gets the hook's default.
 bool RunFormReportGenerator(print::TOutputKind kind, std::string_view formName);
 // Commands 257 and 258: the small-asset catalogues over the cards and over
 // the movements, and 214: the fixed-asset movement catalogue, each with
