@@ -337,6 +337,36 @@ TEST_F(StockMovementReportsTest, AReportGroupedByItem) {
   EXPECT_EQ(price[3], std::string(16, '=') + "======= p11.08 ") << price[3];
 }
 
+// A sums-only report by warehouse and item: each subtotal shows the
+// material group of the group's last line; the item name shows once per
+// break, the enclosing warehouse's line that follows it shows fill.
+TEST_F(StockMovementReportsTest, SumsOnlyShowTheNamesOfTheGroupsLastLine) {
+  AddMaterialGroup("1", "Kovy", "112100");
+  AddMaterialGroup("2", "Plasty", "112200");
+  for (const char* store : {"1", "2"}) {
+    TStockItem i = Item(store, store[0] == '1' ? "A" : "B", store[0] == '1' ? "Item A" : "Item B");
+    i.MATSKUP = store;
+    AddItem(i);
+  }
+  Document("1", {Line("1", "A", 1, 1), Line("1", "A", 2, 1), Line("2", "B", 3, 1)});
+  print::TReportDefinition d = Definition(kStockMovementReportCode, {24, 31, 28, 38}, {24, 31}, {24, 31});
+  d.TotalsOnly = 1;
+  const std::vector<std::string> lines = Report(d);
+  ASSERT_EQ(lines.size(), 5u) << ::testing::PrintToString(lines);
+  auto group = [](const std::string& line) { return common::TrimText(line.substr(22, 26)); };
+  auto name = [](const std::string& line) { return line.substr(48, 36); };
+  const char fill = lines[0][0];
+  struct Case {
+    const char *group, *name;  // null name: fill
+  } cases[] = {{"Kovy", "Item A"}, {"Kovy", nullptr}, {"Plasty", "Item B"}, {"Plasty", nullptr}};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(group(lines[i]), cases[i].group) << lines[i];
+    if (cases[i].name != nullptr) EXPECT_EQ(common::TrimText(name(lines[i])), cases[i].name) << lines[i];
+    else EXPECT_EQ(name(lines[i]), std::string(36, fill)) << lines[i];
+  }
+  EXPECT_EQ(lines[4].substr(22, 26).find_first_not_of(lines[4][0]), std::string::npos) << lines[4];
+}
+
 TEST_F(StockMovementReportsTest, TheListGoesToThePohFileOfTheListFolder) {
   Begin();
   EXPECT_EQ(print::ReportJob().OutputFileName, shell::GetListFolder() + "POH" + shell::GetPeriodListExt());
