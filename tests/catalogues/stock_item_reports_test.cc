@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -21,18 +20,6 @@
 
 namespace orb::catalogues {
 namespace {
-
-// The report's lines after the page frame's first line and the heading, up
-// to the frame's foot "PATA".
-std::vector<std::string> BodyOf(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t from = text.find("\r\n", text.find("\r\n") + 2) + 2;
-  for (size_t end; (end = text.find("\r\n", from)) != std::string::npos; from = end + 2) {
-    if (text.compare(from, end - from, "PATA") == 0) break;
-    lines.push_back(text.substr(from, end - from));
-  }
-  return lines;
-}
 
 using stock::TStockItem;
 
@@ -285,19 +272,9 @@ TEST_F(StockItemReportsTest, AReportOfTheItems) {
       std::string(16, '=') + "======== 10.00 " + "======= p20.00 " + "= p12 " + "======= p24.42 " + "=== 3 ",
   };
   EXPECT_EQ(lines, expected) << ::testing::PrintToString(lines);
-  // The same report through the stock list's launch: the definition list
-  // runs the definition once and is then left; the list goes to the MAT file
-  // of the list folder.
+  // The same report through the stock list's launch into the MAT list.
   EndStockItemCatalogue();
-  std::filesystem::create_directories(dir.path() + "/LST");
-  int shown = 0;
-  print::ReportGenHooks().DefinitionList.Set([&](std::string_view) {
-    print::ReportGen().CurrentDefinition = d;
-    return shown++ == 0;
-  });
-  RunStockItemReport(stock::StockItems().File);
-  EXPECT_EQ(shown, 2);
-  EXPECT_EQ(BodyOf(orb::testing::ReadWholeFile(dir.path() + "/LST/MAT" + shell::GetPeriodListExt())), expected);
+  EXPECT_EQ(LaunchedBody("MAT", d, [] { RunStockItemReport(stock::StockItems().File); }), expected);
 }
 
 TEST_F(StockItemReportsTest, TheListGoesToTheMatFileOfTheListFolder) {

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,18 +18,6 @@
 
 namespace orb::catalogues {
 namespace {
-
-// The report's lines after the page frame's first line and the heading, up
-// to the frame's foot "PATA".
-std::vector<std::string> BodyOf(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t from = text.find("\r\n", text.find("\r\n") + 2) + 2;
-  for (size_t end; (end = text.find("\r\n", from)) != std::string::npos; from = end + 2) {
-    if (text.compare(from, end - from, "PATA") == 0) break;
-    lines.push_back(text.substr(from, end - from));
-  }
-  return lines;
-}
 
 using stock::TStockItem;
 using stock::TStockMovementHeader;
@@ -318,19 +305,14 @@ TEST_F(StockMovementReportsTest, AReportGroupedByItem) {
           "======== p2.33 " + "======= p17.78 ",
   };
   EXPECT_EQ(lines, expected) << ::testing::PrintToString(lines);
-  // The same report through the stock list's launch: the definition list
-  // runs the definition once and is then left; the list goes to the POH file
-  // of the list folder.
+  // The same report through the stock list's launch into the POH list.
   EndStockMovementCatalogue();
-  std::filesystem::create_directories(dir.path() + "/LST");
-  int shown = 0;
-  print::ReportGenHooks().DefinitionList.Set([&](std::string_view) {
-    print::ReportGen().CurrentDefinition = d;
-    return shown++ == 0;
-  });
-  RunStockMovementReport(stock::MovementHeaders().File, stock::MovementLines().File, stock::StockItems().File);
-  EXPECT_EQ(shown, 2);
-  EXPECT_EQ(BodyOf(orb::testing::ReadWholeFile(dir.path() + "/LST/POH" + shell::GetPeriodListExt())), expected);
+  EXPECT_EQ(LaunchedBody("POH", d,
+                         [] {
+                           RunStockMovementReport(stock::MovementHeaders().File, stock::MovementLines().File,
+                                                  stock::StockItems().File);
+                         }),
+            expected);
   // The total's price without the quantity and value columns printed.
   const std::vector<std::string> price = Report(Definition(kStockMovementReportCode, {31, 46}, {31}));
   ASSERT_EQ(price.size(), 4u) << ::testing::PrintToString(price);

@@ -6,8 +6,11 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/kamenicky.h"
 #include "catalogues/catalogues_fixture.h"
@@ -17,6 +20,7 @@
 #include "codelists/core/warehouses.h"
 #include "common/amounts.h"
 #include "partners/core/suppliers.h"
+#include "print/core/report_gen.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "records/shell/folders.h"
@@ -86,6 +90,29 @@ class TStockReportsTest : public TReportRunTest {
     g.SuAu = account;
     codelists::NormalizeMaterialGroupRecord(g);
     Add(codelists::MaterialGroupList().File, g);
+  }
+  // The report's body in the list file `stem` of the list folder after the
+  // stock list's launch, whose definition list runs the definition once and
+  // is then left.
+  std::vector<std::string> LaunchedBody(std::string_view stem, const print::TReportDefinition& d,
+                                        const std::function<void()>& launch) {
+    std::filesystem::create_directories(dir.path() + "/LST");
+    int shown = 0;
+    print::ReportGenHooks().DefinitionList.Set([&](std::string_view) {
+      print::ReportGen().CurrentDefinition = d;
+      return shown++ == 0;
+    });
+    launch();
+    EXPECT_EQ(shown, 2);
+    const std::string text =
+        orb::testing::ReadWholeFile(dir.path() + "/LST/" + std::string(stem) + shell::GetPeriodListExt());
+    std::vector<std::string> lines;
+    size_t from = text.find("\r\n", text.find("\r\n") + 2) + 2;
+    for (size_t end; (end = text.find("\r\n", from)) != std::string::npos; from = end + 2) {
+      if (text.compare(from, end - from, "PATA") == 0) break;
+      lines.push_back(text.substr(from, end - from));
+    }
+    return lines;
   }
   static void AddItem(stock::TStockItem item) {
     stock::NormalizeStockItemRecord(item);
