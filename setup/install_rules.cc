@@ -34,6 +34,13 @@ std::string Cut(std::string s, size_t n) {
 
 }  // namespace
 
+bool IsProgramArchiveName(std::string_view word) {
+  const std::string u = Upper(word);
+  for (const char* n : {"ORB.LZH", "ORB_MAJ.LZH", "ORB_PM.LZH", "ORB_32.LZH"})
+    if (u.find(n) != std::string::npos) return true;
+  return false;
+}
+
 TSwitchOutcome ParseSetupSwitches(const std::vector<std::string>& params, TInstallState& state,
                                   std::string& offending) {
   offending.clear();
@@ -128,10 +135,7 @@ void ApplySetupInfWord(TInstallState& state, std::string_view word, int number) 
   const std::string w(word);
   if (number == 1) {
     state.archivePath = Cut(state.sourceFolder + w, kMaxArchivePath);
-    const std::string u = Upper(w);
-    if (u.find("ORB.LZH") != std::string::npos || u.find("ORB_MAJ.LZH") != std::string::npos ||
-        u.find("ORB_PM.LZH") != std::string::npos)
-      state.programArchive = true;
+    if (IsProgramArchiveName(w)) state.programArchive = true;
   } else if (number == 2) {
     size_t at = w.find("@PROG");
     const bool program = at != std::string::npos;

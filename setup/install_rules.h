@@ -42,8 +42,11 @@ void NormaliseSetupLine(std::string& line);
 // a line holding "@END" anywhere; lines beginning with a blank skipped, the
 // others normalised; at most 50; an empty kept line ends the list.
 std::vector<std::string> SetupInfLines(std::string_view text);
+// The program's archives: ORB.LZH, ORB_MAJ.LZH, ORB_PM.LZH and the Linux
+// build's ORB_32.LZH (case-blind, anywhere in the word).
+bool IsProgramArchiveName(std::string_view word);
 // Word 1: the archive (source folder + word, at most 127), and the program
-// archive's flag for ORB.LZH, ORB_MAJ.LZH, ORB_PM.LZH; word 2: the target
+// archive's flag (IsProgramArchiveName); word 2: the target
 // folder (after @PROG or @DATA the program or data folder + the rest, one
 // leading separator dropped; else the word itself; at most 79). Later
 // words are ignored.
