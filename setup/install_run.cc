@@ -136,8 +136,8 @@ bool ExtractArchive(TInstallState& state, const TSetupConsole& console, bool& ab
         });
     exchange::SetLzhOutputFolder(target);
     exchange::TLzhMaskList masks;
+    // No mask: every member, names longer than 8.3 (orb_print) included.
     exchange::InitLzhMaskList(masks);
-    exchange::AddLzhMask("*.*", masks);
     exchange::ExtractLzhMembers(masks);
     exchange::FreeLzhMaskList(masks);
     const uint16_t status = exchange::LzhStatus();
