@@ -81,6 +81,26 @@ TSwitchOutcome ParseSetupSwitches(const std::vector<std::string>& params, TInsta
   return soGo;
 }
 
+bool IsRefusedInstallFolder(std::string_view folder) {
+  // The folder's parts without empty and "." parts.
+  std::string normal;
+  size_t start = 0;
+  while (start <= folder.size()) {
+    size_t end = folder.find_first_of("/\\", start);
+    if (end == std::string_view::npos) end = folder.size();
+    const std::string_view part = folder.substr(start, end - start);
+    if (!part.empty() && part != ".") normal += "/" + std::string(part);
+    start = end + 1;
+  }
+  if (normal.empty()) return !folder.empty();
+  static const char* const kSystem[] = {"/bin", "/boot", "/dev",     "/etc",     "/lib",      "/lib32", "/lib64",
+                                        "/proc", "/run", "/sbin",    "/sys",     "/usr",      "/usr/bin",
+                                        "/usr/lib", "/usr/sbin", "/usr/share", "/var", "/home", "/tmp"};
+  for (const char* s : kSystem)
+    if (normal == s) return true;
+  return false;
+}
+
 std::vector<std::string> SetupUsageLines() {
   return {"Pouziti: SETUP [Parametry]",
           "",

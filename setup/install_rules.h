@@ -30,6 +30,10 @@ enum TSwitchOutcome : uint8_t { soGo = 0, soUsage = 1, soUnknown = 2, soTooMany 
 // not case-blind. offending is the parameter, upper-cased, of soUnknown.
 TSwitchOutcome ParseSetupSwitches(const std::vector<std::string>& params, TInstallState& state,
                                   std::string& offending);
+// A folder the installer never writes into: the root and the system's own
+// folders (/bin, /etc, /usr, ...), however written ("/usr//", "/etc/.").
+// Folders below them (/usr/local/orbanex) are allowed.
+bool IsRefusedInstallFolder(std::string_view folder);
 // The ten lines of the usage text.
 std::vector<std::string> SetupUsageLines();
 // The line before the usage for soUnknown and soTooMany.

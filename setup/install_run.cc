@@ -192,6 +192,12 @@ int RunSetup(const std::vector<std::string>& params, const TSetupConsole& consol
                                 "parametry /EXT=, /PROGRAM= a /DATA=."_kam));
     return 1;
   }
+  for (const std::string& folder : {state.programFolder, state.dataFolder})
+    if (IsRefusedInstallFolder(folder)) {
+      console.warning(Boxed("Instalace programu ORBANEX") + std::string("Do adresáře [\x01"_kam) + folder +
+                      std::string("\x01] nelze instalovat: je to kořen nebo adresář systému."_kam));
+      return 1;
+    }
   int exitCode = 1;
   if (!ReadSetupInf(state, console, exitCode)) {
     if (exitCode == 0) return 0;  // out of memory: the message is on the console

@@ -58,6 +58,18 @@ TEST(SetupSwitches, EachParameterListGivesItsOutcomeAndFolders) {
   EXPECT_EQ(SwitchErrorLine(soTooMany, ""), "Chyba instalace.  Neznamy parametr ...");
 }
 
+TEST(SetupSwitches, TheRootAndTheSystemsFoldersAreRefused) {
+  struct {
+    const char* folder;
+    bool refused;
+  } const cases[] = {
+      {"/", true},         {"//", true},       {"/usr/", true},         {"/usr//bin/.", true},
+      {"\\etc\\", true},   {"/tmp", true},     {"", false},             {"/opt/orbanex/", false},
+      {"/usr/local/orb/", false}, {"/home/jana/orbanex/", false}, {"orbanex/", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsRefusedInstallFolder(c.folder), c.refused) << c.folder;
+}
+
 TEST(SetupInf, LinesGiveArchivesAndTargets) {
   struct TRow {
     const char* archive;

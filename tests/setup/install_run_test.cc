@@ -132,6 +132,12 @@ TEST_F(InstallRunTest, WhatStopsTheListHasItsMessageAndExitCode) {
   EXPECT_EQ(ReadFile(root / "data" / "DOC" / "A.TXT"), "a");
   EXPECT_THAT(messages.back(), HasSubstr("Instalace byla úspěšně provedena."));
 
+  // A system folder as the target: refused before anything is read.
+  messages.clear();
+  EXPECT_EQ(RunSetup({"/EXT=" + (root / "src").string(), "/P=/usr", "/D=" + (root / "data").string()}, console), 1);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_THAT(messages[0], HasSubstr("[\x01/usr/\x01] nelze instalovat"));
+
   // A file that is no LZH archive ends the run.
   std::ofstream(root / "src" / "BAD.LZH") << std::string(3000, 'x');
   std::ofstream(root / "src" / "SETUP.INF") << "BAD.LZH @DATA\n";
