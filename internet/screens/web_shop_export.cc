@@ -10,6 +10,7 @@
 #include "internet/core/http_client.h"
 #include "internet/core/web_services.h"
 #include "internet/core/web_shop.h"
+#include "internet/screens/internet_menu.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "print/core/viewer.h"
@@ -20,15 +21,8 @@
 namespace orb::internet {
 namespace {
 
-struct TTransferClock {
-  bool running = false;
-  uint64_t startMs = 0;
-  int32_t shown = -1;
-  ui::TWindowArea box;
-  int markColumn = 1, markRow = 1;  // where the next ">" goes
-};
-TTransferClock& TransferClock() {
-  static TTransferClock c;
+TElapsedDisplay& TransferClock() {
+  static TElapsedDisplay c;
   return c;
 }
 
@@ -48,32 +42,14 @@ struct TWindowText {
 }  // namespace
 
 void StartTransferClock() {
-  TTransferClock& c = TransferClock();
-  c.running = true;
-  c.startMs = platform::Clock().MonotonicMs();
-  c.shown = -1;
-  c.box = ui::CurrentWindow();
-  c.markColumn = ui::WhereX();
-  c.markRow = ui::WhereY();
-  TransferClockTick();
+  // The clock on the window's last row, the marks from the cursor on.
+  const ui::TWindowArea w = ui::CurrentWindow();
+  StartElapsed(TransferClock(), w.bottom - w.top + 1, ui::WhereX(), ui::WhereY());
 }
 
 void StopTransferClock() { TransferClock().running = false; }
 
-void TransferClockTick() {
-  TTransferClock& c = TransferClock();
-  if (!c.running) return;
-  const int32_t seconds = int32_t((platform::Clock().MonotonicMs() - c.startMs) / 1000);
-  if (seconds == c.shown) return;
-  const ui::TWindowArea saved = ui::CurrentWindow();
-  ui::SetCurrentWindow(c.box);
-  // The window's last row holds the elapsed time.
-  ui::WriteInWindow(1, c.box.bottom - c.box.top + 1, common::TimeToText("[mm:ss]", seconds), ui::TextAttr());
-  for (int i = std::max(c.shown, 0); i < seconds; ++i) ui::WriteInWindow(c.markColumn++, c.markRow, ">", ui::TextAttr());
-  ui::SetCurrentWindow(saved);
-  c.shown = seconds;
-  platform::UpdateConsole();
-}
+void TransferClockTick() { TickElapsed(TransferClock()); }
 
 void ExportToWebShop() {
   const std::string title = "WEB obchod";
