@@ -34,6 +34,88 @@ std::string Cut(std::string s, size_t n) {
 
 }  // namespace
 
+namespace {
+
+const TComponent kComponents[kComponentCount] = {
+    {" ORBANEX 32bit-WIN", "ORB_32", tkProgram, true, true},
+    {" ORBANEX 16bit-PM", "ORB_PM", tkProgram, true, true},
+    {" Účtové skupiny    "_kam, "UCETX", tkData, true, false},
+    {" Účtová osnova     "_kam, "UCET", tkData, true, false},
+    {" Měny a země       "_kam, "MENY", tkData, true, false},
+    {" Druhy faktur      ", "DRUHDOFA", tkData, true, false},
+    {" Sestavy           ", "GENSES", tkData, true, false},
+    {" Formuláře         "_kam, "FRM", tkForms, true, true},
+    {" PSČ               "_kam, "PSC", tkData, true, false},
+    {" Číselníky zásob   "_kam, "ZAS", tkData, true, false},
+    {" Číselníky majetku "_kam, "MAJ DKP", tkAssets, true, false},
+    {" Dokumentace       ", "DOC", tkDocumentation, true, true},
+    {" Definice tiskárny "_kam, "DFP", tkPrinterDefs, true, false},
+    {" Pomocné programy  "_kam, "POMPROG", tkData, true, false},
+    {" Konstantní symboly"_kam, "KSYMB", tkData, true, false},
+    {" Ostatní           "_kam, "OLD", tkData, true, false},
+};
+
+std::string WithSeparator(std::string f) {
+  if (!f.empty() && !IsSeparator(f.back()) && f.back() != ':') f += '/';
+  return f;
+}
+
+}  // namespace
+
+const TComponent& Component(size_t i) { return kComponents[std::min(i, kComponentCount - 1)]; }
+
+void SelectAllComponents(bool (&selected)[kComponentCount]) {
+  for (size_t i = 0; i < kComponentCount; ++i) selected[i] = kComponents[i].defaultNew;
+}
+
+void SelectUpdateComponents(bool (&selected)[kComponentCount]) {
+  for (size_t i = 0; i < kComponentCount; ++i) selected[i] = kComponents[i].defaultUpdate;
+}
+
+std::string TInstallFolders::Of(TTargetKind kind) const {
+  switch (kind) {
+    case tkProgram: return program;
+    case tkData: return data;
+    case tkForms: return forms;
+    case tkPrinterDefs: return printerDefs;
+    case tkDocumentation: return documentation;
+    case tkAssets: return assets;
+  }
+  return data;
+}
+
+void DeriveInstallFolders(TInstallFolders& f) {
+  f.program = WithSeparator(f.program);
+  f.data = WithSeparator(f.data);
+  f.forms = f.data + "FRM/";
+  f.printerDefs = f.data + "DFP/";
+  f.lists = f.data + "LST/";
+  f.documentation = f.data + "DOC/";
+  f.assets = f.data + "MAJ/";
+}
+
+std::vector<TSequenceStep> InteractiveSequence(const bool (&selected)[kComponentCount],
+                                               const TInstallFolders& folders) {
+  // The order of the sequence: a component's index, or a fixed archive.
+  struct TEntry {
+    int component;  // -1: always
+    std::string_view stem;
+    TTargetKind target;
+  };
+  static const TEntry kOrder[] = {
+      {0, "ORB_32", tkProgram},  {1, "ORB_PM", tkProgram},   {-1, "VAR", tkForms},     {-1, "LHA", tkProgram},
+      {-1, "INFO????", tkDocumentation}, {-1, "HELP", tkData}, {7, "FRM", tkForms},     {2, "UCETX", tkData},
+      {3, "UCET", tkData},       {4, "MENY", tkData},        {5, "DRUHDOFA", tkData},  {6, "GENSES", tkData},
+      {8, "PSC", tkData},        {11, "DOC", tkDocumentation}, {12, "DFP", tkPrinterDefs}, {9, "ZAS", tkData},
+      {10, "MAJ", tkAssets},     {10, "DKP", tkAssets},      {15, "OLD", tkData},      {13, "POMPROG", tkData},
+      {14, "KSYMB", tkData},
+  };
+  std::vector<TSequenceStep> steps;
+  for (const TEntry& e : kOrder)
+    if (e.component < 0 || selected[e.component]) steps.push_back({std::string(e.stem), folders.Of(e.target)});
+  return steps;
+}
+
 bool IsProgramArchiveName(std::string_view word) {
   const std::string u = Upper(word);
   for (const char* n : {"ORB.LZH", "ORB_MAJ.LZH", "ORB_PM.LZH", "ORB_32.LZH"})

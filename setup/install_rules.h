@@ -20,6 +20,42 @@ struct TInstallState {
   std::string archivePath, targetFolder;  // of the list line at hand
 };
 
+// ---- The builds and components of an interactive installation ----
+enum TTargetKind : uint8_t { tkProgram, tkData, tkForms, tkPrinterDefs, tkDocumentation, tkAssets };
+struct TComponent {
+  std::string_view label;    // the check box's prompt (Kamenický)
+  std::string_view archives; // the archive stems, blank-separated, in their order
+  TTargetKind target;
+  bool defaultNew, defaultUpdate;
+};
+// The two builds (0, 1) and the 14 components (2 .. 15), in field order.
+inline constexpr size_t kComponentCount = 16;
+const TComponent& Component(size_t i);
+// The selection of a first installation, and of an update (the builds,
+// the forms and the documentation).
+void SelectAllComponents(bool (&selected)[kComponentCount]);
+void SelectUpdateComponents(bool (&selected)[kComponentCount]);
+
+// The folders an installation writes into, all ending with a separator.
+struct TInstallFolders {
+  std::string program, data, forms, printerDefs, lists, documentation, assets;
+  std::string Of(TTargetKind kind) const;
+};
+// The folders below the data folder: FRM, DFP, LST, DOC and MAJ.
+void DeriveInstallFolders(TInstallFolders& folders);
+
+// One archive of the interactive sequence and its target folder.
+struct TSequenceStep {
+  std::string stem;
+  std::string target;
+};
+// The fixed order of the interactive sequence: each selected component's
+// archives and the four that every installation unpacks (VAR into the forms,
+// LHA into the program, INFO???? into the documentation, HELP into the data
+// folder).
+std::vector<TSequenceStep> InteractiveSequence(const bool (&selected)[kComponentCount],
+                                               const TInstallFolders& folders);
+
 enum TSwitchOutcome : uint8_t { soGo = 0, soUsage = 1, soUnknown = 2, soTooMany = 3 };
 
 // At most six parameters; a parameter is a switch when it begins with "/"

@@ -70,6 +70,42 @@ TEST(SetupSwitches, TheRootAndTheSystemsFoldersAreRefused) {
   for (const auto& c : cases) EXPECT_EQ(IsRefusedInstallFolder(c.folder), c.refused) << c.folder;
 }
 
+TEST(SetupComponents, SelectionsFoldersAndTheSequence) {
+  bool selected[kComponentCount];
+  TInstallFolders f;
+  f.program = "/opt/orb";
+  f.data = "/srv/orb/";
+  DeriveInstallFolders(f);
+  EXPECT_EQ(f.program, "/opt/orb/");
+  EXPECT_EQ(f.forms, "/srv/orb/FRM/");
+  EXPECT_EQ(f.assets, "/srv/orb/MAJ/");
+  auto sequence = [&] {
+    std::string s;
+    for (const TSequenceStep& step : InteractiveSequence(selected, f)) s += step.stem + "@" + step.target + " ";
+    return s;
+  };
+  // An update: the builds, the forms and the documentation, with the four
+  // fixed archives in their places.
+  SelectUpdateComponents(selected);
+  EXPECT_EQ(sequence(),
+            "ORB_32@/opt/orb/ ORB_PM@/opt/orb/ VAR@/srv/orb/FRM/ LHA@/opt/orb/ INFO????@/srv/orb/DOC/ "
+            "HELP@/srv/orb/ FRM@/srv/orb/FRM/ DOC@/srv/orb/DOC/ ");
+  // One component alone: the assets' two archives, or the auxiliary programs.
+  struct {
+    size_t component;
+    const char* adds;
+  } const alone[] = {{10, "MAJ@/srv/orb/MAJ/ DKP@/srv/orb/MAJ/ "}, {13, "POMPROG@/srv/orb/ "}, {15, "OLD@/srv/orb/ "}};
+  const std::string fixed = "VAR@/srv/orb/FRM/ LHA@/opt/orb/ INFO????@/srv/orb/DOC/ HELP@/srv/orb/ ";
+  for (const auto& c : alone) {
+    for (bool& b : selected) b = false;
+    selected[c.component] = true;
+    EXPECT_EQ(sequence(), fixed + c.adds) << c.component;
+  }
+  SelectAllComponents(selected);
+  EXPECT_EQ(InteractiveSequence(selected, f).size(), 21u);
+  EXPECT_EQ(KamenickyToUtf8(Component(10).label), " Číselníky majetku ");
+}
+
 TEST(SetupInf, LinesGiveArchivesAndTargets) {
   struct TRow {
     const char* archive;
