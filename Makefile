@@ -16,7 +16,7 @@ PACKAGES := cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev \
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps configure build test run run-built clean bench
+.PHONY: deps configure build test run run-built clean bench dist
 
 # The demo accounting unit of make run: made on first use, kept between runs.
 DEMO ?= $(HOME)/.local/share/orbanex/demo
@@ -62,6 +62,12 @@ run-built:
 	mkdir -p "$(DEMO)/DFP" && cp -n print/definitions/*.DFP "$(DEMO)/DFP/"
 	@cd "$(DEMO)" && ASAN_OPTIONS=detect_leaks=0 "$(abspath $(BUILD))/apps/orb_32" $(if $(STATION),/L$(STATION)); \
 	  code=$$?; case $$code in 0|244|247|248|89|94) ;; *) exit $$code ;; esac
+
+# The installation archives with their list and the installer, made from the
+# built programs and the shipped printer definitions, in $(BUILD)/dist.
+dist: configure
+	cmake --build $(BUILD) -j $(JOBS) --target orb_32 orb_print deduvuv setup
+	sh setup/make_dist.sh $(BUILD) $(BUILD)/dist
 
 clean:
 	rm -rf $(BUILD)

@@ -1,0 +1,25 @@
+#!/bin/sh
+# The installation archives and their list, made from a build:
+#   setup/make_dist.sh BUILD_DIR OUT_DIR
+# ORB_32.LZH holds the programs (orb_32, orb_print, deduvuv, setup) for the
+# program folder, DFP.LZH the printer definitions for the data folder's DFP;
+# SETUP.INF lists both, and the installer itself stands beside them, so that
+# OUT_DIR/setup /EXT=OUT_DIR /PROGRAM=... /DATA=... installs from there.
+# The archives are level 1 with -lh5- (jlha of jlha-utils), as the
+# installer's extraction reads them.
+set -eu
+build=$(cd "$1" && pwd)
+mkdir -p "$2"
+out=$(cd "$2" && pwd)
+src=$(cd "$(dirname "$0")/.." && pwd)
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+rm -f "$out/ORB_32.LZH" "$out/DFP.LZH" "$out/SETUP.INF" "$out/setup"
+mkdir -p "$stage/prog" "$stage/dfp"
+for p in orb_32 orb_print deduvuv setup; do cp "$build/apps/$p" "$stage/prog/$p"; done
+cp "$src"/print/definitions/*.DFP "$stage/dfp/"
+(cd "$stage/prog" && jlha a1o5q "$out/ORB_32.LZH" orb_32 orb_print deduvuv setup >/dev/null)
+(cd "$stage/dfp" && jlha a1o5q "$out/DFP.LZH" *.DFP >/dev/null)
+printf 'ORB_32.LZH @PROG\r\nDFP.LZH @DATA/DFP\r\n' > "$out/SETUP.INF"
+cp "$build/apps/setup" "$out/setup"
+echo "$out: ORB_32.LZH DFP.LZH SETUP.INF setup"
