@@ -42,7 +42,7 @@ namespace orb::stock {
 namespace {
 
 // The browse loop's command numbers of the keys the browser answers.
-constexpr uint8_t kSearch = 1, kMark = 2, kQuitAll = 3, kQuit = 4, kMenuKey = 32, kFilterKey = 34, kNew = 35,
+constexpr uint8_t kSearch = 1, kMark = 2, kQuitAll = 3, kQuit = 4, kFilterKey = 34, kNew = 35,
                   kEdit = 36, kCopyKey = 37, kF6 = 38, kSort = 39, kDelete = 40, kPrint = 41, kSelectByFilter = 42,
                   kClearSelection = 43, kGrow = 44, kShrink = 45;
 

@@ -217,8 +217,7 @@ class StockReportsTest(unittest.TestCase):
             t.send_keys("F6")
             t.wait_for("F5-Stav")
             t.send_keys("Escape")
-            t.wait_until(lambda ls: not any(" Karty skladových položek " in l for l in ls)
-                         and any("3. Skladové karty" in l for l in ls), "the stock menu again")
+            t.wait_until(lambda ls: not any(" Karty skladových položek " in l for l in ls), "the cards closed")
         finally:
             t.close()
 

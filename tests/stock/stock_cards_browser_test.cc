@@ -78,6 +78,15 @@ class StockCardsBrowserTest : public shell::test::TListScreenTest {
     double q = 0;
     ASSERT_TRUE(StoreMovementLine(l, false, q)) << document;
   }
+  // Item 10 with a receipt of 10 and an issue of 4, item 20 with a
+  // receipt of 3 between them.
+  static void TwoCards() {
+    AddItem("10", "Hrebiky");
+    AddItem("20", "Srouby");
+    Move(1, "10", 1, 10, 100.00);
+    Move(2, "20", 1, 3, 30.00);
+    Move(3, "10", 2, 4, 40.00);
+  }
   void Run() {
     L(platform::kKeyEsc);
     StockItems().File->CurrentRecord = 0;
@@ -100,11 +109,7 @@ class StockCardsBrowserTest : public shell::test::TListScreenTest {
 };
 
 TEST_F(StockCardsBrowserTest, TheCardsWithTheCurrentCardsMovementsBelowAndKeysThatChangeNothing) {
-  AddItem("10", "Hrebiky");
-  AddItem("20", "Srouby");
-  Move(1, "10", 1, 10, 100.00);
-  Move(2, "20", 1, 3, 30.00);
-  Move(3, "10", 2, 4, 40.00);
+  TwoCards();
   std::vector<uint8_t> before(StockItems().File->RecordLength);
   ASSERT_TRUE(recfile::ReadRecordAt(StockItems().File, before.data(), 1));
   // New, edit, copy's neighbour delete: nothing; then Esc.
@@ -133,11 +138,7 @@ TEST_F(StockCardsBrowserTest, TheCardsWithTheCurrentCardsMovementsBelowAndKeysTh
 }
 
 TEST_F(StockCardsBrowserTest, F6BrowsesTheCardsMovementsAloneAndF6GoesBack) {
-  AddItem("10", "Hrebiky");
-  AddItem("20", "Srouby");
-  Move(1, "10", 1, 10, 100.00);
-  Move(2, "20", 1, 3, 30.00);
-  Move(3, "10", 2, 4, 40.00);
+  TwoCards();
   L(platform::KeyF(6));
   L(platform::KeyF(3));  // nothing in the movements either
   L(platform::KeyF(6));  // back to the cards

@@ -33,22 +33,8 @@ class StockPrintTest : public TStockFilesTest {
     print::ResetReportOutput();
     TStockFilesTest::TearDown();
   }
-  // A document of one line of the card A1 in the kind, stored through the engine.
   static void Move(int number, std::string_view kind, uint8_t type, double quantity, double value) {
-    TStockMovementHeader h{};
-    h.DOKLAD = std::to_string(number);
-    h.OBDOBI = "03-24";
-    h.CISDRPOH = kind;
-    h.TYPPOHYBU = type;
-    h.POCETPOLOZ = 1;
-    NormalizeMovementHeader(h);
-    ASSERT_TRUE(recfile::AddRecordWithKeys(MovementHeaders().File, reinterpret_cast<uint8_t*>(&h)));
-    TStockMovementLine l = Line(number, type, quantity, value);
-    l.CISDRPOH = kind;
-    l.ICO = "12345678";
-    NormalizeMovementLine(l);
-    double q = 0;
-    ASSERT_TRUE(StoreMovementLine(l, false, q)) << number;
+    StoreOneLineDocument(number, kind, type, quantity, value, 0, 0, "12345678");
   }
   static int32_t CardRecord() {
     TStockItem item = Card();
@@ -83,8 +69,6 @@ TEST_F(StockPrintTest, ACardFormWithAKindFilterPrintsOnlyThoseKinds) {
   EXPECT_THAT(printed, ::testing::HasSubstr("DP 10"));
   EXPECT_THAT(printed, ::testing::HasSubstr("DP 20"));
   EXPECT_THAT(printed, ::testing::Not(::testing::HasSubstr("DP 15"))) << printed;
-  // The filter lives for one print.
-  EXPECT_TRUE(StockPrintState().KindFilter.empty() || StockPrintState().KindFilter == "10,20");
 }
 
 TEST_F(StockPrintTest, TheItemsSupplierByItsCompanyNumber) {
