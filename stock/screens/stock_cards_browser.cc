@@ -52,6 +52,14 @@ std::string Key(std::string_view key, std::string_view text) {
   return "\x01" + std::string(key) + "\x02" + std::string(text);
 }
 
+// The hint lines of the cards and of the card's movements, drawn again
+// after a command that showed its own.
+void ShowCardsHints() {
+  ui::ShowKeyHints(Key("F2", "-Filtr ") + Key("F5", "-Stav ") + Key("F6", "-Pohyby ") + Key("F7", "-Třídění "_kam) +
+                   Key("F9", "-Tisk ") + Key("1..9,A..Z", "-Hledej ") + Key("ESC", "-Únik"_kam));
+}
+void ShowMovementsHints() { ui::ShowKeyHints(Key("F5", "-Pohyb ") + Key("F6", "-Karty ") + Key("ESC", "-Únik"_kam)); }
+
 TStockItem& Item() { return StockItems().Current; }
 uint8_t* ItemBytes() { return reinterpret_cast<uint8_t*>(&StockItems().Current); }
 
@@ -167,7 +175,10 @@ void BrowseItemMovements(const TStockItem& item) {
   THookScope<bool(recfile::TRecordFile*)> commands(ui::BrowseCommandHook, [](recfile::TRecordFile* t) {
     switch (t->BrowseCommand) {
       case kF6: t->BrowseCommand = kQuit; return true;  // back to the cards
-      case kCopyKey: ShowMovementLine(t); break;       // F5: the line
+      case kCopyKey:  // F5: the line
+        ShowMovementLine(t);
+        ShowMovementsHints();
+        break;
       case kSearch: case kQuitAll: case kQuit: case kGrow: case kShrink: return true;
       default: break;
     }
@@ -176,7 +187,7 @@ void BrowseItemMovements(const TStockItem& item) {
   });
   THookScope<bool(recfile::TRecordFile*)> menuKey(ui::BrowseMenuKeyHook, [](recfile::TRecordFile*) { return true; });
   THookScope<void(recfile::TRecordFile*, bool)> hints(ui::BrowseHintHook, [](recfile::TRecordFile*, bool) {
-    ui::ShowKeyHints(Key("F5", "-Pohyb ") + Key("F6", "-Karty ") + Key("ESC", "-Únik"_kam));
+    ShowMovementsHints();
   });
   codelists::TListBrowse b;
   b.left = 1, b.top = uint8_t(gPaneTop), b.right = uint8_t(platform::ScreenColumns());
@@ -204,7 +215,10 @@ void ClearSelection(recfile::TRecordFile* table) {
 bool CardsCommand(recfile::TRecordFile* table) {
   switch (table->BrowseCommand) {
     case kSearch: case kMark: case kQuitAll: case kQuit: case kSort: case kGrow: case kShrink: return true;
-    case kCopyKey: ShowItemCard(table); break;  // F5 "Stav"
+    case kCopyKey:  // F5 "Stav"
+      ShowItemCard(table);
+      ShowCardsHints();
+      break;
     case kF6:
       if (table->CurrentRecord > 0) {
         TStockItem item{};
@@ -213,7 +227,10 @@ bool CardsCommand(recfile::TRecordFile* table) {
         recfile::ResetEngineStatus();
       }
       break;
-    case kPrint: PrintStockCards(table); break;
+    case kPrint:
+      PrintStockCards(table);
+      ShowCardsHints();
+      break;
     case kFilterKey:
     case kSelectByFilter:
       // The items that pass the list's filter are marked; no further test.
@@ -265,8 +282,7 @@ void StockCardsBrowser(recfile::TRecordFile* items) {
   THookScope<bool(recfile::TRecordFile*)> commands(ui::BrowseCommandHook, CardsCommand);
   THookScope<bool(recfile::TRecordFile*)> menuKey(ui::BrowseMenuKeyHook, [](recfile::TRecordFile*) { return true; });
   THookScope<void(recfile::TRecordFile*, bool)> hints(ui::BrowseHintHook, [](recfile::TRecordFile*, bool) {
-    ui::ShowKeyHints(Key("F2", "-Filtr ") + Key("F5", "-Stav ") + Key("F6", "-Pohyby ") + Key("F7", "-Třídění "_kam) +
-                     Key("F9", "-Tisk ") + Key("1..9,A..Z", "-Hledej ") + Key("ESC", "-Únik"_kam));
+    ShowCardsHints();
   });
   codelists::TListBrowse b;
   b.form = OpenPane;

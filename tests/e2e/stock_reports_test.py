@@ -11,7 +11,8 @@ extension in the list folder: the item line with the opening 15.000 /
 129 (4. Sestavy, 1. Stav zásob) for 02-25 gives the year opening 0 / 0.00,
 the end 11.000 / 122.48 and the price 11.13. Command 127 (3. Skladové karty)
 shows the item with its three movements in update order, the issue of 4
-negated, and F6 browses them alone.
+negated; F6 browses them alone (F5 shows a line in its form) and F5 on the
+cards shows the item's card.
 
     python3 stock_reports_test.py PATH/TO/orb_32 PATH/TO/orb_demo PATH/TO/stock_fixture
 """
@@ -211,10 +212,19 @@ class StockReportsTest(unittest.TestCase):
             self.assertIn("67,00", moves[1])
             self.assertIn("-4.00", moves[2])
             self.assertTrue(any("Hřebíky" in l for l in cards), t.framed(cards))
-            # F6: the card's movements alone; F6 back to the cards, Esc out.
+            # F6: the card's movements alone, F5 the current one in its line
+            # form; F6 back to the cards, F5 the card itself, Esc out.
             t.send_keys("F6")
             t.wait_for("F6-Karty")
+            t.send_keys("F5")
+            form = t.wait_until(lambda ls: any(" Řádek dokladu " in l for l in ls), "the movement line")
+            self.assertTrue(any("Hřebíky" in l for l in form), t.framed(form))
+            t.press_until("Escape", lambda ls: not any(" Řádek dokladu " in l for l in ls), "the line closed")
             t.send_keys("F6")
+            t.wait_for("F5-Stav")
+            t.send_keys("F5")
+            t.wait_for(" Skladová položka ")
+            t.press_until("Escape", lambda ls: not any(" Skladová položka " in l for l in ls), "the card closed")
             t.wait_for("F5-Stav")
             t.send_keys("Escape")
             t.wait_until(lambda ls: not any(" Karty skladových položek " in l for l in ls), "the cards closed")
