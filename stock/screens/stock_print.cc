@@ -104,6 +104,15 @@ class TStockDocumentRoutes : public print::IPrintRoutes {
   }
 };
 
+// A card form of another print type: the report generator (4, 5; the
+// catalogues run it by the form's name); any other the chooser's warning.
+class TStockCardRoutes : public print::IPrintRoutes {
+ public:
+  bool ServesReportGenerator(print::TOutputKind kind) override {
+    return kind == print::okGenHeaders || kind == print::okGenLines;
+  }
+};
+
 // Marks the current record when none is marked; true when it did.
 bool MarkCurrent(recfile::TRecordFile* file) {
   if (recfile::SelectedRecordCount(recfile::SelectionState.Selection) != 0 || file->CurrentRecord <= 0) return false;
@@ -125,6 +134,8 @@ void PrintStockDocuments(recfile::TRecordFile* headers) {
   ResetStockPrintState();
   TStockDocumentPrint module(headers);
   const print::TRightsCommandScope rights(kMovementDocumentsCommand);
+  // Only a form chosen in this print is routed below.
+  print::PrintChoice().ChosenFormName.clear();
   print::MarkAndPrintRecords(true, shell::GetFormsFolder() + "SK_POHYB",
                              shell::GetListFolder() + "SK_POHYB" + shell::GetPeriodListExt(), module, true);
   UnmarkCurrent(headers, current, marked);
@@ -146,10 +157,15 @@ void PrintStockCards(recfile::TRecordFile* items) {
   const bool marked = MarkCurrent(items);
   ResetStockPrintState();
   TStockCardPrint module(items);
+  print::PrintChoice().ChosenFormName.clear();
   print::MarkAndPrintRecords(true, shell::GetFormsFolder() + "SK_KARTY",
                              shell::GetListFolder() + "SK_KARTY" + shell::GetPeriodListExt(), module, true);
   UnmarkCurrent(items, current, marked);
   StockPrintState().KindFilter.clear();
+  if (!print::PrintChoice().ChosenFormName.empty()) {
+    TStockCardRoutes routes;
+    print::RouteChosenOutput(routes);
+  }
   if (customers) partners::CloseCustomerFile();
 }
 

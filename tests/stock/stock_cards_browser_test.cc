@@ -13,6 +13,15 @@
 #include "stock/core/movement_services.h"
 #include "stock/core/stock_list.h"
 #include "stock/screens/stock_cards_browser.h"
+#include "stock/screens/stock_print.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/file.h"
+#include "print/core/print_choice.h"
+#include "print/screens/print_choice_screen.h"
+#include "records/shell/folders.h"
 
 namespace orb::stock::test {
 namespace {
@@ -152,6 +161,47 @@ TEST_F(StockCardsBrowserTest, F6BrowsesTheCardsMovementsAloneAndF6GoesBack) {
   // Back on the cards after the movements.
   EXPECT_THAT(screens.back(), HasSubstr("F5-Stav F6-Pohyby"));
   EXPECT_TRUE(warnings.empty());
+}
+
+// A card or document form of the report generator's print types runs the
+// generator under the form's name (its catalogue is chosen by that name).
+TEST_F(StockCardsBrowserTest, FormsOfTheReportGeneratorReachItUnderTheirName) {
+  TwoCards();
+  const std::string forms = platform::NativeFileName(shell::GetFormsFolder());
+  std::filesystem::create_directories(forms);
+  std::vector<std::pair<int, std::string>> ran;
+  print::ReportGeneratorHook.Set([&ran](print::TOutputKind kind, std::string_view form) {
+    ran.emplace_back(int(kind), std::string(form));
+    return true;
+  });
+  THookScope<bool()> confirm(print::ConfirmPrintDialogHook, [] { return true; });
+  struct TCase {
+    const char* form;
+    const char* section;
+    void (*print)();
+    int kind;
+  } cases[] = {
+      {"SK_KARTY.F01", "[_GSR_TISK]", [] { PrintStockCards(StockItems().File); }, print::okGenLines},
+      {"SK_POHYB.F01", "[_GSH_TISK]", [] { PrintStockDocuments(MovementHeaders().File); }, print::okGenHeaders},
+  };
+  TStockMovementHeader h{};
+  h.DOKLAD = "1";
+  h.CISDRPOH = "10";
+  NormalizeMovementHeader(h);
+  ASSERT_TRUE(recfile::AddRecordWithKeys(MovementHeaders().File, reinterpret_cast<uint8_t*>(&h)));
+  StockItems().File->CurrentRecord = 1;
+  MovementHeaders().File->CurrentRecord = 1;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.form);
+    std::ofstream(forms + "/" + c.form, std::ios::binary) << "Sestava\r\n" << c.section << "\r\n";
+    ran.clear();
+    Keys().Key(platform::kKeyEnter);  // the one form of the chooser
+    c.print();
+    ASSERT_EQ(ran.size(), 1u) << Screen();
+    EXPECT_EQ(ran[0].first, c.kind);
+    EXPECT_NE(ran[0].second.find(c.form), std::string::npos) << ran[0].second;
+  }
+  print::ReportGeneratorHook.Reset();
 }
 
 TEST_F(StockCardsBrowserTest, AnEmptyItemFileSaysSoAndCloses) {
