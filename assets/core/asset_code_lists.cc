@@ -481,11 +481,11 @@ std::string LandParcelOwnerSheet(std::string_view inventoryNumber) {
 }
 
 std::string LandParcelNumber(std::string_view inventoryNumber) {
-  const bool found = ReadLandParcel(inventoryNumber);
   auto left = [](std::string t, size_t n) { return std::string(t.size() < n ? n - t.size() : 0, ' ') + t; };
+  // The parcel's buffer exists only while the register is open.
+  if (!ReadLandParcel(inventoryNumber)) return left("0", 6) + "/" + left("0", 2) + "/" + left("0", 2);
   const TLandParcel& p = CurrentParcel();
-  return left(found ? p.CISEP.str() : "0", 6) + "/" + left(found ? p.CISEPD1.str() : "0", 2) + "/" +
-         left(found ? p.CISEPD2.str() : "0", 2);
+  return left(p.CISEP.str(), 6) + "/" + left(p.CISEPD1.str(), 2) + "/" + left(p.CISEPD2.str(), 2);
 }
 
 double LandParcelArea(std::string_view inventoryNumber) {

@@ -33,6 +33,8 @@ THook<void(bool)> LandRegisterHook([](bool open) {
   else CloseAssetList(TAssetListId::LandRegister);
 });
 
+THook<void()> AssetStateReportHook([] {});
+
 namespace {
 
 std::string PeriodText(int periodNumber) { return common::PeriodNumberToText(periodNumber); }

@@ -49,4 +49,9 @@ extern THook<void(bool open)> AssetNotesHook;
 extern THook<void(bool open)> AssetPostingRulesHook;
 extern THook<void(bool open)> LandRegisterHook;
 
+// The report generator over the open state table (F9 of the card register);
+// stored by the report-generator catalogues. While it is not stored F9
+// prints the list.
+extern THook<void()> AssetStateReportHook;
+
 }  // namespace orb::assets

@@ -547,6 +547,8 @@ bool BrowseAssetState(int bottomRow, bool pickMode) {
     common::WriteReportLine(AssetStateLine(CardAt(record), table->CurrentKey));
     return true;
   };
+  // With the report generator in the program F9 runs it over the cards.
+  if (!AssetStateReportHook.IsDefault()) file->PrintCommand = [] { AssetStateReportHook(); };
   // In an earlier period than the asset data's, the cards acquired later hide.
   const bool periodFilter =
       common::PeriodNumber(shell::Naming().UcetniObdobi) != PeekAssetPeriodNumber() && recfile::UsedRecordCount(file) > 0;

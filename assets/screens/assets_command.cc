@@ -18,7 +18,6 @@
 #include "assets/screens/depreciation_screens.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "base/stand_ins.h"
 #include "common/periods.h"
 #include "recfile/header_check.h"
 #include "records/assets/asset_card.h"
@@ -33,10 +32,6 @@ namespace orb::assets {
 namespace {
 
 constexpr uint8_t kAssetsSubsystem = 15;
-
-// The actions of the asset menu that later parts of the module bring: until
-// then each keeps the dispatcher's notice of a module not available.
-const TStandInNote kReportGeneratorPending{TStandIn{"AssetReportGeneratorCommands", "catalogues"}};
 
 // The commands of the table that carry an action; submenu headers and 212
 // carry none.

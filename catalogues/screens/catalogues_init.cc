@@ -13,10 +13,13 @@
 #include "catalogues/core/accounting_document_reports.h"
 #include "catalogues/core/asset_movement_reports.h"
 #include "catalogues/core/asset_name_lookups.h"
+#include "catalogues/core/asset_state_reports.h"
 #include "catalogues/core/bank_payment_reports.h"
 #include "catalogues/core/column_kinds.h"
 #include "catalogues/core/received_invoices.h"
 #include "catalogues/core/small_asset_reports.h"
+#include "catalogues/core/stock_item_reports.h"
+#include "catalogues/core/stock_movement_reports.h"
 #include "catalogues/core/trade_documents.h"
 #include "invoices/core/received_invoice.h"
 #include "partners/core/suppliers.h"
@@ -26,12 +29,15 @@
 #include "print/screens/report_def_list.h"
 #include "recfile/engine_status.h"
 #include "recfile/marks.h"
+#include "records/stock/movement_records.h"
+#include "records/stock/stock_item.h"
 #include "records/shell/paths.h"
 #include "shell/main/dispatcher.h"
 #include "shell/startup/startup.h"
 #include "smallassets/core/small_asset_config.h"
 #include "smallassets/core/small_asset_movements.h"
 #include "smallassets/core/small_asset_tables.h"
+#include "stock/screens/stock_report_hooks.h"
 #include "trade/core/document_files.h"
 #include "trade/screens/document_lists.h"
 
@@ -88,7 +94,24 @@ void RegisterBankPaymentsForExchange() {
   RegisterBankPaymentColumns();
 }
 
+void RegisterStockMovementsForExchange() {
+  BeginStockMovementCatalogue(nullptr);
+  ResetStockMovementConditions();
+  RegisterStockMovementColumns();
+}
+void RegisterStockItemsForExchange() {
+  BeginStockItemCatalogue();
+  ResetStockItemConditions();
+  RegisterStockItemColumns();
+}
+
 }  // namespace
+
+void RunStockMovementReportOverOpenFiles() {
+  RunStockMovementReport(stock::MovementHeaders().File, stock::MovementLines().File, stock::StockItems().File);
+}
+
+void RunStockItemReportOverOpenFile() { RunStockItemReport(stock::StockItems().File); }
 
 void RunReceivedInvoiceReportWithMarks(bool headers) {
   if (!invoices::AreReceivedInvoiceFilesOpen()) return;
@@ -147,6 +170,62 @@ void RunFixedAssetMovementReport() {
   assets::CloseAssetMovements();
 }
 
+namespace {
+
+// The lists the state catalogue's name columns read, opened for one run; a
+// list that stood open before (the card register's) stays open after it.
+class TAssetStateLists {
+ public:
+  TAssetStateLists() {
+    for (assets::TAssetListId id : kLists) {
+      if (assets::IsAssetListOpen(id)) continue;
+      assets::OpenAssetList(id);
+      opened_.push_back(id);
+    }
+    if (!partners::IsWorkerFileOpen()) {
+      partners::OpenWorkerFile();
+      workers_ = true;
+    }
+    if (!partners::IsSupplierFileOpen()) suppliers_ = partners::OpenSupplierFile();
+  }
+  ~TAssetStateLists() {
+    if (suppliers_) partners::CloseSupplierFile();
+    if (workers_) partners::CloseWorkerFile();
+    for (auto id = opened_.rbegin(); id != opened_.rend(); ++id) assets::CloseAssetList(*id);
+  }
+  TAssetStateLists(const TAssetStateLists&) = delete;
+  TAssetStateLists& operator=(const TAssetStateLists&) = delete;
+
+ private:
+  static constexpr assets::TAssetListId kLists[] = {
+      assets::TAssetListId::Classification, assets::TAssetListId::TaxGroups, assets::TAssetListId::Locations,
+      assets::TAssetListId::Plans, assets::TAssetListId::Acquisition, assets::TAssetListId::Disposal,
+      assets::TAssetListId::LandRegister};
+  std::vector<assets::TAssetListId> opened_;
+  bool workers_ = false, suppliers_ = false;
+};
+
+// F9 of the card register: the catalogue over the open state table.
+void RunAssetStateReportFromRegister() {
+  if (!assets::AssetStateOpen()) return;
+  TAssetStateLists lists;
+  RunAssetStateReport(assets::AssetState().File);
+}
+
+}  // namespace
+
+void RunFixedAssetStateReport() {
+  if (assets::ReportAssetPeriodCollision()) return;
+  assets::ReadAssetPeriodSettings();
+  assets::ReadAssetConfiguration();
+  if (!assets::OpenAssetState(1, false, 0)) return;
+  {
+    TAssetStateLists lists;
+    RunAssetStateReport(assets::AssetState().File);
+  }
+  assets::CloseAssetState();
+}
+
 bool RunFormReportGenerator(print::TOutputKind kind, std::string_view formName) {
   const std::string name = shell::UpperAscii(shell::FileNamePart(formName));
   if (name.rfind("PRN-DOFA", 0) == 0) {
@@ -157,6 +236,16 @@ bool RunFormReportGenerator(print::TOutputKind kind, std::string_view formName) 
   // payment catalogue.
   if (name.rfind("PRN-BANK", 0) == 0) {
     RunBankPaymentReport();
+    return true;
+  }
+  // The stock documents' form runs the movement catalogue, the stock
+  // cards' form the stock-item catalogue, over the files their lists hold.
+  if (name.rfind("SK_POHYB", 0) == 0) {
+    RunStockMovementReportOverOpenFiles();
+    return true;
+  }
+  if (name.rfind("SK_KARTY", 0) == 0) {
+    RunStockItemReportOverOpenFile();
     return true;
   }
   // A trade-document form prints over the kind of the running list.
@@ -217,11 +306,24 @@ void InitCatalogues() {
                                     ResetAssetMovementConditions();
                                     RegisterAssetMovementColumns();
                                   }});
+  print::RegisterReportCatalogue({kAssetStateReportCode, print::ReportDataSourceName(kAssetStateReportCode), [] {
+                                    BeginAssetStateCatalogue();
+                                    ResetAssetStateConditions();
+                                    RegisterAssetStateColumns();
+                                  }});
+  print::RegisterReportCatalogue({kStockItemReportCode, print::ReportDataSourceName(kStockItemReportCode),
+                                  RegisterStockItemsForExchange});
+  print::RegisterReportCatalogue({kStockMovementReportCode, print::ReportDataSourceName(kStockMovementReportCode),
+                                  RegisterStockMovementsForExchange});
+  stock::StockMovementReportHook.Set(RunStockMovementReportOverOpenFiles);
+  stock::StockItemReportHook.Set(RunStockItemReportOverOpenFile);
   CatalogueWorkerNameHook.Set(partners::GetWorkerName);
   // The asset modules' commands of the report generator.
   shell::RegisterModuleEntry("RunSmallAssetReport", [](const shell::TCommandCall& c) { RunSmallAssetReport(c.command); });
   shell::RegisterModuleEntry("RunAssetMovementReport",
                              [](const shell::TCommandCall&) { RunFixedAssetMovementReport(); });
+  shell::RegisterModuleEntry("RunAssetStateReport", [](const shell::TCommandCall&) { RunFixedAssetStateReport(); });
+  assets::AssetStateReportHook.Set(RunAssetStateReportFromRegister);
   print::ReportGeneratorHook.Set(RunFormReportGenerator);
   // The generator runs over the records marked in the browser of the
   // running catalogue's source.

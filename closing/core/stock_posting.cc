@@ -388,8 +388,4 @@ void PostStockMovements() {
   recfile::ViewReportHook(output);
 }
 
-// The sales report of command 135 is the stock module's; the work file stays in the temporary
-// folder until the next analysis.
-const TStandInNote kSalesReport135StandIn{TStandIn{"SalesReport135", "stock"}};
-
 }  // namespace orb::closing

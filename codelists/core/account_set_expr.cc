@@ -1,6 +1,9 @@
 #include "codelists/core/account_set_expr.h"
 
 #include <cstdlib>
+#include <functional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/kamenicky.h"
@@ -49,56 +52,109 @@ void NormalizeAccountSetText(std::string& text) {
   if (text.back() != ',') text.push_back(',');
 }
 
-bool MatchAccountItem(std::string_view account, std::string_view item, uint8_t& exclusion, uint8_t& kind,
-                      uint8_t& number) {
-  const std::string_view acc = account.substr(0, std::min<size_t>(6, account.size()));
+namespace {
+
+// One item of an expression as read once: its side kind and "$" number, the
+// exclusion mark, and either the bounds of a range or the pattern ("?" any
+// character). faulty: a range too long, which is reported where it is matched.
+struct TParsedAccountItem {
+  uint8_t exclusion = 0, kind = akPlain, number = 0;
+  bool range = false, faulty = false;
+  std::string lower, upper, pattern;
+};
+
+TParsedAccountItem ParseAccountItem(std::string_view item) {
+  TParsedAccountItem r;
   const std::string_view given = item.substr(0, std::min<size_t>(16, item.size()));
   std::string s = common::TrimText(given);
-  kind = akPlain;
   const char last = s.empty() ? '\0' : common::KamUpCase(s.back());
   if (last == 'A' || last == 'P') {
-    kind = last == 'A' ? akDebit : akCredit;
+    r.kind = last == 'A' ? akDebit : akCredit;
     s.pop_back();
   } else if (const size_t dollar = s.find('$'); dollar != std::string::npos) {
     long v = 0;
-    number = ParseDecimal(common::TrimText(std::string_view(s).substr(dollar + 1)), v) ? uint8_t(v) : 0;
+    r.number = ParseDecimal(common::TrimText(std::string_view(s).substr(dollar + 1)), v) ? uint8_t(v) : 0;
     s.erase(dollar);
-    kind = akMethod;
+    r.kind = akMethod;
   }
-  exclusion = 0;
   if (!s.empty() && s.front() == '-') {
     s.erase(0, 1);
-    exclusion = 1;
+    r.exclusion = 1;
   }
   const size_t dots = s.find("..");
   if (dots != std::string::npos && dots > 0) {
+    r.range = true;
     if (dots > 6 || s.size() > 14) {
-      WarningHook(BoxedLineHook("Chyba v zadání výrazu"_kam) + std::string(given));
-      return false;
+      r.faulty = true;
+      r.pattern = std::string(given);
+      return r;
     }
-    std::string lower = "000000", upper = "999999";
-    lower.replace(0, dots, s.substr(0, dots));
+    r.lower = "000000", r.upper = "999999";
+    r.lower.replace(0, dots, s.substr(0, dots));
     // An upper bound longer than an account keeps its first six characters.
     const std::string high = s.substr(dots + 2, 6);
-    upper.replace(0, high.size(), high);
-    return lower <= acc && acc <= upper;
+    r.upper.replace(0, high.size(), high);
+    return r;
   }
-  const size_t n = std::min(s.size(), acc.size());
+  r.pattern = std::move(s);
+  return r;
+}
+
+bool ParsedItemMatches(std::string_view account, const TParsedAccountItem& it) {
+  const std::string_view acc = account.substr(0, std::min<size_t>(6, account.size()));
+  if (it.faulty) {
+    WarningHook(BoxedLineHook("Chyba v zadání výrazu"_kam) + it.pattern);
+    return false;
+  }
+  if (it.range) return it.lower <= acc && acc <= it.upper;
+  const size_t n = std::min(it.pattern.size(), acc.size());
   for (size_t i = 0; i < n; ++i)
-    if (s[i] != '?' && s[i] != acc[i]) return false;
+    if (it.pattern[i] != '?' && it.pattern[i] != acc[i]) return false;
   return true;
 }
 
-bool AccountMatchesSet(std::string_view account, std::string_view setText) {
+// An expression read into its items, kept for the next account: the kind
+// sets are asked for every posting of a run.
+struct TParsedAccountSet {
+  bool anyExclusion = false;
+  std::vector<TParsedAccountItem> items;
+};
+
+struct TTextHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+const TParsedAccountSet& ParsedAccountSet(std::string_view setText) {
+  static std::unordered_map<std::string, TParsedAccountSet, TTextHash, std::equal_to<>> cache;
+  if (auto it = cache.find(setText); it != cache.end()) return it->second;
+  if (cache.size() >= 256) cache.clear();
+  TParsedAccountSet set;
   std::string text(setText);
-  const bool anyExclusion = text.find('-') != std::string::npos;
+  set.anyExclusion = text.find('-') != std::string::npos;
   NormalizeAccountSetText(text);
+  for (const std::string& item : SplitItems(text)) set.items.push_back(ParseAccountItem(item));
+  return cache.emplace(std::string(setText), std::move(set)).first->second;
+}
+
+}  // namespace
+
+bool MatchAccountItem(std::string_view account, std::string_view item, uint8_t& exclusion, uint8_t& kind,
+                      uint8_t& number) {
+  const TParsedAccountItem it = ParseAccountItem(item);
+  kind = it.kind;
+  exclusion = it.exclusion;
+  if (it.kind == akMethod) number = it.number;
+  return ParsedItemMatches(account, it);
+}
+
+bool AccountMatchesSet(std::string_view account, std::string_view setText) {
+  const TParsedAccountSet& set = ParsedAccountSet(setText);
   bool matched = false;
-  for (const std::string& item : SplitItems(text)) {
-    uint8_t exclusion = 0, kind = 0, number = 0;
-    if (!MatchAccountItem(account, item, exclusion, kind, number)) continue;
-    if (!anyExclusion) return true;
-    if (exclusion) return false;
+  for (const TParsedAccountItem& item : set.items) {
+    if (!ParsedItemMatches(account, item)) continue;
+    if (!set.anyExclusion) return true;
+    if (item.exclusion) return false;
     matched = true;
   }
   return matched;

@@ -175,6 +175,7 @@ const TCommandRoute kRoutes[] = {
     {187, "ExportDocumentsDbf", "4", "TD 75/76,CU", 9},
     {188, "ImportDocumentsDbf", "4", "TD 75/76", 9},
     {189, "InternetShopMenu", "", "", 14},
+    {213, "RunAssetStateReport", "", "", 17},
     {214, "RunAssetMovementReport", "", "", 17},
     {257, "RunSmallAssetReport", "", "", 17},
     {258, "RunSmallAssetReport", "", "", 17},

@@ -28,6 +28,7 @@
 #include "stock/screens/station_exchange_screen.h"
 #include "stock/screens/stock_service_screens.h"
 #include "stock/screens/turnover_list_screen.h"
+#include "stock/screens/stock_reports_screen.h"
 #include "recfile/engine_status.h"
 #include "base/program_hooks.h"
 #include "stock/core/movement_engine.h"
@@ -264,6 +265,11 @@ void InitStock() {
   shell::RegisterModuleEntry("StockTurnoverList", [](const shell::TCommandCall& c) {
     StockTurnoverList(uint8_t(c.args.empty() ? 0 : c.args[0] - '0'));
   });
+  // The reports of the stock menu: the movement of selected items (133),
+  // the consumption analysis (134), the sales analysis and the realization
+  // overview (135, 345, 351, 346, 352), the raw-material comparison (136)
+  // and the stock movement cards (139).
+  RegisterStockReportEntries();
   // The exchanges: between stations (142, 143, 145) and in dBASE form, the
   // movements (151, 152) and the stock items (153, 154), also run by the
   // batch actions; the trade documents' master-data export and order import

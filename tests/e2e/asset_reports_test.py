@@ -11,7 +11,12 @@ of 31-00-00 with one applied receipt, document 7, and the card "2" of
   F9 on the form MA_KARTY (written here into the forms folder): each card's
   header with its classification as "99-99-99" although the form gives the
   field a picture, the machine's receipt as an item line and none for the
-  card without documents, an unknown field empty.
+  card without documents, an unknown field empty;
+- the outputs' "5. Ostatní sestavy", "4. Volitelné sestavy - stav" opens the
+  report generator over the cards: a new definition of the disposed flag and
+  the inventory number prints both cards into MA_GSTAV of the list folder,
+  and F9 of the card register ("1. Stav majetku") opens the same generator
+  with that definition in its list.
 
     python3 asset_reports_test.py PATH/TO/orb_32 PATH/TO/orb_demo PATH/TO/e2e_asset_fixture
 """
@@ -24,6 +29,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from orb_stations import DemoUnitTest, run_tests, start_asset_edition  # noqa: E402
+from report_columns import PAGE_FRAME, print_new_list  # noqa: E402
 
 FIXTURE = sys.argv.pop(3) if len(sys.argv) > 3 else None
 
@@ -119,6 +125,44 @@ class AssetReports(DemoUnitTest):
             t.send_keys("Escape")
             t.wait_until(lambda ls: not printed(ls), "the viewer closed")
             t.press_until("Escape", lambda ls: not any("Karta majetku" in l for l in ls), "the card view left")
+            t.send_keys("M-x")
+            t.wait_dead(timeout=20)
+        finally:
+            t.close()
+
+    def test_the_state_catalogue_runs_from_the_outputs_and_from_the_card_register(self):
+        with open(os.path.join(self.forms, "SESTAVA.F01"), "wb") as f:
+            f.write(PAGE_FRAME)
+        t = start_asset_edition(self.PROGRAM, self.unit)
+        try:
+            t.press_until("Enter", lambda ls: any("1. Stav majetku" in l for l in ls), "the inputs")
+            t.press_until("Right", lambda ls: any("1. Zpracování dat" in l for l in ls), "the outputs")
+            t.send_keys("5")
+            t.wait_for("4. Volitelné sestavy - stav")
+            # Columns 1 and 2 of the catalogue: the disposed flag and the
+            # inventory number; the flag's condition passes the cards kept.
+            lines = print_new_list(t, "Vyřazený majetek", "Z INVČÍSLO", start="4", back="4. Volitelné sestavy - stav")
+            self.assertTrue(any("Z INVČÍSLO" in l for l in lines), t.framed(lines))
+            listed = self.listed("MA_GSTAV")
+            self.assertEqual(len(listed), 1, os.listdir(self.unit))
+            with open(listed[0], "rb") as f:
+                text = f.read()
+            for line in (b"N        1 ", b"N        2 "):
+                self.assertIn(line, text)
+
+            # F9 of the card register opens the generator with the new definition.
+            t.press_until("Escape", lambda ls: not any("4. Volitelné sestavy - stav" in l for l in ls),
+                          "the submenu closed")
+            t.press_until("Left", lambda ls: any("3. Karty majetku" in l for l in ls), "the inputs")
+            t.send_keys("1")
+            t.wait_until(lambda ls: any("Soustruh" in l for l in ls) and any("F9-Tisk" in l for l in ls),
+                         "the card register")
+            t.send_keys("F9")
+            in_list = lambda ls: any("Seznam" in l for l in ls) and any("Tisk sestavy" in l for l in ls)
+            t.wait_until(in_list, "the generator's definitions with the new one")
+            t.send_keys("Escape")
+            t.wait_until(lambda ls: not in_list(ls) and any("F9-Tisk" in l for l in ls), "back in the register")
+            t.press_until("Escape", lambda ls: not any("F9-Tisk" in l for l in ls), "the register left")
             t.send_keys("M-x")
             t.wait_dead(timeout=20)
         finally:

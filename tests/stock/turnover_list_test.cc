@@ -26,107 +26,13 @@
 #include "records/codelists/material_groups.h"
 #include "records/codelists/units.h"
 #include "records/codelists/warehouses.h"
-#include "stock/core/stock_files_fixture.h"
+#include "stock/stock_report_fixture.h"
 
 namespace orb::stock::test {
 namespace {
 
-class TurnoverListTest : public TStockFilesTest {
+class TurnoverListTest : public TStockReportTest {
  protected:
-  void SetUp() override {
-    TStockFilesTest::SetUp();
-    CloseFiles();
-    shell::TInstallationRecord& r = shell::InstallationRecord();
-    r.MaskaSklPol = "99999";
-    r.DoplnitZPrava = 1;
-    r.StockItemFillChar = ' ';
-    ApplyStockItemNumberMask(r);
-    shell::Naming().UcetniObdobi = "02-25";
-    common::PeriodSettings.ucetniObdobi = "02-25";
-    OpenFiles();
-    print::InitReportOutput();
-    // No screen: the progress draws nothing.
-    progress::Hooks() = progress::THooks{};
-    print::ViewerScreen().Show.Set([this](std::string_view name) { viewed.emplace_back(name); });
-    common::FirmNameLinesHook.Set([] { return common::TFirmNameLines{"Firma s.r.o.", ""}; });
-    common::ProgramTitleTextHook.Set([] { return std::string("ORBANEX"); });
-    common::SeparatorTypeSettingHook.Set([] { return uint8_t(3); });
-    common::CurrentReportNameHook.Set([] {
-      const std::string& n = print::ReportOutput().ReportFileName;
-      return n.substr(n.find_last_of("/\\") + 1);
-    });
-    common::SetWorkingDate(common::DMYToDate(28, 2, 2025));
-    common::SystemClockHook.Set([] { return common::TClockReading{2025, 2, 28, 10, 30, 0}; });
-    ui::InitPictureCharSets();
-    codelists::OpenWarehouses();
-    codelists::OpenMaterialGroups();
-    codelists::OpenUnitList();
-    codelists::TWarehouseRecord w{};
-    w.CisSklad = "    1";
-    w.NazSklad = "Hlavní sklad"_kam;
-    w.CisStred = "0";
-    codelists::NormalizeWarehouseRecord(w);
-    ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::WarehouseList().File, reinterpret_cast<uint8_t*>(&w)));
-    for (auto [number, name, account] : {std::tuple{"1", "Spojovací materiál", "112000"}, {"2", "Zboží", "132000"}}) {
-      codelists::TMaterialGroupRecord g{};
-      g.CisMaSku = common::RightAlignNumber(number, 2);
-      g.NazMaSku = Utf8ToKamenicky(name);
-      g.SuAu = account;
-      codelists::NormalizeMaterialGroupRecord(g);
-      ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::MaterialGroupList().File, reinterpret_cast<uint8_t*>(&g)));
-    }
-    codelists::TUnitRecord u{};
-    u.CisMerJed = " 1";
-    u.NazMerJed = "ks";
-    codelists::NormalizeUnitRecord(u);
-    ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::UnitList().File, reinterpret_cast<uint8_t*>(&u)));
-  }
-  void TearDown() override {
-    codelists::CloseUnitList();
-    codelists::CloseMaterialGroups();
-    codelists::CloseWarehouses();
-    common::SystemClockHook.Reset();
-    print::ResetReportOutput();
-    common::ResetReportHooks();
-    progress::Hooks() = progress::THooks{};
-    progress::Interrupted() = false;
-    TStockFilesTest::TearDown();
-  }
-
-  // A card with its opening state.
-  void AddItem(std::string_view number, std::string_view group, std::string_view name, double quantity = 0,
-               double value = 0, std::string_view store = "1") {
-    TStockItem r{};
-    r.SKLAD = store;
-    r.SKLPOL = number;
-    r.MATSKUP = group;
-    r.CISMERJED = "1";
-    r.NAZEVPOL = Utf8ToKamenicky(name);
-    r.POCMNOZS = r.AKTUMNOZS = quantity;
-    r.POCHODNOTA = r.AKTUHODNOT = value;
-    if (quantity != 0) r.POCCENA = r.AKTUCENA = value / quantity;
-    NormalizeStockItemRecord(r);
-    ASSERT_TRUE(recfile::AddRecordWithKeys(Items(), reinterpret_cast<uint8_t*>(&r)));
-  }
-  // A one-line document of the period applied to the item through the
-  // movement engine.
-  void Move(int document, std::string_view period, uint8_t type, double quantity, double value, double side = 0,
-            std::string_view item = "1") {
-    TStockMovementHeader h{};
-    h.DOKLAD = std::to_string(document);
-    h.OBDOBI = period;
-    h.TYPPOHYBU = type;
-    h.CISDRPOH = type == 2 ? "50" : "10";
-    NormalizeMovementHeader(h);
-    ASSERT_TRUE(recfile::AddRecordWithKeys(MovementHeaders().File, reinterpret_cast<uint8_t*>(&h)));
-    TStockMovementLine l = Line(document, type, quantity, value);
-    l.SKLPOL = NormalizeStockItemNumber(item);
-    l.CISDRPOH = h.CISDRPOH;
-    l.VEDLNAKL = side;
-    NormalizeMovementLine(l);
-    double q = 0;
-    ASSERT_TRUE(StoreMovementLine(l, false, q)) << document;
-  }
   // The receipts 10 worth 100.00 and 5 worth 67.00 in 01-25 and the issue
   // of 4 in 02-25.
   void History() {
@@ -144,29 +50,13 @@ class TurnoverListTest : public TStockFilesTest {
     return s;
   }
   // The list file's lines, print codes stripped, in UTF-8.
-  static std::vector<std::string> ListLines() {
-    std::vector<std::string> lines;
-    std::ifstream in(platform::NativeFileName(shell::GetStockTurnoverListName()), std::ios::binary);
-    for (std::string line; std::getline(in, line);) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      print::StripPrintCodes(line);
-      lines.push_back(KamenickyToUtf8(line));
-    }
-    return lines;
-  }
-  static std::string Joined(const std::vector<std::string>& lines) {
-    std::string s;
-    for (const auto& l : lines) s += l + "\n";
-    return s;
-  }
+  static std::vector<std::string> ListLines() { return ReportLines(shell::GetStockTurnoverListName()); }
   // The item line of the list (it begins with the group key and the item).
   static std::string ItemLine(const std::vector<std::string>& lines, std::string_view start = "     1 1     ") {
     for (const auto& l : lines)
       if (l.compare(0, start.size(), start) == 0) return l;
     return {};
   }
-
-  std::vector<std::string> viewed;
 };
 
 std::string Golden(const std::string& name) {
