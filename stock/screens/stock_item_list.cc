@@ -194,6 +194,12 @@ THook<void(recfile::TRecordFile*, bool)> gCardHook{CardStandIn, TStandIn{"StockI
 
 THook<void(recfile::TRecordFile* table, bool create)>& StockItemCardHook() { return gCardHook; }
 
+void StockListSearchForm(ui::TEntryScreen& s, recfile::TRecordFile* table, bool fromMenu) {
+  SearchForm(s, table, fromMenu);
+}
+void StockListSearchKey(std::string& key, int which, recfile::TRecordFile* table) { SearchKey(key, which, table); }
+void StockListSort(recfile::TRecordFile* table) { SortProc(table); }
+
 int StockListSortMenu(recfile::TRecordFile* file) {
   struct TItem {
     std::string_view text;
