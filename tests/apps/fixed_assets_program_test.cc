@@ -1197,6 +1197,26 @@ TEST_F(AssetStateBrowserTest, TheMarkedCardsEachGetADocumentOnSaving) {
   EXPECT_EQ(code, 0);
 }
 
+// The slots a user form may place beside the built-in layout: read-only
+// but the monthly depreciation of months 1 .. 12, which a retired card
+// protects too; the computed values of the year stay open.
+TEST(AssetCardProtectionTest, TheSlotsBeyondTheLayoutAreReadOnlyButTheMonthsOfTheYear) {
+  assets::TAssetCard active;
+  assets::ClearAssetCard(active, true);
+  assets::TAssetCard retired = active;
+  retired.MAZRUSEN = 1;
+  const struct {
+    int tag;
+    bool active, retired;
+  } cases[] = {{28, false, false}, {53, false, false}, {61, true, true},  {65, true, true},   {66, false, true},
+               {77, false, true},  {78, true, true},   {89, true, true},  {90, false, true},  {101, false, true},
+               {102, true, true},  {113, true, true},  {114, true, true}, {118, true, true}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(assets::AssetCardFieldProtected(c.tag, active), c.active) << c.tag;
+    EXPECT_EQ(assets::AssetCardFieldProtected(c.tag, retired), c.retired) << c.tag;
+  }
+}
+
 // Ctrl+F7 in the card register shows the card in a user screen form of the
 // forms folder: its fields where the form puts them, its month caption, the
 // depreciation slots of months 13 .. 24 read-only, the variable without a
