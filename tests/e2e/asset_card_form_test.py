@@ -10,13 +10,13 @@ field's hint; the number typed, F2 stores the card (MA_MAT<yy>.DAT).
 """
 
 import datetime
-import glob
 import os
 import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from orb_stations import DemoUnitTest, run_tests, start_asset_edition  # noqa: E402
+from asset_menus import forms_folder, hint  # noqa: E402
 
 FIXTURE = sys.argv.pop(3) if len(sys.argv) > 3 else None
 
@@ -30,10 +30,6 @@ FORM = ("Karta s vyrobnim cislem\r\n"
         "!\r\n")
 
 
-def hint(text):
-    return lambda ls: any(text in l for l in ls[-3:])
-
-
 class AssetCardForm(DemoUnitTest):
     prefix = "orb_e2e_aform_"
 
@@ -43,10 +39,7 @@ class AssetCardForm(DemoUnitTest):
         self.year = today.year
         period = "%02d-%02d" % (today.month, self.year % 100)
         subprocess.run([FIXTURE, self.unit, period, "reports"], check=True, timeout=30)
-        forms = [d for d in glob.glob(os.path.join(self.unit, "*")) if os.path.basename(d).upper() == "FRM"]
-        folder = forms[0] if forms else os.path.join(self.unit, "FRM")
-        os.makedirs(folder, exist_ok=True)
-        with open(os.path.join(folder, "SCR_KMAJ.F01"), "wb") as f:
+        with open(os.path.join(forms_folder(self.unit), "SCR_KMAJ.F01"), "wb") as f:
             f.write(FORM.encode("ascii"))
         self.cards = os.path.join(self.unit, "MAJ", "MA_MAT%02d.DAT" % (self.year % 100))
 
