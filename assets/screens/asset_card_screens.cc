@@ -38,6 +38,7 @@
 #include "recfile/record_ops.h"
 #include "records/shell/folders.h"
 #include "records/shell/install_record.h"
+#include "shell/main/desk_functions.h"
 #include "shell/main/dispatcher.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
@@ -772,6 +773,9 @@ bool BrowseAssetState(int bottomRow, bool pickMode) {
   // of a card) come back afterwards.
   THookScope<bool(recfile::TRecordFile*)> filterHook(ui::BrowseFilterHook, [](recfile::TRecordFile*) { return false; });
   THookScope<bool(recfile::TRecordFile*)> commandHook(ui::BrowseCommandHook, BrowserCommand);
+  // Held Ctrl shows the key of the card form's choice.
+  THookScope<std::string()> ctrlHints(shell::ScreenCtrlHintsHook,
+                                      [] { return std::string("\x01" "F7\x01\x02-Změna pohledu\x02"_kam); });
   THookScope<void(recfile::TRecordFile*, bool)> hintHook(
       ui::BrowseHintHook, [](recfile::TRecordFile*, bool pick) { ui::ShowKeyHints(BrowserHints(pick)); });
   codelists::TListBrowse b;

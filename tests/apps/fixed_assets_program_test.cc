@@ -47,6 +47,7 @@
 #include "records/shell/folders.h"
 #include "records/shell/install_record.h"
 #include "records/shell/paths.h"
+#include "shell/main/desk_functions.h"
 #include "shell/main/dispatcher.h"
 #include "shell/main/menu_tree.h"
 #include "ui/entry/dialogs.h"
@@ -1240,9 +1241,11 @@ TEST_F(AssetStateBrowserTest, AUserScreenFormShowsTheCardAndStopsASaveWithARequi
     std::vector<std::string> warnings, screens;
     std::vector<int> tags;
     std::vector<bool> protections;
+    std::string ctrlHints;
     WarningHook.Set([&](std::string_view t) {
       warnings.push_back(PlainMessageText(t));
       screens.push_back(Screen());
+      ctrlHints = PlainMessageText(shell::CtrlHintText());
       if (auto* s = ui::RecordFormScreen(assets::AssetState().File)) {
         tags.clear();
         protections.clear();
@@ -1273,6 +1276,7 @@ TEST_F(AssetStateBrowserTest, AUserScreenFormShowsTheCardAndStopsASaveWithARequi
     EXPECT_NE(screens[0].find("Cislo      100  Měsíc"), std::string::npos) << screens[0];
     EXPECT_NE(screens[0].find("Leden        10.00   Mesic 13         0.00"), std::string::npos) << screens[0];
     EXPECT_EQ(tags, (std::vector<int>{1, 7, 49, 57, 56, 66, 78}));
+    EXPECT_NE(ctrlHints.find("F7-Změna pohledu"), std::string::npos) << ctrlHints;
     EXPECT_EQ(protections, (std::vector<bool>{false, false, false, false, false, false, true}));
     const assets::TAssetCard stored = StoredCard("100");
     EXPECT_EQ(common::TrimText(stored.MAVYRCISLO.view()), "A77");
