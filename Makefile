@@ -63,13 +63,12 @@ run-built:
 	@cd "$(DEMO)" && ASAN_OPTIONS=detect_leaks=0 "$(abspath $(BUILD))/apps/orb_32" $(if $(STATION),/L$(STATION)); \
 	  code=$$?; case $$code in 0|244|247|248|89|94) ;; *) exit $$code ;; esac
 
-# The installation archives of the built programs and the shipped data, with
-# the installer beside them: $(DIST)/setup installs from its own folder.
-DIST ?= $(BUILD)/dist
+# The installation archives with their list and the installer, made from the
+# built programs and the shipped data (printer definitions, the forms, help
+# file and installation record of a fresh unit, the documentation), in $(BUILD)/dist.
 dist: configure
 	cmake --build $(BUILD) -j $(JOBS) --target orb_32 orb_print deduvuv setup orb_demo
-	sh setup/make_dist.sh "$(BUILD)" . "$(DIST)"
-	@for a in "$(DIST)"/*.LZH; do lhasa l "$$a" | tail -n 1 | sed "s|^|$$(basename $$a): |"; done
+	sh setup/make_dist.sh $(BUILD) $(BUILD)/dist
 
 clean:
 	rm -rf $(BUILD)

@@ -56,17 +56,17 @@ constexpr uint8_t kDiacriticsCommand = 41;  // F5
 struct TColours {
   uint8_t window, frame, prompt, field, edit, fixed, note;
 };
-TColours Colours(const TInstallState& s) {
+TColours Colours(const TInstallChoices& s) {
   if (s.monochrome) return {0x07, 0x0F, 0x07, 0x0F, 0x70, 0x07, 0x07};
   return {0x1F, 0x1E, 0x1F, 0x1E, 0x70, 0x17, 0x1B};
 }
 
-std::string Shown(const TInstallState& s, std::string_view text) {
+std::string Shown(const TInstallChoices& s, std::string_view text) {
   common::CodePageSettings().screen = common::TCodePage(s.diacritics);
   return common::ScreenCodePage(text);
 }
 
-void WriteHint(const TInstallState& s, bool checkBox) {
+void WriteHint(const TInstallChoices& s, bool checkBox) {
   std::string hint = " \x01" "F5\x02-Diakritika \x01" "F10\x02-Start instalace \xB3 \x03";
   if (checkBox) hint += " Změna mezerníkem ..."_kam;
   // The bottom row of the screen, the keys in their own colour.
@@ -77,7 +77,7 @@ void WriteHint(const TInstallState& s, bool checkBox) {
 }
 
 // The frames of the three parts of the screen, in absolute columns and rows.
-void DrawFrames(const TInstallState& s, const TColours& c) {
+void DrawFrames(const TInstallChoices& s, const TColours& c) {
   const TWindowArea inner = CurrentWindow();
   struct TFrame {
     int top, bottom;
@@ -90,7 +90,7 @@ void DrawFrames(const TInstallState& s, const TColours& c) {
   SetCurrentWindow(inner);
 }
 
-void ShowNotes(TEntryScreen& screen, const TInstallState& s, const TColours& c) {
+void ShowNotes(TEntryScreen& screen, const TInstallChoices& s, const TColours& c) {
   const int field = screen.currentNumber;
   WriteHint(s, field == 0 || field >= 6);
   const TNote& n = Notes()[size_t(std::min(field, 21))];
@@ -112,11 +112,12 @@ std::string_view FieldNoteLine(int field, int line) {
   return line == 1 ? Notes()[size_t(field)].line1 : Notes()[size_t(field)].line2;
 }
 
-bool EditInstallChoices(TInstallState& s) {
-  if (s.listMode) return true;
+bool EditInstallChoices(const TInstallState& state, TInstallChoices& s) {
+  if (state.listMode) return true;
   const TColours c = Colours(s);
   int remembered = 0;
-  char sourceDrive = s.sourceDrive, targetDrive = s.targetDrive;
+  // Drive letters name nothing on Linux: the two fields show C and stay.
+  char sourceDrive = 'C', targetDrive = 'C';
   for (;;) {
     TWindow* w = MakeWindow(14, 1, 66, 23, true, true, true, c.window, c.frame, c.frame,
                             Shown(s, " 4.0 Instalace programu ORBANEX "_kam));
@@ -138,7 +139,7 @@ bool EditInstallChoices(TInstallState& s) {
       return [&s, &screen, field](void* var, int, int step, std::string& text) {
         if (step != 0) {
           const bool before = *static_cast<bool*>(var);
-          ToggleSelection(s, field);
+          ToggleChoice(s, field);
           if (*static_cast<bool*>(var) == before) EntryBeep();
           if (field == 0) ReloadFields(screen);
         }
@@ -152,24 +153,24 @@ bool EditInstallChoices(TInstallState& s) {
     AddCharField(screen, Shown(s, " z disku [ ] "), 1, 23, "!", 1, 33, 0, 'A', 'Z', sourceDrive);
     AddCharField(screen, Shown(s, " na disk [ ]"), 1, 38, "!", 1, 48, 0, 'C', 'Z', targetDrive);
     SetDefaultProtected(false);
-    const std::string picture(kMaxFolder, 'X');
-    AddStringField(screen, Shown(s, " Program "), 3, 3, picture, 3, 13, 37, 0, nullptr, s.programFolder);
-    AddStringField(screen, Shown(s, " Data    "), 4, 3, picture, 4, 13, 37, 0, nullptr, s.dataFolder);
+    const std::string picture(64, 'X');
+    AddStringField(screen, Shown(s, " Program "), 3, 3, picture, 3, 13, 37, 0, nullptr, s.folders.program);
+    AddStringField(screen, Shown(s, " Data    "), 4, 3, picture, 4, 13, 37, 0, nullptr, s.folders.data);
     AddStringField(screen, Shown(s, " Instal  "), 5, 3, picture, 5, 13, 37, 0, nullptr, s.installFolder);
-    for (int i = 0; i < kSelectionCount; ++i) {
+    for (int i = 0; i < int(kComponentCount); ++i) {
       const int field = 6 + i;
       const bool left = field <= 14;
       const int row = left ? 8 + (field - 6) : 8 + (field - 15);
-      AddCustomField(screen, Shown(s, Components()[size_t(i)].label), row, left ? 7 : 31, "XXX", row,
-                     left ? 4 : 28, 0, 1, checkBox(field), &s.selected[size_t(i)]);
-      if (i < 2 && !BuildAvailable(s, i)) screen.last->options |= efoProtected;
+      AddCustomField(screen, Shown(s, Component(size_t(i)).label), row, left ? 7 : 31, "XXX", row,
+                     left ? 4 : 28, 0, 1, checkBox(field), &s.selected[i]);
+      if (!s.available[i]) screen.last->options |= efoProtected;
     }
     SetPreEditProc(screen, [&s, c](TEntryScreen& sc) { ShowNotes(sc, s, c); });
     SetPostEditProc(screen, [&s](TEntryScreen& sc) {
       const uint8_t cmd = LastEntryCommand();
       if (cmd == ecLeave || cmd == ecCancel || cmd == ecLeaveNoStore) return;
       if (cmd == 21 || cmd == 22) return;
-      DeriveInstallFolders(s);
+      DeriveChosenFolders(s);
       ReloadFields(sc);
     });
     DrawEntryScreen(screen);
@@ -177,14 +178,14 @@ bool EditInstallChoices(TInstallState& s) {
     remembered = screen.currentNumber;
     DisposeEntryScreen(screen);
     if (cmd == kStartCommand || cmd == ecDone) {
-      DeriveInstallFolders(s);
-      for (const std::string* f : {&s.programFolder, &s.dataFolder})
-        if (RefusedFolder(*f)) {
+      DeriveChosenFolders(s);
+      for (const std::string* f : {&s.folders.program, &s.folders.data})
+        if (IsRefusedInstallFolder(*f)) {
           WarningHook(std::string("Adresář ["_kam) + *f + std::string("] nelze pro instalaci použít."_kam));
           goto again;
         }
-      if (QuestionHook(BoxedLineHook("Instalace  programu ORBANEX") + "Odkud : \x01" + s.sourceFolder + "\x01 ~" +
-                       "Kam   : \x01" + s.programFolder + "\x01 ~~" +
+      if (QuestionHook(BoxedLineHook("Instalace  programu ORBANEX") + "Odkud : \x01" + state.sourceFolder + "\x01 ~" +
+                       "Kam   : \x01" + s.folders.program + "\x01 ~~" +
                        std::string("\x02Pokračovat v instalaci programu ?"_kam))) {
         DisposeWindow(w);
         return true;

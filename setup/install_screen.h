@@ -6,13 +6,14 @@
 #include <string>
 #include <string_view>
 
-#include "setup/setup_state.h"
+#include "setup/install_choices.h"
 
 namespace orb::setup {
 
 // The two note lines of a field (0 to 21), Kamenický.
 std::string_view FieldNoteLine(int field, int line);
-// Runs the screen on the install state; true when the start was confirmed.
-bool EditInstallChoices(TInstallState& s);
+// Runs the screen on the choices; true when the start was confirmed (the
+// question names the source folder of the state).
+bool EditInstallChoices(const TInstallState& state, TInstallChoices& s);
 
 }  // namespace orb::setup

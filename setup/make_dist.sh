@@ -1,41 +1,36 @@
 #!/bin/sh
-# The installation archives: the built programs and the data a new unit
-# starts from, packed with jlha (header level 1, -lh5-) under the names the
-# installer looks for, and the installer beside them, so that it finds them
-# in its own folder.
-#   make_dist.sh BUILD_FOLDER SOURCE_FOLDER DIST_FOLDER
+# The installation archives and their list, made from a build:
+#   setup/make_dist.sh BUILD_DIR OUT_DIR
+# ORB_32.LZH holds the programs (orb_32, orb_print, deduvuv, setup) for the
+# program folder, DFP.LZH the printer definitions for the data folder's DFP;
+# FRM.LZH the default print forms and HELP.LZH the help file as a fresh unit
+# of the program has them (orb_demo makes one), OLD.LZH that unit's
+# installation record ORB.$NS, with which the program starts on a new unit
+# (a component of a first installation only, so an update keeps the unit's),
+# DOC.LZH README.md and docs/. SETUP.INF lists ORB_32 and DFP, and the installer itself stands beside them, so that
+# OUT_DIR/setup /EXT=OUT_DIR /PROGRAM=... /DATA=... installs from there.
+# The archives are level 1 with -lh5- (jlha of jlha-utils), as the
+# installer's extraction reads them.
 set -eu
 build=$(cd "$1" && pwd)
-src=$(cd "$2" && pwd)
-mkdir -p "$3"
-dist=$(cd "$3" && pwd)
-rm -f "$dist"/*.LZH "$dist/setup"
+mkdir -p "$2"
+out=$(cd "$2" && pwd)
+src=$(cd "$(dirname "$0")/.." && pwd)
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
-
-# pack STEM FOLDER FILE...: the files of the folder into STEM.LZH
-pack() {
-  stem=$1
-  dir=$2
-  shift 2
-  (cd "$dir" && jlha a1q "$dist/$stem.LZH" "$@" >/dev/null)
-}
-
-mkdir "$stage/prog"
-for p in orb_32 orb_print deduvuv setup; do cp "$build/apps/$p" "$stage/prog/"; done
-pack ORB_32 "$stage/prog" orb_32 orb_print deduvuv setup
-
-# A fresh unit's default print forms and its help file, as the program
-# writes them, and the installation record a new unit starts from (in the
-# archive of a first installation only, so that an update keeps the unit's).
+rm -f "$out"/*.LZH "$out/SETUP.INF" "$out/setup"
+mkdir -p "$stage/prog" "$stage/dfp"
+for p in orb_32 orb_print deduvuv setup; do cp "$build/apps/$p" "$stage/prog/$p"; done
+cp "$src"/print/definitions/*.DFP "$stage/dfp/"
+(cd "$stage/prog" && jlha a1o5q "$out/ORB_32.LZH" orb_32 orb_print deduvuv setup >/dev/null)
+(cd "$stage/dfp" && jlha a1o5q "$out/DFP.LZH" *.DFP >/dev/null)
 ASAN_OPTIONS=detect_leaks=0 "$build/apps/orb_demo" "$stage/unit" 1 </dev/null >/dev/null 2>&1
-(cd "$stage/unit/FRM" && pack FRM . $(ls))
-pack HELP "$stage/unit" ORB.HLP
-pack OLD "$stage/unit" 'ORB.$NS'
-
-(cd "$src/print/definitions" && pack DFP . $(ls))
-mkdir "$stage/doc"
+(cd "$stage/unit/FRM" && jlha a1o5q "$out/FRM.LZH" * >/dev/null)
+(cd "$stage/unit" && jlha a1o5q "$out/HELP.LZH" ORB.HLP >/dev/null)
+(cd "$stage/unit" && jlha a1o5q "$out/OLD.LZH" 'ORB.$NS' >/dev/null)
+mkdir -p "$stage/doc"
 cp "$src/README.md" "$src"/docs/*.md "$stage/doc/"
-(cd "$stage/doc" && pack DOC . $(ls))
-
-cp "$build/apps/setup" "$dist/setup"
+(cd "$stage/doc" && jlha a1o5q "$out/DOC.LZH" * >/dev/null)
+printf 'ORB_32.LZH @PROG\r\nDFP.LZH @DATA/DFP\r\n' > "$out/SETUP.INF"
+cp "$build/apps/setup" "$out/setup"
+echo "$out: ORB_32.LZH DFP.LZH FRM.LZH HELP.LZH OLD.LZH DOC.LZH SETUP.INF setup"

@@ -38,9 +38,11 @@
 #include "recfile/record_ops.h"
 #include "records/shell/folders.h"
 #include "records/shell/install_record.h"
+#include "shell/main/desk_functions.h"
 #include "shell/main/dispatcher.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
+#include "ui/entry/user_forms.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/hint_lines.h"
 #include "ui/kit/kit_window.h"
@@ -76,16 +78,23 @@ bool ImmediateChecks() { return shell::InstallationRecord().UserLevel < 2; }
 
 // ---- The card entry screen --------------------------------------------------------
 
+// The tags of the card's fields: 0 .. 60 the built-in layout, 61 .. 118
+// the slots a user screen form may place besides; 119 .. 131 name values
+// without a field of their own.
+constexpr int kLayoutTags = 61, kFieldTags = 119, kFormTags = 132;
+
 // The texts of the screen's text fields by tag; the numbers and amounts are
 // edited in the card buffer itself.
-std::string gText[61];
+std::string gText[kFieldTags];
 // The computed values of tags 28, 29, 37 and 38.
 TReal48 gYearAccounting, gResidualAccounting, gYearTax, gResidualTax;
 // The dates (by tag), the month count and the document count: the card's
 // packed fields are edited through aligned copies.
-int32_t gDate[61];
+int32_t gDate[kFieldTags];
 int16_t gMonths = 0;
 int32_t gDocuments = 0;
+// The card's periods, shown by a user form.
+int32_t gPeriodFrom = 0, gPeriodTo = 0;
 struct TDateTag {
   int tag;
   int32_t TAssetCard::*field;
@@ -93,7 +102,8 @@ struct TDateTag {
 constexpr TDateTag kDateTags[] = {{8, &TAssetCard::MADNAKUPU},  {9, &TAssetCard::MADZARAZEN},
                                   {14, &TAssetCard::MADZVYSENI}, {18, &TAssetCard::MADVYRAZEN},
                                   {50, &TAssetCard::MADPORIZEN}, {51, &TAssetCard::MADODPISU},
-                                  {52, &TAssetCard::MADUCTOVAN}};
+                                  {52, &TAssetCard::MADUCTOVAN}, {62, &TAssetCard::MADPRVZVYS},
+                                  {63, &TAssetCard::DPOSZ}};
 
 struct TTextTag {
   int tag;
@@ -143,6 +153,10 @@ void LoadCardTexts(const TAssetCard& c) {
   }
   gMonths = c.MAPOCETODP;
   gDocuments = c.MAPOCETDOK;
+  gPeriodFrom = c.MAOBDOBIOD;
+  gPeriodTo = c.MAOBDOBIDO;
+  gText[117] = c.PDP.str();
+  gText[118] = c.PDOKL.str();
   RefreshDerived(c);
 }
 
@@ -189,9 +203,27 @@ constexpr std::string_view kHints[61] = {
 
 constexpr int kDimensionLevels[6] = {3, 4, 6, 8, 5, 7};  // tags 39 .. 44
 
+constexpr std::string_view kSlotHints[] = {
+    "Procento využití"_kam, "Datum prvního technického zhodnocení"_kam, "Datum posledního technického zhodnocení"_kam,
+    "Poslední navýšení technickkého zhodnocení"_kam, "Příznak, zda zhodnocení v roce překročilo hranici"_kam};
+constexpr std::string_view kPeriodHints[] = {
+    "Období, od kdy se mají počítat odpisy"_kam, "Období, do kdy se mají počítat odpisy"_kam,
+    "Příznak rozdělení karty"_kam, "Číslo posledního druhu pohybu"_kam, "Číslo posledního dokladu"_kam};
+constexpr std::string_view kMonthNames[12] = {"leden"_kam,  "únor"_kam,  "březen"_kam,   "duben"_kam,
+                                              "květen"_kam, "červen"_kam, "červenec"_kam, "srpen"_kam,
+                                              "září"_kam,   "říjen"_kam, "listopad"_kam, "prosinec"_kam};
+
 std::string Hint(int tag) {
   if (tag >= 39 && tag <= 44) return std::string("Nákladový údaj "_kam) + codelists::GetDimensionCaption(kDimensionLevels[tag - 39]);
-  return tag >= 0 && tag < 61 ? std::string(kHints[tag]) : std::string("Neznámá položka!"_kam);
+  if (tag >= 0 && tag < kLayoutTags) return std::string(kHints[tag]);
+  if (tag >= 61 && tag <= 65) return std::string(kSlotHints[tag - 61]);
+  if (tag >= 66 && tag <= 113) {
+    const int slot = (tag - 66) % 24;
+    return std::string(tag < 90 ? "Měsíční účetní odpisy OPR za "_kam : "Měsíční daňové odpisy OPR za "_kam) +
+           std::string(kMonthNames[slot % 12]);
+  }
+  if (tag >= 114 && tag <= 118) return std::string(kPeriodHints[tag - 114]);
+  return std::string("Neznámá položka!"_kam);
 }
 
 // The section lines of the built-in layout: row, first and last column, title.
@@ -233,82 +265,235 @@ std::string DimensionPrompt(int tag) {
   }
 }
 
+// Where the built-in layout puts a field: its prompt and the field itself.
+struct TPlace {
+  int promptRow, promptColumn, row, column;
+};
+struct TLayoutField {
+  std::string_view prompt;
+  TPlace at;
+};
+// Tags 39 .. 44 take their prompts from the dimensions' captions.
+constexpr TLayoutField kLayout[kLayoutTags] = {
+    {"Typ majetku   "_kam, {2, 3, 2, 17}},           {"Inventární číslo   "_kam, {2, 20, 2, 39}},
+    {"S K P  ", {3, 3, 3, 10}},                      {"", {3, 20, 3, 20}},
+    {"CZ-CC ", {4, 3, 4, 12}},                       {"OS ", {4, 20, 4, 23}},
+    {"", {4, 26, 4, 26}},                            {"Název     "_kam, {5, 3, 5, 12}},
+    {"Datum pořízení    "_kam, {2, 49, 2, 67}},      {"Datum zařazení    "_kam, {3, 49, 3, 67}},
+    {"Účetní cena     "_kam, {4, 49, 4, 64}},        {"Daňová cena     "_kam, {5, 49, 5, 64}},
+    {"Procento navýšení odpisu  "_kam, {6, 49, 6, 75}}, {"Způsob nabytí             "_kam, {7, 49, 7, 75}},
+    {"Datum zvýšení     "_kam, {9, 49, 9, 67}},      {"Zvýšení v roce  "_kam, {10, 49, 10, 65}},
+    {"Účetní cena     "_kam, {12, 49, 12, 64}},      {"Daňová cena     "_kam, {13, 49, 13, 64}},
+    {"Datum vyřazení    "_kam, {15, 49, 15, 67}},    {"Důvod vyřazení            "_kam, {16, 49, 16, 75}},
+    {"Cena vyřazení   "_kam, {17, 49, 17, 65}},      {"Typ odpisu      ", {7, 3, 7, 19}},
+    {"", {7, 22, 7, 22}},                            {"Přeruš/        /"_kam, {8, 3, 8, 17}},
+    {"Zastav", {8, 10, 8, 19}},                      {"Odpisový plán "_kam, {9, 3, 9, 17}},
+    {"Roky odpisu    ", {10, 3, 10, 18}},            {"K poč.roku   "_kam, {8, 22, 8, 34}},
+    {"Od poč.roku  "_kam, {9, 22, 9, 35}},           {"Zůstat.cena  "_kam, {10, 22, 10, 34}},
+    {"Typ odpisu      ", {12, 3, 12, 19}},           {"", {12, 22, 12, 22}},
+    {"Počet měsíců  "_kam, {13, 3, 13, 16}},         {"Přeruš/        /"_kam, {14, 3, 14, 17}},
+    {"Zastav", {14, 10, 14, 19}},                    {"Roky odpisu    ", {15, 3, 15, 18}},
+    {"K poč.roku   "_kam, {13, 22, 13, 34}},         {"Od poč.roku  "_kam, {14, 22, 14, 35}},
+    {"Zůstat.cena  "_kam, {15, 22, 15, 34}},         {"", {17, 3, 18, 3}},
+    {"", {17, 9, 18, 10}},                           {"", {17, 15, 18, 16}},
+    {"", {19, 3, 19, 14}},                           {"", {20, 3, 20, 16}},
+    {"", {21, 3, 21, 15}},                           {"Umístění           "_kam, {17, 22, 17, 41}},
+    {"Odp.pracovník       "_kam, {18, 22, 18, 41}},  {"Výrobce/Dodavatel   "_kam, {19, 22, 19, 41}},
+    {"Rok výroby            "_kam, {20, 22, 20, 43}}, {"Výr.číslo    "_kam, {21, 22, 21, 33}},
+    {"Pořízení            "_kam, {19, 49, 19, 67}},  {"Odpisu              ", {20, 49, 20, 67}},
+    {"Zaúčtování          "_kam, {21, 49, 21, 67}},  {"", {22, 49, 22, 49}},
+    {"Doklady   ", {22, 64, 22, 72}},                {"Stav       ", {23, 3, 23, 14}},
+    {"Korekce stavu      ", {23, 22, 23, 41}},       {"Oprávky    "_kam, {24, 3, 24, 14}},
+    {"Korekce oprávek    "_kam, {24, 22, 24, 41}},   {"", {23, 49, 23, 49}},
+    {"", {24, 49, 24, 49}}};
+
+// The field of a tag with its kind, width, picture and check, its prompt at
+// the place given; the tags without a field of their own add nothing.
+// Answers whether a field was added.
+bool AddCardField(ui::TEntryScreen& s, int tag, std::string_view prompt, const TPlace& p) {
+  TAssetCard& c = Card();
+  TAssetFormFields f{s, gText, gDate, ImmediateChecks()};
+  const int pr = p.promptRow, pc = p.promptColumn, fr = p.row, fc = p.column;
+  const std::string date = common::LongDatePicture();
+  const std::string amount13 = AmountPicture(13), amount12 = AmountPicture(12);
+  auto button = [&](std::string_view caption) {
+    ui::AddActionField(s, caption, pr, pc, "X", fr, fc, int(caption.size()), 0);
+  };
+  constexpr int kDimensionWidths[6] = {5, 4, 4, 6, 4, 5};
+  const uint16_t before = s.fieldCount;
+  switch (tag) {
+    case 0: f.Byte(prompt, pr, pc, fr, fc, "9", c.MATYPMAJET, ValidateAssetKind); break;
+    case 1: f.Digits(1, prompt, pr, pc, fr, fc, 8); break;
+    case 2: f.Text(2, prompt, pr, pc, fr, fc, 8, "99-99-99", ValidateSkpCode); break;
+    case 3: f.Text(3, prompt, pr, pc, fr, fc, 26, ""); break;
+    case 4: f.Digits(4, prompt, pr, pc, fr, fc, 6); break;
+    case 5: f.Text(5, prompt, pr, pc, fr, fc, 2, "9X", ValidateTaxDepreciationGroup); break;
+    case 6: f.Text(6, prompt, pr, pc, fr, fc, 20, ""); break;
+    case 7: f.Text(7, prompt, pr, pc, fr, fc, 35, ""); break;
+    case 8: case 9: case 14: case 18: case 50: case 51: case 52: case 62: case 63:
+      f.Date(tag, prompt, pr, pc, fr, fc, date);
+      break;
+    case 10: f.Real(prompt, pr, pc, fr, fc, amount13, c.MAUPORICEN); break;
+    case 11: f.Real(prompt, pr, pc, fr, fc, amount13, c.MADPORICEN); break;
+    case 12: f.Text(12, prompt, pr, pc, fr, fc, 2, "99"); break;
+    case 13: f.Digits(13, prompt, pr, pc, fr, fc, 2, ValidateAcquisitionMethod); break;
+    case 15: f.Real(prompt, pr, pc, fr, fc, amount12, c.MANAVYSENO); break;
+    case 16: f.Real(prompt, pr, pc, fr, fc, amount13, c.MACELKUCEN); break;
+    case 17: f.Real(prompt, pr, pc, fr, fc, amount13, c.MACELKDCEN); break;
+    case 19: f.Digits(19, prompt, pr, pc, fr, fc, 2, ValidateDisposalReason); break;
+    case 20: f.Real(prompt, pr, pc, fr, fc, amount12, c.MAVYSTCENA); break;
+    case 21: f.Byte(prompt, pr, pc, fr, fc, "9", c.MATYPUCTO, ValidateAccountingMethod); break;
+    case 22: f.Text(22, prompt, pr, pc, fr, fc, 25, ""); break;
+    case 23: f.Byte(prompt, pr, pc, fr, fc, "9", c.MAUCTOPRER); break;
+    case 24: f.Byte(prompt, pr, pc, fr, fc, "9", c.MAUCTOZAST); break;
+    case 25: f.Digits(25, prompt, pr, pc, fr, fc, 3, ValidateAccountingDepreciationPlan); break;
+    case 26: f.Byte(prompt, pr, pc, fr, fc, "99", c.MAROKYUCTO); break;
+    case 27: f.Real(prompt, pr, pc, fr, fc, amount13, c.MAUOKPR); break;
+    case 28: f.Real(prompt, pr, pc, fr, fc, amount12, gYearAccounting); break;
+    case 29: f.Real(prompt, pr, pc, fr, fc, amount13, gResidualAccounting); break;
+    case 30: f.Byte(prompt, pr, pc, fr, fc, "9", c.MATYPDANO, ValidateTaxMethod); break;
+    case 31: f.Text(31, prompt, pr, pc, fr, fc, 25, ""); break;
+    case 32: ui::AddIntegerField(s, prompt, pr, pc, "####", fr, fc, 0, 0, 9999, gMonths); break;
+    case 33: f.Byte(prompt, pr, pc, fr, fc, "9", c.MADANOPRER); break;
+    case 34: f.Byte(prompt, pr, pc, fr, fc, "9", c.MADANOZAST); break;
+    case 35: f.Byte(prompt, pr, pc, fr, fc, "99", c.MAROKYDANO); break;
+    case 36: f.Real(prompt, pr, pc, fr, fc, amount13, c.MADOKPR); break;
+    case 37: f.Real(prompt, pr, pc, fr, fc, amount12, gYearTax); break;
+    case 38: f.Real(prompt, pr, pc, fr, fc, amount13, gResidualTax); break;
+    case 39: case 40: case 41: case 42: case 43: case 44:
+      f.Digits(tag, prompt, pr, pc, fr, fc, kDimensionWidths[tag - 39]);
+      break;
+    case 45: f.Digits(45, prompt, pr, pc, fr, fc, 6, ValidateAssetLocation); break;
+    case 46: case 47: case 55: case 56: case 57: case 58: f.Digits(tag, prompt, pr, pc, fr, fc, 6); break;
+    case 48: f.Digits(48, prompt, pr, pc, fr, fc, 4); break;
+    case 49: f.Text(49, prompt, pr, pc, fr, fc, 14, ""); break;
+    case 53: button("Poznámka"_kam); break;
+    case 54: ui::AddLongIntField(s, prompt, pr, pc, "#####", fr, fc, 0, 0, 99999, gDocuments); break;
+    case 59: button("Evidence pozemků"_kam); break;
+    case 60: button("Evidence silniční daně"_kam); break;
+    case 61: f.Real(prompt, pr, pc, fr, fc, "###.##", c.MAPROCVYU); break;
+    case 64: f.Real(prompt, pr, pc, fr, fc, amount12, c.MANAVYSENO); break;
+    case 65: f.Byte(prompt, pr, pc, fr, fc, "9", c.AZ); break;
+    case 114: ui::AddLongIntField(s, prompt, pr, pc, "######", fr, fc, 0, 0, 999999, gPeriodFrom); break;
+    case 115: ui::AddLongIntField(s, prompt, pr, pc, "######", fr, fc, 0, 0, 999999, gPeriodTo); break;
+    case 116: f.Byte(prompt, pr, pc, fr, fc, "9", c.R); break;
+    case 117: f.Text(117, prompt, pr, pc, fr, fc, 2, ""); break;
+    case 118: f.Text(118, prompt, pr, pc, fr, fc, 6, ""); break;
+    default:
+      if (tag >= 66 && tag <= 89) f.Real(prompt, pr, pc, fr, fc, amount12, c.MAUOOPR[tag - 66]);
+      else if (tag >= 90 && tag <= 113) f.Real(prompt, pr, pc, fr, fc, amount12, c.MADOOPR[tag - 90]);
+      break;
+  }
+  if (s.fieldCount == before) return false;
+  s.last->tag = uint16_t(tag);
+  return true;
+}
+
+// The names of the tags in a user screen form.
+constexpr std::string_view kFormNames[kFormTags] = {
+    "T",         "INVCIS",    "SKP",       "SKPNAZEV",  "CZCC",      "OS",        "OSNAZEV",   "NAZEV",
+    "DNAKUP",    "DZARAZ",    "UPORCENA",  "DPORCENA",  "PZO",       "NAB",       "DZVYSEN",   "KCZVYSEN",
+    "UCELKCENA", "DCELKCENA", "DVYRAZEN",  "VYR",       "VYSTCENA",  "TUO",       "TUONAZEV",  "UP",
+    "UZ",        "HAR",       "RUO",       "UOKPR",     "UOOPR",     "UZUSTCENA", "TDO",       "TDONAZEV",
+    "PM",        "DP",        "DZ",        "RDO",       "DOKPR",     "DOOPR",     "DZUSTCENA", "STRE",
+    "VYK",       "STROJ",     "OJ2",       "ZAKAZ",     "POZEM",     "UMIS",      "ODPM",      "VYROBCE",
+    "ROKV",      "VYRCISLO",  "DPORIZ",    "DODPIS",    "DUCTOV",    "POZNAMKA",  "POCETD",    "UCETST",
+    "UCETKST",   "UCETOP",    "UCETKOP",   "EVPOZ",     "EVSIL",     "PRVYU",     "DPRVZ",     "DPOSZ",
+    "NAVYSO",    "AZ",        "UOO01",     "UOO02",     "UOO03",     "UOO04",     "UOO05",     "UOO06",
+    "UOO07",     "UOO08",     "UOO09",     "UOO10",     "UOO11",     "UOO12",     "UOO13",     "UOO14",
+    "UOO15",     "UOO16",     "UOO17",     "UOO18",     "UOO19",     "UOO20",     "UOO21",     "UOO22",
+    "UOO23",     "UOO24",     "DOO01",     "DOO02",     "DOO03",     "DOO04",     "DOO05",     "DOO06",
+    "DOO07",     "DOO08",     "DOO09",     "DOO10",     "DOO11",     "DOO12",     "DOO13",     "DOO14",
+    "DOO15",     "DOO16",     "DOO17",     "DOO18",     "DOO19",     "DOO20",     "DOO21",     "DOO22",
+    "DOO23",     "DOO24",     "OBDOD",     "OBDDO",     "R",         "PDP",       "PDOKL",     "PDODPIS",
+    "PUODPIS",   "UMISNAZEV", "ODPMNAZEV", "VYRNAZEV",  "NABNAZEV",  "DVNAZEV",   "STRENAZEV", "OJ2NAZEV",
+    "VYKNAZEV",  "STROJNAZEV", "ZAKAZNAZEV", "POZEMNAZEV"};
+
+// The user screen form chosen for the card (empty: the built-in layout),
+// kept for the program's run, and the sets the last load gave.
+struct TCardFormState {
+  std::string name;
+  bool loaded = false;
+  ui::TVariableSet readOnly, required;
+};
+TCardFormState& CardForm() {
+  static TCardFormState state;
+  return state;
+}
+
+ui::TUserFormProcs CardFormProcs() {
+  ui::TUserFormProcs procs;
+  procs.fillVariables = [](common::TStringHashTable& t) {
+    for (int tag = 0; tag < kFormTags; ++tag) common::HashTableAdd(t, kFormNames[tag], uint32_t(tag));
+  };
+  procs.addField = [](ui::TEntryScreen& s, int& row, int& column, int tag) {
+    AddCardField(s, tag, "", TPlace{row, column, row, column});
+  };
+  procs.fillLabels = [](common::TStringHashTable& t) { common::HashTableAdd(t, "TEXTOBD", 1); };
+  procs.labelText = [](std::string& text, int label) { text = label == 1 ? std::string("Měsíc"_kam) : std::string(); };
+  return procs;
+}
+
+bool LoadCardForm(ui::TEntryScreen& s) {
+  TCardFormState& form = CardForm();
+  form.loaded = false;
+  form.readOnly.reset();
+  form.required.reset();
+  if (form.name.empty()) return false;
+  ui::TVariableSet readOnly, required, forbidden, used;
+  uint16_t formNumber = 0;
+  if (!ui::LoadUserEntryForm(0, form.name, false, 0, shell::GetFormsFolder(), formNumber, s, readOnly, required,
+                             forbidden, used, CardFormProcs()))
+    return false;
+  form.loaded = true;
+  form.readOnly = readOnly;
+  form.required = required;
+  return true;
+}
+
+void BuildBuiltInLayout(ui::TEntryScreen& s) {
+  for (int tag = 0; tag < kLayoutTags; ++tag) {
+    const std::string prompt = tag >= 39 && tag <= 44 ? DimensionPrompt(tag) : std::string(kLayout[tag].prompt);
+    AddCardField(s, tag, prompt, kLayout[tag].at);
+  }
+  s.afterDraw = DrawSections;
+}
+
+ui::TEntryField* FieldOfTag(ui::TEntryScreen& s, int tag) {
+  for (ui::TEntryField* f = s.first; f != nullptr; f = f->next)
+    if (f->tag == tag) return f;
+  return nullptr;
+}
+
+// On saving: the first required field of the user form (in tag order) that
+// is on the screen and shows nothing but blanks, zeros, points or percent
+// signs stops the save and takes the cursor.
+bool CardRequiredFieldsFilled(ui::TEntryScreen& s) {
+  const TCardFormState& form = CardForm();
+  if (!form.loaded) return true;
+  for (int tag = 0; tag < kFormTags; ++tag) {
+    if (!form.required.test(size_t(tag))) continue;
+    ui::TEntryField* f = FieldOfTag(s, tag);
+    if (f == nullptr || !common::IsZeroPercentText(f->text)) continue;
+    WarningHook(BoxedLineHook("Povinné vyplnění pole"_kam) + Hint(tag).substr(0, 50));
+    s.current = f;
+    s.currentNumber = f->number;
+    ui::LastEntryCommand() = 0;
+    return false;
+  }
+  return true;
+}
+
 void BuildCardScreen(recfile::TRecordFile* table, int top, int bottom, const ui::TDialogColors& colours) {
   ui::TEntryScreen* s = ui::OpenRecordFormScreen(table, 1, top, 80, bottom, " Položka majetku "_kam, colours, 1);
-  TAssetCard& c = Card();
-  const std::string date = common::LongDatePicture();
-  const bool checks = ImmediateChecks();
-  TAssetFormFields f{*s, gText, gDate, checks};
-  const std::string amount13 = AmountPicture(13), amount12 = AmountPicture(12);
-  f.Byte("Typ majetku   "_kam, 2, 3, 2, 17, "9", c.MATYPMAJET, ValidateAssetKind);                    // 0
-  f.Digits(1, "Inventární číslo   "_kam, 2, 20, 2, 39, 8);                                         // 1
-  f.Text(2, "S K P  ", 3, 3, 3, 10, 8, "99-99-99", ValidateSkpCode);                              // 2
-  f.Text(3, "", 3, 20, 3, 20, 26, "");                                                             // 3
-  f.Digits(4, "CZ-CC ", 4, 3, 4, 12, 6);                                                           // 4
-  f.Text(5, "OS ", 4, 20, 4, 23, 2, "9X", ValidateTaxDepreciationGroup);                          // 5
-  f.Text(6, "", 4, 26, 4, 26, 20, "");                                                             // 6
-  f.Text(7, "Název     "_kam, 5, 3, 5, 12, 35, "");                                                // 7
-  f.Date(8, "Datum pořízení    "_kam, 2, 49, 2, 67, date);  // 8
-  f.Date(9, "Datum zařazení    "_kam, 3, 49, 3, 67, date);  // 9
-  f.Real("Účetní cena     "_kam, 4, 49, 4, 64, amount13, c.MAUPORICEN);                                  // 10
-  f.Real("Daňová cena     "_kam, 5, 49, 5, 64, amount13, c.MADPORICEN);                                  // 11
-  f.Text(12, "Procento navýšení odpisu  "_kam, 6, 49, 6, 75, 2, "99");                             // 12
-  f.Digits(13, "Způsob nabytí             "_kam, 7, 49, 7, 75, 2, ValidateAcquisitionMethod);    // 13
-  f.Date(14, "Datum zvýšení     "_kam, 9, 49, 9, 67, date);  // 14
-  f.Real("Zvýšení v roce  "_kam, 10, 49, 10, 65, amount12, c.MANAVYSENO);                                // 15
-  f.Real("Účetní cena     "_kam, 12, 49, 12, 64, amount13, c.MACELKUCEN);                                // 16
-  f.Real("Daňová cena     "_kam, 13, 49, 13, 64, amount13, c.MACELKDCEN);                                // 17
-  f.Date(18, "Datum vyřazení    "_kam, 15, 49, 15, 67, date);  // 18
-  f.Digits(19, "Důvod vyřazení            "_kam, 16, 49, 16, 75, 2, ValidateDisposalReason);      // 19
-  f.Real("Cena vyřazení   "_kam, 17, 49, 17, 65, amount12, c.MAVYSTCENA);                                // 20
-  f.Byte("Typ odpisu      ", 7, 3, 7, 19, "9", c.MATYPUCTO, ValidateAccountingMethod);            // 21
-  f.Text(22, "", 7, 22, 7, 22, 25, "");                                                            // 22
-  f.Byte("Přeruš/        /"_kam, 8, 3, 8, 17, "9", c.MAUCTOPRER);                                  // 23
-  f.Byte("Zastav", 8, 10, 8, 19, "9", c.MAUCTOZAST);                                               // 24
-  f.Digits(25, "Odpisový plán "_kam, 9, 3, 9, 17, 3, ValidateAccountingDepreciationPlan);         // 25
-  f.Byte("Roky odpisu    ", 10, 3, 10, 18, "99", c.MAROKYUCTO);                                    // 26
-  f.Real("K poč.roku   "_kam, 8, 22, 8, 34, amount13, c.MAUOKPR);                                        // 27
-  f.Real("Od poč.roku  "_kam, 9, 22, 9, 35, amount12, gYearAccounting);                                  // 28
-  f.Real("Zůstat.cena  "_kam, 10, 22, 10, 34, amount13, gResidualAccounting);                            // 29
-  f.Byte("Typ odpisu      ", 12, 3, 12, 19, "9", c.MATYPDANO, ValidateTaxMethod);                 // 30
-  f.Text(31, "", 12, 22, 12, 22, 25, "");                                                          // 31
-  ui::AddIntegerField(*s, "Počet měsíců  "_kam, 13, 3, "####", 13, 16, 0, 0, 9999, gMonths);  // 32
-  f.Byte("Přeruš/        /"_kam, 14, 3, 14, 17, "9", c.MADANOPRER);                                // 33
-  f.Byte("Zastav", 14, 10, 14, 19, "9", c.MADANOZAST);                                             // 34
-  f.Byte("Roky odpisu    ", 15, 3, 15, 18, "99", c.MAROKYDANO);                                    // 35
-  f.Real("K poč.roku   "_kam, 13, 22, 13, 34, amount13, c.MADOKPR);                                      // 36
-  f.Real("Od poč.roku  "_kam, 14, 22, 14, 35, amount12, gYearTax);                                       // 37
-  f.Real("Zůstat.cena  "_kam, 15, 22, 15, 34, amount13, gResidualTax);                                   // 38
-  f.Digits(39, DimensionPrompt(39), 17, 3, 18, 3, 5);                                              // 39
-  f.Digits(40, DimensionPrompt(40), 17, 9, 18, 10, 4);                                             // 40
-  f.Digits(41, DimensionPrompt(41), 17, 15, 18, 16, 4);                                            // 41
-  f.Digits(42, DimensionPrompt(42), 19, 3, 19, 14, 6);                                             // 42
-  f.Digits(43, DimensionPrompt(43), 20, 3, 20, 16, 4);                                             // 43
-  f.Digits(44, DimensionPrompt(44), 21, 3, 21, 15, 5);                                             // 44
-  f.Digits(45, "Umístění           "_kam, 17, 22, 17, 41, 6, ValidateAssetLocation);               // 45
-  f.Digits(46, "Odp.pracovník       "_kam, 18, 22, 18, 41, 6);                                     // 46
-  f.Digits(47, "Výrobce/Dodavatel   "_kam, 19, 22, 19, 41, 6);                                     // 47
-  f.Digits(48, "Rok výroby            "_kam, 20, 22, 20, 43, 4);                                   // 48
-  f.Text(49, "Výr.číslo    "_kam, 21, 22, 21, 33, 14, "");                                         // 49
-  f.Date(50, "Pořízení            "_kam, 19, 49, 19, 67, date);  // 50
-  f.Date(51, "Odpisu              ", 20, 49, 20, 67, date);  // 51
-  f.Date(52, "Zaúčtování          "_kam, 21, 49, 21, 67, date);  // 52
-  ui::AddActionField(*s, "Poznámka"_kam, 22, 49, "X", 22, 49, 8, 0);                             // 53
-  ui::AddLongIntField(*s, "Doklady   ", 22, 64, "#####", 22, 72, 0, 0, 99999, gDocuments);     // 54
-  f.Digits(55, "Stav       ", 23, 3, 23, 14, 6);                                                   // 55
-  f.Digits(56, "Korekce stavu      ", 23, 22, 23, 41, 6);                                          // 56
-  f.Digits(57, "Oprávky    "_kam, 24, 3, 24, 14, 6);                                               // 57
-  f.Digits(58, "Korekce oprávek    "_kam, 24, 22, 24, 41, 6);                                      // 58
-  ui::AddActionField(*s, "Evidence pozemků"_kam, 23, 49, "X", 23, 49, 16, 0);                    // 59
-  ui::AddActionField(*s, "Evidence silniční daně"_kam, 24, 49, "X", 24, 49, 22, 0);              // 60
-  s->afterDraw = DrawSections;
+  if (!LoadCardForm(*s)) BuildBuiltInLayout(*s);
   s->preEdit = [](ui::TEntryScreen& e) {
     StoreCardTexts(Card());
     RefreshDerived(Card());
-    if (e.current != nullptr) codelists::ShowListFieldHint(e, Hint(e.current->number));
+    if (e.current != nullptr) codelists::ShowListFieldHint(e, Hint(e.current->tag));
   };
   s->postEdit = [](ui::TEntryScreen& e) {
-    const int tag = e.current != nullptr ? e.current->number : -1;
+    const int tag = e.current != nullptr ? e.current->tag : -1;
     const uint8_t cmd = ui::LastEntryCommand();
     TAssetCard& c = Card();
     if (cmd == 35 && tag == 53) {
@@ -325,6 +510,7 @@ void BuildCardScreen(recfile::TRecordFile* table, int top, int bottom, const ui:
     LoadCardTexts(c);
     SetAssetCardProtection(e, c);
     if (cmd != 23 && cmd != 24) ui::DrawEntryScreen(e);
+    if (cmd == 38 || cmd == 48) CardRequiredFieldsFilled(e);
   };
   table->Form = s;
   LoadCardTexts(Card());
@@ -503,7 +689,7 @@ bool BrowserCommand(recfile::TRecordFile* table) {
       table->BrowseCommand = 0;
       return false;
     case 54:
-      // The built-in layout is the only one: the screen is built anew.
+      ChooseAssetCardForm(table);
       table->BrowseCommand = 0;
       return false;
     default: return true;
@@ -518,6 +704,9 @@ bool AssetCardFieldProtected(int tag, const TAssetCard& c) {
     case 53: case 59: case 60: case 28: case 37: return false;
     default: break;
   }
+  if ((tag >= 61 && tag <= 65) || tag >= 114) return true;
+  // The months 13 .. 24 of the depreciation are kept at zero.
+  if ((tag >= 78 && tag <= 89) || (tag >= 102 && tag <= 113)) return true;
   if (c.MAZRUSEN != 0) return true;
   if (tag == 25) return c.MATYPUCTO != amByPlan;
   if (tag == 32) return c.MATYPDANO != tmSpecial;
@@ -526,8 +715,28 @@ bool AssetCardFieldProtected(int tag, const TAssetCard& c) {
 }
 
 void SetAssetCardProtection(ui::TEntryScreen& screen, const TAssetCard& card) {
-  for (int tag = 0; tag < int(screen.fieldCount) && tag < 61; ++tag)
-    ui::SetFieldProtection(screen, tag, AssetCardFieldProtected(tag, card));
+  // A user form's read-only fields stay so, whatever the card.
+  const TCardFormState& form = CardForm();
+  for (ui::TEntryField* f = screen.first; f != nullptr; f = f->next) {
+    const bool formReadOnly = form.loaded && form.readOnly.test(f->tag);
+    ui::SetFieldProtection(screen, f->number, formReadOnly || AssetCardFieldProtected(f->tag, card));
+  }
+}
+
+std::string& AssetCardFormName() { return CardForm().name; }
+
+bool AssetCardFormLoaded() { return CardForm().loaded; }
+
+void ChooseAssetCardForm(recfile::TRecordFile* table) {
+  std::string dir = shell::GetFormsFolder();
+  if (!dir.empty() && dir.back() != '\\' && dir.back() != '/') dir += '\\';
+  std::string chosen = CardForm().name;
+  if (!ui::PickFormHook(dir + "SCR_KMAJ.F??", chosen)) chosen.clear();
+  CardForm().name = std::string(common::TrimText(chosen));
+  if (table == nullptr) return;
+  ui::CloseRecordFormWindow(table);
+  ui::DisposeRecordForm(table);
+  OpenCardForm(table, true);
 }
 
 bool BrowseAssetState(int bottomRow, bool pickMode) {
@@ -564,6 +773,9 @@ bool BrowseAssetState(int bottomRow, bool pickMode) {
   // of a card) come back afterwards.
   THookScope<bool(recfile::TRecordFile*)> filterHook(ui::BrowseFilterHook, [](recfile::TRecordFile*) { return false; });
   THookScope<bool(recfile::TRecordFile*)> commandHook(ui::BrowseCommandHook, BrowserCommand);
+  // Held Ctrl shows the key of the card form's choice.
+  THookScope<std::string()> ctrlHints(shell::ScreenCtrlHintsHook,
+                                      [] { return std::string("\x01" "F7\x01\x02-Změna pohledu\x02"_kam); });
   THookScope<void(recfile::TRecordFile*, bool)> hintHook(
       ui::BrowseHintHook, [](recfile::TRecordFile*, bool pick) { ui::ShowKeyHints(BrowserHints(pick)); });
   codelists::TListBrowse b;

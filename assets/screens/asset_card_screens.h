@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 
+#include "recfile/record_file.h"
 #include "records/assets/asset_card.h"
 #include "ui/entry/entry_screen.h"
 
@@ -27,5 +28,14 @@ void ResetAssetCardView();
 // card, retired or not.
 bool AssetCardFieldProtected(int tag, const TAssetCard& card);
 void SetAssetCardProtection(ui::TEntryScreen& screen, const TAssetCard& card);
+
+// The user screen form SCR_KMAJ.F?? the card is shown in (empty: the
+// built-in layout), kept for the program's run; whether the card screen
+// built last came from it.
+std::string& AssetCardFormName();
+bool AssetCardFormLoaded();
+// The browser's Ctrl+F7: the forms of the forms folder are offered; the
+// chosen one (none: the built-in layout) rebuilds the table's card screen.
+void ChooseAssetCardForm(recfile::TRecordFile* table);
 
 }  // namespace orb::assets

@@ -13,6 +13,8 @@
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
+#include "records/stock/item_numbers.h"
+#include "stock/core/item_number_texts.h"
 
 namespace orb::catalogues {
 
@@ -56,7 +58,7 @@ void PutReal(uint8_t* p, const TReal48& r) { std::memcpy(p, &r, sizeof r); }
 const uint8_t* RecordOf(const TColumnSpec& c) { return Cat().records[c.at.record]; }
 
 bool IsTextKind(const TColumnSpec& c) {
-  return (c.kind == kcText || c.kind == kcDigits || c.kind == kcPeriod) && !c.computed;
+  return (c.kind == kcText || c.kind == kcDigits || c.kind == kcPeriod || c.kind == kcStockItem) && !c.computed;
 }
 
 // The column's value as a number (amounts, averages, bytes).
@@ -97,10 +99,39 @@ int32_t StoredNumber(const TColumnSpec& c) {
   return r[c.at.offset];
 }
 
-std::string NumberCell(const TColumnSpec& c) {
-  std::string n = std::to_string(StoredNumber(c));
-  if (n.size() < c.numberWidth) n.insert(0, c.numberWidth - n.size(), ' ');
+std::string RightAligned(int64_t value, size_t width) {
+  std::string n = std::to_string(value);
+  if (n.size() < width) n.insert(0, width - n.size(), ' ');
   return n;
+}
+
+std::string NumberCell(const TColumnSpec& c) { return RightAligned(StoredNumber(c), c.numberWidth); }
+
+// The value of a word, long or time column: computed, or stored in the
+// kind's size (words unsigned, longs and times signed).
+int64_t WholeValue(const TColumnSpec& c) {
+  if (c.whole) return c.whole();
+  const uint8_t* r = RecordOf(c);
+  if (r == nullptr) return 0;
+  if (c.kind == kcWord) {
+    uint16_t v;
+    std::memcpy(&v, r + c.at.offset, sizeof v);
+    return v;
+  }
+  return GetInt32(r + c.at.offset);
+}
+
+std::string WholeCell(const TColumnSpec& c) { return RightAligned(WholeValue(c), c.numberWidth); }
+
+// A letter column's character: the first of its computed text, its computed
+// code, or the stored byte (0 for none).
+char LetterValue(const TColumnSpec& c) {
+  if (c.text) {
+    const std::string t = c.text();
+    return t.empty() ? '\0' : t[0];
+  }
+  if (c.whole) return char(c.whole());
+  return char(ByteValue(c));
 }
 
 char ChoiceLetter(const TColumnSpec& c) { return ByteValue(c) != 0 ? 'A' : 'N'; }
@@ -119,7 +150,18 @@ std::string BoundOfPeriod(std::string_view period) {
 
 std::string DatePicture() { return Cat().datePicture.empty() ? common::ShortDatePicture() : Cat().datePicture; }
 
-std::string DateText(int32_t day) { return common::DateToText(DatePicture(), day); }
+std::string DatePictureOf(const TColumnSpec& c) { return c.timePicture ? c.timePicture() : DatePicture(); }
+std::string TimePictureOf(const TColumnSpec& c) { return c.timePicture ? c.timePicture() : common::TimePicture(); }
+
+std::string DateText(const TColumnSpec& c, int32_t day) { return common::DateToText(DatePictureOf(c), day); }
+std::string TimeText(const TColumnSpec& c) {
+  return common::TimeToText(TimePictureOf(c), common::TTimeOfDay(WholeValue(c)));
+}
+
+// A stock item number in the comparable (stored) form.
+std::string StockItemNormal(const TColumnSpec& c, std::string_view text) {
+  return c.normaliser ? c.normaliser(text) : stock::NormalizeStockItemNumber(text);
+}
 
 std::string NumberText(const TColumnSpec& c, double value) {
   return Blanks(c.lead) + common::FormatNumberPicture(c.picture, value);
@@ -134,11 +176,17 @@ std::string Fill(size_t width) { return std::string(width, print::GetColumnFillC
 // The group key a column hands to the accumulator.
 std::string GroupKeyText(const TColumnSpec& c) {
   switch (c.kind) {
-    case kcDate: return DateText(DateValue(c));
-    case kcByte: return std::to_string(ByteValue(c));
+    case kcDate: return DateText(c, DateValue(c));
+    case kcByte: return NumberCell(c);
     case kcChoice: return std::string(1, ChoiceLetter(c));
     case kcAmount:
-    case kcAverage: return common::TrimText(NumberText(c, NumberValue(c)));
+    case kcAverage:
+      if (c.groupsByKey) return recfile::RealKey(NumberValue(c));
+      return common::TrimText(NumberText(c, NumberValue(c)));
+    case kcWord:
+    case kcLong: return WholeCell(c);
+    case kcTime: return TimeText(c);
+    case kcLetter: return std::string(1, LetterValue(c));
     default: return TextValue(c);
   }
 }
@@ -154,7 +202,15 @@ std::string ValueText(const TColumnSpec& c) {
       return c.prefix + t + " ";
     }
     case kcPeriod: return " " + TextValue(c) + " ";
-    case kcDate: return DateText(DateValue(c)) + " ";
+    case kcDate: return DateText(c, DateValue(c)) + " ";
+    case kcWord:
+    case kcLong: return WholeCell(c) + " ";
+    case kcTime: return TimeText(c) + " ";
+    case kcLetter: {
+      const char letter = LetterValue(c);
+      return std::string(1, letter == '\0' ? ' ' : letter) + " ";
+    }
+    case kcStockItem: return stock::StockItemNumberText(TextValue(c)) + " ";
     case kcAmount:
     case kcAverage: return NumberText(c, NumberValue(c)) + " ";
     case kcByte: return NumberCell(c) + " ";
@@ -210,6 +266,26 @@ std::string TestCondition(const TColumnSpec& c) {
       return yes(b.byteFrom <= v && v <= b.byteTo);
     }
     case kcChoice: return yes((ByteValue(c) != 0) == b.choice);
+    case kcWord: {
+      const int64_t v = WholeValue(c);
+      return yes(b.wordFrom <= v && v <= b.wordTo);
+    }
+    case kcLong: {
+      const int64_t v = WholeValue(c);
+      return yes(b.longFrom <= v && v <= b.longTo);
+    }
+    case kcTime: {
+      const int64_t v = WholeValue(c);
+      return yes(b.timeFrom <= v && v <= b.timeTo);
+    }
+    case kcLetter: {
+      const uint8_t v = uint8_t(LetterValue(c));
+      return yes(uint8_t(b.letterFrom) <= v && v <= uint8_t(b.letterTo));
+    }
+    case kcStockItem: {
+      const std::string v = TextValue(c);
+      return yes(b.textFrom <= v && v <= b.textTo);
+    }
     case kcCount:
     case kcName: return "A";
   }
@@ -238,6 +314,11 @@ void AddCondition(const TColumnSpec& c) {
       else print::AddByteRangeCondition(c.description, b.byteFrom, b.byteTo, c.picture.empty() ? "9" : c.picture);
       break;
     case kcChoice: print::AddChoiceCondition(c.description, b.choice); break;
+    case kcWord: print::AddWordRangeCondition(c.description, b.wordFrom, b.wordTo, c.picture); break;
+    case kcLong: print::AddLongIntRangeCondition(c.description, b.longFrom, b.longTo, c.picture); break;
+    case kcTime: print::AddTimeRangeCondition(c.description, b.timeFrom, b.timeTo); break;
+    case kcLetter: print::AddCharRangeCondition(c.description, b.letterFrom, b.letterTo); break;
+    case kcStockItem: print::AddStockItemRangeCondition(b.textFrom, b.textTo); break;
     case kcCount:
     case kcName: break;
   }
@@ -255,6 +336,10 @@ std::string SortKey(const TColumnSpec& c) {
       if (c.numberSize == 2 || c.numberWidth > 0) return recfile::WordKey(uint16_t(StoredNumber(c)));
       return recfile::ByteKey(ByteValue(c));
     case kcChoice: return std::string(1, ChoiceLetter(c));
+    case kcWord: return recfile::WordKey(uint16_t(WholeValue(c)));
+    case kcLong:
+    case kcTime: return recfile::LongKey(int32_t(WholeValue(c)));
+    case kcLetter: return std::string(1, LetterValue(c));
     case kcCount: return "X";
     default: {
       std::string t = c.shown ? c.shown() : TextValue(c);
@@ -284,6 +369,7 @@ std::string TypeAndSum(const TColumnSpec& c) {
   switch (c.kind) {
     case kcAmount:
     case kcAverage: {
+      if (c.groupsByKey) return "A";
       TReal48& s = GroupSum(level, c.sum);
       s = TReal48(s.ToDouble() + NumberValue(c));
       ++GroupRecord(level).RecordCount;
@@ -297,7 +383,7 @@ std::string TypeAndSum(const TColumnSpec& c) {
 std::string SumText(const TColumnSpec& c) {
   const uint8_t level = print::ReportGen().CurrentSumLevel;
   const size_t width = c.fill > 0 ? c.fill : c.heading.size();
-  const bool own = level != 0 && level == OwnSlot(c);
+  const bool own = level != 0 && level == OwnSlot(c) && c.groupKey;
   const char mark = print::GetColumnMarkChar();
   TGroupHead& g = GroupRecord(level);
   const std::string key = own ? GroupKeyOf(level) : std::string();
@@ -308,10 +394,22 @@ std::string SumText(const TColumnSpec& c) {
     case kcPeriod:
       return own ? mark + key + mark : Fill(width);
     case kcDate:
-      return own ? key + mark : Fill(DatePicture().size() + 1);
+      return own ? key + mark : Fill(DatePictureOf(c).size() + 1);
+    case kcTime: return own ? key + mark : Fill(TimePictureOf(c).size() + 1);
     case kcChoice: return own ? c.prefix + key + mark : Fill(width);
     case kcName: return Fill(width);
-    case kcAmount: return print::FormatColumnSum(NumberText(c, GroupSum(level, c.sum).ToDouble())) + " ";
+    case kcWord:
+    case kcLong: return own ? Fit(OwnGroupText(c, key, mark), width, print::GetColumnFillChar()) : Fill(width);
+    case kcLetter: return own ? print::FormatColumnSum(key) + mark : Fill(1) + " ";
+    case kcStockItem:
+      return own ? Fit(print::FormatColumnSum(stock::StockItemNumberText(key)) + mark, width, print::GetColumnFillChar())
+                 : Fill(width);
+    case kcAmount:
+      if (c.groupsByKey) {
+        if (!own) return Fill(width);
+        return print::FormatColumnSum(NumberText(c, recfile::RealFromKey(key).ToDouble())) + mark;
+      }
+      return print::FormatColumnSum(NumberText(c, GroupSum(level, c.sum).ToDouble())) + " ";
     case kcAverage: {
       if (c.sumValue) return print::FormatColumnValueP2(NumberText(c, c.sumValue(level)));
       if (level == 0) g.RecordCount = print::ReportJob().RecordsTotal;
@@ -411,7 +509,14 @@ void ResetBounds() {
   for (const TColumnSpec& c : cat.columns) {
     if (c.heading.empty() || !c.condition) continue;
     TColumnBounds& b = cat.bounds[c.field];
-    uint8_t* r = c.computed || c.text ? nullptr : cat.records[c.at.record];
+    uint8_t* r = c.computed || c.text || c.whole ? nullptr : cat.records[c.at.record];
+    // Dates, longs and times: from 0 to the kind's upper bound, which the
+    // record buffer gets too.
+    auto wholeRange = [&](int32_t& from, int32_t& to, int32_t upper) {
+      from = 0;
+      to = upper;
+      if (r != nullptr) PutInt32(r + c.at.offset, to);
+    };
     switch (c.kind) {
       case kcDigits:
         b.textFrom = "0";
@@ -426,17 +531,32 @@ void ResetBounds() {
         b.textTo = BoundOfPeriod(lastPeriod);
         if (r != nullptr) SetFieldText(r, c.at, lastPeriod);
         continue;
-      case kcDate:
-        b.dateFrom = 0;
-        b.dateTo = kDateUpperBound;
-        if (r != nullptr) PutInt32(r + c.at.offset, b.dateTo);
-        continue;
+      case kcDate: wholeRange(b.dateFrom, b.dateTo, kDateUpperBound); continue;
       case kcAmount:
       case kcAverage:
         b.realFrom = TReal48(0.0);
         b.realTo = TReal48(cat.amountUpperBound);
         if (r != nullptr) PutReal(r + c.at.offset, b.realTo);
         continue;
+      case kcWord:
+        b.wordFrom = 0;
+        b.wordTo = 65535;
+        if (r != nullptr) std::memcpy(r + c.at.offset, &b.wordTo, sizeof b.wordTo);
+        continue;
+      case kcLong: wholeRange(b.longFrom, b.longTo, kLongUpperBound); continue;
+      case kcTime: wholeRange(b.timeFrom, b.timeTo, kTimeUpperBound); continue;
+      case kcLetter:
+        b.letterFrom = 'A';
+        b.letterTo = 'Z';
+        if (r != nullptr) r[c.at.offset] = uint8_t(b.letterTo);
+        continue;
+      case kcStockItem:
+        b.textFrom.clear();
+        // The highest number of the mask: "9" at its digit positions, the
+        // highest character at the others, so that no item with letters
+        // falls outside the default range.
+        b.textTo = stock::HighestStockItemNumber();
+        break;
       default: continue;
     }
     if (r != nullptr) SetFieldText(r, c.at, b.textTo);
@@ -449,6 +569,7 @@ void NormaliseBounds() {
     if (c.heading.empty() || !c.normalise || !IsTextKind(c) || c.kind == kcPeriod) continue;
     const int width = c.at.width;
     auto normal = [&](std::string_view text) {
+      if (c.kind == kcStockItem) return StockItemNormal(c, text);
       if (c.normaliser) return c.normaliser(text);
       if (c.kind == kcDigits) return common::RightAlignNumber(text, width);
       std::string t(text.substr(0, size_t(width)));

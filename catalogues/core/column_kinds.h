@@ -1,6 +1,7 @@
 // The pieces every column catalogue of the report generator is built from:
 // the kinds of column (text, digit text, period, date, amount, average,
-// byte, choice, count, and a computed text), the catalogue's work area with
+// byte, choice, count, a computed text, word, long, time, letter and stock
+// item), the catalogue's work area with
 // the condition bounds of each column, the reset and normalise procedures,
 // the group accumulator over the catalogue's sums and the registration of
 // columns into the generator's slots.
@@ -35,6 +36,11 @@ enum TColumnKind : uint8_t {
   kcChoice,   // a flag shown as "A"/"N", one-field condition
   kcCount,    // the item counter of the current group
   kcName,     // a computed text without condition (a kind name)
+  kcWord,     // an unsigned 16-bit number right-aligned in its width
+  kcLong,     // a signed 32-bit number right-aligned in its width
+  kcTime,     // seconds since midnight through the time picture
+  kcLetter,   // one character, from..to condition over characters
+  kcStockItem,  // a stock item number, stored normalised, shown by the mask
 };
 
 // The two record kinds of a source: its header and, for line reports, its
@@ -112,6 +118,16 @@ struct TColumnSpec {
   uint8_t numberWidth = 0;
   // Text columns: how the text (and its own group's key) is shown.
   std::function<std::string(std::string_view)> shownAs;
+  // Dates and times: the picture of this column (none: the catalogue's date
+  // picture, the time picture of the settings).
+  std::function<std::string()> timePicture;
+  // Words, longs and letters: a computed value (its bounds are the column's
+  // own); letters take the first character of text.
+  std::function<int32_t()> whole;
+  // Amounts: the value opens groups by its sort key (equal figures form one
+  // group whatever their text); it adds to no sum and its own group's sum
+  // line shows the figure of the key.
+  bool groupsByKey = false;
 };
 
 // The condition bounds of one column, in the type of its value. Text bounds
@@ -124,6 +140,8 @@ struct TColumnBounds {
   uint8_t byteFrom = 0, byteTo = 0;
   uint16_t wordFrom = 0, wordTo = 0;
   int32_t longFrom = 0, longTo = 0;
+  int32_t timeFrom = 0, timeTo = 0;
+  char letterFrom = 0, letterTo = 0;
   bool choice = false;
 };
 
@@ -151,6 +169,8 @@ inline constexpr size_t GroupRecordSize(int sums, size_t keyLength = 35) {
 inline constexpr double kAmountUpperBound = 999999999.99;
 inline constexpr double kWholeAmountUpperBound = 999999999.0;
 inline constexpr int32_t kDateUpperBound = 876581;
+inline constexpr int32_t kTimeUpperBound = 86399;
+inline constexpr int32_t kLongUpperBound = 999999999;
 
 // The catalogue's work area for one launcher call.
 struct TCatalogue {
@@ -205,12 +225,14 @@ std::string AnswerColumn(uint8_t field, uint8_t request);
 
 // Every bound of the stored-field and computed columns to the reset bounds
 // of its kind (digit texts "0".."9…9", free texts "".."Z…Z", periods the
-// working year, dates 0..876581, amounts 0..the upper bound); byte and
-// choice bounds stay. The upper bounds are also written into the record
+// working year, dates 0..876581, amounts 0..the upper bound, words
+// 0..65535, longs 0..999999999, times 0..86399, letters "A".."Z", stock
+// items "" to the highest number of the mask); byte and choice bounds stay. The upper bounds are also written into the record
 // buffers (the definition dialog measures the columns over them).
 void ResetBounds();
 // Digit texts right-aligned in their width, free texts padded with blanks,
-// in the bounds and in the record buffers.
+// stock item numbers in their stored form, in the bounds and in the record
+// buffers.
 void NormaliseBounds();
 // The group step of a group-key column: the group of its slot goes on or
 // changes (printing the old group's subtotal when it is worth a line); at

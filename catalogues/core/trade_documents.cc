@@ -81,9 +81,9 @@ TColumnSpec Computed(TColumnKind kind, uint8_t field, std::string_view heading, 
   return c;
 }
 
-// A column whose value is a text made from the record (a number shown in
-// its width, a letter, a time, a name): its condition is a text range over
-// that text unless condition is false.
+// A column whose value is a text made from the record (a part of a text, a
+// name): its condition is a text range over that text unless condition is
+// false.
 TColumnSpec MadeText(TColumnKind kind, uint8_t field, std::string_view heading, std::string_view description,
                      uint8_t width, std::function<std::string()> text, bool groups = true, bool condition = true) {
   TColumnSpec c = Col(kind, field, heading, description, TFieldRef{rkHeader, 0, width});
@@ -91,12 +91,6 @@ TColumnSpec MadeText(TColumnKind kind, uint8_t field, std::string_view heading, 
   c.groupKey = groups;
   c.condition = condition;
   return c;
-}
-
-std::string RightNumber(int64_t value, size_t width) {
-  std::string t = std::to_string(value);
-  if (t.size() < width) t.insert(0, width - t.size(), ' ');
-  return t;
 }
 
 bool RegionAsNumber() { return shell::GlobalSwitch("FGlobal", "OblastJakoCislo"); }
@@ -130,11 +124,30 @@ std::vector<TColumnSpec> TradeDocumentColumns() {
   auto date = [&](uint8_t field, std::string_view heading, std::string_view description, TFieldRef at) {
     c.push_back(Col(kcDate, field, heading, description, at));
   };
-  auto byteCol = [&](uint8_t field, std::string_view heading, std::string_view description, TFieldRef at,
-                     bool groups) {
-    TColumnSpec b = Col(kcByte, field, heading, description, at);
+  // Bytes, words and longs: right-aligned in their width, with the picture
+  // of their condition editor.
+  auto whole = [&](TColumnKind kind, uint8_t field, std::string_view heading, std::string_view description,
+                   TFieldRef at, uint8_t width, std::string_view picture, bool groups) {
+    TColumnSpec b = Col(kind, field, heading, description, at);
+    b.numberWidth = width;
+    b.picture = std::string(picture);
     b.groupKey = groups;
     c.push_back(b);
+    return &c.back();
+  };
+  auto byteCol = [&](uint8_t field, std::string_view heading, std::string_view description, TFieldRef at,
+                     uint8_t width, std::string_view picture, bool groups) {
+    return whole(kcByte, field, heading, description, at, width, picture, groups);
+  };
+  // The dates of creation and change show through the long date picture,
+  // the times through the time picture of the settings.
+  auto longDate = [&](uint8_t field, std::string_view heading, std::string_view description, TFieldRef at) {
+    TColumnSpec d = Col(kcDate, field, heading, description, at);
+    d.timePicture = common::LongDatePicture;
+    c.push_back(d);
+  };
+  auto timeCol = [&](uint8_t field, std::string_view heading, std::string_view description, TFieldRef at) {
+    c.push_back(Col(kcTime, field, heading, description, at));
   };
   c.push_back(Col(kcPeriod, 0, "OBDOBÍ "_kam, "Účetní období"_kam, HDR(OBDOBI, 5)));
   digits(1, codelists::GetCostCentreShortHeading(), codelists::GetCostCentreCaption(), HDR(STRED, 5));
@@ -191,10 +204,9 @@ std::vector<TColumnSpec> TradeDocumentColumns() {
     c.push_back(ico);
   }
   text(39, "DIČ ODBĚRATELE - "_kam, "Dič odběratele"_kam, HDR(DICODBER, 16));
-  byteCol(40, "TYP "_kam, "Typ odběratele"_kam, HDR(TYPODBER, 0), true);
-  c.push_back(MadeText(kcDigits, 41, "SKUPN "_kam, "Skupina odběratele"_kam, 5,
-                       [] { return RightNumber(H().KODMISTA, 5); }, false));
-  c.push_back(MadeText(kcDigits, 42, "TRASA "_kam, "Trasa "_kam, 5, [] { return RightNumber(H().TRASA, 5); }));
+  byteCol(40, "TYP "_kam, "Typ odběratele"_kam, HDR(TYPODBER, 0), 3, "999", true);
+  whole(kcWord, 41, "SKUPN "_kam, "Skupina odběratele"_kam, HDR(KODMISTA, 0), 5, "99999", false);
+  whole(kcWord, 42, "TRASA "_kam, "Trasa "_kam, HDR(TRASA, 0), 5, "99999", true);
   {
     TColumnSpec region = Col(kcText, 43, "OBLAST "_kam, "Oblast"_kam, HDR(OBLAST, 5));
     region.normaliser = RegionNormal;
@@ -215,26 +227,23 @@ std::vector<TColumnSpec> TradeDocumentColumns() {
   text(52, "ZPŮSOB DOPRAVY            "_kam, "Způsob dopravy"_kam, HDR(ZPUSDOPR, 25));
   text(53, "DŮVOD ZKRÁCENÍ SP "_kam, "Důvod zkrácení splatnosti"_kam, HDR(DUVODZKR, 17));
   text(54, "JEDNOTKA VYSKLADNĚNÍ      "_kam, "Jednotka vyskladnění "_kam, HDR(JEDVYSKL, 25));
-  {
-    TColumnSpec form = Col(kcByte, 55, "FRM "_kam, "Formulář tisku"_kam, HDR(FORMULAR, 0));
-    form.groupKey = false;
-    form.condition = false;
-    c.push_back(form);
-  }
+  byteCol(55, "FRM "_kam, "Formulář tisku"_kam, HDR(FORMULAR, 0), 3, "999", false)->condition = false;
   text(56, "ČÍSLO ÚČTU DODAV "_kam, "Číslo účtu banky dodav"_kam, HDR(UCTBANKY, 16));
   text(57, "KÓDd "_kam, "Kód banky dodavatele"_kam, HDR(KODBANKY, 4));
   c.push_back(Computed(kcAmount, 58, "    POŽADAVEK  "_kam, "Požadavek na výrobu 1"_kam,
                        [] { return trade::ProductionDemand(H()); }, 22, "#########.###"));
-  byteCol(59, "CNK "_kam, "Číslo ceníku"_kam, HDR(CISLCENIKU, 0), false);
-  c.push_back(MadeText(kcText, 60, "F "_kam, "Forma úhrady"_kam, 1, [] {
-    const char letter = trade::PaymentFormLetter(H());
-    return letter == 0 ? std::string() : std::string(1, letter);
-  }));
+  byteCol(59, "CNK "_kam, "Číslo ceníku"_kam, HDR(CISLCENIKU, 0), 3, "999", false);
   {
-    TColumnSpec item = Col(kcText, 61, stock::StockItemNumberHeader() + " ", "Skladová položka číslo"_kam,
+    TColumnSpec form = Col(kcLetter, 60, "F "_kam, "Forma úhrady"_kam);
+    form.whole = [] { return int32_t(uint8_t(trade::PaymentFormLetter(H()))); };
+    c.push_back(form);
+  }
+  {
+    // Tested, sorted and grouped by the stored number, shown through the
+    // item-number mask.
+    TColumnSpec item = Col(kcStockItem, 61, stock::StockItemNumberHeader() + " ", "Skladová položka číslo"_kam,
                            LIN(SKLPOLOZ, 15));
     item.normaliser = [](std::string_view t) { return trade::NormalizeStockItemNumber(t); };
-    item.shown = [] { return stock::StockItemNumberText(L().SKLPOLOZ.view()); };
     c.push_back(item);
   }
   digits(62, " CENÍK "_kam, "Položka ceníku fakturace"_kam, LIN(CISLOPOL, 6));
@@ -277,9 +286,14 @@ std::vector<TColumnSpec> TradeDocumentColumns() {
                        [] { return trade::LineTotalWithVat(L()); }, 42));
   c.push_back(Number(kcAmount, 83, " DODANÉ MNOŽST "_kam, "Dodané množství"_kam, LIN(POZADMNO, 0), 43,
                      QuantityPicture14()));
-  // Excise per unit groups by its figure: 1.5 and 1.50 are one group.
-  c.push_back(MadeText(kcText, 84, " SPOTŘ.DAŇ/MJ "_kam, "Spotřební daň v Kč / MJ"_kam, 13, LineExcisePerUnitText,
-                       true, false));
+  {
+    // Excise per unit groups by its figure: 1.5 and 1.50 are one group.
+    TColumnSpec perUnit = Number(kcAmount, 84, " SPOTŘ.DAŇ/MJ "_kam, "Spotřební daň v Kč / MJ"_kam, LIN(SPOTRDAN, 0), 0,
+                                 kExcisePicture);
+    perUnit.groupKey = true;
+    perUnit.groupsByKey = true;
+    c.push_back(perUnit);
+  }
   digits(85, codelists::GetCostCentreShortHeading(), codelists::GetCostCentreCaption(), LIN(ZAVSTRED, 5));
   digits(86, codelists::GetPerformanceShortCaption(), codelists::GetPerformanceCaption(), LIN(VYKON, 4));
   digits(87, codelists::GetMachineShortCaption(), codelists::GetMachineCaption(), LIN(STROJ, 4));
@@ -334,24 +348,19 @@ std::vector<TColumnSpec> TradeDocumentColumns() {
                        "#######.####"));
   c.push_back(Computed(kcAmount, 114, "     OBJEM*MNOŽST "_kam, "Objem * množství"_kam,
                        [] { return trade::LineVolumeTotal(L()); }, 26, "##########.####"));
-  byteCol(115, "ST "_kam, "Stanice"_kam, HDR(PUVOD, 0), true);
-  c.push_back(MadeText(kcDigits, 116, " ROK "_kam, "Rok z účetního období"_kam, 4, TradeDocumentYearText));
+  byteCol(115, "ST "_kam, "Stanice"_kam, HDR(PUVOD, 0), 2, "99999", true);
+  whole(kcWord, 116, " ROK "_kam, "Rok z účetního období"_kam, {}, 4, "9999", true)->whole = TradeDocumentYear;
   digits(117, "DOKLZA "_kam, "Číslo dokladu zásob"_kam, HDR(DOKLAD_ZAS, 6));
-  c.push_back(MadeText(kcDigits, 118, "SPLATNOST "_kam, "Počet dní splatnosti"_kam, 9,
-                       [] { return RightNumber(H().SMLUVSPLAT, 9); }, false));
+  whole(kcLong, 118, "SPLATNOST "_kam, "Počet dní splatnosti"_kam, HDR(SMLUVSPLAT, 0), 9, "#########", false);
   digits(119, "   NABÍDKA "_kam, "Číslo interní nabídky"_kam, HDR(CISNABIDKY, 10));
   digits(120, "OBJEDNÁVKA "_kam, "Číslo interní objednávky"_kam, HDR(CISOBJEDNA, 10));
   digits(121, "DODACÍ LST "_kam, "Číslo dodacího listu"_kam, HDR(CISDODLIST, 10));
   digits(122, "   POTOMEK "_kam, "Číslo přímého potomka"_kam, HDR(CISPOTOMKA, 10));
-  byteCol(123, "TPP "_kam, "Typ přímého potomka"_kam, HDR(TYPPOTOMKA, 0), false);
-  c.push_back(MadeText(kcText, 124, "DEN POŘIZE "_kam, "Datum pořízení"_kam, 10,
-                       [] { return common::DateToText(common::LongDatePicture(), H().DATVZNIKU); }, true, false));
-  c.push_back(MadeText(kcText, 125, "ČAS POŘI "_kam, "Čas pořízení"_kam, 8,
-                       [] { return common::TimeToText(common::TimePicture(), H().CASVZNIKU); }, true, false));
-  c.push_back(MadeText(kcText, 126, "DEN OPRAVY "_kam, "Datum opravy"_kam, 10,
-                       [] { return common::DateToText(common::LongDatePicture(), H().DATOPRAVY); }, true, false));
-  c.push_back(MadeText(kcText, 127, "CAS OPRA "_kam, "Čas opravy"_kam, 8,
-                       [] { return common::TimeToText(common::TimePicture(), H().CASOPRAVY); }, true, false));
+  byteCol(123, "TPP "_kam, "Typ přímého potomka"_kam, HDR(TYPPOTOMKA, 0), 3, "999", false);
+  longDate(124, "DEN POŘIZE "_kam, "Datum pořízení"_kam, HDR(DATVZNIKU, 0));
+  timeCol(125, "ČAS POŘI "_kam, "Čas pořízení"_kam, HDR(CASVZNIKU, 0));
+  longDate(126, "DEN OPRAVY "_kam, "Datum opravy"_kam, HDR(DATOPRAVY, 0));
+  timeCol(127, "CAS OPRA "_kam, "Čas opravy"_kam, HDR(CASOPRAVY, 0));
   text(128, "KONTAKT                        "_kam, "Kontaktní osoba"_kam, HDR(KONTAKT, 30));
   c.push_back(Number(kcAmount, 129, " STORNO MNOŽST "_kam, "Storno množství - objednávka"_kam, LIN(STORNO_MNO, 0), 47));
   c.push_back(Computed(kcAmount, 130, " STORNO HODNOT "_kam, "Storno hodnota - objednávka"_kam,
@@ -498,6 +507,13 @@ void ResetTradeDocumentConditions() {
   cat.bounds[38].textTo = "99999999";
   // The firm's own bank account and code are digits.
   for (uint8_t field : {56, 57}) cat.bounds[field].textTo = std::string(cat.columns[field].at.width, '9');
+  // The contact person and the unit bound by the highest character, above
+  // every accented letter and small letter.
+  for (uint8_t field : {128, 66}) {
+    const TColumnSpec& c = cat.columns[field];
+    cat.bounds[field].textTo = std::string(c.at.width, '\xFE');
+    SetFieldText(cat.records[c.at.record], c.at, cat.bounds[field].textTo);
+  }
   for (uint8_t field : {40, 59, 123}) {
     cat.bounds[field].byteFrom = 0;
     cat.bounds[field].byteTo = 255;
@@ -505,17 +521,11 @@ void ResetTradeDocumentConditions() {
   cat.bounds[55].byteTo = 255;
   cat.bounds[115].byteFrom = 0;
   cat.bounds[115].byteTo = 99;
-  cat.bounds[116].textFrom = "1990";
-  cat.bounds[116].textTo = "2990";
-  cat.bounds[60].textFrom = "A";
-  cat.bounds[60].textTo = "Z";
-  cat.bounds[61].textTo = std::string(15, '9');
+  cat.bounds[116].wordFrom = 1990;
+  cat.bounds[116].wordTo = 2990;
   // The upper bounds in the buffers measure the columns in the definition
   // dialog; the region is the one text whose bound depends on a switch.
   SetFieldText(HeaderBytes(), cat.columns[43].at, cat.bounds[43].textTo);
-  gBuffers.header.TRASA = 65535;
-  gBuffers.header.KODMISTA = 65535;
-  gBuffers.header.SMLUVSPLAT = 999999999;
 }
 
 void NormaliseTradeDocumentConditions() { NormaliseBounds(); }
@@ -567,10 +577,6 @@ void SetTradeDealerNames(std::function<std::string(std::string_view)> names) { g
 
 double TradeOverdueDaysValue() { return double(trade::InvoiceOverdueDays(H())); }
 
-std::string TradeDocumentYearText() { return RightNumber(common::YearOfPeriod(H().OBDOBI.view()), 4); }
-
-std::string LineExcisePerUnitText() {
-  return common::FormatNumberPicture(std::string(kExcisePicture), L().SPOTRDAN);
-}
+int32_t TradeDocumentYear() { return common::YearOfPeriod(H().OBDOBI.view()); }
 
 }  // namespace orb::catalogues

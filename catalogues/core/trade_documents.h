@@ -67,7 +67,6 @@ void SetTradeDealerNames(std::function<std::string(std::string_view number)> nam
 
 // ---- Computed values of the current header and line ----
 double TradeOverdueDaysValue();
-std::string TradeDocumentYearText();
-std::string LineExcisePerUnitText();
+int32_t TradeDocumentYear();
 
 }  // namespace orb::catalogues

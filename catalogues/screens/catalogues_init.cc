@@ -18,6 +18,8 @@
 #include "catalogues/core/column_kinds.h"
 #include "catalogues/core/received_invoices.h"
 #include "catalogues/core/small_asset_reports.h"
+#include "catalogues/core/stock_item_reports.h"
+#include "catalogues/core/stock_movement_reports.h"
 #include "catalogues/core/trade_documents.h"
 #include "invoices/core/received_invoice.h"
 #include "partners/core/suppliers.h"
@@ -27,12 +29,15 @@
 #include "print/screens/report_def_list.h"
 #include "recfile/engine_status.h"
 #include "recfile/marks.h"
+#include "records/stock/movement_records.h"
+#include "records/stock/stock_item.h"
 #include "records/shell/paths.h"
 #include "shell/main/dispatcher.h"
 #include "shell/startup/startup.h"
 #include "smallassets/core/small_asset_config.h"
 #include "smallassets/core/small_asset_movements.h"
 #include "smallassets/core/small_asset_tables.h"
+#include "stock/screens/stock_report_hooks.h"
 #include "trade/core/document_files.h"
 #include "trade/screens/document_lists.h"
 
@@ -89,7 +94,24 @@ void RegisterBankPaymentsForExchange() {
   RegisterBankPaymentColumns();
 }
 
+void RegisterStockMovementsForExchange() {
+  BeginStockMovementCatalogue(nullptr);
+  ResetStockMovementConditions();
+  RegisterStockMovementColumns();
+}
+void RegisterStockItemsForExchange() {
+  BeginStockItemCatalogue();
+  ResetStockItemConditions();
+  RegisterStockItemColumns();
+}
+
 }  // namespace
+
+void RunStockMovementReportOverOpenFiles() {
+  RunStockMovementReport(stock::MovementHeaders().File, stock::MovementLines().File, stock::StockItems().File);
+}
+
+void RunStockItemReportOverOpenFile() { RunStockItemReport(stock::StockItems().File); }
 
 void RunReceivedInvoiceReportWithMarks(bool headers) {
   if (!invoices::AreReceivedInvoiceFilesOpen()) return;
@@ -216,6 +238,16 @@ bool RunFormReportGenerator(print::TOutputKind kind, std::string_view formName) 
     RunBankPaymentReport();
     return true;
   }
+  // The stock documents' form runs the movement catalogue, the stock
+  // cards' form the stock-item catalogue, over the files their lists hold.
+  if (name.rfind("SK_POHYB", 0) == 0) {
+    RunStockMovementReportOverOpenFiles();
+    return true;
+  }
+  if (name.rfind("SK_KARTY", 0) == 0) {
+    RunStockItemReportOverOpenFile();
+    return true;
+  }
   // A trade-document form prints over the kind of the running list.
   if (name.rfind("PRN-", 0) == 0 && trade::CurrentTradeFiles().Header != nullptr) {
     RunTradeDocumentReportWithMarks(kind == print::okGenHeaders, trade::TradeListState().ModuleCode);
@@ -279,6 +311,12 @@ void InitCatalogues() {
                                     ResetAssetStateConditions();
                                     RegisterAssetStateColumns();
                                   }});
+  print::RegisterReportCatalogue({kStockItemReportCode, print::ReportDataSourceName(kStockItemReportCode),
+                                  RegisterStockItemsForExchange});
+  print::RegisterReportCatalogue({kStockMovementReportCode, print::ReportDataSourceName(kStockMovementReportCode),
+                                  RegisterStockMovementsForExchange});
+  stock::StockMovementReportHook.Set(RunStockMovementReportOverOpenFiles);
+  stock::StockItemReportHook.Set(RunStockItemReportOverOpenFile);
   CatalogueWorkerNameHook.Set(partners::GetWorkerName);
   // The asset modules' commands of the report generator.
   shell::RegisterModuleEntry("RunSmallAssetReport", [](const shell::TCommandCall& c) { RunSmallAssetReport(c.command); });

@@ -69,17 +69,85 @@ std::string DateTimeText(int32_t date, int32_t time) {
   return common::DateToText("rrrr-mm-dd", date) + " " + common::TimeToText("hh:mm:ss", time);
 }
 
-std::string ImageOf(const TKindTreeRecord& r) {
-  std::string name = common::TrimText(r.Image.view());
+// The ";"-separated fields of a row.
+std::vector<std::string> Fields(std::string_view row) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= row.size()) {
+    const size_t semi = row.find(';', start);
+    parts.emplace_back(row.substr(start, semi == std::string_view::npos ? std::string_view::npos : semi - start));
+    if (semi == std::string_view::npos) break;
+    start = semi + 1;
+  }
+  return parts;
+}
+
+// A whole decimal number (an optional sign, then digits only).
+bool ParseWhole(std::string_view text, int32_t& value) {
+  const std::string t = common::TrimText(text);
+  size_t i = !t.empty() && (t[0] == '-' || t[0] == '+') ? 1 : 0;
+  if (i >= t.size() || t.size() - i > 9) return false;
+  for (size_t j = i; j < t.size(); ++j)
+    if (t[j] < '0' || t[j] > '9') return false;
+  value = int32_t(std::stol(t));
+  return true;
+}
+
+}  // namespace
+
+std::string WebImageName(std::string_view stored) {
+  std::string name = common::TrimText(stored);
   if (common::IsBlankOrZero(name))
     name =
         common::TrimText(Setting(shell::GlobalSettings().WebImgVychozi, "Web.Kategorie.Img.Vychozi", "_noimage.gif"));
   const size_t slash = name.rfind('/');
-  if (name.find('.', slash == std::string::npos ? 0 : slash + 1) == std::string::npos) name += ".gif";
+  if (!name.empty() && name.find('.', slash == std::string::npos ? 0 : slash + 1) == std::string::npos) name += ".gif";
   const std::string folder = common::TrimText(shell::GlobalSettings().WebImgSlozka);
   if (!common::IsBlankOrZero(folder)) name = folder + "/" + name;
   return name;
 }
+
+std::string SqlDateTime(int32_t date, int32_t time) {
+  return date == 0 || time == 0 ? std::string("NULL") : SqlQuote(DateTimeText(date, time));
+}
+
+std::string WebDatabaseName() {
+  return common::TrimText(Setting(shell::GlobalSettings().WebDatabaze, "Web.Pripojeni.Jmeno_Databaze", "obchod"));
+}
+
+void WarnInvalidDatabaseName(std::string_view name, std::string_view notDone) {
+  WarningHook(std::string("Název databáze WEB-shopu ["_kam) + std::string(name) +
+              std::string("] smí obsahovat jen písmena bez diakritiky, číslice a \"_\" (nejvýše 20 znaků). "_kam) +
+              std::string(notDone));
+}
+
+TShopLanguage ParseShopLanguage(std::string_view row, int position) {
+  const int p = position >= 1 && position <= 3 ? position : 1;
+  const std::vector<std::string> given = Fields(row), builtIn = Fields(shell::kShopLanguageDefaults[p - 1]);
+  auto field = [&](size_t i) { return i < given.size() ? given[i] : std::string(); };
+  auto text = [&](size_t i, size_t width) {
+    const std::string t = Cut(common::TrimText(field(i)), width);
+    return t.empty() ? builtIn[i] : t;
+  };
+  auto number = [&](size_t i) {
+    int32_t v = 0;
+    return ParseWhole(field(i), v) ? v : int32_t(p);
+  };
+  TShopLanguage l;
+  const std::string on = field(0).empty() ? builtIn[0] : field(0);
+  l.on = on[0] == '1';
+  l.id = number(1);
+  l.name = text(2, 30);
+  const std::string code = common::TrimText(field(3));
+  l.code = code.size() == 2 ? code : builtIn[3];
+  l.image = text(4, 20);
+  l.directory = text(5, 30);
+  l.sortOrder = number(6);
+  l.displayName = text(7, 30);
+  return l;
+}
+
+namespace {
 
 }  // namespace
 
@@ -91,16 +159,21 @@ std::vector<TWebSqlHandler>& WebShopSqlHandlers() {
 std::string SqlStatementSeparator(int32_t& counter) { return counter++ == 0 ? std::string() : std::string("\n"); }
 
 std::string SqlQuote(std::string_view text) {
-  std::string kept;
-  for (char c : text) {
-    if (c == '\0' || c == '\r' || c == '\n' || c == '\x1A') continue;
-    kept += c == '\'' ? '"' : c;
-  }
-  const std::string t = common::TrimText(common::ConvertForFileOutput(kept, common::cpWindows, true));
+  const std::string converted = common::ConvertForFileOutput(text, common::cpWindows, true);
+  size_t a = 0, b = converted.size();
+  while (a < b && uint8_t(converted[a]) <= ' ') ++a;
+  while (b > a && uint8_t(converted[b - 1]) <= ' ') --b;
   std::string r = "'";
-  for (char c : t) {
-    if (c == '\\') r += "\\\\";
-    else r += c;
+  for (char c : std::string_view(converted).substr(a, b - a)) {
+    switch (c) {
+      case '\\': r += "\\\\"; break;
+      case '\'': r += "\\'"; break;
+      case '\0': r += "\\0"; break;
+      case '\n': r += "\\n"; break;
+      case '\r': r += "\\r"; break;
+      case '\x1A': r += "\\Z"; break;
+      default: r += c;
+    }
   }
   return r + "'";
 }
@@ -108,7 +181,7 @@ std::string SqlQuote(std::string_view text) {
 bool IsValidDatabaseName(std::string_view name) {
   if (name.empty() || name.size() > 20) return false;
   for (char c : name) {
-    const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
+    const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
     if (!ok) return false;
   }
   return true;
@@ -117,20 +190,10 @@ bool IsValidDatabaseName(std::string_view name) {
 std::array<TWebLanguage, 3> WebLanguages() {
   std::array<TWebLanguage, 3> result;
   for (size_t i = 0; i < 3; ++i) {
-    const std::string& row = shell::GlobalSettings().ShopLanguageRows[i];
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (start <= row.size()) {
-      const size_t semi = row.find(';', start);
-      parts.push_back(row.substr(start, semi == std::string::npos ? std::string::npos : semi - start));
-      if (semi == std::string::npos) break;
-      start = semi + 1;
-    }
-    if (parts.size() >= 2) {
-      result[i].on = common::TextToLongInt(common::TrimText(parts[0])) == 1;
-      result[i].id = common::TextToLongInt(common::TrimText(parts[1]));
-    }
-    if (parts.size() >= 3) result[i].caption = Cut(common::TrimText(parts[2]), 10);
+    const TShopLanguage l = ParseShopLanguage(shell::GlobalSettings().ShopLanguageRows[i], int(i) + 1);
+    result[i].on = l.on;
+    result[i].id = l.id;
+    result[i].caption = Cut(l.name, 10);
   }
   return result;
 }
@@ -177,12 +240,9 @@ void RecalculateCategoryParents() {
 }
 
 bool WriteCategoriesSql(std::ostream& out, int32_t& counter) {
-  const std::string db =
-      common::TrimText(Setting(shell::GlobalSettings().WebDatabaze, "Web.Pripojeni.Jmeno_Databaze", "obchod"));
+  const std::string db = WebDatabaseName();
   if (!IsValidDatabaseName(db)) {
-    WarningHook(std::string("Název databáze WEB-shopu ["_kam) + db +
-                std::string("] smí obsahovat jen písmena bez diakritiky, číslice, \"_\" a \"$\" (nejvýše 20 znaků). "
-                            "Export kategorií nebyl proveden."_kam));
+    WarnInvalidDatabaseName(db, "Export kategorií nebyl proveden."_kam);
     return false;
   }
   TCategoryTreeUse use;
@@ -198,10 +258,8 @@ bool WriteCategoriesSql(std::ostream& out, int32_t& counter) {
     if (!first) out << ",";
     first = false;
     out << "(" << r.WebId << "," << r.WebParentId << "," << r.WebSortOrder << ","
-        << SqlQuote(DateTimeText(r.DateAdded, r.TimeAdded)) << ","
-        << (r.DateChanged == 0 || r.TimeChanged == 0 ? std::string("NULL")
-                                                     : SqlQuote(DateTimeText(r.DateChanged, r.TimeChanged)))
-        << "," << SqlQuote(ImageOf(r)) << ")";
+        << SqlQuote(DateTimeText(r.DateAdded, r.TimeAdded)) << "," << SqlDateTime(r.DateChanged, r.TimeChanged)
+        << "," << SqlQuote(WebImageName(r.Image.view())) << ")";
   });
   progress::SetLine3("Kategorie - popisy");
   out << SqlStatementSeparator(counter) << "TRUNCATE TABLE " << QualifiedTable(db, "categories_description");
@@ -233,7 +291,5 @@ void RegisterCategoryExport() {
   handlers[kCategorySqlSlot] = [](std::ostream& out, int32_t& counter) { WriteCategoriesSql(out, counter); };
 }
 
-// Nothing calls the web-shop SQL handlers yet: the web-shop SQL export is not built.
-const TStandInNote kWebShopSqlHandlersStandIn{TStandIn{"WebShopSqlHandlers", "internet"}};
 
 }  // namespace orb::codelists

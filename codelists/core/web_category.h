@@ -22,12 +22,40 @@ inline constexpr size_t kCategorySqlSlot = 2;
 // The empty text for the first statement of a file, a line feed before
 // every later one; counts the statement.
 std::string SqlStatementSeparator(int32_t& counter);
-// A text as an SQL string: every apostrophe becomes a double-quote
-// character, every backslash is doubled, NUL, CR, LF and ^Z are dropped;
-// converted to Windows 1250, trimmed and enclosed in apostrophes.
+// A text as an SQL string of the shop's dialect: converted to Windows 1250,
+// trimmed of the characters up to the blank at both ends, then escaped so
+// that the shop stores it unchanged (\\ for a backslash, \' for an
+// apostrophe, \0, \n, \r and \Z for NUL, LF, CR and ^Z) and enclosed in
+// apostrophes.
 std::string SqlQuote(std::string_view text);
-// [A-Za-z0-9_$]{1,20}.
+// A day and a time of day as the SQL text 'rrrr-mm-dd hh:mm:ss', or NULL
+// when the day or the time is 0.
+std::string SqlDateTime(int32_t date, int32_t time);
+// [A-Za-z0-9_]{1,20}: a name that cannot end the backticks it stands in.
 bool IsValidDatabaseName(std::string_view name);
+// The shop's database name (setting Web.Pripojeni.Jmeno_Databaze, trimmed).
+std::string WebDatabaseName();
+// The warning that the database name is not a plain name, ending with
+// what was not done.
+void WarnInvalidDatabaseName(std::string_view name, std::string_view notDone);
+// A picture name as the shop gets it: trimmed; blank or zeros give the
+// default picture setting; ".gif" added when the name has no "." after its
+// last "/" (an empty name stays empty); the picture-folder setting, when
+// not blank, and "/" put in front.
+std::string WebImageName(std::string_view stored);
+
+// One shop language of the register rows
+// "on;ID;name;code;image;directory;sort order;display name": a field that
+// is missing or unusable takes that field of the language's built-in
+// default (position 1, 2 or 3).
+struct TShopLanguage {
+  bool on = false;
+  int32_t id = 0;
+  std::string name, code, image, directory;
+  int32_t sortOrder = 0;
+  std::string displayName;
+};
+TShopLanguage ParseShopLanguage(std::string_view row, int position);
 
 // One entry of the web shop's language table.
 struct TWebLanguage {

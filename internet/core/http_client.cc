@@ -109,12 +109,12 @@ void SplitHost(std::string_view host, uint16_t& port, std::string& name) {
   name = std::string(host.substr(0, colon));
 }
 
-std::string Url(std::string_view server, std::string_view path, uint16_t port) {
+std::string Url(std::string_view server, std::string_view path, uint16_t port, std::string_view scheme = "http") {
   std::string name;
   SplitHost(server, port, name);
   std::string p(path);
   if (p.empty() || p[0] != '/') p.insert(p.begin(), '/');
-  return "http://" + name + ":" + std::to_string(port) + p;
+  return std::string(scheme) + "://" + name + ":" + std::to_string(port) + p;
 }
 
 // A handle with what every request shares: the address, the agent, the
@@ -365,7 +365,8 @@ std::string HttpGetToFile(std::string_view outFile, std::string_view agent, std:
 }
 
 bool HttpPostMultipartFile(std::string_view uploadFile, std::string_view answerFile, std::string_view agent,
-                           std::string_view referrer, std::string_view host, std::string_view path, uint16_t port) {
+                           std::string_view referrer, std::string_view host, std::string_view path, uint16_t port,
+                           std::string_view scheme) {
   platform::TFileHandle answer = platform::InvalidFileHandle, in = platform::InvalidFileHandle;
   if (platform::CreateFile(answerFile, answer) != platform::deNone) return false;
   if (platform::OpenFile(uploadFile, true, true, in) != platform::deNone) {
@@ -380,7 +381,6 @@ bool HttpPostMultipartFile(std::string_view uploadFile, std::string_view answerF
   platform::ReadAt(in, 0, content.data(), content.size(), done);
   platform::CloseFile(in);
   content.resize(done);
-  content = content.substr(0, content.find('\0'));
 
   // A boundary that the content does not hold.
   std::string boundary = MakeMultipartBoundary();
@@ -402,7 +402,7 @@ bool HttpPostMultipartFile(std::string_view uploadFile, std::string_view answerF
     }
     return true;
   };
-  TCurl c = NewRequest(Url(host, path, port), agent, referrer, a, kDownloadTimeoutS, false);
+  TCurl c = NewRequest(Url(host, path, port, scheme), agent, referrer, a, kDownloadTimeoutS, false);
   if (c) {
     THeaders h;
     Append(h, "Accept: */*");
@@ -445,11 +445,19 @@ void SplitShopAddress(std::string_view shopAddress, std::string_view scriptName,
   }
 }
 
+std::string ShopAddressScheme(std::string_view shopAddress) {
+  std::string head(shopAddress.substr(0, std::min<size_t>(shopAddress.size(), 8)));
+  std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return head == "https://" ? "https" : "http";
+}
+
 bool PostShopSqlScript(std::string_view shopAddress, std::string_view scriptName, std::string_view uploadFile,
                        std::string_view answerFile) {
   std::string host, path;
   SplitShopAddress(shopAddress, scriptName, host, path);
-  return HttpPostMultipartFile(uploadFile, answerFile, kServiceAgent, "", host, path, 80);
+  const std::string scheme = ShopAddressScheme(shopAddress);
+  return HttpPostMultipartFile(uploadFile, answerFile, kServiceAgent, "", host, path, scheme == "https" ? 443 : 80,
+                               scheme);
 }
 
 std::string MakeMultipartBoundary() {

@@ -84,22 +84,27 @@ std::string HttpGetToFile(std::string_view outFile, std::string_view agent, std:
 
 // POST of one file as the multipart part "query"; the raw answer (status
 // line and headers, an empty line, the body) goes to answerFile. True when
-// the status line holds " 200 ". The file is sent up to its first zero byte.
+// the status line holds " 200 ". The file is sent whole, by its size.
+// scheme is "http" or "https" (TLS with the server's certificate checked).
 bool HttpPostMultipartFile(std::string_view uploadFile, std::string_view answerFile, std::string_view agent,
-                           std::string_view referrer, std::string_view host, std::string_view path, uint16_t port);
+                           std::string_view referrer, std::string_view host, std::string_view path, uint16_t port,
+                           std::string_view scheme = "http");
 
 // The services' form of a download: HttpGetToFile(fileName, kServiceAgent,
 // "", host, query, 80, progress, ok), each text cut to 255.
 std::string DownloadFromService(std::string_view host, std::string_view query, std::string_view fileName,
                                 const TDownloadProgressProc& progress, bool& ok);
 
-// The shop upload: the host and folder of shopAddress (scheme dropped), the
-// folder put in front of scriptName.
+// The shop upload: the host and folder of shopAddress, the folder put in
+// front of scriptName, over the address's scheme (https on port 443, any
+// other on 80; a port in the address wins).
 bool PostShopSqlScript(std::string_view shopAddress, std::string_view scriptName, std::string_view uploadFile,
                        std::string_view answerFile);
 // The host and the script path PostShopSqlScript posts to.
 void SplitShopAddress(std::string_view shopAddress, std::string_view scriptName, std::string& host,
                       std::string& path);
+// "https" for an address that begins with "https://" (any case), else "http".
+std::string ShopAddressScheme(std::string_view shopAddress);
 
 // 30 characters of the boundary alphabet, drawn at random.
 std::string MakeMultipartBoundary();

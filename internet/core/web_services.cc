@@ -99,10 +99,11 @@ TServiceFrameHooks& ServiceFrameHooks() {
   return h;
 }
 
-bool RequireServerSetting(std::string_view title, std::string_view host, std::string_view key) {
+bool RequireServerSetting(std::string_view title, std::string_view host, std::string_view key,
+                          std::string_view section) {
   if (!common::TrimText(host).empty()) return true;
-  WarningHook(Boxed(title) + std::string("Adresa serveru není nastavena.~Globální registr: oddíl \x01Internet\x01, klíč \x01"_kam) +
-              std::string(key) + "\x01");
+  WarningHook(Boxed(title) + std::string("Adresa serveru není nastavena.~Globální registr: oddíl \x01"_kam) +
+              std::string(section) + std::string("\x01, klíč \x01"_kam) + std::string(key) + "\x01");
   return false;
 }
 

@@ -36,9 +36,10 @@ struct TServiceFrameHooks {
 };
 TServiceFrameHooks& ServiceFrameHooks();
 
-// False, after the warning under title that no server is set, when host is
-// empty.
-bool RequireServerSetting(std::string_view title, std::string_view host, std::string_view key);
+// False, after the warning under title that no server is set (the register
+// section and key that set it), when host is empty.
+bool RequireServerSetting(std::string_view title, std::string_view host, std::string_view key,
+                          std::string_view section = "Internet");
 
 // ---- VAT number ----
 // The id trimmed of blanks and control characters, cut to 16.

@@ -47,12 +47,6 @@ bool OneFieldDialog(std::string& value, std::string_view picture, int width, std
   return ui::RunDialog(nullptr, setup, bar, 36, 6, title);
 }
 
-struct TElapsedDisplay {
-  bool running = false;
-  uint64_t startMs = 0;
-  int32_t shown = -1;
-  ui::TWindowArea box;
-};
 TElapsedDisplay& Elapsed() {
   static TElapsedDisplay e;
   return e;
@@ -81,30 +75,35 @@ void LookUpFirmByIdWithDialog(std::string_view firmId) {
   LookUpFirmById(common::TrimText(id));
 }
 
-void StartElapsedTimeDisplay() {
-  TElapsedDisplay& e = Elapsed();
-  e.running = true;
-  e.startMs = platform::Clock().MonotonicMs();
-  e.shown = -1;
-  e.box = ui::CurrentWindow();
-  ElapsedTimeTick();
+void StartElapsed(TElapsedDisplay& d, int clockRow, int markColumn, int markRow) {
+  d.running = true;
+  d.startMs = platform::Clock().MonotonicMs();
+  d.shown = -1;
+  d.box = ui::CurrentWindow();
+  d.clockRow = clockRow;
+  d.markColumn = markColumn;
+  d.markRow = markRow;
+  TickElapsed(d);
 }
+
+void TickElapsed(TElapsedDisplay& d) {
+  if (!d.running) return;
+  const int32_t seconds = int32_t((platform::Clock().MonotonicMs() - d.startMs) / 1000);
+  if (seconds == d.shown) return;
+  const ui::TWindowArea saved = ui::CurrentWindow();
+  ui::SetCurrentWindow(d.box);
+  ui::WriteInWindow(1, d.clockRow, common::TimeToText("[mm:ss]", seconds), ui::TextAttr());
+  for (int i = std::max(d.shown, 0); i < seconds; ++i) ui::WriteInWindow(d.markColumn + i, d.markRow, ">", ui::TextAttr());
+  ui::SetCurrentWindow(saved);
+  d.shown = seconds;
+  platform::UpdateConsole();
+}
+
+void StartElapsedTimeDisplay() { StartElapsed(Elapsed(), 4, 4, 3); }
 
 void StopElapsedTimeDisplay() { Elapsed().running = false; }
 
-void ElapsedTimeTick() {
-  TElapsedDisplay& e = Elapsed();
-  if (!e.running) return;
-  const int32_t seconds = int32_t((platform::Clock().MonotonicMs() - e.startMs) / 1000);
-  if (seconds == e.shown) return;
-  const ui::TWindowArea saved = ui::CurrentWindow();
-  ui::SetCurrentWindow(e.box);
-  ui::WriteInWindow(1, 4, common::TimeToText("[mm:ss]", seconds), ui::TextAttr());
-  for (int i = std::max(e.shown, 0); i < seconds; ++i) ui::WriteInWindow(4 + i, 3, ">", ui::TextAttr());
-  ui::SetCurrentWindow(saved);
-  e.shown = seconds;
-  platform::UpdateConsole();
-}
+void ElapsedTimeTick() { TickElapsed(Elapsed()); }
 
 int PollPressedKey() {
   if (!platform::KeyPressed()) return 0;

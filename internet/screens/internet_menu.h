@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "ui/kit/kit_window.h"
+
 namespace orb::internet {
 
 void ShowInternetServicesMenu();
@@ -16,6 +18,20 @@ void CheckVatIdWithDialog(std::string_view taxId);
 // The IČ dialog " IČ " (picture "99999999").
 bool EditFirmIdDialog(std::string& firmId);
 void LookUpFirmByIdWithDialog(std::string_view firmId);
+
+// An elapsed-time display in a window: "[mm:ss]" at column 1 of clockRow
+// and a row of ">" growing by one a second from markColumn of markRow.
+struct TElapsedDisplay {
+  bool running = false;
+  uint64_t startMs = 0;
+  int32_t shown = -1;
+  ui::TWindowArea box;
+  int clockRow = 4, markColumn = 4, markRow = 3;
+};
+// Starts d in the current window.
+void StartElapsed(TElapsedDisplay& d, int clockRow, int markColumn, int markRow);
+// Brings d up to the time that has passed (nothing while it is not running).
+void TickElapsed(TElapsedDisplay& d);
 
 // The elapsed-time display of a service's wait box: "[mm:ss]" on its fourth
 // row and a row of ">" growing by one a second from column 4 of its third.

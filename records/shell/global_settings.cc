@@ -33,8 +33,7 @@ THook<void()> CloseGlobalRegisterHook([] {});
 THook<void()> WriteDefaultPrintFormsHook([] { WriteDefaultPrintForms(); });
 THook<void(bool)> SetEngineCommitSwitchHook([](bool) {}, TStandIn{"SetEngineCommitSwitchHook", "recfile"});
 THook<void(bool)> SetEngineCacheSwitchHook([](bool) {}, TStandIn{"SetEngineCacheSwitchHook", "recfile"});
-THook<void(const std::string&, int)> LoadShopLanguageRowHook([](const std::string&, int) {},
-    TStandIn{"LoadShopLanguageRowHook", "internet"});
+THook<void(const std::string&, int)> LoadShopLanguageRowHook([](const std::string&, int) {});
 
 TGlobalSettings& GlobalSettings() {
   static TGlobalSettings g;
@@ -212,9 +211,9 @@ const TRegisterKey kKeys[] = {
     {"SitoveProstredi", "Net_ZamykatSouboryZasob", "0"_kam, 0, "Soubory budou při hromadné aktualizaci dat nepřístupné ostatním uživatelům"_kam},
     {"SitoveProstredi", "Net_ZamykatZaznamy", "0"_kam, 0, "Kontrola editace (smazání) záznamu, zda záznam používá jiný uživatel"_kam},
     {"System", "System_PeriodaProcesu", "1000"_kam, 0, "Perioda opakování procesů na pozadí, 2..2000[ms], výchozí 1000[ms];"_kam},
-    {"WebShop", "Ciselniky.Jazyk_1", "1;1;Čeština;cz;icon.gif;czech;1;Česky"_kam, 0, "1-Zap/0-Vyp;ID;Jazyk;Kód;Obrázek;Složka;Pořadí"_kam},
-    {"WebShop", "Ciselniky.Jazyk_2", "1;2;English;en;icon.gif;english;2;Anglicky"_kam, 0, "1-Zap/0-Vyp;ID;Jazyk;Kód;Obrázek;Složka;Pořadí"_kam},
-    {"WebShop", "Ciselniky.Jazyk_3", "1;3;Deutsch;de;icon.gif;german;3;Německy"_kam, 0, "1-Zap/0-Vyp;ID;Jazyk;Kód;Obrázek;Složka;Pořadí"_kam},
+    {"WebShop", "Ciselniky.Jazyk_1", kShopLanguageDefaults[0], 0, "1-Zap/0-Vyp;ID;Jazyk;Kód;Obrázek;Složka;Pořadí"_kam},
+    {"WebShop", "Ciselniky.Jazyk_2", kShopLanguageDefaults[1], 0, "1-Zap/0-Vyp;ID;Jazyk;Kód;Obrázek;Složka;Pořadí"_kam},
+    {"WebShop", "Ciselniky.Jazyk_3", kShopLanguageDefaults[2], 0, "1-Zap/0-Vyp;ID;Jazyk;Kód;Obrázek;Složka;Pořadí"_kam},
     {"WebShop", "Web.Pripojeni.Jmeno_Databaze", "obchod"_kam, 0, kCurrentValue},
     {"WebShop", "Web.Pripojeni.Nazev_Serveru", kComputed, 0, kCurrentValue},
     {"WebShop", "Orb.Kategorie.TrideniPodleNazvu", "0"_kam, 0, "0-Vypnuto,1-Zapnuto"_kam},

@@ -47,8 +47,9 @@ extern THook<void()> WriteDefaultPrintFormsHook;
 // file's change flag, server-side cache); defaults: nothing.
 extern THook<void(bool)> SetEngineCommitSwitchHook;
 extern THook<void(bool)> SetEngineCacheSwitchHook;
-// The web shop's language rows 1..3 (data-exchange subsystem); default:
-// nothing, the rows stay in ShopLanguageRows.
+// Each web-shop language row 1..3 as it is read (the internet services
+// keep the languages by it); default: nothing, the rows stay in
+// ShopLanguageRows.
 extern THook<void(const std::string& row, int entry)> LoadShopLanguageRowHook;
 
 // ---- The values ----
@@ -116,9 +117,13 @@ uint16_t GlobalNumber(std::string_view section, std::string_view key);
 // The value as read (empty when missing).
 std::string GlobalText(std::string_view section, std::string_view key);
 
-// The address of the web-shop service used as the default of
-// Web.Pripojeni.Nazev_Serveru.
-inline constexpr std::string_view kWebShopServer = "localhost";
+// The default of Web.Pripojeni.Nazev_Serveru: no shop is set until the
+// user names its address.
+inline constexpr std::string_view kWebShopServer = "";
+// The built-in rows of the shop languages 1 .. 3 (WebShop/Ciselniky.Jazyk_N).
+inline constexpr std::string_view kShopLanguageDefaults[3] = {
+    "1;1;Čeština;cz;icon.gif;czech;1;Česky"_kam, "1;2;English;en;icon.gif;english;2;Anglicky"_kam,
+    "1;3;Deutsch;de;icon.gif;german;3;Německy"_kam};
 
 void LoadGlobalRegisterSettings();
 // Copies the values other units keep in their own state (the naming

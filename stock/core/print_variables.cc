@@ -9,6 +9,7 @@
 #include "codelists/core/movement_kinds.h"
 #include "codelists/core/units.h"
 #include "codelists/core/warehouses.h"
+#include "records/codelists/normalisers.h"
 #include "common/amount_pictures.h"
 #include "common/amounts.h"
 #include "common/date_text.h"
@@ -18,6 +19,7 @@
 #include "recfile/record_ops.h"
 #include "records/shell/global_settings.h"
 #include "records/shell/user_record.h"
+#include "partners/core/suppliers.h"
 #include "stock/core/movement_engine.h"
 #include "trade/core/small_services.h"
 
@@ -134,6 +136,34 @@ bool ResolveMovementHeaderVariable(std::string_view name, std::string_view pictu
   else if (name == "@OBJEMMJ") text = W(s.Item.OBJEMMJ);
   else if (name == "@OBJEMCE") text = W(double(s.Item.OBJEMMJ) * double(s.Item.AKTUMNOZS));
   else return false;
+  return true;
+}
+
+bool ResolveItemSupplierVariable(std::string_view name, std::string_view picture, std::string& text) {
+  static constexpr std::string_view kNames[] = {"@NAZEVDOD", "@TYPD", "@ULICE", "@OBEC",
+                                                "@PSC",      "@ICO",  "@DIC",   "@OBLA"};
+  static constexpr size_t kWidths[] = {25, 25, 25, 25, 5, 8, 16, 5};
+  const auto at = std::find(std::begin(kNames), std::end(kNames), name);
+  if (at == std::end(kNames)) return false;
+  const size_t field = size_t(at - std::begin(kNames));
+  // The supplier by its IČ (the supplier file's key 4), read afresh.
+  partners::TSupplierRecord r{};
+  bool found = false;
+  const std::string ico = common::TrimText(g_state.Item.ICO.view());
+  recfile::TRecordFile* suppliers = partners::SupplierFile().File;
+  if (!common::IsBlankOrZero(ico) && suppliers != nullptr && !recfile::IsRecordFileClosed(suppliers)) {
+    int32_t number = 0;
+    found = recfile::FindKeyExact(suppliers, codelists::NormalizeCompanyId(ico), number, 4) &&
+            recfile::ReadRecordAt(suppliers, reinterpret_cast<uint8_t*>(&r), number);
+    recfile::ResetEngineStatus();
+  }
+  std::string value(kWidths[field], ' ');
+  if (found) {
+    const std::string_view values[] = {r.NazDoda1.view(), r.NazDoda2.view(), r.Adresa1.view(), r.Adresa2.view(),
+                                       r.Psc.view(),      r.IcoDoda.view(),  r.DicDoda.view(), r.Oblast.view()};
+    value = Head(values[field], kWidths[field]);
+  }
+  text = T(picture, value);
   return true;
 }
 
@@ -281,8 +311,8 @@ bool ResolveStockDocumentVariable(std::string_view name, int32_t n, std::string_
     if (!s.ItemFound) return false;
   }
   return ResolveFirmVariable(name, picture, text) || ResolveMovementLineVariable(name, picture, text) ||
-         ResolveMovementHeaderVariable(name, picture, text) || ResolveStockItemVariable(name, picture, text) ||
-         ResolveMovementComputedVariable(name, picture, text);
+         ResolveMovementHeaderVariable(name, picture, text) || ResolveItemSupplierVariable(name, picture, text) ||
+         ResolveStockItemVariable(name, picture, text) || ResolveMovementComputedVariable(name, picture, text);
 }
 
 bool ResolveStockCardVariable(std::string_view name, int32_t n, std::string_view picture, std::string& text) {
@@ -321,7 +351,8 @@ bool ResolveStockCardVariable(std::string_view name, int32_t n, std::string_view
     s.Header = h;
   }
   return ResolveFirmVariable(name, picture, text) || ResolveMovementComputedVariable(name, picture, text) ||
-         ResolveMovementHeaderVariable(name, picture, text) || ResolveStockItemVariable(name, picture, text);
+         ResolveMovementHeaderVariable(name, picture, text) || ResolveItemSupplierVariable(name, picture, text) ||
+         ResolveStockItemVariable(name, picture, text);
 }
 
 }  // namespace orb::stock

@@ -1,7 +1,7 @@
 // The print variables of the stock documents (form SK_POHYB) and the stock
 // cards (form SK_KARTY): the value of every @-variable the form interpreter
 // meets, from the resolvers of the firm, the movement line, the movement
-// header, the stock item and the computed values, with the running sums
+// header, the item's supplier, the stock item and the computed values, with the running sums
 // some variables accumulate and the movement-kind filter of a card form.
 #pragma once
 #include <cstdint>
@@ -48,6 +48,9 @@ bool ResolveStockCardVariable(std::string_view name, int32_t n, std::string_view
 bool ResolveFirmVariable(std::string_view name, std::string_view picture, std::string& text);
 bool ResolveMovementLineVariable(std::string_view name, std::string_view picture, std::string& text);
 bool ResolveMovementHeaderVariable(std::string_view name, std::string_view picture, std::string& text);
+// The supplier of the current stock item (the supplier whose IČ the item
+// names; blanks in the fields' widths when it has none).
+bool ResolveItemSupplierVariable(std::string_view name, std::string_view picture, std::string& text);
 bool ResolveStockItemVariable(std::string_view name, std::string_view picture, std::string& text);
 bool ResolveMovementComputedVariable(std::string_view name, std::string_view picture, std::string& text);
 

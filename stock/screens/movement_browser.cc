@@ -4,6 +4,7 @@
 #include "stock/core/movement_dbf.h"
 #include "stock/screens/station_exchange_screen.h"
 #include "stock/screens/stock_print.h"
+#include "stock/screens/stock_report_hooks.h"
 
 #include <algorithm>
 #include <cstring>
@@ -465,6 +466,8 @@ void StockMovementDocumentsBrowser(recfile::TRecordFile* headers, uint8_t mode) 
         else DistributeInvoicedSideCostsCommand();
         break;
       case 41: PrintStockDocuments(f); break;
+      // F10: the report generator over the movements.
+      case 32: StockMovementReportHook(); break;
       case 52: ExportStockDocumentsDbf(); break;
       case 53: ImportStockMovementsAsNew(); break;
       default: return true;
@@ -472,6 +475,7 @@ void StockMovementDocumentsBrowser(recfile::TRecordFile* headers, uint8_t mode) 
     f->BrowseCommand = 0;
     return false;
   });
+  ui::BrowseMenuKeyHook.Set([](recfile::TRecordFile*) { return true; });
   TStockMovementHeader saved{};
   codelists::BrowseCodeList(headers, false, b, reinterpret_cast<uint8_t*>(&saved),
                             reinterpret_cast<uint8_t*>(&MovementDocument().Header));

@@ -473,17 +473,25 @@ void BuildHeaderPane(ui::TEntryScreen& s) {
 }
 
 void BuildLinePane(ui::TEntryScreen& s) {
-  TStockMovementLine& l = D().Line;
   ui::InitEntryScreen(s);
   ui::ApplyEntryColors(s, ui::ColorSets().DocFormColors);
   ui::SetEntryWindow(s, 2, LineWindowTop() + 1, 79, LineWindowBottom() - 1, 0, Colour(0), Colour(1));
   ui::SetWrapMode(s, 2);
+  BuildMovementLinePane(s, D().Line, E().itemName, E().blocked);
+  for (int n : {2, 3, 4, 9}) ui::SetFieldProtection(s, n, true);
+  ui::SetPreEditProc(s, LinePreEdit);
+  ui::SetPostEditProc(s, LinePostEdit);
+}
+
+}  // namespace
+
+void BuildMovementLinePane(ui::TEntryScreen& s, TStockMovementLine& l, std::string& itemName, bool& blocked) {
   const int itemWidth = std::max(1, int(StockItemNumberLength()));
   const std::string mask = shell::InstallationRecord().MaskaSklPol.str();
   const std::string itemPicture = mask.empty() ? std::string(size_t(itemWidth), 'X') : mask;
   AddText(s, "Sklad", 1, 2, Digits(5), 2, 2, 5, codelists::ValidateWarehouseCode, l.SKLAD);
   AddText(s, "Položka"_kam, 1, 8, itemPicture, 2, 8, int(itemPicture.size()), nullptr, l.SKLPOL);
-  ui::AddStringField(s, "", 3, 2, std::string(31, 'X'), 3, 2, 31, 0, nullptr, E().itemName);
+  ui::AddStringField(s, "", 3, 2, std::string(31, 'X'), 3, 2, 31, 0, nullptr, itemName);
   AddText(s, "", 4, 2, Digits(5), 4, 2, 5, codelists::ValidateWarehouseCode, l.NSKLAD);
   AddText(s, "", 4, 8, itemPicture, 4, 8, int(itemPicture.size()), nullptr, l.NSKLPOL);
   ui::AddRealField(s, "Množství"_kam, 1, 32, common::QuantityPictureWidth(11), 2, 29, 0, -1E11, 1E11,
@@ -491,7 +499,7 @@ void BuildLinePane(ui::TEntryScreen& s) {
   ui::AddRealField(s, "Cena", 1, 48, "########.##", 2, 41, 0, -1E11, 1E11, 2, l.CENA);
   ui::AddRealField(s, "Hodnota", 1, 58, "#########.##", 2, 53, 0, -1E11, 1E11, 2, l.HODNOTA);
   ui::AddRealField(s, "Vedl.nákl"_kam, 1, 68, "#########.##", 2, 66, 0, -1E11, 1E11, 2, l.VEDLNAKL);
-  ui::AddYesNoField(s, "", 1, 78, "!", 1, 78, 0, E().blocked);
+  ui::AddYesNoField(s, "", 1, 78, "!", 1, 78, 0, blocked);
   struct Dim {
     int level, width, promptColumn, fieldColumn, size;
     ui::TFieldValidateProc validate;
@@ -513,10 +521,9 @@ void BuildLinePane(ui::TEntryScreen& s) {
       AddText(s, caption, 3, d.promptColumn, Digits(4), 4, d.fieldColumn, 4, d.validate, *four[i]);
     else AddText(s, caption, 3, d.promptColumn, Digits(6), 4, d.fieldColumn, 6, d.validate, l.OJ2);
   }
-  for (int n : {2, 3, 4, 9}) ui::SetFieldProtection(s, n, true);
-  ui::SetPreEditProc(s, LinePreEdit);
-  ui::SetPostEditProc(s, LinePostEdit);
 }
+
+namespace {
 
 void BindPaging(bool on) {
   TEditor& e = E();

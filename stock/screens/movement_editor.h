@@ -32,6 +32,13 @@ extern THook<bool(TStockMovementLine& line, TStockItem& item)> StockItemPickHook
 // points at the record's int32 field).
 void ConvertPackedDate(ui::TEntryField& field, bool toVariable);
 
+// The fields of the line pane over `line` (store, item, the item's name
+// beside it, the target store and item of a transfer, quantity, price,
+// value, side costs, the side-cost block and the six dimensions) on an
+// entry screen whose window is set; the editor adds its protections and
+// field procedures, the cards browser shows a stored line read-only.
+void BuildMovementLinePane(ui::TEntryScreen& s, TStockMovementLine& line, std::string& itemName, bool& blocked);
+
 // The editor's first field and the key bar texts (tests).
 std::string EditorHeaderKeyBar(bool withLines);
 std::string EditorLineKeyBar(bool withLines);

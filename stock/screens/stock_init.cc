@@ -21,6 +21,7 @@
 #include "stock/core/posting_rules.h"
 #include "stock/core/sales_posting_groups.h"
 #include "stock/screens/posting_rules_screens.h"
+#include "stock/screens/stock_cards_browser.h"
 #include "stock/screens/stock_item_list.h"
 #include "stock/screens/movement_browser.h"
 #include "stock/screens/stock_settings_dialog.h"
@@ -237,6 +238,8 @@ void InitStock() {
   shell::RegisterModuleEntry("StockItemsBrowser", [](const shell::TCommandCall& c) {
     StockItemsBrowser(StockItems().File, false, c.args == "eshop" ? 2 : 0);
   });
+  // The stock cards (127): the items with the movements that updated them.
+  shell::RegisterModuleEntry("StockCardsBrowser", [](const shell::TCommandCall&) { StockCardsBrowser(StockItems().File); });
   shell::RegisterModuleEntry("StockPostingRulePicker",
                              [](const shell::TCommandCall&) { StockPostingRulePicker(StockPostingRules().File, false); });
   shell::RegisterModuleEntry("StockSalesPostingGroupTitle", [](const shell::TCommandCall&) {

@@ -26,6 +26,7 @@
 #include "stock/core/sale_prices.h"
 #include "stock/core/stock_list.h"
 #include "stock/screens/movement_analysis_screen.h"
+#include "stock/screens/stock_report_hooks.h"
 #include "trade/core/order_filling.h"
 #include "ui/entry/dialogs.h"
 #include "ui/kit/kit_menu.h"
@@ -120,6 +121,8 @@ void SetListProcedures(recfile::TRecordFile* f) {
   f->Caption38 = S("Kopie obchodních údajů"_kam);
   f->Procedure51 = PriceGroupsCommand;
   f->Caption51 = S("Skupinové korekce"_kam);
+  // The print command: the report generator over the stock items.
+  f->PrintCommand = [] { StockItemReportHook(); };
 }
 
 // The search form's values.
@@ -190,6 +193,12 @@ THook<void(recfile::TRecordFile*, bool)> gCardHook{CardStandIn, TStandIn{"StockI
 }  // namespace
 
 THook<void(recfile::TRecordFile* table, bool create)>& StockItemCardHook() { return gCardHook; }
+
+void StockListSearchForm(ui::TEntryScreen& s, recfile::TRecordFile* table, bool fromMenu) {
+  SearchForm(s, table, fromMenu);
+}
+void StockListSearchKey(std::string& key, int which, recfile::TRecordFile* table) { SearchKey(key, which, table); }
+void StockListSort(recfile::TRecordFile* table) { SortProc(table); }
 
 int StockListSortMenu(recfile::TRecordFile* file) {
   struct TItem {

@@ -43,6 +43,13 @@ bool ValidateStockItemEan(ui::TEntryField& field, uint8_t& code, std::string& me
 // warehouse in StockListState().LastStockItemWarehouse when it was allowed.
 bool ValidateStockItemKeepRecord(ui::TEntryField& field, uint8_t& code, std::string& message);
 
+// The list's search form and search key over the current sort order, and
+// its sort (F7: the menu, then the key that stands), for the browsers that
+// show the stock items as this list does.
+void StockListSearchForm(ui::TEntryScreen& s, recfile::TRecordFile* table, bool fromMenu);
+void StockListSearchKey(std::string& key, int which, recfile::TRecordFile* table);
+void StockListSort(recfile::TRecordFile* table);
+
 // The sort menu " Třídění " (F7 of the list); the key chosen, or 0.
 int StockListSortMenu(recfile::TRecordFile* file);
 // The list's command check (the browse loop's command hook): false when

@@ -12,6 +12,8 @@
 #include "recfile/marks.h"
 #include "records/shell/folders.h"
 #include "records/stock/movement_records.h"
+#include "partners/core/customers.h"
+#include "stock/core/movement_dbf.h"
 #include "stock/core/print_variables.h"
 #include "stock/core/sales_report.h"
 #include "common/period_checks.h"
@@ -76,9 +78,19 @@ class TStockCardPrint : public print::IPrintModule {
   recfile::TRecordFile* items_;
 };
 
-// The form's print type: the program's sales report by the identifier.
+// The form's print type: the DBF export of the documents (7), the report
+// generator over the movements (4, 5; the generator's catalogues run it by
+// the form's name) and the program's sales report by the identifier (6).
 class TStockDocumentRoutes : public print::IPrintRoutes {
  public:
+  bool DbfExport(bool forReportGenerator) override {
+    if (!forReportGenerator) return false;
+    ExportStockDocumentsDbf();
+    return true;
+  }
+  bool ServesReportGenerator(print::TOutputKind kind) override {
+    return kind == print::okGenHeaders || kind == print::okGenLines;
+  }
   bool ProgramReport(std::string_view name) override {
     const int variant = StockSalesReportVariant(name);
     if (variant < 0) {
@@ -89,6 +101,15 @@ class TStockDocumentRoutes : public print::IPrintRoutes {
     const common::TPeriodCheckState& st = common::PeriodCheckState();
     WriteStockSalesReport(uint8_t(variant), st.Mesic_Od, st.Mesic_Do);
     return true;
+  }
+};
+
+// A card form of another print type: the report generator (4, 5; the
+// catalogues run it by the form's name); any other the chooser's warning.
+class TStockCardRoutes : public print::IPrintRoutes {
+ public:
+  bool ServesReportGenerator(print::TOutputKind kind) override {
+    return kind == print::okGenHeaders || kind == print::okGenLines;
   }
 };
 
@@ -113,6 +134,8 @@ void PrintStockDocuments(recfile::TRecordFile* headers) {
   ResetStockPrintState();
   TStockDocumentPrint module(headers);
   const print::TRightsCommandScope rights(kMovementDocumentsCommand);
+  // Only a form chosen in this print is routed below.
+  print::PrintChoice().ChosenFormName.clear();
   print::MarkAndPrintRecords(true, shell::GetFormsFolder() + "SK_POHYB",
                              shell::GetListFolder() + "SK_POHYB" + shell::GetPeriodListExt(), module, true);
   UnmarkCurrent(headers, current, marked);
@@ -122,16 +145,28 @@ void PrintStockDocuments(recfile::TRecordFile* headers) {
   }
 }
 
+std::unique_ptr<print::IPrintModule> MakeStockCardPrint(recfile::TRecordFile* items) {
+  return std::make_unique<TStockCardPrint>(items);
+}
+
 void PrintStockCards(recfile::TRecordFile* items) {
   if (items == nullptr) return;
+  // The partner texts of the card lines read the customers.
+  const bool customers = !partners::IsCustomerFileOpen() && partners::OpenCustomerFile();
   const int32_t current = items->CurrentRecord;
   const bool marked = MarkCurrent(items);
   ResetStockPrintState();
   TStockCardPrint module(items);
+  print::PrintChoice().ChosenFormName.clear();
   print::MarkAndPrintRecords(true, shell::GetFormsFolder() + "SK_KARTY",
                              shell::GetListFolder() + "SK_KARTY" + shell::GetPeriodListExt(), module, true);
   UnmarkCurrent(items, current, marked);
   StockPrintState().KindFilter.clear();
+  if (!print::PrintChoice().ChosenFormName.empty()) {
+    TStockCardRoutes routes;
+    print::RouteChosenOutput(routes);
+  }
+  if (customers) partners::CloseCustomerFile();
 }
 
 }  // namespace orb::stock

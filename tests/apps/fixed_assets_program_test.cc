@@ -25,6 +25,7 @@
 #include "assets/core/asset_movements.h"
 #include "assets/core/asset_code_lists.h"
 #include "assets/screens/asset_code_list_screens.h"
+#include "assets/screens/asset_card_screens.h"
 #include "assets/screens/assets_command.h"
 #include "assets/screens/depreciation_screens.h"
 #include "common/number_text.h"
@@ -34,6 +35,7 @@
 #include "platform/console_glyphs.h"
 #include "platform/keys.h"
 #include "program_fixture.h"
+#include "unit_files.h"
 #include "ledger/core/link_files.h"
 #include "platform/file.h"
 #include "recfile/open_close.h"
@@ -45,9 +47,11 @@
 #include "records/shell/folders.h"
 #include "records/shell/install_record.h"
 #include "records/shell/paths.h"
+#include "shell/main/desk_functions.h"
 #include "shell/main/dispatcher.h"
 #include "shell/main/menu_tree.h"
 #include "ui/entry/dialogs.h"
+#include "ui/entry/user_forms.h"
 #include "ui/kit/kit_menu.h"
 #include "ui/tools/notes.h"
 
@@ -1190,6 +1194,94 @@ TEST_F(AssetStateBrowserTest, TheMarkedCardsEachGetADocumentOnSaving) {
     EXPECT_NE(numbers[0], numbers[1]);
     EXPECT_EQ(int32_t(StoredCard("1").MAPOCETDOK), 2);
     EXPECT_EQ(int32_t(StoredCard("2").MAPOCETDOK), 2);
+  });
+  EXPECT_EQ(code, 0);
+}
+
+// The slots a user form may place beside the built-in layout: read-only
+// but the monthly depreciation of months 1 .. 12, which a retired card
+// protects too; the computed values of the year stay open.
+TEST(AssetCardProtectionTest, TheSlotsBeyondTheLayoutAreReadOnlyButTheMonthsOfTheYear) {
+  assets::TAssetCard active;
+  assets::ClearAssetCard(active, true);
+  assets::TAssetCard retired = active;
+  retired.MAZRUSEN = 1;
+  const struct {
+    int tag;
+    bool active, retired;
+  } cases[] = {{28, false, false}, {53, false, false}, {61, true, true},  {65, true, true},   {66, false, true},
+               {77, false, true},  {78, true, true},   {89, true, true},  {90, false, true},  {101, false, true},
+               {102, true, true},  {113, true, true},  {114, true, true}, {118, true, true}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(assets::AssetCardFieldProtected(c.tag, active), c.active) << c.tag;
+    EXPECT_EQ(assets::AssetCardFieldProtected(c.tag, retired), c.retired) << c.tag;
+  }
+}
+
+// Ctrl+F7 in the card register shows the card in a user screen form of the
+// forms folder: its fields where the form puts them, its month caption, the
+// depreciation slots of months 13 .. 24 read-only, the variable without a
+// field leaving the field before it alone; saving with a required field
+// empty stops at that field, and the accounts the form names are the card's.
+TEST_F(AssetStateBrowserTest, AUserScreenFormShowsTheCardAndStopsASaveWithARequiredFieldEmpty) {
+  const int code = RunAssets([&] {
+    SetPeriod("02-25");
+    SetAssetPeriod("02-25");
+    WriteCards({StateCard("100", 1000.0, 0, false)});
+    WriteUnitFile(shell::GetFormsFolder() + "SCR_KMAJ.F01",
+                  "Karta majetku\r\n[POVINNEVYPLNENIPOLE]\r\n@VYRCISLO\r\n[FORMULAR_H]\r\n"
+                  "Cislo @INVCIS   @TEXTOBD\r\nNazev @NAZEV\r\nVyr.cislo @VYRCISLO\r\n"
+                  "Opravky @UCETOP  Korekce stavu @UCETKST\r\nLeden @UOO01         Mesic 13 @UOO13\r\nPlan @PDODPIS\r\n!\r\n");
+    std::string offered;
+    ui::PickFormHook.Set([&](std::string_view mask, std::string& name) {
+      offered = mask;
+      name = "SCR_KMAJ.F01";
+      return true;
+    });
+    std::vector<std::string> warnings, screens;
+    std::vector<int> tags;
+    std::vector<bool> protections;
+    std::string ctrlHints;
+    WarningHook.Set([&](std::string_view t) {
+      warnings.push_back(PlainMessageText(t));
+      screens.push_back(Screen());
+      ctrlHints = PlainMessageText(shell::CtrlHintText());
+      if (auto* s = ui::RecordFormScreen(assets::AssetState().File)) {
+        tags.clear();
+        protections.clear();
+        for (ui::TEntryField* f = s->first; f != nullptr; f = f->next) {
+          tags.push_back(f->tag);
+          protections.push_back((f->options & ui::efoProtected) != 0);
+        }
+      }
+    });
+    // The form chosen; F4 and Enter through the number, the name and the
+    // empty serial number, the two accounts typed; F2 stops at the serial
+    // number, which is typed before F2 again.
+    con.Keys({KeyCtrlF(7)}).Pause(1).Keys({KeyF(4)}).Pause(1).Keys({kKeyEnter, kKeyEnter, kKeyEnter});
+    con.Type("0821").Keys({kKeyEnter}).Type("0221").Keys({kKeyEnter, KeyF(2)}).Pause(1);
+    con.Type("A77").Keys({KeyF(2)}).Pause(1).Keys({kKeyEsc});
+    EXPECT_TRUE(Reports(191).empty());
+    EXPECT_EQ(con.Pending(), 0u);
+    WarningHook.Reset();
+    ui::PickFormHook.Reset();
+    const bool loaded = assets::AssetCardFormLoaded();
+    assets::AssetCardFormName().clear();
+    EXPECT_NE(offered.find("SCR_KMAJ.F??"), std::string::npos) << offered;
+    EXPECT_TRUE(loaded);
+    ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(warnings);
+    EXPECT_NE(warnings[0].find("Povinné vyplnění pole"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("Výrobní číslo majetku [max 14 znaků]"), std::string::npos) << warnings[0];
+    EXPECT_NE(screens[0].find("Nazev Soustruh"), std::string::npos) << screens[0];
+    EXPECT_NE(screens[0].find("Cislo      100  Měsíc"), std::string::npos) << screens[0];
+    EXPECT_NE(screens[0].find("Leden        10.00   Mesic 13         0.00"), std::string::npos) << screens[0];
+    EXPECT_EQ(tags, (std::vector<int>{1, 7, 49, 57, 56, 66, 78}));
+    EXPECT_NE(ctrlHints.find("F7-Změna pohledu"), std::string::npos) << ctrlHints;
+    EXPECT_EQ(protections, (std::vector<bool>{false, false, false, false, false, false, true}));
+    const assets::TAssetCard stored = StoredCard("100");
+    EXPECT_EQ(common::TrimText(stored.MAVYRCISLO.view()), "A77");
+    EXPECT_EQ(common::TrimText(stored.MAUCETOP.view()), "000821");
+    EXPECT_EQ(common::TrimText(stored.MAUCETKST.view()), "000221");
   });
   EXPECT_EQ(code, 0);
 }

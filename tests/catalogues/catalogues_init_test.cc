@@ -25,7 +25,10 @@
 #include "print/core/report_gen.h"
 #include "catalogues/catalogues_fixture.h"
 #include "print/screens/report_def_list.h"
+#include "records/stock/movement_records.h"
+#include "records/stock/stock_item.h"
 #include "shell/main/dispatcher.h"
+#include "stock/screens/stock_report_hooks.h"
 
 namespace orb::catalogues {
 namespace {
@@ -139,8 +142,9 @@ TEST_F(CataloguesInitTest, TheExchangeOffersEverySource) {
   const std::vector<print::TReportCatalogue>& c = print::ReportCatalogues();
   // The received invoices, the accounting documents, the bank payments, the
   // fourteen sources of the trade documents, then the small-asset state and
-  // movements, the fixed-asset movements and the fixed-asset state.
-  ASSERT_EQ(c.size(), 22u);
+  // movements, the fixed-asset movements, the fixed-asset state, the stock
+  // items and the stock movements.
+  ASSERT_EQ(c.size(), 24u);
   EXPECT_EQ(c[0].name, std::string("Došlé Fa hlavičky"_kam));
   EXPECT_EQ(c[1].name, std::string("Došlé Fa řádky"_kam));
   EXPECT_EQ(c[2].name, std::string("Účetní doklady"_kam));
@@ -175,6 +179,14 @@ TEST_F(CataloguesInitTest, TheExchangeOffersEverySource) {
   EXPECT_EQ(print::CallColumn(2, print::crSortKey), "99999999");
   EXPECT_EQ(print::CallColumn(10, print::crSortKey), recfile::RealKey(999999999.0));
   EXPECT_EQ(print::CallColumn(93, print::crHeading), "");
+  EXPECT_EQ(c[22].code, 15);
+  c[22].registerColumns();
+  EXPECT_EQ(print::CallColumn(23, print::crSortKey), recfile::RealKey(999999999.0));
+  EXPECT_EQ(print::CallColumn(89, print::crHeading), "");
+  EXPECT_EQ(c[23].code, 16);
+  c[23].registerColumns();
+  EXPECT_EQ(print::CallColumn(3, print::crSortKey), "999999");
+  EXPECT_EQ(print::CallColumn(86, print::crHeading), "");
   print::FreeReportGenerator();
   EndCatalogue();
 }
@@ -208,6 +220,47 @@ TEST_F(CataloguesInitTest, TheAssetReportCommandsRunTheirCatalogues) {
     EXPECT_EQ(listed[i].output, shell::GetListFolder() + cases[i].output + shell::GetPeriodListExt());
   }
   EXPECT_EQ(CurrentCatalogue(), nullptr);
+}
+
+// F10 of the movement list and its form SK_POHYB run the movement
+// catalogue, the stock-item list's print and the form SK_KARTY the
+// stock-item catalogue, over the stock files the lists hold open.
+TEST_F(CataloguesInitTest, TheStockListsAndTheirFormsRunTheStockCatalogues) {
+  shell::Naming().UcetniObdobi = "03-24";
+  stock::ResetStockItemFile();
+  stock::ResetMovementFiles();
+  stock::OpenStockItemFile();
+  stock::OpenMovementHeaders();
+  stock::OpenMovementLines();
+  stock::StockMovementReportHook();
+  EXPECT_TRUE(RunFormReportGenerator(print::okGenLines, "/data/FRM/sk_pohyb.f01"));
+  stock::StockItemReportHook();
+  EXPECT_TRUE(RunFormReportGenerator(print::okGenHeaders, "SK_KARTY.F02"));
+  stock::CloseMovementLines();
+  stock::CloseMovementHeaders();
+  stock::CloseStockItemFile();
+  struct Case {
+    uint8_t code;
+    uint16_t command;
+    std::string title, output;
+  } cases[] = {
+      {16, 126, std::string(" Pohyb zásob "_kam), "POH"},
+      {16, 126, std::string(" Pohyb zásob "_kam), "POH"},
+      {15, 125, " Sklad ", "MAT"},
+      {15, 125, " Sklad ", "MAT"},
+  };
+  ASSERT_EQ(listed.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(listed[i].code, cases[i].code) << i;
+    EXPECT_EQ(listed[i].command, cases[i].command) << i;
+    EXPECT_EQ(listed[i].title, cases[i].title) << i;
+    EXPECT_EQ(listed[i].output, shell::GetListFolder() + cases[i].output + shell::GetPeriodListExt()) << i;
+  }
+  EXPECT_EQ(CurrentCatalogue(), nullptr);
+  // Without the files nothing runs.
+  stock::StockMovementReportHook();
+  stock::StockItemReportHook();
+  EXPECT_EQ(listed.size(), 4u);
 }
 
 }  // namespace

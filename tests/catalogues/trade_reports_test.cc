@@ -19,8 +19,11 @@
 #include "print/core/report_gen.h"
 #include "recfile/record_ops.h"
 #include "records/shell/global_settings.h"
+#include "records/shell/install_record.h"
+#include "records/stock/item_numbers.h"
 #include "trade/core/document_files.h"
 #include "trade/core/document_store.h"
+#include "trade/core/stock_services.h"
 
 namespace orb::catalogues {
 namespace {
@@ -43,6 +46,9 @@ enum : uint8_t {
   hForeign = 29,
   hCustomer = 32,
   hIco = 39,
+  hType = 41,
+  hGroup = 42,
+  hRoute = 43,
   hRegion = 44,
   hRabat = 45,
   hCount = 59,
@@ -52,11 +58,18 @@ enum : uint8_t {
   hExcise = 69,
   hBilled = 70,
   hDealerName = 71,
+  hStation = 72,
   hYear = 73,
+  hDaysDue = 75,
+  hCreated = 81,
+  hCreatedAt = 82,
+  hIssued = 20,
+  hPeriod = 1,
 };
 // Line slots.
 enum : uint8_t {
   lInvoice = 3,
+  lCustomer = 13,
   lItem = 40,
   lStore = 43,
   lPrice = 52,
@@ -82,6 +95,8 @@ class TradeReportsTest : public testing::TReportRunTest {
     trade::CloseIssuedInvoiceFiles();
     shell::GlobalSettings().Values.erase("FGlobal/OblastJakoCislo");
     common::SetWorkingDate(0);
+    trade::ResetStockServices();
+    shell::ResetInstallationState();
     TReportRunTest::TearDown();
   }
 
@@ -96,6 +111,7 @@ class TradeReportsTest : public testing::TReportRunTest {
   struct TLine {
     std::string store, item;
     double quantity, price, purchase;
+    double excisePerUnit = 0;
   };
   void Store(TTradeDocumentHeader h, const std::vector<TLine>& lines = {}) {
     h.POCRADK = uint8_t(lines.size());
@@ -110,15 +126,34 @@ class TradeReportsTest : public testing::TReportRunTest {
       l.UPRJCENA = TReal48(lines[i].price);
       l.KCS = TReal48(lines[i].quantity * lines[i].price);
       l.NAKUPCEN = TReal48(lines[i].purchase);
+      l.SPOTRDAN = TReal48(lines[i].excisePerUnit);
       ASSERT_TRUE(recfile::AddRecordWithKeys(trade::CurrentTradeFiles().Lines, reinterpret_cast<uint8_t*>(&l)));
     }
     recfile::ResetEngineStatus();
   }
-  std::string Run(bool headers, const print::TReportDefinition& d, const std::function<void()>& conditions = {}) {
+  std::string Run(bool headers, const print::TReportDefinition& d, const std::function<void()>& conditions = {},
+                  uint8_t moduleCode = 0) {
     BeginTradeDocumentCatalogue(headers);
     headers ? RegisterTradeDocumentHeaderColumns() : RegisterTradeDocumentLineColumns();
-    FillTradeDocumentJob(headers, 0, trade::CurrentTradeFiles().Header, trade::CurrentTradeFiles().Lines);
+    FillTradeDocumentJob(headers, moduleCode, trade::CurrentTradeFiles().Header, trade::CurrentTradeFiles().Lines);
     return Print(d, conditions);
+  }
+  // The catalogue of a list with its columns registered and the group
+  // records of a definition allocated, for asking single columns.
+  static void AskColumnsOf(bool headers) {
+    BeginTradeDocumentCatalogue(headers);
+    headers ? RegisterTradeDocumentHeaderColumns() : RegisterTradeDocumentLineColumns();
+    print::ReportGen().CurrentDefinition = Definition(headers ? 13 : 14, {});
+    print::ReportGen().CurrentDefinition.Options.SubtotalFill = '-';
+    print::ReportGen().CurrentDefinition.Options.MarkChar = '#';
+    print::ReportJob().AccumulatorSize = kTradeDocumentGroupRecordSize;
+    print::AllocateAccumulators();
+  }
+  // Stock item numbers shown through a mask of six characters.
+  static void SixCharacterItems() {
+    shell::TInstallationRecord& ins = shell::InstallationRecord();
+    ins.MaskaSklPol = "XXXXXX";
+    stock::ApplyStockItemNumberMask(ins);
   }
   static std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> out;
@@ -212,6 +247,7 @@ TEST_F(TradeReportsTest, AHeaderReportWithASubtotalPerCustomer) {
 }
 
 TEST_F(TradeReportsTest, ALineReportGroupedByStoreAndItem) {
+  SixCharacterItems();
   Store(Invoice("5", "100", 0), {{"1", "A", 3, 12.50, 10}, {"1", "A", 1, 13.50, 10}, {"1", "B", 0, 9, 0}});
   Store(Invoice("6", "100", 0), {});
   print::TReportDefinition d =
@@ -228,8 +264,11 @@ TEST_F(TradeReportsTest, ALineReportGroupedByStoreAndItem) {
   EXPECT_NE(joined.find(" 51.00 "), std::string::npos) << joined;
   EXPECT_NE(joined.find(" 11.00 "), std::string::npos) << joined;
   EXPECT_NE(joined.find("12.75"), std::string::npos) << joined;
-  // Item B's group of quantity 0 has the price 0.00.
-  EXPECT_NE(joined.find("B--------- 0.00 --------- 0.00 --------- 0.00 -------- p0.00 "), std::string::npos) << joined;
+  // Item B's group of quantity 0 has the price 0.00; the subtotal shows the
+  // item through the mask as its rows do.
+  EXPECT_NE(joined.find("    1 B00000 "), std::string::npos) << joined;
+  EXPECT_NE(joined.find("------B00000#--------- 0.00 --------- 0.00 --------- 0.00 -------- p0.00 "), std::string::npos)
+      << joined;
 }
 
 TEST_F(TradeReportsTest, ComputedColumns) {
@@ -291,10 +330,10 @@ TEST_F(TradeReportsTest, ConditionBoundsAfterTheReset) {
   EXPECT_EQ(cat.bounds[0].textFrom, "0105");
   EXPECT_EQ(cat.bounds[0].textTo, "1205");
   EXPECT_EQ(cat.bounds[17].dateTo, 876581);
-  EXPECT_EQ(cat.bounds[116].textFrom, "1990");
-  EXPECT_EQ(cat.bounds[116].textTo, "2990");
-  EXPECT_EQ(cat.bounds[60].textFrom, "A");
-  EXPECT_EQ(cat.bounds[60].textTo, "Z");
+  EXPECT_EQ(cat.bounds[116].wordFrom, 1990);
+  EXPECT_EQ(cat.bounds[116].wordTo, 2990);
+  EXPECT_EQ(cat.bounds[60].letterFrom, 'A');
+  EXPECT_EQ(cat.bounds[60].letterTo, 'Z');
   EXPECT_EQ(cat.bounds[102].realTo.ToDouble(), 0.0);
   TradeCatalogueHeader().ICOODBER = "123";
   NormaliseTradeDocumentConditions();
@@ -324,6 +363,188 @@ TEST_F(TradeReportsTest, ExcisePerUnitGroupsByItsFigure) {
   };
   EXPECT_EQ(key(1.5), key(1.50));
   EXPECT_NE(key(1.5), key(1.505));
+}
+
+TEST_F(TradeReportsTest, ADefinitionOfOneKindIsOfferedForThatKindOnly) {
+  // The definition list of a source shows the definitions whose keys begin
+  // with its report code: fourteen sources, fourteen distinct prefixes.
+  std::vector<std::string> prefixes;
+  for (uint8_t module : {11, 15, 19, 23, 28, 29, 0})
+    for (bool headers : {true, false})
+      prefixes.push_back(print::ReportDefinitionKey(TradeDocumentReportSource(headers, module).reportCode, 1).substr(0, 2));
+  std::sort(prefixes.begin(), prefixes.end());
+  EXPECT_EQ(std::unique(prefixes.begin(), prefixes.end()), prefixes.end()) << ::testing::PrintToString(prefixes);
+  EXPECT_EQ(prefixes.size(), TradeDocumentReportCodes().size());
+}
+
+// Three invoices of one customer and one of another: the subtotal of the
+// customer of three shows the means of the rate, the euro coefficient, the
+// penalty percentage and the days overdue over its rows.
+TEST_F(TradeReportsTest, AHeaderSubtotalAveragesRatesPercentagesAndDaysOverdue) {
+  auto invoice = [](std::string_view number, std::string_view customer, double coefficient, double percent,
+                    int overdue) {
+    TTradeDocumentHeader h = Invoice(number, customer, 100.00);
+    h.KOEFEURO = TReal48(coefficient);
+    h.PENALEPR = TReal48(percent);
+    h.DENSPLAT = D(20, 3, 2005) - overdue;
+    return h;
+  };
+  Store(invoice("1", "100", 30.5, 0.05, 10));
+  Store(invoice("2", "100", 30.0, 0.10, 20));
+  Store(invoice("3", "200", 29.0, 0.20, 40));
+  Store(invoice("4", "100", 31.0, 0.15, 30));
+  const std::vector<std::string> lines = Lines(
+      Run(true, Definition(13, {hCustomer, hEuroCoefficient, hRate, hOverdue}, {hCustomer, hInvoice}, {hCustomer})));
+  // Customer 100: (30.5 + 30 + 31) / 3 = 30.5, (0.05 + 0.10 + 0.15) / 3 =
+  // 0.1, (10 + 20 + 30) / 3 = 20; all four: 30.125, 0.125, 25.
+  ASSERT_EQ(lines.size(), 9u) << ::testing::PrintToString(lines);
+  EXPECT_EQ(lines[5], "-- 100#- p30.50000000  0.100 - p20 ") << ::testing::PrintToString(lines);
+  EXPECT_EQ(lines[7], "======== p30.12500000  0.125 = p25 ") << ::testing::PrintToString(lines);
+}
+
+TEST_F(TradeReportsTest, AnAverageOverNoRowsIsZero) {
+  AskColumnsOf(true);
+  print::ReportGen().CurrentSumLevel = 0;
+  print::ReportJob().RecordsTotal = 0;
+  EXPECT_EQ(common::TrimText(print::CallColumn(hRabat, print::crSumText)), "p0.00");
+  EXPECT_EQ(print::CallColumn(hKurz, print::crSumText), "== p0.00000000 ");
+}
+
+// A line report over a delivery note of three lines: a row per line, each
+// with the document's columns; the document without lines has none.
+TEST_F(TradeReportsTest, ALineReportRepeatsTheDocumentOnEveryLine) {
+  Store(Invoice("5", "100", 0), {{"1", "A", 1, 1, 0}, {"2", "B", 1, 1, 0}, {"3", "C", 1, 1, 0}});
+  Store(Invoice("6", "200", 0), {});
+  const std::vector<std::string> lines =
+      Lines(Run(false, Definition(11, {lInvoice, lCustomer, lStore}, {lInvoice, lStore}), {}, 11));
+  ASSERT_EQ(lines.size(), 7u) << ::testing::PrintToString(lines);
+  EXPECT_EQ(lines[2], "         5    100     1 ");
+  EXPECT_EQ(lines[3], "         5    100     2 ");
+  EXPECT_EQ(lines[4], "         5    100     3 ");
+}
+
+// The conditions of the reset and of entered bounds over three invoices
+// that differ in every conditioned column; each case names the column it
+// conditions and sorts by, and the invoices the report then lists.
+TEST_F(TradeReportsTest, ConditionsSelectAndSortTheirDocuments) {
+  auto invoice = [](std::string_view number, std::string_view region, std::string_view ico, std::string_view period,
+                    uint8_t paymentForm, double euro, common::TDayNumber issued) {
+    TTradeDocumentHeader h = Invoice(number, "100", 1);
+    h.OBLAST = region;
+    h.ICOODBER = ico;
+    h.OBDOBI = period;
+    h.FORMAUHR = paymentForm;
+    h.HODNEURO = TReal48(euro);
+    h.DENODESL = issued;
+    return h;
+  };
+  Store(invoice("17", "12", "123", "03-05", 4, 0, D(1, 3, 2005)));
+  Store(invoice("3", "3", "00000123", "12-04", 0, 0, common::kLastDayNumber));
+  Store(invoice("200", "5", "124", "01-89", 9, 5, D(2, 3, 2005)));
+  auto bounds = [](uint8_t field) -> TColumnBounds& { return CurrentCatalogue()->bounds[field]; };
+  struct Case {
+    const char* what;
+    uint8_t slot;
+    std::function<void()> conditions;
+    std::vector<std::string> invoices;
+    const char* regionAsNumber = "0";
+  } cases[] = {
+      {"invoice 5 to 120, right-aligned", hInvoice, [&] { bounds(2).textFrom = "5", bounds(2).textTo = "120"; },
+       {"17"}},
+      {"IČ 123 is 00000123", hIco, [&] { bounds(38).textFrom = "123", bounds(38).textTo = "123"; }, {"3", "17"}},
+      {"euro value untouched: 0 only", hEuro, {}, {"3", "17"}},
+      {"period: the working date's year", hPeriod, {}, {"17"}},
+      {"issue date up to 31.12.3999", hIssued, {}, {"17", "200", "3"}},
+      {"year 1990 to 2990", hYear, {}, {"3", "17"}},
+      {"payment form A to Z", hPayment, {}, {"17", "3"}},
+      {"payment form I to Z", hPayment, [&] { bounds(60).letterFrom = 'I'; }, {"3"}},
+      {"regions as texts", hRegion, {}, {"17", "3", "200"}},
+      {"regions as numbers", hRegion, {}, {"3", "200", "17"}, "1"},
+  };
+  for (const Case& c : cases) {
+    shell::GlobalSettings().Values["FGlobal/OblastJakoCislo"] = c.regionAsNumber;
+    const std::vector<std::string> lines =
+        Lines(Run(true, Definition(13, {hInvoice}, {c.slot, hInvoice}, {}, {c.slot}), c.conditions));
+    std::vector<std::string> numbers;
+    for (size_t i = 2; i + 2 < lines.size(); ++i) numbers.push_back(common::TrimText(lines[i]));
+    EXPECT_EQ(numbers, c.invoices) << c.what << ": " << ::testing::PrintToString(lines);
+  }
+}
+
+TEST_F(TradeReportsTest, WholeNumbersTimesAndLettersInTheirWidths) {
+  AskColumnsOf(true);
+  TTradeDocumentHeader& h = TradeCatalogueHeader();
+  h = Invoice("1", "100", 0);
+  h.TYPODBER = 7;
+  h.KODMISTA = 65535;
+  h.TRASA = 12;
+  h.SMLUVSPLAT = -3;
+  h.PUVOD = 5;
+  h.FORMAUHR = 9;
+  h.DATVZNIKU = D(1, 3, 2005);
+  h.CASVZNIKU = 3723;
+  struct Case {
+    uint8_t slot;
+    std::string text;
+  } cases[] = {
+      {hType, "  7 "},       {hGroup, "65535 "},      {hRoute, "   12 "},
+      {hDaysDue, "       -3 "}, {hStation, " 5 "},   {hYear, "2005 "},
+      {hPayment, "  "},      {hCreated, "01.03.2005 "}, {hCreatedAt, "01:02:03 "},
+  };
+  for (const Case& c : cases) EXPECT_EQ(print::CallColumn(c.slot, print::crText), c.text) << int(c.slot);
+}
+
+// Documents grouped by their route: the subtotal of a route shows it, the
+// routes' other columns and the days due (which open no group) the fill.
+TEST_F(TradeReportsTest, ARouteSubtotalShowsTheRoute) {
+  for (const char* number : {"1", "2", "3"}) {
+    TTradeDocumentHeader h = Invoice(number, "100", 10);
+    h.TRASA = number[0] == '3' ? 3 : 12;
+    h.SMLUVSPLAT = 14;
+    Store(h);
+  }
+  print::TReportDefinition d = Definition(13, {hRoute, hDaysDue, hTotal}, {hRoute, hInvoice}, {hRoute});
+  d.Options.SingleSubtotal = 1;
+  const std::vector<std::string> lines = Lines(Run(true, d));
+  ASSERT_EQ(lines.size(), 9u) << ::testing::PrintToString(lines);
+  EXPECT_EQ(lines[3], "--- 3#------------------ 10.00 ") << ::testing::PrintToString(lines);
+  EXPECT_EQ(lines[6], "-- 12#------------------ 20.00 ") << ::testing::PrintToString(lines);
+}
+
+TEST_F(TradeReportsTest, ExcisePerUnitSubtotalsByItsFigure) {
+  Store(Invoice("5", "100", 0),
+        {{"1", "A", 1, 1, 0, 1.5}, {"1", "A", 2, 1, 0, 1.50}, {"1", "A", 4, 1, 0, 1.505}});
+  print::TReportDefinition d = Definition(14, {lExcisePerUnit, lQuantity}, {lExcisePerUnit}, {lExcisePerUnit});
+  d.Options.SingleSubtotal = 1;
+  const std::vector<std::string> lines = Lines(Run(false, d));
+  ASSERT_EQ(lines.size(), 9u) << ::testing::PrintToString(lines);
+  EXPECT_NE(lines[4].find("1.500#"), std::string::npos) << ::testing::PrintToString(lines);
+  EXPECT_NE(lines[6].find("1.505#"), std::string::npos) << ::testing::PrintToString(lines);
+}
+
+// A line without an EAN of its own shows its stock item's, but is tested
+// and grouped by its own empty one.
+TEST_F(TradeReportsTest, ALineWithoutAnEanShowsItsItemsButKeepsItsOwn) {
+  trade::StockServices().FilesOpen.Set([] { return true; });
+  trade::StockServices().ReadItem.Set([](stock::TStockItem& item) {
+    item.EAN13 = "8594000000019";
+    return true;
+  });
+  AskColumnsOf(false);
+  TDocumentLine l{};
+  l.SKLAD = "1";
+  l.SKLPOLOZ = "A";
+  ResetTradeDocumentConditions();
+  TradeCatalogueLine() = l;
+  CurrentCatalogue()->bounds[133].textFrom = "8594000000019";
+  CurrentCatalogue()->bounds[133].textTo = "8594000000019";
+  NormaliseTradeDocumentConditions();
+  EXPECT_EQ(print::CallColumn(lEan, print::crText), "8594000000019 ");
+  EXPECT_EQ(print::CallColumn(lEan, print::crSortKey), "8594000000019");
+  EXPECT_EQ(print::CallColumn(lEan, print::crTestCondition), "N");
+  print::ReportJob().RecordsDone = 1;
+  print::CallColumn(lEan, print::crGroupStep);
+  EXPECT_EQ(common::TrimText(GroupKeyOf(lEan)), "");
 }
 
 }  // namespace

@@ -121,14 +121,17 @@ TEST_F(WebCategoryTest, SortingByNameWritesEveryOrderAsZero) {
 }
 
 TEST_F(WebCategoryTest, QuotingAndTheDatabaseNameKeepTheStatementsWhole) {
-  EXPECT_EQ(SqlQuote("  it's\\  "), "'it\"s\\\\'");
-  EXPECT_EQ(SqlQuote(std::string("a\r\nb\x1A") + '\0' + "c"), "'abc'");
+  // The shop stores what was given: an apostrophe, a backslash and the
+  // control characters inside a text arrive as they were.
+  EXPECT_EQ(SqlQuote("  it's\\  "), "'it\\'s\\\\'");
+  EXPECT_EQ(SqlQuote(std::string("a\r\nb\x1A") + '\0' + "c"), "'a\\r\\nb\\Z\\0c'");
+  EXPECT_EQ(SqlQuote("x'); DROP TABLE `a` -- "), "'x\\'); DROP TABLE `a` --'");
   EXPECT_EQ(SqlQuote("Žluťoučký"_kam), common::ConvertForFileOutput("'Žluťoučký'"_kam, common::cpWindows, true));
   struct TNameCase {
     std::string_view name;
     bool valid;
   };
-  const TNameCase cases[] = {{"obchod", true},        {"shop_2$", true},  {"", false},
+  const TNameCase cases[] = {{"obchod", true},        {"shop_2", true},       {"shop$", false},  {"", false},
                              {"a`b", false},          {"db.x", false},    {"12345678901234567890", true},
                              {"123456789012345678901", false}, {"n\xA0zev", false}};
   for (const TNameCase& c : cases) EXPECT_EQ(IsValidDatabaseName(c.name), c.valid) << c.name;

@@ -1,5 +1,21 @@
 """Steps through the asset edition's menus shared by the e2e tests."""
 
+import glob
+import os
+
+
+def hint(text):
+    """A test of the screen's bottom rows holding the text (the hint line)."""
+    return lambda ls: any(text in l for l in ls[-3:])
+
+
+def forms_folder(unit):
+    """The unit's forms folder (FRM in any case), made when missing."""
+    found = [d for d in glob.glob(os.path.join(unit, "*")) if os.path.basename(d).upper() == "FRM"]
+    folder = found[0] if found else os.path.join(unit, "FRM")
+    os.makedirs(folder, exist_ok=True)
+    return folder
+
 
 def open_empty_asset_code_list(t, item, caption):
     """Číselníky, 4. Majetku, then the item (its caption awaited) of an empty

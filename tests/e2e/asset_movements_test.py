@@ -21,14 +21,11 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from orb_stations import DemoUnitTest, run_tests, start_asset_edition  # noqa: E402
 from record_bytes import live_records, pascal, real48  # noqa: E402
+from asset_menus import hint  # noqa: E402
 
 FIXTURE = sys.argv.pop(3) if len(sys.argv) > 3 else None
 CARD_LENGTH = 1028
 MOVEMENT_LENGTH = 910
-
-
-def hint(text):
-    return lambda ls: any(text in l for l in ls[-3:])
 
 
 class AssetMovements(DemoUnitTest):

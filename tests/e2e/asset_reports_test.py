@@ -30,6 +30,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from orb_stations import DemoUnitTest, run_tests, start_asset_edition  # noqa: E402
 from report_columns import PAGE_FRAME, print_new_list  # noqa: E402
+from asset_menus import forms_folder  # noqa: E402
 
 FIXTURE = sys.argv.pop(3) if len(sys.argv) > 3 else None
 
@@ -52,9 +53,7 @@ class AssetReports(DemoUnitTest):
         self.month, self.year = today.month, today.year
         self.period = "%02d-%02d" % (self.month, self.year % 100)
         subprocess.run([FIXTURE, self.unit, self.period, "reports"], check=True, timeout=30)
-        forms = [d for d in glob.glob(os.path.join(self.unit, "*")) if os.path.basename(d).upper() == "FRM"]
-        self.forms = forms[0] if forms else os.path.join(self.unit, "FRM")
-        os.makedirs(self.forms, exist_ok=True)
+        self.forms = forms_folder(self.unit)
         with open(os.path.join(self.forms, "MA_KARTY.F01"), "wb") as f:
             f.write(FORM.encode("ascii"))
 

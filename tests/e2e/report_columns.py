@@ -35,13 +35,14 @@ def choose_columns(t, title, picks):
     t.wait_until(lambda ls: not any("Seznam údajů" in l for l in ls), "the column list closed")
 
 
-def print_new_list(t, condition, viewer, start="F9", back="F10-Menu", columns=(1, 2)):
+def print_new_list(t, condition, viewer, start="F9", back="F10-Menu", columns=(1, 2), by=1, conditions=None):
     """From a list: F9 (or the key `start`; None when the generator is open
     already), a new definition "Seznam" of `columns` (rows of the column
-    list, 1 and 2 unless given), sorted and selected by column 1, printed;
-    the viewer's lines (its status line holds `viewer`) once the condition
-    line `condition` was confirmed. Back in the list (where `back` shows) at
-    the end."""
+    list, 1 and 2 unless given), sorted and selected by the column of row
+    `by` (1 unless given), printed; the viewer's lines (its status line holds
+    `viewer`) once the condition line `condition` was confirmed (the lines of
+    the conditions screen go into the list `conditions` when one is given).
+    Back in the list (where `back` shows) at the end."""
     if start:
         t.send_keys(start)
     t.wait_for("Generátor sestav")
@@ -55,11 +56,11 @@ def print_new_list(t, condition, viewer, start="F9", back="F10-Menu", columns=(1
     choose_columns(t, "Obsah sestavy", list(columns))
     t.send_keys("Tab")
     t.send_keys("Enter")
-    choose_columns(t, "Klíč pro třídění", [1])
+    choose_columns(t, "Klíč pro třídění", [by])
     for _ in range(3):
         t.send_keys("Tab")
     t.send_keys("Enter")
-    choose_columns(t, "Podmínky výpisu", [1])
+    choose_columns(t, "Podmínky výpisu", [by])
     t.send_keys("F2")
     t.wait_until(lambda ls: not any("Název sestavy :  Seznam" in l for l in ls), "the dialog reset")
     t.send_keys("Escape")
@@ -67,7 +68,9 @@ def print_new_list(t, condition, viewer, start="F9", back="F10-Menu", columns=(1
     t.send_keys("a")
     t.wait_for("Tisk sestavy")
     t.send_keys("Enter")
-    t.wait_for(condition)
+    shown = t.wait_for(condition)
+    if conditions is not None:
+        conditions.extend(shown)
     t.send_keys("F2")
     lines = t.wait_for(viewer)
     t.send_keys("Escape")

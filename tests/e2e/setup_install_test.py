@@ -63,7 +63,7 @@ class SetupInstall(unittest.TestCase):
         cls.root = tempfile.mkdtemp(prefix="orb_e2e_setup_")
         cls.dist = os.path.join(cls.root, "dist")
         build = os.path.dirname(os.path.dirname(os.path.abspath(SETUP)))
-        subprocess.run(["sh", os.path.join(SOURCE, "setup", "make_dist.sh"), build, SOURCE, cls.dist],
+        subprocess.run(["sh", os.path.join(SOURCE, "setup", "make_dist.sh"), build, cls.dist],
                        check=True, timeout=300)
 
     @classmethod

@@ -9,7 +9,10 @@ extension in the list folder: the item line with the opening 15.000 /
 167.00, the receipts 0.000 / 0.00, the issues 4.000 / 44.52 and the balance
 11.000 / 122.48; the group line and the total carry the same sums. Command
 129 (4. Sestavy, 1. Stav zásob) for 02-25 gives the year opening 0 / 0.00,
-the end 11.000 / 122.48 and the price 11.13.
+the end 11.000 / 122.48 and the price 11.13. Command 127 (3. Skladové karty)
+shows the item with its three movements in update order, the issue of 4
+negated; F6 browses them alone (F5 shows a line in its form) and F5 on the
+cards shows the item's card.
 
     python3 stock_reports_test.py PATH/TO/orb_32 PATH/TO/orb_demo PATH/TO/stock_fixture
 """
@@ -196,6 +199,35 @@ class StockReportsTest(unittest.TestCase):
             item = [r for r in kam if r.startswith(b"     1 100000000000000")]
             self.assertEqual(len(item), 1, b"\n".join(kam))
             self.assertIn((sums((0, 0), (11, 122.48)) + "       11.13 ").encode(), item[0])
+            # Command 127 (7. Zásoby, 3. Skladové karty): the card with the
+            # movements that updated it in their order, the issue negated.
+            t.press_until("Escape", lambda ls: not any("3. Zaúčtování zásob" in l for l in ls), "the stock menu")
+            t.send_keys("3")
+            cards = t.wait_until(lambda ls: any(" Karty skladových položek " in l for l in ls)
+                                 and any("-44,52" in l for l in ls), "the cards with their movements")
+            self.assertTrue(any(" Doklady pohybu " in l for l in cards), t.framed(cards))
+            moves = [l for l in cards if re.match(r"^.\s+[123] +\d+ \d\d\.\d\d\.\d\d (10|50) ", l)]
+            self.assertEqual(len(moves), 3, t.framed(cards))
+            self.assertIn("100,00", moves[0])
+            self.assertIn("67,00", moves[1])
+            self.assertIn("-4.00", moves[2])
+            self.assertTrue(any("Hřebíky" in l for l in cards), t.framed(cards))
+            # F6: the card's movements alone, F5 the current one in its line
+            # form; F6 back to the cards, F5 the card itself, Esc out.
+            t.send_keys("F6")
+            t.wait_for("F6-Karty")
+            t.send_keys("F5")
+            form = t.wait_until(lambda ls: any(" Řádek dokladu " in l for l in ls), "the movement line")
+            self.assertTrue(any("Hřebíky" in l for l in form), t.framed(form))
+            t.press_until("Escape", lambda ls: not any(" Řádek dokladu " in l for l in ls), "the line closed")
+            t.send_keys("F6")
+            t.wait_for("F5-Stav")
+            t.send_keys("F5")
+            t.wait_for(" Skladová položka ")
+            t.press_until("Escape", lambda ls: not any(" Skladová položka " in l for l in ls), "the card closed")
+            t.wait_for("F5-Stav")
+            t.send_keys("Escape")
+            t.wait_until(lambda ls: not any(" Karty skladových položek " in l for l in ls), "the cards closed")
         finally:
             t.close()
 

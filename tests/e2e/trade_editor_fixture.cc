@@ -4,7 +4,9 @@
 // s.r.o." (IČ 12345678, 14 contractual days); warehouse 1 with the issue
 // kind 50 and its posting rule, and the stock items 1 "A1" (stock 100,
 // 12.50, 19 %) and 2 "A2" (stock 50, 3.35, 19 %); the price-list item 1
-// "Servis" (99.90, 5 %); the invoices' entry-screen definition SCR_FAKT.F01;
+// "Servis" (99.90, 5 %); the entry-screen definition SCR_FAKT.F01 of the
+// invoices, also as SCR_PROD.F01 of the cash sales, with their print form
+// PRN-PROD.F01;
 // the stock movement of issued invoices switched on. It runs the program's
 // own start-up headless in the unit (a single station), so the records go
 // into the files the program names.
@@ -151,7 +153,13 @@ bool WriteScreenDefinition() {
            "║   Množství @MNOZS         Cena @CENA         DPH @D%  Hodnota @CELK           ║"_kam,
        })
     text.append(row).append("\r\n");
-  return platform::ReplaceFileContents(shell::GetFormsFolder() + "SCR_FAKT.F01", text) == platform::deNone;
+  // The cash sales enter their documents on the same screen and print them
+  // through a form of the interpreter: the number, then a line's text and
+  // value a row.
+  const std::string print = "Prodejka\r\n[ZAHLAVI]\r\nProdejka @CISFA\r\n[RADEK]\r\n@TEXTFA @CELK\r\n[KONEC]\r\n";
+  return platform::ReplaceFileContents(shell::GetFormsFolder() + "SCR_FAKT.F01", text) == platform::deNone &&
+         platform::ReplaceFileContents(shell::GetFormsFolder() + "SCR_PROD.F01", text) == platform::deNone &&
+         platform::ReplaceFileContents(shell::GetFormsFolder() + "PRN-PROD.F01", print) == platform::deNone;
 }
 
 }  // namespace
@@ -169,6 +177,7 @@ int main(int argc, char** argv) {
     shell::TInstallationRecord& ins = shell::InstallationRecord();
     ins.VystavenouFakturou = 1;
     ins.aDP_Fakt = "50";
+    ins.aDP_Prod = "50";
     ins.InsTestMinMarze = 0;
     added = AddVatRates() && AddCustomer() && AddPriceListItem() && AddStockItems() && WriteScreenDefinition();
     shell::SaveInstallationRecord();

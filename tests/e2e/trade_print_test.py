@@ -57,6 +57,24 @@ def place(line, values, shift=None):
     return "".join(out).rstrip() or " "
 
 
+def form_sections(unit):
+    """The sections of a unit's fixed-layout form FRM/PRN_FAKT.F01 up to its
+    parameters, each a list of lines: the head, the line template, the foot,
+    the lines after the last line and the carried sums."""
+    form = kamenicky(os.path.join(unit, "FRM", "PRN_FAKT.F01"))
+    sections, part = [[], [], [], [], [], []], 0
+    for line in form[1:]:
+        if part == 6:
+            break
+        if line.startswith(";"):
+            continue
+        if line.startswith("!"):
+            part += 1
+            continue
+        sections[part].append(line)
+    return sections
+
+
 class TradePrint(DemoUnitTest):
     prefix = "orb_e2e_trade_print_"
 
@@ -69,17 +87,7 @@ class TradePrint(DemoUnitTest):
         shutil.rmtree(self.unit, ignore_errors=True)
 
     def expected_page(self):
-        form = kamenicky(os.path.join(self.unit, "FRM", "PRN_FAKT.F01"))
-        sections, part = [[], [], [], [], [], []], 0
-        for line in form[1:]:
-            if part == 6:
-                break
-            if line.startswith(";"):
-                continue
-            if line.startswith("!"):
-                part += 1
-                continue
-            sections[part].append(line)
+        sections = form_sections(self.unit)
         head, template, foot, after = sections[0], sections[1][0], sections[2], sections[3]
         values = {
             "NAZDODA1": "Ukázková účetní jednotka", "TEXFAK": "         FAKTURA", "CISFA": "2601001",

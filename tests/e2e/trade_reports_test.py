@@ -5,7 +5,10 @@ sestavy, 1. Za hlavičku faktury) on the empty definition list: a new
 definition of the period and the invoice's cost centre, sorted and selected
 by the period, printed inside the page frame SESTAVA.F01 into the list
 folder's FAKTURYH file with the period's list extension; the three invoices
-of period 11-26 stand in the file.
+of period 11-26 stand in the file. A second definition of the invoice number
+and the year of the period, sorted and selected by the year, offers the
+year's bounds 1990 to 2990 on the conditions screen and prints each invoice
+with its year 2026 right-aligned behind its number.
 
     python3 trade_reports_test.py PATH/TO/orb_32 PATH/TO/orb_demo PATH/TO/trade_invoices
 """
@@ -33,15 +36,21 @@ class TradeReports(DemoUnitTest):
         subprocess.run([TRADE_INVOICES, self.unit], check=True, timeout=30)
         write_page_frame(self.unit)
 
-    def test_command_67_prints_the_invoice_headers(self):
+    def header_reports(self):
+        """The program in the unit, in the menu of the invoices' optional
+        reports (Vstupy, 2, 3, 3)."""
         t = start_program(self.PROGRAM, self.unit)
+        t.send_keys("2")
+        t.wait_for("3. Výpisy sestav")
+        t.send_keys("3")
+        t.wait_for("3. Volitelné sestavy")
+        t.send_keys("3")
+        t.wait_for("1. Za hlavičku faktury")
+        return t
+
+    def test_command_67_prints_the_invoice_headers(self):
+        t = self.header_reports()
         try:
-            t.send_keys("2")
-            t.wait_for("3. Výpisy sestav")
-            t.send_keys("3")
-            t.wait_for("3. Volitelné sestavy")
-            t.send_keys("3")
-            t.wait_for("1. Za hlavičku faktury")
             lines = print_new_list(t, "Období  od :", "FAKTURYH.L", start="1", back="1. Za hlavičku faktury")
             screen = "\n".join(lines)
             self.assertIn("OBDOBÍ", screen, t.framed(lines))
@@ -54,6 +63,24 @@ class TradeReports(DemoUnitTest):
             report = f.read()
         self.assertIn(b"Strana :   1\r\n", report)
         self.assertEqual(len([line for line in report.split(b"\r\n") if line.startswith(b" 11-26 ")]), 3, report)
+
+    def test_a_report_selected_by_the_year_of_the_period(self):
+        t = self.header_reports()
+        conditions = []
+        try:
+            # Row 3 of the column list is the invoice number, row 73 the year.
+            print_new_list(t, "Rok z účetního období od :", "FAKTURYH.L", start="1", back="1. Za hlavičku faktury",
+                           columns=(3, 73), by=73, conditions=conditions)
+        finally:
+            t.close()
+        shown = "\n".join(conditions)
+        self.assertRegex(shown, r"Rok z účetního období od : +1990 +do : +2990", shown)
+        files = glob.glob(os.path.join(self.unit, "LST", "FAKTURYH.L*"))
+        self.assertEqual(len(files), 1, files)
+        with open(files[0], "rb") as f:
+            rows = f.read().split(b"\r\n")
+        for number in (b"2601001", b"2601002", b"2601003"):
+            self.assertIn(b"   " + number + b" 2026 ", rows, rows)
 
 
 if __name__ == "__main__":

@@ -245,6 +245,30 @@ TEST_F(TurnoverListTest, TheOrderByGroupIsSortedInMemoryAndTheItemFileIsOnlyRead
   EXPECT_EQ(entries30(), 1);
 }
 
+// Another station printing by group at the same time used to clear and
+// refill the item file's spare index under this run; whatever it does to
+// that index now, the list by group comes out whole and the same.
+TEST_F(TurnoverListTest, AnotherStationsRunAtTheSameTimeLeavesTheListByGroupWholeAndTheSame) {
+  AddItem("1", "2", "Zboží A");
+  AddItem("2", "1", "Materiál B");
+  AddItem("3", "2", "Zboží C");
+  TTurnoverSelection s = Selection(0);
+  s.SortBy = 1;
+  ASSERT_EQ(PrintStockTurnoverList(s), toShown);
+  const std::string alone = Joined(ListLines());
+  int steps = 0;
+  progress::Hooks().Show.Set([&steps](uint32_t, uint32_t) {
+    ++steps;
+    recfile::ClearIndex(Items(), 30);
+    recfile::AddKeyEntry(Items(), " 9" + std::to_string(steps), 1 + steps % 3, 30);
+  });
+  ASSERT_EQ(PrintStockTurnoverList(s), toShown);
+  EXPECT_GT(steps, 0);
+  EXPECT_EQ(Joined(ListLines()), alone);
+  for (const char* item : {"     1 2     ", "     2 1     ", "     2 3     "})
+    EXPECT_FALSE(ItemLine(ListLines(), item).empty()) << item << "\n" << alone;
+}
+
 TEST_F(TurnoverListTest, EscLeavesNoListFileAndAnEmptyRangeSaysSo) {
   History();
   progress::Hooks().Show.Set([](uint32_t, uint32_t) { progress::Interrupted() = true; });

@@ -10,15 +10,18 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "codelists/core/text_lines.h"
 #include "common/dates.h"
 #include "invoices/core/vat_settings.h"
 #include "partners/core/customers.h"
+#include "partners/screens/packaging.h"
 #include "platform/console_headless.h"
 #include "platform/keys.h"
 #include "recfile/open_close.h"
 #include "records/shell/folders.h"
 #include "records/shell/global_settings.h"
 #include "records/shell/paths.h"
+#include "trade/core/document_list_rows.h"
 #include "trade/core/document_store.h"
 #include "trade/core/editor_hooks.h"
 #include "trade/core/screen_definition.h"
@@ -30,6 +33,7 @@
 #include "records/shell/command_line.h"
 #include "records/shell/install_record.h"
 #include "trade_fixture.h"
+#include "ui/lists/browse_loop.h"
 #include "ui/tools/number_series.h"
 
 namespace orb::trade {
@@ -89,6 +93,45 @@ class TDocumentEditorTest : public test::TTradeTest {
     return k.Type(text).Key(kKeyEnter).Type(quantity).Key(kKeyEnter).Type(price).Key(kKeyEnter);
   }
   std::string LastWarning() const { return warnings.empty() ? std::string() : PlainMessageText(warnings.back()); }
+  // Invoice `number` of customer 1 stored with its lines as the editor's
+  // save stores it; its record number.
+  int32_t StoreInvoice(const std::string& number, const std::vector<TDocumentLine>& lines) {
+    TradeEntryState().ModuleCode = 0;
+    TradeEntryState().NewDocument = true;
+    EXPECT_TRUE(PrepareTradeDocumentScreen(TradeScreenDefinitionPath(0)));
+    TTradeDocumentHeader& h = TradeStoreImages().Current;
+    h = Invoice(number, 0, 0);
+    h.OBDOBI = "03-05";
+    h.ROK = 2005;
+    h.DENODESL = h.DENPOVIN = test::D(1, 3, 2005);
+    h.CISLODBE = "1";
+    TradeStoreImages().Old = TTradeDocumentHeader{};
+    for (size_t i = 0; i < lines.size(); ++i) TradeDocumentLineBuffer().Lines[i] = lines[i];
+    uint8_t exit = 38;
+    EXPECT_TRUE(SaveDocumentFromEditor(*TradeEntryState().Screen, exit, true));
+    FreeTradeDocumentScreen();
+    int32_t record = 0;
+    EXPECT_TRUE(recfile::FindRecordByKey(CurrentTradeFiles().Header, HeaderBytes(h), record, 1));
+    return record;
+  }
+  static TDocumentLine Line(const char* text, const char* item, double quantity, double price) {
+    TDocumentLine l{};
+    l.TEXRADKU = text;
+    l.CISLOPOL = item;
+    l.FAKTMNOZ = quantity;
+    l.JEDNCENA = l.UPRJCENA = price;
+    l.KCS = quantity * price;
+    return l;
+  }
+  std::vector<TDocumentLine> StoredLines(const TTradeDocumentHeader& h) {
+    std::vector<TDocumentLine> out(invoices::kMaxDocumentLines);
+    ReadTradeDocumentLines(CurrentTradeFiles().Lines, h, out.data());
+    out.resize(size_t(h.POCRADK));
+    return out;
+  }
+  std::string StoredText(const TTradeDocumentHeader& h, uint16_t n) {
+    return common::TrimText(codelists::GetTextLine(CurrentTradeFiles().Header->TextLines, 1, h.CISLOFA.view(), n));
+  }
 };
 
 TEST_F(TDocumentEditorTest, ANewInvoiceWithItsLinesIsStoredAndTheNextStartsOnTheFollowingNumber) {
@@ -358,6 +401,246 @@ TEST_F(TPrintSettingsTest, TheViewersOutputChoiceGivesTheLinesAndTheOutput) {
   EXPECT_EQ(shell::InstallationRecord().VystupSestavy, 3);
   Keys().Key(kKeyEsc);
   EXPECT_FALSE(PrintOutputChoice(from, to, 40, 0));
+}
+
+// ---- the editor's keys ----
+
+TEST_F(TDocumentEditorTest, TheAdditionalTextIsStoredWithTheDocumentAndEditedInItsCorrection) {
+  // F4 on a new invoice: the text typed and saved in the text editor, then
+  // the invoice saved with F2.
+  THeadlessConsole& k = Keys().Key(kKeyEnter).Type("1").Key(kKeyEnter);
+  TypeLine(k, "Servis", "2", "99.90");
+  k.Key(KeyF(4)).Type("Dekujeme").Key(KeyF(2)).Key(kKeyEsc).Key(KeyF(2)).Key(kKeyEsc);
+  ASSERT_TRUE(TradeDocumentEditor(0, temNew));
+  auto stored = Stored();
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0].POCRADTX[0], 1);
+  EXPECT_EQ(StoredText(stored[0], 1), "Dekujeme");
+  // The next new document starts without the text.
+  EXPECT_FALSE(shell::FileExists(shell::GetTextsWorkFileName(1)));
+  // The correction opens on the stored text.
+  int32_t record = 0;
+  ASSERT_TRUE(recfile::FindRecordByKey(CurrentTradeFiles().Header, HeaderBytes(stored[0]), record, 1));
+  CurrentTradeFiles().Header->CurrentRecord = record;
+  Keys().Key(KeyF(4)).Type("Mnohokrat ").Key(KeyF(2)).Key(kKeyEsc).Key(KeyF(2));
+  ASSERT_TRUE(TradeDocumentEditor(0, temEdit));
+  stored = Stored();
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0].POCRADTX[0], 1);
+  EXPECT_EQ(StoredText(stored[0], 1), "Mnohokrat Dekujeme");
+}
+
+TEST_F(TDocumentEditorTest, EscAndCtrlKDAndCtrlKQLeaveAChangedDocumentAfterTheQuestion) {
+  const struct {
+    const char* what;
+    std::vector<uint16_t> keys;
+  } cases[] = {
+      {"Esc", {kKeyEsc}},
+      {"Ctrl+K D", {0x250B, 0x2004}},
+      {"Ctrl+K Q", {0x250B, 0x1011}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    questions.clear();
+    THeadlessConsole& k = Keys().Key(kKeyEnter).Type("1").Key(kKeyEnter);
+    for (uint16_t key : c.keys) k.Key(key);
+    EXPECT_FALSE(TradeDocumentEditor(0, temNew));
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_NE(questions[0].find("bez uložení na disk"), std::string::npos) << questions[0];
+    EXPECT_TRUE(Stored().empty());
+  }
+}
+
+TEST_F(TDocumentEditorTest, PackagesSetTheQuantityOfALineAndNameThemInItsText) {
+  shell::InstallationRecord().PovinyObaly = 1;
+  partners::OpenPackagingFiles();
+  for (const auto& [size, name] : {std::pair{10.0, "Karton"}, std::pair{4.0, "Krabice"}}) {
+    partners::TPackagingRecord r{};
+    r.CisCenik = "1";
+    r.Mnozstvi = size;
+    r.NazObalu = name;
+    partners::NormalizePackagingRecord(r);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(partners::Packaging().File, reinterpret_cast<const uint8_t*>(&r)));
+  }
+  // The quantity rule of a line: 23 spread over the packages of item 1 is
+  // 2 cartons and 3 pieces over, so one more box: 24.
+  const struct {
+    const char* what;
+    bool packaging;
+    const char* item;
+    double quantity;
+    const char* text;
+  } cases[] = {
+      {"packages of the item", true, "1", 24, "2 x Karton, 1 x Krabice"},
+      {"packaging not in use", false, "1", 23, ""},
+      {"an item without packages", true, "2", 23, ""},
+  };
+  TradeEntryState().ModuleCode = 0;
+  TradeEntryState().NewDocument = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    shell::InstallationRecord().PovinyObaly = c.packaging ? 1 : 0;
+    ASSERT_TRUE(PrepareTradeDocumentScreen(TradeScreenDefinitionPath(0)));
+    TDocumentLine& l = TradeDocumentLineBuffer().Lines[0];
+    l = Line("Servis", c.item, 23, 2);
+    TradeEntryState().CurrentLine = 1;
+    if (*c.text != 0) Keys().Key(KeyF(2));  // the dialog " Obaly " taken as proposed
+    TradeLineTagAction(*TradeEntryState().Screen, 106, true);
+    EXPECT_DOUBLE_EQ(double(l.FAKTMNOZ), c.quantity);
+    EXPECT_EQ(common::TrimText(l.DOPLUDAJ.view()), c.text);
+    FreeTradeDocumentScreen();
+  }
+  // F6 on the line of a stored invoice: the same packages, saved.
+  shell::InstallationRecord().PovinyObaly = 1;
+  partners::ClosePackagingFiles();
+  CurrentTradeFiles().Header->CurrentRecord = StoreInvoice("5", {Line("Servis", "1", 23, 2)});
+  Keys().Key(kKeyEnter).Key(kKeyEnter).Key(KeyF(6)).Key(KeyF(2)).Key(KeyF(2));
+  ASSERT_TRUE(TradeDocumentEditor(0, temEdit));
+  const auto stored = Stored();
+  ASSERT_EQ(stored.size(), 1u);
+  const auto lines = StoredLines(stored[0]);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_DOUBLE_EQ(double(lines[0].FAKTMNOZ), 24);
+  EXPECT_NEAR(double(lines[0].KCS), 48.0, 0.001);
+  EXPECT_EQ(common::TrimText(lines[0].DOPLUDAJ.view()), "2 x Karton, 1 x Krabice");
+  EXPECT_FALSE(partners::IsPackagingFileOpen());  // the editor closed what it opened
+}
+
+TEST_F(TDocumentEditorTest, TheAuxiliaryFormWritesTheTextTheEditorThenOpens) {
+  const std::string forms = shell::NativePath(shell::GetFormsFolder());
+  // The form lists the sums of the lines by goods code.
+  const std::string form = "Rekapitulace\r\n[TYPVYPISU]\r\nC_SAZEBNIK\r\n[ZAHLAVI]\r\nRekapitulace\r\n"
+                           "[RADEK]\r\nCelkem @CELK\r\n[KONEC]\r\n";
+  const struct {
+    const char* what;
+    bool formThere;
+    std::vector<std::string> text;  // the stored text lines that hold "Celkem"
+  } cases[] = {
+      {"the form ran into the text", true, {"Celkem         199,80"}},
+      {"no form: no text and no text editor", false, {}},
+  };
+  int number = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.formThere) std::ofstream(forms + "/PRN-^AKT.F01", std::ios::binary) << form;
+    else std::filesystem::remove(forms + "/PRN-^AKT.F01");
+    THeadlessConsole& k = Keys().Key(kKeyEnter).Type("1").Key(kKeyEnter);
+    TypeLine(k, "Servis", "2", "99.90");
+    k.Key(KeyCtrlF(4));
+    if (c.formThere) k.Key(KeyF(2)).Key(kKeyEsc);  // the text editor on the form's text
+    k.Key(KeyF(2)).Key(kKeyEsc);
+    ASSERT_TRUE(TradeDocumentEditor(0, temNew));
+    const auto stored = Stored();
+    ASSERT_EQ(stored.size(), size_t(++number));
+    std::vector<std::string> sums;
+    for (uint16_t n = 1; n <= stored.back().POCRADTX[0]; ++n) {
+      const std::string t = StoredText(stored.back(), n);
+      if (t.find("Celkem") != std::string::npos) sums.push_back(t);
+    }
+    EXPECT_EQ(sums, c.text);
+  }
+  // Ctrl+F5: the "&" form into the list folder, shown in the viewer.
+  std::ofstream(forms + "/PRN-&AKT.F01", std::ios::binary) << form;
+  Keys().Key(KeyCtrlF(5)).Pause(1).Key(kKeyEsc).Pause(1).Key(kKeyEsc);
+  TradeDocumentEditor(0, temNew);
+  EXPECT_TRUE(shell::FileExists(shell::GetListFolder() + "PRN-&AKT" + shell::GetPeriodListExt()));
+}
+
+TEST_F(TDocumentEditorTest, F11OnTheHeaderAsksTheDateOfTaxableSupply) {
+  // The dialog drops the keys typed ahead of it and after it: pauses.
+  THeadlessConsole& k = Keys().Key(KeyF(11)).Pause(1).Type("28022005").Key(kKeyEnter).Key(KeyF(2)).Pause(1);
+  k.Key(kKeyEnter).Type("1").Key(kKeyEnter);
+  TypeLine(k, "Servis", "2", "99.90");
+  k.Key(KeyF(2)).Key(kKeyEsc);
+  ASSERT_TRUE(TradeDocumentEditor(0, temNew));
+  const auto stored = Stored();
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(int32_t(stored[0].DATUSKUT2), test::D(28, 2, 2005));
+}
+
+TEST_F(TDocumentEditorTest, ADeliveryNoteAndACashSaleLeaveTheEditorOnAFreshHeader) {
+  const std::string definition = "Doklad\r\n[FORMULAR_H]\r\nDoklad @CISFA      Odberatel @CODBE\r\n"
+                                 "[FORMULAR_R]\r\n@TEXTFA                             @MNOZS         @CENA\r\n";
+  for (const uint8_t code : {uint8_t(11), uint8_t(23)}) {
+    SCOPED_TRACE(int(code));
+    CloseIssuedInvoiceFiles();
+    OpenIssuedInvoiceFiles(dir.path() + "/DOKL" + std::to_string(code) + "H",
+                           dir.path() + "/DOKL" + std::to_string(code) + "R");
+    std::ofstream(shell::NativePath(TradeScreenDefinitionPath(code)), std::ios::binary) << definition;
+    THeadlessConsole& k = Keys().Key(kKeyEnter).Type("1").Key(kKeyEnter);
+    TypeLine(k, "Servis", "2", "99.90");
+    k.Key(KeyF(2)).Key(kKeyEsc);
+    EXPECT_TRUE(TradeDocumentEditor(code, temNew));
+    const auto stored = Stored();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].CISLOFA.str(), "         1");
+    EXPECT_NEAR(double(stored[0].SUMATRZEB), 199.80, 0.001);
+    EXPECT_EQ(TradeStoreImages().Current.CISLOFA.str(), "         2");
+  }
+}
+
+TEST_F(TDocumentEditorTest, TheInUseMarkOfACorrectionLivesAsLongAsTheEditor) {
+  const int32_t record = StoreInvoice("5", {Line("Servis", "", 2, 99.90)});
+  recfile::TRecordFile* f = CurrentTradeFiles().Header;
+  std::vector<std::string> events;
+  bool inUse = false;
+  recfile::CheckRecordInUseHook.Set([&](recfile::TRecordFile*) { return inUse; });
+  ui::MarkRecordInUseHook.Set([&](recfile::TRecordFile*) { events.push_back("mark"); });
+  ui::ReleaseRecordInUseHook.Set([&](recfile::TRecordFile*) { events.push_back("release"); });
+  const std::string definition = shell::NativePath(TradeScreenDefinitionPath(0));
+  std::string kept;
+  {
+    std::ifstream in(definition, std::ios::binary);
+    kept.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const struct {
+    const char* what;
+    bool otherStation, definitionThere;
+    std::vector<uint16_t> keys;
+    bool result;
+    std::vector<std::string> events;
+  } cases[] = {
+      {"edited at another station: refused", true, true, {}, false, {}},
+      {"the entry screen's definition missing", false, false, {}, false, {"mark", "release"}},
+      {"left with Esc: the run over the documents ends", false, true, {kKeyEsc}, false, {"mark", "release"}},
+      {"saved with F2: the run goes on", false, true, {KeyF(2)}, true, {"mark", "release"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    events.clear();
+    inUse = c.otherStation;
+    if (c.definitionThere) std::ofstream(definition, std::ios::binary) << kept;
+    else std::filesystem::remove(definition);
+    for (uint16_t key : c.keys) Keys().Key(key);
+    reports.clear();
+    EXPECT_EQ(EditSelectedDocument(f, record, 0), c.result);
+    EXPECT_EQ(events, c.events);
+    // A missing definition is named as a missing form.
+    EXPECT_EQ(!reports.empty() && reports[0].find("Chybí formulář") != std::string::npos, !c.definitionThere);
+  }
+  recfile::CheckRecordInUseHook.Reset();
+  ui::MarkRecordInUseHook.Reset();
+  ui::ReleaseRecordInUseHook.Reset();
+}
+
+TEST(TradeEditorCtrlHintsTest, TheKeysOfTheKind) {
+  const struct {
+    TTradeDocumentKind kind;
+    bool writtenOff;
+    bool writeOff, order;
+  } cases[] = {
+      {dkFaktura, false, true, false},
+      {dkFaktura, true, false, false},
+      {dkVystavenaObjednavka, false, true, true},
+  };
+  for (const auto& c : cases) {
+    const std::string hints = PlainMessageText(TradeEditorCtrlHints(c.kind, c.writtenOff));
+    SCOPED_TRACE(hints);
+    EXPECT_EQ(hints.find("F3-Vlož řádek F2") != std::string::npos, c.writeOff);
+    EXPECT_EQ(hints.find("F6-Objednat") != std::string::npos, c.order);
+    EXPECT_NE(hints.find("F4-Vlož text F5-Přehled"), std::string::npos);
+    EXPECT_NE(hints.find("F7-Třídit"), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -346,10 +346,15 @@ std::string TradeListHeading(const TTradeListContext& c) {
   return ListLayoutRow(none, c, true) + std::string("POŘÍZENO ČAS   OPRAVENO ČAS   POTOMEK >>>>>>>> ČÍSLO "_kam) + "ST ";
 }
 
+namespace {
+// One item of a Ctrl-key hint line: the key marked, then its text.
+std::string HintItem(std::string_view key, std::string_view text) {
+  return "\x01" + std::string(key) + "\x01" + std::string(text);
+}
+}  // namespace
+
 std::string TradeListCtrlHints(TTradeDocumentKind kind, bool stockLinked, bool automaticImport) {
-  auto item = [](std::string_view key, std::string_view text) {
-    return "\x01" + std::string(key) + "\x01" + std::string(text);
-  };
+  const auto item = HintItem;
   std::string s;
   if (stockLinked && (kind == dkFaktura || kind == dkDodaciList || kind == dkProdejka || kind == dkKalkulace))
     s += item("F2", "-Odpis ");
@@ -369,6 +374,16 @@ std::string TradeListCtrlHints(TTradeDocumentKind kind, bool stockLinked, bool a
   if (kind == dkFaktura && automaticImport) s += item("ENTER", "-Imp ");
   if (kind == dkFaktura || kind == dkDodaciList || kind == dkProdejka) s += item("<+>", "-Výběr "_kam);
   s += item("P", "-Poznámky "_kam);
+  return s;
+}
+
+std::string TradeEditorCtrlHints(TTradeDocumentKind kind, bool writtenOff) {
+  const auto item = HintItem;
+  std::string s = item("F3", "-Vlož řádek "_kam);
+  if (!writtenOff) s += item("F2", "-Odpis ");
+  s += item("F4", "-Vlož text "_kam) + item("F5", "-Přehled "_kam);
+  if (kind == dkVystavenaObjednavka) s += item("F6", "-Objednat ");
+  s += item("F7", "-Třídit "_kam);
   return s;
 }
 

@@ -68,6 +68,10 @@ std::string TradeListHeading(const TTradeListContext& c);
 
 // The Ctrl-key hint text of a list of the kind.
 std::string TradeListCtrlHints(TTradeDocumentKind kind, bool stockLinked, bool automaticImport);
+// The Ctrl-key hint text of the document editor: F2 the save with the stock
+// write-off unless the document was written off already, F6 the order
+// filling of an issued order.
+std::string TradeEditorCtrlHints(TTradeDocumentKind kind, bool writtenOff);
 
 // The frame text of the pick mode: "[" open amount "]", or for a foreign
 // currency at a rate other than 0 and 1 "[" total / rate, a blank and the

@@ -3,12 +3,18 @@
 #include <cmath>
 #include <cstring>
 
+#include "bank/core/bank_accounts.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "codelists/core/currencies.h"
+#include "codelists/core/exchange_rates.h"
 #include "codelists/core/movement_kinds.h"
+#include "codelists/core/text_lines.h"
 #include "codelists/core/units.h"
 #include "codelists/core/warehouses.h"
+#include "codelists/screens/exchange_rates_screen.h"
 #include "common/dates.h"
+#include "common/document_services.h"
 #include "common/number_text.h"
 #include "common/period_checks.h"
 #include "common/periods.h"
@@ -17,18 +23,30 @@
 #include "invoices/core/invoice_arithmetic.h"
 #include "invoices/core/vat_settings.h"
 #include "invoices/core/zero_vat.h"
+#include "invoices/screens/document_dates_screen.h"
 #include "partners/core/customers.h"
 #include "partners/core/price_list.h"
+#include "partners/screens/packaging.h"
+#include "platform/file.h"
+#include "platform/console.h"
+#include "print/screens/form_chooser.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
+#include "records/shell/folders.h"
 #include "records/shell/global_settings.h"
 #include "records/shell/install_record.h"
+#include "records/shell/paths.h"
 #include "shell/main/command_files.h"
+#include "shell/main/desk_functions.h"
+#include "shell/main/macros.h"
 #include "shell/users/station_file.h"
 #include "trade/core/order_filling.h"
 #include "trade/core/document_files.h"
+#include "trade/core/document_actions.h"
+#include "trade/core/document_list_rows.h"
 #include "trade/core/document_store.h"
 #include "trade/core/editor_hooks.h"
+#include "trade/core/editor_section_forms.h"
 #include "trade/core/header_rules.h"
 #include "trade/core/line_rules.h"
 #include "trade/core/record_helpers.h"
@@ -39,6 +57,7 @@
 #include "trade/screens/document_setup.h"
 #include "trade/screens/price_screen.h"
 #include "ui/entry/entry_loop.h"
+#include "ui/entry/small_dialogs.h"
 #include "ui/lists/browse_loop.h"
 #include "ui/lists/record_form.h"
 #include "ui/lists/table_passes.h"
@@ -50,8 +69,9 @@ namespace {
 using invoices::TDocumentLine;
 
 enum : uint8_t {
-  kCmdSave = 38, kCmdText = 40, kCmdF6 = 42, kCmdSaveAndPrint = 45, kCmdSaveStock = 48, kCmdSort = 49,
-  kCmdF11 = 52, kCmdCtrlF6 = 53, kCmdEsc = 64, kCmdMouseLeave = 66,
+  kCmdRates = 37, kCmdSave = 38, kCmdText = 40, kCmdF6 = 42, kCmdPackagingKinds = 43, kCmdSaveAndPrint = 45,
+  kCmdMacro = 47, kCmdSaveStock = 48, kCmdSort = 49, kCmdFormIntoText = 50, kCmdFormToViewer = 51, kCmdF11 = 52,
+  kCmdCtrlF6 = 53, kCmdDone = 63, kCmdEsc = 64, kCmdMouseLeave = 66,
 };
 
 TTradeDocumentHeader& H() { return TradeStoreImages().Current; }
@@ -75,8 +95,23 @@ void TakeBack(const invoices::TOpenTradeDocument& doc) {
 // starts on the first field.
 int StartField() { return 0; }
 
-// A new document of the kind: the base defaults, the series, the lines.
-void PrepareNewDocument(recfile::TRecordFile* file, uint8_t moduleCode) {
+// The document's additional text lives in texts work file 1 while the
+// document is edited: loaded from its stored text lines, edited with F4,
+// stored again after each save.
+std::string TextsWorkFile() { return shell::GetTextsWorkFileName(1); }
+void LoadDocumentTexts(const TTradeDocumentHeader& h) {
+  recfile::TRecordFile* file = CurrentTradeFiles().Header;
+  if (file == nullptr || file->TextLines == nullptr) {
+    platform::DeleteFile(TextsWorkFile());
+    return;
+  }
+  codelists::ExportTextLinesToWorkFile(file->TextLines, 1, h.CISLOFA.view(), h.POCRADTX[0]);
+  recfile::ResetEngineStatus();
+}
+
+// A new document of the kind: the base defaults, the series, the lines and
+// no additional text (the previous document's text is not carried over).
+void PrepareNewDocument(recfile::TRecordFile* file) {
   invoices::TOpenTradeDocument doc;
   invoices::InitNewDocumentHeader(doc, int(CurrentDocumentKind()));
   TakeBack(doc);
@@ -85,7 +120,100 @@ void PrepareNewDocument(recfile::TRecordFile* file, uint8_t moduleCode) {
   NormalizeTradeDocumentHeader(h);
   invoices::SelectVatRatesForDocument(h.DENPOVIN, h.DENODESL);
   ResetTradeDocumentLines(h);
-  (void)moduleCode;
+  platform::DeleteFile(TextsWorkFile());
+}
+
+// After a store: the header read again by its number, the work file's
+// text stored as its text lines, and the header rewritten when that or its
+// normal form changed it.
+void StoreDocumentTexts(recfile::TRecordFile* file) {
+  TTradeStoreImages& images = TradeStoreImages();
+  TTradeDocumentHeader& h = images.Current;
+  int32_t number = 0;
+  if (file == nullptr || !recfile::FindRecordByKey(file, HeaderBytes(h), number, 1) ||
+      !recfile::ReadRecordAt(file, HeaderBytes(h), number)) {
+    recfile::ResetEngineStatus();
+    return;
+  }
+  file->CurrentRecord = number;
+  images.Old = h;
+  if (file->TextLines != nullptr && shell::FileExists(TextsWorkFile())) {
+    uint16_t count = h.POCRADTX[0];
+    if (codelists::LoadTextLines(file->TextLines, 1, h.CISLOFA.view(), count) == 0) h.POCRADTX[0] = count;
+  }
+  NormalizeTradeDocumentHeader(h);
+  if (std::memcmp(HeaderBytes(h), HeaderBytes(images.Old), sizeof h) != 0 &&
+      RewriteTradeDocumentHeader(file, images.Old, h, number))
+    images.Old = h;
+  recfile::FlushRecordFile(file);
+  recfile::ResetEngineStatus();
+}
+
+// F4 (and Ctrl+F4 after its form): the additional text in the text editor.
+void EditDocumentText() {
+  shell::EditTextFileInWindow(TextsWorkFile(), std::string("Doplňující text"_kam), 1, 2, 80,
+                              platform::ScreenRows() - 2);
+}
+
+bool PackagingInUse() { return shell::InstallationRecord().PovinyObaly != 0; }
+
+// F6 on a line: the packages of the line's item.
+void PackageLine(int line) {
+  TDocumentLine* lines = Lines();
+  if (lines == nullptr || line < 1 || line > invoices::kMaxDocumentLines) return;
+  if (EditLinePackaging(lines[line - 1])) RecomputeTradeDocumentLine(lines[line - 1]);
+}
+
+// F10: the exchange rates of the list set for issued documents.
+void BrowseDocumentExchangeRates() {
+  const uint8_t list = shell::GlobalSettings().TypKurzu[codelists::rdIssuedInvoices];
+  if (!codelists::IsRateListOpen(list)) {
+    codelists::RunExchangeRateList(list);
+    return;
+  }
+  const bool currencies = !codelists::IsCurrencyListOpen();
+  if (currencies) codelists::OpenCurrencies();
+  codelists::BrowseExchangeRates(codelists::ExchangeRates().Files[list], false);
+  if (currencies) codelists::CloseCurrencies();
+}
+
+// The customer display after a save: "Celkem:" and the total.
+void ShowTotalOnCustomerDisplay(double total) {
+  if (common::SmallDialogSources().customerDisplayPort() == nullptr) return;
+  std::string label = "Celkem:";
+  label.resize(20, ' ');
+  std::string amount = common::TrimText(common::FormatRealByPicture("##,###,###.##", "##,###,###.##", total)) + " Kc";
+  if (amount.size() < 20) amount.insert(0, 20 - amount.size(), ' ');
+  ui::DisplayText(label + amount);
+  platform::Delay(100);
+}
+void GreetOnCustomerDisplay() {
+  if (common::SmallDialogSources().customerDisplayPort() == nullptr) return;
+  ui::DisplayGreeting();
+  platform::Delay(100);
+}
+
+// A check or a store that failed stops a macro being played back.
+void StopMacroReplay() {
+  if (shell::MacroBusy() && !shell::IsMacroRecording()) shell::BreakMacroReplay();
+}
+
+// A new invoice, payment order or delivery note whose bank account is not
+// in the list of bank accounts: warned, and the entry starts on the account.
+bool BankAccountUnknown(uint8_t moduleCode) {
+  if (moduleCode != 0 && moduleCode != 1 && moduleCode != 11) return false;
+  const TTradeDocumentHeader& h = H();
+  if (common::IsBlankOrZero(h.UCTBANKY.view())) return false;
+  const bool opened = !bank::IsBankAccountFileOpen();
+  if (opened) bank::OpenBankAccountFile();
+  bank::TBankAccountRecord found{};
+  const bool known = bank::FindBankAccount(h.KODBANKY.view(), h.UCTBANKY.view(), found);
+  if (opened) bank::CloseBankAccountFile();
+  if (known) return false;
+  WarningHook(BoxedLineHook("Penněžní ústav"_kam) + std::string("Účet banky : "_kam) +
+              common::TrimText(h.UCTBANKY.view()) + "/" + common::TrimText(h.KODBANKY.view()) +
+              std::string(" není v číselníku"_kam));
+  return true;
 }
 
 }  // namespace
@@ -95,6 +223,7 @@ void TEditorFiles::Open() {
   if ((MovementKinds = !codelists::IsMovementKindListOpen())) codelists::OpenMovementKinds();
   if ((Units = !codelists::IsUnitListOpen())) codelists::OpenUnitList();
   if ((Customers = !partners::IsCustomerFileOpen())) partners::OpenCustomerFile();
+  if ((Packaging = PackagingInUse() && !partners::IsPackagingFileOpen())) partners::OpenPackagingFiles();
   if (StockItemNumberSettings().StockKept && !StockServices().FilesOpen()) {
     StockSets = shell::ParseFileSets("ST,MH,ML,SR,SG");
     shell::DropUnregisteredFileSets(StockSets, {"ST", "MH", "ML", "SR", "SG"});
@@ -104,11 +233,12 @@ void TEditorFiles::Open() {
 void TEditorFiles::Close() {
   if (!StockSets.sets.empty()) shell::CloseFileSets(StockSets);
   StockSets.sets.clear();
+  if (Packaging) partners::ClosePackagingFiles();
   if (Customers) partners::CloseCustomerFile();
   if (Units) codelists::CloseUnitList();
   if (MovementKinds) codelists::CloseMovementKinds();
   if (Warehouses) codelists::CloseWarehouses();
-  Warehouses = MovementKinds = Units = Customers = false;
+  Warehouses = MovementKinds = Units = Customers = Packaging = false;
 }
 
 std::string DocumentPrintFormName(uint8_t moduleCode) {
@@ -263,17 +393,31 @@ bool TradeDocumentEditor(uint8_t moduleCode, uint8_t mode) {
   st.ModuleCode = moduleCode;
   st.NewDocument = mode != temEdit;
   st.Customer = {};
+  // The kind's entry screen, or a variant of it in the forms folder.
+  std::string definition = TradeScreenDefinitionPath(moduleCode);
+  if (!shell::FileExists(definition)) {
+    const std::string folder = shell::GetFormsFolder();
+    std::string name = definition.substr(std::min(folder.size(), definition.size()));
+    if (!shell::FindFormFileVariant(name)) {
+      common::SmallDialogSources().reportFileError(file != nullptr ? file->Description : std::string(), definition,
+                                                   2);
+      print::ShowMissingFormMessage();
+      return leave(false);
+    }
+    definition = folder + name;
+  }
   TEditorFiles files;
   files.Open();
-  if (!PrepareTradeDocumentScreen(TradeScreenDefinitionPath(moduleCode))) {
+  if (!PrepareTradeDocumentScreen(definition)) {
     files.Close();
     return leave(false);
   }
   TTradeDocumentHeader& h = images.Current;
   if (mode == temNew) {
     if (file != nullptr) file->UpdateMode = 0;
-    PrepareNewDocument(file, moduleCode);
+    PrepareNewDocument(file);
   } else {
+    LoadDocumentTexts(h);
     if (!LoadTradeDocumentLines(CurrentTradeFiles().Lines, h)) {
       FreeTradeDocumentScreen();
       files.Close();
@@ -325,6 +469,12 @@ bool TradeDocumentEditor(uint8_t moduleCode, uint8_t mode) {
   ui::TEntryScreen* s = st.Screen.get();
   bool saved = false, done = false;
   int start = StartField();
+  if (mode == temNew && BankAccountUnknown(moduleCode) && st.Map.Field[tvUcetDoda] != kNotOnScreen)
+    start = st.Map.Field[tvUcetDoda];
+  // While the editor runs, Ctrl shows its own keys.
+  const auto keptHints = shell::ScreenCtrlHintsHook.Get();
+  shell::ScreenCtrlHintsHook.Set([] { return TradeEditorCtrlHints(CurrentDocumentKind(), H().SKLADOVAFA != 0); });
+  const auto onLine = [&] { return s->current != nullptr && s->current->number > st.LastHeaderField; };
   while (!done && s != nullptr) {
     RecomputeDocumentDisplay(*s);
     uint8_t cmd = ui::EditEntryScreen(*s, start, false);
@@ -337,15 +487,28 @@ bool TradeDocumentEditor(uint8_t moduleCode, uint8_t mode) {
         uint8_t exit = cmd == kCmdSaveAndPrint ? uint8_t(kCmdSave) : cmd;
         if (!common::SaveRecordAllowed(file) || !AllLineVatRatesAllowed() ||
             !CheckDocumentPeriod(moduleCode, h.OBDOBI.view()) || !SaveDocumentFromEditor(*s, exit, isNew)) {
+          StopMacroReplay();
           if (s->current != nullptr) start = s->current->number;
           break;
         }
         saved = true;
+        StoreDocumentTexts(file);
+        ShowTotalOnCustomerDisplay(double(h.FAKTUKCS));
         if (cmd == kCmdSaveAndPrint) {
           images.Old = h;
           double received = h.PLACENO;
           const bool cashSale = CurrentDocumentKind() == 4;
           if (SaveAndPrintDialog(cashSale, DocumentPrintFormName(moduleCode), h.FAKTUKCS, received)) {
+            // The amount the customer handed over stays with the sale.
+            if (cashSale) h.PLACENO = received;
+            NormalizeTradeDocumentHeader(h);
+            if (file != nullptr && file->CurrentRecord > 0 &&
+                std::memcmp(HeaderBytes(h), HeaderBytes(images.Old), sizeof h) != 0 &&
+                RewriteTradeDocumentHeader(file, images.Old, h, file->CurrentRecord)) {
+              images.Old = h;
+              recfile::FlushRecordFile(file);
+            }
+            recfile::ResetEngineStatus();
             const TDocumentPrintSettings& p = DocumentPrintSettings();
             PrintTradeDocumentByFormNameHook(p.FormFile, p.Preview);
             if (cashSale && p.ShowChangeAgain) CashChangeDisplay(h.CISLOFA.view(), h.FAKTUKCS, received);
@@ -354,7 +517,7 @@ bool TradeDocumentEditor(uint8_t moduleCode, uint8_t mode) {
         recfile::MarkInUseTableChangedHook(file);
         st.CurrentLine = 1;
         if (mode == temNew) {
-          PrepareNewDocument(file, moduleCode);
+          PrepareNewDocument(file);
           images.Old = h;
           images.OldHeaderRecord = 0;
           start = StartField();
@@ -363,9 +526,30 @@ bool TradeDocumentEditor(uint8_t moduleCode, uint8_t mode) {
         }
         break;
       }
-      case kCmdF6:
-        if (s->current != nullptr && s->current->number <= st.LastHeaderField) IntrastatDocumentHook(h);
+      case kCmdFormIntoText: {
+        // The auxiliary form writes the text first; the editor opens on it
+        // only when the form ran.
+        std::string form = EditorSectionFormName(DocumentPrintFormName(moduleCode), '^');
+        const invoices::TOpenTradeDocument doc = OpenDocument(moduleCode);
+        if (RunEditorSectionForm(form, doc, file)) EditDocumentText();
         break;
+      }
+      case kCmdText: EditDocumentText(); break;
+      case kCmdFormToViewer: {
+        std::string form = EditorSectionFormName(DocumentPrintFormName(moduleCode), '&');
+        const invoices::TOpenTradeDocument doc = OpenDocument(moduleCode);
+        ViewEditorSectionForm(form, doc, file);
+        break;
+      }
+      case kCmdF6:
+        if (!onLine()) IntrastatDocumentHook(h);
+        else if (PackagingInUse()) PackageLine(st.CurrentLine);
+        break;
+      case kCmdPackagingKinds:
+        if (PackagingInUse()) partners::BrowsePackagingTypes(partners::Packaging().File, false);
+        break;
+      case kCmdRates: BrowseDocumentExchangeRates(); break;
+      case kCmdMacro: shell::PlayMacro(); break;
       case kCmdSort:
         SortTradeDocumentLines(Lines());
         break;
@@ -379,13 +563,16 @@ bool TradeDocumentEditor(uint8_t moduleCode, uint8_t mode) {
         }
         break;
       case kCmdF11:
-        if (s->current != nullptr && s->current->number > st.LastHeaderField) {
+        if (onLine()) {
           invoices::TOpenTradeDocument doc = OpenDocument(moduleCode);
           int line = st.CurrentLine;
           AskInvoiceLineNumber(doc, line);
           TakeBack(doc);
+        } else {
+          invoices::AskTaxableSupplyDate(h);
         }
         break;
+      case kCmdDone:
       case kCmdEsc:
         if (file == nullptr || std::memcmp(HeaderBytes(h), HeaderBytes(images.Old), sizeof h) == 0 ||
             ui::ConfirmDiscardRecordEdit(file))
@@ -396,7 +583,9 @@ bool TradeDocumentEditor(uint8_t moduleCode, uint8_t mode) {
         if (cmd == 0 && s->current == nullptr) done = true;
         break;
     }
+    GreetOnCustomerDisplay();
   }
+  shell::ScreenCtrlHintsHook.Set(keptHints);
   FreeTradeDocumentScreen();
   files.Close();
   return leave(saved);

@@ -18,7 +18,7 @@ enum TTradeEditorMode : uint8_t { temNew = 1, temEdit = 2, temCopy = 3 };
 // The code lists and stock files a document's entry or a run over documents
 // reads, opened for its time when they are not open yet.
 struct TEditorFiles {
-  bool Warehouses = false, MovementKinds = false, Units = false, Customers = false;
+  bool Warehouses = false, MovementKinds = false, Units = false, Customers = false, Packaging = false;
   shell::TFileSetList StockSets;
   void Open();
   void Close();

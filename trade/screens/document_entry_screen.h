@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "base/hooks.h"
+#include "invoices/core/document_line.h"
 #include "records/partners/customers.h"
 #include "trade/core/document_header.h"
 #include "trade/core/header_rules.h"
@@ -78,6 +79,11 @@ void RedrawTradeDocumentScreen(ui::TEntryScreen& s);
 // command was taken); the rule of the line field left, by its tag.
 bool TradeLineCommand(ui::TEntryScreen& s, uint8_t exit);
 void TradeLineTagAction(ui::TEntryScreen& s, uint16_t tag, bool changed);
+// The packages of the line's item (packaging files open): the quantity
+// spread over them and edited in the dialog " Obaly "; an accepted quantity
+// other than 0 becomes the line's, with the packages named in its
+// additional text. False when the item has no packages or the dialog gave 0.
+bool EditLinePackaging(invoices::TDocumentLine& line);
 void TradeDocumentPostEdit(ui::TEntryScreen& s);
 void ShowFieldHint(uint16_t tag);
 void ShowDocumentTotals();

@@ -10,6 +10,7 @@
 #include "common/number_text.h"
 #include "invoices/core/vat_settings.h"
 #include "partners/core/price_list.h"
+#include "partners/screens/packaging.h"
 #include "records/shell/install_record.h"
 #include "trade/core/document_store.h"
 #include "trade/core/header_rules.h"
@@ -111,6 +112,9 @@ void PriceListFill(ui::TEntryScreen& s, TDocumentLine& l, int line) {
 
 void QuantityRules(TDocumentLine& l, int line) {
   l.VMJMNOZS = SecondaryFromQuantity(l);
+  if (shell::InstallationRecord().PovinyObaly != 0 &&
+      (!common::IsBlankOrZero(l.CISLOPOL.view()) || !common::IsBlankOrZero(l.SKLPOLOZ.view())))
+    EditLinePackaging(l);
   if (!StockItemNumberSettings().StockKept || !StockServices().FilesOpen()) return;
   if (!TestCurrentTradeDocumentLine(uint8_t(line))) {
     ui::LastEntryCommand() = 0;
@@ -166,6 +170,16 @@ void PriceRules(TDocumentLine& l) {
 }
 
 }  // namespace
+
+bool EditLinePackaging(TDocumentLine& l) {
+  if (partners::LoadItemPackaging(l.CISLOPOL.view(), l.SKLAD.view(), l.SKLPOLOZ.view()) == 0) return false;
+  partners::SetPackagingQuantities(double(l.FAKTMNOZ));
+  const double quantity = partners::EditPackagingQuantities(l.TEXRADKU.view());
+  if (std::fabs(quantity) < 0.00001) return false;
+  l.FAKTMNOZ = quantity;
+  l.DOPLUDAJ = partners::FormatPackagingSummary().substr(0, 76);
+  return true;
+}
 
 bool TradeLineCommand(ui::TEntryScreen& s, uint8_t exit) {
   TDocumentLine* lines = Lines();

@@ -69,9 +69,14 @@ void InitTradeDocuments() {
   InstallTradeDocumentPrint();
   // F9 of the editor: the saved document (the file's current record) by
   // the form chosen in its print dialog, into the list folder.
-  PrintTradeDocumentByFormNameHook.Set([](std::string_view form, bool) {
+  PrintTradeDocumentByFormNameHook.Set([](std::string_view form, bool preview) {
     if (form.empty() || CurrentTradeFiles().Header == nullptr) return false;
+    // Without the preview the print goes straight to the output.
+    print::TViewerSettings& viewer = print::ViewerSettings();
+    const bool direct = viewer.DirectOutput;
+    viewer.DirectOutput = !preview;
     PrintTradeDocumentByFormName(CurrentTradeFiles().Header, CurrentTradeFiles().Lines, form);
+    viewer.DirectOutput = direct;
     return true;
   });
   AskPaymentOrderSelection.Set(AskPaymentOrderSelectionDialog);

@@ -257,8 +257,11 @@ bool LoadUserEntryForm(TColorScheme scheme, std::string_view fileName, bool repo
               if (allReadOnly) readOnly.set(v);
               kept.replace(i, j - i, std::string(j - i, ' '));
               int r = row, c = column;
+              const uint16_t fieldsBefore = s.fieldCount;
               if (procs.addField) procs.addField(s, r, c, int(v));
-              if (s.last != nullptr) {
+              // A variable without a field of its own adds none: the field
+              // placed before keeps its tag.
+              if (s.last != nullptr && s.fieldCount != fieldsBefore) {
                 s.last->tag = uint16_t(v);
                 if (readOnly.test(v)) s.last->flags |= effHighlighted;
               }

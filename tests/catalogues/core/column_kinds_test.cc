@@ -14,6 +14,9 @@
 #include "common/periods.h"
 #include "print/core/report_gen.h"
 #include "recfile/key_encoders.h"
+#include "records/shell/install_record.h"
+#include "records/stock/item_numbers.h"
+#include "stock/core/item_number_texts.h"
 
 namespace orb::catalogues {
 namespace {
@@ -28,10 +31,32 @@ struct TRecord {
   uint8_t Kind;     // 31
   uint8_t Flag;     // 32
   TStr<6> Name;     // 33: free text
+  uint16_t Word;    // 40
+  int32_t Long;     // 42
+  int32_t Time;     // 46
+  uint8_t Letter;   // 50
+  TStr<15> Item;    // 51: stock item number
 };
 #pragma pack(pop)
 
-enum : uint8_t { fNumber, fPeriod, fDate, fAmount, fAverage, fKind, fFlag, fName, fCount, fKindName };
+enum : uint8_t {
+  fNumber,
+  fPeriod,
+  fDate,
+  fAmount,
+  fAverage,
+  fKind,
+  fFlag,
+  fName,
+  fCount,
+  fKindName,
+  fWord,
+  fLong,
+  fTime,
+  fLetter,
+  fItem,
+  fPerUnit,
+};
 
 TColumnSpec Spec(TColumnKind kind, uint8_t field, std::string heading, uint16_t offset, uint8_t width) {
   TColumnSpec c;
@@ -73,10 +98,27 @@ class ColumnKindsTest : public ::testing::Test {
     kindName.condition = false;
     kindName.text = [this] { return std::string(r.Kind == 1 ? "one" : "other"); };
     c.push_back(kindName);
+    TColumnSpec word = Spec(kcWord, fWord, "WORD  ", offsetof(TRecord, Word), 0);
+    word.numberWidth = 5;
+    c.push_back(word);
+    TColumnSpec longNumber = Spec(kcLong, fLong, "LONG      ", offsetof(TRecord, Long), 0);
+    longNumber.numberWidth = 9;
+    c.push_back(longNumber);
+    TColumnSpec time = Spec(kcTime, fTime, "TIME     ", offsetof(TRecord, Time), 0);
+    time.timePicture = [] { return std::string("hh:mm:ss"); };
+    c.push_back(time);
+    c.push_back(Spec(kcLetter, fLetter, "L ", offsetof(TRecord, Letter), 0));
+    c.push_back(Spec(kcStockItem, fItem, "ITEM   ", offsetof(TRecord, Item), 15));
+    TColumnSpec perUnit = Spec(kcAmount, fPerUnit, " PER UNIT     ", offsetof(TRecord, Amount), 0);
+    perUnit.picture = "#########.###";
+    perUnit.groupKey = true;
+    perUnit.groupsByKey = true;
+    c.push_back(perUnit);
     BeginCatalogue(std::move(c), 2, [this](std::vector<double>& s) { s = {double(r.Amount), double(r.Amount)}; },
                    reinterpret_cast<uint8_t*>(&r), nullptr);
     print::ResetReportGenerator();
-    RegisterColumns({fNumber, fPeriod, fDate, fAmount, fAverage, fKind, fFlag, fName, fCount, fKindName});
+    RegisterColumns({fNumber, fPeriod, fDate, fAmount, fAverage, fKind, fFlag, fName, fCount, fKindName, fWord, fLong,
+                     fTime, fLetter, fItem, fPerUnit});
     print::ReportGen().CurrentDefinition = print::NewReportDefinition(5, 1);
     print::ReportGen().CurrentDefinition.Options.SubtotalFill = '-';
     print::ReportGen().CurrentDefinition.Options.TotalFill = '=';
@@ -91,10 +133,26 @@ class ColumnKindsTest : public ::testing::Test {
     r.Kind = 1;
     r.Flag = 1;
     r.Name = "Ab";
+    r.Word = 42;
+    r.Long = -5;
+    r.Time = 3723;
+    r.Letter = 'H';
+    r.Item = "123456";
   }
   void TearDown() override {
     print::FreeReportGenerator();
     EndCatalogue();
+    shell::ResetInstallationState();
+    stock::StockModuleInUse() = false;
+  }
+  // Stock item numbers of six digits completed on the right with "0".
+  static void SixDigitItems() {
+    shell::TInstallationRecord& ins = shell::InstallationRecord();
+    ins.MaskaSklPol = "999999";
+    ins.DoplnitZPrava = 1;
+    ins.StockItemFillChar = '0';
+    stock::ApplyStockItemNumberMask(ins);
+    stock::StockModuleInUse() = true;
   }
   // A change of the record or the bounds, and the condition's answer after
   // the normalisation.
@@ -245,6 +303,96 @@ TEST(ColumnSumFormat, FiveBlanksBeforeAnAmountBecomeFourFillCharacters) {
   print::ReportGen().CurrentDefinition.Options.TotalFill = '.';
   print::ReportGen().CurrentSumLevel = 0;
   EXPECT_EQ(print::FormatColumnSum("     123.45"), ".... 123.45");
+}
+
+TEST_F(ColumnKindsTest, WordLongTimeLetterAndStockItemTexts) {
+  SixDigitItems();
+  print::ReportJob().RecordsDone = 1;
+  NormaliseBounds();
+  const uint8_t fields[] = {fWord, fLong, fTime, fLetter, fItem, fPerUnit};
+  for (uint8_t f : fields) Ask(f, print::crGroupStep);
+  struct Case {
+    uint8_t field;
+    std::string value, ownGroup, otherGroup;
+  } cases[] = {
+      {fWord, "   42 ", "-- 42#", "------"},
+      {fLong, "       -5 ", "------ -5#", "----------"},
+      {fTime, "01:02:03 ", "01:02:03#", "---------"},
+      {fLetter, "H ", "H#", "- "},
+      {fItem, "123456 ", "123456#", "-------"},
+      {fPerUnit, "     1234.500 ", "---- 1234.500#", "--------------"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Ask(c.field, print::crText), c.value) << int(c.field);
+    print::ReportGen().CurrentSumLevel = CurrentCatalogue()->fieldSlotMap[c.field];
+    EXPECT_EQ(Ask(c.field, print::crSumText), c.ownGroup) << int(c.field);
+    print::ReportGen().CurrentSumLevel = CurrentCatalogue()->fieldSlotMap[fNumber];
+    EXPECT_EQ(Ask(c.field, print::crSumText), c.otherGroup) << int(c.field);
+  }
+  // None of them adds to a sum: they answer the accumulation with "A".
+  print::ReportGen().CurrentSumLevel = 0;
+  for (uint8_t f : fields) EXPECT_EQ(Ask(f, print::crAccumulate), "A") << int(f);
+}
+
+TEST_F(ColumnKindsTest, WordLongTimeLetterAndStockItemConditions) {
+  SixDigitItems();
+  ResetBounds();
+  // The reset's upper bounds reach the record buffer.
+  const uint16_t word = r.Word;
+  const int32_t longNumber = r.Long, time = r.Time;
+  EXPECT_EQ(word, 65535);
+  EXPECT_EQ(longNumber, kLongUpperBound);
+  EXPECT_EQ(time, kTimeUpperBound);
+  EXPECT_EQ(r.Letter, 'Z');
+  EXPECT_EQ(r.Item.str(), "999999");
+  TColumnBounds* b = CurrentCatalogue()->bounds.data();
+  ExpectConditions({
+      {"word 0..65535, 65535", [&] { r.Word = 65535; }, fWord, "A"},
+      {"word 10..100, 42", [&] { b[fWord].wordFrom = 10, b[fWord].wordTo = 100, r.Word = 42; }, fWord, "A"},
+      {"word 10..100, 101", [&] { r.Word = 101; }, fWord, "N"},
+      // Longs compare signed: a negative number lies below the reset's 0.
+      {"long after the reset, -5", [&] { r.Long = -5; }, fLong, "N"},
+      {"long after the reset, 999999999", [&] { r.Long = 999999999; }, fLong, "A"},
+      {"long -10..-1, -5", [&] { b[fLong].longFrom = -10, b[fLong].longTo = -1, r.Long = -5; }, fLong, "A"},
+      {"time after the reset, 23:59:59", [&] { r.Time = 86399; }, fTime, "A"},
+      {"time 08:00..12:00, 07:59:59", [&] { b[fTime].timeFrom = 28800, b[fTime].timeTo = 43200, r.Time = 28799; },
+       fTime, "N"},
+      {"letter after the reset, H", [&] { r.Letter = 'H'; }, fLetter, "A"},
+      {"letter after the reset, none", [&] { r.Letter = 0; }, fLetter, "N"},
+      {"letter after the reset, small h", [&] { r.Letter = 'h'; }, fLetter, "N"},
+      {"letter D..H, I", [&] { b[fLetter].letterFrom = 'D', b[fLetter].letterTo = 'H', r.Letter = 'I'; }, fLetter,
+       "N"},
+      // Item numbers compare in their stored form: "12" is "120000".
+      {"item after the reset, 123456", [&] { r.Item = "123456"; }, fItem, "A"},
+      {"item 12..13, 12", [&] { b[fItem].textFrom = "12", b[fItem].textTo = "13", r.Item = "12"; }, fItem, "A"},
+      {"item 12..13, 125", [&] { r.Item = "125"; }, fItem, "A"},
+      {"item 12..13, 131", [&] { r.Item = "131"; }, fItem, "N"},
+  });
+  // A mask with letter positions: the reset's upper bound lies above every
+  // letter of them.
+  shell::InstallationRecord().MaskaSklPol = "XX9999";
+  stock::ApplyStockItemNumberMask();
+  ResetBounds();
+  ExpectConditions({{"item after the reset, AB1234", [&] { r.Item = "AB1234"; }, fItem, "A"}});
+}
+
+TEST_F(ColumnKindsTest, WordLongTimeLetterAndStockItemSortKeys) {
+  SixDigitItems();
+  r.Item = "12";
+  NormaliseBounds();
+  EXPECT_EQ(Ask(fWord, print::crSortKey), recfile::WordKey(42));
+  EXPECT_EQ(Ask(fLong, print::crSortKey), recfile::LongKey(-5));
+  EXPECT_LT(Ask(fLong, print::crSortKey), recfile::LongKey(3));
+  EXPECT_EQ(Ask(fTime, print::crSortKey), recfile::LongKey(3723));
+  EXPECT_EQ(Ask(fLetter, print::crSortKey), "H");
+  EXPECT_EQ(Ask(fItem, print::crSortKey), "120000");
+  // A figure groups by its key: equal values are one group however written.
+  auto groupKey = [&](double value) {
+    r.Amount = TReal48(value);
+    return Ask(fPerUnit, print::crSortKey);
+  };
+  EXPECT_EQ(groupKey(1.5), groupKey(1.50));
+  EXPECT_NE(groupKey(1.5), groupKey(1.505));
 }
 
 }  // namespace

@@ -182,7 +182,7 @@ TEST_F(HttpClientTest, ADownloadThatCannotCreateItsFileSaysSo) {
   EXPECT_TRUE(server.Requests().empty());
 }
 
-TEST_F(HttpClientTest, AMultipartUploadSendsTheFileUpToItsZeroByteUnderABoundaryItDoesNotHold) {
+TEST_F(HttpClientTest, AMultipartUploadSendsTheWholeFileUnderABoundaryItDoesNotHold) {
   TLocalHttpServer server([](const TSeenRequest&) {
     return TLocalHttpServer::Answer("HTTP/1.1 200 OK", "X-Test: 1\r\n", "inserted 2");
   });
@@ -202,8 +202,8 @@ TEST_F(HttpClientTest, AMultipartUploadSendsTheFileUpToItsZeroByteUnderABoundary
   EXPECT_EQ(boundary.find_first_not_of("01234567890ABCDEFGHIJKLMNOPQRSTUVXYZabcdefghijklmnopqrstuvwxyz"),
             std::string::npos);
   EXPECT_EQ(r[0].body, "--" + boundary + "\nContent-Disposition: form-data; name=\"query\"; filename=\"" +
-                           upload.string() + "\"\nContent-Type: text/plain\n\nINSERT 1;\nINSERT 2;\n--" + boundary +
-                           "--\n");
+                           upload.string() + "\"\nContent-Type: text/plain\n\n" +
+                           std::string("INSERT 1;\nINSERT 2;\0ignored", 28) + "\n--" + boundary + "--\n");
   const std::string saved = ReadFile(answer);
   EXPECT_THAT(saved, ::testing::StartsWith("HTTP/1.1 200 OK\r\n"));
   EXPECT_THAT(saved, HasSubstr("X-Test: 1\r\n"));
@@ -216,6 +216,21 @@ TEST_F(HttpClientTest, AMultipartUploadSendsTheFileUpToItsZeroByteUnderABoundary
   EXPECT_FALSE(HttpPostMultipartFile((folder / "NONE.SQL").string(), answer.string(), kServiceAgent, "", bare.Host(),
                                      "s.php", 80));
   EXPECT_EQ(bare.Requests().size(), 1u);
+}
+
+TEST_F(HttpClientTest, TheShopUploadPostsToTheScriptUnderTheAddressesFolder) {
+  TLocalHttpServer server([](const TSeenRequest&) { return TLocalHttpServer::Answer("HTTP/1.1 200 OK", "", "ok"); });
+  const fs::path upload = folder / "ESHOP.SQL", answer = folder / "ESHOP.LOG";
+  std::ofstream(upload, std::ios::binary) << "TRUNCATE TABLE `obchod`.`products`";
+  EXPECT_TRUE(PostShopSqlScript("http://" + server.Host() + "/eshop", "_orb_sql.php", upload.string(), answer.string()));
+  ASSERT_EQ(server.Requests().size(), 1u);
+  EXPECT_EQ(server.Requests()[0].target, "/eshop/_orb_sql.php");
+  EXPECT_EQ(server.Requests()[0].Header("User-Agent"), std::string(kServiceAgent));
+  EXPECT_THAT(ReadFile(answer), ::testing::EndsWith("\r\n\r\nok"));
+  // No server at all: a failed upload with an empty answer.
+  const std::string closed = "http://127.0.0.1:" + std::to_string(TLocalHttpServer::ClosedPort());
+  EXPECT_FALSE(PostShopSqlScript(closed, "_orb_sql.php", upload.string(), answer.string()));
+  EXPECT_EQ(ReadFile(answer), "");
 }
 
 TEST_F(HttpClientTest, TheBoundaryIsNeverPartOfTheContent) {
@@ -255,17 +270,20 @@ TEST(HttpTexts, MimeTypesHeaderValuesShopAddressesAndTheFormEncoder) {
     const char* address;
     const char* host;
     const char* path;
+    const char* scheme;
   } const shops[] = {
-      {"http://www.shop.cz", "www.shop.cz", "_orb_sql.php"},
-      {"www.shop.cz/", "www.shop.cz", "_orb_sql.php"},
-      {"https://www.shop.cz/eshop", "www.shop.cz", "eshop/_orb_sql.php"},
-      {"www.shop.cz/a/b/", "www.shop.cz", "a/b/_orb_sql.php"},
+      {"http://www.shop.cz", "www.shop.cz", "_orb_sql.php", "http"},
+      {"www.shop.cz/", "www.shop.cz", "_orb_sql.php", "http"},
+      {"https://www.shop.cz/eshop", "www.shop.cz", "eshop/_orb_sql.php", "https"},
+      {"HTTPS://shop.cz:8443/", "shop.cz:8443", "_orb_sql.php", "https"},
+      {"www.shop.cz/a/b/", "www.shop.cz", "a/b/_orb_sql.php", "http"},
   };
   for (const auto& c : shops) {
     std::string host, path;
     SplitShopAddress(c.address, "_orb_sql.php", host, path);
     EXPECT_EQ(host, c.host) << c.address;
     EXPECT_EQ(path, c.path) << c.address;
+    EXPECT_EQ(ShopAddressScheme(c.address), c.scheme) << c.address;
   }
 
   EXPECT_EQ(EncodeFormValue("CZ12345678"), "CZ12345678");

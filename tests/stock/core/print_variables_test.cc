@@ -19,21 +19,7 @@ class PrintVariablesTest : public TStockFilesTest {
   // A document of one line of the card A1, stored through the engine.
   void Document(int number, std::string_view kind, uint8_t type, double quantity, double value, double side = 0,
                 double sale = 0) {
-    TStockMovementHeader h{};
-    h.DOKLAD = std::to_string(number);
-    h.OBDOBI = "03-24";
-    h.CISDRPOH = kind;
-    h.TYPPOHYBU = type;
-    h.POCETPOLOZ = 1;
-    NormalizeMovementHeader(h);
-    ASSERT_TRUE(recfile::AddRecordWithKeys(MovementHeaders().File, reinterpret_cast<uint8_t*>(&h)));
-    TStockMovementLine l = Line(number, type, quantity, value);
-    l.CISDRPOH = kind;
-    l.VEDLNAKL = side;
-    l.REALIZCENA = sale;
-    NormalizeMovementLine(l);
-    double q = 0;
-    ASSERT_TRUE(StoreMovementLine(l, false, q)) << number;
+    StoreOneLineDocument(number, kind, type, quantity, value, side, sale);
   }
   static std::string Value(std::string_view name, int32_t n, std::string_view picture = "#####.##") {
     std::string text;

@@ -123,6 +123,27 @@ class TStockFilesTest : public ::testing::Test {
     NormalizeMovementLine(l);
     return l;
   }
+  // A document of one line of the card A1 in the kind, its header added
+  // and its line stored through the engine.
+  static void StoreOneLineDocument(int number, std::string_view kind, uint8_t type, double quantity, double value,
+                                   double side = 0, double sale = 0, std::string_view ico = {}) {
+    TStockMovementHeader h{};
+    h.DOKLAD = std::to_string(number);
+    h.OBDOBI = "03-24";
+    h.CISDRPOH = kind;
+    h.TYPPOHYBU = type;
+    h.POCETPOLOZ = 1;
+    NormalizeMovementHeader(h);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(MovementHeaders().File, reinterpret_cast<uint8_t*>(&h)));
+    TStockMovementLine l = Line(number, type, quantity, value);
+    l.CISDRPOH = kind;
+    l.VEDLNAKL = side;
+    l.REALIZCENA = sale;
+    if (!ico.empty()) l.ICO = ico;
+    NormalizeMovementLine(l);
+    double q = 0;
+    ASSERT_TRUE(StoreMovementLine(l, false, q)) << number;
+  }
   // The stored lines of the card in update order (key 2), with their record
   // numbers.
   static std::vector<std::pair<int32_t, TStockMovementLine>> History() {

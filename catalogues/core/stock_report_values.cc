@@ -1,0 +1,87 @@
+#include "catalogues/core/stock_report_values.h"
+
+#include <algorithm>
+
+#include "base/kamenicky.h"
+#include "codelists/core/warehouses.h"
+#include "common/amounts.h"
+#include "common/number_text.h"
+
+namespace orb::catalogues {
+
+double HundredthsOf(double value) {
+  common::TAmount x = value;
+  common::RoundToHundredths(x);
+  return x;
+}
+
+double StockMarginPercent(double cost, double price) {
+  double r = 0;
+  switch (common::AmountSettings.insTypMarze) {
+    case 1:
+      if (!common::IsZeroReal(cost) && !common::IsZeroReal(price)) r = (price - cost) / cost * 100;
+      break;
+    case 2:
+      if (price != 0) r = 100 - cost / price * 100;
+      break;
+    default: break;
+  }
+  return HundredthsOf(r);
+}
+
+bool PrefixRangeTest(std::string_view from, std::string_view value, std::string_view to, size_t n) {
+  auto cut = [n](std::string_view t) {
+    t = t.substr(0, std::min<size_t>(t.size(), 15));
+    return common::KamUpCaseText(t.substr(0, std::min(t.size(), n)));
+  };
+  const std::string v = cut(value);
+  return cut(from) <= v && v <= cut(to);
+}
+
+std::string StockWarehouseCentreText(std::string_view warehouse) {
+  if (common::TrimText(codelists::GetWarehouseName(warehouse)).empty()) return "?????";
+  std::string centre(codelists::WarehouseList().Record.CisStred.view());
+  return common::RightAlignNumber(centre, 5);
+}
+
+std::string FitText(std::string_view text, size_t width) {
+  std::string t(text.substr(0, std::min(text.size(), width)));
+  t.resize(width, ' ');
+  return t;
+}
+
+TColumnSpec StockNumberColumn(TColumnKind kind, uint8_t field, std::string_view heading, std::string_view description,
+                              TFieldRef at, uint8_t sum, std::string_view picture) {
+  TColumnSpec c = MakeColumn(kind, field, heading, description, at);
+  c.picture = std::string(picture);
+  c.sum = sum;
+  return c;
+}
+
+TColumnSpec StockMadeTextColumn(TColumnKind kind, uint8_t field, std::string_view heading, std::string_view description,
+                                uint8_t width, std::function<std::string()> text) {
+  TColumnSpec c = MakeColumn(kind, field, heading, description, TFieldRef{rkHeader, 0, width});
+  c.text = std::move(text);
+  return c;
+}
+
+std::string_view ItemNumberPrefixDescription(size_t n) {
+  static const std::string_view names[] = {"Za 1 místo skladové položky"_kam, "Za 2 místa skladové položky"_kam,
+                                           "Za 3 místa skladové položky"_kam, "Za 4 místa skladové položky"_kam,
+                                           "Za 5 míst  skladové položky"_kam, "Za 6 míst  skladové položky"_kam};
+  return names[n - 1];
+}
+
+std::string_view ItemKindPrefixHeading(size_t n) {
+  static const std::string_view headings[] = {"D ", "DR ", "DRU ", "DRUH ", "DRUH_ ", "DRUH__ "};
+  return headings[n - 1];
+}
+
+std::string_view ItemKindPrefixDescription(size_t n) {
+  static const std::string_view names[] = {"Za 1 místo druhu položky"_kam, "Za 2 místa druhu položky"_kam,
+                                           "Za 3 místa druhu položky"_kam, "Za 4 místa druhu položky"_kam,
+                                           "Za 5 míst druhu položky"_kam,  "Za 6 míst druhu položky"_kam};
+  return names[n - 1];
+}
+
+}  // namespace orb::catalogues

@@ -1,0 +1,261 @@
+#include "setup/install_run.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "base/kamenicky.h"
+#include "exchange/core/lzh_archive.h"
+#include "platform/file.h"
+
+namespace orb::setup {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Upper(std::string_view s) {
+  std::string r(s);
+  std::transform(r.begin(), r.end(), r.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+  return r;
+}
+
+bool Matches(std::string_view pattern, std::string_view name) {
+  if (pattern.size() != name.size()) return false;
+  for (size_t i = 0; i < name.size(); ++i)
+    if (pattern[i] != '?' && std::toupper(static_cast<unsigned char>(pattern[i])) !=
+                                 std::toupper(static_cast<unsigned char>(name[i])))
+      return false;
+  return true;
+}
+
+// The archive path's folder and its file name with the extension LZH.
+void SplitPattern(const std::string& archivePath, std::string& folder, std::string& name) {
+  const size_t slash = archivePath.find_last_of("/\\");
+  folder = slash == std::string::npos ? std::string() : archivePath.substr(0, slash + 1);
+  name = slash == std::string::npos ? archivePath : archivePath.substr(slash + 1);
+  const size_t dot = name.rfind('.');
+  if (dot != std::string::npos) name.resize(dot);
+  name += ".LZH";
+}
+
+std::string Boxed(std::string_view title) { return "\x03" + std::string(title) + "\x03~~"; }
+
+// A program of the program's archive: an ELF file or a script.
+void MakeExecutableWhenProgram(std::string path) {
+  std::replace(path.begin(), path.end(), '\\', '/');
+  std::ifstream in(path, std::ios::binary);
+  char head[4] = {};
+  in.read(head, 4);
+  const bool elf = in.gcount() == 4 && head[0] == '\x7f' && head[1] == 'E' && head[2] == 'L' && head[3] == 'F';
+  const bool script = in.gcount() >= 2 && head[0] == '#' && head[1] == '!';
+  if (elf || script) ::chmod(path.c_str(), 0755);
+}
+
+std::string Utf8(std::string_view kam) { return KamenickyToUtf8(kam); }
+
+// Message mark-up bytes 1 .. 5 and "~" as a console shows them.
+std::string PlainText(std::string_view kam) {
+  std::string s;
+  for (char c : kam) {
+    if (c >= 1 && c <= 5) continue;
+    s += c == '~' ? '\n' : c;
+  }
+  return Utf8(s);
+}
+
+}  // namespace
+
+TSetupConsole ProcessSetupConsole() {
+  TSetupConsole c;
+  c.writeLine = [](std::string_view line) { std::cout << Utf8(line) << "\n" << std::flush; };
+  c.warning = [](std::string_view text) { std::cout << PlainText(text) << "\n" << std::flush; };
+  c.ask = [](std::string_view text) {
+    std::cout << PlainText(text) << " [a/n] " << std::flush;
+    std::string answer;
+    if (!std::getline(std::cin, answer)) return false;
+    return !answer.empty() && (answer[0] == 'a' || answer[0] == 'A' || answer[0] == 'y' || answer[0] == 'Y');
+  };
+  return c;
+}
+
+bool ExtractArchive(TInstallState& state, const TSetupConsole& console, bool& aborted, int& exitCode) {
+  std::string folder, pattern;
+  SplitPattern(state.archivePath, folder, pattern);
+  std::vector<std::string> found;
+  std::error_code ec;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder.empty() ? "." : folder, ec))
+    if (e.is_regular_file(ec) && Matches(pattern, e.path().filename().string()))
+      found.push_back(e.path().filename().string());
+  std::sort(found.begin(), found.end());
+  if (found.empty()) {
+    if (console.ask(Boxed("Soubor nebyl nalezen") + folder + Upper(pattern) +
+                    std::string("~~\x03Pokračovat v instalaci?\x03"_kam)))
+      return true;
+    aborted = true;
+    return false;
+  }
+  std::string target = state.targetFolder;
+  if (!target.empty() && target.back() != '/' && target.back() != '\\') target += '/';
+  if (!target.empty()) fs::create_directories(target, ec);
+  const bool programs = IsProgramArchiveName(state.archivePath);  // its programs become executable
+  for (const std::string& name : found) {
+    const std::string archive = folder + name;
+    exchange::OpenLzhArchive(archive);
+    if (exchange::LzhStatus() != 0) {
+      if (exchange::LzhStatus() == exchange::kLzhNoHeader)
+        console.warning(archive + std::string(" není soubor typu LZH "_kam));
+      else
+        console.writeLine(std::string("Nelze otevřít soubor "_kam) + archive);
+      exchange::CloseLzhArchive();
+      exitCode = 1;
+      aborted = true;
+      return false;
+    }
+    exchange::ResetLzhHooks();
+    exchange::SetLzhOption(exchange::kLzhKeepDirectories);
+    // Existing files are replaced without a question. A program is taken
+    // away first: one that is running (the installer itself, a station's
+    // orb_32) cannot be written, and it keeps its old file while it runs.
+    exchange::SetLzhOverwriteHook([programs](const exchange::TLzhHeader&, const std::string& out) {
+      std::string path;
+      if (programs && platform::ResolveDosName(out, path) == platform::deNone) (void)::unlink(path.c_str());
+      return true;
+    });
+    exchange::SetLzhMemberEndHook(
+        [&](const exchange::TLzhHeader& header, const std::string& path, uint16_t status) {
+          const uint16_t s = uint16_t(status % 10000);
+          if (s == 0) {
+            console.writeLine(header.name + " {OK}");
+            if (programs) MakeExecutableWhenProgram(path);
+            return true;
+          }
+          if (s == 9960) console.warning("Neznámá kompresní metoda"_kam);
+          if (s == 9963) console.warning("Nelze vytvořit výstupní soubor"_kam);
+          if (s == 9962) {
+            console.warning("Chyba při čtení dat z diskety (CRC)"_kam);
+            exchange::SetLzhStatus(9962);
+          }
+          return false;
+        });
+    exchange::SetLzhOutputFolder(target);
+    exchange::TLzhMaskList masks;
+    // No mask: every member, names longer than 8.3 (orb_print) included.
+    exchange::InitLzhMaskList(masks);
+    exchange::ExtractLzhMembers(masks);
+    exchange::FreeLzhMaskList(masks);
+    const uint16_t status = exchange::LzhStatus();
+    exchange::CloseLzhArchive();
+    TInstallState shown = state;
+    shown.archivePath = archive;
+    shown.targetFolder = target;
+    const TArchiveOutcome o = ArchiveStatusOutcome(status, shown);
+    if (o.endProgram) {
+      console.writeLine(o.warning);
+      exitCode = 0;
+      aborted = true;
+      return false;
+    }
+    if (!o.warning.empty()) console.warning(o.warning);
+    if (!o.goOn) return false;
+  }
+  return true;
+}
+
+bool ReadSetupInf(TInstallState& state, const TSetupConsole& console, int& exitCode) {
+  const std::string path = state.sourceFolder + "SETUP.INF";
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    console.warning(Boxed("Informace pro instalaci") + std::string("Soubor  : "_kam) + path +
+                    std::string("~Chyba   : [2] Soubor nebyl nalezen"_kam));
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  for (const std::string& line : SetupInfLines(text.str())) {
+    ApplySetupInfLine(state, line);
+    bool aborted = false;
+    if (!ExtractArchive(state, console, aborted, exitCode)) return false;
+  }
+  return true;
+}
+
+bool RunInteractiveSequence(TInstallState& state, const TInstallChoices& choices, const TSetupConsole& console,
+                            int& exitCode, std::vector<std::string>& skipped) {
+  // The folders of a unit stand ready, also those no archive fills (the
+  // lists the program writes, the assets' code lists without an archive).
+  const TInstallFolders& f = choices.folders;
+  std::error_code ec;
+  for (const std::string* folder : {&f.program, &f.data, &f.forms, &f.printerDefs, &f.lists, &f.documentation, &f.assets})
+    if (!folder->empty()) fs::create_directories(*folder, ec);
+  for (const TSequenceStep& step : InteractiveSequence(choices.selected, f)) {
+    if (!SourceHasArchive(state.sourceFolder, step.stem)) {
+      skipped.push_back(step.stem + ".LZH");
+      continue;
+    }
+    state.archivePath = state.sourceFolder + step.stem + ".LZH";
+    state.targetFolder = step.target;
+    bool aborted = false;
+    if (!ExtractArchive(state, console, aborted, exitCode)) return false;
+  }
+  return true;
+}
+
+int RunSetup(const std::vector<std::string>& params, const TSetupConsole& console, const TChoicesEditor& editChoices,
+             std::string_view ownFolder) {
+  TInstallState state;
+  std::string offending;
+  const TSwitchOutcome outcome = ParseSetupSwitches(params, state, offending);
+  if (outcome != soGo) {
+    if (outcome != soUsage) console.writeLine(SwitchErrorLine(outcome, offending));
+    for (const std::string& line : SetupUsageLines()) console.writeLine(line);
+    return 1;
+  }
+  if (!state.listMode) {
+    if (!editChoices) return 1;
+    state.sourceFolder = CleanFolder(ownFolder.empty() ? std::string_view(".") : ownFolder);
+    TInstallChoices choices;
+    PrepareInstallChoices(state, choices);
+    if (!editChoices(state, choices)) return 0;
+    state.programFolder = choices.folders.program;
+    state.dataFolder = choices.folders.data;
+    int exitCode = 1;
+    std::vector<std::string> skipped;
+    if (!RunInteractiveSequence(state, choices, console, exitCode, skipped)) {
+      if (exitCode == 0) return 0;  // out of memory: the message is on the console
+      console.warning("Instalace nebyla úspěšně dokončena !"_kam);
+      return 1;
+    }
+    std::string report = Boxed("Instalace byla úspěšně dokončena."_kam);
+    if (!skipped.empty()) {
+      report += "Zdroj neobsahuje archivy :~"_kam;
+      for (size_t i = 0; i < skipped.size(); ++i) report += (i ? ", " : "") + skipped[i];
+    }
+    console.warning(report);
+    return 0;
+  }
+  for (const std::string& folder : {state.programFolder, state.dataFolder})
+    if (IsRefusedInstallFolder(folder)) {
+      console.warning(Boxed("Instalace programu ORBANEX") + std::string("Do adresáře [\x01"_kam) + folder +
+                      std::string("\x01] nelze instalovat: je to kořen nebo adresář systému."_kam));
+      return 1;
+    }
+  int exitCode = 1;
+  if (!ReadSetupInf(state, console, exitCode)) {
+    if (exitCode == 0) return 0;  // out of memory: the message is on the console
+    console.warning("Instalace nebyla úspěšně dokončena !"_kam);
+    return 1;
+  }
+  if (state.programArchive)
+    console.warning(Boxed("Hotovo, reinstalace ukončena"_kam) + std::string("\x02Znovu spusťte program ORBANEX.\x02"_kam));
+  else
+    console.warning(Boxed("Hotovo") + std::string("Instalace byla úspěšně provedena."_kam));
+  return 0;
+}
+
+}  // namespace orb::setup

@@ -1,0 +1,179 @@
+// The installer's run from SETUP.INF over archives made by jlha in a
+// scratch folder: the members land below their targets (INFO???? unpacks
+// every matching archive), the programs of the program archive get execute
+// permission, a second run leaves every file as it was; a missing archive,
+// a list that cannot be read and a file that is no LZH archive stop with
+// their messages. The switches are run against the real program.
+#include "setup/install_run.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "base/kamenicky.h"
+
+namespace orb::setup::test {
+namespace {
+
+using ::testing::HasSubstr;
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class InstallRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::path(::testing::TempDir()) / ("setup_run_" + std::to_string(getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "src");
+    console.writeLine = [this](std::string_view l) { lines.push_back(KamenickyToUtf8(l)); };
+    console.warning = [this](std::string_view t) { messages.push_back(KamenickyToUtf8(t)); };
+    console.ask = [this](std::string_view t) {
+      messages.push_back(KamenickyToUtf8(t));
+      return answer;
+    };
+  }
+  void TearDown() override { fs::remove_all(root); }
+  // An archive of jlha (level 1, -lh5-) in src holding the files (name -> bytes).
+  void Archive(const std::string& name, const std::map<std::string, std::string>& files) {
+    const fs::path work = root / ("make_" + name);
+    fs::create_directories(work);
+    std::string list;
+    for (const auto& [file, bytes] : files) {
+      fs::create_directories((work / file).parent_path());
+      std::ofstream(work / file, std::ios::binary) << bytes;
+      list += " '" + file + "'";
+    }
+    const std::string cmd = "cd '" + work.string() + "' && jlha a1o5q '" + (root / "src" / name).string() + "'" + list +
+                            " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    fs::remove_all(work);
+  }
+  int Run() {
+    return RunSetup({"/EXT=" + (root / "src").string(), "-program=" + (root / "prog").string(),
+                     "/D=" + (root / "data").string(), "/X"},
+                    console);
+  }
+  // Every file below the folder with its bytes and mode.
+  std::map<std::string, std::string> Tree() const {
+    std::map<std::string, std::string> t;
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+      if (!e.is_regular_file() || e.path().parent_path() == root / "src") continue;
+      t[fs::relative(e.path(), root).string()] =
+          ReadFile(e.path()) + "|" + std::to_string(int(fs::status(e.path()).permissions()));
+    }
+    return t;
+  }
+  fs::path root;
+  TSetupConsole console;
+  std::vector<std::string> lines, messages;
+  bool answer = false;
+};
+
+TEST_F(InstallRunTest, TheListUnpacksEachArchiveBelowItsTargetAndAgainGivesTheSameFiles) {
+  Archive("ORB_32.LZH", {{"orb_32", ReadFile("/bin/true")}, {"README.TXT", "text\n"}});
+  Archive("FRM.LZH", {{"FAKTURA.FRM", "form"}, {"SUB/DOKLAD.FRM", "nested"}});
+  Archive("INFO0001.LZH", {{"INFO1.TXT", "one"}});
+  Archive("INFO0002.LZH", {{"INFO2.TXT", "two"}});
+  std::ofstream(root / "src" / "SETUP.INF") << "ORB_32.LZH @PROG\r\n"
+                                                " a comment line\r\n"
+                                                "FRM.LZH    @DATA/FRM  {the forms}\r\n"
+                                                "INFO????.LZH @DATA/DOC\r\n"
+                                                "x@END\r\n"
+                                                "OLD.LZH @DATA\r\n";
+  ASSERT_EQ(Run(), 0) << ::testing::PrintToString(messages);
+  EXPECT_EQ(ReadFile(root / "prog" / "README.TXT"), "text\n");
+  EXPECT_EQ(ReadFile(root / "data" / "FRM" / "FAKTURA.FRM"), "form");
+  EXPECT_EQ(ReadFile(root / "data" / "FRM" / "SUB" / "DOKLAD.FRM"), "nested");
+  EXPECT_EQ(ReadFile(root / "data" / "DOC" / "INFO1.TXT"), "one");
+  EXPECT_EQ(ReadFile(root / "data" / "DOC" / "INFO2.TXT"), "two");
+  EXPECT_EQ(access((root / "prog" / "orb_32").c_str(), X_OK), 0);
+  EXPECT_NE(access((root / "prog" / "README.TXT").c_str(), X_OK), 0);
+  EXPECT_FALSE(fs::exists(root / "data" / "OLD.LZH"));
+  ASSERT_FALSE(messages.empty());
+  EXPECT_THAT(messages.back(), HasSubstr("Hotovo, reinstalace ukončena"));
+
+  const auto first = Tree();
+  messages.clear();
+  ASSERT_EQ(Run(), 0);
+  EXPECT_EQ(Tree(), first);
+}
+
+TEST_F(InstallRunTest, WhatStopsTheListHasItsMessageAndExitCode) {
+  // No list at all: the file-error box, nothing unpacked.
+  EXPECT_EQ(Run(), 1);
+  ASSERT_FALSE(messages.empty());
+  EXPECT_THAT(messages[0], HasSubstr("Informace pro instalaci"));
+  EXPECT_THAT(messages.back(), HasSubstr("Instalace nebyla úspěšně dokončena !"));
+
+  // A missing archive: "Ne" stops, "Ano" skips it.
+  Archive("DOC.LZH", {{"A.TXT", "a"}});
+  std::ofstream(root / "src" / "SETUP.INF") << "NONE.LZH @DATA\nDOC.LZH @DATA/DOC\n";
+  messages.clear();
+  EXPECT_EQ(Run(), 1);
+  EXPECT_THAT(messages[0], HasSubstr("Soubor nebyl nalezen"));
+  EXPECT_FALSE(fs::exists(root / "data" / "DOC" / "A.TXT"));
+  answer = true;
+  messages.clear();
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(ReadFile(root / "data" / "DOC" / "A.TXT"), "a");
+  EXPECT_THAT(messages.back(), HasSubstr("Instalace byla úspěšně provedena."));
+
+  // A system folder as the target: refused before anything is read.
+  messages.clear();
+  EXPECT_EQ(RunSetup({"/EXT=" + (root / "src").string(), "/P=/usr", "/D=" + (root / "data").string()}, console), 1);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_THAT(messages[0], HasSubstr("[\x01/usr/\x01] nelze instalovat"));
+
+  // A file that is no LZH archive ends the run.
+  std::ofstream(root / "src" / "BAD.LZH") << std::string(3000, 'x');
+  std::ofstream(root / "src" / "SETUP.INF") << "BAD.LZH @DATA\n";
+  messages.clear();
+  EXPECT_EQ(Run(), 1);
+  EXPECT_THAT(messages[0], HasSubstr("není soubor typu LZH"));
+}
+
+TEST(SetupProgram, TheSwitchesOfTheRealProgramAndTheirExitCodes) {
+  const char* bin = std::getenv("ORB_BINARY_DIR");
+  ASSERT_NE(bin, nullptr);
+  const std::string program = std::string(bin) + "/apps/setup";
+  struct {
+    const char* params;
+    int code;
+    const char* shown;
+  } const cases[] = {
+      {"/?", 1, "Pouziti: SETUP [Parametry]"},
+      {"-?", 1, "/PROGRAM=[Cilovy adresar pro program]"},
+      {"/m /q", 1, "/Q Neznamy parametr ..."},
+      {"-ext", 1, "-EXT Neznamy parametr ..."},
+      {"/M /M /M /M /M /M /M", 1, "Chyba instalace.  Neznamy parametr ..."},
+      {"/EXT=/nonexistent/orb_setup_src", 1, "Informace pro instalaci"},
+  };
+  for (const auto& c : cases) {
+    const std::string cmd = "'" + program + "' " + c.params + " </dev/null 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buffer[512];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
+    const int status = pclose(p);
+    EXPECT_EQ(WEXITSTATUS(status), c.code) << c.params << "\n" << out;
+    EXPECT_THAT(out, HasSubstr(c.shown)) << c.params;
+  }
+}
+
+}  // namespace
+}  // namespace orb::setup::test
