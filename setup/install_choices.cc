@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -12,27 +11,12 @@ namespace orb::setup {
 
 namespace {
 
-std::string Upper(std::string_view text) {
-  std::string u(text);
-  for (char& ch : u) ch = char(std::toupper(static_cast<unsigned char>(ch)));
-  return u;
-}
-
 bool HasFile(std::string_view folder, std::string_view stem, std::string_view extension) {
   std::error_code ec;
-  const std::string want = Upper(stem), ext = Upper(extension);
+  const std::string pattern = std::string(stem) + "." + std::string(extension);
   const std::string dir = folder.empty() ? std::string(".") : std::string(folder);
-  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    if (!it->is_regular_file(ec)) continue;
-    const std::string name = it->path().filename().string();
-    const size_t dot = name.rfind('.');
-    if (dot == std::string::npos || Upper(name.substr(dot + 1)) != ext) continue;
-    const std::string s = Upper(name.substr(0, dot));
-    if (s.size() != want.size()) continue;
-    bool match = true;
-    for (size_t i = 0; i < s.size() && match; ++i) match = want[i] == '?' || want[i] == s[i];
-    if (match) return true;
-  }
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_regular_file(ec) && ArchiveNameMatches(pattern, it->path().filename().string())) return true;
   return false;
 }
 

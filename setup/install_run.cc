@@ -25,14 +25,6 @@ std::string Upper(std::string_view s) {
   return r;
 }
 
-bool Matches(std::string_view pattern, std::string_view name) {
-  if (pattern.size() != name.size()) return false;
-  for (size_t i = 0; i < name.size(); ++i)
-    if (pattern[i] != '?' && std::toupper(static_cast<unsigned char>(pattern[i])) !=
-                                 std::toupper(static_cast<unsigned char>(name[i])))
-      return false;
-  return true;
-}
 
 // The archive path's folder and its file name with the extension LZH.
 void SplitPattern(const std::string& archivePath, std::string& folder, std::string& name) {
@@ -90,7 +82,7 @@ bool ExtractArchive(TInstallState& state, const TSetupConsole& console, bool& ab
   std::vector<std::string> found;
   std::error_code ec;
   for (const fs::directory_entry& e : fs::directory_iterator(folder.empty() ? "." : folder, ec))
-    if (e.is_regular_file(ec) && Matches(pattern, e.path().filename().string()))
+    if (e.is_regular_file(ec) && ArchiveNameMatches(pattern, e.path().filename().string()))
       found.push_back(e.path().filename().string());
   std::sort(found.begin(), found.end());
   if (found.empty()) {
