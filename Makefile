@@ -64,9 +64,10 @@ run-built:
 	  code=$$?; case $$code in 0|244|247|248|89|94) ;; *) exit $$code ;; esac
 
 # The installation archives with their list and the installer, made from the
-# built programs and the shipped printer definitions, in $(BUILD)/dist.
+# built programs and the shipped data (printer definitions, the forms, help
+# file and installation record of a fresh unit, the documentation), in $(BUILD)/dist.
 dist: configure
-	cmake --build $(BUILD) -j $(JOBS) --target orb_32 orb_print deduvuv setup
+	cmake --build $(BUILD) -j $(JOBS) --target orb_32 orb_print deduvuv setup orb_demo
 	sh setup/make_dist.sh $(BUILD) $(BUILD)/dist
 
 clean:

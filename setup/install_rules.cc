@@ -62,6 +62,15 @@ std::string WithSeparator(std::string f) {
 
 }  // namespace
 
+bool ArchiveNameMatches(std::string_view pattern, std::string_view name) {
+  if (pattern.size() != name.size()) return false;
+  for (size_t i = 0; i < name.size(); ++i)
+    if (pattern[i] != '?' && std::toupper(static_cast<unsigned char>(pattern[i])) !=
+                                 std::toupper(static_cast<unsigned char>(name[i])))
+      return false;
+  return true;
+}
+
 const TComponent& Component(size_t i) { return kComponents[std::min(i, kComponentCount - 1)]; }
 
 void SelectAllComponents(bool (&selected)[kComponentCount]) {

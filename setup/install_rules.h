@@ -82,6 +82,9 @@ void NormaliseSetupLine(std::string& line);
 // a line holding "@END" anywhere; lines beginning with a blank skipped, the
 // others normalised; at most 50; an empty kept line ends the list.
 std::vector<std::string> SetupInfLines(std::string_view text);
+// Whether a file name matches an archive pattern: as long, "?" matching any
+// character, letters compared case-blind.
+bool ArchiveNameMatches(std::string_view pattern, std::string_view name);
 // The program's archives: ORB.LZH, ORB_MAJ.LZH, ORB_PM.LZH and the Linux
 // build's ORB_32.LZH (case-blind, anywhere in the word).
 bool IsProgramArchiveName(std::string_view word);

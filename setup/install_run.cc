@@ -1,6 +1,7 @@
 #include "setup/install_run.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -11,6 +12,7 @@
 
 #include "base/kamenicky.h"
 #include "exchange/core/lzh_archive.h"
+#include "platform/file.h"
 
 namespace orb::setup {
 namespace {
@@ -23,14 +25,6 @@ std::string Upper(std::string_view s) {
   return r;
 }
 
-bool Matches(std::string_view pattern, std::string_view name) {
-  if (pattern.size() != name.size()) return false;
-  for (size_t i = 0; i < name.size(); ++i)
-    if (pattern[i] != '?' && std::toupper(static_cast<unsigned char>(pattern[i])) !=
-                                 std::toupper(static_cast<unsigned char>(name[i])))
-      return false;
-  return true;
-}
 
 // The archive path's folder and its file name with the extension LZH.
 void SplitPattern(const std::string& archivePath, std::string& folder, std::string& name) {
@@ -88,7 +82,7 @@ bool ExtractArchive(TInstallState& state, const TSetupConsole& console, bool& ab
   std::vector<std::string> found;
   std::error_code ec;
   for (const fs::directory_entry& e : fs::directory_iterator(folder.empty() ? "." : folder, ec))
-    if (e.is_regular_file(ec) && Matches(pattern, e.path().filename().string()))
+    if (e.is_regular_file(ec) && ArchiveNameMatches(pattern, e.path().filename().string()))
       found.push_back(e.path().filename().string());
   std::sort(found.begin(), found.end());
   if (found.empty()) {
@@ -117,7 +111,14 @@ bool ExtractArchive(TInstallState& state, const TSetupConsole& console, bool& ab
     }
     exchange::ResetLzhHooks();
     exchange::SetLzhOption(exchange::kLzhKeepDirectories);
-    exchange::SetLzhOverwriteHook([](const exchange::TLzhHeader&, const std::string&) { return true; });
+    // Existing files are replaced without a question. A program is taken
+    // away first: one that is running (the installer itself, a station's
+    // orb_32) cannot be written, and it keeps its old file while it runs.
+    exchange::SetLzhOverwriteHook([programs](const exchange::TLzhHeader&, const std::string& out) {
+      std::string path;
+      if (programs && platform::ResolveDosName(out, path) == platform::deNone) (void)::unlink(path.c_str());
+      return true;
+    });
     exchange::SetLzhMemberEndHook(
         [&](const exchange::TLzhHeader& header, const std::string& path, uint16_t status) {
           const uint16_t s = uint16_t(status % 10000);
@@ -176,7 +177,29 @@ bool ReadSetupInf(TInstallState& state, const TSetupConsole& console, int& exitC
   return true;
 }
 
-int RunSetup(const std::vector<std::string>& params, const TSetupConsole& console) {
+bool RunInteractiveSequence(TInstallState& state, const TInstallChoices& choices, const TSetupConsole& console,
+                            int& exitCode, std::vector<std::string>& skipped) {
+  // The folders of a unit stand ready, also those no archive fills (the
+  // lists the program writes, the assets' code lists without an archive).
+  const TInstallFolders& f = choices.folders;
+  std::error_code ec;
+  for (const std::string* folder : {&f.program, &f.data, &f.forms, &f.printerDefs, &f.lists, &f.documentation, &f.assets})
+    if (!folder->empty()) fs::create_directories(*folder, ec);
+  for (const TSequenceStep& step : InteractiveSequence(choices.selected, f)) {
+    if (!SourceHasArchive(state.sourceFolder, step.stem)) {
+      skipped.push_back(step.stem + ".LZH");
+      continue;
+    }
+    state.archivePath = state.sourceFolder + step.stem + ".LZH";
+    state.targetFolder = step.target;
+    bool aborted = false;
+    if (!ExtractArchive(state, console, aborted, exitCode)) return false;
+  }
+  return true;
+}
+
+int RunSetup(const std::vector<std::string>& params, const TSetupConsole& console, const TChoicesEditor& editChoices,
+             std::string_view ownFolder) {
   TInstallState state;
   std::string offending;
   const TSwitchOutcome outcome = ParseSetupSwitches(params, state, offending);
@@ -186,11 +209,27 @@ int RunSetup(const std::vector<std::string>& params, const TSetupConsole& consol
     return 1;
   }
   if (!state.listMode) {
-    // The entry screen of an interactive installation is not built yet.
-    console.warning(Boxed("Instalace programu ORBANEX") +
-                    std::string("Instalace s výběrem na obrazovce zatím není k dispozici.~Spusťte SETUP s "
-                                "parametry /EXT=, /PROGRAM= a /DATA=."_kam));
-    return 1;
+    if (!editChoices) return 1;
+    state.sourceFolder = CleanFolder(ownFolder.empty() ? std::string_view(".") : ownFolder);
+    TInstallChoices choices;
+    PrepareInstallChoices(state, choices);
+    if (!editChoices(state, choices)) return 0;
+    state.programFolder = choices.folders.program;
+    state.dataFolder = choices.folders.data;
+    int exitCode = 1;
+    std::vector<std::string> skipped;
+    if (!RunInteractiveSequence(state, choices, console, exitCode, skipped)) {
+      if (exitCode == 0) return 0;  // out of memory: the message is on the console
+      console.warning("Instalace nebyla úspěšně dokončena !"_kam);
+      return 1;
+    }
+    std::string report = Boxed("Instalace byla úspěšně dokončena."_kam);
+    if (!skipped.empty()) {
+      report += "Zdroj neobsahuje archivy :~"_kam;
+      for (size_t i = 0; i < skipped.size(); ++i) report += (i ? ", " : "") + skipped[i];
+    }
+    console.warning(report);
+    return 0;
   }
   for (const std::string& folder : {state.programFolder, state.dataFolder})
     if (IsRefusedInstallFolder(folder)) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "setup/install_choices.h"
 #include "setup/install_rules.h"
 
 namespace orb::setup {
@@ -33,8 +34,22 @@ bool ExtractArchive(TInstallState& state, const TSetupConsole& console, bool& ab
 // line's archive was unpacked.
 bool ReadSetupInf(TInstallState& state, const TSetupConsole& console, int& exitCode);
 
-// The whole run; the exit code: 0 done, 1 usage, an unknown switch, a stop
-// on an archive or a list that cannot be read.
-int RunSetup(const std::vector<std::string>& params, const TSetupConsole& console);
+// The interactive sequence over the choices: the folders of the unit made,
+// each selected archive and the four fixed ones unpacked; an archive the
+// source does not hold (a build or a tool without a Linux form) is passed
+// over and named in skipped. True when the sequence ran through.
+bool RunInteractiveSequence(TInstallState& state, const TInstallChoices& choices, const TSetupConsole& console,
+                            int& exitCode, std::vector<std::string>& skipped);
+
+// The entry screen of an interactive installation: true starts it with the
+// choices; false leaves the installer (exit code 0).
+using TChoicesEditor = std::function<bool(const TInstallState& state, TInstallChoices& choices)>;
+
+// The whole run; the exit code: 0 done or left on the entry screen, 1 usage,
+// an unknown switch, a refused folder, a stop on an archive or a list that
+// cannot be read. Without an editor an interactive installation cannot run
+// (no screen) and ends with 1; its source is ownFolder, the installer's own.
+int RunSetup(const std::vector<std::string>& params, const TSetupConsole& console,
+             const TChoicesEditor& editChoices = {}, std::string_view ownFolder = {});
 
 }  // namespace orb::setup

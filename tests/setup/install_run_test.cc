@@ -175,5 +175,56 @@ TEST(SetupProgram, TheSwitchesOfTheRealProgramAndTheirExitCodes) {
   }
 }
 
+// The interactive installation behind the entry screen: the editor plays the
+// user, the source is the installer's own folder.
+TEST_F(InstallRunTest, InteractiveSequenceUnpacksTheChosenArchivesAndNamesTheMissingOnes) {
+  Archive("ORB_32.LZH", {{"orb_32", ReadFile("/bin/true")}});
+  Archive("FRM.LZH", {{"FAKTURA.F01", "form"}});
+  Archive("INFO0001.LZH", {{"INFO1.TXT", "one"}});
+  Archive("INFO0002.LZH", {{"INFO2.TXT", "two"}});
+  Archive("UCET.LZH", {{"UCET.DAT", "chart"}});
+  const fs::path prog = root / "inst";
+  bool sawFirstInstallation = false, pmAvailable = true;
+  const int code = RunSetup(
+      {}, console,
+      [&](const TInstallState& state, TInstallChoices& c) {
+        EXPECT_EQ(state.sourceFolder, (root / "src").string() + "/");
+        sawFirstInstallation = c.firstInstallation;
+        pmAvailable = c.available[1];
+        c.selected[3] = false;  // " Účtová osnova " off
+        c.folders.program = prog.string();
+        DeriveChosenFolders(c);
+        return true;
+      },
+      (root / "src").string());
+  EXPECT_EQ(code, 0) << ::testing::PrintToString(messages);
+  EXPECT_TRUE(sawFirstInstallation);
+  EXPECT_FALSE(pmAvailable);
+  EXPECT_TRUE(access((prog / "orb_32").c_str(), X_OK) == 0);
+  EXPECT_EQ(ReadFile(prog / "FRM" / "FAKTURA.F01"), "form");
+  EXPECT_EQ(ReadFile(prog / "DOC" / "INFO1.TXT"), "one");
+  EXPECT_EQ(ReadFile(prog / "DOC" / "INFO2.TXT"), "two");
+  EXPECT_FALSE(fs::exists(prog / "UCET.DAT"));
+  for (const char* d : {"DFP", "LST", "MAJ"}) EXPECT_TRUE(fs::is_directory(prog / d)) << d;
+  ASSERT_FALSE(messages.empty());
+  EXPECT_THAT(messages.back(), HasSubstr("Instalace byla úspěšně dokončena."));
+  // The archives of the sequence the source does not hold; the build that is
+  // off and the component that was turned off are not tried.
+  EXPECT_THAT(messages.back(), HasSubstr(":~VAR.LZH, LHA.LZH, HELP.LZH, UCETX.LZH, MENY.LZH"));
+  EXPECT_THAT(messages.back(), ::testing::Not(HasSubstr("ORB_PM")));
+  EXPECT_THAT(messages.back(), ::testing::Not(HasSubstr(" UCET.LZH")));
+}
+
+TEST_F(InstallRunTest, InteractiveInstallationLeftOrWithoutScreen) {
+  Archive("FRM.LZH", {{"FAKTURA.F01", "form"}});
+  const std::string src = (root / "src").string();
+  EXPECT_EQ(RunSetup({"/M"}, console, [](const TInstallState&, TInstallChoices&) { return false; }, src), 0);
+  EXPECT_EQ(RunSetup({"/M"}, console, {}, src), 1);
+  EXPECT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
+  size_t files = 0;
+  for (const auto& e : fs::recursive_directory_iterator(root)) files += e.is_regular_file();
+  EXPECT_EQ(files, 1u);  // the archive alone
+}
+
 }  // namespace
 }  // namespace orb::setup::test
