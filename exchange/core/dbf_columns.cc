@@ -33,11 +33,22 @@ double DbfNumber(const TDbfFile& dbf, std::string_view name) {
 }
 
 bool ParseWholeText(std::string_view text, long& value) {
-  const std::string t = common::TrimText(text);
+  const std::string_view t = common::TrimmedView(text);
   value = 0;
   if (t.empty()) return true;
+  // strtol wants a terminated text: a field's digits fit on the stack.
+  char small[64];
+  std::string large;
+  const char* start = small;
+  if (t.size() < sizeof small) {
+    std::memcpy(small, t.data(), t.size());
+    small[t.size()] = 0;
+  } else {
+    large.assign(t);
+    start = large.c_str();
+  }
   char* end = nullptr;
-  value = std::strtol(t.c_str(), &end, 10);
+  value = std::strtol(start, &end, 10);
   return end != nullptr && *end == 0;
 }
 
