@@ -255,10 +255,10 @@ std::vector<std::string> DocumentDbfFaults(exchange::TDbfFile& headerDbf, exchan
   FieldFaults(headerDbf, kHeaderList, kHeaderChecked.data(), 0, out);
   const std::vector<const exchange::TDbfField*>& header = headerDbf.DbfColumns(kHeaderList.names);
   long count = 0;
-  ParseWhole(headerDbf.DbfGetFieldText(header[kLineCountColumn]), count);
+  std::string owned;
+  ParseWhole(FieldText(headerDbf, header[kLineCountColumn], owned), count);
   if (count > kMaxDocumentLines) out.push_back("POCETRADKU > 99 [" + std::to_string(count) + "]");
   bool ok = true;
-  std::string owned;
   const double md = common::DecimalTextToReal(common::TrimmedView(FieldText(headerDbf, header[kDebitColumn], owned)), &ok);
   const double dal =
       common::DecimalTextToReal(common::TrimmedView(FieldText(headerDbf, header[kCreditColumn], owned)), &ok);
