@@ -1,5 +1,6 @@
 #include "base/real48.h"
 
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -9,8 +10,11 @@ double TReal48::ToDouble() const {
   if (b[0] == 0) return 0.0;
   uint64_t mant = uint64_t(b[1]) | uint64_t(b[2]) << 8 | uint64_t(b[3]) << 16 |
                   uint64_t(b[4]) << 24 | uint64_t(b[5] & 0x7F) << 32;
-  // (1 + mant / 2^39) * 2^(e - 129), exact in a 53-bit double.
-  double v = std::ldexp(double((uint64_t(1) << 39) | mant), int(b[0]) - 129 - 39);
+  // (1 + mant / 2^39) * 2^(e - 129), exact in a 53-bit double. The power
+  // 2^(e - 168) lies between 2^-167 and 2^87, a normal double built from its
+  // exponent bits, and so does the product: the same value ldexp gives.
+  const double power = std::bit_cast<double>(uint64_t(int(b[0]) - 129 - 39 + 1023) << 52);
+  double v = double((uint64_t(1) << 39) | mant) * power;
   return (b[5] & 0x80) ? -v : v;
 }
 
@@ -26,7 +30,7 @@ TReal48 TReal48::FromDouble(double v, bool* overflow) {
   } else {
     double f = std::frexp(a, &e2);  // a = f * 2^e2, f in [0.5, 1)
     // Mantissa with hidden bit: f * 2^40 in [2^39, 2^40).
-    double scaled = std::ldexp(f, 40);
+    double scaled = f * 1099511627776.0;  // exact: f * 2^40
     double whole = std::nearbyint(scaled);  // default mode: nearest, ties to even
     uint64_t m = uint64_t(whole);
     if (m == (uint64_t(1) << 40)) {

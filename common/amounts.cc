@@ -178,7 +178,7 @@ uint64_t ScaledHalfUp(double x, int d) {
   int e = 0;
   const double m = std::frexp(std::fabs(x), &e);  // |x| = m x 2^e, 0.5 <= m < 1
   if (m == 0) return 0;
-  const uint64_t mantissa = uint64_t(std::ldexp(m, 53));  // |x| = mantissa x 2^(e - 53)
+  const uint64_t mantissa = uint64_t(m * 9007199254740992.0);  // m x 2^53, exact: |x| = mantissa x 2^(e - 53)
   const int shift = 53 - e;
   const TUInt128 scaled = TUInt128(mantissa) * kPowersOfTen[d];
   if (shift <= 0) return uint64_t(scaled << -shift);

@@ -266,11 +266,24 @@ void DocumentError(const ledger::TAccountingDocumentHeader& h, std::string_view 
   ProcessingRun().ProcessingErrors = true;
 }
 
+// The number of the accounting period, worked out again only when the
+// period's text changed since the last document.
+uint16_t CurrentPeriodNumber() {
+  static std::string period;
+  static uint16_t number = 0;
+  const std::string& now = common::PeriodSettings.ucetniObdobi;
+  if (period.empty() || period != now) {
+    period = now;
+    number = uint16_t(common::PeriodNumber(now));
+  }
+  return number;
+}
+
 // The fields every pair of the document shares.
 TLinkRecord DocumentBase(const ledger::TAccountingDocumentHeader& h) {
   TLinkRecord r;
   ledger::ClearLinkRecord(r);
-  r.OBDOBI = uint16_t(common::PeriodNumber(common::PeriodSettings.ucetniObdobi));
+  r.OBDOBI = CurrentPeriodNumber();
   const char letter = codelists::IsCashAccount(h.SUAUR.view()) ? CashLetter() : AccountingLetter();
   Put(r.TYP, TypeOf(letter));
   Put(r.DOKLAD, h.DOKLAD.view());
@@ -284,9 +297,13 @@ TLinkRecord DocumentBase(const ledger::TAccountingDocumentHeader& h) {
 }
 
 std::string LineText(const ledger::TAccountingDocumentHeader& h, const ledger::TAccountingDocumentLine* l) {
-  std::string text = l ? common::TrimText(l->TEXTRADKU.view()) : std::string();
-  if (text.empty()) text = common::TrimText(h.TEXTPLATBY.view());
-  return text + ", " + common::TrimText(h.JMENO.view()) + " " + common::TrimText(h.ADRESA.view());
+  std::string_view first = l ? common::TrimmedView(l->TEXTRADKU.view()) : std::string_view();
+  if (first.empty()) first = common::TrimmedView(h.TEXTPLATBY.view());
+  const std::string_view name = common::TrimmedView(h.JMENO.view()), address = common::TrimmedView(h.ADRESA.view());
+  std::string text;
+  text.reserve(first.size() + name.size() + address.size() + 3);
+  text.append(first).append(", ").append(name).append(" ").append(address);
+  return text;
 }
 
 uint8_t NumberOf(std::string_view text) {

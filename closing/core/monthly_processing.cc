@@ -270,6 +270,7 @@ bool BuildLinkFile(bool full) {
   const bool currencies = !codelists::IsCurrencyListOpen();
   if (currencies) codelists::OpenCurrencies();
   OpenLinkFileProgress();
+  const ledger::TLinkAppendRun appends;
   bool ok = true;
   if (OrdinaryPeriod()) {
     if (ok && On(Ins().UctovatDofa)) ok = t.TransferReceivedInvoices();

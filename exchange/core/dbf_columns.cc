@@ -21,7 +21,7 @@ std::string DbfDateText(int32_t day, std::string_view picture) {
 }
 
 int32_t DbfDateValue(std::string_view text, std::string_view picture) {
-  return common::TrimText(text).empty() ? 0 : int32_t(common::TextToDate(picture, text));
+  return common::TrimmedView(text).empty() ? 0 : int32_t(common::TextToDate(picture, text));
 }
 
 std::string DbfColumnText(const TDbfFile& dbf, std::string_view name, bool trim) {
@@ -33,11 +33,29 @@ double DbfNumber(const TDbfFile& dbf, std::string_view name) {
 }
 
 bool ParseWholeText(std::string_view text, long& value) {
-  const std::string t = common::TrimText(text);
+  const std::string_view t = common::TrimmedView(text);
   value = 0;
   if (t.empty()) return true;
+  // Plain digits (what a number field holds) read directly: up to 18 of
+  // them cannot overflow, and strtol would give the same value.
+  if (t.size() <= 18 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    for (char c : t) value = value * 10 + (c - '0');
+    return true;
+  }
+  // Anything else as strtol reads it; it wants a terminated text, and a
+  // field's digits fit on the stack.
+  char small[64];
+  std::string large;
+  const char* start = small;
+  if (t.size() < sizeof small) {
+    std::memcpy(small, t.data(), t.size());
+    small[t.size()] = 0;
+  } else {
+    large.assign(t);
+    start = large.c_str();
+  }
   char* end = nullptr;
-  value = std::strtol(t.c_str(), &end, 10);
+  value = std::strtol(start, &end, 10);
   return end != nullptr && *end == 0;
 }
 

@@ -169,6 +169,18 @@ bool IsAccountField(std::string_view name) {
   return std::find(std::begin(kAccountFields), std::end(kAccountFields), name) != std::end(kAccountFields);
 }
 
+// Which fields of a list have a rule: the account fields of the texts and
+// every number and date, flags none. Worked out once per list.
+template <size_t N>
+std::array<bool, N> CheckedFields(const TDocumentDbfField (&fields)[N]) {
+  std::array<bool, N> checked{};
+  for (size_t i = 0; i < N; ++i)
+    checked[i] = fields[i].kind != Bool && (fields[i].kind != Text || IsAccountField(fields[i].name));
+  return checked;
+}
+const auto kHeaderChecked = CheckedFields(kHeaderFields);
+const auto kLineChecked = CheckedFields(kLineFields);
+
 // The text of a field of the current record: digits, dates and flags where
 // they stand, texts through their code page (kept in owned).
 std::string_view FieldText(const exchange::TDbfFile& dbf, const exchange::TDbfField* field, std::string& owned) {
@@ -177,16 +189,15 @@ std::string_view FieldText(const exchange::TDbfFile& dbf, const exchange::TDbfFi
   return owned;
 }
 
-// The faults of the current record of one DBF, named by its fields.
-void FieldFaults(exchange::TDbfFile& dbf, const TFieldList& list, std::string_view where,
+// The faults of the current record of one DBF, named by its fields (after
+// "<line>. " for a line, 0 for the header).
+void FieldFaults(exchange::TDbfFile& dbf, const TFieldList& list, const bool* checked, int32_t line,
                  std::vector<std::string>& out) {
   const std::vector<const exchange::TDbfField*>& columns = dbf.DbfColumns(list.names);
   std::string owned;
   for (size_t i = 0; i < list.count; ++i) {
     const TDocumentDbfField& f = list.fields[i];
-    // Only the account fields of the texts have a rule, flags none.
-    const bool account = f.kind == Text && IsAccountField(f.name);
-    if (f.kind == Bool || (f.kind == Text && !account)) continue;
+    if (!checked[i]) continue;
     const std::string_view text = FieldText(dbf, columns[i], owned);
     const std::string_view trimmed = common::TrimmedView(text);
     bool bad = false;
@@ -208,7 +219,10 @@ void FieldFaults(exchange::TDbfFile& dbf, const TFieldList& list, std::string_vi
       }
       default: break;
     }
-    if (bad) out.push_back(std::string(where) + f.name + " [" + std::string(trimmed) + "]");
+    if (bad) {
+      const std::string where = line == 0 ? std::string() : std::to_string(line) + ". ";
+      out.push_back(where + f.name + " [" + std::string(trimmed) + "]");
+    }
   }
 }
 
@@ -238,13 +252,13 @@ void ReadDocumentLineDbf(exchange::TDbfFile& dbf, TAccountingDocumentLine& l) { 
 std::vector<std::string> DocumentDbfFaults(exchange::TDbfFile& headerDbf, exchange::TDbfFile* linesDbf,
                                            int32_t firstLine, int32_t lines) {
   std::vector<std::string> out;
-  FieldFaults(headerDbf, kHeaderList, "", out);
+  FieldFaults(headerDbf, kHeaderList, kHeaderChecked.data(), 0, out);
   const std::vector<const exchange::TDbfField*>& header = headerDbf.DbfColumns(kHeaderList.names);
   long count = 0;
-  ParseWhole(headerDbf.DbfGetFieldText(header[kLineCountColumn]), count);
+  std::string owned;
+  ParseWhole(FieldText(headerDbf, header[kLineCountColumn], owned), count);
   if (count > kMaxDocumentLines) out.push_back("POCETRADKU > 99 [" + std::to_string(count) + "]");
   bool ok = true;
-  std::string owned;
   const double md = common::DecimalTextToReal(common::TrimmedView(FieldText(headerDbf, header[kDebitColumn], owned)), &ok);
   const double dal =
       common::DecimalTextToReal(common::TrimmedView(FieldText(headerDbf, header[kCreditColumn], owned)), &ok);
@@ -256,8 +270,7 @@ std::vector<std::string> DocumentDbfFaults(exchange::TDbfFile& headerDbf, exchan
     if (linesDbf->DbfAtEnd()) break;
     linesDbf->DbfReadNext();
     if (linesDbf->DbfTakeError() != 0) break;
-    const std::string where = std::to_string(i + 1) + ". ";
-    FieldFaults(*linesDbf, kLineList, where, out);
+    FieldFaults(*linesDbf, kLineList, kLineChecked.data(), i + 1, out);
     sum += common::DecimalTextToReal(
         common::TrimmedView(FieldText(*linesDbf, linesDbf->DbfColumns(kLineList.names)[kAmountColumn], owned)), &ok);
   }

@@ -350,10 +350,22 @@ bool WalkLinkFileInKeyOrder(recfile::TRecordFile* file, size_t bytes,
   return keys.Finish();
 }
 
+namespace {
+
+// The unit filter switch of the running TLinkAppendRun: -1 outside one.
+int8_t gUnitFilter = -1;
+
+bool UnitFilterOn() { return shell::GlobalSwitch("Ucetnictvi", "FiltrPodnikovychJednotek"); }
+
+}  // namespace
+
+TLinkAppendRun::TLinkAppendRun() : saved_(gUnitFilter) { gUnitFilter = UnitFilterOn() ? 1 : 0; }
+TLinkAppendRun::~TLinkAppendRun() { gUnitFilter = saved_; }
+
 bool AppendLinkRecord(recfile::TRecordFile* file, TLinkRecord& r) {
   NormalizeLinkRecord(r);
   if (LinkFiles().Numbering) r.RecordNo = recfile::FileSizeInRecords(file);
-  if (shell::GlobalSwitch("Ucetnictvi", "FiltrPodnikovychJednotek")) ClearUnusedDimensions(r);
+  if (gUnitFilter >= 0 ? gUnitFilter == 1 : UnitFilterOn()) ClearUnusedDimensions(r);
   return recfile::AddRecordWithKeys(file, LinkBytes(r));
 }
 

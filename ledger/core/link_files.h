@@ -88,6 +88,19 @@ class TDeferredLinkKeys {
 // dimensions the organisational structure does not use (when the register
 // says so) and adds it with its key under the current month type.
 bool AppendLinkRecord(recfile::TRecordFile* file, TLinkRecord& r);
+// While it lives, AppendLinkRecord takes the unit filter switch as it stood
+// when the scope began instead of looking it up for every record: a run
+// that appends many records reads the register once.
+class TLinkAppendRun {
+ public:
+  TLinkAppendRun();
+  ~TLinkAppendRun();
+  TLinkAppendRun(const TLinkAppendRun&) = delete;
+  TLinkAppendRun& operator=(const TLinkAppendRun&) = delete;
+
+ private:
+  int8_t saved_;
+};
 // The record and its mirror; the buffer is left holding the mirror.
 bool AppendLinkRecordPair(recfile::TRecordFile* file, TLinkRecord& r);
 

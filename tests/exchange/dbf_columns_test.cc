@@ -1,0 +1,43 @@
+#include "exchange/core/dbf_columns.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+namespace orb::exchange {
+namespace {
+
+// What a whole-number field reads as: trimmed of blanks and control bytes,
+// then whatever strtol takes in base 10, valid only when it takes all.
+bool StrtolReading(std::string_view text, long& value) {
+  size_t a = 0, b = text.size();
+  while (a < b && static_cast<unsigned char>(text[a]) <= 32) ++a;
+  while (b > a && static_cast<unsigned char>(text[b - 1]) <= 32) --b;
+  const std::string t(text.substr(a, b - a));
+  value = 0;
+  if (t.empty()) return true;
+  char* end = nullptr;
+  value = std::strtol(t.c_str(), &end, 10);
+  return *end == 0;
+}
+
+TEST(DbfColumnsTest, WholeNumbersReadAsStrtolReadsThem) {
+  const std::string_view cases[] = {
+      "",          "   ",          "0",           "  42",        "000123",      "123  ",
+      "-7",        "+7",           " - 7",        "12a",         "1 2",         "+",
+      "-",         "0x1F",         "\t9",         "999999999999999999",        "9999999999999999999",
+      "18446744073709551616",      "-9223372036854775809",    "00000000000000000000000001",
+      std::string_view("\0" "5", 2),
+  };
+  for (std::string_view text : cases) {
+    long expected = -1, got = -1;
+    const bool expectedOk = StrtolReading(text, expected);
+    EXPECT_EQ(ParseWholeText(text, got), expectedOk) << "[" << text << "]";
+    EXPECT_EQ(got, expected) << "[" << text << "]";
+  }
+}
+
+}  // namespace
+}  // namespace orb::exchange
