@@ -1,0 +1,158 @@
+"""End-to-end test of the document exchange between two units in tmux: at
+unit A a cash document typed through command 96 is marked in the export
+list (Vstupy, 4. Pokladna, 6. Externí data, 1. Export dokladů) and F6 sends
+it to the transfer diskette (a folder named for drive A in DISKY.INI): the
+cover file of 4686 bytes and the archive packed by Debian's lha, and the
+report asks to label the diskette with its code. At unit B the import
+(2. Import dokladů) asks with the cover's date and count, takes the
+document in and shows its protocol in the viewer; the document is then in
+B's list. Every other kind's import and browse entry reaches the exchange
+from its menu: on an empty diskette it names the kind's cover file, and the
+question for the next diskette carries the kind's title "Import #<code>".
+
+    python3 document_exchange_test.py PATH/TO/orb_32 PATH/TO/orb_demo
+"""
+
+import glob
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import accounting_documents_test as documents  # noqa: E402
+from orb_stations import start_program  # noqa: E402
+
+PROGRAM = DEMO = None
+
+
+def has(lines, text):
+    return any(text in line for line in lines)
+
+
+def answer_until(t, done, what):
+    """Confirms the boxes on the way (Enter on the preselected button, Left
+    first where "Ne" is preselected) until done holds."""
+    seen = []
+    for _ in range(16):
+        lines = t.wait_until(lambda ls: done(ls) or has(ls, "► Ano ◄") or has(ls, "► Ne ◄")
+                             or has(ls, "► Beru na vědomí ◄"), what)
+        if done(lines):
+            return lines
+        seen.append(t.framed(lines))
+        if has(lines, "► Ne ◄"):
+            t.send_keys("Left")
+        t.send_keys("Enter")
+        t.wait_until(lambda ls, before=lines: ls[1:] != before[1:], "the next box")
+    raise AssertionError("%s not reached:\n%s" % (what, "\n".join(seen)))
+
+
+def cash_exchange_menu(t, item, expected):
+    """From the cash submenu: 6. Externí data and its item."""
+    t.send_keys("6")
+    t.wait_for("2. Import dokladů")
+    t.send_keys(item)
+    return t.wait_for(expected)
+
+
+class DocumentExchange(unittest.TestCase):
+    def setUp(self):
+        self.root = tempfile.mkdtemp(prefix="orb_e2e_exchange_")
+        self.transfer = os.path.join(self.root, "disketa")
+        os.makedirs(self.transfer)
+        self.units = {}
+        for name in ("A", "B"):
+            unit = os.path.join(self.root, name)
+            os.makedirs(unit)
+            subprocess.run([DEMO, unit], check=True, timeout=30)
+            ini = os.path.join(unit, "INI")
+            os.makedirs(ini, exist_ok=True)
+            with open(os.path.join(ini, "DISKY.INI"), "wb") as f:
+                f.write(b"[Jednotky]\r\nA=" + self.transfer.encode() + b"\r\n")
+            self.units[name] = unit
+
+    def tearDown(self):
+        shutil.rmtree(self.root, ignore_errors=True)
+
+    def test_a_cash_document_exported_at_one_unit_is_imported_at_another(self):
+        t = start_program(PROGRAM, self.units["A"])
+        try:
+            documents.type_first_cash_document(t)
+            t.send_keys("Escape")
+            t.wait_for("Ukončit zpracování dokladů ?")
+            t.send_keys("a")
+            t.wait_for(" Řádky dokladu ")
+            t.send_keys("Escape")
+            t.wait_for("1. Pořizování a opravy")
+            lines = cash_exchange_menu(t, "1", "Trzby")
+            t.send_keys("Space")
+            t.wait_until(lambda ls: ls[1:] != lines[1:], "the mark")
+            t.send_keys("F6")
+            lines = answer_until(t, lambda ls: has(ls, "Disketu označte kódem"), "the export's report")
+            self.assertTrue(has(lines, "Disketu označte kódem [#"), t.framed(lines))
+            t.send_keys("Enter")
+        finally:
+            t.close()
+        covers = glob.glob(os.path.join(self.transfer, "*.IDF"))
+        self.assertEqual(len(covers), 1, os.listdir(self.transfer))
+        self.assertEqual(os.path.getsize(covers[0]), 4686)
+        stem = os.path.splitext(os.path.basename(covers[0]))[0]
+        self.assertTrue(os.path.exists(os.path.join(self.transfer, stem + ".LZH")), os.listdir(self.transfer))
+
+        t = start_program(PROGRAM, self.units["B"])
+        try:
+            t.send_keys("4")
+            t.wait_for("1. Pořizování a opravy")
+            cash_exchange_menu(t, "2", "Počet dokladů : [1]")
+            lines = answer_until(t, lambda ls: has(ls, "Nový záznam --- : {1} 1"), "the import's protocol")
+            self.assertTrue(has(lines, "automatický import dat"), t.framed(lines))
+            t.send_keys("Escape")
+            t.wait_for("1. Pořizování a opravy")
+            t.send_keys("1")
+            lines = t.wait_for(" Řádky dokladu ")
+            self.assertTrue(has(lines, "Trzby"), t.framed(lines))
+            self.assertTrue(has(lines, "211000     1210.00"), t.framed(lines))
+        finally:
+            t.close()
+
+    def test_each_kinds_entry_asks_for_its_cover_file(self):
+        # Keys from the inputs menu, the cover file, the title's table.
+        entries = [
+            (("1", "6", "2"), "DOFAKTUH.IDF", "Import #"),
+            (("1", "6", "3"), "DOFAKTUH.IDF", "Prohlížení diskety"),
+            (("2", "1", "3", "1", "3", "2"), "OBJEDN_H.IDF", "Import #"),
+            (("2", "1", "3", "2", "3", "2"), "OBJEDV_H.IDF", "Import #"),
+            (("2", "1", "4", "3", "2"), "DODLISTH.IDF", "Import #"),
+            (("2", "A", "2", "1"), "FAKTURYH.IDF", "Import #"),
+            (("2", "A", "3"), "FAKTURYH.IDF", "Prohlížení diskety"),
+            (("3", "3", "2"), "UHR", "Import #"),
+            (("4", "5", "3", "2"), "PRODEJ_H.IDF", "Import #"),
+            (("5", "6", "2"), "DOK", "Import #"),
+        ]
+        for keys, cover, title in entries:
+            with self.subTest(keys=keys):
+                t = start_program(PROGRAM, self.units["B"])
+                try:
+                    for k in keys[:-1]:
+                        before = t.screen()
+                        t.send_keys(k)
+                        t.wait_until(lambda ls, b=before: ls[1:] != b[1:], "the submenu of %s" % k)
+                    t.send_keys(keys[-1])
+                    lines = t.wait_for("Vložena nesprávná disketa")
+                    self.assertTrue(has(lines, cover), t.framed(lines))
+                    t.send_keys("Enter")
+                    lines = t.wait_for("vložte disketu")
+                    self.assertTrue(has(lines, title), t.framed(lines))
+                    t.send_keys("n")
+                    t.wait_until(lambda ls: not has(ls, "vložte disketu"), "the question gone")
+                finally:
+                    t.close()
+
+
+if __name__ == "__main__":
+    PROGRAM, DEMO = (os.path.abspath(a) for a in sys.argv[1:3])
+    documents.PROGRAM, documents.DEMO = PROGRAM, DEMO
+    del sys.argv[1:3]
+    unittest.main()
