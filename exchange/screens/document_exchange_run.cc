@@ -52,6 +52,10 @@ std::string Upper(std::string s) {
   return s;
 }
 
+// A name on a transfer drive ("A:\X") as the file layer reaches it: under
+// the drive's folder.
+std::string OnMedium(const std::string& name) { return TransferDriveOf(name) != 0 ? MediumPath(name) : name; }
+
 char TransferDrive() { return shell::InstallationRecord().CopyDataDrive == 'B' ? 'B' : 'A'; }
 bool ThroughDevices() { return shell::InstallationRecord().InsExtDrive != 0; }
 
@@ -273,7 +277,7 @@ bool ExportDocuments(const TDocumentExchangeKind& kind) {
     if (!PromptInsertDisk(title, 0, target)) return false;
   }
   platform::TDosError err = 0;
-  if (platform::FileExists(target + coverName, err)) {
+  if (platform::FileExists(OnMedium(target + coverName), err)) {
     WarningHook(Boxed("Export souboru") + coverName + "~" + std::string("Cílový soubor už existuje."_kam) + "~~" +
                 std::string("Export byl zastaven."_kam));
     return false;
@@ -360,13 +364,13 @@ bool ImportDocuments(const TDocumentExchangeKind& kind) {
   const std::string source = SourceFolder(kind, title);
   platform::TDosError err = 0;
   if (source.empty()) return false;
-  if (automatic && !platform::FileExists(source + coverName, err)) return false;
+  if (automatic && !platform::FileExists(OnMedium(source + coverName), err)) return false;
   if (!automatic && !PrepareTargetDisk(source + coverName, false, title, 0)) return false;
   TExchangeCover cover{};
   {
     TWaitBox wait("... Načítám obsah průvodky dokladů ..."_kam);
     int dosError = 0;
-    if (!ReadExchangeCover(source + coverName, cover, dosError)) {
+    if (!ReadExchangeCover(OnMedium(source + coverName), cover, dosError)) {
       wait.Close();
       ReportFileError(title, source + coverName, dosError);
       return false;
@@ -431,15 +435,16 @@ bool ImportDocuments(const TDocumentExchangeKind& kind) {
       cover.ImportSerial = targetSerial;
       cover.ImportDate = common::WorkingDate();
       int dosError = 0;
-      if (!WriteExchangeCover(source + coverName, cover, dosError)) ReportFileError(title, source + coverName, dosError);
+      if (!WriteExchangeCover(OnMedium(source + coverName), cover, dosError))
+        ReportFileError(title, source + coverName, dosError);
     }
     ReportHook(Boxed(title) + "Hotovo.~" + ShownPlace(source));
     ShowProtocol();
   }
   tables.DeleteFiles();
   if (automatic) {
-    platform::DeleteFile(source + archiveName);
-    platform::DeleteFile(source + coverName);
+    platform::DeleteFile(OnMedium(source + archiveName));
+    platform::DeleteFile(OnMedium(source + coverName));
   }
   return ok;
 }

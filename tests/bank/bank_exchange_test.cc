@@ -213,7 +213,7 @@ TEST_F(BankExchangeTest, StationTwoImportsWhatStationOneExported) {
   EXPECT_NE(questions.back().find("odkud pocházejí"), std::string::npos);
   const TBankDocumentHeader imported = StoredHeader("1235");
   EXPECT_EQ(imported.POCETVET.Get(), 7);
-  EXPECT_EQ(imported.UCETBANKY.str(), "19-2000145399");
+  EXPECT_EQ(imported.UCETBANKY.str(), StoredHeader("1234").UCETBANKY.str());
   TBankDocumentLine last{};
   ASSERT_TRUE(StoredLine("  1235  7", last));
   EXPECT_DOUBLE_EQ(double(last.CASTKA), 1234.5 - 60.0);

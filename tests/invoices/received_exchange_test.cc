@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "common/dates.h"
+#include "common/number_text.h"
 #include "exchange/core/document_exchange.h"
 #include "exchange/core/file_utils.h"
 #include "invoices/core/received_dbf.h"
@@ -82,14 +83,14 @@ TEST_F(ReceivedExchangeTest, InvoicesExportedAtOneUnitArriveAtAnotherWithTheirLi
   ASSERT_TRUE(fs::exists(transfer / "DOFAKTUH.IDF")) << (warnings.empty() ? "" : warnings.back());
   TReceivedInvoiceHeader sent{};
   ASSERT_TRUE(ReadStored("      4711", sent));
-  EXPECT_EQ(sent.DATEXPRT, D(20, 3, 2006));
+  EXPECT_EQ(int32_t(sent.DATEXPRT), D(20, 3, 2006));
 
   Unit("B");
   ImportReceivedInvoices();
   TReceivedInvoiceHeader got{};
   ASSERT_TRUE(ReadStored("      4711", got)) << (warnings.empty() ? "" : warnings.back());
   EXPECT_EQ(Cents(got.FAKTKCS), 121000);
-  EXPECT_EQ(got.VARSYMB.str(), "2006001");
+  EXPECT_EQ(common::TrimText(got.VARSYMB.view()), "2006001");
   ASSERT_TRUE(ReadStored("      4712", got));
   const auto lines = StoredLines();
   ASSERT_EQ(lines.size(), 3u);

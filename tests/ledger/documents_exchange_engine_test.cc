@@ -9,6 +9,7 @@
 
 #include "documents_fixture.h"
 #include "common/dates.h"
+#include "common/number_text.h"
 #include "exchange/core/document_exchange.h"
 #include "exchange/core/file_utils.h"
 #include "exchange/screens/document_exchange_run.h"
@@ -47,6 +48,12 @@ class DocumentExchangeEngineTest : public TDocumentsTest {
     r.ComDeArc = "e";
     r.ExtArc = "LZH";
     shell::UserRecord().Nazev1 = "Pobočka Brno"_kam;
+    // The diskette is always in the drive; the import's questions take
+    // the test's answer.
+    QuestionHook.Set([this](std::string_view t) {
+      questions.push_back(PlainMessageText(t));
+      return questions.back().find("vložte disketu") != std::string::npos || answer;
+    });
     WarningQuestionHook.Set([this](std::string_view t) {
       questions.push_back(PlainMessageText(t));
       return answer;
@@ -123,16 +130,16 @@ TEST_F(DocumentExchangeEngineTest, ExportAtOneUnitImportAtAnotherCarriesHeadersL
   const auto hs = Headers();
   ASSERT_EQ(hs.size(), 3u) << (warnings.empty() ? "" : warnings.back());
   EXPECT_EQ(Text(hs[1].CISLOVETY), "     2");
-  EXPECT_EQ(Text(hs[1].DOKLAD), "120");
-  EXPECT_EQ(Text(hs[1].TEXTPLATBY), "Nákup kancelářských potřeb"_kam);
+  EXPECT_EQ(common::TrimText(hs[1].DOKLAD.view()), "120");
+  EXPECT_EQ(common::TrimText(hs[1].TEXTPLATBY.view()), "Nákup kancelářských potřeb"_kam);
   EXPECT_EQ(Text(hs[2].CISLOVETY), "     3");
-  EXPECT_EQ(Text(hs[2].DOKLAD), "121");
+  EXPECT_EQ(common::TrimText(hs[2].DOKLAD.view()), "121");
   const auto ls = Lines();
   ASSERT_EQ(ls.size(), 3u);
   EXPECT_EQ(Text(ls[1].RADEKCISLO), "     2 1");
   EXPECT_EQ(Text(ls[2].RADEKCISLO), "     2 2");
   EXPECT_DOUBLE_EQ(double(ls[2].CASTKA), 20.0);
-  EXPECT_EQ(Text(ls[2].TEXTRADKU), "Papír A4"_kam);
+  EXPECT_EQ(common::TrimText(ls[2].TEXTRADKU.view()), "Papír A4"_kam);
   // The cover now records the import; the protocol names both documents.
   const exchange::TExchangeCover stamped = Cover();
   EXPECT_EQ(stamped.ImportDate.Get(), common::DMYToDate(20, 3, 2024));
@@ -255,7 +262,7 @@ TEST_F(DocumentExchangeEngineTest, RefusalsWriteNothing) {
     c.act(*this);
     EXPECT_TRUE(Warned(c.warning)) << (warnings.empty() ? "no warning" : warnings.back());
     // Unit B holds only what the case put there itself.
-    for (const auto& h : Headers()) EXPECT_NE(Text(h.DOKLAD), "120");
+    for (const auto& h : Headers()) EXPECT_NE(common::TrimText(h.DOKLAD.view()), "120");
     CloseAccountingDocumentFiles();
     fs::remove_all(unitA);
     fs::create_directories(unitA);

@@ -130,7 +130,7 @@ TEST_F(TradeExchangeTest, IssuedInvoicesWithLinesAndTextsPassFromOneUnitToAnothe
         << (warnings.empty() ? "" : warnings.back());
     EXPECT_EQ(fs::file_size(transfer / "FAKTURYH.IDF"), exchange::kExchangeCoverSize);
     for (const auto& h : Records<TTradeDocumentHeader>(CurrentTradeFiles().Header)) {
-      EXPECT_EQ(h.DENXPORT, common::DMYToDate(20, 3, 2024));
+      EXPECT_EQ(int32_t(h.DENXPORT), common::DMYToDate(20, 3, 2024));
       EXPECT_EQ(h.ID, 0);
     }
 
@@ -147,7 +147,7 @@ TEST_F(TradeExchangeTest, IssuedInvoicesWithLinesAndTextsPassFromOneUnitToAnothe
     EXPECT_DOUBLE_EQ(double(got.FAKTUKCS), 600.0);
     // The copy left without its realisation date and stock flag, carrying
     // the exporting station's installation number.
-    EXPECT_EQ(got.DENXPORT, 0);
+    EXPECT_EQ(int32_t(got.DENXPORT), 0);
     EXPECT_EQ(got.SKLADOVAFA, 0);
     EXPECT_EQ(got.ID, 7);
     const auto ls = Records<TDocumentLine>(CurrentTradeFiles().Lines);

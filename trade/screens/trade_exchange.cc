@@ -45,6 +45,11 @@ uint8_t exportingHeaderCode = 0;
 
 constexpr std::string_view kSection = "VystaveneFaktury";
 
+// A switch of the register that is on unless the register says otherwise.
+bool SwitchOnByDefault(std::string_view key) {
+  return common::TrimText(shell::GlobalText(kSection, key)).empty() || shell::GlobalSwitch(kSection, key);
+}
+
 // Set up, not opened: the browse needs the layout without the working pair.
 struct TSetUpOnly {
   recfile::PRecordFile headers = nullptr, lines = nullptr;
@@ -134,8 +139,8 @@ bool CopyTradeDocumentToExchange(uint8_t* header, int32_t number, exchange::TExc
       TradeDocumentExchangeKind(exportingHeaderCode, pair.Header, pair.Lines, true);
   const H kept = DocHeader(header);
   H sent = kept;
-  if (shell::GlobalSwitch(kSection, "Import_NulovatDatumExportu")) sent.DENXPORT = 0;
-  if (shell::GlobalSwitch(kSection, "Import_NulovatOdpisZasob")) sent.SKLADOVAFA = 0;
+  if (SwitchOnByDefault("Import_NulovatDatumExportu")) sent.DENXPORT = 0;
+  if (SwitchOnByDefault("Import_NulovatOdpisZasob")) sent.SKLADOVAFA = 0;
   sent.ID = shell::UserRecord().CisloInstalace;
   if (!exchange::CopyDocumentToExchange(k, reinterpret_cast<const uint8_t*>(&sent), x)) return false;
   H stamped = kept;
