@@ -17,6 +17,7 @@
 #include "records/shell/install_record.h"
 #include "recfile/open_close.h"
 #include "statement_fixture.h"
+#include "exchange/document_exchange_fixture.h"
 
 namespace orb::bank::test {
 namespace {
@@ -174,11 +175,7 @@ TEST_F(BankExchangeTest, AStatementWithAMissingLineIsNotCopiedToTheOtherStation)
 // stops the export, and no statement keeps an export stamp of it.
 TEST_F(BankExchangeTest, StationTwoImportsWhatStationOneExported) {
   const std::filesystem::path transfer = std::filesystem::path(dir.path()) / "disketa";
-  std::filesystem::create_directories(transfer);
-  exchange::TransferDriveFolderHook.Set([&](char) { return transfer.string() + "/"; });
-  shell::TInstallationRecord& r = shell::InstallationRecord();
-  r.InsExtDrive = 0, r.CopyDataDrive = 'A';
-  r.ProgAr = "jlha", r.ComAr = "a", r.ProgDeArc = "lhasa", r.ComDeArc = "e", r.ExtArc = "LZH";
+  exchange::test::UseExchangeDiskette(transfer);
   WarningQuestionHook.Set([this](std::string_view t) {
     questions.push_back(PlainMessageText(t));
     return true;

@@ -118,28 +118,29 @@ class DocumentExchange(unittest.TestCase):
             t.close()
 
     def test_each_kinds_entry_asks_for_its_cover_file(self):
-        # Keys from the inputs menu, the cover file, the title's table.
+        # From the inputs menu: the keys with the item each opens, the last
+        # key, the cover file and the title of the diskette question. (The
+        # orders and delivery notes lie under "1. Podklady pro fakturaci",
+        # which the demo unit does not open.)
+        invoices = [("1", "6. Externí data"), ("6", "3. Výpis faktur z diskety")]
+        issued = [("2", "A. Externí data")]
         entries = [
-            (("1", "6", "2"), "DOFAKTUH.IDF", "Import #"),
-            (("1", "6", "3"), "DOFAKTUH.IDF", "Prohlížení diskety"),
-            (("2", "1", "3", "1", "3", "2"), "OBJEDN_H.IDF", "Import #"),
-            (("2", "1", "3", "2", "3", "2"), "OBJEDV_H.IDF", "Import #"),
-            (("2", "1", "4", "3", "2"), "DODLISTH.IDF", "Import #"),
-            (("2", "A", "2", "1"), "FAKTURYH.IDF", "Import #"),
-            (("2", "A", "3"), "FAKTURYH.IDF", "Prohlížení diskety"),
-            (("3", "3", "2"), "UHR", "Import #"),
-            (("4", "5", "3", "2"), "PRODEJ_H.IDF", "Import #"),
-            (("5", "6", "2"), "DOK", "Import #"),
+            (invoices, "2", "DOFAKTUH.IDF", "Import #"),
+            (invoices, "3", "DOFAKTUH.IDF", "Prohlížení diskety"),
+            (issued + [("A", "2. Import"), ("2", "1. Import faktur")], "1", "FAKTURYH.IDF", "Import #"),
+            (issued + [("A", "3. Výpis faktur z diskety")], "3", "FAKTURYH.IDF", "Prohlížení diskety"),
+            ([("3", "3. Externí data"), ("3", "2. Import dokladů")], "2", "UHR", "Import #"),
+            ([("4", "5. Prodejna"), ("5", "3. Externí data"), ("3", "2. Import prodejek")], "2", "PRODEJ_H.IDF",
+             "Import #"),
+            ([("5", "3. Externí data"), ("3", "2. Import dokladů")], "2", "DOK", "Import #"),
         ]
-        for keys, cover, title in entries:
-            with self.subTest(keys=keys):
+        for steps, last, cover, title in entries:
+            with self.subTest(item=steps[-1][1], cover=cover):
                 t = start_program(PROGRAM, self.units["B"])
                 try:
-                    for k in keys[:-1]:
-                        before = t.screen()
-                        t.send_keys(k)
-                        t.wait_until(lambda ls, b=before: ls[1:] != b[1:], "the submenu of %s" % k)
-                    t.send_keys(keys[-1])
+                    for key, item in steps:
+                        t.press_until(key, lambda ls, i=item: has(ls, i), item)
+                    t.send_keys(last)
                     lines = t.wait_for("Vložena nesprávná disketa")
                     self.assertTrue(has(lines, cover), t.framed(lines))
                     t.send_keys("Enter")
@@ -149,7 +150,6 @@ class DocumentExchange(unittest.TestCase):
                     t.wait_until(lambda ls: not has(ls, "vložte disketu"), "the question gone")
                 finally:
                     t.close()
-
 
 if __name__ == "__main__":
     PROGRAM, DEMO = (os.path.abspath(a) for a in sys.argv[1:3])

@@ -16,6 +16,7 @@
 #include "invoices/screens/received_module.h"
 #include "recfile/marks.h"
 #include "records/shell/install_record.h"
+#include "exchange/document_exchange_fixture.h"
 
 namespace orb::invoices::test {
 namespace {
@@ -30,10 +31,8 @@ class ReceivedExchangeTest : public TReceivedTest {
     transfer = fs::path(dir.path()) / "disketa";
     for (const char* u : {"A", "B"}) fs::create_directories(fs::path(dir.path()) / u);
     fs::create_directories(transfer);
-    exchange::TransferDriveFolderHook.Set([this](char) { return transfer.string() + "/"; });
-    shell::TInstallationRecord& r = shell::InstallationRecord();
-    r.InsExtDrive = 0, r.CopyDataDrive = 'A', r.PrecislovatDofa = 0;
-    r.ProgAr = "jlha", r.ComAr = "a", r.ProgDeArc = "lhasa", r.ComDeArc = "e", r.ExtArc = "LZH";
+    exchange::test::UseExchangeDiskette(transfer);
+    shell::InstallationRecord().PrecislovatDofa = 0;
     WarningHook.Set([this](std::string_view t) { warnings.push_back(PlainMessageText(t)); });
     RegisterReceivedInvoiceExchange();
   }

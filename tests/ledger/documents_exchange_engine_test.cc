@@ -17,6 +17,7 @@
 #include "recfile/marks.h"
 #include "records/shell/paths.h"
 #include "records/shell/user_record.h"
+#include "exchange/document_exchange_fixture.h"
 
 namespace orb::ledger::test {
 namespace {
@@ -38,15 +39,7 @@ class DocumentExchangeEngineTest : public TDocumentsTest {
     unitB = fs::path(dir.path()) / "B";
     transfer = fs::path(dir.path()) / "disketa";
     for (const fs::path& p : {unitA, unitB, transfer}) fs::create_directories(p);
-    exchange::TransferDriveFolderHook.Set([this](char) { return transfer.string() + "/"; });
-    shell::TInstallationRecord& r = shell::InstallationRecord();
-    r.InsExtDrive = 0;
-    r.CopyDataDrive = 'A';
-    r.ProgAr = "jlha";
-    r.ComAr = "a";
-    r.ProgDeArc = "lhasa";
-    r.ComDeArc = "e";
-    r.ExtArc = "LZH";
+    exchange::test::UseExchangeDiskette(transfer);
     shell::UserRecord().Nazev1 = "Pobočka Brno"_kam;
     // The diskette is always in the drive; the import's questions take
     // the test's answer.

@@ -22,6 +22,7 @@
 #include "trade/core/document_store.h"
 #include "trade/screens/trade_exchange.h"
 #include "trade_fixture.h"
+#include "exchange/document_exchange_fixture.h"
 
 namespace orb::trade::test {
 namespace {
@@ -38,10 +39,7 @@ class TradeExchangeTest : public TTradeTest {
     unitB = fs::path(dir.path()) / "B";
     transfer = fs::path(dir.path()) / "disketa";
     for (const fs::path& p : {unitA, unitB, transfer}) fs::create_directories(p);
-    exchange::TransferDriveFolderHook.Set([this](char) { return transfer.string() + "/"; });
-    shell::TInstallationRecord& r = shell::InstallationRecord();
-    r.InsExtDrive = 0, r.CopyDataDrive = 'A';
-    r.ProgAr = "jlha", r.ComAr = "a", r.ProgDeArc = "lhasa", r.ComDeArc = "e", r.ExtArc = "LZH";
+    exchange::test::UseExchangeDiskette(transfer);
     shell::UserRecord().CisloInstalace = 7;
     ReportHook.Set([](std::string_view) {});
     WarningHook.Set([this](std::string_view t) { warnings.push_back(PlainMessageText(t)); });
