@@ -166,6 +166,49 @@ TEST_F(DocumentExchangeEngineTest, ImportBackIntoTheSourceFolderIsQuestioned) {
   EXPECT_EQ(Headers().size(), 2u);
 }
 
+// A batch action's import: no questions, the cover file and the archive
+// taken from the action's folder and deleted afterwards, and a document of
+// a number already there replacing it with its lines.
+TEST_F(DocumentExchangeEngineTest, TheAutomaticImportReplacesADocumentOfTheSameNumber) {
+  ExportTwoFromA();
+  const fs::path folder = fs::path(dir.path()) / "akce";
+  fs::create_directories(folder);
+  for (const char* f : {"DOK0324H.IDF", "DOK0324H.LZH"}) fs::copy_file(transfer / f, folder / f);
+  Unit(unitB);
+  AddDocument(Header(7, "999", 0, 3.0, 3), {1.0, 1.0, 1.0});
+  exchange::DocumentExchange().automatic = true;
+  exchange::DocumentExchange().importFolder = folder.string();
+  questions.clear();
+  TDocumentImportCall c;
+  c.headers = DocumentWorkArea().HeaderFile;
+  c.lines = DocumentWorkArea().LineFile;
+  c.setupExchangeHeaders = OpenExchangeDocumentHeaders;
+  c.setupExchangeLines = OpenExchangeDocumentLines;
+  c.lineCount = GetDocumentLineCount;
+  c.setHeaderNumber = SetImportedHeaderNumber;
+  c.setLineNumber = SetImportedLineNumber;
+  c.duplicateMode = 0;
+  ImportAccountingDocumentsThroughEngine(c);
+  EXPECT_TRUE(questions.empty()) << questions.front();
+  const auto hs = Headers();
+  ASSERT_EQ(hs.size(), 2u);
+  EXPECT_EQ(common::TrimText(hs[0].DOKLAD.view()), "120");
+  const auto ls = Lines();
+  ASSERT_EQ(ls.size(), 2u);  // the replaced document's three lines went with it
+  EXPECT_DOUBLE_EQ(double(ls[1].CASTKA), 20.0);
+  const std::vector<std::string>& protocol = exchange::DocumentExchange().protocol;
+  ASSERT_EQ(protocol.size(), 3u);
+  EXPECT_EQ(protocol[1], "Oprava záznamu  : {7} 1"_kam);
+  EXPECT_EQ(protocol[2], "Nový záznam --- : {8} 2"_kam);
+  EXPECT_FALSE(fs::exists(folder / "DOK0324H.IDF"));
+  EXPECT_FALSE(fs::exists(folder / "DOK0324H.LZH"));
+  // Without a cover file in the folder the automatic import ends silently.
+  warnings.clear();
+  ImportAccountingDocumentsThroughEngine(c);
+  EXPECT_TRUE(warnings.empty());
+  EXPECT_EQ(Headers().size(), 2u);
+}
+
 // Each refusal leaves the target's tables as they were.
 TEST_F(DocumentExchangeEngineTest, RefusalsWriteNothing) {
   const struct {
