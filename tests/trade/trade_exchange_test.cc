@@ -164,6 +164,24 @@ TEST_F(TradeExchangeTest, IssuedInvoicesWithLinesAndTextsPassFromOneUnitToAnothe
   }
 }
 
+// With nothing marked, the issued invoices of the chosen number range are
+// the ones exported.
+TEST_F(TradeExchangeTest, TheRangeOfIssuedInvoicesMarksTheNumbersWithinItsEnds) {
+  Unit(unitA, kFileFakturyH);
+  for (const char* n : {"5", "17", "2024017"}) Store(Invoice(common::RightAlignNumber(n, 10), 10.0, 0), 0, 0);
+  const struct {
+    const char* from;
+    const char* to;
+    int32_t marked;
+  } cases[] = {{"1", "9999999999", 3}, {"10", "20", 1}, {"17", "17", 1}, {"30", "40", 0}, {" 5", "17 ", 2}};
+  recfile::TRecordFile* f = CurrentTradeFiles().Header;
+  for (const auto& c : cases) {
+    recfile::ResetSelection(recfile::SelectionState.Selection, f);
+    EXPECT_EQ(MarkIssuedInvoicesInRange(f, c.from, c.to), c.marked) << c.from << ".." << c.to;
+    EXPECT_EQ(recfile::SelectedRecordCount(recfile::SelectionState.Selection), c.marked);
+  }
+}
+
 TEST_F(TradeExchangeTest, ADuplicateCashSaleStopsTheImportBeforeAnythingIsWritten) {
   Unit(unitA, kFileProdejH);
   Store(Invoice(common::RightAlignNumber("501", 10), 100.0, 100.0), 1, 0);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/kamenicky.h"
+#include "base/program_hooks.h"
 #include "codelists/core/text_lines.h"
 #include "common/amounts.h"
 #include "common/dates.h"
@@ -11,6 +12,7 @@
 #include "exchange/screens/document_exchange_run.h"
 #include "invoices/core/document_line.h"
 #include "recfile/engine_status.h"
+#include "recfile/marks.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "records/shell/file_names.h"
@@ -22,6 +24,8 @@
 #include "trade/core/document_files.h"
 #include "trade/core/document_header.h"
 #include "trade/screens/document_lists.h"
+#include "ui/entry/dialogs.h"
+#include "ui/entry/entry_screen.h"
 
 namespace orb::trade {
 
@@ -152,8 +156,52 @@ bool CopyTradeDocumentToExchange(uint8_t* header, int32_t number, exchange::TExc
   return ok;
 }
 
+int32_t MarkIssuedInvoicesInRange(recfile::TRecordFile* headers, std::string_view from, std::string_view to) {
+  const std::string low = common::RightAlignNumber(common::TrimText(from), 10);
+  const std::string high = common::RightAlignNumber(common::TrimText(to), 10);
+  int32_t marked = 0, number = 0;
+  std::string key;
+  recfile::ClearKeyPosition(headers, 1);
+  while (recfile::NextKeyEntry(headers, key, number, 1)) {
+    const std::string k = Fit(key, 10).substr(0, 10);
+    if (k < low) continue;
+    if (k > high) break;
+    // Esc stops the walk; what was marked so far stays marked.
+    if (recfile::ProgressHooks.Interrupted()) break;
+    if (!recfile::IsRecordMarked(recfile::SelectionState.Selection, number)) {
+      recfile::ToggleRecordMark(headers, number, recfile::SelectionState.Selection);
+      ++marked;
+    }
+  }
+  recfile::ResetEngineStatus();
+  return marked;
+}
+
+bool ChooseIssuedInvoicesForExport(recfile::TRecordFile* headers) {
+  std::string from = "1", to = "9999999999";
+  ui::TButtonBar bar;
+  ui::ButtonsOkBack(bar);
+  auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
+    ui::AddStringField(s, "     Číslo faktury od :"_kam, 2, 2, "XXXXXXXXXX", 2, 26, 10, 0, nullptr, from);
+    ui::AddStringField(s, " do :", 2, 37, "XXXXXXXXXX", 2, 43, 10, 0, nullptr, to);
+    column = 2;
+    row = 4;
+  };
+  MessageLineHook("Podmínky výběru pro export faktur ..."_kam);
+  const bool ok = ui::RunDialog(nullptr, setup, bar, 58, 7, " Výběr pro export "_kam);
+  MessageLineHook("");
+  if (!ok) return false;
+  if (MarkIssuedInvoicesInRange(headers, from, to) > 0) return true;
+  WarningHook(BoxedLineHook("Export faktur") +
+              std::string("Nebyl nalezen ani jeden záznam splňující zadané podmínky."_kam));
+  return false;
+}
+
 bool ExportTradeDocuments(uint8_t headerCode, recfile::TRecordFile* headers, recfile::TRecordFile* lines) {
   if (TradeExchangeKindOf(headerCode).headerCode == 0 || headers == nullptr || lines == nullptr) return false;
+  if (headerCode == kFileFakturyH && recfile::SelectedRecordCount(recfile::SelectionState.Selection) == 0 &&
+      !ChooseIssuedInvoicesForExport(headers))
+    return false;
   exportingHeaderCode = headerCode;
   const bool ok = exchange::ExportDocuments(TradeDocumentExchangeKind(headerCode, headers, lines, true));
   exportingHeaderCode = 0;

@@ -32,6 +32,16 @@ exchange::TDocumentExchangeKind TradeDocumentExchangeKind(uint8_t headerCode, re
 // takes the working date as its export date.
 bool CopyTradeDocumentToExchange(uint8_t* header, int32_t number, exchange::TExchangeTables& x);
 
+// The issued invoices whose numbers lie within the ends (each right-aligned
+// in 10) marked in the selection; the number marked.
+int32_t MarkIssuedInvoicesInRange(recfile::TRecordFile* headers, std::string_view from, std::string_view to);
+// With no issued invoice marked: the window " Výběr pro export " asks the
+// range of numbers and marks it; false after Esc or when none lies in it
+// ("Nebyl nalezen ani jeden záznam splňující zadané podmínky.").
+bool ChooseIssuedInvoicesForExport(recfile::TRecordFile* headers);
+
+// The marked documents of the kind (issued invoices: the chosen range
+// when none is marked) into the exchange.
 bool ExportTradeDocuments(uint8_t headerCode, recfile::TRecordFile* headers, recfile::TRecordFile* lines);
 bool ImportTradeDocuments(uint8_t headerCode, recfile::TRecordFile* headers, recfile::TRecordFile* lines);
 void BrowseIssuedInvoiceExchange();
