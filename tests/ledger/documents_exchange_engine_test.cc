@@ -81,6 +81,19 @@ class DocumentExchangeEngineTest : public TDocumentsTest {
     MarkAll();
     ExportSelectedAccountingDocuments();
   }
+  // The import of the period's documents keeping their numbers.
+  static TDocumentImportCall ImportCallWithoutRenumbering() {
+    TDocumentImportCall c;
+    c.headers = DocumentWorkArea().HeaderFile;
+    c.lines = DocumentWorkArea().LineFile;
+    c.setupExchangeHeaders = OpenExchangeDocumentHeaders;
+    c.setupExchangeLines = OpenExchangeDocumentLines;
+    c.lineCount = GetDocumentLineCount;
+    c.setHeaderNumber = SetImportedHeaderNumber;
+    c.setLineNumber = SetImportedLineNumber;
+    c.duplicateMode = 0;
+    return c;
+  }
   exchange::TExchangeCover Cover() {
     exchange::TExchangeCover c{};
     int err = 0;
@@ -179,15 +192,7 @@ TEST_F(DocumentExchangeEngineTest, TheAutomaticImportReplacesADocumentOfTheSameN
   exchange::DocumentExchange().automatic = true;
   exchange::DocumentExchange().importFolder = folder.string();
   questions.clear();
-  TDocumentImportCall c;
-  c.headers = DocumentWorkArea().HeaderFile;
-  c.lines = DocumentWorkArea().LineFile;
-  c.setupExchangeHeaders = OpenExchangeDocumentHeaders;
-  c.setupExchangeLines = OpenExchangeDocumentLines;
-  c.lineCount = GetDocumentLineCount;
-  c.setHeaderNumber = SetImportedHeaderNumber;
-  c.setLineNumber = SetImportedLineNumber;
-  c.duplicateMode = 0;
+  const TDocumentImportCall c = ImportCallWithoutRenumbering();
   ImportAccountingDocumentsThroughEngine(c);
   EXPECT_TRUE(questions.empty()) << questions.front();
   const auto hs = Headers();
@@ -236,16 +241,7 @@ TEST_F(DocumentExchangeEngineTest, RefusalsWriteNothing) {
          t.Unit(t.unitB);
          t.AddDocument(t.Header(3, "1", 0, 1.0, 0), {});
          t.AddDocument(t.Header(8, "2", 0, 1.0, 0), {});
-         TDocumentImportCall c;
-         c.headers = DocumentWorkArea().HeaderFile;
-         c.lines = DocumentWorkArea().LineFile;
-         c.setupExchangeHeaders = OpenExchangeDocumentHeaders;
-         c.setupExchangeLines = OpenExchangeDocumentLines;
-         c.lineCount = GetDocumentLineCount;
-         c.setHeaderNumber = SetImportedHeaderNumber;
-         c.setLineNumber = SetImportedLineNumber;
-         c.duplicateMode = 0;
-         ImportAccountingDocumentsThroughEngine(c);
+         ImportAccountingDocumentsThroughEngine(ImportCallWithoutRenumbering());
        },
        "V souboru dat existuje záznam [8] se stejným číslem."},
       {"a document with fewer lines than its header states",
