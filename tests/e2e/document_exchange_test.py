@@ -6,7 +6,9 @@ cover file of 4686 bytes and the archive packed by Debian's lha, and the
 report asks to label the diskette with its code. At unit B the import
 (2. Import dokladů) asks with the cover's date and count, takes the
 document in and shows its protocol in the viewer; the document is then in
-B's list. Every other kind's import and browse entry reaches the exchange
+B's list. Station 1 of a network unit sends its first bank statement with
+F6 of 91, and station 2 takes it in with 92 under the next free number.
+Every other kind's import and browse entry reaches the exchange
 from its menu: on an empty diskette it names the kind's cover file, and the
 question for the next diskette carries the kind's title "Import #<code>".
 
@@ -23,7 +25,8 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import accounting_documents_test as documents  # noqa: E402
-from orb_stations import start_program  # noqa: E402
+import bank_documents_test as bank  # noqa: E402
+from orb_stations import network_unit, start_program, start_station  # noqa: E402
 
 PROGRAM = DEMO = None
 
@@ -117,6 +120,45 @@ class DocumentExchange(unittest.TestCase):
         finally:
             t.close()
 
+    def test_station_two_imports_the_statement_station_one_exported(self):
+        unit = network_unit(DEMO, "orb_e2e_bank_exchange_")
+        try:
+            for n in (1, 2):
+                ini = os.path.join(unit, "INI%02d" % n)
+                os.makedirs(ini, exist_ok=True)
+                with open(os.path.join(ini, "DISKY.INI"), "wb") as f:
+                    f.write(b"[Jednotky]\r\nA=" + self.transfer.encode() + b"\r\n")
+            t = start_station(PROGRAM, unit, 1)
+            try:
+                bank.type_first_statement(t)
+                t.send_keys("Escape")
+                t.wait_until(lambda ls: has(ls, "3. Externí data") and not has(ls, " Řádky dokladu "), "the bank menu")
+                t.send_keys("3")
+                t.wait_for("1. Export dokladů")
+                t.send_keys("1")
+                lines = t.wait_for("19-2000145399")
+                t.send_keys("Space")
+                t.wait_until(lambda ls: ls[1:] != lines[1:], "the mark")
+                t.send_keys("F6")
+                answer_until(t, lambda ls: has(ls, "Disketu označte kódem"), "the export's report")
+                t.send_keys("Enter")
+            finally:
+                t.close()
+            self.assertEqual(len(glob.glob(os.path.join(self.transfer, "UHR*.IDF"))), 1, os.listdir(self.transfer))
+            t = start_station(PROGRAM, unit, 2)
+            try:
+                t.send_keys("3")
+                t.wait_for("1. Pořizování a opravy")
+                t.send_keys("3")
+                t.wait_for("2. Import dokladů")
+                t.send_keys("2")
+                lines = answer_until(t, lambda ls: has(ls, "Nový záznam --- : {2} 1"), "the import's protocol")
+                self.assertTrue(has(lines, "automatický import dat"), t.framed(lines))
+            finally:
+                t.close()
+        finally:
+            shutil.rmtree(unit, ignore_errors=True)
+
     def test_each_kinds_entry_asks_for_its_cover_file(self):
         # From the inputs menu: the keys with the item each opens, the last
         # key, the cover file and the title of the diskette question. (The
@@ -154,5 +196,6 @@ class DocumentExchange(unittest.TestCase):
 if __name__ == "__main__":
     PROGRAM, DEMO = (os.path.abspath(a) for a in sys.argv[1:3])
     documents.PROGRAM, documents.DEMO = PROGRAM, DEMO
+    bank.DemoUnitTest.PROGRAM, bank.DemoUnitTest.DEMO = PROGRAM, DEMO
     del sys.argv[1:3]
     unittest.main()
