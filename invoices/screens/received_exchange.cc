@@ -91,8 +91,9 @@ exchange::TDocumentExchangeKind ReceivedInvoiceExchangeKind(recfile::TRecordFile
 
 std::string ReceivedInvoiceExchangeRow(const uint8_t* header) {
   const H& h = HeaderOf(header);
+  // The columns of the heading, the amount right-aligned under "ČÁSTKA".
   return Fit(h.CISLOFA.view(), 10) + " " + Fit(h.VARSYMB.view(), 10) + " " + Fit(h.TEXTFAKT.view(), 20) + " " +
-         Fit(h.NAZEDODA.view(), 25) + " " + common::RealToDecimalText(h.FAKTKCS.ToDouble(), 12, 2);
+         Fit(h.NAZEDODA.view(), 21) + common::RealToDecimalText(h.FAKTKCS.ToDouble(), 12, 2);
 }
 
 bool CopyReceivedInvoiceToExchange(uint8_t* header, int32_t number, exchange::TExchangeTables& x) {

@@ -8,7 +8,9 @@ report asks to label the diskette with its code. At unit B the import
 document in and shows its protocol in the viewer; the document is then in
 B's list. Station 1 of a network unit sends its first bank statement with
 F6 of 91, and station 2 takes it in with 92 under the next free number.
-Every other kind's import and browse entry reaches the exchange
+A received invoice typed at A and sent with F6 of 18 is listed at B by
+20 (the pick list of the export's invoices) and imported by 19. Every
+other kind's import and browse entry reaches the exchange
 from its menu: on an empty diskette it names the kind's cover file, and the
 question for the next diskette carries the kind's title "Import #<code>".
 
@@ -26,6 +28,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import accounting_documents_test as documents  # noqa: E402
 import bank_documents_test as bank  # noqa: E402
+import received_invoices_test as received  # noqa: E402
 from orb_stations import network_unit, start_program, start_station  # noqa: E402
 
 PROGRAM = DEMO = None
@@ -120,6 +123,41 @@ class DocumentExchange(unittest.TestCase):
         finally:
             t.close()
 
+    def test_a_received_invoice_browsed_and_imported_at_another_unit(self):
+        t = start_program(PROGRAM, self.units["A"])
+        try:
+            received.type_first_invoice(t)
+            t.send_keys("Escape")
+            t.wait_until(lambda ls: has(ls, "6. Externí data") and not has(ls, received.ROW), "the invoices' menu")
+            t.send_keys("6")
+            t.wait_for("1. Export faktur")
+            t.send_keys("1")
+            lines = t.wait_for(received.ROW)
+            t.send_keys("Space")
+            t.wait_until(lambda ls: ls[1:] != lines[1:], "the mark")
+            t.send_keys("F6")
+            answer_until(t, lambda ls: has(ls, "Disketu označte kódem"), "the export's report")
+            t.send_keys("Enter")
+        finally:
+            t.close()
+        t = start_program(PROGRAM, self.units["B"])
+        try:
+            t.send_keys("1")
+            t.wait_for("6. Externí data")
+            t.send_keys("6")
+            t.wait_for("3. Výpis faktur z diskety")
+            t.send_keys("3")
+            lines = answer_until(t, lambda ls: has(ls, "FAKTURA VAR.SYMBOL TEXT FAKTURY"), "the export's invoices")
+            self.assertTrue(has(lines, "mechanika [A:] [1]"), t.framed(lines))
+            self.assertTrue(has(lines, "1234.56"), t.framed(lines))
+            t.send_keys("Escape")
+            t.wait_until(lambda ls: not has(ls, "FAKTURA VAR.SYMBOL"), "the list closed")
+            t.send_keys("2")
+            lines = answer_until(t, lambda ls: has(ls, "Nový záznam --- : {1} 1"), "the import's protocol")
+            self.assertTrue(has(lines, "automatický import dat"), t.framed(lines))
+        finally:
+            t.close()
+
     def test_station_two_imports_the_statement_station_one_exported(self):
         unit = network_unit(DEMO, "orb_e2e_bank_exchange_")
         try:
@@ -197,5 +235,6 @@ if __name__ == "__main__":
     PROGRAM, DEMO = (os.path.abspath(a) for a in sys.argv[1:3])
     documents.PROGRAM, documents.DEMO = PROGRAM, DEMO
     bank.DemoUnitTest.PROGRAM, bank.DemoUnitTest.DEMO = PROGRAM, DEMO
+    received.PROGRAM = PROGRAM
     del sys.argv[1:3]
     unittest.main()

@@ -96,6 +96,12 @@ TEST_F(ReceivedExchangeTest, InvoicesExportedAtOneUnitArriveAtAnotherWithTheirLi
   EXPECT_EQ(lines[1].CISRADKU.str(), "      4711 2");
   EXPECT_EQ(Cents(lines[1].KCS), 21000);
   EXPECT_EQ(lines[2].CISRADKU.str(), "      4712 1");
+  // The browse's row stands under its heading, the amount ending under "ČÁSTKA".
+  const exchange::TDocumentExchangeKind k = ReceivedInvoiceExchangeKind(ReceivedInvoiceFiles().Header, nullptr);
+  ASSERT_TRUE(ReadStored("      4711", got));
+  const std::string row = k.rowText(reinterpret_cast<const uint8_t*>(&got));
+  EXPECT_EQ(row.size(), k.rowHeading.size());
+  EXPECT_EQ(row.substr(row.size() - 8), " 1210.00");
 }
 
 TEST_F(ReceivedExchangeTest, AnInvoiceNumberAlreadyThereStopsTheImportBeforeAnythingIsWritten) {

@@ -161,6 +161,12 @@ TEST_F(TradeExchangeTest, IssuedInvoicesWithLinesAndTextsPassFromOneUnitToAnothe
       EXPECT_EQ(t.Typ, 2);
     }
     EXPECT_EQ(texts[2].Text.str(), "Radek 3");
+    // The browse's row stands under its heading, the amount ending under "ČÁSTKA".
+    const exchange::TDocumentExchangeKind k =
+        TradeDocumentExchangeKind(kFileFakturyH, CurrentTradeFiles().Header, CurrentTradeFiles().Lines, false);
+    const std::string row = k.rowText(HeaderBytes(got));
+    EXPECT_EQ(row.size(), k.rowHeading.size());
+    EXPECT_EQ(row.substr(row.size() - 7), " 600.00");
   }
 }
 

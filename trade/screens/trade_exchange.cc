@@ -134,7 +134,7 @@ std::string IssuedInvoiceExchangeRow(const uint8_t* header) {
   const H& h = DocHeader(header);
   return common::RightAlignNumber(common::TrimText(h.CISLOFA.view()), 10) + " " + Fit(h.VARSYMB.view(), 10) + " " +
          Fit(h.TEXTFAKT.view(), 20) + " " + Fit(h.NAZODBE1.view().substr(0, 17), 17) + " " +
-         common::RealToDecimalText(h.FAKTUKCS.ToDouble(), 14, 2);
+         common::RealToDecimalText(h.FAKTUKCS.ToDouble(), 16, 2);
 }
 
 bool CopyTradeDocumentToExchange(uint8_t* header, int32_t number, exchange::TExchangeTables& x) {
