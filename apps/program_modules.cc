@@ -17,6 +17,7 @@
 #include "closing/core/link_export.h"
 #include "exchange/core/disk_copies.h"
 #include "exchange/screens/exchange_init.h"
+#include "exchange/screens/document_exchange_run.h"
 #include "exchange/screens/file_tools.h"
 #include "internet/screens/internet_init.h"
 #include "invoices/screens/invoices_init.h"
@@ -24,6 +25,7 @@
 #include "ledger/screens/ledger_module.h"
 #include "partners/screens/partners_init.h"
 #include "ledger/screens/accounting_documents_init.h"
+#include "print/core/viewer.h"
 #include "print/screens/report_gen_init.h"
 #include "print/screens/form_chooser.h"
 #include "print/screens/form_files.h"
@@ -97,6 +99,7 @@ void InstallTransferDevices() {
   exchange::TransferFormFilesHook.Set([](std::string_view mask, std::string& name) {
     return print::ManageFormFiles(mask, "Definiční soubor"_kam, name, false);
   });
+  exchange::ViewExchangeProtocolHook.Set([](std::string_view file) { print::ViewReport(file); });
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "bank/core/bank_documents.h"
-#include "base/stand_ins.h"
 #include "codelists/core/code_list.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
@@ -130,13 +129,6 @@ L& AsLine(uint8_t* r) { return *reinterpret_cast<L*>(r); }
 int32_t HeaderLineCount(const uint8_t* h) { return AsHeader(h).POCETVET.Get(); }
 void LineKeyOf(std::string& key, const uint8_t* h, int32_t n) { key = BankLineKey(AsHeader(h).DOKLAD.view(), n); }
 
-// The station exchange's engine is not built yet.
-void NotAvailable(std::string_view routine) {
-  WriteProgramLogLine(std::string(routine) +
-                      std::string(" - neprovedeno: tato část programu zatím není k dispozici"_kam));
-  WarningHook(std::string("Výměna dokladů banky s jinou stanicí zatím není v této verzi programu k dispozici."_kam));
-}
-
 }  // namespace
 
 std::string BankHeaderDbfName() { return ledger::DocumentFileBareName(kBankHeaderFileCode) + ".DBF"; }
@@ -232,12 +224,5 @@ bool AppendBankDocumentToExchange(TBankDocumentHeader& h, int32_t record, recfil
   recfile::ResetEngineStatus();
   return true;
 }
-
-void ExportBankDocumentsToStation() { NotAvailable("ExportBankDocumentsToStation"); }
-void ImportBankDocuments() { NotAvailable("ImportBankDocuments"); }
-
-// The station exchange of bank documents gives its warning: the document exchange engine with its
-// cover file and diskettes is not built.
-const TStandInNote kBankStationExchangeStandIn{TStandIn{"BankStationExchange", "servicetools"}};
 
 }  // namespace orb::bank

@@ -1,8 +1,7 @@
 // The bank documents in and out of the accounting unit: the dBASE pair
 // UHR<MMRR>H.DBF / UHR<MMRR>R.DBF (commands 93 and 94), and the copy of one
-// statement into another station's tables for the station exchange (mode 2
-// of the list, command 92), whose engine belongs to the data exchange and
-// is not built yet: those two commands tell the user so.
+// statement into the exchange tables of the station exchange (mode 2 of the
+// list, command 92: bank/screens/bank_station_exchange.h).
 #pragma once
 #include <string>
 #include <string_view>
@@ -34,9 +33,5 @@ void ImportBankDocumentsDbf();
 // takes the working date as its export date.
 bool AppendBankDocumentToExchange(TBankDocumentHeader& h, int32_t record, recfile::TRecordFile* otherHeaders,
                                   recfile::TRecordFile* otherLines);
-
-// The station exchange (stand-ins: the notice and a log line).
-void ExportBankDocumentsToStation();
-void ImportBankDocuments();
 
 }  // namespace orb::bank

@@ -7,6 +7,7 @@
 #include "bank/core/exchange_differences.h"
 #include "bank/screens/import_stack_lists.h"
 #include "bank/core/bank_exchange.h"
+#include "bank/screens/bank_station_exchange.h"
 #include "bank/core/cash_book.h"
 #include "bank/screens/payment_exchange.h"
 #include "bank/screens/posting_protocol_screen.h"
@@ -360,6 +361,7 @@ void RegisterBankModuleEntries() {
   shell::BankDocumentModeHook.Set([](uint8_t mode) { BankModuleMode() = mode; });
   shell::RegisterModuleEntry("ExportBankDocumentsDbf", [](const shell::TCommandCall&) { ExportBankDocumentsDbf(); });
   shell::RegisterModuleEntry("ImportBankDocumentsDbf", [](const shell::TCommandCall&) { ImportBankDocumentsDbf(); });
+  shell::RegisterModuleEntry("ImportBankDocuments", [](const shell::TCommandCall&) { ImportBankDocuments(); });
   shell::RegisterModuleEntry("PrintCashBook", [](const shell::TCommandCall&) { PrintCashBook(); });
   shell::RegisterModuleEntry("ExportInvoicePayments", [](const shell::TCommandCall&) { ExportInvoicePayments(); });
   shell::RegisterModuleEntry("ImportInvoicePayments", [](const shell::TCommandCall&) { ImportInvoicePayments(); });

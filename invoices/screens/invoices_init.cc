@@ -13,6 +13,7 @@
 #include "invoices/core/received_invoice_kind.h"
 #include "invoices/screens/received_invoice_kind_list.h"
 #include "invoices/screens/received_module.h"
+#include "invoices/screens/received_exchange.h"
 #include "invoices/core/received_transfer.h"
 #include "invoices/core/received_supplies.h"
 #include "invoices/core/vat_settings.h"
@@ -132,6 +133,7 @@ void InitInvoicesModule() {
   shell::RegisterFileSetTable("RK", [] { return ReceivedInvoiceKindFile().File; });
   // The received invoices (file set RI) and the commands of their module.
   RegisterReceivedInvoicesModule();
+  RegisterReceivedInvoiceExchange();
   // Commands 21 and 22: DOFAKTUH.DBF and DOFAKTUR.DBF over the open tables.
   shell::RegisterModuleEntry("ExportReceivedInvoicesDbf",
                              [](const shell::TCommandCall&) { ExportReceivedInvoicesDbf(); });

@@ -47,6 +47,7 @@ void InitAccountingDocumentsModule() {
                              [](const shell::TCommandCall&) { CheckAccountingDocumentFiles(); });
   shell::RegisterModuleStep("GetAccountLinks", [](const shell::TCommandCall&) { return AccountLinksOpen(); });
   RegisterDocumentModuleEntry();
+  StoreDocumentExchangeEngine();
   DeleteAccountingDocumentHook.Set(DeleteAccountingDocument);
   DocumentHeaderSearchHook.Set(DocumentHeaderContainsSearchText);
   shell::RegisterModuleEntry("BrowseAccountLinks", [](const shell::TCommandCall&) { RunAccountLinksCommand(); });

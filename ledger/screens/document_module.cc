@@ -1,4 +1,5 @@
 #include "ledger/screens/document_module.h"
+#include "ledger/screens/documents_exchange.h"
 
 #include <cmath>
 #include <cstdio>
@@ -447,6 +448,11 @@ bool DocumentListCommand(recfile::TRecordFile* file) {
       if (mode != 4) EditMarkedDocuments(file);
       return false;
     case 37: shell::SelectMacro(DocumentMacroNumber(4)); return false;
+    case 38:
+      // F6 of the export mode: the marked documents go to the exchange.
+      if (mode != 4) return true;
+      ExportSelectedAccountingDocuments(DocumentListCommandNumber());
+      return false;
     case 40: return mode != 4;
     case 41: PrintDocumentHook(file, mode); return false;
     case 52: CheckAccountingDocumentFile(); return false;

@@ -12,6 +12,7 @@
 #include "common/dates.h"
 #include "common/number_text.h"
 #include "ledger/core/documents_dbf.h"
+#include "exchange/screens/document_exchange_run.h"
 
 namespace orb::ledger {
 
@@ -99,6 +100,61 @@ void ImportAccountingDocuments(uint16_t command) {
   c.setLineNumber = SetImportedLineNumber;
   DocumentExchangeEngine.ImportDocuments(c);
   if (paymentFilesOpen) DocumentExchangeEngine.CloseImportPaymentFiles();
+}
+
+namespace {
+
+TAccountingDocumentHeader& HeaderOf(uint8_t* r) { return *reinterpret_cast<TAccountingDocumentHeader*>(r); }
+const TAccountingDocumentHeader& HeaderOf(const uint8_t* r) {
+  return *reinterpret_cast<const TAccountingDocumentHeader*>(r);
+}
+TAccountingDocumentLine& LineOf(uint8_t* r) { return *reinterpret_cast<TAccountingDocumentLine*>(r); }
+const TAccountingDocumentLine& LineOf(const uint8_t* r) { return *reinterpret_cast<const TAccountingDocumentLine*>(r); }
+
+exchange::TDocumentExchangeKind ExchangeKind(uint16_t command, recfile::TRecordFile* headers,
+                                             recfile::TRecordFile* lines,
+                                             const std::function<void(recfile::PRecordFile&)>& setupHeaders,
+                                             const std::function<void(recfile::PRecordFile&)>& setupLines,
+                                             uint8_t kind) {
+  exchange::TDocumentExchangeKind k;
+  k.command = command;
+  k.headers = headers;
+  k.lines = lines;
+  k.setupHeaders = setupHeaders;
+  k.setupLines = setupLines;
+  k.deviceKind = kind;
+  k.lineCount = [](const uint8_t* h) { return GetDocumentLineCount(HeaderOf(h)); };
+  k.lineKey = [](const uint8_t* h, int32_t n) { return BuildExchangeLineKey(HeaderOf(h), n); };
+  k.setLineKey = [](uint8_t* l, std::string_view key) { SetImportedLineNumber(key, LineOf(l)); };
+  k.lineBelongs = [](const uint8_t* h, const uint8_t* l) { return LineBelongsToHeader(HeaderOf(h), LineOf(l)); };
+  return k;
+}
+
+}  // namespace
+
+void ExportAccountingDocumentsThroughEngine(const TDocumentExportCall& c) {
+  exchange::TDocumentExchangeKind k =
+      ExchangeKind(c.command, c.headers, c.lines, c.setupExchangeHeaders, c.setupExchangeLines, c.kind);
+  k.copyDocument = [&c](uint8_t* h, int32_t number, exchange::TExchangeTables& x) {
+    return c.exportOne(HeaderOf(h), number, x.headers, x.lines);
+  };
+  exchange::ExportDocuments(k);
+}
+
+void ImportAccountingDocumentsThroughEngine(const TDocumentImportCall& c) {
+  exchange::TDocumentExchangeKind k =
+      ExchangeKind(c.command, c.headers, c.lines, c.setupExchangeHeaders, c.setupExchangeLines, c.kind);
+  k.lineCount = [&c](const uint8_t* h) { return c.lineCount(HeaderOf(h)); };
+  k.setHeaderNumber = [&c](uint8_t* h, std::string_view number) { c.setHeaderNumber(number, HeaderOf(h)); };
+  k.setLineKey = [&c](uint8_t* l, std::string_view key) { c.setLineNumber(key, LineOf(l)); };
+  k.renumber = c.duplicateMode == 1;
+  k.headerKeyNo = c.headerIndex;
+  exchange::ImportDocuments(k);
+}
+
+void StoreDocumentExchangeEngine() {
+  DocumentExchangeEngine.ExportDocuments.Set(ExportAccountingDocumentsThroughEngine);
+  DocumentExchangeEngine.ImportDocuments.Set(ImportAccountingDocumentsThroughEngine);
 }
 
 void CheckAccountingDocumentFiles() {

@@ -5,9 +5,10 @@
 // that this unit binds to the document files; and the check and rebuild of
 // the two document files.
 //
-// The exchange engine is the data-exchange module's. Until it stores its
-// routines in DocumentExchangeEngine, the stand-ins give that module's
-// not-available notice and move nothing (docs/stand-ins.md).
+// The exchange engine is the data-exchange module's (exchange/screens/
+// document_exchange_run.h); the module's start stores it in
+// DocumentExchangeEngine (the defaults give the not-available notice and
+// move nothing).
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -85,6 +86,12 @@ bool ExportOneAccountingDocument(TAccountingDocumentHeader& header, int32_t numb
                                  recfile::TRecordFile* exchangeHeaders, recfile::TRecordFile* exchangeLines);
 void ExportSelectedAccountingDocuments(uint16_t command = 111);
 void ImportAccountingDocuments(uint16_t command = kImportDocumentsCommand);
+
+// The engine bound to the documents: the calls above turned into the
+// engine's description of a kind, and both stored in DocumentExchangeEngine.
+void ExportAccountingDocumentsThroughEngine(const TDocumentExportCall& call);
+void ImportAccountingDocumentsThroughEngine(const TDocumentImportCall& call);
+void StoreDocumentExchangeEngine();
 
 // Both document files checked and rebuilt by the record engine.
 void CheckAccountingDocumentFiles();

@@ -16,6 +16,7 @@
 #include "common/periods.h"
 #include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
+#include "exchange/core/document_exchange.h"
 #include "platform/file_stream.h"
 #include "invoices/core/foreign_currency_check.h"
 #include "receivables/core/cash_flow.h"
@@ -296,6 +297,14 @@ bool ImportAction(TActionRun& r, int n) {
   if (!endRun) {
     Line(Rule());
     b.unattendedImport = true;
+    // The document exchange takes the cover file and the archive from the
+    // action's folder, asks nothing and writes its lines to the protocol.
+    exchange::TDocumentExchangeState& x = exchange::DocumentExchange();
+    x.automatic = true;
+    x.importFolder = b.exchangeFolder;
+    THookScope<bool()> protocolOpen(exchange::ImportProtocolOpenHook, [] { return BatchActions().protocolOpen; });
+    THookScope<void(std::string_view)> protocolLine(exchange::ImportProtocolLineHook,
+                                                    [](std::string_view line) { WriteProtocolLine(false, line); });
     switch (r.fileType) {
       case 2: {
         shell::TInstallationRecord& ins = shell::InstallationRecord();
@@ -317,6 +326,8 @@ bool ImportAction(TActionRun& r, int n) {
         break;
     }
     b.unattendedImport = false;
+    x.automatic = false;
+    x.importFolder.clear();
     if (b.recordCounter > 0)
       Line(std::string("*** Aktualizováno celkem : {"_kam) + std::to_string(b.recordCounter) +
            std::string("} záznamů *** "_kam));

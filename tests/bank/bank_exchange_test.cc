@@ -1,13 +1,23 @@
 // The dBASE pair of the bank statements as python3-dbfread reads it (the
 // header file raw: its OBDOBI is a numeric column holding "mm-rr"), the
 // import of the pair back into empty tables under the same keys, the
-// logical columns, and the copy of one statement to another station's
-// tables, which takes nothing when a line is missing.
+// logical columns, the copy of one statement to another station's
+// tables, which takes nothing when a line is missing, and the station
+// exchange through the diskette: what station 1 sends, station 2 takes in
+// under the next free number.
 #include "bank/core/bank_exchange.h"
 
+#include <filesystem>
+
 #include "bank/screens/bank_module.h"
+#include "bank/screens/bank_station_exchange.h"
+#include "exchange/core/file_utils.h"
+#include "recfile/marks.h"
+#include "records/shell/command_line.h"
+#include "records/shell/install_record.h"
 #include "recfile/open_close.h"
 #include "statement_fixture.h"
+#include "exchange/document_exchange_fixture.h"
 
 namespace orb::bank::test {
 namespace {
@@ -158,6 +168,55 @@ TEST_F(BankExchangeTest, AStatementWithAMissingLineIsNotCopiedToTheOtherStation)
   recfile::CloseRecordFile(otherLines);
   recfile::DisposeRecordFile(otherHeaders);
   recfile::DisposeRecordFile(otherLines);
+}
+
+// Station 1 sends the marked statements; station 2 of the same unit takes
+// them in under the next free numbers. A statement with a missing line
+// stops the export, and no statement keeps an export stamp of it.
+TEST_F(BankExchangeTest, StationTwoImportsWhatStationOneExported) {
+  const std::filesystem::path transfer = std::filesystem::path(dir.path()) / "disketa";
+  exchange::test::UseExchangeDiskette(transfer);
+  WarningQuestionHook.Set([this](std::string_view t) {
+    questions.push_back(PlainMessageText(t));
+    return true;
+  });
+  AddStatement1234();
+  recfile::TRecordFile* headers = GetBankContext().HeaderFile;
+  auto station = [](uint8_t n) {
+    shell::StartOptions().StationNumber = n;
+    shell::StartOptions().StationSuffix = "0" + std::to_string(n);
+  };
+  station(1);
+  TBankDocumentLine gone{};
+  ASSERT_TRUE(StoredLine("  1234  3", gone));
+  int32_t goneRecord = 0;
+  ASSERT_TRUE(recfile::ReadRecordByMainKeyRef(GetBankContext().LineFile, reinterpret_cast<uint8_t*>(&gone), goneRecord));
+  ASSERT_TRUE(recfile::DeleteRecordWithKeys(GetBankContext().LineFile, reinterpret_cast<uint8_t*>(&gone), goneRecord));
+  recfile::ToggleRecordMark(headers, 1, recfile::SelectionState.Selection);
+  ExportBankDocumentsToStation();
+  EXPECT_FALSE(std::filesystem::exists(transfer / "UHR0324H.IDF"));
+  EXPECT_EQ(StoredHeader("1234").DATUMEXPOR.Get(), 0);
+
+  ASSERT_TRUE(recfile::AddRecordWithKeys(GetBankContext().LineFile, reinterpret_cast<uint8_t*>(&gone)));
+  ExportBankDocumentsToStation();
+  ASSERT_TRUE(std::filesystem::exists(transfer / "UHR0324H.IDF")) << (warnings.empty() ? "" : warnings.back());
+  EXPECT_EQ(StoredHeader("1234").DATUMEXPOR.Get(), common::WorkingDate());
+  recfile::ResetSelection(recfile::SelectionState.Selection, headers);
+
+  station(2);
+  ImportBankDocuments();
+  // Back into the folder it came from: the user was warned and went on.
+  ASSERT_FALSE(questions.empty());
+  EXPECT_NE(questions.back().find("odkud pocházejí"), std::string::npos);
+  const TBankDocumentHeader imported = StoredHeader("1235");
+  EXPECT_EQ(imported.POCETVET.Get(), 7);
+  EXPECT_EQ(imported.UCETBANKY.str(), StoredHeader("1234").UCETBANKY.str());
+  TBankDocumentLine last{};
+  ASSERT_TRUE(StoredLine("  1235  7", last));
+  EXPECT_DOUBLE_EQ(double(last.CASTKA), 1234.5 - 60.0);
+  EXPECT_EQ(last.TRETIKURZ, 1);
+  station(0);
+  exchange::TransferDriveFolderHook.Reset();
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "trade/screens/document_lists.h"
+#include "trade/screens/trade_exchange.h"
 #include "trade/screens/receivable_reports_screen.h"
 #include "trade/screens/document_print_screen.h"
 
@@ -702,6 +703,9 @@ bool TradeListCommand(recfile::TRecordFile* f) {
         if (code == 11) InvoiceDeliveryNotes(f);
         else RunOrderRealisation(f, code == 15 ? 0 : 1);
         files.Close();
+      } else if (const uint8_t exchanged = TradeExchangeHeaderCodeOfList(code); exchanged != 0) {
+        // The export lists send their marked documents to the exchange.
+        ExportTradeDocuments(exchanged, f, CurrentTradeFiles().Lines);
       } else if (!in({5, 6, 8, 9, 10, 23, 28})) {
         NotAvailable("Akce F6 seznamu"_kam);
       }

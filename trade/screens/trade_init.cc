@@ -1,4 +1,5 @@
 #include "trade/screens/production_screens.h"
+#include "trade/screens/trade_exchange.h"
 #include "trade/screens/stock_document_number_dialog.h"
 #include "trade/screens/amount_discount_dialog.h"
 #include "trade/screens/order_form_blocks_screen.h"
@@ -171,6 +172,7 @@ void InitTradeDocumentExchange() {
   shell::RegisterModuleEntry("ImportDocumentsDbf", [kindOf](const shell::TCommandCall& call) {
     ImportDocumentsDbf(CurrentTradeFiles().Header, CurrentTradeFiles().Lines, kindOf(call));
   });
+  RegisterTradeDocumentExchange();
 }
 
 }  // namespace orb::trade
