@@ -131,17 +131,21 @@ void ResetDocumentExchange() { DocumentExchange() = TDocumentExchangeState{}; }
 THook<bool()> ImportProtocolOpenHook{[] { return false; }};
 THook<void(std::string_view line)> ImportProtocolLineHook{[](std::string_view) {}};
 
+// The exchange tables get the keys of their records as well: they travel
+// with their index file, and a table whose index holds fewer keys than it
+// has records is taken for a damaged one when it is opened (the browse of a
+// diskette opens it as it came). Their records come from one table each,
+// where the keys are unique already.
 bool CopyDocumentToExchange(const TDocumentExchangeKind& kind, const uint8_t* header, TExchangeTables& x) {
   std::vector<uint8_t> line(kind.lines->RecordLength);
-  int32_t added = 0;
-  if (!recfile::AddRecordOnly(x.headers, header, added)) return false;
+  if (!recfile::AddRecordWithKeys(x.headers, header)) return false;
   const int32_t count = kind.lineCount(header);
   for (int32_t n = 1; n <= count; ++n) {
     std::fill(line.begin(), line.end(), 0);
     kind.setLineKey(line.data(), kind.lineKey(header, n));
     // A missing line is reported by the table.
     if (!recfile::ReadRecordByMainKeyOrReport(kind.lines, line.data())) return false;
-    if (!recfile::AddRecordOnly(x.lines, line.data(), added)) return false;
+    if (!recfile::AddRecordWithKeys(x.lines, line.data())) return false;
   }
   if (x.texts == nullptr || kind.headers->TextLines == nullptr || kind.headers->TextCounts == nullptr) return true;
   recfile::TRecordFile* texts = kind.headers->TextLines;
@@ -156,7 +160,7 @@ bool CopyDocumentToExchange(const TDocumentExchangeKind& kind, const uint8_t* he
       WarningHook(BoxedLineHook(texts->Description) + std::string("Záznam nebyl nalezen !"_kam) + "~[" + key + "]");
       return false;
     }
-    return recfile::AddRecordOnly(x.texts, text.data(), added);
+    return recfile::AddRecordWithKeys(x.texts, text.data());
   });
 }
 

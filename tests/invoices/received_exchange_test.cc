@@ -14,7 +14,9 @@
 #include "invoices/received_fixture.h"
 #include "invoices/screens/received_exchange.h"
 #include "invoices/screens/received_module.h"
+#include "recfile/header_check.h"
 #include "recfile/marks.h"
+#include "recfile/open_close.h"
 #include "records/shell/install_record.h"
 #include "exchange/document_exchange_fixture.h"
 
@@ -114,6 +116,42 @@ TEST_F(ReceivedExchangeTest, AnInvoiceNumberAlreadyThereStopsTheImportBeforeAnyt
   EXPECT_TRUE(StoredLines().empty());
   ASSERT_FALSE(warnings.empty());
   EXPECT_NE(warnings.back().find("V souboru dat existuje záznam [4712] se stejným číslem."), std::string::npos);
+}
+
+// The exchange tables carry the keys of their records: the browse of a
+// diskette opens them as they came, and an index with fewer keys than the
+// table has records would be offered for rebuilding first.
+TEST_F(ReceivedExchangeTest, TheExchangeTablesOpenWithTheirKeysComplete) {
+  Unit("A");
+  StoreWithLines(Invoice("      4711", 1210.0), {1000.0, 210.0});
+  TReceivedInvoiceHeader h{};
+  ASSERT_TRUE(ReadStored("      4711", h));
+  const exchange::TDocumentExchangeKind k =
+      ReceivedInvoiceExchangeKind(ReceivedInvoiceFiles().Header, ReceivedInvoiceFiles().Lines);
+  exchange::TExchangeTables x;
+  k.setupHeaders(x.headers);
+  k.setupLines(x.lines);
+  ASSERT_TRUE(recfile::CreateAndOpenRecordFile(x.headers));
+  ASSERT_TRUE(recfile::CreateAndOpenRecordFile(x.lines));
+  ASSERT_TRUE(exchange::CopyDocumentToExchange(k, reinterpret_cast<const uint8_t*>(&h), x));
+  recfile::CloseRecordFile(x.headers);
+  recfile::CloseRecordFile(x.lines);
+  std::vector<std::string> questions;
+  QuestionHook.Set([&questions](std::string_view t) {
+    questions.push_back(PlainMessageText(t));
+    return false;
+  });
+  recfile::HeaderCheckHook.Set(recfile::CheckHeaderRecord);
+  EXPECT_TRUE(recfile::OpenRecordFile(x.headers));
+  EXPECT_TRUE(recfile::OpenRecordFile(x.lines));
+  recfile::HeaderCheckHook.Reset();
+  QuestionHook.Reset();
+  EXPECT_TRUE(questions.empty()) << questions.front();
+  EXPECT_EQ(recfile::UsedRecordCount(x.lines), 2);
+  for (recfile::PRecordFile* t : {&x.headers, &x.lines}) {
+    if (!recfile::IsRecordFileClosed(*t)) recfile::CloseRecordFile(*t);
+    recfile::DisposeRecordFile(*t);
+  }
 }
 
 }  // namespace
