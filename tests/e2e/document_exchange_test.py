@@ -153,7 +153,15 @@ class DocumentExchange(unittest.TestCase):
             t.send_keys("1")
             t.wait_for("6. Externí data")
             t.send_keys("6")
-            t.wait_for("2. Import faktur")
+            t.wait_for("3. Výpis faktur z diskety")
+            # The diskette's browse first: its list opens at once, with the
+            # invoice under the heading and no offer to rebuild an index.
+            t.send_keys("3")
+            lines = answer_until(t, lambda ls: has(ls, "mechanika") and has(ls, "FAKTURA VAR.SYMBOL"),
+                                 "the diskette's list")
+            self.assertFalse(has(lines, "indexovém"), t.framed(lines))
+            t.send_keys("Escape")
+            t.wait_until(lambda ls: not has(ls, "mechanika") and has(ls, "2. Import faktur"), "the menu again")
             t.send_keys("2")
             lines = answer_until(t, lambda ls: has(ls, "Nový záznam --- : {1} 1") and has(ls, "........10"),
                                  "the import's protocol")
