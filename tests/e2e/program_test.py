@@ -1,6 +1,6 @@
 """End-to-end test of the accounting program in tmux: a fresh unit in a
 temporary folder, the bank-forms warning of the first start, the menu bar
-and its pull-downs, a command of a module not built yet, Alt+X pressed
+and its pull-downs, a command stopped at its first message, Alt+X pressed
 inside that command, the files saved at the end, and a second start in the
 same unit that runs the interrupted command again at once; at 80 x 25 and
 at 94 x 60.
@@ -22,10 +22,9 @@ from orb_stations import BANK_FORMS, start_station  # noqa: E402
 
 PROGRAM = None
 DEMO = None
-# The notice "Modul Banka a pokladna není v této verzi programu k dispozici."
-# (command 92, the bank's "Import dokladů") wraps inside its message box; its first
-# line is what the screen shows whole.
-NOTICE = "Modul Banka a pokladna není v této verzi programu"
+# Command 92, the bank's "Import dokladů", in a fresh unit first says that
+# the transfer diskette has no folder in DISKY.INI; the box's last line.
+NOTICE = "Disketová mechanika není nastavena."
 ALT_X_QUESTION = "Chcete opravdu ukončit práci s programem?"
 
 
@@ -141,7 +140,7 @@ class ProgramRun(unittest.TestCase):
             t.wait_for("3. Externí data")
             t.send_keys("3")  # and its external data theirs
             t.wait_for("2. Import dokladů")
-            t.send_keys("2")  # command 92: the bank documents' import is not built
+            t.send_keys("2")  # command 92: the bank documents' import, no diskette set
             t.wait_for(NOTICE)
             # Alt+X while the command still shows its notice: the program
             # ends inside the command (asking first when the register says so).
@@ -149,8 +148,8 @@ class ProgramRun(unittest.TestCase):
             self.assertEqual(self.end_status(t), 500 % 256)
             # The farewell box stays on the terminal's own screen.
             t.wait_for("Na shledanou v programu ORBANEX")
-        # The records and the desktop file are saved; no table of the module
-        # whose command was refused was made.
+        # The records and the desktop file are saved; no table of another
+        # module was made.
         names = set(os.listdir(self.unit)) - {".status"}
         self.assertIn("ORB.&NS", names)
         self.assertEqual(os.path.getsize(os.path.join(self.unit, "ORB.&NS")), 3584)
@@ -161,7 +160,8 @@ class ProgramRun(unittest.TestCase):
         self.assertIn(b"*** ORB 17.00 - start programu", log)
         self.assertIn(b"=== Konec pr", log)
         self.assertIn(b"stiskem [Alt_X] ...", log)
-        self.assertIn(b"(92)", log)
+        # The command that was running when Alt+X ended the program.
+        self.assertIn(b"2. Import doklad", log)
 
         # Second start in the same unit: no bank-forms warning; the command
         # that was running starts again at once, then Esc asks.
@@ -184,7 +184,7 @@ class ProgramRun(unittest.TestCase):
             self.assertEqual(self.end_status(t), 0)
         self.assertEqual(self.log().count(b"*** ORB 17.00 - start programu"), 2)
         self.assertIn(b"*** Nebylo z", self.log())
-        self.assertEqual(self.log().count(b"(92)"), 2)  # the command ran in both runs
+        self.assertEqual(self.log().count(b"2. Import doklad"), 2)  # the command ran in both runs
 
     def start_station(self, number):
         return start_station(PROGRAM, self.unit, number)
