@@ -12,10 +12,12 @@
 #include "print/screens/form_chooser.h"
 #include "print/screens/form_editor.h"
 #include "print/screens/print_choice_screen.h"
+#include "print/screens/viewer_screen.h"
 #include "print/core/report_output.h"
 #include "print/core/variables_text_io.h"
 #include "print/core/variables_definition.h"
 #include "records/shell/install_record.h"
+#include "records/shell/program_log.h"
 #include "shell/main/dispatcher.h"
 #include "shell/settings/settings_commands.h"
 #include "records/shell/folders.h"
@@ -351,6 +353,17 @@ void ManageFormsFolder() {
 void InstallFormFiles() {
   InstallFormEditor();
   shell::RegisterModuleEntry("ManageFormsFolder", [](const shell::TCommandCall&) { ManageFormsFolder(); });
+  // The desk's viewers: the list files of the period (Alt+S) picked in the
+  // manager, the program log (Alt+G), and the list folder's files (471,
+  // whose mask the dispatcher gives), each shown in the text viewer.
+  shell::RegisterModuleEntry("ShowListFiles", [](const shell::TCommandCall&) {
+    const std::string folder = shell::GetListFolder();
+    std::string name;
+    if (!ManageFormFiles(folder + "*" + shell::GetPeriodListExt(), " Sestavy "_kam, name, false)) return;
+    ShowViewer(name.find_first_of("/\\") == std::string::npos ? folder + name : name);
+  });
+  shell::RegisterModuleEntry("ShowProgramLog", [](const shell::TCommandCall&) { ShowViewer(shell::GetProgramLogName()); });
+  shell::RegisterModuleEntry("ShowTextViewer", [](const shell::TCommandCall& call) { ShowViewer(call.args); });
   // A bare mask of the settings names forms of the forms folder.
   shell::ChooseFormFileHook.Set([](std::string_view mask, std::string& name) {
     std::string folder, pattern;

@@ -148,6 +148,20 @@ class ViewerRun(DemoUnitTest):
         # The page break of the protocol is the definition's form feed.
         self.assertIn(b"\x0c", printed)
 
+    def test_program_log_on_alt_g(self):
+        # The desk's Alt+G: the program log in the viewer, with the line of
+        # this run's start; Esc returns to the menu.
+        self.first_start()
+        with self.session() as t:
+            t.wait_until(bar_ready, "the menu bar")
+            t.wait_for("1. Přijaté faktury")
+            t.send_keys("M-g")
+            lines = t.wait_for(VIEWER_HINTS)
+            self.assertTrue(any("start programu" in l for l in lines), t.framed(lines))
+            t.send_keys("Escape")
+            t.wait_until(lambda ls: not any(VIEWER_HINTS in l for l in ls) and bar_ready(ls), "the menu again")
+            self.leave(t)
+
     def test_users_list_print(self):
         self.first_start()
         with self.session() as t:
