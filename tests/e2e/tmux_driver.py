@@ -175,14 +175,16 @@ class TmuxSession:
         """Sends a key until the screen shows what it should. A program that
         drops keys typed ahead (a list closing its form) may lose the key; it
         is sent again only while the screen is still the one it was sent to,
-        so that a key already taken never lands on the next screen."""
+        so that a key already taken never lands on the next screen. The
+        first row is left out of that comparison: its clock changes every
+        second whatever became of the key."""
         for n in range(tries):
             before = self.screen()
             self.send_keys(key)
             try:
                 return self.wait_until(predicate, what, timeout)
             except WaitTimeout:
-                if self.screen() != before:
+                if self.screen()[1:] != before[1:]:
                     return self.wait_until(predicate, what)
                 if n == tries - 1:
                     raise
