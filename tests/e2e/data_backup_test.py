@@ -86,8 +86,11 @@ class DataBackup(DemoUnitTest):
                 f.write(b"changed after the backup")
             # The menu opens again on the command run last, its submenus open.
             t.wait_until(lambda ls: has(ls, "Záloha dat") and not has(ls, "Protože nelze"), "the menu again")
+            # A loaded machine may take seconds over the key: it is sent again
+            # only after a long look at an unchanged menu, so that a slow
+            # Escape is not doubled into the restore's questions.
             t.press_until("Escape", lambda ls: not has(ls, "Záloha dat") and has(ls, "2. Obnovení ze zálohy"),
-                          "the groups closed")
+                          "the groups closed", timeout=10.0)
             t.send_keys("2")
             t.wait_for("1. Pořízené doklady")
             t.send_keys("1")
