@@ -48,7 +48,9 @@ class DataBackup(DemoUnitTest):
                 return lines
             seen.append(t.framed(lines))
             if has(lines, "► Ne ◄"):
-                t.send_keys("Left")
+                # Enter only once "Ano" is chosen: a key read in the middle of
+                # the arrow's sequence on a loaded machine would answer "Ne".
+                t.press_until("Left", lambda ls: has(ls, "► Ano ◄"), "Ano chosen", timeout=10.0)
             t.send_keys("Enter")
             # The first row holds the clock: the box has gone when the rest
             # of the screen changed.

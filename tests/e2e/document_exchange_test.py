@@ -50,7 +50,9 @@ def answer_until(t, done, what):
             return lines
         seen.append(t.framed(lines))
         if has(lines, "► Ne ◄"):
-            t.send_keys("Left")
+            # Enter only once "Ano" is chosen: a key read in the middle of
+            # the arrow's sequence on a loaded machine would answer "Ne".
+            t.press_until("Left", lambda ls: has(ls, "► Ano ◄"), "Ano chosen", timeout=10.0)
         t.send_keys("Enter")
         t.wait_until(lambda ls, before=lines: ls[1:] != before[1:], "the next box")
     raise AssertionError("%s not reached:\n%s" % (what, "\n".join(seen)))
