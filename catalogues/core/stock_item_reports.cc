@@ -332,7 +332,7 @@ size_t ShortFill(uint8_t field) {
 std::string StockItemColumn(uint8_t field, uint8_t request) {
   TCatalogue& cat = *CurrentCatalogue();
   TColumnBounds& b = cat.bounds[field];
-  const TColumnSpec& spec = cat.columns[field];
+  const TColumnSpec& column = cat.columns[field];
   const uint8_t level = print::ReportGen().CurrentSumLevel;
   const uint8_t slot = cat.fieldSlotMap[field];
   const bool flag = field == fBelowMinimum || field == fAboveMaximum;
@@ -343,17 +343,17 @@ std::string StockItemColumn(uint8_t field, uint8_t request) {
         return {};
       }
       if (flag) {
-        print::AddChoiceCondition(spec.description, b.choice);
+        print::AddChoiceCondition(column.description, b.choice);
         return {};
       }
       if (field == fClass) {
-        print::AddCharRangeCondition(spec.description, reinterpret_cast<char&>(b.byteFrom),
+        print::AddCharRangeCondition(column.description, reinterpret_cast<char&>(b.byteFrom),
                                      reinterpret_cast<char&>(b.byteTo));
         return {};
       }
       break;
     case print::crTestCondition:
-      if (flag) return (spec.text() == "A") == b.choice ? "A" : "N";
+      if (flag) return (column.text() == "A") == b.choice ? "A" : "N";
       if (field == fClass) {
         const uint8_t v = uint8_t(I().TRIDA);
         return b.byteFrom <= v && v <= b.byteTo ? "A" : "N";
@@ -376,16 +376,16 @@ std::string StockItemColumn(uint8_t field, uint8_t request) {
       if ((field == fGroupName || field == fAccountName) && level != 0 &&
           print::ReportGen().CurrentDefinition.TotalsOnly != 0) {
         std::string t = gBuffers.remembered[field].ForSumLine(false, 0);
-        t.resize(spec.heading.size(), ' ');
+        t.resize(column.heading.size(), ' ');
         return t;
       }
       if (!own && ShortFill(field) > 0) {
         std::string t(ShortFill(field), print::GetColumnFillChar());
-        t.resize(spec.heading.size(), ' ');
+        t.resize(column.heading.size(), ' ');
         return t;
       }
       if (own && field == fStockGroup)
-        return (print::FormatColumnSum(GroupKeyOf(slot)) + print::GetColumnMarkChar()).substr(0, spec.heading.size());
+        return (print::FormatColumnSum(GroupKeyOf(slot)) + print::GetColumnMarkChar()).substr(0, column.heading.size());
       break;
     }
     default: break;

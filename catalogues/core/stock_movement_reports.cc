@@ -388,7 +388,7 @@ bool IsRemembered(uint8_t field) {
 std::string StockMovementColumn(uint8_t field, uint8_t request) {
   TCatalogue& cat = *CurrentCatalogue();
   TColumnBounds& b = cat.bounds[field];
-  const TColumnSpec& spec = cat.columns[field];
+  const TColumnSpec& column = cat.columns[field];
   const uint8_t level = print::ReportGen().CurrentSumLevel;
   switch (request) {
     case print::crAddCondition:
@@ -404,7 +404,7 @@ std::string StockMovementColumn(uint8_t field, uint8_t request) {
     case print::crTestCondition:
       if (field >= fKind && field <= fKind + 6) {
         const size_t n = field == fKind ? 15 : size_t(field - fKind);
-        return PrefixRangeTest(b.textFrom, spec.text(), b.textTo, n) ? "A" : "N";
+        return PrefixRangeTest(b.textFrom, column.text(), b.textTo, n) ? "A" : "N";
       }
       break;
     case print::crAccumulate:
@@ -418,7 +418,7 @@ std::string StockMovementColumn(uint8_t field, uint8_t request) {
       if (IsRemembered(field) && level != 0 && print::ReportGen().CurrentDefinition.TotalsOnly != 0) {
         const bool once = field == fItemName || field == fNote;
         std::string t = gBuffers.remembered[field].ForSumLine(once, 36);
-        t.resize(spec.heading.size(), ' ');
+        t.resize(column.heading.size(), ' ');
         return t;
       }
       // The rack location's fill is as wide as its value and blank.
