@@ -35,7 +35,7 @@ class DataBackup(DemoUnitTest):
 
     def answer_until(self, t, done, what):
         """Confirms the boxes on the way (Enter on the preselected "Ano",
-        Left first where "Ne" is preselected) until done holds."""
+        "a" where "Ne" is preselected) until done holds."""
         seen = []
         for _ in range(16):
             try:
@@ -47,11 +47,9 @@ class DataBackup(DemoUnitTest):
             if done(lines):
                 return lines
             seen.append(t.framed(lines))
-            if has(lines, "► Ne ◄"):
-                # Enter only once "Ano" is chosen: a key read in the middle of
-                # the arrow's sequence on a loaded machine would answer "Ne".
-                t.press_until("Left", lambda ls: has(ls, "► Ano ◄"), "Ano chosen", timeout=10.0)
-            t.send_keys("Enter")
+            # Where "Ne" is preselected the button's letter answers "Ano": an
+            # arrow's escape sequence can be read as a bare Esc on a loaded machine.
+            t.send_keys("a" if has(lines, "► Ne ◄") else "Enter")
             # The first row holds the clock: the box has gone when the rest
             # of the screen changed.
             t.wait_until(lambda ls, before=lines: ls[1:] != before[1:], "the next box")

@@ -40,8 +40,8 @@ def has(lines, text):
 
 
 def answer_until(t, done, what):
-    """Confirms the boxes on the way (Enter on the preselected button, Left
-    first where "Ne" is preselected) until done holds."""
+    """Confirms the boxes on the way (Enter on the preselected button, "a"
+    where "Ne" is preselected) until done holds."""
     seen = []
     for _ in range(16):
         lines = t.wait_until(lambda ls: done(ls) or has(ls, "► Ano ◄") or has(ls, "► Ne ◄")
@@ -49,11 +49,9 @@ def answer_until(t, done, what):
         if done(lines):
             return lines
         seen.append(t.framed(lines))
-        if has(lines, "► Ne ◄"):
-            # Enter only once "Ano" is chosen: a key read in the middle of
-            # the arrow's sequence on a loaded machine would answer "Ne".
-            t.press_until("Left", lambda ls: has(ls, "► Ano ◄"), "Ano chosen", timeout=10.0)
-        t.send_keys("Enter")
+        # Where "Ne" is preselected the button's letter answers "Ano": an
+        # arrow's escape sequence can be read as a bare Esc on a loaded machine.
+        t.send_keys("a" if has(lines, "► Ne ◄") else "Enter")
         t.wait_until(lambda ls, before=lines: ls[1:] != before[1:], "the next box")
     raise AssertionError("%s not reached:\n%s" % (what, "\n".join(seen)))
 
