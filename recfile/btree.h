@@ -7,6 +7,7 @@
 // count (10164 otherwise). Not-found outcomes lie in 10200 ... 10299.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -14,8 +15,22 @@ namespace orb::recfile {
 
 struct TFileBlock;
 
-// < 0, 0, > 0 as key a sorts before, equal to or after key b.
-int CompareKeyBytes(const uint8_t* a, int alen, const uint8_t* b, int blen);
+// < 0, 0, > 0 as key a sorts before, equal to or after key b. Keys are
+// short and compared in every step of every descent: eight bytes at a time,
+// inline.
+inline int CompareKeyBytes(const uint8_t* a, int alen, const uint8_t* b, int blen) {
+  const int n = alen < blen ? alen : blen;
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    if (x != y) return __builtin_bswap64(x) < __builtin_bswap64(y) ? -1 : 1;
+  }
+  for (; i < n; ++i)
+    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+  return alen < blen ? -1 : (alen > blen ? 1 : 0);
+}
 
 // Searches. Keys longer than 68 bytes are cut to 68.
 int32_t EngineFindKey(TFileBlock* fb, int index, std::string_view key);                 // 10200

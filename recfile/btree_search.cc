@@ -13,15 +13,6 @@ namespace orb::recfile {
 
 using btree::TSearchKey;
 
-int CompareKeyBytes(const uint8_t* a, int alen, const uint8_t* b, int blen) {
-  const int n = std::min(alen, blen);
-  if (n > 0) {
-    const int c = std::memcmp(a, b, size_t(n));
-    if (c != 0) return c;
-  }
-  return alen < blen ? -1 : (alen > blen ? 1 : 0);
-}
-
 namespace btree {
 
 namespace {

@@ -23,14 +23,34 @@ namespace {
 using btree::SearchPage;
 using btree::TSearchKey;
 
-// Items of two neighbouring pages with their separator between them.
-struct TItemRun {
-  TPageItem items[2 * kItemsPerPage + 2];
+// Items of two neighbouring pages with their separator between them, packed
+// as the pages hold them (L + 9 bytes each), so that whole stretches of a
+// page go in and out in one copy.
+class TItemRun {
+ public:
+  explicit TItemRun(int32_t stride) : stride_(size_t(stride)) {}
   int n = 0;
-  void Add(const TPageItem& it) { items[n++] = it; }
-  void AddPage(const TIndexPage& p) {
-    for (int i = 1; i <= p.count; ++i) Add(p.item(i));
+  uint8_t* at(int i) { return bytes_ + size_t(i) * stride_; }
+  const uint8_t* at(int i) const { return bytes_ + size_t(i) * stride_; }
+  void Add(const TPageItem& it) {
+    uint8_t* p = at(n++);
+    PutLE32(p, uint32_t(it.record));
+    PutLE32(p + 4, uint32_t(it.child));
+    p[8] = it.len;
+    std::memcpy(p + 9, it.key, stride_ - 9);
   }
+  // Items from ... to of the page (none when to < from).
+  void AddItems(const TIndexPage& p, int from, int to) {
+    if (to < from) return;
+    std::memcpy(at(n), p.at(from), size_t(to - from + 1) * stride_);
+    n += to - from + 1;
+  }
+  void AddPage(const TIndexPage& p) { AddItems(p, 1, p.count); }
+  TPageItem Item(int i) const { return UnpackItem(at(i), int32_t(stride_)); }
+
+ private:
+  size_t stride_;
+  uint8_t bytes_[(2 * kItemsPerPage + 2) * (kMaxKeyLength + 9)];
 };
 
 // Deals a run out: the left page takes the first nl items (keeping its
@@ -38,14 +58,14 @@ struct TItemRun {
 // page as its child, the right page takes the rest, its leftmost child being
 // the separator's old child.
 TPageItem Deal(const TItemRun& run, int nl, TIndexPage& left, TIndexPage& right, int32_t rightPage) {
-  ReserveIndexPage(&left, nl);
-  ReserveIndexPage(&right, run.n - nl - 1);
-  for (int i = 0; i < nl; ++i) left.setItem(i + 1, run.items[i]);
-  left.count = uint16_t(nl);
-  TPageItem up = run.items[nl];
-  right.left = up.child;
   const int nr = run.n - nl - 1;
-  for (int i = 0; i < nr; ++i) right.setItem(i + 1, run.items[nl + 1 + i]);
+  ReserveIndexPage(&left, nl);
+  ReserveIndexPage(&right, nr);
+  if (nl > 0) std::memcpy(left.at(1), run.at(0), size_t(nl) * size_t(left.stride));
+  left.count = uint16_t(nl);
+  TPageItem up = run.Item(nl);
+  right.left = up.child;
+  if (nr > 0) std::memcpy(right.at(1), run.at(nl + 1), size_t(nr) * size_t(right.stride));
   right.count = uint16_t(nr);
   up.child = rightPage;
   return up;
@@ -75,12 +95,12 @@ class TTreeChange {
   // In save mode a page is imaged once for the whole journal (a change
   // group may touch it in several operations): the image is the page as it
   // was before the group.
-  bool Touch(TIndexPage* p) {
+  bool Touch(TIndexPage* p, bool undoable = true) {
     const int32_t no = p->node->page;
     touched_ = true;
     if (fb_.saveMode) {
       if (!PageInJournal(fb_, index_, no) && !JournalPage(fb_, p)) return false;
-    } else if (std::none_of(before_.begin(), before_.end(), [&](const TBefore& b) { return b.page == no; }) &&
+    } else if (undoable && std::none_of(before_.begin(), before_.end(), [&](const TBefore& b) { return b.page == no; }) &&
                std::none_of(taken_.begin(), taken_.end(), [&](const TTaken& t) { return t.page == no; })) {
       const size_t at = images_.size();
       images_.insert(images_.end(), p->bytes + 6, p->bytes + 6 + size_t(p->count) * size_t(p->stride));
@@ -235,7 +255,9 @@ bool TTreeChange::InsertIntoPage(int32_t page, int p, int32_t parent, int slotIn
   TIndexPage* pg = Page(page);
   if (!pg) return false;
   if (pg->count < kItemsPerPage) {
-    if (!Touch(pg)) return false;
+    // The change ends here: nothing after this insert can fail, so the page
+    // needs no image to be put back from.
+    if (!Touch(pg, false)) return false;
     ReserveIndexPage(pg, pg->count + 1);
     pg->moveItems(p + 2, p + 1, pg->count - p);
     pg->setItem(p + 1, carry_);
@@ -254,10 +276,10 @@ bool TTreeChange::InsertIntoPage(int32_t page, int p, int32_t parent, int slotIn
   // Split: of the 63 items, 31 stay, the 32nd goes up, 31 go to a new page.
   pg = Page(page);
   if (!pg || !Touch(pg)) return false;
-  TItemRun run;
-  for (int i = 1; i <= p; ++i) run.Add(pg->item(i));
+  TItemRun run(pg->stride);
+  run.AddItems(*pg, 1, p);
   run.Add(carry_);
-  for (int i = p + 1; i <= pg->count; ++i) run.Add(pg->item(i));
+  run.AddItems(*pg, p + 1, pg->count);
   int32_t newPage = 0;
   TIndexPage* q = NewPage(newPage);
   if (!q) return false;
@@ -286,11 +308,11 @@ bool TTreeChange::Redistribute(int32_t page, int p, int32_t parent, int c, bool&
   const int32_t rightPage = pageIsLeft ? sibling : page;
   TPageItem sep = par->item(sepSlot);
   sep.child = right.left;
-  TItemRun run;
+  TItemRun run(pg->stride);
   auto addFull = [&] {
-    for (int i = 1; i <= p; ++i) run.Add(pg->item(i));
+    run.AddItems(*pg, 1, p);
     run.Add(carry_);
-    for (int i = p + 1; i <= pg->count; ++i) run.Add(pg->item(i));
+    run.AddItems(*pg, p + 1, pg->count);
   };
   if (pageIsLeft) {
     addFull();
@@ -412,7 +434,7 @@ bool TTreeChange::FixUnderflow(int32_t parent, int c) {
     par->count -= 1;
     return FreeIndexPage(&right);
   }
-  TItemRun run;
+  TItemRun run(left.stride);
   run.AddPage(left);
   run.Add(sep);
   run.AddPage(right);

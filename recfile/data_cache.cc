@@ -75,7 +75,17 @@ struct TGathered {
   std::vector<uint8_t> bytes;
 };
 constexpr size_t kGatherSize = 65536;
-TGathered gathered;
+// A few blocks may gather at once: a document of a header file and a line
+// file is written record after record into both.
+constexpr size_t kGatheringBlocks = 4;
+TGathered gathering[kGatheringBlocks];
+
+// What the block gathers, or null.
+TGathered* GatheredOf(const TFileBlock& fb) {
+  for (TGathered& w : gathering)
+    if (w.owner == &fb) return &w;
+  return nullptr;
+}
 // Chunks that stay whatever the page cache needs.
 constexpr size_t kMinChunks = 16;
 TDataCacheState g;
@@ -268,8 +278,10 @@ void InitDataCache(int chunks) {
 }
 
 void DoneDataCache() {
-  gathered.owner = nullptr;
-  gathered.bytes.clear();
+  for (TGathered& w : gathering) {
+    w.owner = nullptr;
+    w.bytes.clear();
+  }
   g.recent.owner = nullptr;
   g.map.Init(0);
   g.last = g.fresh = nullptr;
@@ -291,8 +303,9 @@ bool LendChunkToPageCache(uint64_t olderThan) {
 }
 
 bool WriteGatheredData(TFileBlock& fb) {
-  TGathered& w = gathered;
-  if (w.owner != &fb || w.bytes.empty()) return true;
+  TGathered* at = GatheredOf(fb);
+  if (!at || at->bytes.empty()) return true;
+  TGathered& w = *at;
   const bool ok = FileWriteAt(fb.data, w.pos, w.bytes.size(), w.bytes.data());
   w.bytes.clear();
   if (ok) return true;
@@ -303,17 +316,30 @@ bool WriteGatheredData(TFileBlock& fb) {
 }
 
 bool GatherDataWrites(TFileBlock& fb, bool on) {
-  TGathered& w = gathered;
-  if (w.owner && w.owner != &fb && !WriteGatheredData(*w.owner)) return false;
   const bool ok = WriteGatheredData(fb);
   const bool local = !fb.network && !fb.saveMode && !fb.readOnly;
-  w.owner = on && local ? &fb : nullptr;
-  if (w.owner) w.bytes.reserve(kGatherSize);
+  TGathered* w = GatheredOf(fb);
+  if (!on || !local) {
+    if (w) w->owner = nullptr;
+    return ok;
+  }
+  if (!w) {
+    // A free place, else the first block's: it writes what it gathered and
+    // goes on writing straight through.
+    for (TGathered& free : gathering)
+      if (!w && !free.owner) w = &free;
+    if (!w) {
+      w = &gathering[0];
+      if (!WriteGatheredData(*w->owner)) return false;
+    }
+    w->owner = &fb;
+  }
+  w->bytes.reserve(kGatherSize);
   return ok;
 }
 
 bool DataRead(TFileBlock& fb, int64_t pos, size_t len, void* buf) {
-  if (gathered.owner == &fb && !WriteGatheredData(fb)) return false;
+  if (GatheredOf(fb) && !WriteGatheredData(fb)) return false;
   if (!Cached(fb) || len > kDataChunkSize || pos < 0 || pos + int64_t(len) > int64_t(UINT32_MAX))
     return FileReadAt(fb.data, pos, len, buf);
   // A walk in file order reads record after record from the last chunk.
@@ -367,9 +393,9 @@ bool DataRead(TFileBlock& fb, int64_t pos, size_t len, void* buf) {
 }
 
 bool DataWrite(TFileBlock& fb, int64_t pos, size_t len, const void* buf) {
-  TGathered& w = gathered;
   bool taken = false;
-  if (w.owner == &fb) {
+  if (TGathered* at = GatheredOf(fb)) {
+    TGathered& w = *at;
     // Whole records past the header, each after the one before; any other
     // write goes after what was gathered.
     const bool follows = w.bytes.empty() || pos == w.pos + int64_t(w.bytes.size());
@@ -412,10 +438,10 @@ bool DataWrite(TFileBlock& fb, int64_t pos, size_t len, const void* buf) {
 }
 
 void DropDataCache(TFileBlock& fb) {
-  if (gathered.owner == &fb) {
+  if (TGathered* w = GatheredOf(fb)) {
     const TEngineStatus kept = EngineStatus();
-    const bool lost = !gathered.bytes.empty() && !WriteGatheredData(fb);
-    gathered.owner = nullptr;
+    const bool lost = !w->bytes.empty() && !WriteGatheredData(fb);
+    w->owner = nullptr;
     if (!lost) EngineStatus() = kept;
   }
   if (g.recent.owner == &fb) g.recent.owner = nullptr;

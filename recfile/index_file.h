@@ -54,6 +54,16 @@ struct TPageItem {
   uint8_t key[kMaxKeyLength] = {};
 };
 
+// The item packed at p (stride L + 9 bytes: all L key bytes are taken).
+inline TPageItem UnpackItem(const uint8_t* p, int32_t stride) {
+  TPageItem it;
+  it.record = GetLEI32(p);
+  it.child = GetLEI32(p + 4);
+  it.len = p[8];
+  std::memcpy(it.key, p + 9, size_t(stride - 9));
+  return it;
+}
+
 // A page held in the page cache. Its items stay packed as on disk, L + 9
 // bytes each from byte 6 of `bytes` (so a buffer takes the page's length, not
 // 62 slots of the longest key); its item count and leftmost child are held in
@@ -74,15 +84,7 @@ struct TIndexPage {
   const uint8_t* key(int i) const { return at(i) + 9; }
   void setChild(int i, int32_t c) { PutLE32(at(i) + 4, uint32_t(c)); }
   // A copy of item i, and item i set from a copy (all L key bytes).
-  TPageItem item(int i) const {
-    TPageItem it;
-    const uint8_t* p = at(i);
-    it.record = GetLEI32(p);
-    it.child = GetLEI32(p + 4);
-    it.len = p[8];
-    std::memcpy(it.key, p + 9, size_t(stride - 9));
-    return it;
-  }
+  TPageItem item(int i) const { return UnpackItem(at(i), stride); }
   void setItem(int i, const TPageItem& it) {
     uint8_t* p = at(i);
     PutLE32(p, uint32_t(it.record));

@@ -11,6 +11,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "recfile/error_texts.h"
+#include "recfile/gathered_writes.h"
 #include "recfile/marks.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
@@ -548,7 +549,12 @@ void ImportRecordsFromDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile
   recfile::ProgressHooks.Open(title + " : " + JoinPath(run.folder, headerName));
   recfile::ProgressHooks.SetLine(3, headerFile->Description);
 
-  // 7. The records.
+  // 7. The records. Records added one after the other go to their data
+  // files 64 KB at a time (a table opened shared or in save mode writes
+  // each at once).
+  recfile::GatherRecordWrites(headerFile, true);
+  if (withLines) recfile::GatherRecordWrites(linesFile, true);
+  recfile::ResetEngineStatus();
   int64_t runningLines = 0, runningTexts = 0;
   uint32_t written = 0, updated = 0;
   bool askedDuplicate = false;
@@ -742,6 +748,11 @@ void ImportRecordsFromDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile
   }
 
   // 8. Close and flush.
+  for (recfile::TRecordFile* f : {headerFile, withLines ? linesFile : nullptr})
+    if (f && !recfile::GatherRecordWrites(f, false) && g_state.DbfExchangeStatus != kExchangeFailed) {
+      recfile::ReportRecordFileError(f);
+      fail();
+    }
   recfile::ProgressHooks.Close();
   dbf->DbfDone();
   if (linesDbf) linesDbf->DbfDone();

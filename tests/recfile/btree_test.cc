@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -74,6 +76,50 @@ TEST_F(BTree, KeyOrderIsBytewiseUnsignedWithPrefixFirst) {
   EXPECT_GT(cmp("\x82", "\x41"), 0);
   EXPECT_EQ(cmp("", ""), 0);
   EXPECT_LT(cmp("", "A"), 0);
+  // Keys of every length up to the longest, differing at every place (bytes
+  // with the high bit among them), against a plain unsigned byte compare.
+  auto sign = [](int c) { return (c > 0) - (c < 0); };
+  std::mt19937 rng(7);
+  for (int length = 0; length <= 68; ++length)
+    for (int at = 0; at <= length; ++at)
+      for (int round = 0; round < 4; ++round) {
+        std::string a(size_t(length), '\0');
+        for (char& c : a) c = char(rng() % 4 == 0 ? 0x80 + rng() % 128 : 'A' + rng() % 3);
+        std::string b = a;
+        if (at < length) b[size_t(at)] = char(uint8_t(b[size_t(at)]) ^ uint8_t(1 + rng() % 255));
+        else b += char(rng() % 256);
+        const int want = a == b ? 0 : (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                                                    [](char x, char y) { return uint8_t(x) < uint8_t(y); })
+                                           ? -1
+                                           : 1);
+        ASSERT_EQ(sign(cmp(a, b)), want) << length << " " << at;
+        ASSERT_EQ(sign(cmp(b, a)), -want) << length << " " << at;
+      }
+}
+
+// The bytes of an index after many changes in random order: splits, the
+// sharing of full pages with their siblings, borrowing and merging after
+// deletes. The checksum pins the page layout the engine has always written,
+// so that a faster insert or delete cannot change what goes on the disk.
+TEST_F(BTree, ManyChangesInRandomOrderGiveTheIndexBytesAsEver) {
+  std::mt19937 rng(20240301);
+  std::vector<int> keys;
+  for (int i = 0; i < 4000; ++i) {
+    const int n = int(rng() % 1000000);
+    if (!EngineKeyExists(fb, 1, K(n), 0)) {
+      Add(n);
+      keys.push_back(n);
+    }
+    Add(int(rng() % 500), 2, i + 1);
+  }
+  for (size_t i = 0; i < keys.size(); i += 3) ASSERT_TRUE(EngineDeleteKey(fb, 1, keys[i], K(keys[i]))) << Error();
+  ASSERT_TRUE(EngineCloseFileBlock(fb));
+  fb = nullptr;
+  const std::string ix = Bytes("T.IX");
+  uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : ix) h = (h ^ c) * 1099511628211ull;
+  EXPECT_EQ(ix.size(), 170352u);
+  EXPECT_EQ(h, 6687001365342299867ull);
 }
 
 TEST_F(BTree, SixtyThreeAscendingKeysSplitTheRootLeaf) {

@@ -274,6 +274,41 @@ TEST_F(DataFile, GatheredWritesLeaveTheFileAsWritesStraightThrough) {
   EXPECT_EQ(Bytes("A.DAT").size(), 3000u * 100);
 }
 
+// Several tables gather at once (a document's header file and its line
+// file are filled side by side); one more than the engine gathers for
+// writes straight through, and so does the table whose place it took.
+// Each file ends as its records were added, with reads between the adds.
+TEST_F(DataFile, TablesFilledSideBySideGatherEachItsOwnWrites) {
+  EngineCloseFileBlock(fb);
+  fb = nullptr;
+  const std::vector<std::string> names = {"G1", "G2", "G3", "G4", "G5"};
+  std::vector<TFileBlock*> blocks;
+  for (const std::string& name : names) {
+    Create(name, 100, {});
+    blocks.push_back(Open(name));
+    ASSERT_NE(blocks.back(), nullptr);
+    ASSERT_TRUE(EngineGatherWrites(blocks.back(), true));
+  }
+  std::string buf(100, '\0');
+  for (int i = 1; i <= 1500; ++i)
+    for (size_t b = 0; b < blocks.size(); ++b) {
+      int32_t n = 0;
+      ASSERT_EQ(EngineAddRecord(blocks[b], n, Record(100, names[b] + " " + std::to_string(i)).data()), i);
+      if (i % 400 == 0) {
+        ASSERT_TRUE(EngineReadRecord(blocks[b], i - 1, buf.data()));
+        EXPECT_EQ(buf, Record(100, names[b] + " " + std::to_string(i - 1)));
+      }
+    }
+  for (size_t b = 0; b < blocks.size(); ++b) {
+    ASSERT_TRUE(EngineGatherWrites(blocks[b], false));
+    ASSERT_TRUE(EngineCloseFileBlock(blocks[b]));
+    std::string want;
+    for (int i = 1; i <= 1500; ++i) want += Record(100, names[b] + " " + std::to_string(i));
+    // After slot 0, the file's own.
+    EXPECT_TRUE(Bytes(names[b] + ".DAT").substr(100) == want) << names[b];
+  }
+}
+
 // Reads spread over a file many times the cache stop loading chunks that
 // go unused and read only their own bytes; they still see every write, and
 // a walk in file order goes back to loading chunks.
