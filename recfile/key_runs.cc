@@ -1,41 +1,118 @@
 #include "recfile/key_runs.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
-#include <memory>
-#include <queue>
 
 namespace orb::recfile {
 namespace {
 
-// The read and write buffer of each run.
-constexpr size_t kRunBuffer = 65536;
+// The block a run is written and read in.
+constexpr size_t kRunBlock = 131072;
 
-// A run's pair: key length, key, record number, payload length, payload.
-bool WritePair(std::FILE* f, std::string_view key, int32_t record, std::string_view payload) {
-  const uint16_t length = uint16_t(key.size()), payloadLength = uint16_t(payload.size());
-  return std::fwrite(&length, sizeof length, 1, f) == 1 && std::fwrite(key.data(), 1, key.size(), f) == key.size() &&
-         std::fwrite(&record, sizeof record, 1, f) == 1 &&
-         std::fwrite(&payloadLength, sizeof payloadLength, 1, f) == 1 &&
-         std::fwrite(payload.data(), 1, payload.size(), f) == payload.size();
+// A run's pair: a head of key length, payload length and record number,
+// then the key and the payload.
+struct TPairHead {
+  uint16_t keyLength, payloadLength;
+  int32_t record;
+};
+static_assert(sizeof(TPairHead) == 8);
+
+// The first 8 bytes of a key as a number that orders as the bytes do.
+uint64_t HeadOf(std::string_view key) {
+  if (key.size() >= 8) {
+    uint64_t h = 0;
+    for (size_t i = 0; i < 8; ++i) h = h << 8 | uint8_t(key[i]);
+    return h;
+  }
+  uint64_t h = 0;
+  for (size_t i = 0; i < 8; ++i) h = h << 8 | (i < key.size() ? uint8_t(key[i]) : 0);
+  return h;
 }
 
-struct TRunHead {
-  std::FILE* file = nullptr;
-  std::string key, payload;
+// The order of the pairs: the key's bytes (unsigned; equal heads of keys
+// of 8 bytes or more leave it to the rest, a shorter key's head is
+// zero-filled, so it is compared whole), a key before its longer
+// continuations, then the record number.
+bool Before(uint64_t headA, std::string_view a, int32_t recordA, uint64_t headB, std::string_view b, int32_t recordB) {
+  if (headA != headB) return headA < headB;
+  // Equal heads of keys within 8 bytes: the keys differ only in length
+  // (a zero byte at the end against the fill).
+  if (a.size() <= 8 && b.size() <= 8) return a.size() != b.size() ? a.size() < b.size() : recordA < recordB;
+  const int c = a.compare(b);
+  return c != 0 ? c < 0 : recordA < recordB;
+}
+
+bool WriteAt(int fd, const char* data, size_t size, int64_t at) {
+  while (size > 0) {
+    const ssize_t n = ::pwrite(fd, data, size, off_t(at));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= size_t(n);
+    at += n;
+  }
+  return true;
+}
+
+// One run read back a block at a time; the pair it stands at stays valid
+// until the next one is read.
+class TRunReader {
+ public:
+  TRunReader(int fd, int64_t start, int64_t end) : fd_(fd), next_(start), end_(end), block_(kRunBlock) {}
+
+  uint64_t head = 0;
+  std::string_view key, payload;
   int32_t record = 0;
+  bool broken = false;  // the run ended within a pair or could not be read
 
   // The run's next pair; false at its end (or when it cannot be read).
   bool Next() {
-    uint16_t length = 0;
-    if (std::fread(&length, sizeof length, 1, file) != 1) return false;
-    key.resize(length);
-    if (std::fread(key.data(), 1, length, file) != length || std::fread(&record, sizeof record, 1, file) != 1 ||
-        std::fread(&length, sizeof length, 1, file) != 1)
-      return false;
-    payload.resize(length);
-    return std::fread(payload.data(), 1, length, file) == length;
+    if (at_ == filled_ && next_ == end_) return false;
+    TPairHead h;
+    if (!Have(sizeof h)) return Broken();
+    std::memcpy(&h, block_.data() + at_, sizeof h);
+    const size_t size = sizeof h + h.keyLength + h.payloadLength;
+    if (!Have(size)) return Broken();
+    const char* p = block_.data() + at_ + sizeof h;
+    key = {p, h.keyLength};
+    payload = {p + h.keyLength, h.payloadLength};
+    record = h.record;
+    head = HeadOf(key);
+    at_ += size;
+    return true;
   }
+
+ private:
+  bool Broken() {
+    broken = true;
+    return false;
+  }
+  // At least `size` bytes of the run from at_ on in the block.
+  bool Have(size_t size) {
+    if (filled_ - at_ >= size) return true;
+    std::memmove(block_.data(), block_.data() + at_, filled_ - at_);
+    filled_ -= at_;
+    at_ = 0;
+    if (block_.size() < size) block_.resize(size);
+    while (filled_ < size) {
+      const size_t want = size_t(std::min<int64_t>(int64_t(block_.size() - filled_), end_ - next_));
+      if (want == 0) return false;
+      const ssize_t n = ::pread(fd_, block_.data() + filled_, want, off_t(next_));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      filled_ += size_t(n);
+      next_ += n;
+    }
+    return true;
+  }
+
+  int fd_;
+  int64_t next_, end_;
+  std::vector<char> block_;
+  size_t at_ = 0, filled_ = 0;
 };
 
 }  // namespace
@@ -51,37 +128,22 @@ TKeyRuns::TKeyRuns(TTake take, size_t batch)
 TKeyRuns::TKeyRuns(TTakeWithPayload take, size_t batch) : take_(std::move(take)), batch_(std::max<size_t>(batch, 1)) {}
 
 TKeyRuns::~TKeyRuns() {
-  for (std::FILE* f : runs_) std::fclose(f);
+  if (file_ != nullptr) std::fclose(file_);
 }
-
-namespace {
-
-// The first 8 bytes of a key as a number that orders as the bytes do.
-uint64_t HeadOf(std::string_view key) {
-  uint64_t h = 0;
-  for (size_t i = 0; i < 8; ++i) h = h << 8 | (i < key.size() ? uint8_t(key[i]) : 0);
-  return h;
-}
-
-}  // namespace
 
 bool TKeyRuns::Add(std::string_view key, int32_t record, std::string_view payload) {
-  entries_.push_back({HeadOf(key), bytes_.size(), uint16_t(key.size()), uint16_t(payload.size()), record});
+  const size_t at = bytes_.size();
+  entries_.push_back({HeadOf(key), at, uint16_t(key.size()), uint16_t(payload.size()), record});
   bytes_.insert(bytes_.end(), key.begin(), key.end());
   bytes_.insert(bytes_.end(), payload.begin(), payload.end());
   if (entries_.size() < batch_) return true;
   return Spill();
 }
 
-// The batch in the order of its pairs: the key's bytes (unsigned), a key
-// before its longer continuations, then the record number.
+// The batch in the order of its pairs.
 void TKeyRuns::SortBatch() {
-  // Equal heads of keys of 8 bytes or more leave the order to the rest;
-  // a shorter key's head is zero-filled, so it is compared whole.
   std::sort(entries_.begin(), entries_.end(), [this](const TEntry& a, const TEntry& b) {
-    if (a.head != b.head) return a.head < b.head;
-    const int c = KeyOf(a).compare(KeyOf(b));
-    return c != 0 ? c < 0 : a.record < b.record;
+    return Before(a.head, KeyOf(a), a.record, b.head, KeyOf(b), b.record);
   });
 }
 
@@ -92,23 +154,40 @@ bool TKeyRuns::HandBatchOn() {
   return ok_;
 }
 
-// The batch sorted into a run of its own, or handed on at once where no
-// run can be written.
+// The batch sorted into a run of its own at the end of the temporary file,
+// or handed on at once where no run can be written.
 bool TKeyRuns::Spill() {
   SortBatch();
-  std::FILE* f = std::tmpfile();
-  bool written = f != nullptr;
+  if (file_ == nullptr) file_ = std::tmpfile();
+  bool written = file_ != nullptr;
+  const int64_t start = fileEnd_;
+  int64_t end = start;
   if (written) {
-    buffers_.push_back(std::make_unique<char[]>(kRunBuffer));
-    written = std::setvbuf(f, buffers_.back().get(), _IOFBF, kRunBuffer) == 0;
+    const int fd = fileno(file_);
+    // A pair is at most 8 + 2 x 65535 bytes: it always fits a block.
+    std::vector<char> block(kRunBlock + sizeof(TPairHead) + 2 * 65535);
+    size_t used = 0;
+    for (const TEntry& e : entries_) {
+      if (used >= kRunBlock) {
+        if (!(written = WriteAt(fd, block.data(), used, end))) break;
+        end += int64_t(used);
+        used = 0;
+      }
+      const TPairHead h{e.keyLength, e.payloadLength, e.record};
+      std::memcpy(block.data() + used, &h, sizeof h);
+      const size_t size = size_t(e.keyLength) + e.payloadLength;
+      std::memcpy(block.data() + used + sizeof h, bytes_.data() + e.at, size);
+      used += sizeof h + size;
+    }
+    if (written && used > 0) {
+      written = WriteAt(fd, block.data(), used, end);
+      end += int64_t(used);
+    }
   }
-  for (size_t i = 0; written && i < entries_.size(); ++i)
-    written = WritePair(f, KeyOf(entries_[i]), entries_[i].record, PayloadOf(entries_[i]));
-  if (written) written = std::fflush(f) == 0;
   if (written) {
-    runs_.push_back(f);
+    runs_.push_back({start, end});
+    fileEnd_ = end;
   } else {
-    if (f) std::fclose(f);
     HandBatchOn();
   }
   entries_.clear();
@@ -132,38 +211,50 @@ bool TKeyRuns::Finish() {
 // The runs merged: the smallest head pair first, as one sort of all pairs
 // would give them.
 bool TKeyRuns::Merge() {
-  std::vector<TRunHead> heads(runs_.size());
-  auto later = [&](size_t a, size_t b) {
-    const int c = heads[a].key.compare(heads[b].key);
-    return c != 0 ? c > 0 : heads[a].record > heads[b].record;
+  const int fd = fileno(file_);
+  std::vector<TRunReader> readers;
+  readers.reserve(runs_.size());
+  for (const TRun& run : runs_) readers.emplace_back(fd, run.start, run.end);
+  // A heap of the runs by their current pairs, the smallest on top.
+  std::vector<TRunReader*> heap;
+  heap.reserve(readers.size());
+  auto before = [](const TRunReader* a, const TRunReader* b) {
+    return Before(a->head, a->key, a->record, b->head, b->key, b->record);
   };
-  std::priority_queue<size_t, std::vector<size_t>, decltype(later)> queue(later);
-  for (size_t i = 0; i < runs_.size(); ++i) {
-    std::FILE* f = runs_[i];
-    if (std::fseek(f, 0, SEEK_SET) != 0) {
+  auto siftDown = [&](size_t i) {
+    const size_t n = heap.size();
+    TRunReader* moving = heap[i];
+    for (;;) {
+      size_t child = 2 * i + 1;
+      if (child >= n) break;
+      if (child + 1 < n && before(heap[child + 1], heap[child])) ++child;
+      if (!before(heap[child], moving)) break;
+      heap[i] = heap[child];
+      i = child;
+    }
+    heap[i] = moving;
+  };
+  for (TRunReader& r : readers)
+    if (r.Next()) heap.push_back(&r);
+  for (size_t i = heap.size() / 2; i-- > 0;) siftDown(i);
+  while (ok_ && !heap.empty()) {
+    TRunReader* top = heap.front();
+    if (!take_(top->key, top->record, top->payload)) {
       ok_ = false;
       break;
     }
-    heads[i].file = f;
-    if (heads[i].Next()) queue.push(i);
-  }
-  while (ok_ && !queue.empty()) {
-    const size_t i = queue.top();
-    queue.pop();
-    if (!take_(heads[i].key, heads[i].record, heads[i].payload)) {
-      ok_ = false;
-      break;
+    if (!top->Next()) {
+      heap.front() = heap.back();
+      heap.pop_back();
     }
-    if (heads[i].Next()) queue.push(i);
+    if (!heap.empty()) siftDown(0);
   }
   // A run that ended before its last pair was read is a fault of the
   // temporary file: the index would miss entries.
-  for (std::FILE* f : runs_) {
-    if (std::ferror(f)) ok_ = false;
-    std::fclose(f);
-  }
+  for (const TRunReader& r : readers)
+    if (r.broken) ok_ = false;
   runs_.clear();
-  buffers_.clear();
+  fileEnd_ = 0;
   return ok_;
 }
 

@@ -13,7 +13,9 @@
 // pass in key order reads), handed on with it; a pass then needs no read of
 // the record in key order.
 //
-// Where no temporary file can be made, a full batch goes to the callback
+// The runs share one temporary file, each a stretch of it written a block
+// at a time and read back a block at a time. Where no temporary file can
+// be made (or a run cannot be written), a full batch goes to the callback
 // at once, sorted only within itself: the index takes the same entries,
 // only more slowly.
 #pragma once
@@ -21,7 +23,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,10 @@ class TKeyRuns {
     uint16_t keyLength, payloadLength;
     int32_t record;
   };
+  // A run: its stretch of the temporary file.
+  struct TRun {
+    int64_t start, end;
+  };
   std::string_view KeyOf(const TEntry& e) const { return {bytes_.data() + e.at, e.keyLength}; }
   std::string_view PayloadOf(const TEntry& e) const { return {bytes_.data() + e.at + e.keyLength, e.payloadLength}; }
   void SortBatch();
@@ -65,8 +70,9 @@ class TKeyRuns {
   size_t batch_;
   std::vector<TEntry> entries_;
   std::vector<char> bytes_;
-  std::vector<std::unique_ptr<char[]>> buffers_;  // each run's stdio buffer
-  std::vector<std::FILE*> runs_;
+  std::FILE* file_ = nullptr;  // the runs' temporary file, made with the first run
+  int64_t fileEnd_ = 0;        // where the next run starts
+  std::vector<TRun> runs_;
   bool ok_ = true;
 };
 

@@ -316,9 +316,12 @@ uint8_t NumberOf(std::string_view text) {
   return uint8_t(v);
 }
 
-void WriteLinePair(const ledger::TAccountingDocumentHeader& h, const ledger::TAccountingDocumentLine& l) {
+// The pair of a line; base holds the document's shared fields, text the
+// line's text.
+void WriteLinePair(const ledger::TAccountingDocumentHeader& h, const TLinkRecord& base,
+                   const ledger::TAccountingDocumentLine& l, std::string_view text) {
   TLinkRecord& r = ledger::LinkFiles().Record;
-  r = DocumentBase(h);
+  r = base;
   Put(r.SUAU_S, l.SUAUS.view());
   PutLinkDimensions(r, l.ZAVSTRED.view(), l.VYKON.view(), l.STROJ.view(), l.POZEMSTAJ.view(), l.ZAKAZKA.view());
   Put(r.OJ2, "     0");
@@ -326,7 +329,7 @@ void WriteLinePair(const ledger::TAccountingDocumentHeader& h, const ledger::TAc
   Put(r.TECHNOL, RightAligned(l.SKLPOLOZKA.view(), 15, '0'));
   r.QualityClass = NumberOf(l.JAKOST.view());
   r.SalesChannel = NumberOf(l.ODBYTCESTA.view());
-  Put(r.TEXT, LineText(h, &l));
+  Put(r.TEXT, text);
   r.KUSY = l.KUSY;
   r.MNOZSTVI = l.MNOZSTVI;
   const double amount = l.CASTKA;
@@ -389,7 +392,9 @@ bool TransferDocument(ledger::TDocumentWorkArea& w, const ledger::TAccountingDoc
     return MarkProcessed(w.HeaderFile, h, number);
   }
   double lineTotal = 0;
-  std::string text;
+  // The fields every pair of the document shares, the same for each line.
+  const TLinkRecord documentBase = DocumentBase(h);
+  std::string text, lineText;
   bool first = true;
   for (int i = 1; i <= h.POCETRADKU; ++i) {
     ledger::TAccountingDocumentLine l{};
@@ -400,12 +405,13 @@ bool TransferDocument(ledger::TDocumentWorkArea& w, const ledger::TAccountingDoc
       continue;
     }
     lineTotal += double(l.CASTKA);
-    WriteLinePair(h, l);
+    lineText = LineText(h, &l);
+    WriteLinePair(h, documentBase, l, lineText);
     StepSourceProgress();
     if (first) {
       first = false;
-      text = LineText(h, &l);
-      TLinkRecord base = DocumentBase(h);
+      text = lineText;
+      TLinkRecord base = documentBase;
       PutLinkDimensions(base, h.KRSTRED.view(), h.KRVYKON.view(), h.KRSTROJ.view(), h.KRPOZEMSTA.view(),
                         h.KRZAKAZKA.view());
       Put(base.OJ2, h.KROJ2.view());
@@ -421,7 +427,7 @@ bool TransferDocument(ledger::TDocumentWorkArea& w, const ledger::TAccountingDoc
   }
   if (h.CIZIMENA && double(h.KURZMENY3) != 1) {
     if (text.empty()) text = LineText(h, nullptr);
-    WriteDocumentPair(DocumentBase(h), h.CISUCETX1.view(), h.CISUCETX2.view(), h.MENAMD, h.MENADAL, text);
+    WriteDocumentPair(documentBase, h.CISUCETX1.view(), h.CISUCETX2.view(), h.MENAMD, h.MENADAL, text);
   }
   if (h.PRIZNATDPH) WriteDocumentReverseCharge(h);
   return MarkProcessed(w.HeaderFile, h, number);

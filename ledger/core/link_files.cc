@@ -28,10 +28,28 @@
 
 namespace orb::ledger {
 
+namespace {
+
+// A zero amount (all bytes 0) stays as it is when rounded: most records
+// carry one side only.
+void RoundAmount(TReal48& x) {
+  static constexpr uint8_t kZero[sizeof x] = {};
+  if (std::memcmp(&x, kZero, sizeof x) != 0) common::RoundToHundredthsIfOn(x);
+}
+
+// The company number in its stored form: eight digits (the mirror of a
+// record and most sources give it so).
+void NormalizeCompanyNumber(TStr<8>& id) {
+  if (id.len == 8 && std::all_of(id.s, id.s + 8, [](char c) { return c >= '0' && c <= '9'; })) return;
+  id = codelists::NormalizeCompanyId(id.view());
+}
+
+}  // namespace
+
 void NormalizeLinkRecord(TLinkRecord& r) {
   if (r.DATUM_VYST == 0) r.DATUM_VYST = int32_t(r.DATUM);
-  common::RoundToHundredthsIfOn(r.MD);
-  common::RoundToHundredthsIfOn(r.DAL);
+  RoundAmount(r.MD);
+  RoundAmount(r.DAL);
   RightAlignLinkText(r.DOKLAD);
   // The invoice number and its short form: a blank or zero long form is
   // rebuilt from the short one, otherwise the short one is its tail.
@@ -53,7 +71,7 @@ void NormalizeLinkRecord(TLinkRecord& r) {
   // TEXT is a fixed run: from the first byte 0 a writer left on, blanks.
   if (char* end = static_cast<char*>(std::memchr(r.TEXT, 0, sizeof r.TEXT)))
     std::memset(end, ' ', size_t(r.TEXT + sizeof r.TEXT - end));
-  r.ICO = codelists::NormalizeCompanyId(r.ICO.view());
+  NormalizeCompanyNumber(r.ICO);
   const std::string code = common::TrimText(r.CM_KOD.view());
   if (code.empty()) r.CM_KOD = "CZK";
   else r.CM_KOD = code + std::string(3 - std::min<size_t>(3, code.size()), ' ');
@@ -233,7 +251,7 @@ bool ScanSortKeys(recfile::TRecordFile* file, int32_t first, bool progress, TLin
 bool InsertSortKeys(recfile::TRecordFile* file, int32_t first, bool progress, TLinkRecord& r) {
   bool ok = true;
   recfile::TKeyRuns keys(
-      [&](const std::string& key, int32_t record) {
+      [&](std::string_view key, int32_t record, std::string_view) {
         if (!recfile::AddKeyEntry(file, key, record, 1)) {
           recfile::ReportRecordFileError(file);
           recfile::ResetEngineStatus();
