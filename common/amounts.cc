@@ -65,19 +65,30 @@ std::string RealToDecimalText(double x, int width, int decimals) {
   return r;
 }
 
+namespace {
+
+constexpr double kDecimalPowers[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+}  // namespace
+
 double DecimalTextToReal(std::string_view text, bool* ok) {
   if (ok) *ok = false;
   size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   std::string_view s = text.substr(i);
   if (s.empty()) return 0;
+  // One pass over a sign, digits, a point and digits, gathering the digits
+  // as one whole number on the way.
   size_t p = 0;
-  if (s[p] == '+' || s[p] == '-') ++p;
+  const bool negative = s[0] == '-';
+  if (negative || s[0] == '+') ++p;
+  uint64_t whole = 0;  // meaningful up to 19 digits, used up to 15
   size_t digitsBefore = 0, digitsAfter = 0;
-  while (p < s.size() && s[p] >= '0' && s[p] <= '9') ++p, ++digitsBefore;
+  while (p < s.size() && s[p] >= '0' && s[p] <= '9') whole = whole * 10 + uint64_t(s[p++] - '0'), ++digitsBefore;
   if (p < s.size() && s[p] == '.') {
     ++p;
-    while (p < s.size() && s[p] >= '0' && s[p] <= '9') ++p, ++digitsAfter;
+    while (p < s.size() && s[p] >= '0' && s[p] <= '9') whole = whole * 10 + uint64_t(s[p++] - '0'), ++digitsAfter;
   }
   if (digitsBefore + digitsAfter == 0) return 0;
   const bool exponent = p < s.size() && (s[p] == 'e' || s[p] == 'E');
@@ -94,13 +105,8 @@ double DecimalTextToReal(std::string_view text, bool* ok) {
   // one division by an exact power of ten give the correctly rounded value,
   // the same double the full conversion gives.
   if (!exponent && digitsBefore + digitsAfter <= 15) {
-    static constexpr double kPowers[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    int64_t whole = 0;
-    for (char c : s)
-      if (c >= '0' && c <= '9') whole = whole * 10 + (c - '0');
-    double v = double(whole) / kPowers[digitsAfter];
-    if (s[0] == '-') v = -v;
+    double v = double(int64_t(whole)) / kDecimalPowers[digitsAfter];
+    if (negative) v = -v;
     if (ok) *ok = true;
     return v;
   }
@@ -265,7 +271,12 @@ void RoundReal(TReal48& x, bool on, int8_t code, uint8_t mode) {
   x = TReal48::FromDouble(v);
 }
 
-void RoundToHundredths(TReal48& x) { RoundReal(x, true, 0, rmHalfUp); }
+void RoundToHundredths(TReal48& x) {
+  // A stored zero (every byte 0) rounds to itself; most amounts of a record
+  // are such zeros.
+  if (x == TReal48{}) return;
+  RoundReal(x, true, 0, rmHalfUp);
+}
 
 void RoundToHundredthsIfOn(TReal48& x) {
   if (AmountSettings.normalizaceDat) RoundToHundredths(x);

@@ -79,7 +79,7 @@ void StoreText(uint8_t* p, size_t width, std::string_view text) {
   const size_t n = std::min(width, text.size());
   p[0] = uint8_t(n);
   std::memset(p + 1, 0, width);
-  std::memcpy(p + 1, text.data(), n);
+  if (n > 0) std::memcpy(p + 1, text.data(), n);
 }
 
 }  // namespace
@@ -113,7 +113,7 @@ void StoreRecordColumn(const TRecordColumn& c, uint8_t* record, std::string_view
   long whole = 0;
   switch (c.kind) {
     case TRecordColumnKind::Text: StoreText(p, c.width, text.substr(0, std::min<size_t>(text.size(), c.width))); break;
-    case TRecordColumnKind::TrimmedText: StoreText(p, c.width, common::TrimText(text)); break;
+    case TRecordColumnKind::TrimmedText: StoreText(p, c.width, common::TrimmedView(text)); break;
     case TRecordColumnKind::Byte:
       ParseWholeText(text, whole);
       *p = uint8_t(std::clamp(whole, 0L, 255L));
@@ -146,18 +146,14 @@ void WriteRecordColumns(TDbfFile& dbf, std::span<const TRecordColumn> columns, c
 void ReadRecordColumns(const TDbfFile& dbf, std::span<const TRecordColumn> columns, uint8_t* record,
                        std::string_view datePicture, std::span<const std::string_view> names) {
   const std::vector<const TDbfField*>* found = names.size() == columns.size() ? &dbf.DbfColumns(names) : nullptr;
+  std::string scratch;
   for (size_t i = 0; i < columns.size(); ++i) {
     const TRecordColumn& c = columns[i];
     if (c.kind == TRecordColumnKind::Own) continue;
     const TDbfField* field = found ? (*found)[i] : dbf.FindField(c.name);
     // Digits, dates and flags are read where they stand; texts through
-    // their code page.
-    if (field != nullptr && field->Type() != 'C') {
-      StoreRecordColumn(c, record, dbf.DbfFieldBytes(field), datePicture);
-      continue;
-    }
-    const std::string text = dbf.DbfGetFieldText(field);
-    StoreRecordColumn(c, record, text, datePicture);
+    // their code page, copied only where it changes them.
+    StoreRecordColumn(c, record, dbf.DbfFieldView(field, scratch), datePicture);
   }
 }
 

@@ -18,6 +18,17 @@ TDbfCodePageState g_codePage;
 
 constexpr size_t kMaxNameArgument = 12;
 constexpr size_t kMaxValue = 255;
+// The read-ahead of a file that is read record by record: at most this many
+// bytes of whole records in one transfer.
+constexpr uint32_t kReadAheadBytes = 65536;
+
+// Whether the exchange code page leaves the text as it stands: its tables
+// convert only the characters from 128 on.
+bool PlainText(std::string_view text) {
+  for (char c : text)
+    if (uint8_t(c) >= 0x80) return false;
+  return true;
+}
 
 }  // namespace
 
@@ -101,6 +112,7 @@ const TDbfField* TDbfFile::FindField(std::string_view name) const {
 }
 
 void TDbfFile::DbfCreate() {
+  DropReadAhead();
   StreamCreate();
   if (lastError != 0) return;
   header_.version = kDbfVersion;
@@ -123,6 +135,7 @@ void TDbfFile::Refuse(std::string detail) {
 }
 
 void TDbfFile::DbfOpen() {
+  DropReadAhead();
   ClearFields();
   errorDetail_.clear();
   written_ = false;
@@ -183,6 +196,7 @@ void TDbfFile::DbfOpen() {
 }
 
 void TDbfFile::DbfWriteHeader() {
+  DropReadAhead();
   StreamSeek(0);
   if (lastError != 0) return;
   std::vector<uint8_t> block(sizeof header_ + 32 * fields_.size());
@@ -217,14 +231,51 @@ void TDbfFile::AfterRecordTransfer() {
 }
 
 void TDbfFile::DbfWriteRecord(const uint8_t* buffer) {
+  DropReadAhead();
   written_ = true;
   StreamWrite(RecordLength(), buffer);
   AfterRecordTransfer();
 }
 
 void TDbfFile::DbfReadRecord(uint8_t* buffer) {
-  StreamRead(RecordLength(), buffer);
+  if (!ReadRecordAhead(buffer)) StreamRead(RecordLength(), buffer);
   AfterRecordTransfer();
+}
+
+bool TDbfFile::ReadRecordAhead(uint8_t* buffer) {
+  // Only a file that is only read, held by this station alone (no region
+  // locks to take per transfer), and only records within the record area
+  // the header gives, which the opening found within the file.
+  if (written_ || !IsOpen() || !file.exclusive) return false;
+  const uint32_t length = RecordLength();
+  const uint64_t at = file.position;
+  const uint64_t first = HeaderLength();
+  const uint64_t end = first + uint64_t(DbfRecordCount()) * length;
+  if (length == 0 || at < first || at + length > end) return false;
+  if (at < aheadStart_ || at + length > uint64_t(aheadStart_) + ahead_.size()) {
+    // A new block from this record on: whole records, up to the end of the area.
+    const uint64_t records = std::max<uint64_t>(kReadAheadBytes / length, 1);
+    const uint64_t bytes = std::min<uint64_t>(records * length, end - at);
+    ahead_.resize(size_t(bytes));
+    recfile::ResetEngineStatus();
+    recfile::ReadEngineFileAt(file, uint32_t(at), uint32_t(bytes), ahead_.data());
+    const bool read = recfile::EngineStatus().ok;
+    file.position = uint32_t(at);
+    recfile::ResetEngineStatus();
+    if (!read) {
+      // The record is read on its own, so that a failure is the one its own
+      // transfer reports.
+      DropReadAhead();
+      return false;
+    }
+    aheadStart_ = uint32_t(at);
+  }
+  std::memcpy(buffer, ahead_.data() + (at - aheadStart_), length);
+  // As a successful transfer of the record leaves them.
+  recfile::ResetEngineStatus();
+  lastError = 0;
+  file.position = uint32_t(at + length);
+  return true;
 }
 
 const std::vector<const TDbfField*>& TDbfFile::DbfColumns(std::span<const std::string_view> names) const {
@@ -238,6 +289,17 @@ const std::vector<const TDbfField*>& TDbfFile::DbfColumns(std::span<const std::s
 }
 
 std::string TDbfFile::DbfGetFieldText(std::string_view name) const { return DbfGetFieldText(FindField(name)); }
+
+std::string_view TDbfFile::DbfFieldView(const TDbfField* f, std::string& scratch) const {
+  if (f == nullptr || buffer_.empty()) return {};
+  const size_t pos = f->Position();
+  if (pos >= buffer_.size()) return {};
+  const std::string_view text(reinterpret_cast<const char*>(buffer_.data() + pos),
+                              std::min<size_t>(f->Length(), buffer_.size() - pos));
+  if (f->Type() != 'C' || PlainText(text)) return text;
+  scratch = DbfGetFieldText(f);
+  return scratch;
+}
 
 std::string_view TDbfFile::DbfFieldBytes(const TDbfField* f) const {
   if (f == nullptr || buffer_.empty() || f->Type() == 'C') return {};
@@ -298,6 +360,7 @@ bool TDbfFile::DbfAtEnd() const {
 }
 
 void TDbfFile::DbfClose() {
+  DropReadAhead();
   if (written_) {
     header_.version = kDbfVersion;
     DbfWriteHeader();

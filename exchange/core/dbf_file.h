@@ -112,6 +112,11 @@ class TDbfFile : public recfile::TStreamFile {
   std::string DbfGetFieldText(std::string_view name) const;
   // The same for a field of Fields() (empty for nullptr).
   std::string DbfGetFieldText(const TDbfField* field) const;
+  // The field's text as DbfGetFieldText gives it, without a copy where the
+  // code page leaves it as it stands (no byte of 128 or above): a view into
+  // the record buffer, valid until the next read, or into scratch, which
+  // then holds the converted text.
+  std::string_view DbfFieldView(const TDbfField* field, std::string& scratch) const;
   // The bytes of a field that is not a "C" field, as they stand in the
   // current record (no code page applies to digits, dates and flags): a
   // view into the record buffer, valid until the next read. Empty for
@@ -157,6 +162,10 @@ class TDbfFile : public recfile::TStreamFile {
   // record's start with its error kept; a done one moves to the next record,
   // and the header's record count follows a position past its end.
   void AfterRecordTransfer();
+  // A record read out of the read-ahead block: false where the block
+  // cannot serve it (the caller then reads the file itself).
+  bool ReadRecordAhead(uint8_t* buffer);
+  void DropReadAhead() { ahead_.clear(); }
 
   TDbfHeader header_{};
   int32_t currentRecord_ = 0;
@@ -167,6 +176,13 @@ class TDbfFile : public recfile::TStreamFile {
   mutable std::vector<std::pair<const std::string_view*, std::vector<const TDbfField*>>> columns_;
   std::vector<uint8_t> buffer_;
   bool written_ = false;  // created, or a record written: the header goes back on close
+  // Read-ahead of a file that is only read: the bytes of the record area
+  // from aheadStart_ on, as one transfer read them. The file is held by this
+  // station alone and nothing but this object writes it, so the block stays
+  // valid across seeks; it is dropped on opening, creating, writing and
+  // closing.
+  std::vector<uint8_t> ahead_;
+  uint32_t aheadStart_ = 0;
   std::string errorDetail_;
 };
 

@@ -37,16 +37,25 @@ template <size_t N>
 std::string Padded(const TStr<N>& s) {
   return codelists::Pad(s.view(), N);
 }
+// Each normaliser leaves a text that is already in its form as it is (a
+// full-length text is never padded or cut), without building it anew.
 template <size_t N>
 void PadText(TStr<N>& s) {
+  if (s.len == N) return;
   s = Padded(s);
 }
 template <size_t N>
 void NumberOrZero(TStr<N>& s) {
+  // A right-aligned number, or one 0 after blanks (what a blank or zero
+  // text becomes), comes out as it went in.
+  if (s.len == N && common::IsRightAlignedNumberOrZero(s.view())) return;
   s = common::RightAlignNumberOrZero(common::IsBlankOrZero(s.view()) ? std::string_view("0") : s.view(), int(N));
 }
 template <size_t N>
 void Account(TStr<N>& s) {
+  // Six characters with none to trim at either end need neither trimming
+  // nor filling with zeros.
+  if (N == 6 && s.len == N && uint8_t(s[0]) > 32 && uint8_t(s[N - 1]) > 32) return;
   s = codelists::NormalizeAccount(s.view());
 }
 

@@ -184,9 +184,7 @@ const auto kLineChecked = CheckedFields(kLineFields);
 // The text of a field of the current record: digits, dates and flags where
 // they stand, texts through their code page (kept in owned).
 std::string_view FieldText(const exchange::TDbfFile& dbf, const exchange::TDbfField* field, std::string& owned) {
-  if (field != nullptr && field->Type() != 'C') return dbf.DbfFieldBytes(field);
-  owned = dbf.DbfGetFieldText(field);
-  return owned;
+  return dbf.DbfFieldView(field, owned);
 }
 
 // The faults of the current record of one DBF, named by its fields (after

@@ -1,14 +1,17 @@
 // RoundReal and RightAlignNumber work on whole numbers and in one pass; the
 // forms they replaced went through decimal texts and erased characters one
-// by one. The old forms are kept here, word for word, as the oracle: both
-// must give bit for bit the same result on the rounding table's edge values
-// and on random values of every magnitude, rounding code and mode.
+// by one, and DecimalTextToReal read its digits twice. The old forms are kept
+// here, word for word, as the oracle: both must give bit for bit the same
+// result on the rounding table's edge values and on random values of every
+// magnitude, rounding code and mode (random texts of every shape for the
+// reading).
 //
 // ORB_ROUNDING_VALUES sets the number of random values; the default is
 // 10,000,000 in an optimised build and 1,000,000 under the sanitizers,
 // where the text oracle alone would take minutes for ten million.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -54,6 +57,52 @@ void OldRoundReal(TAmount& x, bool on, int8_t code, uint8_t mode) {
   t.insert(size_t(point - 1), ".");
   double v = DecimalTextToReal(t);
   x = negative ? -v : v;
+}
+
+double OldDecimalTextToReal(std::string_view text, bool* ok) {
+  if (ok) *ok = false;
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  std::string_view s = text.substr(i);
+  if (s.empty()) return 0;
+  size_t p = 0;
+  if (s[p] == '+' || s[p] == '-') ++p;
+  size_t digitsBefore = 0, digitsAfter = 0;
+  while (p < s.size() && s[p] >= '0' && s[p] <= '9') ++p, ++digitsBefore;
+  if (p < s.size() && s[p] == '.') {
+    ++p;
+    while (p < s.size() && s[p] >= '0' && s[p] <= '9') ++p, ++digitsAfter;
+  }
+  if (digitsBefore + digitsAfter == 0) return 0;
+  const bool exponent = p < s.size() && (s[p] == 'e' || s[p] == 'E');
+  if (exponent) {
+    size_t q = p + 1;
+    if (q < s.size() && (s[q] == '+' || s[q] == '-')) ++q;
+    size_t expDigits = 0;
+    while (q < s.size() && s[q] >= '0' && s[q] <= '9') ++q, ++expDigits;
+    if (expDigits == 0) return 0;
+    p = q;
+  }
+  if (p != s.size()) return 0;
+  // Up to 15 digits without an exponent: the digits as a whole number and
+  // one division by an exact power of ten give the correctly rounded value,
+  // the same double the full conversion gives.
+  if (!exponent && digitsBefore + digitsAfter <= 15) {
+    static constexpr double kPowers[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    int64_t whole = 0;
+    for (char c : s)
+      if (c >= '0' && c <= '9') whole = whole * 10 + (c - '0');
+    double v = double(whole) / kPowers[digitsAfter];
+    if (s[0] == '-') v = -v;
+    if (ok) *ok = true;
+    return v;
+  }
+  std::string copy(s);
+  double v = std::strtod(copy.c_str(), nullptr);
+  if (!std::isfinite(v)) return 0;
+  if (ok) *ok = true;
+  return v;
 }
 
 std::string OldRightAlignNumber(std::string_view text, int width) {
@@ -207,6 +256,65 @@ TEST(RoundingPaths, StoredAmountsRoundAlike) {
       ASSERT_EQ(fast, TReal48::FromDouble(old)) << v << " code " << int(code);
     }
   }
+}
+
+TEST(RoundingPaths, StoredZerosRoundToThemselvesAndOtherZerosAsBefore) {
+  // Every byte 0, and the patterns with a zero exponent byte that read as 0
+  // but carry other bytes: rounded to hundredths as the double form does.
+  const std::array<uint8_t, 6> patterns[] = {
+      {0, 0, 0, 0, 0, 0},       {0, 0, 0, 0, 0, 0x80}, {0, 1, 2, 3, 4, 5},
+      {0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, {1, 0, 0, 0, 0, 0},    {0x81, 0, 0, 0, 0, 0x80},
+  };
+  for (const auto& p : patterns) {
+    TReal48 fast;
+    fast.b = p;
+    RoundToHundredths(fast);
+    TReal48 in;
+    in.b = p;
+    double old = in.ToDouble();
+    OldRoundReal(old, true, 0, rmHalfUp);
+    EXPECT_EQ(fast, TReal48::FromDouble(old)) << int(p[0]) << " " << int(p[1]) << " " << int(p[5]);
+  }
+}
+
+// ---- Reading decimal texts ----
+
+// Compares both readings of one text, value and flag.
+bool SameReading(std::string_view text, std::string& why) {
+  bool fastOk = true, oldOk = true;
+  const double fast = DecimalTextToReal(text, &fastOk);
+  const double old = OldDecimalTextToReal(text, &oldOk);
+  if (Bits(fast) == Bits(old) && fastOk == oldOk && Bits(DecimalTextToReal(text)) == Bits(fast)) return true;
+  char b[200];
+  std::snprintf(b, sizeof b, "[%.*s]: %.17g %d, the old reading %.17g %d", int(text.size()), text.data(), fast,
+                int(fastOk), old, int(oldOk));
+  why = b;
+  return false;
+}
+
+TEST(RoundingPaths, DecimalTextsReadAsTheTwoPassForm) {
+  const std::string_view texts[] = {
+      "",          " ",          "0",          "-0",          "+0",           "-0.00",         "   1234.56",
+      "1234.56 ",  "-.5",        "+.5",        ".",           "-",            "+",             "5.",
+      "-5.",       "1e5",        "1E-2",       "1e",          "1e+",          " 2.5e3",        "12a",
+      "1 2",       "--1",        "+-1",        "1..2",        "\t1",         "999999999999999",
+      "9999999999999999",        "0.000000000000001",          "0.0000000000000001",           "123456789012.345",
+      "-99999999999.99",         "100000000000.00",            "000000000000000000001",        "18446744073709551616",
+      "99999999999999999999.5",  "1e400",      "-1e400",     "4.9e-324",    "00.10",        "   -0.01",
+  };
+  std::string why;
+  for (std::string_view t : texts) EXPECT_TRUE(SameReading(t, why)) << why;
+
+  std::mt19937 rng(4711);
+  const char alphabet[] = "   0123456789012345678901234567890123456789..--+eE x\t";
+  std::uniform_int_distribution<int> length(0, 24), letter(0, int(sizeof alphabet) - 2);
+  int failures = 0;
+  for (int i = 0; i < 1000000; ++i) {
+    std::string t(size_t(length(rng)), ' ');
+    for (char& c : t) c = alphabet[letter(rng)];
+    if (!SameReading(t, why) && ++failures <= 20) ADD_FAILURE() << why;
+  }
+  EXPECT_EQ(failures, 0);
 }
 
 // ---- Right-aligned numbers ----

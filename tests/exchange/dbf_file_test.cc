@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 
 #include "base/kamenicky.h"
@@ -387,6 +388,116 @@ TEST_F(DbfFileTest, MalformedFilesAreRefusedAndLeftUntouched) {
 // Random mutations of valid files (ours and python3-dbf's): every one either
 // opens and reads to its end, or is refused; nothing is read past a buffer
 // (the sanitizers watch) and no read-only pass changes the file.
+TEST_F(DbfFileTest, RecordsReadInAnyOrderAreTheFileBytesAtTheirPositions) {
+  // More records than one read-ahead block holds, of a length that does not
+  // divide it: read on, sought back as the document check does, sought
+  // anywhere, read past the end, and written between reads.
+  const std::string path = Path("DLOUHY.DBF");
+  const int kRecords = 1500;
+  {
+    TDbfFile f(path);
+    f.DbfAddField("CISLO", 'N', 7, 0);
+    f.DbfAddField("TEXT", 'C', 63, 0);
+    f.DbfCreate();
+    ASSERT_EQ(f.DbfTakeError(), 0);
+    for (int i = 0; i < kRecords; ++i) {
+      f.DbfSetFieldText("CISLO", std::to_string(i));
+      f.DbfSetFieldText("TEXT", "radek " + std::to_string(i * 7919 % 1000));
+      f.DbfAppendRecord();
+    }
+    f.DbfDone();
+    ASSERT_EQ(f.DbfTakeError(), 0);
+  }
+  const std::string bytes = ReadWholeFile(path);
+  TDbfFile r(path);
+  r.DbfOpen();
+  ASSERT_EQ(r.DbfTakeError(), 0);
+  const size_t length = r.RecordLength(), first = r.HeaderLength();
+  ASSERT_EQ(length, 71u);
+  auto expectRecord = [&](int n, std::string_view what) {
+    ASSERT_FALSE(r.DbfAtEnd()) << what << " " << n;
+    ASSERT_EQ(r.CurrentRecord(), n) << what;
+    r.DbfReadNext();
+    ASSERT_EQ(r.DbfTakeError(), 0) << what << " " << n;
+    ASSERT_EQ(std::string(r.RecordBuffer().begin(), r.RecordBuffer().end()), bytes.substr(first + n * length, length))
+        << what << " " << n;
+    ASSERT_EQ(r.CurrentRecord(), n + 1) << what;
+    ASSERT_EQ(r.file.position, first + (n + 1) * length) << what;
+  };
+  int n = 0;
+  while (n < 1000) {
+    // A document's lines read twice from their first one.
+    const int lines = 1 + n % 4;
+    for (int pass = 0; pass < 2; ++pass) {
+      r.DbfSeek(n);
+      for (int k = 0; k < lines; ++k) expectRecord(n + k, pass ? "again" : "first");
+    }
+    n += lines;
+  }
+  std::mt19937 rng(5);
+  for (int i = 0; i < 300; ++i) {
+    const int at = int(rng() % kRecords);
+    r.DbfSeek(at);
+    expectRecord(at, "sought");
+  }
+  r.DbfSeek(kRecords - 2);
+  expectRecord(kRecords - 2, "last but one");
+  expectRecord(kRecords - 1, "last");
+  EXPECT_TRUE(r.DbfAtEnd());
+  // Past the end the end marker is all there is: the read fails, the
+  // position stays.
+  r.DbfReadNext();
+  EXPECT_EQ(r.DbfTakeError(), 10070);
+  EXPECT_EQ(r.CurrentRecord(), kRecords);
+  EXPECT_EQ(r.file.position, first + kRecords * length);
+  // A record written between reads is read back as written.
+  r.DbfSeek(10);
+  expectRecord(10, "before the write");
+  std::vector<uint8_t> changed(length, 'x');
+  changed[0] = ' ';
+  r.DbfSeek(11);
+  r.DbfWriteRecord(changed.data());
+  ASSERT_EQ(r.DbfTakeError(), 0);
+  r.DbfSeek(11);
+  r.DbfReadNext();
+  ASSERT_EQ(r.DbfTakeError(), 0);
+  EXPECT_EQ(r.RecordBuffer(), changed);
+  r.DbfDone();
+}
+
+TEST_F(DbfFileTest, FieldViewsAreTheFieldTextsInEveryExchangeCodePage) {
+  // Every byte value in a text field, among plain letters, read as a view
+  // and as a text.
+  std::string all;
+  for (int c = 1; c < 256; ++c) all += char(c);
+  const std::string texts[] = {"", "plain text 123", all.substr(0, 127), all.substr(100, 60), all.substr(190)};
+  for (common::TCodePage cp : {common::cpKamenicky, common::cpLatin2, common::cpWindows, common::cpAscii}) {
+    ExchangeCodePage() = cp;
+    TDbfFile f(Path("POHLED.DBF"));
+    f.DbfAddField("TEXT", 'C', 70, 0);
+    f.DbfAddField("CISLO", 'N', 10, 2);
+    f.DbfCreate();
+    ASSERT_EQ(f.DbfTakeError(), 0);
+    for (const std::string& t : texts) {
+      // The bytes as a file holds them: written as they are, read back.
+      std::vector<uint8_t> raw(f.RecordLength(), ' ');
+      std::copy(t.begin(), t.begin() + std::min<size_t>(t.size(), 70), raw.begin() + 1);
+      std::memcpy(raw.data() + 71, "    -12.50", 10);
+      f.DbfSeek(0);
+      f.DbfWriteRecord(raw.data());
+      f.DbfSeek(0);
+      f.DbfReadNext();
+      ASSERT_EQ(f.DbfTakeError(), 0);
+      ASSERT_EQ(f.RecordBuffer(), raw);
+      for (const char* name : {"TEXT", "CISLO", "NEZNAME"}) {
+        std::string scratch;
+        EXPECT_EQ(f.DbfFieldView(f.FindField(name), scratch), f.DbfGetFieldText(name)) << name << " " << int(cp);
+      }
+    }
+    f.DbfDone();
+  }
+}
+
 TEST_F(DbfFileTest, MutatedFilesNeverReadPastTheirBuffers) {
   std::vector<std::string> seeds{SampleBytes()};
   std::string ours = Path("NAS.DBF");

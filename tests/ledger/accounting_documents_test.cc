@@ -10,6 +10,9 @@
 #include <sstream>
 
 #include "base/halt.h"
+#include "codelists/core/code_list.h"
+#include "codelists/core/normalisers.h"
+#include "common/number_text.h"
 #include "documents_fixture.h"
 #include "recfile/key_encoders.h"
 #include "records/shell/file_names.h"
@@ -227,6 +230,59 @@ TEST_F(AccountingDocumentsTest, NormalizeDocumentLineFitsTheStockItemAndNumbers)
   EXPECT_EQ(NormalizeStockItemNumber("ABCDEFGHIJK"), "ABCDEFGH");
   EXPECT_EQ(NormalizeStockItemNumber("12"), "12000000");
   EXPECT_EQ(NormalizeStockItemNumber("   "), "");
+}
+
+TEST_F(AccountingDocumentsTest, NormalisedTextsAreTheFullFormsOfEveryShortText) {
+  // The normalisers leave a text already in its form untouched; every text
+  // of up to four characters over the characters that decide the forms,
+  // with every stored length byte, comes out as the full forms make it:
+  // a number right-aligned with 0 for blank, an account trimmed and filled
+  // with zeros, a text padded.
+  const char alphabet[] = {' ', '0', '1', '-', 'a', '\t'};
+  std::vector<std::string> texts{""};
+  for (size_t from = 0; texts.back().size() < 4;) {
+    const size_t to = texts.size();
+    for (size_t i = from; i < to; ++i)
+      for (char c : alphabet) texts.push_back(texts[i] + c);
+    from = to;
+  }
+  auto bytes = [](const auto& field) { return std::string(reinterpret_cast<const char*>(&field), sizeof field); };
+  for (const std::string& t : texts) {
+    for (size_t pad = 0; pad <= 2; ++pad) {
+      // Stored shorter than the field, at its length and (for the account)
+      // led and followed by blanks.
+      const std::string text = t + std::string(pad, '2');
+      TAccountingDocumentLine l{};
+      l.ZAKAZKA = text;       // 4
+      l.POZEMSTAJ = text;     // 5
+      l.SUAUS = text;         // 6
+      l.TEXTRADKU = text;     // 35
+      TAccountingDocumentLine expected = l;
+      expected.ZAKAZKA = common::RightAlignNumberOrZero(
+          common::IsBlankOrZero(l.ZAKAZKA.view()) ? std::string_view("0") : l.ZAKAZKA.view(), 4);
+      expected.POZEMSTAJ = common::RightAlignNumberOrZero(
+          common::IsBlankOrZero(l.POZEMSTAJ.view()) ? std::string_view("0") : l.POZEMSTAJ.view(), 5);
+      expected.SUAUS = codelists::NormalizeAccount(l.SUAUS.view());
+      expected.TEXTRADKU = codelists::Pad(l.TEXTRADKU.view(), 35);
+      NormalizeDocumentLine(l);
+      ASSERT_EQ(bytes(l.ZAKAZKA), bytes(expected.ZAKAZKA)) << "[" << text << "]";
+      ASSERT_EQ(bytes(l.POZEMSTAJ), bytes(expected.POZEMSTAJ)) << "[" << text << "]";
+      ASSERT_EQ(bytes(l.SUAUS), bytes(expected.SUAUS)) << "[" << text << "]";
+      ASSERT_EQ(bytes(l.TEXTRADKU), bytes(expected.TEXTRADKU)) << "[" << text << "]";
+    }
+  }
+  // A length byte beyond the field's size is set right even where the
+  // characters are already in form.
+  TAccountingDocumentLine l{};
+  l.ZAKAZKA = "  12";
+  l.ZAKAZKA.len = 200;
+  l.SUAUS = "501000";
+  l.SUAUS.len = 9;
+  NormalizeDocumentLine(l);
+  EXPECT_EQ(l.ZAKAZKA.len, 4);
+  EXPECT_EQ(Text(l.ZAKAZKA), "  12");
+  EXPECT_EQ(l.SUAUS.len, 6);
+  EXPECT_EQ(Text(l.SUAUS), "501000");
 }
 
 // The home amounts of a currency document: the expected values come from
