@@ -6,6 +6,7 @@
 
 #include "recfile/data_cache.h"
 #include "recfile/data_file.h"
+#include "recfile/deferred_keys.h"
 #include "recfile/dialog_file.h"
 #include "recfile/engine_access.h"
 #include "recfile/page_cache.h"
@@ -193,6 +194,13 @@ const std::vector<TFileBlock*>& OpenFileBlockList() { return g.open; }
 
 TEngineCall::TEngineCall(TFileBlock* fb, uint16_t flags) : fb_(fb) {
   if (g.extensions.beforeCall) g.extensions.beforeCall();
+  // An index whose keys are gathered takes them before anything else is
+  // done with it.
+  if (fb && fb->deferredKeys && (flags & efCheckIndex) && (flags & efIndexMask) &&
+      !FinishDeferredKeys(fb, flags & efIndexMask)) {
+    entered_ = false;
+    return;
+  }
   const TEngineCallBlock facts = FactsOf(fb);
   entered_ = EngineEnterBlock(fb ? &facts : nullptr, flags);
   if (entered_ && fb->network && g.extensions.takeTemporaryLock) {
@@ -355,6 +363,8 @@ bool EngineCloseFileBlock(TFileBlock*& fb) {
     if (!call) return false;
     return Fail(10080);
   }
+  // Gathered keys go to their indexes before the index file is written.
+  if (!FinishDeferredKeys(fb, 0)) return false;
   TEngineCall call(fb, 0);
   if (!call) return false;
   const auto& ext = g.extensions;
@@ -383,6 +393,7 @@ bool EngineCloseFileBlock(TFileBlock*& fb) {
   g.open.erase(std::find(g.open.begin(), g.open.end(), fb));
   call.Leave();
   fb->valid = 0;
+  DropDeferredKeys(fb);
   delete fb;
   fb = nullptr;
   if (!ok) return Fail(10160);
@@ -402,6 +413,7 @@ bool EngineEraseFileBlock(std::string_view name) {
 }
 
 bool EngineFlush(TFileBlock* fb) {
+  if (fb && EngineFileBlockIsOpen(fb) && !FinishDeferredKeys(fb, 0)) return false;
   TEngineCall call(fb, 0);
   if (!call) return false;
   if (fb->saveMode || fb->readOnly) return true;

@@ -16,6 +16,7 @@ namespace orb::recfile {
 
 
 struct TNetworkBlock;  // shared access state, belongs to the shared-access layer
+struct TDeferredKeys;  // keys gathered for adding in key order (deferred_keys.h)
 
 struct TCursorLevel {
   int32_t page = 0;
@@ -74,6 +75,9 @@ struct TFileBlock {
   // share the journal, which is written out and reset when the outermost
   // group ends.
   uint16_t changeGroups = 0;
+  // Indexes whose keys are gathered and added in key order later; null
+  // when none (deferred_keys.h).
+  TDeferredKeys* deferredKeys = nullptr;
 };
 
 // Key descriptor of an index, as the program layer gives 40 of them.

@@ -7,6 +7,7 @@
 #include "base/program_hooks.h"
 #include "recfile/btree.h"
 #include "recfile/data_file.h"
+#include "recfile/deferred_keys.h"
 #include "recfile/engine_file.h"
 #include "recfile/engine_status.h"
 #include "recfile/file_block.h"
@@ -458,7 +459,7 @@ bool AddRecordWithKeys(TRecordFile* t, const uint8_t* record) {
   std::string key;
   for (int i = 1; i <= t->IndexCount; ++i) {
     bool ok = BuildKey(t, key, record, i);
-    if (ok && !key.empty()) ok = EngineAddKey(t->Block, i, n, key);
+    if (ok && !key.empty()) ok = GatherDeferredKey(t->Block, i, n, key) || EngineAddKey(t->Block, i, n, key);
     if (!ok) {
       ErrorReportState.FailingKeyNumber = uint8_t(i);
       RollBackAdd(t, record, n, i - 1, group);

@@ -11,6 +11,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "recfile/error_texts.h"
+#include "recfile/deferred_keys.h"
 #include "recfile/gathered_writes.h"
 #include "recfile/marks.h"
 #include "recfile/open_close.h"
@@ -550,10 +551,14 @@ void ImportRecordsFromDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile
   recfile::ProgressHooks.SetLine(3, headerFile->Description);
 
   // 7. The records. Records added one after the other go to their data
-  // files 64 KB at a time (a table opened shared or in save mode writes
-  // each at once).
-  recfile::GatherRecordWrites(headerFile, true);
-  if (withLines) recfile::GatherRecordWrites(linesFile, true);
+  // files 64 KB at a time, and the keys of the indexes that allow equal keys
+  // to their indexes in key order at the end (a table opened shared or in
+  // save mode writes each at once).
+  for (recfile::TRecordFile* f : {headerFile, withLines ? linesFile : nullptr}) {
+    if (f == nullptr) continue;
+    recfile::GatherRecordWrites(f, true);
+    recfile::DeferEqualKeys(f, true);
+  }
   recfile::ResetEngineStatus();
   int64_t runningLines = 0, runningTexts = 0;
   uint32_t written = 0, updated = 0;
@@ -748,11 +753,14 @@ void ImportRecordsFromDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile
   }
 
   // 8. Close and flush.
-  for (recfile::TRecordFile* f : {headerFile, withLines ? linesFile : nullptr})
-    if (f && !recfile::GatherRecordWrites(f, false) && g_state.DbfExchangeStatus != kExchangeFailed) {
-      recfile::ReportRecordFileError(f);
-      fail();
-    }
+  for (recfile::TRecordFile* f : {headerFile, withLines ? linesFile : nullptr}) {
+    if (f == nullptr) continue;
+    for (bool done : {recfile::DeferEqualKeys(f, false), recfile::GatherRecordWrites(f, false)})
+      if (!done && g_state.DbfExchangeStatus != kExchangeFailed) {
+        recfile::ReportRecordFileError(f);
+        fail();
+      }
+  }
   recfile::ProgressHooks.Close();
   dbf->DbfDone();
   if (linesDbf) linesDbf->DbfDone();
