@@ -282,6 +282,13 @@ class TSortProgress {
 
 }  // namespace
 
+namespace {
+
+// The deferral under way: AppendLinkRecord hands it each record's key.
+TDeferredLinkKeys* gDeferredLinkKeys = nullptr;
+
+}  // namespace
+
 // Meanwhile the records go to the file 64 KB at a time; Finish is false
 // when they could not be written (reported) too.
 TDeferredLinkKeys::TDeferredLinkKeys(recfile::TRecordFile* file) {
@@ -298,20 +305,60 @@ TDeferredLinkKeys::TDeferredLinkKeys(recfile::TRecordFile* file) {
   // 64 KB at a time.
   recfile::GatherRecordWrites(file, true);
   recfile::ResetEngineStatus();
+  keys_ = std::make_unique<recfile::TKeyRuns>(
+      [this, file](std::string_view key, int32_t record, std::string_view) {
+        if (!recfile::AddKeyEntry(file, key, record, 1)) {
+          recfile::ReportRecordFileError(file);
+          recfile::ResetEngineStatus();
+          keyed_ = false;
+        }
+        return true;
+      },
+      kSortBatch);
+  if (gDeferredLinkKeys == nullptr) gDeferredLinkKeys = this;
+}
+
+TDeferredLinkKeys::~TDeferredLinkKeys() {
+  Finish();
+  if (gDeferredLinkKeys == this) gDeferredLinkKeys = nullptr;
+}
+
+void TDeferredLinkKeys::Appended(recfile::TRecordFile* file, const TLinkRecord& r, int32_t number) {
+  TDeferredLinkKeys* d = gDeferredLinkKeys;
+  if (d == nullptr || d->file_ != file || !d->keys_) return;
+  // Only records that follow each other from the first one: any other
+  // number and the records are read back instead.
+  if (number != d->first_ + d->appended_) {
+    d->keys_.reset();
+    return;
+  }
+  ++d->appended_;
+  const std::string key = LinkSortKey(r, CurrentMonthType());
+  if (!key.empty()) d->keys_->Add(key, number);
 }
 
 bool TDeferredLinkKeys::Finish() {
+  if (gDeferredLinkKeys == this) gDeferredLinkKeys = nullptr;
   if (file_ == nullptr) return true;
   recfile::TRecordFile* file = file_;
   file_ = nullptr;
   file->IndexCount = indexCount_;
+  std::unique_ptr<recfile::TKeyRuns> keys = std::move(keys_);
   if (!recfile::GatherRecordWrites(file, false)) {
     recfile::ReportRecordFileError(file);
     return false;
   }
   const recfile::TEngineStatus kept = recfile::EngineStatus();
-  TLinkRecord r{};
-  const bool ok = InsertSortKeys(file, first_, false, r);
+  bool ok = false;
+  if (keys && first_ + appended_ == recfile::FileSizeInRecords(file)) {
+    // Every record since the first came through AppendLinkRecord: the keys
+    // taken are all there are.
+    ok = keys->Finish() && keyed_;
+  } else {
+    keys.reset();
+    TLinkRecord r{};
+    ok = InsertSortKeys(file, first_, false, r);
+  }
   if (ok) recfile::EngineStatus() = kept;
   return ok;
 }
@@ -384,7 +431,9 @@ bool AppendLinkRecord(recfile::TRecordFile* file, TLinkRecord& r) {
   NormalizeLinkRecord(r);
   if (LinkFiles().Numbering) r.RecordNo = recfile::FileSizeInRecords(file);
   if (gUnitFilter >= 0 ? gUnitFilter == 1 : UnitFilterOn()) ClearUnusedDimensions(r);
-  return recfile::AddRecordWithKeys(file, LinkBytes(r));
+  if (!recfile::AddRecordWithKeys(file, LinkBytes(r))) return false;
+  TDeferredLinkKeys::Appended(file, r, file->CurrentRecord);
+  return true;
 }
 
 bool AppendLinkRecordPair(recfile::TRecordFile* file, TLinkRecord& r) {

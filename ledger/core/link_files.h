@@ -6,10 +6,12 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "base/hooks.h"
 #include "records/ledger/link_record.h"
+#include "recfile/key_runs.h"
 #include "recfile/record_file.h"
 
 namespace orb::ledger {
@@ -70,18 +72,25 @@ bool WalkLinkFileInKeyOrder(recfile::TRecordFile* file, size_t bytes,
 // at a time, leaving the index as the appends would have. Only where the
 // file has no free slots (every new record comes at the end); otherwise it
 // changes nothing. Finish is false when a key could not be added (reported).
+// The keys of the records AppendLinkRecord appends are taken as they come;
+// records that came another way are read back for theirs.
 class TDeferredLinkKeys {
  public:
   explicit TDeferredLinkKeys(recfile::TRecordFile* file);
-  ~TDeferredLinkKeys() { Finish(); }
+  ~TDeferredLinkKeys();
   TDeferredLinkKeys(const TDeferredLinkKeys&) = delete;
   TDeferredLinkKeys& operator=(const TDeferredLinkKeys&) = delete;
   bool Finish();
+  // The record just appended to file as number `number` (AppendLinkRecord).
+  static void Appended(recfile::TRecordFile* file, const TLinkRecord& r, int32_t number);
 
  private:
   recfile::TRecordFile* file_ = nullptr;
   int32_t first_ = 0;
   int indexCount_ = 0;
+  int32_t appended_ = 0;  // records appended through AppendLinkRecord
+  bool keyed_ = true;     // every key taken was added to the index
+  std::unique_ptr<recfile::TKeyRuns> keys_;
 };
 
 // Normalises the record, numbers it when numbering is on, clears the

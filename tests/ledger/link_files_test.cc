@@ -427,3 +427,44 @@ TEST_F(LinkFilesTest, DeferredKeysLeaveTheIndexAsTheAppendsWould) {
 
 }  // namespace
 }  // namespace orb::ledger::test
+
+namespace orb::ledger::test {
+namespace {
+
+// A record that reached the file another way than AppendLinkRecord has
+// no key taken: the deferral then reads the records back for theirs, and
+// the index is still the one the appends give.
+TEST_F(LinkFilesTest, DeferredKeysOfRecordsAddedAnotherWayAreReadBack) {
+  std::vector<std::pair<std::string, int32_t>> entries;
+  auto fill = [&](bool deferring) {
+    std::mt19937 rng(11);
+    auto append = [&](int count) {
+      for (int i = 0; i < count; ++i) {
+        TLinkRecord r = Posting(std::to_string(311000 + int(rng() % 40)), "602000", 1.0);
+        ASSERT_TRUE(AppendLinkRecord(file, r));
+      }
+    };
+    ASSERT_TRUE(CreateAndOpenLinkFile(file, lfPeriod));
+    SetCurrentMonthType(32);
+    std::unique_ptr<TDeferredLinkKeys> deferred;
+    if (deferring) deferred = std::make_unique<TDeferredLinkKeys>(file);
+    append(200);
+    TLinkRecord other = Posting("343100", "602000", 2.0);
+    NormalizeLinkRecord(other);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(file, LinkBytes(other)));
+    append(200);
+    if (deferred) {
+      EXPECT_TRUE(deferred->Finish());
+    }
+    entries = IndexEntries();
+    CloseLinkFile(file);
+  };
+  fill(true);
+  const auto deferred = entries;
+  EXPECT_EQ(deferred.size(), 401u);
+  fill(false);
+  EXPECT_EQ(deferred, entries);
+}
+
+}  // namespace
+}  // namespace orb::ledger::test
