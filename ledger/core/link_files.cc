@@ -242,16 +242,11 @@ bool ScanSortKeys(recfile::TRecordFile* file, int32_t first, bool progress, TLin
   return ok;
 }
 
-// The sort keys of the live records from `first` on into index 1, in key
-// order (a key's records in record order, as the tree keeps them): each
-// insert then lands beside the one before, in pages the cache holds, and
-// every leaf is written once, where record order would send every insert
-// to another leaf. The index is the same. r is the buffer the records are
-// read into.
-bool InsertSortKeys(recfile::TRecordFile* file, int32_t first, bool progress, TLinkRecord& r) {
-  bool ok = true;
-  recfile::TKeyRuns keys(
-      [&](std::string_view key, int32_t record, std::string_view) {
+// Runs whose pairs go into index 1 of the file in key order; a key that
+// cannot be added is reported and clears ok (the rest are still added).
+std::unique_ptr<recfile::TKeyRuns> IndexKeyRuns(recfile::TRecordFile* file, bool& ok) {
+  return std::make_unique<recfile::TKeyRuns>(
+      [file, &ok](std::string_view key, int32_t record, std::string_view) {
         if (!recfile::AddKeyEntry(file, key, record, 1)) {
           recfile::ReportRecordFileError(file);
           recfile::ResetEngineStatus();
@@ -260,10 +255,21 @@ bool InsertSortKeys(recfile::TRecordFile* file, int32_t first, bool progress, TL
         return true;
       },
       kSortBatch);
+}
+
+// The sort keys of the live records from `first` on into index 1, in key
+// order (a key's records in record order, as the tree keeps them): each
+// insert then lands beside the one before, in pages the cache holds, and
+// every leaf is written once, where record order would send every insert
+// to another leaf. The index is the same. r is the buffer the records are
+// read into.
+bool InsertSortKeys(recfile::TRecordFile* file, int32_t first, bool progress, TLinkRecord& r) {
+  bool ok = true;
+  const std::unique_ptr<recfile::TKeyRuns> keys = IndexKeyRuns(file, ok);
   if (!ScanSortKeys(file, first, progress, r,
-                    [&](const std::string& key, int32_t i, const TLinkRecord&) { keys.Add(key, i); }))
+                    [&](const std::string& key, int32_t i, const TLinkRecord&) { keys->Add(key, i); }))
     ok = false;
-  if (!keys.Finish()) ok = false;
+  if (!keys->Finish()) ok = false;
   return ok;
 }
 
@@ -305,16 +311,7 @@ TDeferredLinkKeys::TDeferredLinkKeys(recfile::TRecordFile* file) {
   // 64 KB at a time.
   recfile::GatherRecordWrites(file, true);
   recfile::ResetEngineStatus();
-  keys_ = std::make_unique<recfile::TKeyRuns>(
-      [this, file](std::string_view key, int32_t record, std::string_view) {
-        if (!recfile::AddKeyEntry(file, key, record, 1)) {
-          recfile::ReportRecordFileError(file);
-          recfile::ResetEngineStatus();
-          keyed_ = false;
-        }
-        return true;
-      },
-      kSortBatch);
+  keys_ = IndexKeyRuns(file, keyed_);
   if (gDeferredLinkKeys == nullptr) gDeferredLinkKeys = this;
 }
 
