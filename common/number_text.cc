@@ -301,6 +301,12 @@ std::string WordToText(uint16_t value) { return std::to_string(value); }
 std::string ByteToText(uint8_t value) { return std::to_string(value); }
 
 std::string IntToText2(int32_t value) {
+  // A line or item number of 0 ... 99 (the keys built for every line)
+  // without the formatter.
+  if (value >= 0 && value < 100) {
+    const char two[2] = {value < 10 ? ' ' : char('0' + value / 10), char('0' + value % 10)};
+    return std::string(two, 2);
+  }
   char b[16];
   std::snprintf(b, sizeof b, "%2d", int(value));
   return std::string(b).substr(0, 2);

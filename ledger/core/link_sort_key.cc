@@ -1,6 +1,8 @@
 #include "ledger/core/link_sort_key.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstring>
 
 #include "codelists/core/account_kinds.h"
 #include "codelists/core/normalisers.h"
@@ -16,13 +18,17 @@ namespace {
 class TKey {
  public:
   TKey& operator+=(std::string_view piece) {
-    if (text_.size() < kLinkKeyLength) text_.append(piece.substr(0, kLinkKeyLength - text_.size()));
+    const size_t n = std::min(piece.size(), kLinkKeyLength - size_);
+    std::memcpy(text_ + size_, piece.data(), n);
+    size_ += n;
     return *this;
   }
-  std::string& text() { return text_; }
+  bool empty() const { return size_ == 0; }
+  std::string text() const { return std::string(text_, size_); }
 
  private:
-  std::string text_;
+  char text_[kLinkKeyLength];
+  size_t size_ = 0;
 };
 
 bool NonEmpty(std::string_view text) { return !common::IsBlankOrZero(text); }
@@ -46,15 +52,14 @@ std::string S(const TLinkRecord& r) { return std::string(1, r.MD.IsZero() ? '\0'
 std::string Datum(const TLinkRecord& r) { return recfile::LongKey(int32_t(r.DATUM)); }
 std::string Item(const TLinkRecord& r) { return codelists::TruncateStockItemNumber(FieldView(r.TECHNOL)); }
 
-// The key of a month type, before the type byte; empty when the record has
-// no place in that order.
-std::string Pieces(const TLinkRecord& r, uint8_t type) {
+// The key of a month type, before the type byte, into k; false when the
+// record has no place in that order.
+bool Pieces(const TLinkRecord& r, uint8_t type, TKey& k) {
   const std::string_view a = FieldView(r.SUAU_R);
   const std::string_view stred = FieldView(r.STREDISKO), vykon = FieldView(r.VYKON), zakazka = FieldView(r.ZAKAZKA),
                          stroj = FieldView(r.STROJ), pozemek = FieldView(r.POZEMEK), oj2 = FieldView(r.OJ2),
                          doklad = FieldView(r.DOKLAD), faktura = FieldView(r.FAKTURA), suauS = FieldView(r.SUAU_S);
-  TKey k;
-  if (type >= 2 && type <= 16 && !ResultTest(a)) return {};
+  if (type >= 2 && type <= 16 && !ResultTest(a)) return false;
   switch (type) {
     case 1: k += a; break;
     case 2:
@@ -71,76 +76,76 @@ std::string Pieces(const TLinkRecord& r, uint8_t type) {
       k += a;
       break;
     case 5:
-      if (!NonEmpty(zakazka)) return {};
+      if (!NonEmpty(zakazka)) return false;
       k += zakazka;
       k += a;
       break;
     case 6:
-      if (!NonEmpty(stroj)) return {};
+      if (!NonEmpty(stroj)) return false;
       k += stroj;
       k += a;
       break;
     case 7:
-      if (!NonEmpty(pozemek)) return {};
+      if (!NonEmpty(pozemek)) return false;
       k += pozemek;
       k += a;
       break;
     case 8:
-      if (!NonEmpty(stroj)) return {};
+      if (!NonEmpty(stroj)) return false;
       k += stred;
       k += stroj;
       k += a;
       break;
     case 9:
-      if (!NonEmpty(stroj)) return {};
+      if (!NonEmpty(stroj)) return false;
       k += stred;
       k += vykon;
       k += stroj;
       k += a;
       break;
     case 10:
-      if (!NonEmpty(zakazka)) return {};
+      if (!NonEmpty(zakazka)) return false;
       k += stred;
       k += zakazka;
       k += a;
       break;
     case 11:
-      if (!NonEmpty(zakazka)) return {};
+      if (!NonEmpty(zakazka)) return false;
       k += stred;
       k += vykon;
       k += zakazka;
       k += a;
       break;
     case 12:
-      if (!NonEmpty(pozemek)) return {};
+      if (!NonEmpty(pozemek)) return false;
       k += stred;
       k += pozemek;
       k += a;
       break;
     case 13:
-      if (!NonEmpty(pozemek)) return {};
+      if (!NonEmpty(pozemek)) return false;
       k += stred;
       k += pozemek;
       k += vykon;
       k += a;
       break;
     case 14:
-      if (!NonEmpty(stred.substr(0, 2))) return {};
+      if (!NonEmpty(stred.substr(0, 2))) return false;
       k += stred.substr(0, 2);
       k += a;
       break;
     case 15:
-      if (!NonEmpty(oj2)) return {};
+      if (!NonEmpty(oj2)) return false;
       k += oj2;
       k += a;
       break;
     case 16:
-      if (!NonEmpty(stred.substr(2, 1))) return {};
+      if (!NonEmpty(stred.substr(2, 1))) return false;
       k += stred.substr(2, 1);
       k += a;
       break;
     case 17:
-      if (!codelists::IsOverheadAndWipAccount(a)) return {};
+      if (!codelists::IsOverheadAndWipAccount(a)) return false;
       k += stred;
       k += vykon;
       k += zakazka;
@@ -150,7 +155,7 @@ std::string Pieces(const TLinkRecord& r, uint8_t type) {
       k += a;
       break;
     case 20:
-      if (!codelists::IsSaldokontoAccount(a)) return {};
+      if (!codelists::IsSaldokontoAccount(a)) return false;
       k += ZeroLeft(a, 6);
       k += ZeroLeft(faktura, 10);
       k += ZeroLeft(doklad, 6);
@@ -182,10 +187,10 @@ std::string Pieces(const TLinkRecord& r, uint8_t type) {
       k += S(r);
       break;
     case 23: {
-      if (!codelists::IsSalesAnalysisAccount(a) && a != "999998") return {};
-      if (doklad == "  9205") return {};
+      if (!codelists::IsSalesAnalysisAccount(a) && a != "999998") return false;
+      if (doklad == "  9205") return false;
       const std::string item = Item(r);
-      if (!NonEmpty(item)) return {};
+      if (!NonEmpty(item)) return false;
       k += item;
       k += recfile::WordKey(uint16_t(r.OBDOBI));
       k += doklad;
@@ -236,20 +241,18 @@ std::string Pieces(const TLinkRecord& r, uint8_t type) {
       k += FieldView(r.TECHNOL);
       k += a;
       break;
-    default: return {};
+    default: return false;
   }
-  return std::move(k.text());
+  return true;
 }
 
 }  // namespace
 
 std::string LinkSortKey(const TLinkRecord& r, uint8_t monthType) {
-  std::string key = Pieces(r, monthType);
-  if (key.empty()) return key;
   TKey k;
-  k += key;
+  if (!Pieces(r, monthType, k) || k.empty()) return {};
   k += recfile::ByteKey(monthType);
-  return std::move(k.text());
+  return k.text();
 }
 
 void BuildLinkSortKey(std::string& result, const uint8_t* record, int /*keyNumber*/) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "base/kamenicky.h"
@@ -156,6 +157,12 @@ TEST_F(NumberText, Conversions) {
   EXPECT_EQ(ByteToText(7), "7");
   EXPECT_EQ(IntToText2(5), " 5");
   EXPECT_EQ(IntToText2(123), "12");
+  // The first two characters of the number printed at least two wide.
+  for (int32_t v : {-2147483647 - 1, -1000, -100, -99, -10, -9, -1, 0, 1, 9, 10, 42, 99, 100, 999, 1000, 2147483647}) {
+    char b[16];
+    std::snprintf(b, sizeof b, "%2d", int(v));
+    EXPECT_EQ(IntToText2(v), std::string(b).substr(0, 2)) << v;
+  }
   EXPECT_EQ(IntToText3(-5), " -5");
   EXPECT_EQ(IntToText2ZeroPad(5), "05");
   EXPECT_EQ(IntToTextZeroPad(42, 5), "00042");
