@@ -8,6 +8,7 @@
 // cache holds are taken after it, so no pointer is kept across a recursive
 // call.
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -74,7 +75,9 @@ TPageItem Deal(const TItemRun& run, int nl, TIndexPage& left, TIndexPage& right,
 class TTreeChange {
  public:
   TTreeChange(TFileBlock& fb, int index, const TSearchKey& k)
-      : fb_(fb), index_(index), ki_(fb.keys[size_t(index)]), key_(k) {}
+      : fb_(fb), index_(index), ki_(fb.keys[size_t(index)]), key_(k) {
+    ++ki_.treeChanges;
+  }
 
   bool Insert();
   bool Delete();
@@ -125,8 +128,12 @@ class TTreeChange {
   }
   bool CheckDepth(int depth) { return depth <= kMaxTreeDepth || Fail(10010); }
 
+  // 1: the key went into the leaf of the last insert, as the descent would
+  // put it there; 0: the descent must decide; -1: failure.
+  int InsertAfterLast();
+  void PutItem(TIndexPage* pg, int p);
   bool InsertInto(int32_t page, int32_t parent, int slotInParent, int depth);
-  bool InsertIntoPage(int32_t page, int p, int32_t parent, int slotInParent);
+  bool InsertIntoPage(int32_t page, int p, int32_t parent, int slotInParent, int depth);
   bool Redistribute(int32_t page, int p, int32_t parent, int c, bool& done);
   bool DeleteFrom(int32_t page, int depth, bool& under);
   bool ReplaceWithPredecessor(int32_t holder, int m, int32_t sub, int depth, bool& under);
@@ -153,6 +160,12 @@ class TTreeChange {
   bool carrying_ = false;
   bool touched_ = false;
   TPageItem carry_;
+  // The descent so far: the smallest item above the key on its path (when
+  // bounded_), and whether a page split or shared its items.
+  bool bounded_ = false;
+  bool reshaped_ = false;
+  TPageItem bound_;
+  std::array<int32_t, kMaxTreeDepth> path_{};  // the pages of the descent, root first
   const TKeyInfo start_ = ki_;
   // The images are kept from one change to the next (there is one change at
   // a time), so that a change takes no memory of its own.
@@ -200,6 +213,7 @@ bool TTreeChange::Undo() {
   ki_.dirty = start_.dirty;
   ki_.lastSlotFromChain = start_.lastSlotFromChain;
   ki_.cursorValid = 0;
+  ++ki_.treeChanges;
   for (const TBefore& b : before_)
     if (ok) ok = RestoreIndexPage(fb_, index_, b.page, b.count, b.left, images_.data() + b.at) != nullptr;
   if (!ok) {
@@ -211,6 +225,7 @@ bool TTreeChange::Undo() {
 }
 
 bool TTreeChange::Insert() {
+  if (const int r = InsertAfterLast(); r != 0) return r > 0;
   if (!InsertInto(ki_.root, 0, 0, 1)) return false;
   if (!carrying_) return true;
   // The tree was empty or its root split: a new root over the old one.
@@ -228,6 +243,62 @@ bool TTreeChange::Insert() {
   return true;
 }
 
+// Keys added in ascending order (a table filled in key order, keys added
+// sorted) go one after the other into the same leaf. A key greater than the
+// last one added and below the smallest item above that one's path takes
+// the descent to the same leaf; there, with room, it goes in after the
+// items smaller than it, as the descent would put it. Only on a table held
+// by this station outside save mode, where nothing but these changes
+// touches the tree between them.
+int TTreeChange::InsertAfterLast() {
+  if (fb_.network || fb_.saveMode || ki_.hintLeaf == 0 || ki_.hintStamp != ki_.treeChanges - 1 ||
+      ki_.hintRoot != ki_.root || ki_.hintCount >= kItemsPerPage)
+    return 0;
+  // Decided before any page is asked for: a key that does not follow the
+  // last one leaves the page cache as the descent alone leaves it.
+  auto compare = [&](const TPageItem& b) {
+    const int c = CompareKeyBytes(key_.bytes, key_.len, b.key, b.len);
+    if (c != 0 || !ki_.duplicates) return c;
+    return key_.record < b.record ? -1 : (key_.record > b.record ? 1 : 0);
+  };
+  if (compare(ki_.hintLast) <= 0 || (ki_.hintBounded && compare(ki_.hintBound) >= 0)) return 0;
+  // The pages of the path asked for as the descent asks for them (the
+  // leaf twice), so that the page cache keeps and writes what it would.
+  for (int d = 0; d < ki_.hintDepth; ++d)
+    if (!Page(ki_.hintPath[size_t(d)])) return -1;
+  TIndexPage* leaf = Page(ki_.hintLeaf);
+  if (!leaf) return -1;
+  const int last = ki_.hintSlot;
+  if (leaf->left != 0 || leaf->count != ki_.hintCount || last < 1 || last > leaf->count) return 0;
+  // The items of the leaf after the last one added that are still smaller.
+  int p = last;
+  while (p < leaf->count) {
+    const int c = CompareWithItem(ki_, key_, *leaf, p + 1);
+    if (c == 0) return 0;  // present: the descent says so
+    if (c < 0) break;
+    if (++p - last > 8) return 0;
+  }
+  if (!Touch(leaf, false)) return -1;
+  PutItem(leaf, p);
+  ki_.hintSlot = uint16_t(p + 1);
+  ki_.hintCount = leaf->count;
+  ki_.hintLast = leaf->item(p + 1);
+  ki_.hintStamp = ki_.treeChanges;
+  return 1;
+}
+
+// The key as an item at slot p + 1 of a page with room.
+void TTreeChange::PutItem(TIndexPage* pg, int p) {
+  TPageItem item;
+  item.record = key_.record;
+  item.len = uint8_t(key_.len);
+  std::memcpy(item.key, key_.bytes, size_t(key_.len));
+  ReserveIndexPage(pg, pg->count + 1);
+  pg->moveItems(p + 2, p + 1, pg->count - p);
+  pg->setItem(p + 1, item);
+  pg->count += 1;
+}
+
 bool TTreeChange::InsertInto(int32_t page, int32_t parent, int slotInParent, int depth) {
   if (page == 0) {
     carry_ = TPageItem{};
@@ -240,18 +311,23 @@ bool TTreeChange::InsertInto(int32_t page, int32_t parent, int slotInParent, int
   if (!CheckDepth(depth)) return false;
   const TIndexPage* p = Page(page);
   if (!p) return false;
+  path_[size_t(depth - 1)] = page;
   int hi = 0;
   if (SearchPage(ki_, *p, key_, hi)) {
     inserted = false;
     return true;
   }
+  if (hi < p->count) {
+    bounded_ = true;
+    bound_ = p->item(hi + 1);
+  }
   if (!InsertInto(p->childAt(hi), page, hi, depth + 1)) return false;
   if (!carrying_) return true;
-  return InsertIntoPage(page, hi, parent, slotInParent);
+  return InsertIntoPage(page, hi, parent, slotInParent, depth);
 }
 
 // Puts the carried item after item p of the page.
-bool TTreeChange::InsertIntoPage(int32_t page, int p, int32_t parent, int slotInParent) {
+bool TTreeChange::InsertIntoPage(int32_t page, int p, int32_t parent, int slotInParent, int depth) {
   TIndexPage* pg = Page(page);
   if (!pg) return false;
   if (pg->count < kItemsPerPage) {
@@ -263,8 +339,23 @@ bool TTreeChange::InsertIntoPage(int32_t page, int p, int32_t parent, int slotIn
     pg->setItem(p + 1, carry_);
     pg->count += 1;
     carrying_ = false;
+    if (!reshaped_ && pg->left == 0) {
+      // A key put into a leaf without reshaping: the next greater key may
+      // follow it there.
+      ki_.hintLeaf = page;
+      ki_.hintDepth = uint8_t(depth);
+      std::copy(path_.begin(), path_.begin() + depth, ki_.hintPath.begin());
+      ki_.hintSlot = uint16_t(p + 1);
+      ki_.hintCount = pg->count;
+      ki_.hintLast = carry_;
+      ki_.hintRoot = ki_.root;
+      ki_.hintBounded = bounded_;
+      if (bounded_) ki_.hintBound = bound_;
+      ki_.hintStamp = ki_.treeChanges;
+    }
     return true;
   }
+  reshaped_ = true;
   if (parent != 0) {
     bool done = false;
     if (!Redistribute(page, p, parent, slotInParent, done)) return false;

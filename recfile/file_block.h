@@ -48,6 +48,23 @@ struct TKeyInfo {
   // the index counts.
   int32_t walked = -1;
   int8_t walkDirection = 0;
+  // Changes of the tree (every insert, delete, clearing, undo and header
+  // read counts one), and the leaf the last insert put its key into: a
+  // following insert of a greater key that stays below hintBound (when
+  // hintBounded) belongs in the same leaf, as long as nothing else changed
+  // the tree (hintStamp == treeChanges before that insert's own count).
+  uint32_t treeChanges = 0;
+  uint32_t hintStamp = UINT32_MAX;
+  int32_t hintLeaf = 0;
+  int32_t hintRoot = 0;
+  // The pages of that insert's descent, root first, the leaf last.
+  std::array<int32_t, kMaxTreeDepth> hintPath{};
+  uint8_t hintDepth = 0;
+  uint16_t hintSlot = 0;
+  uint16_t hintCount = 0;  // the leaf's items after it
+  uint8_t hintBounded = 0;
+  TPageItem hintLast;  // the key put there
+  TPageItem hintBound;
 };
 
 struct TFileBlock {

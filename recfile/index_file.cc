@@ -101,6 +101,7 @@ bool TakeIndexHeader(TFileBlock& fb, int index, const TIndexHeader& h) {
   ki.highest = highest;
   ki.length = p;
   ki.root = root;
+  ++ki.treeChanges;
   ki.duplicates = h.duplicates != 0;
   ki.keyCount = keyCount;
   ki.itemsPerPage = uint16_t(n);

@@ -122,6 +122,88 @@ TEST_F(BTree, ManyChangesInRandomOrderGiveTheIndexBytesAsEver) {
   EXPECT_EQ(h, 6687001365342299867ull);
 }
 
+// Keys added in ascending runs go into the leaf of the one before without
+// a descent. The tree is the one the descent gives: the same changes on a
+// second table, where a refused delete before each add (a change of the
+// tree) makes every add descend, leave the same pages.
+TEST_F(BTree, AscendingRunsGiveTheBytesOfAddsThatDescendEveryTime) {
+  Create("U", 30, {{6, false}, {6, true}});
+  TFileBlock* other = Open("U");
+  ASSERT_NE(other, nullptr);
+  std::mt19937 rng(4242);
+  std::vector<std::pair<int, int32_t>> added;  // key 1 numbers, for deletes
+  int next = 0;
+  int32_t record = 0;
+  auto both = [&](int index, int n, int32_t rec) {
+    ASSERT_TRUE(EngineAddKey(fb, index, rec, K(n))) << n << " " << Error();
+    EXPECT_FALSE(EngineDeleteKey(other, index, 1, K(999999)));
+    ASSERT_TRUE(EngineAddKey(other, index, rec, K(n))) << n << " " << Error();
+  };
+  for (int run = 0; run < 300; ++run) {
+    const int kind = int(rng() % 4);
+    const int length = 1 + int(rng() % 120);
+    if (kind == 0) {
+      // Ascending unique keys from somewhere, some of them taken already.
+      next = int(rng() % 900000);
+      for (int i = 0; i < length; ++i) {
+        next += 1 + int(rng() % 3);
+        if (EngineKeyExists(fb, 1, K(next), 0)) continue;
+        both(1, next, next);
+        added.emplace_back(next, next);
+      }
+    } else if (kind == 1) {
+      // Equal keys on the index that allows them, records ascending, then
+      // the next keys.
+      int n = int(rng() % 500);
+      for (int i = 0; i < length; ++i) {
+        if (rng() % 5 == 0) ++n;
+        both(2, n, ++record);
+      }
+    } else if (kind == 2) {
+      for (int i = 0; i < length; ++i) {
+        const int n = int(rng() % 1000000);
+        if (EngineKeyExists(fb, 1, K(n), 0)) continue;
+        both(1, n, n);
+        added.emplace_back(n, n);
+      }
+    } else {
+      for (int i = 0; i < length / 4 && !added.empty(); ++i) {
+        const size_t at = rng() % added.size();
+        ASSERT_TRUE(EngineDeleteKey(fb, 1, added[at].second, K(added[at].first))) << Error();
+        ASSERT_TRUE(EngineDeleteKey(other, 1, added[at].second, K(added[at].first))) << Error();
+        added.erase(added.begin() + std::ptrdiff_t(at));
+      }
+    }
+  }
+  ExpectSound(1);
+  ExpectSound(2);
+  // Page for page the same items (the refused deletes read other pages, so
+  // the bytes past each page's items, left from earlier writes, may differ).
+  auto pages = [](TFileBlock* b, int index) {
+    std::string all;
+    for (int32_t pg = 1; pg <= b->keys[size_t(index)].highest; ++pg) {
+      const TIndexPage* x = GetIndexPage(*b, pg, index);
+      if (x == nullptr) return std::string("unreadable");
+      all += std::to_string(pg) + ":" + std::to_string(x->count) + "/" + std::to_string(x->left);
+      for (int i = 1; i <= x->count; ++i) {
+        const TPageItem it = x->item(i);
+        all += " " + std::string(reinterpret_cast<const char*>(it.key), it.len) + "@" + std::to_string(it.record) +
+               ">" + std::to_string(it.child);
+      }
+      all += "\n";
+    }
+    return all;
+  };
+  for (int index = 1; index <= 2; ++index) {
+    EXPECT_EQ(fb->keys[size_t(index)].root, other->keys[size_t(index)].root);
+    EXPECT_EQ(fb->keys[size_t(index)].highest, other->keys[size_t(index)].highest);
+    EXPECT_TRUE(pages(fb, index) == pages(other, index)) << "index " << index;
+  }
+  ASSERT_TRUE(EngineCloseFileBlock(fb));
+  fb = nullptr;
+  ASSERT_TRUE(EngineCloseFileBlock(other));
+}
+
 TEST_F(BTree, SixtyThreeAscendingKeysSplitTheRootLeaf) {
   TwoLeaves();
   const TIndexPage& root = Page(Root());
