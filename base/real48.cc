@@ -21,33 +21,35 @@ double TReal48::ToDouble() const {
 TReal48 TReal48::FromDouble(double v, bool* overflow) {
   TReal48 r;
   if (overflow) *overflow = false;
-  if (v == 0.0 || std::isnan(v)) return r;
-  bool neg = std::signbit(v);
-  double a = std::fabs(v);
-  int e2 = 0;
-  if (std::isinf(a)) {
-    e2 = 1000;
-  } else {
-    double f = std::frexp(a, &e2);  // a = f * 2^e2, f in [0.5, 1)
-    // Mantissa with hidden bit: f * 2^40 in [2^39, 2^40).
-    double scaled = f * 1099511627776.0;  // exact: f * 2^40
-    double whole = std::nearbyint(scaled);  // default mode: nearest, ties to even
-    uint64_t m = uint64_t(whole);
+  // Straight from the double's bits: its 53-bit mantissa rounded to 40 bits
+  // (the hidden bit and 39 stored), nearest with ties to even, and its
+  // exponent rebiased. Zeros, subnormals (far below the smallest 6-byte
+  // real) and NaN give zero.
+  const uint64_t bits = std::bit_cast<uint64_t>(v);
+  const bool neg = (bits >> 63) != 0;
+  const int exponent = int((bits >> 52) & 0x7FF);
+  if (exponent == 0) return r;
+  if (exponent == 0x7FF && (bits & ((uint64_t(1) << 52) - 1)) != 0) return r;  // NaN
+  int biased = exponent - 1023 + 129;
+  if (exponent != 0x7FF) {
+    const uint64_t mant53 = (uint64_t(1) << 52) | (bits & ((uint64_t(1) << 52) - 1));
+    const uint64_t dropped = mant53 & 0x1FFF;  // the 13 bits below the 40 kept
+    uint64_t m = mant53 >> 13;
+    if (dropped > 0x1000 || (dropped == 0x1000 && (m & 1) != 0)) ++m;
     if (m == (uint64_t(1) << 40)) {
       m >>= 1;
-      ++e2;
+      ++biased;
     }
-    int biased = e2 - 1 + 129;
     if (biased <= 0) return r;  // below the smallest 6-byte real: zero
     if (biased <= 255) {
-      uint64_t mant = m & ((uint64_t(1) << 39) - 1);
+      const uint64_t mant = m & ((uint64_t(1) << 39) - 1);
       r.b[0] = uint8_t(biased);
       for (int i = 0; i < 4; ++i) r.b[1 + i] = uint8_t(mant >> (8 * i));
       r.b[5] = uint8_t((mant >> 32) & 0x7F) | (neg ? 0x80 : 0);
       return r;
     }
   }
-  // Overflow: saturate.
+  // Overflow (infinities too): saturate.
   if (overflow) *overflow = true;
   r.b = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, uint8_t(0x7F | (neg ? 0x80 : 0))};
   return r;
