@@ -1,8 +1,10 @@
 #include "common/amounts.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "base/kamenicky.h"
 
@@ -115,6 +117,66 @@ double DecimalTextToReal(std::string_view text, bool* ok) {
   if (!std::isfinite(v)) return 0;
   if (ok) *ok = true;
   return v;
+}
+
+bool ReadDecimalField(std::string_view text, double& value) {
+  // One pass over the blanks, a sign, digits, a point, digits and the
+  // blanks after them; any other shape, no digit or more than 15 digits
+  // take the reading of the trimmed text itself.
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  // The blanks in front eight at a time: adding 95 to a byte sets its top
+  // bit exactly when it is above 32 (one from 128 on has it already, and
+  // its carry reaches only bytes after it), so the lowest top bit set is the
+  // first byte that is no blank.
+  while (end - p >= 8) {
+    uint64_t x;
+    std::memcpy(&x, p, 8);
+    const uint64_t above = ((x + 0x5F5F5F5F5F5F5F5FULL) | x) & 0x8080808080808080ULL;
+    if (above != 0) {
+      p += std::countr_zero(above) / 8;
+      break;
+    }
+    p += 8;
+  }
+  while (p < end && uint8_t(*p) <= 32) ++p;
+  if (p == end) {
+    value = 0;
+    return true;
+  }
+  const char* const start = p;
+  const bool negative = *p == '-';
+  if (negative || *p == '+') ++p;
+  uint64_t whole = 0;
+  auto gather = [&whole, end](const char* q) {
+    for (; q < end; ++q) {
+      const unsigned digit = unsigned(uint8_t(*q)) - '0';
+      if (digit > 9) break;
+      whole = whole * 10 + digit;
+    }
+    return q;
+  };
+  const char* const before = p;
+  p = gather(p);
+  size_t digits = size_t(p - before), digitsAfter = 0;
+  if (p < end && *p == '.') {
+    const char* const after = ++p;
+    p = gather(p);
+    digitsAfter = size_t(p - after);
+    digits += digitsAfter;
+  }
+  const char* rest = p;
+  while (rest < end && uint8_t(*rest) <= 32) ++rest;
+  if (rest == end && digits > 0 && digits <= 15) {
+    const double v = double(int64_t(whole)) / kDecimalPowers[digitsAfter];
+    value = negative ? -v : v;
+    return true;
+  }
+  size_t length = size_t(end - start);
+  while (length > 0 && uint8_t(start[length - 1]) <= 32) --length;
+  bool ok = false;
+  value = DecimalTextToReal(std::string_view(start, length), &ok);
+  return ok;
 }
 
 bool IsZeroAmount(TAmount x) { return AtMost(std::fabs(x), kAmountTolerance, std::fabs(x)); }

@@ -52,6 +52,10 @@ std::string RealToDecimalText(double x, int width, int decimals);
 // Reads a decimal number after leading blanks; 0 when the rest is not a
 // well-formed number (a trailing blank makes it ill-formed). ok tells which.
 double DecimalTextToReal(std::string_view text, bool* ok = nullptr);
+// The number of a field's text without the blanks and control bytes around
+// it, as DecimalTextToReal reads the trimmed text: false when it is none; a
+// blank text is 0 and true.
+bool ReadDecimalField(std::string_view text, double& value);
 
 bool IsZeroAmount(TAmount x);
 bool AmountsEqual(TAmount a, TAmount b);

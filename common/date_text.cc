@@ -1,5 +1,6 @@
 #include "common/date_text.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "common/number_text.h"
@@ -34,8 +35,9 @@ void FormatRun(std::string_view pic, char letter, size_t& start, size_t& end) {
 // Field run of a letter for reading: from the earlier of the two cases.
 void ReadRun(std::string_view pic, char letter, size_t& start, size_t& end) {
   char lo = Lower(letter), up = Upper(letter);
-  size_t a = pic.find(lo), b = pic.find(up);
-  start = std::min(a, b);
+  start = 0;
+  while (start < pic.size() && pic[start] != lo && pic[start] != up) ++start;
+  if (start == pic.size()) start = std::string_view::npos;
   end = start;
   if (start == std::string_view::npos) return;
   while (end < pic.size() && (pic[end] == lo || pic[end] == up)) ++end;
@@ -129,16 +131,19 @@ std::string ReplacePictureLetter(std::string_view picture, char letter, char ch)
 
 int16_t PictureFieldValue(std::string_view picture, std::string_view text, char letter, int16_t errorValue,
                           int16_t defaultValue) {
-  std::string pic = CutPicture(picture);
+  const std::string_view pic = picture.substr(0, std::min(picture.size(), kMaxPicture));
   size_t start, end;
   ReadRun(pic, letter, start, end);
   if (start == std::string_view::npos || text.size() != pic.size()) return defaultValue;
-  std::string digits;
+  // The field's characters without its blanks; the run lies within the
+  // picture, so they fit.
+  char digits[kMaxPicture];
+  size_t n = 0;
   for (size_t p = start; p < end; ++p)
-    if (text[p] != ' ') digits += text[p];
-  if (digits.empty()) return defaultValue;
+    if (text[p] != ' ') digits[n++] = text[p];
+  if (n == 0) return defaultValue;
   int16_t v;
-  return ReadInteger16(digits, v) ? v : errorValue;
+  return ReadInteger16(std::string_view(digits, n), v) ? v : errorValue;
 }
 
 std::string DMYToText(std::string_view picture, int16_t day, int16_t month, int16_t year) {
@@ -171,6 +176,28 @@ std::string DateToTextWorking(std::string_view picture) { return DateToText(pict
 
 bool ParseDateText(std::string_view picture, std::string_view text, int16_t& day, int16_t& month,
                    int16_t& year) {
+  // Eight digits under a year, month and day picture (as dBASE writes its
+  // dates) are the three fields as they stand: no blanks to drop, no sign,
+  // nothing out of range.
+  if (text.size() == 8 && picture.size() == 8) {
+    auto is = [&](size_t from, size_t to, char lo) {
+      for (size_t i = from; i < to; ++i)
+        if (Lower(picture[i]) != lo) return false;
+      return true;
+    };
+    auto number = [&](size_t from, size_t to) {
+      int v = 0;
+      for (size_t i = from; i < to; ++i) v = v * 10 + (text[i] - '0');
+      return int16_t(v);
+    };
+    if (is(0, 4, 'r') && is(4, 6, 'm') && is(6, 8, 'd') &&
+        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      year = number(0, 4);
+      month = number(4, 6);
+      day = number(6, 8);
+      return ValidDate(day, month, year);
+    }
+  }
   day = PictureFieldValue(picture, text, 'd', 0, 0);
   month = PictureFieldValue(picture, text, 'm', 0, WorkingMonth());
   year = PictureFieldValue(picture, text, 'r', 0, WorkingYear());

@@ -1,6 +1,7 @@
 #include "common/number_text.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -41,6 +42,17 @@ std::string KamUpCaseText(std::string_view s) {
 namespace {
 
 bool IsTrimmed(char c) { return static_cast<uint8_t>(c) <= 32; }
+
+uint64_t Word8(const char* p) {
+  uint64_t x;
+  std::memcpy(&x, p, 8);
+  return x;
+}
+// The top bit of each byte of the word that is above 32: adding 95 to a byte
+// sets its top bit exactly then (a byte from 128 on has it already, and its
+// carry reaches only the bytes after it, so the lowest bit set is exact).
+uint64_t AboveBlank(uint64_t x) { return ((x + 0x5F5F5F5F5F5F5F5FULL) | x) & 0x8080808080808080ULL; }
+bool AllTrimmed(uint64_t x) { return AboveBlank(x) == 0; }
 
 std::string_view Head(std::string_view s, size_t n) { return s.substr(0, std::min(s.size(), n)); }
 
@@ -107,10 +119,29 @@ std::string DefaultTextPictureFormat(std::string_view picture, std::string_view 
 THook<std::string(std::string_view, std::string_view, uint16_t)> TextPictureFormatHook{DefaultTextPictureFormat};
 
 std::string_view TrimmedView(std::string_view s) {
+  // Eight bytes at a time while all of them are blanks or control bytes
+  // (the padding of fixed-width fields), then byte by byte.
   size_t a = 0, b = s.size();
+  while (b - a >= 8) {
+    const uint64_t above = AboveBlank(Word8(s.data() + a));
+    if (above != 0) {
+      a += size_t(std::countr_zero(above)) / 8;  // the first byte above 32
+      break;
+    }
+    a += 8;
+  }
   while (a < b && IsTrimmed(s[a])) ++a;
+  while (b - a >= 8 && AllTrimmed(Word8(s.data() + b - 8))) b -= 8;
   while (b > a && IsTrimmed(s[b - 1])) --b;
   return s.substr(a, b - a);
+}
+
+bool IsDigitsBetweenBlanks(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size() && IsTrimmed(s[i])) ++i;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+  while (i < s.size() && IsTrimmed(s[i])) ++i;
+  return i == s.size();
 }
 
 std::string TrimText(std::string_view s) { return std::string(TrimmedView(s)); }
@@ -159,12 +190,13 @@ bool IsRightAlignedNumberOrZero(std::string_view text) {
   if (text.empty() || text.size() > 50) return false;
   if (text.size() == 1) return text[0] != ' ';  // one character is kept as it is
   size_t k = 0;
+  while (text.size() - k >= 8 && Word8(text.data() + k) == 0x2020202020202020ULL) k += 8;
   while (k < text.size() && text[k] == ' ') ++k;
   if (k == text.size()) return false;
   if (k + 1 == text.size() && text[k] == '0') return true;
   if (text[k] != '-' && (text[k] < '1' || text[k] > '9')) return false;
   for (size_t i = k + 1; i < text.size(); ++i)
-    if (text[i] != '-' && (text[i] < '0' || text[i] > '9')) return false;
+    if (unsigned(uint8_t(text[i]) - '0') > 9 && text[i] != '-') return false;
   return true;
 }
 

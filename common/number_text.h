@@ -25,6 +25,8 @@ std::string KamUpCaseText(std::string_view s);
 std::string TrimText(std::string_view s);
 // The same cut as a view into s (no copy).
 std::string_view TrimmedView(std::string_view s);
+// Whether TrimmedView(s) is digits only (or empty), told in one pass.
+bool IsDigitsBetweenBlanks(std::string_view s);
 
 // Syntax characters of the program's text files (program-wide settings).
 struct TTextSyntax {
