@@ -33,15 +33,27 @@ double DbfNumber(const TDbfFile& dbf, std::string_view name) {
 }
 
 bool ParseWholeText(std::string_view text, long& value) {
-  const std::string_view t = common::TrimmedView(text);
   value = 0;
-  if (t.empty()) return true;
-  // Plain digits (what a number field holds) read directly: up to 18 of
-  // them cannot overflow, and strtol would give the same value.
-  if (t.size() <= 18 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-    for (char c : t) value = value * 10 + (c - '0');
+  // Plain digits between blanks (what a number field holds) read in one
+  // pass: up to 18 of them cannot overflow, and strtol would give the same
+  // value.
+  size_t a = 0, b = text.size();
+  while (a < b && uint8_t(text[a]) <= 32) ++a;
+  if (a == b) return true;
+  uint64_t digits = 0;  // meaningful up to 18 digits, used only then
+  size_t p = a;
+  for (; p < b; ++p) {
+    const unsigned digit = unsigned(uint8_t(text[p])) - '0';
+    if (digit > 9) break;
+    digits = digits * 10 + digit;
+  }
+  size_t rest = p;
+  while (rest < b && uint8_t(text[rest]) <= 32) ++rest;
+  if (rest == b && p - a <= 18) {
+    value = long(digits);
     return true;
   }
+  const std::string_view t = common::TrimmedView(text);
   // Anything else as strtol reads it; it wants a terminated text, and a
   // field's digits fit on the stack.
   char small[64];
@@ -78,8 +90,8 @@ std::string StoredText(const uint8_t* p) { return std::string(reinterpret_cast<c
 void StoreText(uint8_t* p, size_t width, std::string_view text) {
   const size_t n = std::min(width, text.size());
   p[0] = uint8_t(n);
-  std::memset(p + 1, 0, width);
   if (n > 0) std::memcpy(p + 1, text.data(), n);
+  if (n < width) std::memset(p + 1 + n, 0, width - n);
 }
 
 }  // namespace
@@ -108,33 +120,60 @@ std::string RecordColumnText(const TRecordColumn& c, const uint8_t* record, std:
   return {};
 }
 
-void StoreRecordColumn(const TRecordColumn& c, uint8_t* record, std::string_view text, std::string_view datePicture) {
+namespace {
+
+// The one store of a column's text, inlined into the loop over a record's
+// columns, where it runs for every column of every record read.
+[[gnu::always_inline]] inline void StoreColumn(const TRecordColumn& c, uint8_t* record, std::string_view text,
+                                               std::string_view datePicture, TColumnReading* reading) {
   uint8_t* p = record + c.offset;
   long whole = 0;
+  bool wellFormed = true;
+  double real = 0;
   switch (c.kind) {
     case TRecordColumnKind::Text: StoreText(p, c.width, text.substr(0, std::min<size_t>(text.size(), c.width))); break;
     case TRecordColumnKind::TrimmedText: StoreText(p, c.width, common::TrimmedView(text)); break;
     case TRecordColumnKind::Byte:
-      ParseWholeText(text, whole);
+      wellFormed = ParseWholeText(text, whole);
       *p = uint8_t(std::clamp(whole, 0L, 255L));
       break;
     case TRecordColumnKind::Word:
-      ParseWholeText(text, whole);
+      wellFormed = ParseWholeText(text, whole);
       p[0] = uint8_t(whole), p[1] = uint8_t(whole >> 8);
       break;
     case TRecordColumnKind::Long:
-      ParseWholeText(text, whole);
+      wellFormed = ParseWholeText(text, whole);
       SetLong(p, int32_t(whole));
       break;
     case TRecordColumnKind::Real: {
-      const TReal48 v(common::DecimalTextToReal(common::TrimmedView(text)));
+      // A blank text is 0 and well formed; anything else must be a number.
+      wellFormed = common::ReadDecimalField(text, real);
+      const TReal48 v(real);
       std::memcpy(p, v.b.data(), 6);
       break;
     }
-    case TRecordColumnKind::Date: SetLong(p, DbfDateValue(text, datePicture)); break;
+    case TRecordColumnKind::Date: {
+      // DbfDateValue in one reading: blank is day 0, an invalid date too.
+      int32_t day = 0;
+      if (!common::TrimmedView(text).empty()) {
+        int16_t d = 0, m = 0, y = 0;
+        wellFormed = common::ParseDateText(datePicture, text, d, m, y);
+        if (wellFormed) day = int32_t(common::DMYToDate(d, m, y));
+      }
+      SetLong(p, day);
+      break;
+    }
     case TRecordColumnKind::Bool: *p = common::TrimmedView(text) == "T" ? 1 : 0; break;
     case TRecordColumnKind::Own: break;
   }
+  if (reading) *reading = TColumnReading{wellFormed, whole, real};
+}
+
+}  // namespace
+
+void StoreRecordColumn(const TRecordColumn& c, uint8_t* record, std::string_view text, std::string_view datePicture,
+                       TColumnReading* reading) {
+  StoreColumn(c, record, text, datePicture, reading);
 }
 
 void WriteRecordColumns(TDbfFile& dbf, std::span<const TRecordColumn> columns, const uint8_t* record,
@@ -144,16 +183,20 @@ void WriteRecordColumns(TDbfFile& dbf, std::span<const TRecordColumn> columns, c
 }
 
 void ReadRecordColumns(const TDbfFile& dbf, std::span<const TRecordColumn> columns, uint8_t* record,
-                       std::string_view datePicture, std::span<const std::string_view> names) {
+                       std::string_view datePicture, std::span<const std::string_view> names,
+                       TColumnReading* readings) {
   const std::vector<const TDbfField*>* found = names.size() == columns.size() ? &dbf.DbfColumns(names) : nullptr;
   std::string scratch;
   for (size_t i = 0; i < columns.size(); ++i) {
     const TRecordColumn& c = columns[i];
-    if (c.kind == TRecordColumnKind::Own) continue;
+    if (c.kind == TRecordColumnKind::Own) {
+      if (readings) readings[i] = TColumnReading{};
+      continue;
+    }
     const TDbfField* field = found ? (*found)[i] : dbf.FindField(c.name);
     // Digits, dates and flags are read where they stand; texts through
     // their code page, copied only where it changes them.
-    StoreRecordColumn(c, record, dbf.DbfFieldView(field, scratch), datePicture);
+    StoreColumn(c, record, dbf.DbfFieldView(field, scratch), datePicture, readings ? &readings[i] : nullptr);
   }
 }
 

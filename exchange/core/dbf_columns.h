@@ -69,19 +69,32 @@ struct TRecordColumn {
   TRecordColumnKind kind;
 };
 
+// How a column's text read, for a check of the file that follows its
+// reading: whether it is well formed for its column's kind (a whole number;
+// a number, blank being 0; a blank or valid date; texts and flags always
+// are), and the number it gave before it was fitted into the record.
+struct TColumnReading {
+  bool wellFormed = true;
+  long whole = 0;   // Byte, Word, Long: as read, before clamping or cutting
+  double real = 0;  // Real: as read, before the 6-byte rounding
+};
+
 void DefineRecordColumns(TDbfFile& dbf, std::span<const TRecordColumn> columns);
 // The column's text for the value in the record (empty for an Own column).
 std::string RecordColumnText(const TRecordColumn& column, const uint8_t* record, std::string_view datePicture);
 // The value of a column's text into the record (nothing for an Own column).
+// With a reading, also how the text read.
 void StoreRecordColumn(const TRecordColumn& column, uint8_t* record, std::string_view text,
-                       std::string_view datePicture);
+                       std::string_view datePicture, TColumnReading* reading = nullptr);
 void WriteRecordColumns(TDbfFile& dbf, std::span<const TRecordColumn> columns, const uint8_t* record,
                         std::string_view datePicture);
 // Reads the current DBF record's columns into the record. With the column
 // names in table order (RecordColumnNames) the columns are looked up once
-// per file, not once per record.
+// per file, not once per record. With readings (one per column), also how
+// each column's text read.
 void ReadRecordColumns(const TDbfFile& dbf, std::span<const TRecordColumn> columns, uint8_t* record,
-                       std::string_view datePicture, std::span<const std::string_view> names = {});
+                       std::string_view datePicture, std::span<const std::string_view> names = {},
+                       TColumnReading* readings = nullptr);
 
 template <size_t N>
 std::array<std::string_view, N> RecordColumnNames(const TRecordColumn (&columns)[N]) {

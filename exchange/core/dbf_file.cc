@@ -22,14 +22,6 @@ constexpr size_t kMaxValue = 255;
 // bytes of whole records in one transfer.
 constexpr uint32_t kReadAheadBytes = 65536;
 
-// Whether the exchange code page leaves the text as it stands: its tables
-// convert only the characters from 128 on.
-bool PlainText(std::string_view text) {
-  for (char c : text)
-    if (uint8_t(c) >= 0x80) return false;
-  return true;
-}
-
 }  // namespace
 
 TDbfCodePageState& DbfCodePageState() { return g_codePage; }
@@ -43,8 +35,6 @@ std::string TDbfField::Name() const {
   while (n < 10 && descriptor[n] != 0) ++n;
   return std::string(reinterpret_cast<const char*>(descriptor), n);
 }
-
-uint32_t TDbfField::Position() const { return GetLE32(descriptor + 12); }
 
 uint8_t DbfYearByte(int year) { return uint8_t(year < 2000 ? year - 1900 : year - 2000); }
 
@@ -289,17 +279,6 @@ const std::vector<const TDbfField*>& TDbfFile::DbfColumns(std::span<const std::s
 }
 
 std::string TDbfFile::DbfGetFieldText(std::string_view name) const { return DbfGetFieldText(FindField(name)); }
-
-std::string_view TDbfFile::DbfFieldView(const TDbfField* f, std::string& scratch) const {
-  if (f == nullptr || buffer_.empty()) return {};
-  const size_t pos = f->Position();
-  if (pos >= buffer_.size()) return {};
-  const std::string_view text(reinterpret_cast<const char*>(buffer_.data() + pos),
-                              std::min<size_t>(f->Length(), buffer_.size() - pos));
-  if (f->Type() != 'C' || PlainText(text)) return text;
-  scratch = DbfGetFieldText(f);
-  return scratch;
-}
 
 std::string_view TDbfFile::DbfFieldBytes(const TDbfField* f) const {
   if (f == nullptr || buffer_.empty() || f->Type() == 'C') return {};

@@ -20,12 +20,15 @@
 // header, descriptors and end marker are written back only after the file
 // was created or a record was written.
 #pragma once
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/le.h"
 #include "recfile/file_stream.h"
 #include "common/codepage.h"
 #include "common/string_hash.h"
@@ -60,7 +63,7 @@ struct TDbfField {
 
   std::string Name() const;  // the name bytes up to the first zero byte
   char Type() const { return char(descriptor[11]); }
-  uint32_t Position() const;  // 1 for the first field
+  uint32_t Position() const { return GetLE32(descriptor + 12); }  // 1 for the first field
   uint8_t Length() const { return descriptor[16]; }
   uint8_t Decimals() const { return descriptor[17]; }
 };
@@ -79,6 +82,20 @@ common::TCodePage& ExchangeCodePage();
 common::TCodePage DbfCodePage();
 void SetDbfCodePageReference(common::TCodePage* codePage);
 void ResetDbfCodePageState();
+
+// Whether the exchange code page leaves a text as it stands: its tables
+// convert only the characters from 128 on. Eight bytes at a time.
+inline bool IsPlainDbfText(std::string_view text) {
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t x;
+    std::memcpy(&x, text.data() + i, 8);
+    if (x & 0x8080808080808080ULL) return false;
+  }
+  for (; i < text.size(); ++i)
+    if (uint8_t(text[i]) >= 0x80) return false;
+  return true;
+}
 
 class TDbfFile : public recfile::TStreamFile {
  public:
@@ -116,7 +133,16 @@ class TDbfFile : public recfile::TStreamFile {
   // code page leaves it as it stands (no byte of 128 or above): a view into
   // the record buffer, valid until the next read, or into scratch, which
   // then holds the converted text.
-  std::string_view DbfFieldView(const TDbfField* field, std::string& scratch) const;
+  std::string_view DbfFieldView(const TDbfField* field, std::string& scratch) const {
+    if (field == nullptr || buffer_.empty()) return {};
+    const size_t pos = field->Position();
+    if (pos >= buffer_.size()) return {};
+    const std::string_view text(reinterpret_cast<const char*>(buffer_.data() + pos),
+                                std::min<size_t>(field->Length(), buffer_.size() - pos));
+    if (field->Type() != 'C' || IsPlainDbfText(text)) return text;
+    scratch = DbfGetFieldText(field);
+    return scratch;
+  }
   // The bytes of a field that is not a "C" field, as they stand in the
   // current record (no code page applies to digits, dates and flags): a
   // view into the record buffer, valid until the next read. Empty for

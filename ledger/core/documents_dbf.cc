@@ -152,15 +152,9 @@ void WriteFields(exchange::TDbfFile& dbf, const uint8_t* record, const TDocument
   exchange::WriteRecordColumns(dbf, std::span(fields, count), record, kDatePicture);
 }
 
-bool ParseWhole(std::string_view text, long& value) { return exchange::ParseWholeText(text, value); }
-
-void ReadFields(exchange::TDbfFile& dbf, uint8_t* record, const TFieldList& list) {
-  exchange::ReadRecordColumns(dbf, std::span(list.fields, list.count), record, kDatePicture, list.names);
-}
-
-bool IsDigits(std::string_view text) {
-  const std::string_view t = common::TrimmedView(text);
-  return std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+void ReadFields(exchange::TDbfFile& dbf, uint8_t* record, const TFieldList& list,
+                exchange::TColumnReading* readings = nullptr) {
+  exchange::ReadRecordColumns(dbf, std::span(list.fields, list.count), record, kDatePicture, list.names, readings);
 }
 
 constexpr std::string_view kAccountFields[] = {"SUAUR", "CISUCETX1", "CISUCETX2", "KRSUAUZISK", "KRSUAUZTRA", "SUAUS"};
@@ -169,13 +163,14 @@ bool IsAccountField(std::string_view name) {
   return std::find(std::begin(kAccountFields), std::end(kAccountFields), name) != std::end(kAccountFields);
 }
 
-// Which fields of a list have a rule: the account fields of the texts and
-// every number and date, flags none. Worked out once per list.
+// The fields of a list that have a rule, in list order: the account fields
+// of the texts and every number and date, flags none. Worked out once per
+// list.
 template <size_t N>
-std::array<bool, N> CheckedFields(const TDocumentDbfField (&fields)[N]) {
-  std::array<bool, N> checked{};
+std::vector<size_t> CheckedFields(const TDocumentDbfField (&fields)[N]) {
+  std::vector<size_t> checked;
   for (size_t i = 0; i < N; ++i)
-    checked[i] = fields[i].kind != Bool && (fields[i].kind != Text || IsAccountField(fields[i].name));
+    if (fields[i].kind != Bool && (fields[i].kind != Text || IsAccountField(fields[i].name))) checked.push_back(i);
   return checked;
 }
 const auto kHeaderChecked = CheckedFields(kHeaderFields);
@@ -188,38 +183,28 @@ std::string_view FieldText(const exchange::TDbfFile& dbf, const exchange::TDbfFi
 }
 
 // The faults of the current record of one DBF, named by its fields (after
-// "<line>. " for a line, 0 for the header).
-void FieldFaults(exchange::TDbfFile& dbf, const TFieldList& list, const bool* checked, int32_t line,
-                 std::vector<std::string>& out) {
+// "<line>. " for a line, 0 for the header): numbers and dates as they read
+// when the record was read (readings, one per field), digit texts from the
+// record's fields.
+void FieldFaults(const exchange::TDbfFile& dbf, const TFieldList& list, const std::vector<size_t>& checked,
+                 const exchange::TColumnReading* readings, int32_t line, std::vector<std::string>& out) {
   const std::vector<const exchange::TDbfField*>& columns = dbf.DbfColumns(list.names);
   std::string owned;
-  for (size_t i = 0; i < list.count; ++i) {
+  for (const size_t i : checked) {
     const TDocumentDbfField& f = list.fields[i];
-    if (!checked[i]) continue;
-    const std::string_view text = FieldText(dbf, columns[i], owned);
-    const std::string_view trimmed = common::TrimmedView(text);
+    const exchange::TColumnReading& r = readings[i];
     bool bad = false;
-    long whole = 0;
     switch (f.kind) {
-      case Text: bad = !IsDigits(text); break;
-      case Byte: bad = !ParseWhole(text, whole) || whole < 0 || whole > 255; break;
-      case Long: bad = !ParseWhole(text, whole); break;
-      case Real: {
-        bool ok = true;
-        const double v = trimmed.empty() ? 0.0 : common::DecimalTextToReal(trimmed, &ok);
-        bad = !ok || std::fabs(v) > kAmountLimit;
-        break;
-      }
-      case Date: {
-        int16_t d = 0, m = 0, y = 0;
-        bad = !trimmed.empty() && !common::ParseDateText(kDatePicture, text, d, m, y);
-        break;
-      }
+      case Text: bad = !common::IsDigitsBetweenBlanks(FieldText(dbf, columns[i], owned)); break;
+      case Byte: bad = !r.wellFormed || r.whole < 0 || r.whole > 255; break;
+      case Long: bad = !r.wellFormed; break;
+      case Real: bad = !r.wellFormed || std::fabs(r.real) > kAmountLimit; break;
+      case Date: bad = !r.wellFormed; break;
       default: break;
     }
     if (bad) {
       const std::string where = line == 0 ? std::string() : std::to_string(line) + ". ";
-      out.push_back(where + f.name + " [" + std::string(trimmed) + "]");
+      out.push_back(where + f.name + " [" + std::string(common::TrimmedView(FieldText(dbf, columns[i], owned))) + "]");
     }
   }
 }
@@ -242,35 +227,66 @@ void WriteDocumentHeaderDbf(exchange::TDbfFile& dbf, const TAccountingDocumentHe
 void WriteDocumentLineDbf(exchange::TDbfFile& dbf, const TAccountingDocumentLine& l) {
   WriteFields(dbf, reinterpret_cast<const uint8_t*>(&l), kLineFields, std::size(kLineFields));
 }
-void ReadDocumentHeaderDbf(exchange::TDbfFile& dbf, TAccountingDocumentHeader& h) {
-  ReadFields(dbf, Bytes(h), kHeaderList);
+void ReadDocumentHeaderDbf(exchange::TDbfFile& dbf, TAccountingDocumentHeader& h, TDocumentDbfReadings* readings) {
+  if (readings == nullptr) return ReadFields(dbf, Bytes(h), kHeaderList);
+  readings->header.resize(kHeaderList.count);
+  ReadFields(dbf, Bytes(h), kHeaderList, readings->header.data());
+  readings->headerDbf = &dbf;
+  readings->headerRecord = dbf.CurrentRecord();
 }
 void ReadDocumentLineDbf(exchange::TDbfFile& dbf, TAccountingDocumentLine& l) { ReadFields(dbf, Bytes(l), kLineList); }
 
+void TakeDocumentLineDbf(exchange::TDbfFile& dbf, TAccountingDocumentLine& l, const TDocumentDbfReadings& readings) {
+  const int64_t at = int64_t(dbf.CurrentRecord()) - 1 - readings.firstLine;
+  if (readings.linesDbf == &dbf && at >= 0 && at < int64_t(readings.lines.size()))
+    std::memcpy(Bytes(l), &readings.lines[size_t(at)], sizeof l);
+  else
+    ReadDocumentLineDbf(dbf, l);
+}
+
 std::vector<std::string> DocumentDbfFaults(exchange::TDbfFile& headerDbf, exchange::TDbfFile* linesDbf,
-                                           int32_t firstLine, int32_t lines) {
+                                           int32_t firstLine, int32_t lines, TDocumentDbfReadings* readings) {
   std::vector<std::string> out;
-  FieldFaults(headerDbf, kHeaderList, kHeaderChecked.data(), 0, out);
-  const std::vector<const exchange::TDbfField*>& header = headerDbf.DbfColumns(kHeaderList.names);
-  long count = 0;
-  std::string owned;
-  ParseWhole(FieldText(headerDbf, header[kLineCountColumn], owned), count);
+  // The header's readings as its read gave them, or read here into a
+  // scratch record.
+  std::vector<exchange::TColumnReading> own;
+  const exchange::TColumnReading* header = nullptr;
+  if (readings && readings->headerDbf == &headerDbf && readings->headerRecord == headerDbf.CurrentRecord() &&
+      readings->header.size() == kHeaderList.count) {
+    header = readings->header.data();
+  } else {
+    TAccountingDocumentHeader scratch;
+    std::memset(Bytes(scratch), 0, sizeof scratch);
+    own.resize(kHeaderList.count);
+    ReadFields(headerDbf, Bytes(scratch), kHeaderList, own.data());
+    header = own.data();
+  }
+  FieldFaults(headerDbf, kHeaderList, kHeaderChecked, header, 0, out);
+  const long count = header[kLineCountColumn].whole;
   if (count > kMaxDocumentLines) out.push_back("POCETRADKU > 99 [" + std::to_string(count) + "]");
-  bool ok = true;
-  const double md = common::DecimalTextToReal(common::TrimmedView(FieldText(headerDbf, header[kDebitColumn], owned)), &ok);
-  const double dal =
-      common::DecimalTextToReal(common::TrimmedView(FieldText(headerDbf, header[kCreditColumn], owned)), &ok);
+  const double md = header[kDebitColumn].real;
+  const double dal = header[kCreditColumn].real;
   if (!common::IsZeroAmount(md) && !common::IsZeroAmount(dal)) out.push_back("KC_MADATI + KC_DAL");
+  if (readings) {
+    readings->linesDbf = linesDbf;
+    readings->firstLine = firstLine;
+    readings->lines.clear();
+  }
   if (linesDbf == nullptr || !out.empty()) return out;
   double sum = 0;
+  // Kept from call to call: the check runs once per document.
+  static thread_local std::vector<exchange::TColumnReading> lineReadings(kLineList.count);
+  TAccountingDocumentLine read;
   for (int32_t i = 0; i < lines; ++i) {
     if (i == 0) linesDbf->DbfSeek(firstLine);
     if (linesDbf->DbfAtEnd()) break;
     linesDbf->DbfReadNext();
     if (linesDbf->DbfTakeError() != 0) break;
-    FieldFaults(*linesDbf, kLineList, kLineChecked.data(), i + 1, out);
-    sum += common::DecimalTextToReal(
-        common::TrimmedView(FieldText(*linesDbf, linesDbf->DbfColumns(kLineList.names)[kAmountColumn], owned)), &ok);
+    std::memset(Bytes(read), 0, sizeof read);
+    ReadFields(*linesDbf, Bytes(read), kLineList, lineReadings.data());
+    if (readings) readings->lines.push_back(read);
+    FieldFaults(*linesDbf, kLineList, kLineChecked, lineReadings.data(), i + 1, out);
+    sum += lineReadings[kAmountColumn].real;
   }
   if (out.empty() && std::fabs(md + dal - sum) > kBalanceTolerance)
     out.push_back("KC_MADATI + KC_DAL - CASTKA [" + common::TrimText(common::RealToDecimalText(md + dal - sum, 14, 2)) +

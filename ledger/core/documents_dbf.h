@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "exchange/core/dbf_columns.h"
 #include "exchange/core/dbf_file.h"
 #include "ledger/core/accounting_documents.h"
 
@@ -34,14 +35,35 @@ void DefineDocumentHeaderDbfFields(exchange::TDbfFile& dbf);
 void DefineDocumentLineDbfFields(exchange::TDbfFile& dbf);
 void WriteDocumentHeaderDbf(exchange::TDbfFile& dbf, const TAccountingDocumentHeader& h);
 void WriteDocumentLineDbf(exchange::TDbfFile& dbf, const TAccountingDocumentLine& l);
+// One document's DBF records read once for both its check and its import:
+// how the header's columns read when the header was read, and the lines as
+// the check read them (each into a cleared record). An import keeps one over
+// its run; what it holds counts only for the files and records it names.
+struct TDocumentDbfReadings {
+  const exchange::TDbfFile* headerDbf = nullptr;
+  int32_t headerRecord = -1;  // the header DBF's current record when read
+  std::vector<exchange::TColumnReading> header;
+  const exchange::TDbfFile* linesDbf = nullptr;
+  int32_t firstLine = 0;
+  std::vector<TAccountingDocumentLine> lines;  // from record firstLine on
+};
+
 // The record is expected cleared; fields without a column stay as they are.
-void ReadDocumentHeaderDbf(exchange::TDbfFile& dbf, TAccountingDocumentHeader& h);
+// With readings, how the columns read is kept for DocumentDbfFaults.
+void ReadDocumentHeaderDbf(exchange::TDbfFile& dbf, TAccountingDocumentHeader& h,
+                           TDocumentDbfReadings* readings = nullptr);
 void ReadDocumentLineDbf(exchange::TDbfFile& dbf, TAccountingDocumentLine& l);
+// The line at the line DBF's current record (just read) into a cleared
+// record: the one the check read where readings hold it, else read anew.
+void TakeDocumentLineDbf(exchange::TDbfFile& dbf, TAccountingDocumentLine& l, const TDocumentDbfReadings& readings);
 
 // What is wrong with the current record of the header DBF and with the
-// lines that belong to it (empty: sound). One text per fault.
+// lines that belong to it (empty: sound). One text per fault. With readings,
+// the header's are used where they belong to this record, and the lines read
+// are kept in them.
 std::vector<std::string> DocumentDbfFaults(exchange::TDbfFile& headerDbf, exchange::TDbfFile* linesDbf,
-                                           int32_t firstLine, int32_t lines);
+                                           int32_t firstLine, int32_t lines,
+                                           TDocumentDbfReadings* readings = nullptr);
 
 int32_t GetDocumentLineCount(const TAccountingDocumentHeader& h);
 // CISLOVETY as stored followed by the line number in two columns.

@@ -43,6 +43,8 @@ struct TImportRun {
   bool renumbered = false;  // the header read came without an internal number
   std::string number;       // the number it took
   std::vector<std::string> refused;
+  // The current document's DBF records as its check and its read left them.
+  TDocumentDbfReadings readings;
 };
 
 // An imported header without an internal number takes that of the one
@@ -96,7 +98,7 @@ void ImportAccountingDocumentsDbf(uint16_t command) {
   run.headers = w.HeaderFile;
   THookScope accept(exchange::DbfImportAcceptHook, [&run](exchange::TDbfFile& dbf, const uint8_t* record,
                                                           exchange::TDbfFile* lines, int32_t first, int32_t count) {
-    const std::vector<std::string> faults = DocumentDbfFaults(dbf, lines, first, count);
+    const std::vector<std::string> faults = DocumentDbfFaults(dbf, lines, first, count, &run.readings);
     if (faults.empty()) return true;
     std::string line = std::string("Import dokladů z DBF: doklad ["_kam) + AsDocumentHeader(record).DOKLAD.str() +
                        std::string("] nebyl importován: "_kam);
@@ -111,12 +113,12 @@ void ImportAccountingDocumentsDbf(uint16_t command) {
       w.HeaderFile, w.LineFile, 3, 1, headerName, lineName, "dokladu", "999999",
       [](const uint8_t* r, std::string& text) { text = codelists::Pad(AsDocumentHeader(r).DOKLAD.view(), 6); },
       [&run](exchange::TDbfFile& d, uint8_t* r) {
-        ReadDocumentHeaderDbf(d, H(r));
+        ReadDocumentHeaderDbf(d, H(r), &run.readings);
         NormalizeDocumentHeader(H(r));
         MatchInternalNumber(run, H(r));
       },
       [&run](exchange::TDbfFile& d, uint8_t* r) {
-        ReadDocumentLineDbf(d, L(r));
+        TakeDocumentLineDbf(d, L(r), run.readings);
         NormalizeDocumentLine(L(r));
         // The lines of a header that took an internal number follow it.
         const std::string key = codelists::Pad(L(r).RADEKCISLO.view(), 8);

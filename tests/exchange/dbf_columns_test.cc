@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <random>
 #include <string>
 
 namespace orb::exchange {
@@ -36,6 +37,24 @@ TEST(DbfColumnsTest, WholeNumbersReadAsStrtolReadsThem) {
     const bool expectedOk = StrtolReading(text, expected);
     EXPECT_EQ(ParseWholeText(text, got), expectedOk) << "[" << text << "]";
     EXPECT_EQ(got, expected) << "[" << text << "]";
+  }
+  // Random texts of blanks, control bytes, digits, signs and letters, and
+  // digits of every count between blanks, as number fields hold them.
+  const std::string alphabet("   \t\0" "0123456789" "0123456789" "+-x", 28);
+  std::mt19937 random(77);
+  for (int i = 0; i < 200000; ++i) {
+    std::string text;
+    if (i & 1) {
+      text.assign(random() % 5, ' ');
+      for (size_t n = random() % 22; n > 0; --n) text += char('0' + random() % 10);
+      text.append(random() % 3, ' ');
+    } else {
+      for (size_t n = random() % 24; n > 0; --n) text += alphabet[random() % alphabet.size()];
+    }
+    long expected = -1, got = -1;
+    const bool expectedOk = StrtolReading(text, expected);
+    ASSERT_EQ(ParseWholeText(text, got), expectedOk) << "[" << text << "]";
+    ASSERT_EQ(got, expected) << "[" << text << "]";
   }
 }
 

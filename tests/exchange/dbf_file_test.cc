@@ -470,7 +470,13 @@ TEST_F(DbfFileTest, FieldViewsAreTheFieldTextsInEveryExchangeCodePage) {
   // and as a text.
   std::string all;
   for (int c = 1; c < 256; ++c) all += char(c);
-  const std::string texts[] = {"", "plain text 123", all.substr(0, 127), all.substr(100, 60), all.substr(190)};
+  // One byte from 128 on in the last part of the field, past its whole words.
+  const std::string texts[] = {"",
+                               "plain text 123",
+                               all.substr(0, 127),
+                               all.substr(100, 60),
+                               all.substr(190),
+                               std::string(67, 'a') + "\x9a"};
   for (common::TCodePage cp : {common::cpKamenicky, common::cpLatin2, common::cpWindows, common::cpAscii}) {
     ExchangeCodePage() = cp;
     TDbfFile f(Path("POHLED.DBF"));

@@ -364,6 +364,71 @@ TEST_F(DocumentsDbfInputTest, ImportModesWorkOnTheInternalNumber) {
   EXPECT_DOUBLE_EQ(Lines()[0].CASTKA, 8.0);
 }
 
+// The import reads each document once for its check and its records: the
+// header's readings and the lines the check read must give what reading
+// anew gives, and readings of another record or of other lines must not
+// serve at all.
+TEST_F(DocumentsDbfInputTest, OneReadingServesTheCheckAndTheImport) {
+  auto with = [](TDoc d, const std::string& field, const std::string& value, int line = 0) {
+    auto& fields = line == 0 ? d.header : d.lines[size_t(line - 1)];
+    fields.emplace_back(field, value);
+    return d;
+  };
+  WritePair({Doc("1", "1", "10.00", {"4.00", "6.00"}), with(Doc("2", "2", "0", {}), "CISUZA", "300"),
+             with(Doc("3", "3", "5", {"5"}), "SUAUS", "5X8", 1), Doc("4", "4", "10.00", {"4.00", "5.99"}),
+             with(with(Doc("5", "5", "3.00", {"1.00", "2.00", "0"}), "KUSY", " 1.5 ", 2), "OPERATOR", "-7"),
+             with(Doc("6", "6", "0", {}), "DATSPLAT", "20241340")});
+  exchange::TDbfFile head(dir / "DOK0324H.DBF"), lines(dir / "DOK0324R.DBF");
+  head.DbfOpen();
+  lines.DbfOpen();
+  ASSERT_EQ(head.DbfTakeError(), 0);
+  ASSERT_EQ(lines.DbfTakeError(), 0);
+  auto fresh = [](exchange::TDbfFile& dbf, auto& record, auto read) {
+    std::memset(Bytes(record), 0, sizeof record);
+    read(dbf, record);
+  };
+  TDocumentDbfReadings readings;
+  int32_t first = 0, faulty = 0;
+  while (!head.DbfAtEnd()) {
+    head.DbfReadNext();
+    SCOPED_TRACE(head.CurrentRecord());
+    TAccountingDocumentHeader plain, kept;
+    fresh(head, plain, [](exchange::TDbfFile& d, TAccountingDocumentHeader& h) { ReadDocumentHeaderDbf(d, h); });
+    std::memset(Bytes(kept), 0, sizeof kept);
+    ReadDocumentHeaderDbf(head, kept, &readings);
+    EXPECT_EQ(std::memcmp(&plain, &kept, sizeof kept), 0);
+    const int32_t count = plain.POCETRADKU;
+    const std::vector<std::string> expected = DocumentDbfFaults(head, &lines, first, count);
+    EXPECT_EQ(DocumentDbfFaults(head, &lines, first, count, &readings), expected);
+    faulty += !expected.empty();
+    for (int32_t n = 0; n < count; ++n) {
+      if (n == 0) lines.DbfSeek(first);
+      lines.DbfReadNext();
+      TAccountingDocumentLine read, taken;
+      fresh(lines, read, [](exchange::TDbfFile& d, TAccountingDocumentLine& l) { ReadDocumentLineDbf(d, l); });
+      std::memset(Bytes(taken), 0, sizeof taken);
+      TakeDocumentLineDbf(lines, taken, readings);
+      EXPECT_EQ(std::memcmp(&read, &taken, sizeof taken), 0) << n;
+    }
+    if (first > 0 && count > 0) {
+      // A line of the first document, while the readings hold this one's.
+      lines.DbfSeek(1);
+      lines.DbfReadNext();
+      TAccountingDocumentLine taken;
+      std::memset(Bytes(taken), 0, sizeof taken);
+      TakeDocumentLineDbf(lines, taken, readings);
+      EXPECT_DOUBLE_EQ(taken.CASTKA, 6.0);
+    }
+    first += count;
+  }
+  EXPECT_EQ(faulty, 4);
+  // The readings now hold the last, unsound header: the first, sound one
+  // is judged by its own.
+  head.DbfSeek(0);
+  head.DbfReadNext();
+  EXPECT_TRUE(DocumentDbfFaults(head, nullptr, 0, 2, &readings).empty());
+}
+
 TEST_F(DocumentsDbfInputTest, TheCommandsAskForTheirRights) {
   OpenPair();
   AddDocument(Header(1, "50", 0, 3.0, 1), {3.0});
