@@ -49,14 +49,21 @@ void NumberOrZero(TStr<N>& s) {
   // A right-aligned number, or one 0 after blanks (what a blank or zero
   // text becomes), comes out as it went in.
   if (s.len == N && common::IsRightAlignedNumberOrZero(s.view())) return;
-  s = common::RightAlignNumberOrZero(common::IsBlankOrZero(s.view()) ? std::string_view("0") : s.view(), int(N));
+  // A blank or zero text becomes the same lone 0 every time.
+  static const std::string zero = common::RightAlignNumberOrZero("0", int(N));
+  if (common::IsBlankOrZero(s.view())) s = zero;
+  else s = common::RightAlignNumberOrZero(s.view(), int(N));
 }
 template <size_t N>
 void Account(TStr<N>& s) {
   // Six characters with none to trim at either end need neither trimming
   // nor filling with zeros.
   if (N == 6 && s.len == N && uint8_t(s[0]) > 32 && uint8_t(s[N - 1]) > 32) return;
-  s = codelists::NormalizeAccount(s.view());
+  // An empty text (a column the file does not have) becomes the same
+  // account every time.
+  static const std::string empty = codelists::NormalizeAccount("");
+  if (s.len == 0) s = empty;
+  else s = codelists::NormalizeAccount(s.view());
 }
 
 std::string WithSeparator(std::string_view folder) {
@@ -298,7 +305,7 @@ void NormalizeDocumentHeader(TAccountingDocumentHeader& h) {
   Account(h.KRSUAUZTRA);
   h.ICO = codelists::NormalizeCompanyId(h.ICO.view());
   const std::string_view code = h.KODMENY.view();
-  if (common::TrimText(code).empty() || code[0] < 'A' || code[0] > 'Z') h.KODMENY = "CZK";
+  if (common::TrimmedView(code).empty() || code[0] < 'A' || code[0] > 'Z') h.KODMENY = "CZK";
   h.CIZIMENA = h.KODMENY.view() != "CZK" ? 1 : 0;
 }
 

@@ -41,7 +41,7 @@ void ResetInvoiceServices() { InvoiceServices = TInvoiceServiceHooks{}; }
 
 std::string NormalizeStockItemNumber(std::string_view item) {
   // A line without a stock item keeps an empty item.
-  if (common::TrimText(item).empty()) return {};
+  if (common::TrimmedView(item).empty()) return {};
   return stock::NormalizeStockItemNumber(item);
 }
 

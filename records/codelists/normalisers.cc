@@ -84,7 +84,9 @@ std::string NormalizeBankCode(std::string_view code) {
 
 std::string NormalizeCompanyId(std::string_view id) {
   const std::string_view c = Head(id, 8);
-  return common::ZeroPadNumber(common::IsBlankOrZero(c) ? std::string_view("0") : c, 8);
+  // A blank or zero number (what most records hold) is the same zeros every time.
+  static const std::string zero = common::ZeroPadNumber("0", 8);
+  return common::IsBlankOrZero(c) ? zero : common::ZeroPadNumber(c, 8);
 }
 
 std::string NormalizePostalCode(std::string_view code) {

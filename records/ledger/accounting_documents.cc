@@ -19,6 +19,13 @@ std::string DocumentLineKey(std::string_view internalNumber, int line) {
 }
 
 void CompleteInvoiceNumbers(TStr<10>& number, TStr<6>& shortNumber) {
+  // Both blank, as most documents come: the alignments of an empty text.
+  static const std::string blankShort = common::RightAlignNumber("", 6), blank = common::RightAlignNumber("", 10);
+  if (common::TrimmedView(number.view()).empty() && common::TrimmedView(shortNumber.view()).empty()) {
+    shortNumber = blankShort;
+    number = blank;
+    return;
+  }
   if (common::TrimText(number.view()).empty()) {
     shortNumber = common::RightAlignNumber(common::TrimText(shortNumber.view()), 6);
     number = common::RightAlignNumber(common::TrimText(shortNumber.view()), 10);
