@@ -323,6 +323,8 @@ int main() {
     std::perror("mkdtemp");
     return 1;
   }
+  // The saves change the working folder: every path from here on is whole.
+  tmpl = std::filesystem::absolute(tmpl).string();
   g_path = tmpl + "/T";
 
   Start(nkNone);
