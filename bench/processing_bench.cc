@@ -17,7 +17,8 @@
 // repetition imports and processes in a fresh folder and runs hledger
 // right after it; the medians are printed, and both peak memories.
 //
-// ORB_BENCH_DIR is the folder of the work files (default /tmp),
+// ORB_BENCH_DIR is the folder of the work files (default /tmp; /tmp where
+// it is too long for the program's file names),
 // ORB_BENCH_DOCUMENTS the sizes, comma-separated (default 10000,100000),
 // ORB_BENCH_REPEAT the repetitions per size (default 3).
 #include <spawn.h>
@@ -436,7 +437,14 @@ int main() {
   const char* base = std::getenv("ORB_BENCH_DIR");
   const char* sizes = std::getenv("ORB_BENCH_DOCUMENTS");
   const char* repeat = std::getenv("ORB_BENCH_REPEAT");
-  const std::string root = std::filesystem::absolute(std::string(base ? base : "/tmp") + "/orb_processing_bench");
+  std::string root = std::filesystem::absolute(std::string(base ? base : "/tmp") + "/orb_processing_bench");
+  // The program names its files by paths of at most 67 characters: the
+  // link file of a run, <root>/100000/run0\DATA0324\SPOJ0324, leaves the
+  // root 37 of them.
+  if (root.size() > 37) {
+    std::printf("(%s is too long a folder for the program's file names: /tmp is used)\n", root.c_str());
+    root = "/tmp/orb_processing_bench";
+  }
   const int repetitions = std::max(1, repeat ? std::atoi(repeat) : 3);
   std::stringstream list(sizes ? sizes : "10000,100000");
   std::string size;
