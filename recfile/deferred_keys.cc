@@ -27,7 +27,7 @@ struct TDeferredKeys {
   // Keys being added: the adds are engine operations on their index, which
   // must not start the finish again.
   bool finishing = false;
-  // The first failure of an add while the keys of an index are added.
+  // The first failure of an add not yet reported by a finish.
   bool failed = false;
   TEngineStatus failure;
 };
@@ -55,14 +55,16 @@ bool FinishDeferredKeys(TFileBlock* fb, int index) {
     // Taken out first: the adds below are engine operations on the index.
     std::unique_ptr<TKeyRuns> runs = std::move(d->runs[i]);
     if (!runs) continue;
-    d->failed = false;
-    // A run of the temporary file that cannot be read back loses keys.
+    // A run of the temporary file that cannot be read back loses keys. A
+    // failure of an add made while gathering (a batch handed on at once) is
+    // reported here too.
     if (!runs->Finish() && !d->failed) {
       d->failed = true;
       SetEngineError(10060);
       d->failure = EngineStatus();
     }
     if (d->failed && first.ok) first = d->failure;
+    d->failed = false;
   }
   d->finishing = false;
   bool any = false;
