@@ -16,7 +16,7 @@ PACKAGES := cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev \
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps configure build test run run-built clean bench dist
+.PHONY: deps configure build test run run-configure run-built clean bench dist
 
 # The demo accounting unit of make run: made on first use, kept between runs.
 DEMO ?= $(HOME)/.local/share/orbanex/demo
@@ -48,30 +48,39 @@ test: build
 # single station without a network.
 STATION ?= 1
 
+# make run and make dist use an optimised build of the programs alone, in a folder of its own
+# (the sanitizer build above stays the tests'): no tests are configured there, so a first run
+# builds only what it starts.
+RUN_BUILD ?= build-run
+
+run-configure: deps
+	cmake -S . -B $(RUN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+	  -DORB_TESTS=OFF $(LAUNCHER)
+
 # make run builds only the programs it runs (orb_print prints for orb_32). The program's own answers
 # (end codes 500 a fresh start, 503 a refused station, 504 a wrong password,
 # 601 the switch help, 606 a backup running; mod 256 244, 247, 248, 89, 94)
 # are told by the program in its end line; they are no failure of make.
-run: configure
-	cmake --build $(BUILD) -j $(JOBS) --target orb_32 orb_demo orb_print
+run: run-configure
+	cmake --build $(RUN_BUILD) -j $(JOBS) --target orb_32 orb_demo orb_print
 	@$(MAKE) --no-print-directory run-built
 
 # The second half of make run: the demo unit and the program, as built.
 run-built:
-	$(BUILD)/apps/orb_demo --books "$(DEMO)" $(STATION)
+	$(RUN_BUILD)/apps/orb_demo --books "$(DEMO)" $(STATION)
 	mkdir -p "$(DEMO)/DFP" && cp -n print/definitions/*.DFP "$(DEMO)/DFP/"
-	@cd "$(DEMO)" && ASAN_OPTIONS=detect_leaks=0 "$(abspath $(BUILD))/apps/orb_32" $(if $(STATION),/L$(STATION)); \
+	@cd "$(DEMO)" && ASAN_OPTIONS=detect_leaks=0 "$(abspath $(RUN_BUILD))/apps/orb_32" $(if $(STATION),/L$(STATION)); \
 	  code=$$?; case $$code in 0|244|247|248|89|94) ;; *) exit $$code ;; esac
 
 # The installation archives with their list and the installer, made from the
 # built programs and the shipped data (printer definitions, the forms, help
-# file and installation record of a fresh unit, the documentation), in $(BUILD)/dist.
-dist: configure
-	cmake --build $(BUILD) -j $(JOBS) --target orb_32 orb_print deduvuv setup orb_demo
-	sh setup/make_dist.sh $(BUILD) $(BUILD)/dist
+# file and installation record of a fresh unit, the documentation), in $(RUN_BUILD)/dist, from the optimised build.
+dist: run-configure
+	cmake --build $(RUN_BUILD) -j $(JOBS) --target orb_32 orb_print deduvuv setup orb_demo
+	sh setup/make_dist.sh $(RUN_BUILD) $(RUN_BUILD)/dist
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(RUN_BUILD)
 
 # Benchmarks: optimised, in a build folder of their own, not part of the tests.
 # The monthly processing's benchmark compares its balances with hledger's.

@@ -39,7 +39,7 @@ class MakeRun(unittest.TestCase):
         env = dict(os.environ)
         env.pop("MAKEFLAGS", None)
         env.pop("MFLAGS", None)
-        return subprocess.run(["make", "--no-print-directory", "-C", SOURCE, *args, "BUILD=" + self.build,
+        return subprocess.run(["make", "--no-print-directory", "-C", SOURCE, *args, "RUN_BUILD=" + self.build,
                                "DEMO=" + self.demo], capture_output=True, env=env, timeout=60)
 
     def test_builds_only_the_programs_it_runs(self):
