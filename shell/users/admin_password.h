@@ -22,9 +22,10 @@ inline constexpr char kAdminHashSignature[4] = {'O', 'R', 'B', 'H'};
 
 struct TAdminPasswordSettings {
   std::string DefaultAdminPassword = "000000";
-  // The yescrypt cost of new hashes (0 = the library's default; the tests
-  // lower it to stay quick).
-  unsigned long HashCost = 0;
+  // The yescrypt cost of new hashes: 6 makes one check take some 50 ms, so
+  // that trying every six-digit code costs hours (the tests lower it to stay
+  // quick).
+  unsigned long HashCost = 6;
 };
 TAdminPasswordSettings& AdminPasswordSettings();
 void ResetAdminPasswordSettings();

@@ -1,6 +1,5 @@
 #include "shell/users/users.h"
 
-#include <sys/random.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -67,7 +66,8 @@ struct TUpgradeStep {
 constexpr TUpgradeStep kUpgradeSteps[] = {
     {1, {539}, 1}, {2, {544}, 1}, {3, {743}, 1}, {4, {69}, 1},  {5, {122}, 1},  {6, {72}, 1},
     {7, {294}, 1}, {8, {295}, 1}, {9, {404}, 1}, {10, {382, 383, 384}, 3}, {11, {189}, 1}, {12, {804}, 1},
-    {13, {}, 0},  // the code kept as its hash (NormaliseAccessUser)
+    {13, {}, 0},  // the code kept as its keyed hash
+    {14, {}, 0},  // the code kept as a salted hash, the user's own number
 };
 
 constexpr size_t kCodeKeyBytes = 32;
@@ -92,30 +92,6 @@ bool ReadCodeKey(const std::string& file, std::string& key, platform::TDosError&
   if (error == platform::deNone) error = platform::ReadAt(h, 0, key.data(), key.size(), done);
   platform::CloseFile(h);
   return error == platform::deNone && size == kCodeKeyBytes && done == kCodeKeyBytes;
-}
-
-// A new key: random bytes in a file made only when there is none (of two
-// stations making it at once, one wins and the other reads its key).
-bool MakeCodeKey(const std::string& file) {
-  std::string key(kCodeKeyBytes, '\0');
-  for (size_t got = 0; got < key.size();) {
-    const ssize_t n = getrandom(key.data() + got, key.size() - got, 0);
-    if (n < 0 && errno != EINTR) return false;
-    if (n > 0) got += size_t(n);
-  }
-  platform::TCreateModeScope secret(kSecretFileMode);
-  platform::TFileHandle h = platform::InvalidFileHandle;
-  if (platform::CreateNewFile(file, h) != platform::deNone) return false;
-  size_t done = 0;
-  platform::TDosError e = platform::WriteAt(h, 0, key.data(), key.size(), done);
-  if (e == platform::deNone) e = platform::CommitFile(h);
-  platform::CloseFile(h);
-  if (e != platform::deNone || done != key.size()) {
-    platform::DeleteFile(file);
-    return false;
-  }
-  WriteProgramLogLine(K("Vytvořen nový klíč kódů uživatelů : "_kam) + file);
-  return true;
 }
 
 std::string Padded(std::string_view s, size_t width) {
@@ -253,12 +229,7 @@ bool AccessCodeKey(std::string& key) {
     return true;
   }
   platform::TDosError error = platform::deNone;
-  bool ok = ReadCodeKey(file, key, error);
-  if (!ok && (error == platform::deFileNotFound || error == platform::dePathNotFound)) {
-    MakeCodeKey(file);
-    ok = ReadCodeKey(file, key, error);
-  }
-  if (!ok) {
+  if (!ReadCodeKey(file, key, error)) {
     WriteProgramLogLine(K("Klíč kódů uživatelů nelze přečíst, žádný kód nyní neplatí : "_kam) + file);
     return false;
   }
@@ -275,19 +246,27 @@ std::string AccessCodeHash(std::string_view code) {
 }
 
 void SetAccessUserCode(TAccessUser& user, std::string_view code) {
-  user.CodeHash = AccessCodeHash(code);
+  user.CodeHash = HashPassword(common::RightAlignNumber(code, 6));
   user.Code = TStr<6>{};
 }
 
+bool IsKeyedAccessHash(const TAccessUser& user) {
+  const std::string_view h = user.CodeHash.view();
+  return !h.empty() && h[0] != '$';
+}
+
 bool AccessUserHasCode(const TAccessUser& user, std::string_view code) {
+  const std::string_view stored = user.CodeHash.view();
+  if (stored.empty()) return false;
+  if (!IsKeyedAccessHash(user)) return VerifyPasswordHash(common::RightAlignNumber(code, 6), stored);
   const std::string hash = AccessCodeHash(code);
-  return !hash.empty() && ConstantTimeEqual(hash, user.CodeHash.view());
+  return !hash.empty() && ConstantTimeEqual(hash, stored);
 }
 
 void AccessKeyBuilder(std::string& result, const uint8_t* record, int keyNumber) {
   const auto* u = reinterpret_cast<const TAccessUser*>(record);
   result.clear();
-  if (keyNumber == 1) result = u->CodeHash.str();
+  if (keyNumber == 1) result = std::string(u->CodeHash.view().substr(0, kAccessCodeHashLength));
   if (keyNumber == 2) {
     result = common::MakeSortKey(u->Name.view());
     if (result.size() > 37) result.resize(37);
@@ -320,6 +299,7 @@ void OpenAccessFile() {
   }
   WithholdFromOthers(AccessFileName());
   f.AccessFile->CurrentKey = 2;
+  NumberAccessUsers();
 }
 
 void CloseAccessFile() {
@@ -364,21 +344,111 @@ bool UpgradeAccessUser(const uint8_t* oldImage, uint8_t* newImage, uint16_t& len
   return true;
 }
 
+namespace {
+
+uint8_t* Bytes(TAccessUser& u) { return reinterpret_cast<uint8_t*>(&u); }
+
+// The record numbers of the live users, in the order of their names.
+std::vector<int32_t> AccessUserNumbers(recfile::TRecordFile* t) {
+  std::vector<int32_t> numbers;
+  TAccessUser u{};
+  std::string key;
+  int32_t number = 0;
+  if (recfile::ClearKeyPosition(t, 2))
+    while (recfile::ReadNextByKey(t, Bytes(u), 2, number, key)) numbers.push_back(number);
+  recfile::ResetEngineStatus();
+  return numbers;
+}
+
+// The key file of the version-13 hashes goes once no user keeps one.
+void RemoveUnusedCodeKey(recfile::TRecordFile* t) {
+  for (int32_t n : AccessUserNumbers(t)) {
+    TAccessUser u{};
+    if (!recfile::ReadRecordAt(t, Bytes(u), n)) {
+      recfile::ResetEngineStatus();
+      return;  // not known: the key stays
+    }
+    if (IsKeyedAccessHash(u)) return;
+  }
+  const std::string file = AccessKeyFileName();
+  if (platform::DeleteFile(file) == platform::deNone) {
+    CodeKey() = TCodeKey{};
+    WriteProgramLogLine(K("Klíč kódů uživatelů již není potřeba, soubor odstraněn : "_kam) + file);
+  }
+}
+
+}  // namespace
+
+uint32_t NextAccessUserNumber() {
+  TAccessFileState& f = FileState();
+  uint32_t highest = 0;
+  if (!f.AccessFile) return 1;
+  for (int32_t n : AccessUserNumbers(f.AccessFile)) {
+    TAccessUser u{};
+    if (recfile::ReadRecordAt(f.AccessFile, Bytes(u), n)) highest = std::max<uint32_t>(highest, u.UserNumber);
+    else recfile::ResetEngineStatus();
+  }
+  return highest + 1;
+}
+
+void NumberAccessUsers() {
+  TAccessFileState& f = FileState();
+  if (!f.AccessFile) return;
+  uint32_t next = NextAccessUserNumber();
+  // The pass leaves the table where it was: a list opened next starts at its top.
+  const int32_t record = f.AccessFile->CurrentRecord;
+  const std::string keyText = f.AccessFile->CurrentKeyText;
+  for (int32_t n : AccessUserNumbers(f.AccessFile)) {
+    TAccessUser asRead{};
+    if (!recfile::ReadRecordAt(f.AccessFile, Bytes(asRead), n)) {
+      recfile::ResetEngineStatus();
+      continue;
+    }
+    if (asRead.Version >= kAccessUserVersion && asRead.UserNumber != 0) continue;
+    TAccessUser u = asRead;
+    UpgradeAccessUserRecord(u);  // a code in the clear becomes its salted hash
+    if (u.UserNumber == 0) u.UserNumber = next++;
+    if (!recfile::UpdateRecord(f.AccessFile, Bytes(asRead), Bytes(u), n)) recfile::ResetEngineStatus();
+  }
+  f.AccessFile->CurrentRecord = record;
+  f.AccessFile->CurrentKeyText = keyText;
+}
+
 bool FindAccessUser(std::string_view code) {
   TAccessFileState& f = FileState();
-  TAccessUser probe{};
-  // The lookup is by the hash of the code; no key, no user.
-  probe.CodeHash = AccessCodeHash(code);
-  const bool found = f.AccessFile && !common::TrimText(probe.CodeHash.view()).empty() &&
-                     recfile::ReadRecordByKey(f.AccessFile, reinterpret_cast<uint8_t*>(&probe), 1);
-  if (found) {
-    f.Current = probe;
-    UpgradeAccessUserRecord(f.Current);
-  } else {
-    f.Current = TAccessUser{};
-    f.Current.Name = Padded("", 25);
+  f.Current = TAccessUser{};
+  f.Current.Name = Padded("", 25);
+  if (!f.AccessFile || common::IsBlankOrZero(code)) return false;
+  for (int32_t n : AccessUserNumbers(f.AccessFile)) {
+    TAccessUser u{};
+    if (!recfile::ReadRecordAt(f.AccessFile, Bytes(u), n)) {
+      recfile::ResetEngineStatus();
+      continue;
+    }
+    if (!AccessUserHasCode(u, code)) continue;
+    const TAccessUser asRead = u;
+    UpgradeAccessUserRecord(u);
+    if (IsKeyedAccessHash(u)) {
+      // The keyed hash matched: from now on the code is kept salted.
+      SetAccessUserCode(u, code);
+      if (u.UserNumber == 0) u.UserNumber = NextAccessUserNumber();
+      if (!u.CodeHash.view().empty() && recfile::UpdateRecord(f.AccessFile, reinterpret_cast<const uint8_t*>(&asRead),
+                                                              Bytes(u), n))
+        RemoveUnusedCodeKey(f.AccessFile);
+      else
+        recfile::ResetEngineStatus();
+    }
+    f.Current = u;
+    return true;
   }
-  return found;
+  return false;
+}
+
+uint32_t AccessUserNumberOfCode(std::string_view code) {
+  TAccessUser keep = FileState().Current;
+  const uint32_t number = FindAccessUser(code) ? uint32_t(FileState().Current.UserNumber) : 0;
+  FileState().Current = keep;
+  return number;
 }
 
 bool IsUserCode(std::string_view code) {
@@ -421,7 +491,8 @@ bool LoginWithCode(std::string_view typed) {
     return false;
   }
   const TAccessUser& u = FileState().Current;
-  v.CurrentUserCode = uint32_t(common::TextToLongInt(text));
+  // Who writes is told by the user's number: the code is his password.
+  v.CurrentUserCode = u.UserNumber;
   v.CurrentUserName = u.Name.str();
   v.AllowedWarehouses = u.Warehouses.str();
   LoadRightsTable(u.Rights);
@@ -571,7 +642,7 @@ bool UsersListRowsFilter(const TAccessUser& user, std::string_view filter, bool 
   if (filter.empty()) return true;
   TAccessUser shown = user;
   shown.Code = TStr<6>{};
-  shown.CodeHash = TStr<kAccessCodeHashLength>{};
+  shown.CodeHash = TStr<kAccessCodeCryptLength>{};
   std::string bytes(reinterpret_cast<const char*>(&shown), sizeof shown);
   std::string f(filter);
   if (ignoreCase) {
@@ -611,8 +682,7 @@ bool CheckAccessUserCode(std::string_view code) {
 
 void AccessUserSaved(const TAccessUser& user) {
   TLoginValues& v = Values();
-  if (v.CurrentUserCode == 0) return;
-  if (!AccessUserHasCode(user, std::to_string(v.CurrentUserCode))) return;
+  if (v.CurrentUserCode == 0 || user.UserNumber != v.CurrentUserCode) return;
   v.CurrentUserName = user.Name.str();
   v.AllowedWarehouses = user.Warehouses.str();
 }

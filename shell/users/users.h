@@ -4,15 +4,20 @@
 // warehouses), the login at start and on demand, the login values other
 // modules read, and the logic of the users editor.
 //
-// Access codes are secrets: the file keeps a code only as a keyed one-way
-// hash (HMAC-SHA-256 under the unit's own key, ACCESS_F.KEY beside the
-// file), which is also key 1, so a login looks the user up by the hash of
-// what was typed. The users list, its print and the rights title never show
-// a code, the list's filter does not look into it, and files are named by
-// record number, never by code. Records of the older layouts (the code in
-// the clear) are converted when the file is opened. Only the administrator
-// opens the users editor. Failed logins are written to the program log and
-// each one makes the next answer wait longer (through the platform clock).
+// Access codes are secrets: the file keeps a code only as a salted, slow
+// one-way hash (yescrypt through the system's libcrypt, each check some 50
+// ms, so that trying the six-digit codes costs hours); the first 32
+// characters of the hash, unique by its salt, are key 1. A login checks the
+// typed code against each user's hash. Records of the older layouts are
+// converted: a code in the clear when the file is opened, a keyed hash of
+// version 13 (HMAC-SHA-256 under ACCESS_F.KEY) at the user's first login,
+// after which the key file goes away once no record needs it. Each user has
+// a number of his own, given when the record is made; documents, logs and
+// file names carry that number as their author, never the code. The users
+// list, its print and the rights title never show a code, the list's filter
+// does not look into it. Only the administrator opens the users editor.
+// Failed logins are written to the program log and each one makes the next
+// answer wait longer (through the platform clock).
 //
 // Batch mode: with users configured, the code comes from the environment
 // variable ORBANEX_USER, which is removed from the environment once read
@@ -40,9 +45,12 @@ struct TEntryField;
 namespace orb::shell {
 
 inline constexpr uint16_t kAccessUserLength = 1188;
-inline constexpr uint16_t kAccessUserVersion = 13;
-// Key 1: the code's hash as hexadecimal digits.
+inline constexpr uint16_t kAccessUserVersion = 14;
+// Key 1: the first characters of the code's hash.
 inline constexpr int kAccessCodeHashLength = 32;
+// The stored hash: a yescrypt text ("$y$..." , 73 characters) from version
+// 14 on, 32 hexadecimal digits of HMAC-SHA-256 in version 13.
+inline constexpr int kAccessCodeCryptLength = 80;
 inline constexpr int kAccessFileHalt = 501;
 inline constexpr int kLoginHalt = 504;
 inline constexpr const char* kBatchUserVariable = "ORBANEX_USER";
@@ -54,9 +62,11 @@ struct TAccessUser {
                                  //      ("HESLO"); empty from version 13 on
   TStr<25> Name;                 // 11   padded with blanks
   uint8_t Rights[kUserRightsBytes];  // 37 byte n-1: access type of command n
-  TStr<kAccessCodeHashLength> CodeHash;  // 1037 version 13: AccessCodeHash of the code
-  uint8_t Reserved1070[64];      // 1070
-  le16 Version;                  // 1134 13 in the current layout
+  TStr<kAccessCodeCryptLength> CodeHash;  // 1037 the code's hash (version 13: 32 hex digits,
+                                 //      then zeros, as the keyed hash was kept)
+  le32 UserNumber;               // 1118 version 14: the user's own number (1, 2, ...)
+  uint8_t Reserved1122[12];      // 1122
+  le16 Version;                  // 1134 14 in the current layout
   uint8_t Reserved1136;          // 1136
   TStr<50> Warehouses;           // 1137 warehouse set, padded with blanks
 };
@@ -64,7 +74,7 @@ struct TAccessUser {
 static_assert(sizeof(TAccessUser) == kAccessUserLength);
 static_assert(offsetof(TAccessUser, Code) == 4 && offsetof(TAccessUser, Name) == 11 &&
               offsetof(TAccessUser, Rights) == 37 && offsetof(TAccessUser, CodeHash) == 1037 &&
-              offsetof(TAccessUser, Version) == 1134 &&
+              offsetof(TAccessUser, UserNumber) == 1118 && offsetof(TAccessUser, Version) == 1134 &&
               offsetof(TAccessUser, Warehouses) == 1137);
 
 // The login values: records/shell/login_values.h.
@@ -89,20 +99,32 @@ void SetupAccessFile(recfile::PRecordFile& table);
 void OpenAccessFile();
 void CloseAccessFile();
 // Reads the user with the code (right-aligned to 6) into the current buffer;
-// a record of an older version is upgraded in the buffer.
+// a record of an older version is upgraded in the buffer, and a version-13
+// keyed hash that matched is stored as a salted hash at once. Each user's
+// hash is checked (the salts differ, so no key finds a code).
 bool FindAccessUser(std::string_view code);
-// The unit's key of the code hashes: ProgramDirectory + "\ACCESS_F.KEY",
-// 32 random bytes made at the first need (readable by owner and group
-// only). False when it can be neither read nor made: then no code matches.
+// The number of the user with the code, 0 when none has it (the current
+// buffer is kept).
+uint32_t AccessUserNumberOfCode(std::string_view code);
+// The key of the version-13 hashes: ProgramDirectory + "\ACCESS_F.KEY".
+// It is only read, never made: without it no version-13 hash matches. It is
+// removed once no record of the open file keeps such a hash.
 std::string AccessKeyFileName();
 bool AccessCodeKey(std::string& key);
-// The hash a code (right-aligned to 6) is kept as: the first 16 bytes of
+// The version-13 hash of a code (right-aligned to 6): the first 16 bytes of
 // HMAC-SHA-256(key, code) in 32 hexadecimal digits; "" without a key.
 std::string AccessCodeHash(std::string_view code);
-// Sets the user's code: its hash, the clear field emptied.
+// Sets the user's code: its salted hash, the clear field emptied.
 void SetAccessUserCode(TAccessUser& user, std::string_view code);
 // True when the user's stored hash is that of the code.
 bool AccessUserHasCode(const TAccessUser& user, std::string_view code);
+// True when the hash is of version 13 (a keyed hash, not a crypt text).
+bool IsKeyedAccessHash(const TAccessUser& user);
+// The numbers of users that have none yet (records made before version 14):
+// the highest number + 1, ... in record order, written back; also the next
+// number for a new user.
+void NumberAccessUsers();
+uint32_t NextAccessUserNumber();
 // The record-conversion hook: upgrades a live record to version 13.
 bool UpgradeAccessUser(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
 // Inserts a zero access byte at the command number; the later bytes move up

@@ -144,6 +144,13 @@ bool CheckCodeField(ui::TEntryField& f, uint8_t& code, std::string& message) {
     message = K("Číselný kód 1..999999"_kam);
     return false;
   }
+  // No key keeps two users from one code (each hash has its own salt).
+  const uint32_t holder = AccessUserNumberOfCode(t);
+  if (holder != 0 && holder != AccessFileState().Current.UserNumber) {
+    code = 9;
+    message = K("Tento kód už má jiný uživatel."_kam);
+    return false;
+  }
   code = 10;  // CheckAccessUserCode shows its own warning
   return CheckAccessUserCode(t);
 }
@@ -197,6 +204,7 @@ void NewUser(recfile::TRecordFile* t) {
   // The code starts empty: a code filled in here could never be read off
   // the masked field, so the administrator types the one he hands over.
   u.Version = kAccessUserVersion;
+  u.UserNumber = NextAccessUserNumber();
   NormaliseAccessUser(u);
   u.Code = TStr<6>{};
   if (t != nullptr) t->UpdateMode = 0;
@@ -300,9 +308,16 @@ void RunUsersList() {
       },
       [](std::string& key, int, recfile::TRecordFile* table) {
         TAccessUser probe{};
-        probe.Code = gList.search.code.substr(0, 6);
-        probe.Name = gList.search.name.substr(0, 25);
-        NormaliseAccessUser(probe);
+        if (Order(table) == 1) {
+          // No key finds a code: the user who has it is looked up, and the
+          // search goes to his key.
+          const TAccessUser keep = AccessFileState().Current;
+          if (FindAccessUser(gList.search.code)) probe = AccessFileState().Current;
+          AccessFileState().Current = keep;
+        } else {
+          probe.Name = gList.search.name.substr(0, 25);
+          NormaliseAccessUser(probe);
+        }
         AccessKeyBuilder(key, reinterpret_cast<const uint8_t*>(&probe), Order(table));
       },
       nullptr, newRecord, UsersSort, Bytes(fs.Browse), Bytes(fs.Current));

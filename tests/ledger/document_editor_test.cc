@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "codelists/screens/account_services.h"
@@ -34,7 +36,10 @@
 #include "print/core/account_hooks.h"
 #include "records/shell/install_record.h"
 #include "shell/main/dispatcher.h"
+#include "shell/users/admin_password.h"
 #include "shell/users/users.h"
+#include "records/shell/paths.h"
+#include "base/le.h"
 #include "common/date_text.h"
 #include "common/enum_names.h"
 #include "common/number_text.h"
@@ -83,6 +88,44 @@ class DocumentEditor_ : public TDocumentEntryTest {
   }
   int32_t workingDate = 0;
 };
+
+// The author of a saved document is the user's number: the code he logged in
+// with, his password, is nowhere in the document files.
+TEST_F(DocumentEditor_, ASavedDocumentCarriesTheUsersNumberNeverHisCode) {
+  shell::SetProgramDirectoryOverride(dir.path());
+  shell::AdminPasswordSettings().HashCost = 1;
+  shell::OpenAccessFile();
+  for (auto [code, name] : {std::pair{"12", "Adam"}, {"480913", "Novák"}}) {
+    shell::TAccessUser u{};
+    u.Code = code;
+    u.Name = Utf8ToKamenicky(name);
+    u.Version = shell::kAccessUserVersion;
+    shell::NormaliseAccessUser(u);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(shell::AccessFileState().AccessFile, reinterpret_cast<const uint8_t*>(&u)));
+  }
+  shell::CloseAccessFile();
+  shell::OpenAccessFile();
+  ASSERT_TRUE(shell::LoginWithCode("480913"));
+  shell::CloseAccessFile();
+  OpenPair();
+  TAccountingDocumentHeader h = Header(1, "1", 100, 0, 1);
+  StampDocumentOrigin(h);
+  AddDocument(h, {100});
+  CloseAccountingDocumentFiles();
+  EXPECT_EQ(h.OPERATOR, 2);  // Novák, the second user by name
+  std::string code(4, '\0');
+  PutLE32(code.data(), 480913);
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path())) {
+    if (!entry.is_regular_file() || entry.path().filename().string().rfind("ACCESS_F", 0) == 0) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.find("480913"), std::string::npos) << entry.path();
+    EXPECT_EQ(bytes.find(code), std::string::npos) << entry.path();
+  }
+  shell::ResetUsers();
+  shell::ResetAdminPasswordSettings();
+  shell::SetProgramDirectoryOverride("");
+}
 
 // The first document of an empty period opens before the list; the chart
 // list its account field opens keeps the chart's own commands: F3 there is

@@ -146,11 +146,44 @@ TEST_F(UsersListTest, NewUserTypedInTheFormWithRightsFromTheTreeAndTheAdministra
   EXPECT_EQ(Keys().Pending(), 0u);
 }
 
+// Each code has its own salt, so no key keeps two users from one code: the
+// form refuses a code another user has, and the search in the code order
+// finds the user by checking the codes.
+TEST_F(UsersListTest, ACodeAnotherUserHasIsRefusedAndTheCodeSearchFindsItsUser) {
+  using namespace platform;
+  AddUsers({User("12", "Novák"_kam), User("471147", "Dvořáková"_kam)});
+  KeepScreens();
+  L(KeyF(7));  // the code order
+  L(uint16_t('4'));
+  Keys().Type("71147").Key(kKeyEnter).Key(kKeyEnter);
+  L(KeyF(3));
+  Keys().Type("12").Key(kKeyEnter);
+  Keys().Key(kKeyDel).Key(kKeyDel);
+  Keys().Type("77").Key(kKeyEnter);
+  Keys().Type("Horák"_kam).Key(kKeyEnter);
+  Keys().Type("1..5").Key(kKeyEnter);
+  Keys().Key(KeyF(2));
+  Keys().Key(kKeyEsc);
+  L(kKeyEsc);
+  std::vector<std::string> messages;
+  MessageLineHook.Set([&](std::string_view t) { messages.push_back(KamenickyToUtf8(t)); });
+  EditAccessUsers();
+  ASSERT_GE(screens.size(), 2u);
+  EXPECT_THAT(screens[1], HasSubstr("   Jméno :  Dvořáková")) << screens[1];
+  bool refused = false;
+  for (const std::string& w : warnings) refused = refused || w.find("Tento kód už má jiný uživatel.") != std::string::npos;
+  for (const std::string& m : messages) refused = refused || m.find("Tento kód už má jiný uživatel.") != std::string::npos;
+  EXPECT_TRUE(refused) << ::testing::PrintToString(warnings) << ::testing::PrintToString(messages);
+  EXPECT_EQ(KamenickyToUtf8(common::TrimText(Stored("12").Name.view())), "Novák");
+  EXPECT_EQ(KamenickyToUtf8(common::TrimText(Stored("77").Name.view())), "Horák");
+  EXPECT_EQ(Stored("77").UserNumber, 3u);
+}
+
 TEST_F(UsersListTest, SavingTheLoggedInUserChangesHisNameAtOnce) {
   using namespace platform;
   AddUsers({User("12", "Novák"_kam)});
   LoginValues().IsAdministrator = false;
-  LoginValues().CurrentUserCode = 12;
+  LoginValues().CurrentUserCode = 1;  // Novák's number, given when the file was first opened
   LoginValues().CurrentUserName = "Novák"_kam;
   AdminPasswordDialogHook.Set([](std::string& typed) {
     typed = "5000";

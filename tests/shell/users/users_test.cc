@@ -88,16 +88,19 @@ TEST_F(UsersTest, TypedTwelveLogsInTheUserStoredRightAlignedWithHisRights) {
   u.Rights[100 - 1] = atReadOnly;
   u.Warehouses = PaddedText("1..5", 50);
   EXPECT_EQ(u.Code.view(), "");
-  EXPECT_EQ(u.CodeHash.view(), AccessCodeHash("    12"));
+  EXPECT_EQ(u.CodeHash.view().substr(0, 3), "$y$");
+  EXPECT_TRUE(AccessUserHasCode(u, "    12"));
   AddUsers({u, User("34", "Svoboda"_kam)});
   Type("12");
   ASSERT_TRUE(UserLogin());
   EXPECT_EQ(dialogs, 1);
-  EXPECT_EQ(LoginValues().CurrentUserCode, 12u);
+  // The author of what is written next is the user's number (the first by
+  // name when the file got its numbers), never the code he typed.
+  EXPECT_EQ(LoginValues().CurrentUserCode, 1u);
   EXPECT_EQ(common::TrimText(LoginValues().CurrentUserName), "Novák"_kam);
   EXPECT_EQ(common::TrimText(LoginValues().AllowedWarehouses), "1..5");
   EXPECT_FALSE(LoginValues().IsAdministrator);
-  EXPECT_EQ(Naming().CurrentUserNumber, 12u);
+  EXPECT_EQ(Naming().CurrentUserNumber, 1u);
   EXPECT_EQ(GetAccessRight(758), atDenied);
   EXPECT_EQ(AccessTypeName(GetAccessRight(758)), PaddedText("Přístup zakázán"_kam, 16));
   EXPECT_EQ(GetAccessRight(100), atReadOnly);
@@ -124,7 +127,7 @@ TEST_F(UsersTest, WrongCodeIsRefusedLoggedSlowedAndLeavesThePreviousLogin) {
   EXPECT_EQ(clock.Sleeps(), (std::vector<uint32_t>{2000, 4000}));
   EXPECT_TRUE(LogHas("neplatné heslo"));
   for (const auto& l : log) EXPECT_THAT(l, Not(HasSubstr("999")));
-  EXPECT_EQ(LoginValues().CurrentUserCode, 12u);
+  EXPECT_EQ(LoginValues().CurrentUserCode, 1u);
   EXPECT_EQ(common::TrimText(LoginValues().CurrentUserName), "Novák"_kam);
   // Esc leaves the dialog without a login and without a wait.
   clock.ClearSleeps();
@@ -356,6 +359,7 @@ TEST_F(UsersTest, CodesAreMaskedInTheListItsFilterItsPrintAndTheRightsTitle) {
 
 TEST_F(UsersTest, SavedRecordOfTheLoggedInUserChangesNameAndWarehousesNotRights) {
   TAccessUser u = User("12", "Novák"_kam);
+  u.UserNumber = 5;
   AddUsers({u});
   Type("12");
   ASSERT_TRUE(UserLogin());
@@ -366,7 +370,9 @@ TEST_F(UsersTest, SavedRecordOfTheLoggedInUserChangesNameAndWarehousesNotRights)
   EXPECT_EQ(common::TrimText(LoginValues().CurrentUserName), "Nováková"_kam);
   EXPECT_EQ(common::TrimText(LoginValues().AllowedWarehouses), "7");
   EXPECT_EQ(GetAccessRight(5), atFullAccess);
-  AccessUserSaved(User("34", "Jiný"_kam));
+  TAccessUser other = User("34", "Jiný"_kam);
+  other.UserNumber = 6;
+  AccessUserSaved(other);
   EXPECT_EQ(common::TrimText(LoginValues().CurrentUserName), "Nováková"_kam);
 }
 
@@ -397,7 +403,7 @@ TEST_F(UsersTest, BatchModeNeedsTheUserCodeFromTheEnvironmentAndGetsHisRights) {
   env = " 12 ";
   EXPECT_TRUE(UserLogin());
   EXPECT_EQ(dialogs, 0);
-  EXPECT_EQ(LoginValues().CurrentUserCode, 12u);
+  EXPECT_EQ(LoginValues().CurrentUserCode, 1u);
   EXPECT_EQ(GetAccessRight(300), atDenied);
 }
 
@@ -423,7 +429,7 @@ TEST_F(UsersTest, OlderRecordVersionIsUpgradedByInsertingRightsSlots) {
   EXPECT_EQ(up.Version, kAccessUserVersion);
   EXPECT_EQ(std::vector<uint8_t>(up.Rights, up.Rights + kUserRightsBytes), oracle);
   EXPECT_EQ(up.Code.view(), "");
-  EXPECT_EQ(up.CodeHash.view(), AccessCodeHash("12"));
+  EXPECT_TRUE(AccessUserHasCode(up, "12"));
   EXPECT_EQ(up.Name.view(), PaddedText("Starý"_kam, 25));
   EXPECT_EQ(common::TrimText(up.Warehouses.view()), "1..99999");
   // A deleted record is skipped.
@@ -439,9 +445,10 @@ TEST_F(UsersTest, OlderRecordVersionIsUpgradedByInsertingRightsSlots) {
 }
 
 // Users of version 12 (codes in the clear, key 1 the code) are converted
-// when the file is opened: afterwards neither file holds a code, the
-// logins find their users by the hash, and the hash is keyed by the unit.
-TEST_F(UsersTest, AnOlderFileIsConvertedAtOpenAndKeepsCodesOnlyAsKeyedHashes) {
+// when the file is opened: afterwards neither file holds a code, each code
+// is kept as a salted slow hash, every user has his own number, and no key
+// file is made.
+TEST_F(UsersTest, AnOlderFileIsConvertedAtOpenAndKeepsCodesOnlyAsSaltedHashes) {
   std::vector<TAccessUser> users;
   for (const char* code : {"480913", "7", "550021"}) {
     TAccessUser u{};
@@ -453,7 +460,7 @@ TEST_F(UsersTest, AnOlderFileIsConvertedAtOpenAndKeepsCodesOnlyAsKeyedHashes) {
   }
   WriteOlderAccessFile(users);
   EXPECT_NE(ReadFile(dir / "ACCESS_F.DAT").find("480913"), std::string::npos);  // the clear layout
-  EXPECT_FALSE(Exists(dir / "ACCESS_F.KEY"));
+  uint32_t number = 1;
   char name = 'A';
   for (const char* code : {"480913", "7", "550021"}) {
     Type(code);
@@ -461,7 +468,7 @@ TEST_F(UsersTest, AnOlderFileIsConvertedAtOpenAndKeepsCodesOnlyAsKeyedHashes) {
     ASSERT_EQ(AskedQuestions().size(), 1u);
     EXPECT_THAT(KamenickyToUtf8(AskedQuestions()[0]), HasSubstr("Provést automatickou konverzi dat"));
     EXPECT_EQ(common::TrimText(LoginValues().CurrentUserName), std::string("Uživatel "_kam) + name++);
-    EXPECT_EQ(LoginValues().CurrentUserCode, uint32_t(std::stoul(code)));
+    EXPECT_EQ(LoginValues().CurrentUserCode, number++);
   }
   Type("480914");
   EXPECT_FALSE(UserLogin());
@@ -470,32 +477,69 @@ TEST_F(UsersTest, AnOlderFileIsConvertedAtOpenAndKeepsCodesOnlyAsKeyedHashes) {
     EXPECT_EQ(dat.find(code), std::string::npos) << code;
     EXPECT_EQ(ix.find(code), std::string::npos) << code;
   }
-  // The key: 32 bytes of the unit, kept from others; the hash is the first
-  // half of HMAC-SHA-256 of the right-aligned code under it.
-  const std::string key = ReadFile(dir / "ACCESS_F.KEY");
-  ASSERT_EQ(key.size(), 32u);
-  struct stat st{};
-  ASSERT_EQ(::stat((dir / "ACCESS_F.KEY").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 07, 0u);
-  const TSha256Digest mac = HmacSha256(key, "480913");
-  const std::string hash = HexText(mac.data(), 16);
-  EXPECT_EQ(AccessCodeHash("480913"), hash);
-  EXPECT_NE(dat.find(hash), std::string::npos);
-  EXPECT_NE(ix.find(hash), std::string::npos);
-  // Another unit's key gives other hashes: this unit's codes no longer match.
+  EXPECT_FALSE(Exists(dir / "ACCESS_F.KEY"));
+  OpenAccessFile();
+  std::set<std::string> hashes;
+  for (const char* code : {"480913", "7", "550021"}) {
+    ASSERT_TRUE(FindAccessUser(code));
+    const TAccessUser& u = AccessFileState().Current;
+    EXPECT_EQ(u.Version, kAccessUserVersion);
+    // yescrypt at the cost of some 50 ms a check; the salt makes each differ.
+    EXPECT_EQ(u.CodeHash.view().substr(0, 3), "$y$") << code;
+    EXPECT_TRUE(hashes.insert(u.CodeHash.str()).second);
+  }
+  CloseAccessFile();
+  ResetAdminPasswordSettings();
+  EXPECT_EQ(HashPassword("480913").substr(0, 7), "$y$jAT$");
+}
+
+// A file of version 13 keeps keyed hashes (HMAC-SHA-256 under ACCESS_F.KEY):
+// each user's first login stores his code as a salted hash, and the key file
+// goes when no user needs it any more.
+TEST_F(UsersTest, KeyedHashesOfVersion13TurnSaltedAtTheLoginAndTheKeyFileGoes) {
+  std::string key(32, '\0');
+  for (size_t i = 0; i < key.size(); ++i) key[i] = char(i * 7 + 1);
+  WriteFile(dir / "ACCESS_F.KEY", key);
+  auto keyed = [&](const char* code, const char* name) {
+    TAccessUser u{};
+    u.Name = PaddedText(name, 25);
+    u.Warehouses = PaddedText("1..9", 50);
+    u.Version = 13;
+    const TSha256Digest mac = HmacSha256(key, common::RightAlignNumber(code, 6));
+    u.CodeHash = HexText(mac.data(), 16);
+    return u;
+  };
+  AddUsers({keyed("480913", "Adam"), keyed("7", "Bara")});
+  EXPECT_EQ(AccessCodeHash("480913"), HexText(HmacSha256(key, "480913").data(), 16));
+  Type("480914");
+  EXPECT_FALSE(UserLogin());
+  Type("480913");
+  ASSERT_TRUE(UserLogin());
+  EXPECT_EQ(LoginValues().CurrentUserCode, 1u);
+  EXPECT_TRUE(Exists(dir / "ACCESS_F.KEY"));  // Bara still needs it
+  // A key of another unit gives other hashes: Bara's code no longer matches.
   std::string other = key;
   other[0] = char(other[0] ^ 1);
   WriteFile(dir / "ACCESS_F.KEY", other);
   ResetUsers();
-  Type("480913");
+  Type("7");
   EXPECT_FALSE(UserLogin());
-  // A key file that cannot be used matches no code (and says so).
-  WriteFile(dir / "ACCESS_F.KEY", "short");
+  WriteFile(dir / "ACCESS_F.KEY", key);
   ResetUsers();
-  EXPECT_EQ(AccessCodeHash("480913"), "");
-  Type("480913");
+  Type("7");
+  ASSERT_TRUE(UserLogin());
+  EXPECT_EQ(LoginValues().CurrentUserCode, 2u);
+  EXPECT_FALSE(Exists(dir / "ACCESS_F.KEY"));
+  EXPECT_TRUE(LogHas("Klíč kódů uživatelů již není potřeba"));
+  // Both log in without the key, the wrong code is still refused.
+  for (const char* code : {"480913", "7"}) {
+    Type(code);
+    EXPECT_TRUE(UserLogin()) << code;
+  }
+  Type("8");
   EXPECT_FALSE(UserLogin());
-  EXPECT_TRUE(LogHas("Klíč kódů uživatelů nelze přečíst"));
+  const std::string dat = ReadFile(dir / "ACCESS_F.DAT");
+  EXPECT_EQ(dat.find(HexText(HmacSha256(key, "480913").data(), 16)), std::string::npos);
 }
 
 // The batch code is taken out of the environment once read: no program the
@@ -505,7 +549,7 @@ TEST_F(UsersTest, TheBatchCodeLeavesTheEnvironmentOnceRead) {
   StartOptions().BatchMode = true;
   ASSERT_EQ(::setenv("ORBANEX_USER", "12", 1), 0);
   EXPECT_TRUE(UserLogin());
-  EXPECT_EQ(LoginValues().CurrentUserCode, 12u);
+  EXPECT_EQ(LoginValues().CurrentUserCode, 1u);
   EXPECT_EQ(std::getenv("ORBANEX_USER"), nullptr);
   ::unsetenv("ORBANEX_USER");
 }
@@ -573,12 +617,12 @@ TEST_F(PasswordWindowTest, LoginWindowTakesMaskedDigitsAndEscRefuses) {
   AddUsers({User("12", "Novák"_kam)});
   Script({uint16_t('1'), uint16_t('2'), platform::kKeyEnter});
   ASSERT_TRUE(UserLogin());
-  EXPECT_EQ(LoginValues().CurrentUserCode, 12u);
+  EXPECT_EQ(LoginValues().CurrentUserCode, 1u);
   EXPECT_NE(shown.find(" Heslo "), std::string::npos) << KamenickyToUtf8(shown);
   EXPECT_EQ(shown.find("12"), std::string::npos) << KamenickyToUtf8(shown);
   Script({platform::kKeyEsc});
   EXPECT_FALSE(UserLogin());
-  EXPECT_EQ(LoginValues().CurrentUserCode, 12u);
+  EXPECT_EQ(LoginValues().CurrentUserCode, 1u);
 }
 
 // The start-up box takes the six digits of the administrator password, the
