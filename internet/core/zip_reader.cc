@@ -22,6 +22,9 @@ constexpr size_t kWindowSize = 32768;
 constexpr size_t kInputBlock = 2048;
 constexpr uint32_t kUnknownSize = 2147483547u;
 constexpr size_t kMaxName = 259;
+// Deflate makes at most 258 bytes of two bits: no valid member decodes to
+// more than this many times its compressed size (plus one window).
+constexpr uint64_t kMaxDeflateRatio = 1032;
 // The methods decoded here: stored (0) and deflated (8).
 constexpr uint32_t kSupportedMethods = (1u << 0) | (1u << 8);
 
@@ -90,6 +93,7 @@ struct TMember {
 
   int32_t Flush() {
     if (windowPos == 0) return zipOk;
+    if (outPos + windowPos > consumed * kMaxDeflateRatio + kWindowSize) return zipNotZip;
     size_t done = 0;
     if (platform::WriteAt(out, outPos, window.get(), windowPos, done) != platform::deNone || done != windowPos)
       return zipCannotWrite;
@@ -427,7 +431,7 @@ int32_t FindNextZipEntry(TZipSearch& search) {
 void EndZipSearch(TZipSearch& search) { search = TZipSearch{}; }
 
 int32_t ExtractZipMember(std::string_view archive, const std::string& outputPath, uint8_t attributes,
-                         uint32_t localHeaderOffset, int abortKey, size_t below) {
+                         uint32_t localHeaderOffset, int abortKey, size_t below, const TZipEntry* entry) {
   TMember m;
   m.abortKey = abortKey;
   TClose in;
@@ -439,7 +443,20 @@ int32_t ExtractZipMember(std::string_view archive, const std::string& outputPath
   const uint32_t stamp = Le32(h + 10);
   uint32_t expectedCrc = Le32(h + 14), compressed = Le32(h + 18), uncompressed = Le32(h + 22);
   const bool descriptor = (flags & 8) != 0;
-  if (descriptor && method != 0 && compressed == 0) compressed = uncompressed = kUnknownSize;
+  if (descriptor && method != 0 && compressed == 0) {
+    // The sizes follow the data: the central directory states them, and the
+    // member is held to them (without the directory entry the data must end
+    // by itself, within deflate's own limit).
+    if (entry) {
+      // A deflated member has at least two bytes: a directory that states
+      // none has no sizes to hold the member to.
+      if (entry->compressedSize == 0) return zipNotZip;
+      compressed = entry->compressedSize;
+      uncompressed = entry->uncompressedSize;
+    } else {
+      compressed = uncompressed = kUnknownSize;
+    }
+  }
   if (method >= 32 || !(kSupportedMethods & (1u << method))) return zipBadMethod;
   if (flags & 1) return zipEncrypted;
   const uint64_t dataStart = uint64_t(localHeaderOffset) + 30 + Le16(h + 26) + Le16(h + 28);
@@ -498,7 +515,7 @@ int32_t ExtractZipArchive(std::string_view archive, std::string_view folder) {
       break;
     }
     if (folderEntry) rel += '\\';
-    result = ExtractZipMember(archive, target + rel, e.attributes, e.localHeaderOffset, 27, target.size());
+    result = ExtractZipMember(archive, target + rel, e.attributes, e.localHeaderOffset, 27, target.size(), &e);
     if (result != 0) break;
     if (FindNextZipEntry(search) != 0) break;
   }

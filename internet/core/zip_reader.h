@@ -8,7 +8,11 @@
 // has a drive or a ".." part, or would be written through a symbolic link,
 // is refused and stops the walk (code 2). The reader never changes the
 // process's current folder. A member that decodes to more than its stated
-// size stops (code 4). A failing member's output file is deleted; members
+// size stops (code 4): a member whose local header defers its sizes to a data
+// descriptor is held to the sizes of its central directory entry, and no
+// member may decode to more than deflate can make of its input (1,032 to 1),
+// so an archive that would fill the disk from a few kilobytes is refused
+// before it does. A failing member's output file is deleted; members
 // extracted before it stay.
 #pragma once
 #include <cstdint>
@@ -69,8 +73,11 @@ void EndZipSearch(TZipSearch& search);
 
 // One member into outputPath (a name ending in "\" makes a folder); below is
 // the length of the target folder, under which no symbolic link is passed.
+// The member's central directory entry, when given, states the sizes that a
+// member deferring them to its data descriptor must keep.
 int32_t ExtractZipMember(std::string_view archive, const std::string& outputPath, uint8_t attributes,
-                         uint32_t localHeaderOffset, int abortKey, size_t below = 0);
+                         uint32_t localHeaderOffset, int abortKey, size_t below = 0,
+                         const TZipEntry* entry = nullptr);
 
 // Every member into folder; the first non-zero code.
 int32_t ExtractZipArchive(std::string_view archive, std::string_view folder);

@@ -187,6 +187,39 @@ TEST_F(ZipReaderTest, DamagedMembersAreDeletedAndStopTheWalk) {
   }
 }
 
+// A member that defers its sizes to a data descriptor (zero sizes in its
+// local header) but decodes to far more than its directory entry states: a
+// few kilobytes that would write many megabytes. It is refused (code 4) and
+// nothing of it stays, also when the directory does not state the sizes
+// either (then deflate's own limit of 1,032 to 1 stops it).
+TEST_F(ZipReaderTest, AMemberThatDecodesFarBeyondItsStatedSizeIsRefused) {
+  const char* maker = R"PY(
+import struct, sys, zlib
+data = bytes(20 * 1024 * 1024)
+comp = zlib.compressobj(9, zlib.DEFLATED, -15)
+body = comp.compress(data) + comp.flush()
+stated_c, stated_u = (len(body), 1000) if sys.argv[2] == "stated" else (0, 0)
+name = b"BOMB.TXT"
+crc = zlib.crc32(data)
+local = struct.pack("<IHHHHHIIIHH", 0x04034B50, 20, 8, 8, 0, 0x21, 0, 0, 0, len(name), 0) + name
+desc = struct.pack("<IIII", 0x08074B50, crc, len(body), len(data))
+central = struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, 20, 20, 8, 8, 0, 0x21, crc, stated_c, stated_u,
+                      len(name), 0, 0, 0, 0, 0, 0) + name
+offset = len(local) + len(body) + len(desc)
+end = struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, 1, 1, len(central), offset, 0)
+open(sys.argv[1], "wb").write(local + body + desc + central + end)
+)PY";
+  WriteFile(root / "make_bomb.py", maker);
+  for (const char* kind : {"stated", "unstated"}) {
+    ASSERT_EQ(Shell(root, std::string("python3 make_bomb.py bomb.zip ") + kind), 0) << kind;
+    EXPECT_LT(fs::file_size(root / "bomb.zip"), 64u * 1024) << kind;
+    fs::remove_all(root / "out");
+    fs::create_directories(root / "out");
+    EXPECT_EQ(ExtractZipArchive((root / "bomb.zip").string(), (root / "out").string()), zipNotZip) << kind;
+    EXPECT_TRUE(fs::is_empty(root / "out")) << kind;
+  }
+}
+
 TEST_F(ZipReaderTest, NamesOutsideTheTargetAreRefusedAndStopTheWalk) {
   // Archives made by python's zipfile, which stores names as given.
   const fs::path out = root / "out", outside = root / "outside";
