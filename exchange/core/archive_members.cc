@@ -45,6 +45,8 @@ bool ListLzhMembers(const std::string& bytes, std::vector<std::string>& members)
   size_t at = 0;
   while (at < bytes.size() && bytes[at] != 0) {
     if (at + 24 > bytes.size()) return false;
+    // Every header names its method as "-l??-" at its third byte.
+    if (bytes[at + 2] != '-' || bytes[at + 3] != 'l' || bytes[at + 6] != '-') return false;
     const uint8_t level = uint8_t(bytes[at + 20]);
     const uint32_t packed = Le32(bytes, at + 7);
     std::string name, folder;
@@ -115,8 +117,14 @@ bool ListArchiveMembers(const std::string& nativePath, std::vector<std::string>&
   in.clear();
   in.seekg(0);
   ss << in.rdbuf();
-  const bool ok = zip ? ListZipMembers(ss.str(), members) : ListLzhMembers(ss.str(), members);
-  if (!ok) return false;
+  const std::string bytes = ss.str();
+  // Known by what it holds: a ZIP archive from its first byte, or LZH
+  // headers; anything else (a ZIP behind other bytes, which the archiver
+  // might still unpack, an empty or unknown file) is not let through.
+  bool ok = false;
+  if (zip) ok = ListZipMembers(bytes, members);
+  else ok = ListLzhMembers(bytes, members);
+  if (!ok || members.empty()) return false;
   return std::none_of(members.begin(), members.end(), [](const std::string& m) { return UnsafeMemberName(m); });
 }
 

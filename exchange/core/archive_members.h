@@ -12,8 +12,10 @@ namespace orb::exchange {
 // empty, absolute, with a drive or with a ".." part.
 bool UnsafeMemberName(std::string_view name);
 // The member names of an archive (LZH or ZIP) read by the program's own
-// readers; false when it cannot be read or a member would land outside the
-// folder it is unpacked into (an absolute name, a drive, a ".." part).
+// readers, the kind known by the content (a ZIP from its first byte, LZH
+// headers with their method mark); false when it cannot be read, is of
+// neither kind or holds no member, or a member would land outside the folder
+// it is unpacked into (an absolute name, a drive, a ".." part).
 bool ListArchiveMembers(const std::string& nativePath, std::vector<std::string>& members);
 
 }  // namespace orb::exchange

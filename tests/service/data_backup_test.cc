@@ -196,6 +196,34 @@ TEST_F(DataBackupTest, AForeignArchiveWithAPathOutsideItsFolderIsRefused) {
   EXPECT_EQ(Bytes((dir / "FAKTUR.DAT").string()), std::string(300, 'F'));
 }
 
+// The archive check knows an archive by what it holds: a ZIP behind one
+// leading byte (which an archiver may still unpack), an empty or unknown
+// file are refused; real ZIP and LZH archives pass.
+TEST_F(DataBackupTest, AnArchiveOfNoKnownKindIsRefusedByItsContent) {
+  Write(dir / "one.txt", "x");
+  ASSERT_EQ(std::system(("cd '" + dir.string() + "' && zip -q good.zip one.txt && jlha a1o5q good.lzh one.txt >/dev/null")
+                            .c_str()),
+            0);
+  std::vector<std::string> m;
+  EXPECT_TRUE(ListArchiveMembers((dir / "good.zip").string(), m));
+  EXPECT_EQ(m, std::vector<std::string>{"one.txt"});
+  EXPECT_TRUE(ListArchiveMembers((dir / "good.lzh").string(), m));
+  EXPECT_EQ(m, std::vector<std::string>{"one.txt"});
+  const std::string zip = Bytes((dir / "good.zip").string());
+  const struct {
+    const char* name;
+    std::string bytes;
+  } refused[] = {{"zero byte before a ZIP", std::string(1, '\0') + zip},
+                 {"other byte before a ZIP", "X" + zip},
+                 {"empty file", ""},
+                 {"only the end mark", std::string(1, '\0')},
+                 {"text", "neither an LZH nor a ZIP archive"}};
+  for (const auto& c : refused) {
+    Write(dir / "bad.arc", c.bytes);
+    EXPECT_FALSE(ListArchiveMembers((dir / "bad.arc").string(), m)) << c.name;
+  }
+}
+
 TEST_F(DataBackupTest, TheCompleteBatchFiles) {
   const std::vector<std::string> all = {
       "@echo off",
