@@ -157,6 +157,10 @@ void TDbfFile::DbfOpen() {
   if (RecordLength() == 0) return refuse("nulová délka věty"_kam);
   if (int64_t(headerLength) + int64_t(DbfRecordCount()) * RecordLength() > size)
     return refuse("počet vět přesahuje soubor"_kam);
+  // Whole records beyond the count (the end mark and a few bytes of slack are
+  // no record): reading only the counted ones would lose the rest unseen.
+  if (int64_t(headerLength) + (int64_t(DbfRecordCount()) + 1) * RecordLength() + 1 <= size)
+    return refuse("soubor obsahuje více vět, než udává hlavička"_kam);
   std::vector<uint8_t> block(32 * size_t(descriptorCount));
   StreamSeek(32);
   if (lastError == 0 && !block.empty()) StreamRead(uint16_t(block.size()), block.data());

@@ -366,6 +366,8 @@ TEST_F(DbfFileTest, MalformedFilesAreRefusedAndLeftUntouched) {
       {"record length zero", [](std::string& b) { PutLE16(&b[10], 0); }},
       {"record count beyond the file", [](std::string& b) { PutLE32(&b[4], 1000000); }},
       {"record count near 2^32", [](std::string& b) { PutLE32(&b[4], 0xFFFFFFF0u); }},
+      {"fewer records counted than the file holds", [](std::string& b) { PutLE32(&b[4], 2); }},
+      {"no record counted of three", [](std::string& b) { PutLE32(&b[4], 0); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
