@@ -114,6 +114,17 @@ TEST_F(InvoiceSqlTest, StatementsOfInvoicesWithAndWithoutLinesLoadIntoSqlite) {
   EXPECT_EQ(out, "12345|77|Za zboží a služby|1210.5\n12346|0|Bez řádků|0.0\nZboží č. 1|-250.0\nZboží č. 2|-500.0\n");
 }
 
+// A text never leaves its literal: apostrophes and backslashes (an escape in
+// some dialects, which would swallow the closing apostrophe) are dropped.
+TEST(InvoiceSqlText, ATextStaysInsideItsLiteral) {
+  const struct {
+    const char *in, *out;
+  } cases[] = {{"  O'Brien  ", "'OBrien'"},
+               {"C:\\DATA\\", "'C:DATA'"},
+               {"x\\'); DROP TABLE FAKTURY_H; --", "'x); DROP TABLE FAKTURY_H; --'"}};
+  for (const auto& c : cases) EXPECT_EQ(SqlQuotedText(c.in), c.out) << c.in;
+}
+
 TEST_F(InvoiceSqlTest, EmptyFileTextNumbersAndAStoppedExport) {
   OpenPair();
   bool stop = false;

@@ -73,8 +73,11 @@ void WriteInvoice(std::ostream& out, const TTradeDocumentHeader& h, recfile::TRe
 
 std::string SqlQuotedText(std::string_view text) {
   std::string kept;
+  // A backslash goes as the apostrophe does: in the dialects that read it as
+  // an escape it would swallow the closing apostrophe and run the rest of
+  // the text as SQL.
   for (char c : text)
-    if (c != '\'') kept += c;
+    if (c != '\'' && c != '\\') kept += c;
   return "'" + common::TrimText(common::ConvertForFileOutput(kept, common::cpWindows, true)) + "'";
 }
 

@@ -18,8 +18,8 @@ namespace orb::trade {
 
 inline constexpr std::string_view kInvoiceSqlName = "FAKT.SQL";
 
-// The string literal: apostrophes removed, Kamenický to the Windows code
-// page, blanks at both ends removed, enclosed in apostrophes.
+// The string literal: apostrophes and backslashes removed, Kamenický to the
+// Windows code page, blanks at both ends removed, enclosed in apostrophes.
 std::string SqlQuotedText(std::string_view text);
 // The amount with two decimals, right-aligned in at least 10 characters.
 std::string SqlAmount(double value);
