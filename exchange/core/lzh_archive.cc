@@ -204,10 +204,25 @@ uint16_t CreateLzhOutputFile(const std::string& path, TFileHandle& handle) {
   return kLzhCannotCreate;
 }
 
-// The output path of a member, or "" when the stored name may not be
-// written: an absolute name, one with a drive, or one with a ".." part.
-std::string OutputPath(const TLzhHeader& h) {
-  const std::string rel = MemberRelativePath(h.name);
+// The output path of a member below the output folder: a drive prefix and
+// leading backslashes of the stored name are dropped; a name with a ".."
+// part is passed over (passOver), as one the overwrite hook refused. ""
+// when the name leaves nothing to write or the path is too long.
+std::string OutputPath(const TLzhHeader& h, bool& passOver) {
+  std::string_view stored = h.name;
+  passOver = false;
+  if (stored.size() >= 2 && stored[1] == ':') stored.remove_prefix(2);
+  while (!stored.empty() && (stored[0] == '\\' || stored[0] == '/')) stored.remove_prefix(1);
+  for (size_t start = 0; start <= stored.size();) {
+    size_t end = stored.find_first_of("\\/", start);
+    if (end == std::string_view::npos) end = stored.size();
+    if (stored.substr(start, end - start) == "..") {
+      passOver = true;
+      return "";
+    }
+    start = end + 1;
+  }
+  const std::string rel = MemberRelativePath(stored);
   if (rel.empty()) return "";
   std::string path = State().outputFolder + rel;
   if (!(State().options & kLzhKeepDirectories)) {
@@ -972,7 +987,9 @@ void ExtractLzhMembers(const TLzhMaskList& masks) {
   }
   for (const TLzhHeader& h : members) {
     if (s.status != 0) break;
-    const std::string path = OutputPath(h);
+    bool passOver = false;
+    const std::string path = OutputPath(h, passOver);
+    if (passOver) continue;
     if (path.empty()) {
       s.status = kLzhCannotCreate;
     } else {

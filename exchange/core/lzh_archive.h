@@ -10,10 +10,11 @@
 // offers as ready-made hooks.
 //
 // Names and folders are DOS-style texts ("\" separates), as the file layer
-// takes them. A member is never written outside the output folder: a stored
-// name that is absolute, carries a drive or a ".." part, or whose output path
-// would pass through a symbolic link, is refused as a failure of the member
-// (kLzhCannotCreate, told to the member-end hook). Memory for decoding is
+// takes them. A member is never written outside the output folder: a drive
+// prefix and leading backslashes of a stored name are dropped, a name with a
+// ".." part is passed over as one the overwrite hook refused, and a member
+// whose output path would pass through a symbolic link is refused as a
+// failure of the member (kLzhCannotCreate, told to the member-end hook). Memory for decoding is
 // fixed by the format's tables; a member's declared size never sizes an
 // allocation.
 #pragma once

@@ -347,27 +347,50 @@ std::string StoredMember(const std::string& name, std::string_view data) {
   return std::string{char(body.size()), char(sum)} + body + std::string(data) + std::string(1, '\0');
 }
 
-TEST_F(LzhArchiveTest, NamesOutsideTheFolderAreRefused) {
+// A stored name stays below the output folder: a drive prefix and leading
+// backslashes are dropped, a name with a ".." part is passed over (the walk
+// goes on with the next member), and a path through a symbolic link is
+// refused as a failure of the member.
+TEST_F(LzhArchiveTest, NamesStayBelowTheOutputFolder) {
   const fs::path out = root_ / "safe";
   fs::create_directories(out);
   fs::create_directories(root_ / "elsewhere");
   fs::create_directory_symlink(root_ / "elsewhere", out / "link");
+  enum { kWritten, kPassedOver, kRefused };
+  const struct {
+    const char* name;
+    int outcome;
+  } cases[] = {{"..\\evil.txt", kPassedOver}, {"sub/../../evil.txt", kPassedOver}, {"\\evil.txt", kWritten},
+               {"/evil.txt", kWritten},      {"C:evil.txt", kWritten},         {"C:\\evil.txt", kWritten},
+               {"link\\evil.txt", kRefused}};
   for (bool keep : {true, false})
-    for (const char* name : {"..\\evil.txt", "sub/../../evil.txt", "\\evil.txt", "/evil.txt", "C:evil.txt",
-                             "link\\evil.txt"}) {
-      SCOPED_TRACE(name);
-      if (!keep && std::string_view(name).rfind("link", 0) == 0) continue;  // the plain name is harmless
-      Write(root_ / "u.lzh", StoredMember(name, "x"));
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (keep ? " keep" : ""));
+      if (!keep && c.outcome == kRefused) continue;  // the plain name is harmless
+      fs::remove(out / "evil.txt");
+      fs::remove(out / "next.txt");
+      std::string archive = StoredMember(c.name, "x");
+      archive.pop_back();  // the end mark: a second member follows
+      archive += StoredMember("next.txt", "y");
+      Write(root_ / "u.lzh", archive);
       std::vector<uint16_t> ends;
       SetLzhMemberEndHook([&](const TLzhHeader&, const std::string&, uint16_t s) {
         ends.push_back(s);
         return true;
       });
       Extract(root_ / "u.lzh", out, keep);
-      EXPECT_EQ(ends, std::vector<uint16_t>{kLzhCannotCreate});
       EXPECT_FALSE(fs::exists(root_ / "evil.txt"));
       EXPECT_FALSE(fs::exists(root_ / "elsewhere" / "evil.txt"));
-      EXPECT_FALSE(fs::exists(out / "evil.txt"));
+      EXPECT_EQ(Read(out / "next.txt"), "y");
+      if (c.outcome == kWritten) {
+        EXPECT_EQ(ends, (std::vector<uint16_t>{0, 0}));
+        EXPECT_EQ(Read(out / "evil.txt"), "x");
+      } else {
+        EXPECT_FALSE(fs::exists(out / "evil.txt"));
+        const std::vector<uint16_t> want =
+            c.outcome == kPassedOver ? std::vector<uint16_t>{0} : std::vector<uint16_t>{kLzhCannotCreate, 0};
+        EXPECT_EQ(ends, want);
+      }
     }
   // A plain stored folder is made below the output folder.
   ResetLzhHooks();
