@@ -86,7 +86,7 @@ size_t HeaderCallback(char* data, size_t size, size_t count, void* user) {
 
 int ProgressCallback(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   RequestTickHook();
-  return 0;
+  return RequestCancelHook() ? 1 : 0;
 }
 
 size_t WriteCallback(char* data, size_t size, size_t count, void* user) {
@@ -128,6 +128,9 @@ TCurl NewRequest(const std::string& url, std::string_view agent, std::string_vie
   curl_easy_setopt(c.get(), CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(c.get(), CURLOPT_CONNECTTIMEOUT, kConnectTimeoutS);
   curl_easy_setopt(c.get(), CURLOPT_TIMEOUT, timeoutS);
+  // Less than a byte a second for so long: the server has stopped answering.
+  curl_easy_setopt(c.get(), CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(c.get(), CURLOPT_LOW_SPEED_TIME, HttpLimits().stallSeconds);
   curl_easy_setopt(c.get(), CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(c.get(), CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(c.get(), CURLOPT_HTTP09_ALLOWED, 1L);
@@ -201,6 +204,14 @@ void LoadWebSettings() {
 }
 
 THook<void()> RequestTickHook{[] {}};
+THook<bool()> RequestCancelHook{[] { return false; }};
+
+THttpLimits& HttpLimits() {
+  static THttpLimits l;
+  return l;
+}
+
+std::string RequestCancelledText() { return std::string("Přenos dat byl přerušen."_kam); }
 
 THook<bool()> InternetConnectedHook{[] {
   ifaddrs* list = nullptr;
@@ -344,7 +355,9 @@ std::string HttpGetToFile(std::string_view outFile, std::string_view agent, std:
     status = StatusText(c.get(), a, r);
   }
   platform::CloseFile(out);
-  if (status != "200") {
+  if (r == CURLE_ABORTED_BY_CALLBACK) {
+    message = RequestCancelledText();
+  } else if (status != "200") {
     message = ServerNotReachableText(server);
   } else if (writeFailed) {
     message = "Chyba zápisu do souboru."_kam;

@@ -43,6 +43,18 @@ using TDownloadProgressProc = std::function<void(int32_t received, int32_t total
 // second at the least), in the thread that made the request: the screens
 // keep the elapsed-time display of the wait box by it. Default: nothing.
 extern THook<void()> RequestTickHook;
+// Asked with each tick: true when the user asked to stop the request (Esc
+// in the wait box); the request then ends as failed and says so. Default:
+// never.
+extern THook<bool()> RequestCancelHook;
+// A request whose server sends nothing for stallSeconds ends as failed (a
+// silent server never holds the program); the tests lower it.
+struct THttpLimits {
+  long stallSeconds = 120;
+};
+THttpLimits& HttpLimits();
+// "Přenos dat byl přerušen." after a request stopped by the user.
+std::string RequestCancelledText();
 
 // Whether the computer has a network connection: a network interface other
 // than the loopback is up. Tests replace it.

@@ -6,6 +6,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -35,6 +38,8 @@ class HttpClientTest : public ::testing::Test {
   void TearDown() override {
     fs::remove_all(folder);
     WebSettings() = TWebSettings{};
+    HttpLimits() = THttpLimits{};
+    RequestCancelHook.Reset();
   }
   fs::path folder;
 };
@@ -169,6 +174,39 @@ TEST_F(HttpClientTest, ADownloadFollowsTheProtocolAndLeavesNoPartialFile) {
     EXPECT_EQ(r[0].Header("Accept"), "*/*");
     EXPECT_EQ(r[0].Header("User-Agent"), "Orbanex (Windows)");
     EXPECT_EQ(r[0].Header("Cache-Control"), "no-cache");
+  }
+}
+
+// A server that never answers does not hold the program: the download ends
+// after the stall time, and Esc in the wait box ends it at once; either way
+// the old file is emptied and no part of the download stays.
+TEST_F(HttpClientTest, ASilentServerOrEscEndsTheDownloadAndLeavesNoPartialFile) {
+  HttpLimits().stallSeconds = 1;
+  struct {
+    const char* name;
+    bool cancel;
+    std::string answer;
+    std::string message;  // UTF-8
+  } const cases[] = {
+      {"silent from the start", false, "", "\x03" "127.0.0.1"},
+      {"Esc", true, "", "Přenos dat byl přerušen."},
+  };
+  for (const auto& c : cases) {
+    RequestCancelHook.Set([&] { return c.cancel; });
+    // The server holds the connection and sends nothing.
+    TLocalHttpServer server([&](const TSeenRequest&) {
+      std::this_thread::sleep_for(std::chrono::seconds(3));
+      return c.answer;
+    });
+    const fs::path out = folder / "INTRAS.ZIP";
+    std::ofstream(out) << "old contents";
+    bool ok = true;
+    const std::string message =
+        DownloadFromService(server.Host(), "ws_intras.php", out.string(), [](int32_t, int32_t) {}, ok);
+    EXPECT_FALSE(ok) << c.name;
+    EXPECT_THAT(KamenickyToUtf8(message), HasSubstr(c.message)) << c.name;
+    EXPECT_EQ(ReadFile(out), "") << c.name;
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}), 1) << c.name;
   }
 }
 
