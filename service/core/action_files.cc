@@ -406,7 +406,7 @@ bool OpenActionProtocol(TActionRun& r) {
   b.protocolCodePage = r.mode == 1 ? r.protocolCodePage : common::cpKamenicky;
   WriteProtocolLine(false, "* " + r.title);
   WriteProtocolLine(false, Rule("═"_kam));
-  r.protocolStart = common::CurrentTime();
+  b.protocolStart = common::CurrentTime();
   return true;
 }
 
@@ -414,9 +414,11 @@ void CloseActionProtocol() {
   TBatchActionState& b = BatchActions();
   if (!b.protocolOpen) return;
   WriteProtocolLine(false, "");
-  const int32_t start = g_run != nullptr ? g_run->protocolStart : 0;
-  WriteProtocolLine(false, std::string("*** Celková doba trvání : "_kam) + Duration(common::CurrentTime() - start) +
-                               " ***");
+  // A repeated run keeps its protocol open past its run: the time counts
+  // from the opening, across midnight too.
+  int32_t elapsed = common::CurrentTime() - b.protocolStart;
+  if (elapsed < 0) elapsed += 24 * 3600;
+  WriteProtocolLine(false, std::string("*** Celková doba trvání : "_kam) + Duration(elapsed) + " ***");
   g_protocol.reset();
   b.protocolOpen = false;
 }

@@ -56,7 +56,6 @@ struct TActionRun {
   std::string protocolName, protocolFolder;
   common::TCodePage protocolCodePage = common::cpKamenicky;
   bool showProtocol = true;
-  int32_t protocolStart = 0;
   std::string exchangeFolder;
   uint8_t fileType = 0, specialType = 0, bookType = 1;
   bool specialExport = false;
@@ -75,6 +74,7 @@ struct TBatchActionState {
   int batchErrorCode = 0;        // BatchErrorCode
   std::string exchangeFolder;    // BatchExchangeDirectory, cleared after a menu run
   bool protocolOpen = false;     // ActionProtocol
+  int32_t protocolStart = 0;     // the time of day the protocol was opened (it may outlast its run)
   std::string protocolPath;      // Linux path of the open protocol
   common::TCodePage protocolCodePage = common::cpKamenicky;
   bool specialDbfExport = false; // SpecialDbfExport

@@ -58,6 +58,23 @@ class ActionFilesTest : public ServiceTest {
   static std::string Head() { return "[Protokol]\nAdresarProtokolu=" + std::string("PROT") + "\nAkce=\n"; }
 };
 
+// A repeated run keeps its protocol open after the run that opened it: the
+// total time counts from the opening (across midnight too), never from the
+// start of the day.
+TEST_F(ActionFilesTest, TheTotalTimeCountsFromTheProtocolsOpeningAfterItsRun) {
+  common::TClockReading now{2026, 3, 15, 23, 59, 50};
+  common::SystemClockHook.Set([&] { return now; });
+  TActionRun run;
+  run.protocolFolder = (dir / "PROT").string();
+  run.protocolName = "AKCE.L01";
+  run.title = "Opakovaná akce"_kam;
+  ASSERT_TRUE(OpenActionProtocol(run));
+  now = common::TClockReading{2026, 3, 16, 0, 1, 5};
+  CloseActionProtocol();  // outside any run, as after a repeated run
+  common::SystemClockHook.Reset();
+  EXPECT_NE(Protocol().find("*** Celková doba trvání : 00:01:15 ***"), std::string::npos) << Protocol();
+}
+
 TEST_F(ActionFilesTest, TheInterpreterAsATableOfFiles) {
   const struct {
     const char* name;
