@@ -1,7 +1,10 @@
 #include "service/screens/service_tools.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,8 @@
 #include "print/core/viewer.h"
 #include "records/shell/folders.h"
 #include "records/shell/install_record.h"
+#include "platform/file.h"
+#include "service/core/data_backup.h"
 #include "service/core/optional_menu.h"
 #include "service/core/system_report.h"
 #include "ui/entry/message_boxes.h"
@@ -58,18 +63,54 @@ void ShowSystemInfo() {
   if (WriteSystemInfoReport()) print::ViewReport(SystemInfoReportName());
 }
 
+namespace {
+
+std::string UpperWord(std::string w) {
+  for (char& c : w) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return w;
+}
+
+// The commands of a batch file, each through the outside-programs door as
+// its words (never a command interpreter): the interpreter's own lines are
+// done here — ECHO and REM lines are passed over, CLS and PAUSE too (the
+// door clears the screen and gives it back), a drive alone changes nothing,
+// CD changes the folder the next commands run in; a redirection and what
+// follows it are left out. The first command that cannot be started ends the
+// batch; the current folder is the one before the batch afterwards.
+void RunBatchCommands(const std::vector<std::vector<std::string>>& commands) {
+  std::error_code ec;
+  const std::filesystem::path before = std::filesystem::current_path(ec);
+  for (std::vector<std::string> words : commands) {
+    const std::string first = UpperWord(words[0]);
+    if (first == "CLS" || first == "PAUSE" || (first.size() == 2 && first[1] == ':')) continue;
+    if (first == "CD" || first == "CHDIR") {
+      std::string native;
+      if (words.size() > 1 && platform::ResolveDosName(words[1], native) == platform::deNone)
+        (void)::chdir(native.c_str());
+      continue;
+    }
+    const auto redirect = std::find_if(words.begin(), words.end(), [](const std::string& w) {
+      return !w.empty() && (w[0] == '>' || w[0] == '<' || w[0] == '|');
+    });
+    words.erase(redirect, words.end());
+    if (words.empty()) continue;
+    std::string line;
+    for (const std::string& w : words) line += (line.empty() ? "" : " ") + w;
+    exchange::RunCommandLine(line);
+    if (exchange::LastCommandResult() != 0) break;
+  }
+  if (!before.empty()) std::filesystem::current_path(before, ec);
+}
+
+}  // namespace
+
 int16_t RunOptionalMenuEntry(int n) {
   std::vector<std::string> commands;
   if (const int err = WriteOptionalMenuBatch(n, commands); err != 0) return int16_t(err);
   if (commands.empty()) return 0;
   platform::FillRect(1, 1, platform::ScreenColumns(), 1, ' ', 0x07);
   shell::SaveInstallationFiles();
-  for (const std::string& line : commands) {
-    const std::string command = common::TrimText(line);
-    if (command.empty()) continue;
-    exchange::RunCommandLine(command);
-    if (exchange::LastCommandResult() != 0) break;
-  }
+  RunBatchCommands(BatchCommands(ReadBatchLines(OptionalMenuBatchName())));
   return 0;
 }
 

@@ -93,6 +93,24 @@ TEST_F(OptionalMenuTest, AnEntryRunsItsCommandsInTurnAndOneWithoutCommandsRunsNo
             " " + script.string() + " prvni\r\n " + script.string() + " druhy a \"treti slovo\"\r\n");
 }
 
+// The lines of the command interpreter itself, as the default menu has
+// them, never reach the door as programs: ECHO, CLS and PAUSE are passed
+// over, a drive alone changes nothing, CD sets the folder of the next
+// command, and a redirection is left out.
+TEST_F(OptionalMenuTest, TheInterpretersOwnLinesAreDoneHereNotStartedAsPrograms) {
+  fs::create_directories(dir / "SUB");
+  const fs::path where = dir / "kde";
+  Write(where, "#!/bin/sh\npwd >> \"" + (dir / "ran").string() + "\"; echo \"$*\" >> \"" + (dir / "ran").string() + "\"\n");
+  fs::permissions(where, fs::perms::owner_all);
+  WriteMenu("1. Dávka\r\n @ECHO OFF\r\n CLS\r\n C:\r\n CD SUB\r\n " + where.string() +
+            " jedna > NULL\r\n ECHO STISKNI COKOLIV ...\r\n PAUSE > NULL\r\n");
+  const fs::path before = fs::current_path();
+  EXPECT_EQ(RunOptionalMenuEntry(1), 0);
+  EXPECT_EQ(Ran(), fs::canonical(dir / "SUB").string() + "\njedna\n");
+  EXPECT_TRUE(warnings.empty()) << warnings[0];
+  EXPECT_EQ(fs::current_path(), before);
+}
+
 TEST_F(OptionalMenuTest, ALineThatCannotStartStopsTheRestOfTheEntry) {
   const fs::path script = Script("krok");
   WriteMenu("1. Chyba\r\n /nonexistent/program\r\n " + script.string() + " potom\r\n");
