@@ -170,6 +170,32 @@ TEST_F(TradeExchangeTest, IssuedInvoicesWithLinesAndTextsPassFromOneUnitToAnothe
   }
 }
 
+// With the mikrosaldo kept, every imported issued invoice and its lines enter
+// it as a stored invoice's do.
+TEST_F(TradeExchangeTest, ImportedIssuedInvoicesEnterTheMikrosaldo) {
+  Unit(unitA / "1", kFileFakturyH);
+  Store(Invoice(common::RightAlignNumber("2024017", 10), 600.0, 0), 2, 0);
+  MarkAll();
+  ASSERT_TRUE(ExportTradeDocuments(kFileFakturyH, CurrentTradeFiles().Header, CurrentTradeFiles().Lines))
+      << (warnings.empty() ? "" : warnings.back());
+  Unit(unitB / "1", kFileFakturyH);
+  std::vector<std::string> entered;
+  UpdateIssuedInvoiceMicroSaldo.Set([&](const TTradeDocumentHeader* h, const invoices::TDocumentLine* l,
+                                        const TTradeDocumentHeader* old, const invoices::TDocumentLine*, int n,
+                                        uint8_t operation) {
+    EXPECT_EQ(old, nullptr);
+    entered.push_back(std::to_string(operation) + " " + common::TrimText(h->CISLOFA.view()) + " " +
+                      std::to_string(n) + (l ? " line" : ""));
+    return TIssuedMicroSaldoChange{};
+  });
+  common::InsMSaldoHook.Set([] { return true; });
+  const bool ok = ImportTradeDocuments(kFileFakturyH, CurrentTradeFiles().Header, CurrentTradeFiles().Lines);
+  common::InsMSaldoHook.Reset();
+  UpdateIssuedInvoiceMicroSaldo.Reset();
+  ASSERT_TRUE(ok) << (warnings.empty() ? "" : warnings.back());
+  EXPECT_EQ(entered, (std::vector<std::string>{"1 2024017 0", "1 2024017 1 line", "1 2024017 2 line"}));
+}
+
 // With nothing marked, the issued invoices of the chosen number range are
 // the ones exported.
 TEST_F(TradeExchangeTest, TheRangeOfIssuedInvoicesMarksTheNumbersWithinItsEnds) {

@@ -10,7 +10,10 @@
 #include "common/dates.h"
 #include "common/number_text.h"
 #include "exchange/screens/document_exchange_run.h"
+#include "common/shell_values.h"
 #include "invoices/core/document_line.h"
+#include "ledger/core/micro_saldo.h"
+#include "trade/core/document_store.h"
 #include "recfile/engine_status.h"
 #include "recfile/marks.h"
 #include "recfile/open_close.h"
@@ -212,7 +215,23 @@ bool ImportTradeDocuments(uint8_t headerCode, recfile::TRecordFile* headers, rec
   if (TradeExchangeKindOf(headerCode).headerCode == 0 || headers == nullptr || lines == nullptr) return false;
   exchange::TDocumentExchangeKind k = TradeDocumentExchangeKind(headerCode, headers, lines, false);
   k.command = headerCode;
-  return exchange::ImportDocuments(k);
+  // Imported issued invoices keep the mikrosaldo up to date as stored ones
+  // do, when it is kept: its file is open for the run, every stored invoice
+  // and line enters it and every replaced one leaves it.
+  const bool microSaldo = headerCode == kFileFakturyH && common::InsMSaldoHook();
+  const bool opened = microSaldo && !ledger::IsMicroSaldoOpen();
+  if (opened) ledger::OpenMicroSaldoFile();
+  if (microSaldo)
+    k.afterImport = [](int kind, const uint8_t* h, const uint8_t* l, int32_t n) {
+      const auto* header = reinterpret_cast<const TTradeDocumentHeader*>(h);
+      const auto* line = reinterpret_cast<const invoices::TDocumentLine*>(l);
+      const bool gone = kind == 3;
+      UpdateIssuedInvoiceMicroSaldo(gone ? nullptr : header, gone ? nullptr : line, gone ? header : nullptr,
+                                    gone ? line : nullptr, n, uint8_t(kind));
+    };
+  const bool ok = exchange::ImportDocuments(k);
+  if (opened) ledger::CloseMicroSaldoFile();
+  return ok;
 }
 
 void BrowseIssuedInvoiceExchange() {
