@@ -100,6 +100,13 @@ class VatReturns(closing.PeriodClosing):
         t.send_keys("Escape")
         t.wait_until(lambda ls: any(ROW in l for l in ls) and any("F3-Nový" in l for l in ls), "the list")
 
+    @staticmethod
+    def leave_the_list_and_the_program(t):
+        t.send_keys("Escape")
+        t.wait_until(lambda ls: not any(ROW in l for l in ls), "the list closed")
+        t.send_keys("M-x")
+        t.wait_dead(timeout=20)
+
     def test_a_typed_return_is_stored_listed_and_paid_by_a_payment_order(self):
         t = start_station(closing.PROGRAM, self.unit, 1)
         try:
@@ -118,10 +125,7 @@ class VatReturns(closing.PeriodClosing):
             t.send_keys("a")
             t.wait_until(lambda ls: any(ROW in l for l in ls) and not any(FRAME in l for l in ls),
                          "the returns, their marks cleared")
-            t.send_keys("Escape")
-            t.wait_until(lambda ls: not any(ROW in l for l in ls), "the list closed")
-            t.send_keys("M-x")
-            t.wait_dead(timeout=20)
+            self.leave_the_list_and_the_program(t)
         finally:
             t.close()
 
@@ -155,10 +159,7 @@ class VatReturns(closing.PeriodClosing):
             t.wait_for("F9-Tisk formuláře")
             t.send_keys("Escape")
             t.wait_until(lambda ls: any(ROW in l for l in ls) and any("F3-Nový" in l for l in ls), "the list")
-            t.send_keys("Escape")
-            t.wait_until(lambda ls: not any(ROW in l for l in ls), "the list closed")
-            t.send_keys("M-x")
-            t.wait_dead(timeout=20)
+            self.leave_the_list_and_the_program(t)
         finally:
             t.close()
 
