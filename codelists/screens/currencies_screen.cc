@@ -1,8 +1,10 @@
 #include "codelists/screens/currencies_screen.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "base/stand_ins.h"
 #include "codelists/core/exchange_rates.h"
 #include "codelists/screens/code_list_browse.h"
 #include "common/amounts.h"
@@ -14,7 +16,10 @@
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/kit/colors.h"
+#include "ui/kit/hint_lines.h"
+#include "ui/kit/kit_editor.h"
 #include "ui/kit/kit_window.h"
+#include "ui/kit/status_line.h"
 #include "ui/lists/browse_loop.h"
 #include "ui/lists/browser_rows.h"
 #include "ui/lists/code_lookup.h"
@@ -67,7 +72,42 @@ void StoreForm() {
   NormalizeCurrencyRecord(r);
 }
 
-constexpr int kCoefficientField = 7;  // fields are numbered from 1
+// The form's fields are numbered from 0: the coefficient is field 6, the
+// note's action field 7.
+constexpr int kCoefficientField = 6;
+constexpr int kNoteField = 7;
+
+// The note of the currency in its own window over the form: the memo
+// editor on the record's 512 bytes (the text up to the first byte 26, the
+// rest filled with it). A note never edited (a zero-filled record) holds no
+// text; the record changes only when the text does.
+void EditCurrencyNote() {
+  TCurrencyRecord& r = *CurrencyList().Record;
+  constexpr size_t kSize = sizeof r.Poznamka;
+  char buffer[kSize];
+  std::memcpy(buffer, r.Poznamka, kSize);
+  auto text = [](const char* b) {
+    const std::string_view all(b, kSize);
+    size_t end = all.find('\x1A');
+    if (end == std::string_view::npos) end = all.find('\0');
+    return std::string(all.substr(0, std::min(end, all.size())));
+  };
+  const std::string before = text(buffer);
+  std::memset(buffer + before.size(), 0x1A, kSize - before.size());
+  const ui::TDialogColors& colours = ui::ColorSets().DialogColors;
+  ui::TWindow* w =
+      ui::MakeWindow(15, 5, 65, 15, true, true, true, colours[0], colours[1], colours[2], " Poznámka "_kam);
+  if (w == nullptr || !ui::DisplayWindow(w)) {
+    ui::DisposeWindow(w);
+    ui::OutOfMemoryHalt();
+  }
+  ui::ShowKeyHints("\x01" "F2\x02-" + std::string("Uložit"_kam) + " \x01" "ESC\x02-" + std::string("Únik"_kam));
+  ui::EditMemo(buffer, kSize, 16, 6, 64, 14, colours[0]);
+  ui::EraseTopWindow();
+  ui::DisposeWindow(w);
+  ui::ShowKeyHints("");
+  if (text(buffer) != before) std::memcpy(r.Poznamka, buffer, kSize);
+}
 
 void ProtectCoefficient(ui::TEntryScreen& s) {
   ui::SetFieldProtection(s, kCoefficientField, common::IsBlankOrZero(CurrencyList().Record->PrevestNa.view()));
@@ -79,6 +119,7 @@ void CompleteCurrencyField(ui::TEntryScreen& s) {
     StoreForm();
     LoadForm(nullptr, Bytes(CurrencyList().Record));
   }
+  if (cmd == 35 && s.current != nullptr && s.current->number == kNoteField && !s.readOnly) EditCurrencyNote();
   ProtectCoefficient(s);
   ui::DrawEntryScreen(s);
 }
@@ -97,6 +138,7 @@ void BuildCurrencyEntryScreen(recfile::TRecordFile* table, int x1, int y1, int x
   ui::AddDateField(*s, "   Platí do : "_kam, 5, 1, common::LongDatePicture(), 5, 15, 0, 0, 0x7fffffff, gForm.validTo);
   ui::AddStringField(*s, " Převést na : "_kam, 6, 1, "!AA", 6, 15, 3, 0, nullptr, gForm.target);
   ui::AddRealField(*s, " Koeficient : "_kam, 7, 1, "9999.999999", 7, 15, 0, 0, 9999.999999, 6, gForm.coefficient);
+  ui::AddActionField(*s, "   Poznámka : "_kam, 8, 1, "#", 8, 15, 1, 0);
   s->postEdit = CompleteCurrencyField;
   s->preEdit = [](ui::TEntryScreen& sc) {
     if (sc.current != nullptr && sc.current->number == 6)
@@ -112,9 +154,9 @@ void OpenCurrencyForm(recfile::TRecordFile* table, bool paneMode) {
   if (table->Form != nullptr) return;
   if (paneMode) {
     if (table->WindowHeight > 8) table->WindowHeight = 0;
-    BuildCurrencyEntryScreen(table, 14, 15, 66, 23, ui::ColorSets().FormColors, true);
+    BuildCurrencyEntryScreen(table, 14, 14, 66, 23, ui::ColorSets().FormColors, true);
   } else {
-    BuildCurrencyEntryScreen(table, 14, 8, 66, 16, ui::ColorSets().DialogColors, false);
+    BuildCurrencyEntryScreen(table, 14, 8, 66, 17, ui::ColorSets().DialogColors, false);
   }
 }
 
@@ -168,7 +210,7 @@ bool BrowseCurrencies(recfile::TRecordFile* file, bool selectMode) {
   s.MarkCount = 0;
   TListBrowse b;
   b.form = OpenCurrencyForm;
-  b.left = 1, b.top = 2, b.right = 79, b.bottom = 14;
+  b.left = 1, b.top = 2, b.right = 79, b.bottom = 13;
   b.rowText = [](const uint8_t* r, int order) { return FormatCurrencyListLine(Rec(r), order); };
   b.heading = [](int order) { return CurrencyListHeaderText(order); };
   b.currentRecord = ReadCurrencyForList;
@@ -210,9 +252,5 @@ void RunCurrencyListCommand() {
   if (opened) CloseCurrencies();
   CloseAllRateLists();
 }
-
-// The currency form has no note field (" Poznámka "): there is no text editor window for the
-// 512-byte note; its bytes are kept as stored.
-const TStandInNote kCurrencyNoteEditorStandIn{TStandIn{"CurrencyNoteEditor", "ui"}};
 
 }  // namespace orb::codelists

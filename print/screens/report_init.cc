@@ -3,6 +3,7 @@
 // settings.
 #include "base/kamenicky.h"
 #include "print/core/report_output.h"
+#include "print/screens/record_form_print.h"
 #include "print/screens/viewer_screen.h"
 #include "recfile/rebuild.h"
 #include "shell/settings/apply_settings.h"
@@ -13,6 +14,7 @@
 #include "shell/settings/print_output_settings.h"
 #include "shell/startup/startup.h"
 #include "ui/lists/browse_commands.h"
+#include "ui/lists/record_form.h"
 #include "common/codepage.h"
 #include "common/report_hooks.h"
 
@@ -70,6 +72,7 @@ void InstallReportHooks() {
   ui::ListReportHooks.ListFolder.Set(shell::GetListFolder);
   ui::ListReportHooks.PeriodListExt.Set(shell::GetPeriodListExt);
   recfile::ViewReportHook.Set([](std::string_view name) { ViewReport(name); });
+  ui::PrintRecordFormHook.Set(PrintRecordForm);
 }
 
 void InstallViewerHooks() {

@@ -9,7 +9,14 @@
 #include "base/tool_run.h"
 #include "codelists/core/currencies.h"
 #include "codelists/core/exchange_rates.h"
+#include "codelists/screens/currencies_screen.h"
 #include "codelists/screens/exchange_rates_screen.h"
+#include "platform/file.h"
+#include "print/core/viewer.h"
+#include "print/screens/record_form_print.h"
+#include "records/shell/folders.h"
+#include "records/shell/paths.h"
+#include <fstream>
 #include "codelists_fixture.h"
 #include "recfile/key_encoders.h"
 #include "recfile/open_close.h"
@@ -415,6 +422,61 @@ TEST_F(CurrenciesTest, RateMenuListsTheUsedListsAndTheTwoSpecialOnes) {
   EXPECT_EQ(KamenickyToUtf8(items[4].first), "4. Kurzový lístek pro Intrastat");
   EXPECT_EQ(RateListFileStem(6), "KURZLI_X");
   EXPECT_EQ(ExchangeRateDbfName(7), "KURZLI_I.DBF");
+}
+
+// A new currency typed in its form: the note field opens the note editor
+// over the record's 512 bytes, F9 prints the form as the screen shows it
+// into the list file CIS_MENY.LST and the viewer, F2 stores the record with
+// its note.
+TEST_F(CurrenciesTest, TheFormEditsTheNoteAndPrintsItself) {
+  using namespace platform;
+  ui::PrintRecordFormHook.Set(print::PrintRecordForm);
+  std::vector<std::string> viewed;
+  print::ViewerScreen().Show.Set([&](std::string_view name) { viewed.emplace_back(name); });
+  Keys().Pause(1).Pause(1).Type("USD").Key(kKeyEnd);
+  for (int i = 0; i < 3; ++i) Keys().Key(kKeyBackspace);
+  Keys().Type("840").Type("Dolar").Key(kKeyEnter);  // on to the quantity
+  Keys().Key(kKeyEnter).Key(kKeyEnter).Key(kKeyEnter);  // date, target, note (the coefficient is protected)
+  Keys().Key(kKeyEnter);                                 // the action field: the note editor
+  Keys().Type("Plati v USA").Key(kKeyEnter).Type("a jinde");
+  Keys().Key(KeyF(2));
+  Keys().Key(KeyF(9));
+  Keys().Key(KeyF(2)).Pause(1).Pause(1).Key(kKeyEsc);  // stored; the next new record left unchanged
+  L(kKeyEsc);
+  RunCurrencyListCommand();
+  ASSERT_EQ(viewed.size(), 1u);
+  EXPECT_EQ(viewed[0], shell::GetListFolder() + "CIS_MENY.LST");
+  std::ifstream in(shell::NativePath(viewed[0]), std::ios::binary);
+  const std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The form window (columns 14 to 66) row by row, its frame in plain
+  // characters, the fields between their delimiters; two empty lines end it.
+  auto row = [](std::string_view prompt, std::string_view field) {
+    std::string r = "|" + std::string(prompt) + "[" + std::string(field) + "]";
+    r.resize(52, ' ');
+    return r + "|\r\n";
+  };
+  const std::string expected =
+      "+" + std::string(20, '-') + std::string(" Typ měny "_kam) + std::string(21, '-') + "+\r\n" +
+      row("       Měna :"_kam, "USD") + row("Číselný kód :"_kam, "840") +
+      row(" Název měny :"_kam, "Dolar                         ") + row("   Množství :"_kam, "   1") +
+      row("   Platí do :"_kam, "0 .  .    ") + row(" Převést na :"_kam, "   ") +
+      row(" Koeficient :", "   0.000000") + row("   Poznámka :"_kam, " ") + "+" + std::string(51, '-') + "+\r\n" +
+      "\r\n\r\n";
+  EXPECT_EQ(printed, expected);
+
+  OpenCurrencies();
+  recfile::TRecordFile* f = CurrencyList().File;
+  recfile::ClearKeyPosition(f, 1);
+  TCurrencyRecord r{};
+  int32_t n = 0;
+  std::string key;
+  ASSERT_TRUE(recfile::ReadNextByKey(f, reinterpret_cast<uint8_t*>(&r), 1, n, key));
+  EXPECT_EQ(r.Kod.str(), "USD");
+  const std::string note = "Plati v USA\r\na jinde";
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.Poznamka), note.size()), note);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.Poznamka) + note.size(), sizeof r.Poznamka - note.size()),
+            std::string(sizeof r.Poznamka - note.size(), '\x1A'));
+  recfile::ResetEngineStatus();
 }
 
 }  // namespace

@@ -497,24 +497,17 @@ TEST_F(VatFormEditorTest, TheFormIsEditedCheckedPrintedExportedAndStored) {
   EXPECT_NE(check.find("12 / 16 \xB3         0 \xB3         0 \xB3    0.00 %"), std::string::npos) << check;
   EXPECT_EQ(check.substr(check.size() - 7), "\r\n\r\n\r\n\x0C");
 
-  // The print: lines 1 to the END line as shown, markers blank.
+  // The print: lines 1 to the END line as shown, 80 characters each with
+  // the markers blank and the values at their places, the rates written
+  // over @SS and @HS.
   const std::string print = ReadAll(Native(shell::GetVatListName()));
-  const std::vector<std::string> expected = {
-      "DIC CZ1           tel.", "14       1000 18         50 05%", "15       2000 19        440 22%",
-      "20        490 53          0", ""};
-  std::istringstream in(print);
-  std::vector<std::string> printed;
-  for (std::string l; std::getline(in, l);) {
-    if (!l.empty() && l.back() == '\r') l.pop_back();
-    while (!l.empty() && l.back() == ' ') l.pop_back();
-    printed.push_back(l);
+  std::string expected;
+  for (std::string l : {"DIC CZ1           tel.", "14       1000 18         50 05%", "15       2000 19        440 22%",
+                        "20        490 53          0", ""}) {
+    l.resize(80, ' ');
+    expected += l + "\r\n";
   }
-  std::vector<std::string> trimmed;
-  for (std::string l : expected) {
-    while (!l.empty() && l.back() == ' ') l.pop_back();
-    trimmed.push_back(l);
-  }
-  EXPECT_EQ(printed, trimmed) << print;
+  EXPECT_EQ(print, expected);
   ASSERT_EQ(viewed.size(), 2u);
 
   // The export: 48 fields, record 770, header 1569.

@@ -15,6 +15,10 @@
 #include "base/program_hooks.h"
 #include "platform/console.h"
 #include "platform/keys.h"
+#include "print/core/viewer.h"
+#include "print/screens/print_choice_screen.h"
+#include "print/screens/record_form_print.h"
+#include "ui/lists/record_form.h"
 #include "recfile/marks.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
@@ -147,6 +151,60 @@ TEST_F(VatReturnListTest, MarkedReturnsShowTheirSumsInTheFrame) {
   EXPECT_EQ(VatReturnListFrameText(2, 952, 3800).size(), 38u);
   EXPECT_EQ(VatReturnListFrameText(0, 0, 0), " " + std::string(10, ' ').replace(9, 1, "0") + "-" +
                                                  std::string(9, ' ') + "0=" + std::string(9, ' ') + "0 [0]" + " ");
+}
+
+// F9 in the list prints the current return on the print form PRN-DPH2 into
+// PRN-DPH2 with the period's list extension and shows it in the viewer; F9
+// in the return's screen form prints the form as the screen shows it into
+// PRI_DPH2.LST.
+TEST_F(VatReturnListTest, F9PrintsTheReturnOnItsPrintFormAndTheScreenForm) {
+  SettingsSaved();
+  std::ofstream(Native(shell::GetFormsFolder() + "SCR_DPH2.F01"), std::ios::binary)
+      << "Fixture\r\n[FORMULAR_H]\r\n @R750B      @R753C      @R550B\r\n @POZNAMKA\r\n[KONEC]\r\n";
+  std::ofstream(Native(shell::GetFormsFolder() + "PRN-DPH2.F01"), std::ios::binary)
+      << "Fixture\r\n[ZAHLAVI]\r\nDPH @ROK-@MS @TEXTOBD\r\n750B @R750B     753C @R753C\r\n"
+         "550B @R550B  @POZNAMKA\r\n[KONEC]\r\n";
+  LoadVatReturnDph2Settings();
+  auto r = Return<TVatReturnDph2>(2005, 3);
+  r.POZN = "Brezen";
+  Cell(r, Dph2CellNumber("R750B")) = 532.0;
+  Cell(r, Dph2CellNumber("R753C")) = 1368.0;
+  Cell(r, Dph2CellNumber("R550B")) = 0.8;
+  ASSERT_TRUE(Store(VatReturnFiles().Dph2, &r));
+  SaveVatReturnDph2Settings();
+  ui::PrintRecordFormHook.Set(print::PrintRecordForm);
+  std::vector<std::string> viewed;
+  print::ViewerScreen().Show.Set([&](std::string_view name) { viewed.emplace_back(name); });
+  THookScope<bool()> confirm(print::ConfirmPrintDialogHook, [] { return true; });
+  Keys().Pause(1).Pause(1).Key(KeyF(9)).Key(kKeyEnter);  // the one print form
+  Keys().Pause(1).Pause(1).Key(KeyF(4)).Pause(1).Pause(1).Key(KeyF(9)).Key(kKeyEsc);
+  Keys().Pause(1).Pause(1).Key(kKeyEsc);
+  shell::CommandDispatcher(291);
+  print::ViewerScreen().Show.Reset();
+  ui::PrintRecordFormHook.Reset();
+  ASSERT_EQ(viewed.size(), 2u);
+  EXPECT_EQ(viewed[0], shell::GetListFolder() + "PRN-DPH2" + shell::GetPeriodListExt());
+  EXPECT_EQ(viewed[1], shell::GetListFolder() + "PRI_DPH2.LST");
+  auto read = [this](const std::string& name) {
+    std::ifstream in(Native(name), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  // The print form's lines with each variable's text at its marker (a text
+  // shorter than its marker padded to the marker's length): the year, the
+  // month by "##", the period kind of a monthly payer, the cells by
+  // "##########" and R550B by "#.####", the note; then the closing codes of
+  // the report output.
+  EXPECT_EQ(read(viewed[0]), "DPH 2005- 3  " + std::string("   Měsíc"_kam) + "\r\n" +
+                                 "750B        532 753C       1368\r\n550B 0.8000  Brezen   \r\n^15^14");
+  // The screen form's rows as its virtual screen holds them: each field at
+  // its marker's place, the rows as wide as the note field reaches.
+  auto row = [](std::initializer_list<std::pair<int, std::string>> fields) {
+    std::string line(41, ' ');
+    for (const auto& [column, text] : fields) line.replace(size_t(column - 1), text.size(), text);
+    return line + "\r\n";
+  };
+  EXPECT_EQ(read(viewed[1]),
+            row({{2, "       532"}, {14, "      1368"}, {26, "0.8000"}}) + row({{2, "Brezen"}}));
 }
 
 TEST_F(VatReturnListTest, RowsOfTheList) {

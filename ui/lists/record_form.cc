@@ -6,6 +6,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "base/stand_ins.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "recfile/record_ops.h"
@@ -26,9 +27,11 @@ using recfile::TRecordFile;
 TRecordFormState RecordFormState;
 THook<bool(TRecordFile*)> AfterSaveHook{[](TRecordFile*) { return true; }};
 THook<bool(TRecordFile*)> BeforeSaveHook{[](TRecordFile*) { return true; }};
-THook<void(TRecordFile*)> PrintRecordFormHook{[](TRecordFile*) {
-  WriteProgramLogLine("Tisk formuláře - neprovedeno: tato část programu zatím není k dispozici"_kam);
-}};
+THook<void(TRecordFile*)> PrintRecordFormHook{
+    [](TRecordFile*) {
+      WriteProgramLogLine("Tisk formuláře - neprovedeno: tato část programu zatím není k dispozici"_kam);
+    },
+    TStandIn{"PrintRecordFormHook", "print"}};
 THook<bool()> CopyConfirmationHook{[] { return false; }};
 
 TEntryScreen* OpenRecordFormScreen(TRecordFile* table, int left, int top, int right, int bottom, std::string_view title,

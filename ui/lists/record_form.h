@@ -36,9 +36,9 @@ extern THook<bool(recfile::TRecordFile* table)> AfterSaveHook;
 // (table) -> false refuses the save before it is written: the form stays
 // open on the field in table->FormCurrentField (the module reports why).
 extern THook<bool(recfile::TRecordFile* table)> BeforeSaveHook;
-// F9 in the form. The default writes the form's lines nowhere yet: the
-// list files and the report viewer belong to the printing subsystem; it logs
-// that the form was not printed.
+// F9 in the form: the printing subsystem stores the print of the form into
+// the table's list file and the viewer (print/screens/record_form_print.h);
+// the default only logs that the form was not printed.
 extern THook<void(recfile::TRecordFile* table)> PrintRecordFormHook;
 void ResetRecordForm();
 

@@ -5,7 +5,6 @@
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
-#include "base/stand_ins.h"
 #include "platform/console.h"
 #include "recfile/key_encoders.h"
 #include "recfile/open_close.h"
@@ -464,9 +463,5 @@ bool ChooseNumberSeries(bool selectMode) {
   t->SelectionOnly = oldOnly;  // the loop has put the earlier browse filter back
   return selectMode && !ended;
 }
-
-// The number-series list lacks its key hints, marked count, the second form mode's window placement
-// and the locked-row message.
-const TStandInNote kNumberSeriesListStandIn{TStandIn{"NumberSeriesList", "ui"}};
 
 }  // namespace orb::ui

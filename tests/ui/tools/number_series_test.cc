@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/kamenicky.h"
@@ -480,6 +481,47 @@ TEST_F(NumberSeriesFormBelowTest, F4EditsTheSeriesInPlaceAndTheFormShowsTheSaved
   EXPECT_TRUE(Has(shots[2].form, " Popis  : Upravena"));
   EXPECT_TRUE(Has(shots[2].form, " Řada 1 :         77"));
   EXPECT_NE(shots[2].form[1].find("000004"), std::string::npos);
+}
+
+// The list's hint line, the marked count in its frame, and F9: the marked
+// series printed under the page header and the emphasised column heading.
+TEST_F(NumberSeriesFormBelowTest, TheListShowsItsHintsAndMarkedCountAndPrintsTheMarkedSeries) {
+  std::vector<std::string> frames, hints, lines;
+  auto read = BrowserState().BrowseReadKey;
+  BrowserState().BrowseReadKey = [&, read] {
+    frames.push_back(ScreenRow(15));  // the list's bottom frame row above the form
+    hints.push_back(ScreenRow(ScreenRows() - 1));
+    return read();
+  };
+  std::string report;
+  ListReportHooks.Open.Set([&](std::string_view name, recfile::TPlainProc header) {
+    report = std::string(name);
+    if (header) header();
+    return true;
+  });
+  ListReportHooks.ListFolder.Set([] { return std::string("LST\\"); });
+  std::vector<std::string> viewed;
+  ListReportHooks.View.Set([&](std::string_view name) { viewed.emplace_back(name); });
+  WriteReportLineHook.Set([&](std::string_view t) { lines.emplace_back(t); });
+  SetEmphasisHook.Set([&](bool on) { lines.emplace_back(on ? "<E+>" : "<E->"); });
+  Keys().Key(platform::kKeyIns).Key(KeyF(9)).Key(platform::kKeyEsc);
+  EXPECT_FALSE(ChooseNumberSeries(false));
+  ResetReportHooks();
+  ASSERT_GE(frames.size(), 3u);
+  // The frame takes the count when the loop starts its next pass (here
+  // after the print).
+  EXPECT_EQ(frames[0].find("Vybráno"), std::string::npos) << frames[0];
+  EXPECT_NE(frames[2].find(" Vybráno :    1"), std::string::npos) << frames[2];
+  EXPECT_NE(hints[0].find("F2-Filtr ◄─┘-Převzít údaj F3-Nový F4-Oprava F7-Třídění F8-Zruš ESC-Únik"), std::string::npos)
+      << hints[0];
+  EXPECT_EQ(report, "LST\\CIS_RADY.LST");
+  EXPECT_EQ(viewed, std::vector<std::string>{report});
+  TNumberSeries marked = StoredSeries("000002");
+  const std::vector<std::string> body = {"<E+>", NumberSeriesHeading(1), "<E->", NumberSeriesRowText(marked, 1)};
+  auto at = std::search(lines.begin(), lines.end(), body.begin(), body.end());
+  ASSERT_NE(at, lines.end()) << "the heading in emphasis, then the marked series";
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l == body[3]; }), 1);
+  EXPECT_EQ(lines.back(), std::string("Výpis : [1 z 4] záznamů."_kam));
 }
 
 TEST_F(NumberSeriesFormBelowTest, AListWithoutRoomForTheFormUsesTheDialog) {
