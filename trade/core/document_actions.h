@@ -62,6 +62,26 @@ bool SaveAdditionalData(recfile::TRecordFile* header, const TTradeDocumentHeader
 bool WriteOffSelectionFilter(const TTradeDocumentHeader& h, recfile::TRecordFile* lines, int32_t supplyDate,
                              std::string_view movementKinds, bool stockLinked);
 
+// The conditions of gray + in the issued-invoice list ("Podmínky výběru
+// faktur"), kept for the run of the program: the IČ range (8 digits each)
+// and the ranges of the issue and the print date.
+struct TInvoiceSelectionConditions {
+  std::string IcoFrom = "00000000", IcoTo = "99999999";
+  int32_t IssuedFrom = 0, IssuedTo = 876581;
+  int32_t PrintedFrom = 0, PrintedTo = 876581;
+};
+TInvoiceSelectionConditions& InvoiceSelectionConditions();
+// The dialog's rules after its fields: the IČ zero-padded to 8, an empty
+// lower IČ opens the whole range, crossed bounds meet; an empty lower issue
+// date opens the issue dates up to 31.12.3999.
+void NormalizeInvoiceSelectionConditions(TInvoiceSelectionConditions& c);
+bool InvoiceSelectionPasses(const TTradeDocumentHeader& h, const TInvoiceSelectionConditions& c);
+
+// The write-off selection's date of taxable supply, kept for the run of the
+// program (the working date until one is entered); its movement kinds are
+// the station's setting InsPohyb.
+int32_t& WriteOffSelectionDate();
+
 // The documents waiting for the automatic export (key 18) and their marking
 // in the header file's selection, in key order; the count marked.
 int32_t PendingExportCount(recfile::TRecordFile* header);
