@@ -100,7 +100,6 @@ void NotAvailable(std::string_view action) {
   WarningHook(BoxedLineHook(action) + std::string("Tato akce zatím není v této verzi programu k dispozici."_kam));
 }
 
-
 TTradeListContext Context(recfile::TRecordFile* f) {
   const TTradeListState& s = TradeListState();
   return {s.ModuleCode, DocumentKindOfModule(s.ModuleCode), f == nullptr ? 1 : int(f->CurrentKey), s.View};
