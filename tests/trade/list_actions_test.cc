@@ -3,6 +3,7 @@
 // of marked documents into the archive and back with their lines and text
 // lines, the conditions of the issued invoices' gray +, the write-off keys
 // with the stock linked but its files not to be had, the import on request,
+// the form chooser of a list,
 // and the list lines' password column and mikrosaldo check.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -33,6 +34,7 @@
 #include "trade/core/record_helpers.h"
 #include "trade/screens/document_lists.h"
 #include "trade_fixture.h"
+#include "ui/entry/user_forms.h"
 
 namespace orb::trade::test {
 namespace {
@@ -292,6 +294,42 @@ TEST_F(ListActionsTest, ImportOnRequestIsRefusedWithoutTheAutomaticImport) {
   TradeListCommand(header);
   EXPECT_EQ(said.size(), 1u) << All();
   EXPECT_EQ(shell::InstallationRecord().PrecislovatFakt, 1);
+}
+
+TEST_F(ListActionsTest, CtrlF3ChoosesTheFormOfTheFileAndLeavingClearsIt) {
+  TradeListState().ModuleCode = 0;
+  TradeListState().EntryForm = "SCR_FAKT.F01";
+  std::string mask, proposed;
+  std::string answerName = "SCR_FAKT.F03";
+  ui::PickFormHook.Set([&](std::string_view m, std::string& name) {
+    mask = std::string(m);
+    proposed = name;
+    if (answerName.empty()) return false;
+    name = answerName;
+    return true;
+  });
+  header->BrowseCommand = 59;
+  EXPECT_FALSE(TradeListCommand(header));
+  EXPECT_THAT(mask, HasSubstr("SCR_FAKT.F??"));
+  EXPECT_EQ(proposed, "SCR_FAKT.F01");
+  EXPECT_EQ(TradeListState().FileForm, "SCR_FAKT.F03");
+  EXPECT_EQ(TradeListState().EntryForm, "SCR_FAKT.F03");
+  // The file's form is proposed next time; leaving the chooser clears it.
+  answerName.clear();
+  TradeListCommand(header);
+  EXPECT_EQ(proposed, "SCR_FAKT.F03");
+  EXPECT_EQ(TradeListState().FileForm, "");
+  // The dispatcher's pick of the entry form goes through the same chooser.
+  shell::InstallationRecord().InsFrmPorizeniFakt = "SCR_FAKT.F01";
+  answerName = "SCR_FAKT.F02";
+  EXPECT_TRUE(EntryScreenFormSelect(0, true));
+  EXPECT_EQ(proposed, "SCR_FAKT.F01");
+  EXPECT_EQ(TradeListState().EntryForm, "SCR_FAKT.F02");
+  answerName.clear();
+  EXPECT_FALSE(EntryScreenFormSelect(0, true));
+  EXPECT_EQ(TradeListState().EntryForm, "SCR_FAKT.F02");
+  ui::PickFormHook.Reset();
+  EXPECT_TRUE(said.empty()) << All();
 }
 
 TEST_F(ListActionsTest, HistoryColumnsShowThePasswordOnlyWhenUsersLogIn) {
