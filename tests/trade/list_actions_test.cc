@@ -33,6 +33,7 @@
 #include "trade/core/document_store.h"
 #include "trade/core/record_helpers.h"
 #include "trade/screens/document_lists.h"
+#include "platform/keys.h"
 #include "trade_fixture.h"
 #include "ui/entry/user_forms.h"
 
@@ -216,24 +217,30 @@ TEST_F(ListActionsTest, ANumberAlreadyInTheArchiveStaysWhereItIs) {
 TEST_F(ListActionsTest, InvoiceSelectionConditionsNormaliseAndMark) {
   struct TCase {
     const char* name;
+    int field;
     TInvoiceSelectionConditions in;
     TInvoiceSelectionConditions out;
   };
-  TInvoiceSelectionConditions open;
+  const TInvoiceSelectionConditions open;
   const TCase cases[] = {
-      {"empty lower IČ opens the range", {"", "123", 0, 876581, 0, 876581}, open},
-      {"IČ zero-padded, crossed upper follows", {"456", "123", 0, 876581, 0, 876581},
+      {"empty lower IČ opens the range", 0, {"", "123", 0, 876581, 0, 876581}, open},
+      {"lower IČ above the upper carries it", 0, {"456", "123", 0, 876581, 0, 876581},
        {"00000456", "00000456", 0, 876581, 0, 876581}},
-      {"a lower IČ of nines starts at zero", {"99999999", "99999999", 0, 876581, 0, 876581},
+      {"upper IČ below the lower carries it", 1, {"456", "123", 0, 876581, 0, 876581},
+       {"00000123", "00000123", 0, 876581, 0, 876581}},
+      {"a lower IČ of nines starts at zero", 1, {"99999999", "99999999", 0, 876581, 0, 876581},
        {"00000000", "99999999", 0, 876581, 0, 876581}},
-      {"issue to before from meets it", {"1", "9", D(10, 3, 2024), D(1, 3, 2024), 0, 876581},
+      {"issue to before from becomes from", 2, {"1", "9", D(10, 3, 2024), D(1, 3, 2024), 0, 876581},
        {"00000001", "00000009", D(10, 3, 2024), D(10, 3, 2024), 0, 876581}},
-      {"no issue from: every later date", {"1", "9", 0, D(1, 3, 2024), 0, 876581},
+      {"issue from after to becomes to", 3, {"1", "9", D(10, 3, 2024), D(1, 3, 2024), 0, 876581},
+       {"00000001", "00000009", D(1, 3, 2024), D(1, 3, 2024), 0, 876581}},
+      {"no issue from: every later date", 2, {"1", "9", 0, D(1, 3, 2024), 0, 876581},
        {"00000001", "00000009", 0, 876581, 0, 876581}},
+      {"another field only pads", -1, {"456", "123", 0, 5, 0, 876581}, {"00000456", "00000123", 0, 5, 0, 876581}},
   };
   for (const TCase& k : cases) {
     TInvoiceSelectionConditions c = k.in;
-    NormalizeInvoiceSelectionConditions(c);
+    NormalizeInvoiceSelectionConditions(c, k.field);
     EXPECT_EQ(c.IcoFrom, k.out.IcoFrom) << k.name;
     EXPECT_EQ(c.IcoTo, k.out.IcoTo) << k.name;
     EXPECT_EQ(c.IssuedFrom, k.out.IssuedFrom) << k.name;
@@ -253,6 +260,48 @@ TEST_F(ListActionsTest, InvoiceSelectionConditionsNormaliseAndMark) {
   TTradeDocumentHeader april = h;
   april.DENODESL = D(1, 4, 2024);
   EXPECT_FALSE(InvoiceSelectionPasses(april, c));
+}
+
+TEST_F(ListActionsTest, GrayPlusMarksByTheDialogsOfTheLists) {
+  using namespace platform;
+  TTradeDocumentHeader settled = Invoice("2024001", 100, 100);
+  settled.LIKVI143 = 1;
+  settled.DATUHRAD = D(20, 3, 2024);
+  settled.ICOODBER = "12345678";
+  settled.DENTISKU = D(2, 3, 2024);
+  TTradeDocumentHeader open = Invoice("2024002", 100, 0);
+  open.LIKVI143 = 1;
+  open.ICOODBER = "87654321";
+  const int32_t ns = Add(settled), no = Add(open);
+  auto marked = [](int32_t n) { return recfile::IsRecordMarked(recfile::SelectionState.Selection, n); };
+  // The transfer list: "Výběr záznamů" started as it stands marks the
+  // settled invoice only.
+  shell::TInstallationRecord& ir = shell::InstallationRecord();
+  ir.ObdobiFakt_Od = "01-24";
+  ir.ObdobiFakt_Do = "12-24";
+  ir.VyberFakt_Od10 = "0";
+  ir.VyberFakt_Do10 = "9999999999";
+  ir.Invoice1004 = 0;
+  TradeListState().ModuleCode = 2;
+  header->BrowseCommand = 42;
+  Keys().Key(KeyF(2));
+  TradeListCommand(header);
+  EXPECT_TRUE(marked(ns)) << Screen();
+  EXPECT_FALSE(marked(no));
+  recfile::ResetSelection(recfile::SelectionState.Selection, header);
+  // The issued invoices: "Podmínky výběru faktur" by IČ and print date.
+  InvoiceSelectionConditions() = {"12345678", "12345678", 0, 876581, D(1, 3, 2024), D(31, 3, 2024)};
+  TradeListState().ModuleCode = 0;
+  Keys().Key(KeyF(2));
+  TradeListCommand(header);
+  EXPECT_TRUE(marked(ns)) << Screen();
+  EXPECT_FALSE(marked(no));
+  recfile::ResetSelection(recfile::SelectionState.Selection, header);
+  // The export list: every invoice not exported yet, no dialog.
+  TradeListState().ModuleCode = 4;
+  TradeListCommand(header);
+  EXPECT_TRUE(marked(ns));
+  EXPECT_TRUE(marked(no));
 }
 
 TEST_F(ListActionsTest, WriteOffKeysSayWhyWhenTheStockFilesCannotBeHad) {

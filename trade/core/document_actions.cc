@@ -152,20 +152,32 @@ std::string Ico8(std::string_view ico) {
 }
 }  // namespace
 
-void NormalizeInvoiceSelectionConditions(TInvoiceSelectionConditions& c) {
+void NormalizeInvoiceSelectionConditions(TInvoiceSelectionConditions& c, int field) {
   const bool fromEmpty = common::TrimText(c.IcoFrom).empty();
   c.IcoFrom = Ico8(c.IcoFrom);
   c.IcoTo = Ico8(c.IcoTo);
-  if (fromEmpty) {
-    c.IcoFrom = "00000000";
-    c.IcoTo = "99999999";
+  switch (field) {
+    case 0:
+      if (fromEmpty) {
+        c.IcoFrom = "00000000";
+        c.IcoTo = "99999999";
+      } else if (c.IcoFrom > c.IcoTo) {
+        c.IcoTo = c.IcoFrom;
+      }
+      break;
+    case 1:
+      if (c.IcoFrom == "99999999") c.IcoFrom = "00000000";
+      if (c.IcoTo < c.IcoFrom) c.IcoFrom = c.IcoTo;
+      break;
+    case 2:
+      if (c.IssuedFrom == 0) c.IssuedTo = 876581;
+      else if (c.IssuedTo < c.IssuedFrom) c.IssuedTo = c.IssuedFrom;
+      break;
+    case 3:
+      if (c.IssuedTo < c.IssuedFrom) c.IssuedFrom = c.IssuedTo;
+      break;
+    default: break;
   }
-  if (c.IcoFrom > c.IcoTo) c.IcoTo = c.IcoFrom;
-  if (c.IcoFrom == "99999999") c.IcoFrom = "00000000";
-  if (c.IcoTo < c.IcoFrom) c.IcoFrom = c.IcoTo;
-  if (c.IssuedFrom == 0) c.IssuedTo = 876581;
-  else if (c.IssuedTo < c.IssuedFrom) c.IssuedTo = c.IssuedFrom;
-  if (c.IssuedTo < c.IssuedFrom) c.IssuedFrom = c.IssuedTo;
 }
 
 bool InvoiceSelectionPasses(const TTradeDocumentHeader& h, const TInvoiceSelectionConditions& c) {

@@ -71,10 +71,15 @@ struct TInvoiceSelectionConditions {
   int32_t PrintedFrom = 0, PrintedTo = 876581;
 };
 TInvoiceSelectionConditions& InvoiceSelectionConditions();
-// The dialog's rules after its fields: the IČ zero-padded to 8, an empty
-// lower IČ opens the whole range, crossed bounds meet; an empty lower issue
-// date opens the issue dates up to 31.12.3999.
-void NormalizeInvoiceSelectionConditions(TInvoiceSelectionConditions& c);
+// The dialog's rule after its field `field` was changed (0 and 1 the IČ
+// bounds, 2 and 3 the issue-date bounds; -1 none): both IČ zero-padded to
+// 8; an empty lower IČ opens the whole range and a lower IČ above the upper
+// one carries the upper with it; a lower IČ of nines becomes zeros and an
+// upper IČ below the lower one carries the lower with it; an upper issue
+// date before the lower becomes the lower, an empty lower issue date opens
+// the dates up to 31.12.3999; a lower issue date after the upper becomes
+// the upper.
+void NormalizeInvoiceSelectionConditions(TInvoiceSelectionConditions& c, int field);
 bool InvoiceSelectionPasses(const TTradeDocumentHeader& h, const TInvoiceSelectionConditions& c);
 
 // The write-off selection's date of taxable supply, kept for the run of the

@@ -11,6 +11,7 @@
 #include "trade/core/document_archive.h"
 #include "trade/core/document_files.h"
 #include "ui/entry/dialogs.h"
+#include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/lists/browse_commands.h"
 #include "ui/lists/code_lookup.h"
@@ -55,13 +56,20 @@ bool AskInvoiceSelectionConditions() {
     ui::AddDateField(s, "                            <do> : "_kam, 6, 2, date, 6, 37, 0, 0, 0x7FFFFFFF, v.IssuedTo);
     ui::AddDateField(s, "        Datum tisku faktury <od> : "_kam, 8, 2, date, 8, 37, 0, 0, 0x7FFFFFFF, v.PrintedFrom);
     ui::AddDateField(s, "                            <do> : "_kam, 9, 2, date, 9, 37, 0, 0, 0x7FFFFFFF, v.PrintedTo);
+    // The rules of a changed field; every field shown again after them.
+    s.postEdit = [&v](ui::TEntryScreen& sc) {
+      const ui::TEntryField* field = ui::FieldByNumber(sc, sc.currentNumber);
+      if (field == nullptr || (field->flags & ui::effChanged) == 0) return;
+      NormalizeInvoiceSelectionConditions(v, sc.currentNumber);
+      for (int n = 0; n < 6; ++n) ui::RedrawField(sc, n);
+    };
     column = 2;
     row = 11;
   };
   ui::TButtonBar bar;
   ui::ButtonsStartConditionsBack(bar);
   if (!ui::RunDialog(nullptr, setup, bar, 60, 15, "Podmínky výběru faktur"_kam)) return false;
-  NormalizeInvoiceSelectionConditions(v);
+  NormalizeInvoiceSelectionConditions(v, -1);
   c = v;
   return true;
 }
