@@ -144,9 +144,10 @@ void RegisterProgramModules(bool screen) {
   invoices::RegisterInvoicesModule();
   receivables::RegisterReceivablesModule();
   bank::RegisterBankModule();
-  // The trade documents' records, their storing, exchange and revenue
-  // posting; their lists and forms ("trade-documents") are not built yet.
+  // The trade documents: their records, storing, exchange and revenue
+  // posting ("trade"), their lists, editor and forms ("trade-documents").
   DeclareBuiltModule("trade");
+  DeclareBuiltModule("trade-documents");
   shell::AddModuleInit(shell::isModules, "trade documents", trade::InitTradeDocuments);
   shell::AddModuleInit(shell::isModules, "document payments", trade::InitDocumentPaymentServices);
   shell::AddModuleInit(shell::isModules, "tax-record sources", trade::InstallTaxRecordTradeSources);

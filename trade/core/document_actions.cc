@@ -139,6 +139,58 @@ bool WriteOffSelectionFilter(const TTradeDocumentHeader& h, recfile::TRecordFile
   return false;
 }
 
+TInvoiceSelectionConditions& InvoiceSelectionConditions() {
+  static TInvoiceSelectionConditions c;
+  return c;
+}
+
+namespace {
+std::string Ico8(std::string_view ico) {
+  std::string t = common::TrimText(ico);
+  if (t.size() < 8) t.insert(0, 8 - t.size(), '0');
+  return t.substr(0, 8);
+}
+}  // namespace
+
+void NormalizeInvoiceSelectionConditions(TInvoiceSelectionConditions& c, int field) {
+  const bool fromEmpty = common::TrimText(c.IcoFrom).empty();
+  c.IcoFrom = Ico8(c.IcoFrom);
+  c.IcoTo = Ico8(c.IcoTo);
+  switch (field) {
+    case 0:
+      if (fromEmpty) {
+        c.IcoFrom = "00000000";
+        c.IcoTo = "99999999";
+      } else if (c.IcoFrom > c.IcoTo) {
+        c.IcoTo = c.IcoFrom;
+      }
+      break;
+    case 1:
+      if (c.IcoFrom == "99999999") c.IcoFrom = "00000000";
+      if (c.IcoTo < c.IcoFrom) c.IcoFrom = c.IcoTo;
+      break;
+    case 2:
+      if (c.IssuedFrom == 0) c.IssuedTo = 876581;
+      else if (c.IssuedTo < c.IssuedFrom) c.IssuedTo = c.IssuedFrom;
+      break;
+    case 3:
+      if (c.IssuedTo < c.IssuedFrom) c.IssuedFrom = c.IssuedTo;
+      break;
+    default: break;
+  }
+}
+
+bool InvoiceSelectionPasses(const TTradeDocumentHeader& h, const TInvoiceSelectionConditions& c) {
+  const std::string ico = Ico8(h.ICOODBER.view());
+  return ico >= c.IcoFrom && ico <= c.IcoTo && h.DENODESL >= c.IssuedFrom && h.DENODESL <= c.IssuedTo &&
+         h.DENTISKU >= c.PrintedFrom && h.DENTISKU <= c.PrintedTo;
+}
+
+int32_t& WriteOffSelectionDate() {
+  static int32_t date = 0;
+  return date;
+}
+
 int32_t PendingExportCount(recfile::TRecordFile* header) {
   return header == nullptr ? 0 : recfile::KeyCount(header, 18);
 }

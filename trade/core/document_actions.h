@@ -62,6 +62,31 @@ bool SaveAdditionalData(recfile::TRecordFile* header, const TTradeDocumentHeader
 bool WriteOffSelectionFilter(const TTradeDocumentHeader& h, recfile::TRecordFile* lines, int32_t supplyDate,
                              std::string_view movementKinds, bool stockLinked);
 
+// The conditions of gray + in the issued-invoice list ("Podmínky výběru
+// faktur"), kept for the run of the program: the IČ range (8 digits each)
+// and the ranges of the issue and the print date.
+struct TInvoiceSelectionConditions {
+  std::string IcoFrom = "00000000", IcoTo = "99999999";
+  int32_t IssuedFrom = 0, IssuedTo = 876581;
+  int32_t PrintedFrom = 0, PrintedTo = 876581;
+};
+TInvoiceSelectionConditions& InvoiceSelectionConditions();
+// The dialog's rule after its field `field` was changed (0 and 1 the IČ
+// bounds, 2 and 3 the issue-date bounds; -1 none): both IČ zero-padded to
+// 8; an empty lower IČ opens the whole range and a lower IČ above the upper
+// one carries the upper with it; a lower IČ of nines becomes zeros and an
+// upper IČ below the lower one carries the lower with it; an upper issue
+// date before the lower becomes the lower, an empty lower issue date opens
+// the dates up to 31.12.3999; a lower issue date after the upper becomes
+// the upper.
+void NormalizeInvoiceSelectionConditions(TInvoiceSelectionConditions& c, int field);
+bool InvoiceSelectionPasses(const TTradeDocumentHeader& h, const TInvoiceSelectionConditions& c);
+
+// The write-off selection's date of taxable supply, kept for the run of the
+// program (the working date until one is entered); its movement kinds are
+// the station's setting InsPohyb.
+int32_t& WriteOffSelectionDate();
+
 // The documents waiting for the automatic export (key 18) and their marking
 // in the header file's selection, in key order; the count marked.
 int32_t PendingExportCount(recfile::TRecordFile* header);

@@ -9,11 +9,13 @@
 #include "common/date_text.h"
 #include "common/dates.h"
 #include "common/number_text.h"
+#include "codelists/core/payment_forms.h"
 #include "common/shell_values.h"
 #include "ledger/core/micro_saldo.h"
 #include "records/ledger/micro_saldo.h"
 #include "records/shell/global_settings.h"
 #include "records/shell/install_record.h"
+#include "records/shell/login_values.h"
 #include "trade/core/record_helpers.h"
 
 namespace orb::trade {
@@ -298,15 +300,19 @@ std::string ListColumnCell(uint8_t column, const TTradeDocumentHeader& h, const 
   return Fit(t, width);
 }
 
+bool DocumentPasswordsOn() { return shell::LoginValues().CurrentUserCode != 0; }
+
 bool MicroSaldoCheck(const TTradeDocumentHeader& h, uint8_t view) {
   if (!common::InsMSaldoHook() || shell::InstallationRecord().KontrolaMSaldo == 0 || view != dvMicroSaldo) return true;
   recfile::TRecordFile* file = ledger::MicroSaldo().File;
   if (file == nullptr) return true;
   const ledger::TMicroSaldoSums s = ledger::SumMicroSaldoForInvoice(0, h.CISLOFA.view(), h.SUAUODBE.view(), file);
+  // The paid amount is the same one in both comparisons: the invoice's
+  // paid amount as the mikrosaldo keeps it.
   const double invoiced = InvoicedAmount(h), paid = InvoicePaidAmount(h);
-  const double remaining = h.FAKTUKCS.ToDouble() - h.UHRADKCS.ToDouble();
-  return std::fabs(s.Debit - invoiced) <= 0.00001 && std::fabs(s.Credit - paid) <= 0.00001 &&
-         std::fabs((s.Debit - s.Credit) - remaining) <= 0.00001;
+  const double remaining = h.FAKTUKCS.ToDouble() - paid;
+  return common::AmountsEqual(s.Debit, invoiced) && common::AmountsEqual(s.Credit, paid) &&
+         common::AmountsEqual(s.Debit - s.Credit, remaining);
 }
 
 char LeadChar(const TTradeDocumentHeader& h, const TTradeListContext& c, bool microSaldoOk) {
@@ -337,13 +343,14 @@ std::string TradeListRow(const TTradeDocumentHeader& h, const TTradeListContext&
   auto time = [](int32_t t) { return t <= 0 ? std::string(5, ' ') : Fit(common::TimeToText("hh:mm", t), 5); };
   s += Date(date, h.DATVZNIKU) + " " + time(h.CASVZNIKU) + " " + Date(date, h.DATOPRAVY) + " " + time(h.CASOPRAVY) +
        " " + Fit(common::TrimText(SuccessorKindName(h.TYPPOTOMKA)), 16) + " " + h.CISPOTOMKA.str() + " " +
-       common::IntToText2(h.PUVOD) + " " + std::to_string(h.OPERATOR) + " ";
+       codelists::FormatStationAndPassword(h.PUVOD, h.OPERATOR, DocumentPasswordsOn());
   return s;
 }
 
 std::string TradeListHeading(const TTradeListContext& c) {
   TTradeDocumentHeader none{};
-  return ListLayoutRow(none, c, true) + std::string("POŘÍZENO ČAS   OPRAVENO ČAS   POTOMEK >>>>>>>> ČÍSLO "_kam) + "ST ";
+  return ListLayoutRow(none, c, true) + std::string("POŘÍZENO ČAS   OPRAVENO ČAS   POTOMEK >>>>>>>> ČÍSLO "_kam) +
+         codelists::StationAndPasswordHeader(DocumentPasswordsOn());
 }
 
 namespace {

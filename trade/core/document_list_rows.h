@@ -57,6 +57,8 @@ char ListMarkChar(uint8_t moduleCode);
 char LeadChar(const TTradeDocumentHeader& h, const TTradeListContext& c, bool microSaldoOk);
 // True unless the mikrosaldo is kept, KontrolaMSaldo is on, the view is
 // the mikrosaldo view and the invoice's entries do not agree with it.
+// The password column of the lists: shown while users log in with passwords.
+bool DocumentPasswordsOn();
 bool MicroSaldoCheck(const TTradeDocumentHeader& h, uint8_t view);
 
 // The lead character, the layout's cells and the currency-method character;

@@ -37,7 +37,7 @@ THook<bool(TPaymentOrderConditions&)> AskPaymentOrderSelection(
           std::string("AskPaymentOrderSelection - neprovedeno: dialog výběru zatím není k dispozici"_kam));
       return false;
     },
-    TStandIn{"AskPaymentOrderSelection", "codelists"});
+    TStandIn{"AskPaymentOrderSelection", "trade-documents"});
 
 bool AskPaymentOrderSelectionDialog(TPaymentOrderConditions& c) {
   struct TForm {
@@ -111,7 +111,7 @@ bank::TIssuedDocumentSource CreditNoteSource(const TTradeDocumentHeader& h) {
 
 // The marked credit notes printed as payment orders; each one that went
 // into an order gets the date of its payment order.
-bool MakeOrdersOfMarkedCreditNotes(recfile::TRecordFile* header) {
+bool MakeOrdersOfMarkedCreditNotes(recfile::TRecordFile* header, bool forExport) {
   MarkedCreditNotes().clear();
   TTradeDocumentHeader h{};
   recfile::ForEachSelectedRecord(recfile::SelectionState.Selection, "Třídění faktur"_kam, header, HeaderBytes(h),
@@ -123,7 +123,7 @@ bool MakeOrdersOfMarkedCreditNotes(recfile::TRecordFile* header) {
     bank::PaymentOrderFromTradeDocument(CreditNoteSource(doc), r);
     rows.push_back(r);
   }
-  const bool result = bank::PaymentOrdersFromInvoiceRows(rows, false, made);
+  const bool result = bank::PaymentOrdersFromInvoiceRows(rows, forExport, made);
   for (auto& [number, doc] : MarkedCreditNotes()) {
     const bool printed = std::any_of(made.begin(), made.end(), [&](const bank::TPaymentOrderRecord& r) {
       return r.CISFAKT.view() == doc.CISLOFA.view();
@@ -139,7 +139,9 @@ bool MakeOrdersOfMarkedCreditNotes(recfile::TRecordFile* header) {
 
 }  // namespace
 
-THook<bool(recfile::TRecordFile*)> MakeCreditNotePaymentOrders(MakeOrdersOfMarkedCreditNotes);
+bool MakeCreditNotePaymentOrders(recfile::TRecordFile* header, bool forExport) {
+  return MakeOrdersOfMarkedCreditNotes(header, forExport);
+}
 
 TPaymentOrderConditions& PaymentOrderConditions() {
   static TPaymentOrderConditions conditions;

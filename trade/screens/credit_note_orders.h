@@ -29,10 +29,10 @@ extern THook<bool(TPaymentOrderConditions&)> AskPaymentOrderSelection;
 // number and due-date ranges, the maximum of one document and of all; the
 // conditions change only when it is confirmed with "OK".
 bool AskPaymentOrderSelectionDialog(TPaymentOrderConditions& c);
-// The bank's payment orders of the credit notes marked in the header file
-// (printing or export; the bank stamps DENPRIKA). The stand-in makes no
-// order, logs it and answers false.
-extern THook<bool(recfile::TRecordFile* header)> MakeCreditNotePaymentOrders;
+// The bank's payment orders of the credit notes marked in the header file,
+// exported (F6) or printed (F9); each credit note that went into an order
+// gets the date of its payment order (DENPRIKA).
+bool MakeCreditNotePaymentOrders(recfile::TRecordFile* header, bool forExport);
 
 // The amount a credit note pays out: its negated remaining amount.
 double CreditNotePayoutAmount(const TTradeDocumentHeader& h);

@@ -47,6 +47,9 @@
 #include "trade/screens/trade_service_commands.h"
 #include "shell/main/macros.h"
 #include "trade/core/document_actions.h"
+#include "trade/core/document_archive.h"
+#include "trade/screens/list_selection_dialogs.h"
+#include "ui/entry/user_forms.h"
 #include "trade/core/document_detail.h"
 #include "trade/core/document_files.h"
 #include "trade/core/document_list.h"
@@ -84,7 +87,10 @@ constexpr int kListTop = 2;
 
 TTradeDocumentHeader& Header(uint8_t* r) { return HeaderOf(r); }
 
-bool StockLinked() { return StockItemNumberSettings().StockKept && StockServices().FilesOpen(); }
+// The stock is linked to the trade documents (the setting); its files are
+// open only while a list or an action has opened them.
+bool StockKept() { return StockItemNumberSettings().StockKept; }
+bool StockLinked() { return StockKept() && StockServices().FilesOpen(); }
 
 // An action whose part of the program is not built yet: it says so and logs
 // it, and nothing changes.
@@ -93,8 +99,6 @@ void NotAvailable(std::string_view action) {
                       std::string(" - neprovedeno: tato část programu zatím není k dispozici"_kam));
   WarningHook(BoxedLineHook(action) + std::string("Tato akce zatím není v této verzi programu k dispozici."_kam));
 }
-
-const TStandInNote kTradeListActionsStandIn{TStandIn{"TradeListActions", "trade-documents"}};
 
 TTradeListContext Context(recfile::TRecordFile* f) {
   const TTradeListState& s = TradeListState();
@@ -126,7 +130,8 @@ THook<void(recfile::TRecordFile*, uint8_t)> TradeDocumentEditorHook{
     },
     TStandIn{"TradeDocumentEditorHook", "trade-documents"}};
 
-THook<void(bool)> TradeOptionalReportHook{[](bool) { NotAvailable("Volitelné sestavy"_kam); }};
+THook<void(bool)> TradeOptionalReportHook{[](bool) { NotAvailable("Volitelné sestavy"_kam); },
+                                          TStandIn{"TradeOptionalReportHook", "catalogues"}};
 
 THook<void(recfile::TRecordFile*)> ExportMarkedIssuedInvoicesHook{
     [](recfile::TRecordFile*) { NotAvailable("Export faktur"); },
@@ -148,12 +153,48 @@ bool EntryScreenFormSelect(uint8_t code, bool pick) {
   const char variant = dot == std::string::npos || dot + 1 >= name.size() ? '\0' : char(std::toupper(name[dot + 1]));
   if (!name.empty() && variant != 'F' && variant != 'P' && variant != 'S' && variant != 'G')
     name = name.substr(0, dot == std::string::npos ? name.size() : dot) + ".F01";
-  if (pick) {
-    NotAvailable("Výběr formuláře pořízení"_kam);
-    return false;
-  }
+  if (pick && !PickEntryScreenForm(name)) return false;
   TradeListState().EntryForm = name.substr(0, 12);
   return true;
+}
+
+bool PickEntryScreenForm(std::string& name) {
+  // The chooser lists the variants of the form in the forms folder, the
+  // given one proposed.
+  const std::string stem = name.substr(0, name.rfind('.'));
+  std::string chosen = name;
+  if (!ui::PickFormHook(shell::GetFormsFolder() + stem + ".F??", chosen) || common::TrimText(chosen).empty())
+    return false;
+  name = common::TrimText(chosen);
+  return true;
+}
+
+void ChooseListForm(recfile::TRecordFile* f) {
+  TTradeListState& s = TradeListState();
+  if (f == nullptr) return;
+  std::string name = s.FileForm.empty() ? s.EntryForm : s.FileForm;
+  if (PickEntryScreenForm(name)) {
+    s.FileForm = name.substr(0, 12);
+    s.EntryForm = s.FileForm;
+  } else {
+    s.FileForm.clear();
+  }
+}
+
+void ImportOnRequest(recfile::TRecordFile* f) {
+  if (f == nullptr) return;
+  if (shell::GlobalSettings().Typ_ExportImport != 2) {
+    ReportHook(BoxedLineHook(f->Description) + std::string("Import není povolen.~"_kam));
+    return;
+  }
+  if (TradeListState().ModuleCode != 0) return;
+  // The imported invoices keep their numbers.
+  shell::TInstallationRecord& ir = shell::InstallationRecord();
+  const uint8_t kept = ir.PrecislovatFakt;
+  ir.PrecislovatFakt = 0;
+  ImportTradeDocuments(kFileFakturyH, f, CurrentTradeFiles().Lines);
+  ir.PrecislovatFakt = kept;
+  recfile::FlushRecordFile(f);
 }
 
 // ---- Hints, frame, detail ------------------------------------------------
@@ -680,7 +721,15 @@ bool TradeListCommand(recfile::TRecordFile* f) {
         return TradeListCommand(f);
       }
       if (code == 3) {
-        NotAvailable("Zaúčtování archívu faktur"_kam);
+        // The current archived invoice posted into its accounting document.
+        SetUpIssuedInvoicePostingForm();
+        if (RevenuePostingForm() != nullptr) {
+          TTradeDocumentHeader current = s.Current;
+          std::memcpy(RevenuePostingForm()->Doc.Header.data(), HeaderBytes(current), sizeof current);
+        }
+        PostIssuedInvoice(true);
+        DisposeIssuedInvoicePostingForm();
+        recfile::FlushRecordFile(f);
       } else if (!in({1, 2, 4, 7, 8, 10}) && NewDocumentAllowed(f) && ui::ConfirmRecordCopy(f)) {
         TradeDocumentEditorHook(f, 2);
       }
@@ -694,7 +743,7 @@ bool TradeListCommand(recfile::TRecordFile* f) {
       } else if (code == 29) {
         ForEachSelected(f, ProductionRequestDialog);
       } else if (code == 1) {
-        MakeCreditNotePaymentOrders(f);
+        MakeCreditNotePaymentOrders(f, true);
       } else if (code == 7) {
         CreatePenaltyInvoices(f);
       } else if (code == 11 || code == 15 || code == 19) {
@@ -706,8 +755,9 @@ bool TradeListCommand(recfile::TRecordFile* f) {
       } else if (const uint8_t exchanged = TradeExchangeHeaderCodeOfList(code); exchanged != 0) {
         // The export lists send their marked documents to the exchange.
         ExportTradeDocuments(exchanged, f, CurrentTradeFiles().Lines);
-      } else if (!in({5, 6, 8, 9, 10, 23, 28})) {
-        NotAvailable("Akce F6 seznamu"_kam);
+      } else if (ArchiveTargetOfList(code).Header != 0) {
+        // The transfer lists move their marked documents to the other pair.
+        MoveMarkedTradeDocuments(f, code);
       }
       return false;
     case 39:  // F7
@@ -734,7 +784,8 @@ bool TradeListCommand(recfile::TRecordFile* f) {
       else if (code == 9) IssuedInvoiceBookPrint(true);
       else if (code == 8) PrintReminders(f, CurrentTradeFiles().Lines, code);
       else if (code == 6) PrintReceivableInventory(f, CurrentTradeFiles().Lines, code);
-      else if (in({1, 23})) NotAvailable("Tisk dokladů"_kam);
+      else if (code == 1) MakeCreditNotePaymentOrders(f, false);
+      else if (code == 23) PrintTradeDocumentsByForm(f, CurrentTradeFiles().Lines, "PRN-PROD", 8, code);
       else if (!in({2, 4})) PrintTradeDocumentsFromList(f, CurrentTradeFiles().Lines, code);
       s.Printing = false;
       return false;
@@ -759,8 +810,14 @@ bool TradeListCommand(recfile::TRecordFile* f) {
           if (!recfile::IsRecordMarked(recfile::SelectionState.Selection, number))
             recfile::ToggleRecordMark(f, number, recfile::SelectionState.Selection);
         recfile::ResetEngineStatus();
-      } else if (!in({9, 10, 23, 28})) {
-        NotAvailable("Hromadný výběr"_kam);
+      } else if (code == 0) {
+        SelectInvoicesByConditions(f);
+      } else if (code == 4) {
+        SelectIssuedInvoicesForExport(f);
+      } else if (in({16, 17, 20, 21})) {
+        SelectDeliveredOrders(f);
+      } else if (ArchiveFilterOfList(code) != afNone) {
+        SelectTradeDocumentsForTransfer(f, code);
       }
       return false;
     case 43:  // gray -
@@ -794,23 +851,32 @@ bool TradeListCommand(recfile::TRecordFile* f) {
       DetailViewMenu();
       return false;
     case 46:  // Ctrl+Enter
-      if (shell::GlobalSettings().Typ_ExportImport != 2)
-        ReportHook(BoxedLineHook(f->Description) + std::string("Import není povolen.~"_kam));
-      else if (code == 0) NotAvailable("Import faktur"_kam);
+      ImportOnRequest(f);
       return false;
     case 56:  // Ctrl+F2
     case 55:  // Ctrl+keypad +
-      if (in({0, 11, 23}) && f->BrowseCommand == 56 && StockLinked()) {
+      // The stock files the write-off and the production read are opened
+      // for the action when the list has not opened them.
+      if (!(in({0, 11, 23}) || (code == 29 && f->BrowseCommand == 56)) || !StockKept()) return false;
+      {
         TEditorFiles files;
         files.Open();
-        WriteOffSelectedDocuments(f);
+        if (!StockServices().FilesOpen()) {
+          WarningHook(BoxedLineHook(f->BrowseCommand == 56 ? (code == 29 ? "Výroba"_kam : "Odpis ze stavu zásob"_kam)
+                                                           : "Výběr pro odpis ze stavu zásob"_kam) +
+                      std::string("Soubory zásob nejsou otevřeny, akci nelze provést."_kam));
+        } else if (f->BrowseCommand == 55) {
+          SelectDocumentsForWriteOff(f, CurrentTradeFiles().Lines, true);
+        } else if (code == 29) {
+          ProductionCommand(f);
+        } else {
+          WriteOffSelectedDocuments(f);
+        }
         files.Close();
-      } else if (code == 29 && f->BrowseCommand == 56 && StockLinked()) {
-        TEditorFiles files;
-        files.Open();
-        ProductionCommand(f);
-        files.Close();
-      } else if (in({0, 11, 23}) && StockLinked()) NotAvailable("Výběr pro odpis ze stavu zásob"_kam);
+      }
+      return false;
+    case 59:  // Ctrl+F3
+      ChooseListForm(f);
       return false;
     case 64:  // Ctrl+P
       DocumentNotesDialog(f);
@@ -909,7 +975,7 @@ void IssuedInvoicesCommand(recfile::TRecordFile* f, uint8_t code) {
   const auto keptCtrlHints = shell::ScreenCtrlHintsHook.Get();
   shell::ScreenCtrlHintsHook.Set([] {
     const TTradeDocumentKind kind = DocumentKindOfModule(TradeListState().ModuleCode);
-    return TradeListCtrlHints(kind, StockLinked(), shell::GlobalSettings().Typ_ExportImport == 2);
+    return TradeListCtrlHints(kind, StockKept(), shell::GlobalSettings().Typ_ExportImport == 2);
   });
   common::ResetDataProtectionState();
   const uint8_t keptCode = CurrentTradeModuleCode();
@@ -918,6 +984,7 @@ void IssuedInvoicesCommand(recfile::TRecordFile* f, uint8_t code) {
   s.Chosen = false;
   s.View = dvLinesText;
   s.File = f;
+  s.FileForm.clear();
   s.Current = TTradeDocumentHeader{};
   const std::string title = (" " + TradeModuleTitle(code) + " ").substr(0, 80);
   const auto keptRights = f->AccessArea;

@@ -20,6 +20,7 @@ namespace orb::trade {
 struct TTradeListState {
   uint8_t ModuleCode = 0;
   std::string EntryForm;   // the entry-screen form of the list (12 characters)
+  std::string FileForm;    // the form chosen for the list's file (Ctrl+F3), empty: none
   bool Chosen = false;     // the pick mode ended with a chosen invoice
   bool FullData = false;   // the additional-data dialog in its full form
   bool Printing = false;   // a list print runs
@@ -40,6 +41,17 @@ extern THook<void(recfile::TRecordFile* header, uint8_t mode)> TradeDocumentEdit
 // the form chooser is opened on it first and leaving it without a choice
 // answers false.
 bool EntryScreenFormSelect(uint8_t moduleCode, bool pick);
+// The form chooser on the forms folder over the variants of the name, the
+// name proposed; true with the chosen name.
+bool PickEntryScreenForm(std::string& name);
+// Ctrl+F3: the form of the list's file chosen (it becomes the entry-screen
+// form); leaving the chooser clears it.
+void ChooseListForm(recfile::TRecordFile* header);
+// Ctrl+Enter: with the automatic import ("Typ_ExportImport" = "IMPORT") the
+// issued-invoice list imports the issued invoices of the exchange, without
+// renumbering them; the other lists do nothing. Otherwise the report says
+// that the import is not allowed.
+void ImportOnRequest(recfile::TRecordFile* header);
 
 // Runs the list of the module code over the open header file until the
 // user leaves it. In the pick mode (10) TradeListState().Chosen and Current
