@@ -128,6 +128,9 @@ TEST_F(MenuTreeTest, ItemsOfTheListsWithTheirRowsAndGaps) {
   }
   EXPECT_EQ(Item(12).hint, "Provedení tisku PŘÍKAZ K ÚHRADĚ"_kam);
   EXPECT_EQ(Item(409).hint, "Práce s číselníky dodavatelů,středisek atd."_kam);
+  EXPECT_EQ(Item(8).hint, "Výpis neuhrazených faktur podle dodavatelů"_kam);
+  EXPECT_EQ(Item(64).hint, "Výpis neuhrazených faktur podle odběratelů"_kam);
+  EXPECT_EQ(Item(301).hint, "Výpis neuhrazených faktur podle partnerů "_kam);
   // A submenu's frame title: given, or the opening item's text without "n. ".
   EXPECT_EQ(Item(289).sub->title, "DPH");
   EXPECT_EQ(Item(2).sub->title, "Přijaté faktury"_kam);
