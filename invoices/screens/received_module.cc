@@ -38,6 +38,7 @@
 #include "common/record_access.h"
 #include "ui/lists/browse_loop.h"
 #include "ui/lists/browser_rows.h"
+#include "ui/lists/browse_commands.h"
 #include "ui/lists/record_form.h"
 
 namespace orb::invoices {
@@ -216,6 +217,12 @@ void MarkInvoicesWithoutLines(recfile::TRecordFile* file) {
   recfile::ResetEngineStatus();
 }
 
+// Gray + of the export list: the invoices not exported yet (no export date).
+void SelectReceivedInvoicesForExport(recfile::TRecordFile* file) {
+  ui::SelectRecordsByFilter(file, Bytes(ReceivedInvoiceHeaderBuffer()),
+                            [](const uint8_t* r) { return Header(r).DATEXPRT == 0; });
+}
+
 }  // namespace
 
 void CheckUnpaidOrder(recfile::TRecordFile* file) {
@@ -286,7 +293,7 @@ bool ModuleCommand(recfile::TRecordFile* file) {
       if (mode == rmPaymentOrders) SelectInvoicesForPaymentOrders(file);
       else if (mode == rmPosting) MarkInvoicesWithoutLines(file);
       else if (mode == rmToArchive || mode == rmArchive) ReceivedInvoiceArchiveFilter(file);
-      else if (mode == rmExport) return true;
+      else if (mode == rmExport) SelectReceivedInvoicesForExport(file);
       return false;
     case 43: ResetReceivedInvoiceSelectionSummary(); return true;
     case 52:  // Ctrl+F5: the supplier data of every invoice

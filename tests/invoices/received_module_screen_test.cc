@@ -79,6 +79,37 @@ TEST_F(TReceivedModuleScreenTest, F10InTheEntryModeIsThePeriodChangeNotTheListMe
   EXPECT_LE(Keys().Pending(), 1u) << all;
 }
 
+// Gray + in the export list marks the invoices not exported yet; an invoice
+// with its export date stays unmarked.
+TEST_F(TReceivedModuleScreenTest, GrayPlusOfTheExportListMarksTheInvoicesNotExportedYet) {
+  using namespace platform;
+  OpenTables();
+  StoreHeader(Invoice("1", 100));
+  TReceivedInvoiceHeader sent = Invoice("2", 200);
+  sent.DATEXPRT = D(20, 3, 2006);
+  StoreHeader(sent);
+  StoreHeader(Invoice("3", 300));
+  // The marks as they stand when the list takes its next key, before it ends.
+  std::vector<std::string> marked;
+  ui::BrowseCommandHook.Set([&](recfile::TRecordFile* file) {
+    marked.clear();
+    TReceivedInvoiceHeader h{};
+    std::string key;
+    int32_t n = 0;
+    recfile::ClearKeyPosition(file, 1);
+    while (recfile::ReadNextByKey(file, reinterpret_cast<uint8_t*>(&h), 1, n, key))
+      if (recfile::IsRecordMarked(recfile::SelectionState.Selection, n))
+        marked.push_back(common::TrimText(h.CISLOFA.view()));
+    recfile::ResetEngineStatus();
+    return true;
+  });
+  L(kKeyGreyPlus);
+  L(kKeyEsc);
+  ReceivedInvoicesModule(rmExport, ReceivedInvoiceFiles().Header);
+  ui::BrowseCommandHook.Reset();
+  EXPECT_EQ(marked, (std::vector<std::string>{"1", "3"})) << Screen();
+}
+
 // The payment-order limits: a dialog under its shared title with the
 // buttons Start, Podmínky and Zpět; the invoice numbers take their stored
 // form and are kept in the installation record, so that the next program
