@@ -893,6 +893,12 @@ bool WriteDefaultStockCardForms() {
   return true;
 }
 
+void ChooseBuiltInStockCardForm(uint8_t cardType) {
+  TStockCardFormChoice& choice = StockCardFormChoice();
+  choice.formName.clear();
+  choice.cardType = cardType > 3 ? 0 : cardType;
+}
+
 bool ChooseStockCardForm() {
   if (!WriteDefaultStockCardForms()) return false;
   std::string dir = shell::GetFormsFolder();
