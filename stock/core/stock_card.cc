@@ -62,7 +62,9 @@ TStockCardSettings CurrentStockCardSettings() {
   c.SaleMarkup = s.SaleMarkup;
   const std::string home = common::TrimText(shell::GlobalText("FGlobal", "KodZemePuvodu_2"));
   c.HomeCountry = home.empty() ? std::string("CZ") : home;
-  c.RescalePriceLevels = shell::GlobalNumber("Zasoby_SkladoveKarty", "Aktual10CenSklKarty") != 0;
+  // On unless the register switches it off ("1" by default).
+  const std::string rescale = common::TrimText(shell::GlobalText("Zasoby_SkladoveKarty", "Aktual10CenSklKarty"));
+  c.RescalePriceLevels = rescale.empty() || common::TextToWord(rescale) == 1;
   return c;
 }
 
