@@ -375,8 +375,8 @@ void RebuildAction(TActionRun& r, int n) {
     case 6: Operation("TradeDocumentFileRepair", "1", "TD 83/84"); break;
     case 7: Operation("TradeDocumentFileRepair", "1", "TD 71/72"); break;
     case 8: Operation("TradeDocumentFileRepair", "1", "TD 73/74"); break;
-    case 9: Operation("ExtendRecordLength", "ST", "ST"); break;
-    case 10: Operation("ExtendRecordLength", "ML,MH", "ML,MH"); break;
+    case 9: Operation("ExtendStockRecordLength", "ST", "ST"); break;
+    case 10: Operation("ExtendStockRecordLength", "ML,MH", "ML,MH"); break;
     case 11: Operation("RepairStockFiles", "1", "ST,ML,MH,MK"); break;
     default: Refused("Rekonstrukce"_kam, ActionFileTypeTitle(r.fileType)); break;
   }

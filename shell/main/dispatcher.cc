@@ -164,8 +164,8 @@ const TCommandRoute kRoutes[] = {
     {172, "CheckMovementsAgainstDocuments", "", "ST,ML,MH,WH,MK,CL W", 14},
     {173, "ClearClosingFlag", "", "", 7},
     {174, "ClearExportFlag", "0", "", 7},
-    {176, "ExtendRecordLength", "ST", "ST", 14},
-    {177, "ExtendRecordLength", "ML,MH,TR", "ML,MH,TR", 14},
+    {176, "ExtendStockRecordLength", "ST", "ST", 14},
+    {177, "ExtendStockRecordLength", "ML,MH,TR", "ML,MH,TR", 14},
     {178, "StockSettingsDialog", "", "MK", 14},
     {180, "IssuedInvoicesCommand", "23", "TD 75/76", 13},
     {182, "IssuedInvoicesCommand", "24", "TD 75/76", 13},
@@ -643,7 +643,7 @@ void RunRoute(const TCommandRoute& r) {
     ok = (*first)(TCommandCall{r.command, r.args, r.files});
     // A record-length extension that fails leaves tables the program cannot
     // go on with.
-    if (!ok && r.entry == "ExtendRecordLength") Halt(501);
+    if (!ok && (r.entry == "ExtendRecordLength" || r.entry == "ExtendStockRecordLength")) Halt(501);
   }
   for (const TFollowStep& f : kFollowSteps)
     if (ok && f.command == r.command) ok = Step(r.command, f.entry, f.args, f.subsystem);

@@ -373,7 +373,7 @@ void CopyStockItemField(int number, const TStockItem& source, TStockItem& target
 bool ApplyStockGroupCorrection(const TStockItem& pattern, const TStockCardFieldSet& placed, TStockItem& target) {
   bool copied = false;
   for (int n = 0; n <= 232; ++n) {
-    if (!placed.test(size_t(n))) continue;
+    if (!placed.test(size_t(n)) || !IsCopyableStockCardField(n)) continue;
     CopyStockItemField(n, pattern, target);
     copied = true;
   }

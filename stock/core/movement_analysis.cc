@@ -22,6 +22,7 @@
 #include "records/stock/movement_records.h"
 #include "records/stock/stock_measures.h"
 #include "stock/core/movement_engine.h"
+#include "stock/core/stock_list.h"
 
 namespace orb::stock {
 
@@ -113,6 +114,20 @@ void NormalizeStockAnalysisSettings(TStockAnalysisSettings& s) {
   if (s.To < s.From) s.To = s.From;
   if (common::TrimText(s.StoreFilter).empty()) s.StoreFilter = "0..99999";
   if (common::TrimText(s.GroupFilter).empty()) s.GroupFilter = "0..99";
+}
+
+void PublishStockAnalysisSettings() {
+  TStockAnalysisSettings a;
+  LoadStockAnalysisSettings(a);
+  TStockListState& s = StockListState();
+  s.ReceiptGroupName = a.ReceiptName;
+  s.IssueGroupName = a.IssueName;
+  s.AnalysisDate = a.Processed;
+  s.AnalysedFrom = a.From;
+  s.AnalysedTo = a.To;
+  s.AnalysisYear = a.Year;
+  s.FallingDateCount = a.FallingCount;
+  s.AnalysisBasis = a.Basis;
 }
 
 void LoadStockAnalysisSettings(TStockAnalysisSettings& s) {

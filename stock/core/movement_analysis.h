@@ -44,6 +44,10 @@ void NormalizeStockAnalysisSettings(TStockAnalysisSettings& s);
 // the legacy limits 1, 0.01, 0.0001 and computes the count shares; the
 // safety percentages go to the measures' settings.
 void LoadStockAnalysisSettings(TStockAnalysisSettings& s);
+// Loads the settings and copies what the stock item list shows of them into
+// its state (StockListState): the group names, the last run's day and year,
+// the analysed period, the falling-date count and the basis.
+void PublishStockAnalysisSettings();
 // The dialog's values after "Zpracování".
 void SaveStockAnalysisDialogValues(const TStockAnalysisSettings& s);
 // The results of a run.

@@ -13,6 +13,7 @@
 #include "common/page_header.h"
 #include "common/periods.h"
 #include "exchange/core/file_utils.h"
+#include "partners/core/customers.h"
 #include "print/core/report_output.h"
 #include "print/core/viewer.h"
 #include "recfile/engine_status.h"
@@ -92,6 +93,10 @@ void SalesPageHeader() {
                                    std::string(" SKLADOVÁ HODNOTA  PRODEJNÍ HODNOTA     HODNOTA MARŽE   MARŽE[%]"_kam));
 }
 
+// The partner kind of PartnerAddressLine whose address the customer rows
+// name: the customers (kind 1 is the suppliers).
+constexpr int kCustomerAddress = 2;
+
 std::string Amount(double v) { return common::FormatNumberPicture("##.###.###.###,&&", v); }
 
 void WriteSalesRow(const TSalesRow& row, size_t keyWidth) {
@@ -125,7 +130,7 @@ void PrintSalesRow(TSalesReportRun& r, const TSalesRow& row, bool total) {
   } else if (r.Grouping == 2 && !total && !common::TrimText(key).empty()) {
     std::string k = key.substr(0, 6);
     k.resize(9, ' ');
-    print::WriteReportLineEmphasized(k + " " + trade::PartnerAddressLine(1, key.substr(0, 6)));
+    print::WriteReportLineEmphasized(k + " " + trade::PartnerAddressLine(kCustomerAddress, key.substr(0, 6)));
   }
   if (total) print::WriteReportLine(std::string(80, char(196)));
   WriteSalesRow(row, width);
@@ -172,9 +177,17 @@ bool WriteStockSalesReport(uint8_t variant, int monthFrom, int monthTo) {
   common::SetPeriodMonth(monthTo, last);
   const int16_t from = common::PeriodNumber(first), to = common::PeriodNumber(last);
   g_run = &run;
+  // The customer rows name the customer: the customer file stands open for
+  // the run (closed again when the run opened it).
+  const bool openedCustomers = run.Grouping == 2 && !partners::IsCustomerFileOpen();
+  if (openedCustomers) partners::OpenCustomerFile();
+  auto closeCustomers = [openedCustomers] {
+    if (openedCustomers) partners::CloseCustomerFile();
+  };
   const std::string output = StockSalesReportName();
   print::ReportOutput().ReportFileName = output;
   if (print::OpenReportOutput(SalesPageHeader)) {
+    closeCustomers();
     g_run = nullptr;
     return false;
   }
@@ -262,6 +275,7 @@ bool WriteStockSalesReport(uint8_t variant, int monthFrom, int monthTo) {
     PrintSalesRow(run, total, true);
   }
   print::CloseReportOutput();
+  closeCustomers();
   g_run = nullptr;
   if (failed) {
     exchange::DeleteFilesByMask(output);

@@ -32,12 +32,16 @@ void PricesNotDone(std::string_view what) {
 }  // namespace
 
 TStockCardPriceHooks::TStockCardPriceHooks()
-    : SalePriceChain([](TStockItem&, TStockCardValues&, int) { PricesNotDone("prodejní cena"_kam); }),
-      PriceFromPriceWithVat(
-          [](TStockItem&, TStockCardValues&) { PricesNotDone("přirážka z ceny s DPH"_kam); }),
-      PriceWithVat([](TStockItem&) { PricesNotDone("cena s DPH"_kam); }),
-      SalePriceFromBasicPrice([](TStockItem&) { PricesNotDone("prodejní cena ze základní ceny"_kam); }),
-      PriceLevelEdited([](TStockItem&, TStockCardValues&, int) { PricesNotDone("cenové hladiny"_kam); }),
+    : SalePriceChain([](TStockItem&, TStockCardValues&, int) { PricesNotDone("prodejní cena"_kam); },
+                     TStandIn{"StockCardPriceHooks().SalePriceChain", "stock"}),
+      PriceFromPriceWithVat([](TStockItem&, TStockCardValues&) { PricesNotDone("přirážka z ceny s DPH"_kam); },
+                            TStandIn{"StockCardPriceHooks().PriceFromPriceWithVat", "stock"}),
+      PriceWithVat([](TStockItem&) { PricesNotDone("cena s DPH"_kam); },
+                   TStandIn{"StockCardPriceHooks().PriceWithVat", "stock"}),
+      SalePriceFromBasicPrice([](TStockItem&) { PricesNotDone("prodejní cena ze základní ceny"_kam); },
+                              TStandIn{"StockCardPriceHooks().SalePriceFromBasicPrice", "stock"}),
+      PriceLevelEdited([](TStockItem&, TStockCardValues&, int) { PricesNotDone("cenové hladiny"_kam); },
+                       TStandIn{"StockCardPriceHooks().PriceLevelEdited", "stock"}),
       ComputeLevelPrices([](const TStockItem&, TStockCardValues&) {}),
       EditPriceLevels(
           [](TStockItem&, TStockCardValues&) {
@@ -62,7 +66,9 @@ TStockCardSettings CurrentStockCardSettings() {
   c.SaleMarkup = s.SaleMarkup;
   const std::string home = common::TrimText(shell::GlobalText("FGlobal", "KodZemePuvodu_2"));
   c.HomeCountry = home.empty() ? std::string("CZ") : home;
-  c.RescalePriceLevels = shell::GlobalNumber("Zasoby_SkladoveKarty", "Aktual10CenSklKarty") != 0;
+  // On unless the register switches it off ("1" by default).
+  const std::string rescale = common::TrimText(shell::GlobalText("Zasoby_SkladoveKarty", "Aktual10CenSklKarty"));
+  c.RescalePriceLevels = rescale.empty() || common::TextToWord(rescale) == 1;
   return c;
 }
 

@@ -6,8 +6,10 @@
 #include "base/program_hooks.h"
 #include "codelists/core/account_set_expr.h"
 #include "common/amounts.h"
+#include "common/date_text.h"
 #include "common/num_picture.h"
 #include "common/number_text.h"
+#include "common/periods.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "records/shell/global_settings.h"
@@ -123,6 +125,11 @@ TStockListState& StockListState() {
 }
 void ResetStockListState() { StockListState() = TStockListState{}; }
 
+bool StockAnalysisOfCurrentYear() {
+  const TStockListState& s = StockListState();
+  return s.AnalysisDate != 0 && s.AnalysisYear == common::PeriodYearText(common::PeriodSettings.ucetniObdobi);
+}
+
 int StockListLineType() { return shell::InstallationRecord().InsTypRadkuProhlZasob == 2 ? 2 : 1; }
 
 std::string StockListLine(const TStockItem& i, int key) {
@@ -157,6 +164,11 @@ std::string StockListTitleText(int key) {
     return t.substr(0, 50);
   }
   if (key >= 4 && key <= 6) return S(" Seznam položek s nenulovým zůstatkem "_kam);
+  if (IsStockAnalysisKey(key)) {
+    const int32_t days = s.AnalysedTo - s.AnalysedFrom + 1;
+    return S(" Od ") + common::DateToText("dd.mm.rr", s.AnalysedFrom) + " do " +
+           common::DateToText("dd.mm.rr", s.AnalysedTo) + " => " + std::to_string(days) + S(" dnů "_kam);
+  }
   return "";
 }
 

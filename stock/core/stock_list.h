@@ -25,9 +25,24 @@ struct TStockListState {
   bool StoreFilterOn = false;
   std::string FilterText;            // the full-text filter, upper case
   std::string LastStockItemWarehouse;
+  // The movement analysis as the list shows it (PublishStockAnalysisSettings):
+  // the names of its receipt and issue groups, the day of its last run and
+  // that run's four-digit year, the analysed period, the falling movement
+  // dates the run met and the basis of the shares (0 turnover, 1 margin).
+  std::string ReceiptGroupName, IssueGroupName;
+  int32_t AnalysisDate = 0, AnalysedFrom = 0, AnalysedTo = 0;
+  std::string AnalysisYear;
+  int16_t FallingDateCount = 0;
+  uint8_t AnalysisBasis = 0;
 };
 TStockListState& StockListState();
 void ResetStockListState();
+
+// Whether the items hold the results of a movement analysis run in the year
+// of the current period: only then are the analysis sort orders (keys
+// 15 .. 29) offered.
+bool StockAnalysisOfCurrentYear();
+inline bool IsStockAnalysisKey(int key) { return key >= 15 && key <= 29; }
 
 // 1 or 2 (InsTypRadkuProhlZasob; other values 1).
 int StockListLineType();
@@ -37,7 +52,7 @@ std::string StockListLine(const TStockItem& item, int key);
 // The column heads over the rows of the key.
 std::string StockListHeader(int key);
 // The title line's text: the marked count and value, the balance keys'
-// note, or empty.
+// note, the analysed period of the analysis keys, or empty.
 std::string StockListTitleText(int key);
 // " Stav zásob " and, at a station, "- stanice [n] " (cut to 20).
 std::string StockListTitle();

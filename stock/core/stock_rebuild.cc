@@ -10,11 +10,13 @@
 #include "exchange/core/record_file_copy.h"
 #include "platform/file.h"
 #include "recfile/engine_status.h"
+#include "recfile/header_check.h"
 #include "recfile/key_encoders.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"
+#include "stock/core/movement_documents.h"
 #include "stock/core/movement_engine.h"
 #include "stock/core/stock_checks.h"
 #include "stock/core/stock_passes.h"
@@ -585,6 +587,25 @@ void RenumberStockDocuments() {
     return close();
   if (RenumberMovementDocuments(first, byDate)) ReportHook(BoxedLineHook("Hotovo"_kam));
   close();
+}
+
+bool ExtendStockRecordLength(std::string_view fileSets) {
+  auto rebuilt = [](recfile::TRecordFile* table) {
+    return table != nullptr && !recfile::IsRecordFileClosed(table) && recfile::RebuildOpenTable(table);
+  };
+  while (!fileSets.empty()) {
+    const size_t comma = fileSets.find(',');
+    const std::string set = common::TrimText(fileSets.substr(0, comma));
+    fileSets = comma == std::string_view::npos ? std::string_view() : fileSets.substr(comma + 1);
+    bool ok = true;
+    if (set == "ST") ok = rebuilt(StockItems().File);
+    else if (set == "ML") ok = rebuilt(MovementLines().File);
+    else if (set == "MH") ok = rebuilt(MovementHeaders().File);
+    else if (set == "TR") ok = rebuilt(TransferStackFiles().Headers) && rebuilt(TransferStackFiles().Lines);
+    else ok = false;
+    if (!ok) return false;
+  }
+  return true;
 }
 
 }  // namespace orb::stock

@@ -54,6 +54,16 @@ bool RenumberMovementDocuments(std::string_view first, bool byDate);
 // Rebuilds header index 9 from the headers.
 void RebuildHeaderIndex9(recfile::TRecordFile* headers);
 
+// ---- Rebuild with the current record length ------------------------------------------
+
+// The stock tables of the open file sets named in `fileSets` ("ST" the
+// stock items, "ML" the movement lines, "MH" the movement headers, "TR" the
+// transfer stack's headers and lines, comma-separated), each rebuilt in
+// that order with its current record length through its record conversion.
+// False at the first table that could not be rebuilt (another station has
+// it open, or the set is not open); the rest are then left as they are.
+bool ExtendStockRecordLength(std::string_view fileSets);
+
 // ---- Replacing the live files ---------------------------------------------------------
 
 // The name without its folder.

@@ -21,6 +21,7 @@
 #include "stock/core/posting_rules.h"
 #include "stock/core/sales_posting_groups.h"
 #include "stock/screens/posting_rules_screens.h"
+#include "stock/screens/price_levels_dialog.h"
 #include "stock/screens/stock_cards_browser.h"
 #include "stock/screens/stock_item_list.h"
 #include "stock/screens/movement_browser.h"
@@ -174,6 +175,8 @@ void InitStock() {
   StoreTransferServices();
   // The card's price fields follow the sale-price model.
   StoreStockCardPriceRoutines();
+  // The card's action "C" opens the price-levels dialog.
+  StoreStockPriceLevelsDialog();
   // A movement line is stored only when a posting rule covers it, with the
   // dimensions a revenue or cost posting needs; without a rule the user may
   // open the rules (his own movement kind's, or all of them).
@@ -283,10 +286,10 @@ void InitStock() {
   StoreDocumentExchangeStockRoutines();
 }
 
-// The stock module is not declared built yet: its item records, item
-// numbers and settings are, its movements, postings, lists and exchanges
-// are not, and their stand-ins stay listed as waiting for the module.
+// Every part of the stock module is in place: no seam of the module waits
+// for a later part.
 void RegisterStockModule() {
+  DeclareBuiltModule("stock");
   shell::AddModuleInit(shell::isModules, "stock", InitStock);
 }
 

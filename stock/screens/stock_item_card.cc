@@ -28,6 +28,7 @@
 #include "records/stock/item_numbers.h"
 #include "stock/core/card_variables.h"
 #include "stock/core/stock_card.h"
+#include "stock/screens/price_levels_dialog.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
@@ -52,6 +53,9 @@ struct TCardState {
   // field's edit writes reals straight into the record.
   TStockItem atFieldStart{};
   TReal48 calculatorAtFieldStart[7] = {};
+  // The shown value of the current field when it was entered (the level
+  // corrections and margins are not record fields).
+  double shownAtFieldStart = 0;
   TStockCardValues values;
   TReal48 shown[232] = {};
   std::string texts[232];
@@ -146,6 +150,10 @@ void StoreValues(TCardState& c) {
     }
   }
   for (int n = 149; n <= 155; ++n) c.values.number[n] = c.shown[n];
+  for (int l = 1; l <= 10; ++l) {
+    c.values.number[157 + l] = c.shown[157 + l];
+    c.values.number[177 + l] = c.shown[177 + l];
+  }
 }
 
 // ---- The fields -------------------------------------------------------------------
@@ -494,6 +502,26 @@ void AddAnalysisRows(ui::TEntryScreen& s) {
 const TFrame kAnalysisFrames[] = {
     {1, 7, 42, 19, " Parametr "}, {43, 7, 60, 19, " Množství "_kam}, {61, 7, 78, 19, " Hodnota "}};
 
+// Layout 2: the price levels shown, their prompts on row 12 and one row per
+// level below, each led by its letter (drawn with the frames).
+constexpr int kLevelHeaderRow = 12;
+void AddLevelRows(ui::TEntryScreen& s) {
+  TCardState& c = Card();
+  const int levels = ShownPriceLevelCount();
+  for (int l = 1; l <= levels; ++l) {
+    const int row = kLevelHeaderRow + l;
+    const bool first = l == 1;
+    auto add = [&](int n, std::string_view prompt, int promptColumn, std::string_view picture, int column) {
+      ui::AddRealField(s, first ? prompt : std::string_view(), first ? kLevelHeaderRow : row, promptColumn, picture,
+                       row, column, 0, 0, 0, 2, RealOf(c, n));
+      s.last->tag = uint16_t(n);
+    };
+    add(157 + l, "Korekce", 7, "####.##%", 6);
+    add(167 + l, "Cena", 22, "########.##", 15);
+    add(177 + l, "Marže"_kam, 30, "####.##%", 27);
+  }
+}
+
 void BuildLayout(ui::TEntryScreen& s, int layout) {
   Place(s, kHead, std::size(kHead));
   switch (layout) {
@@ -501,6 +529,7 @@ void BuildLayout(ui::TEntryScreen& s, int layout) {
     case 2:
       Place(s, kStates, std::size(kStates));
       Place(s, kPricing, std::size(kPricing));
+      AddLevelRows(s);
       break;
     case 3:
       Place(s, kStates, std::size(kStates));
@@ -554,6 +583,8 @@ void DrawLayoutFrames(ui::TEntryScreen& s) {
     case 2:
       add(kStateFrames, std::size(kStateFrames));
       add(kPricingFrames, std::size(kPricingFrames));
+      // The price levels' frame holds one row per level shown.
+      frames.back().bottom = kLevelHeaderRow + ShownPriceLevelCount() + 1;
       break;
     case 3:
       add(kStateFrames, std::size(kStateFrames));
@@ -572,7 +603,11 @@ void DrawLayoutFrames(ui::TEntryScreen& s) {
         break;
       }
   if (LayoutOf(c) == 0) ui::WriteInWindow(72, 15, " " + common::CurrencyPrefix() + "/MJ", s.promptColor);
-  if (LayoutOf(c) == 2) ui::WriteInWindow(3, 12, ui::CheckBoxText(c.settings.RescalePriceLevels), s.promptColor);
+  if (LayoutOf(c) == 2) {
+    ui::WriteInWindow(3, 12, ui::CheckBoxText(c.settings.RescalePriceLevels), s.promptColor);
+    for (int l = 1; l <= ShownPriceLevelCount(); ++l)
+      ui::WriteInWindow(2, kLevelHeaderRow + l, "(" + std::string(1, char('A' + l - 1)) + ")", s.promptColor);
+  }
 }
 
 // ---- The field procedures ------------------------------------------------------
@@ -650,6 +685,7 @@ void StockCardPreEdit(ui::TEntryScreen& s) {
   StoreValues(c);
   c.atFieldStart = c.item;
   std::copy(c.shown + 149, c.shown + 156, c.calculatorAtFieldStart);
+  c.shownAtFieldStart = n >= 0 && n < 232 ? double(c.shown[n]) : 0;
   MessageLineHook(StockCardVariableDescription(n));
   if (n == 27) {
     StoreValues(c);
@@ -668,6 +704,7 @@ void StockCardPostEdit(ui::TEntryScreen& s) {
   bool changed = std::memcmp(&c.atFieldStart, &c.item, sizeof(c.item)) != 0;
   if (n >= 149 && n <= 155)
     changed = changed || !common::RealsEqual(double(c.calculatorAtFieldStart[n - 149]), c.values.number[n]);
+  if ((n >= 158 && n <= 167) || (n >= 178 && n <= 187)) changed = changed || c.shownAtFieldStart != c.values.number[n];
   StockCardAfterField(c.item, c.values, n, changed, c.settings);
   if (n == 32 && ui::LastEntryCommand() != ui::ecPlus && ui::LastEntryCommand() != ui::ecMinus)
     partners::PickZeroVatType(c.item.PRIZNAKPLN);
@@ -891,6 +928,12 @@ bool WriteDefaultStockCardForms() {
     if (!common::WriteTextFileLines(dir + "SCR_ZASK.F0" + std::to_string(k), lines)) return false;
   }
   return true;
+}
+
+void ChooseBuiltInStockCardForm(uint8_t cardType) {
+  TStockCardFormChoice& choice = StockCardFormChoice();
+  choice.formName.clear();
+  choice.cardType = cardType > 3 ? 0 : cardType;
 }
 
 bool ChooseStockCardForm() {

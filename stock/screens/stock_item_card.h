@@ -65,6 +65,9 @@ bool WriteDefaultStockCardForms();
 // List command 59: the default forms when none exist, then the form chooser
 // over "SCR_ZASK.F??"; true when another form was chosen.
 bool ChooseStockCardForm();
+// The sort menu's choice of a built-in layout (0 .. 3): the card is shown in
+// it from now on, whatever form file was chosen before.
+void ChooseBuiltInStockCardForm(uint8_t cardType);
 
 // The group correction's form: the user picks a "SCR_ZAOK.F??" form (the
 // variables of the forbidden set refused in it) and edits `pattern` there;

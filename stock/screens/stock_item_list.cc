@@ -1,5 +1,6 @@
 #include "stock/screens/stock_item_list.h"
 
+#include <array>
 #include <vector>
 
 #include "base/kamenicky.h"
@@ -9,6 +10,8 @@
 #include "codelists/core/price_groups.h"
 #include "codelists/screens/code_list_browse.h"
 #include "codelists/screens/stock_list_screens.h"
+#include "common/codepage.h"
+#include "common/currency.h"
 #include "common/date_text.h"
 #include "common/number_text.h"
 #include "common/periods.h"
@@ -17,6 +20,7 @@
 #include "recfile/marks.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
+#include "platform/console.h"
 #include "records/shell/install_record.h"
 #include "records/shell/program_log.h"
 #include "records/stock/item_numbers.h"
@@ -25,7 +29,10 @@
 #include "stock/core/item_number_texts.h"
 #include "stock/core/sale_prices.h"
 #include "stock/core/stock_list.h"
+#include "stock/core/card_variables.h"
+#include "stock/core/movement_analysis.h"
 #include "stock/screens/movement_analysis_screen.h"
+#include "stock/screens/stock_item_card.h"
 #include "stock/screens/stock_report_hooks.h"
 #include "trade/core/order_filling.h"
 #include "ui/entry/dialogs.h"
@@ -59,17 +66,6 @@ void CardNotAvailable() {
   WarningHook(BoxedLineHook(S("Skladová karta"_kam)) + S("Skladová karta zatím není v této verzi programu k dispozici."_kam));
 }
 
-// The commands of the list that wait for parts of the stock module not
-// built yet: the group correction (47), the card forms (59) and the
-// analysis sort orders of the sort menu.
-const TStandInNote kListCommandsStandIn{TStandIn{"StockItemListCommands", "stock"}};
-
-void CommandNotAvailable(std::string_view what) {
-  LogNotDone(what);
-  WarningHook(BoxedLineHook(S("Stav zásob"_kam)) + std::string(what) +
-              S(" - tato část programu zatím není k dispozici."_kam));
-}
-
 uint8_t gContext = 0;
 
 std::string CtrlHints() {
@@ -94,18 +90,48 @@ bool Refused(recfile::TRecordFile* file) {
   return true;
 }
 
+// The title line: the analysis settings reloaded first (the analysed period
+// of the analysis keys), then the marks, the balance note or the period; for
+// the analysis keys the falling movement dates of the last run on the
+// frame, two columns in from its left corner.
+void DrawTitleLine(recfile::TRecordFile* f) {
+  if (f == nullptr || f->BrowseWindow == nullptr) return;
+  PublishStockAnalysisSettings();
+  const std::string text = StockListTitleText(f->CurrentKey);
+  ui::DrawBrowseFrameInfo(f, text, !text.empty());
+  if (!IsStockAnalysisKey(f->CurrentKey)) return;
+  const ui::TWindow* w = static_cast<const ui::TWindow*>(f->BrowseWindow);
+  const int16_t falling = StockListState().FallingDateCount;
+  const std::string note = falling != 0 ? S(" Klesající datum "_kam) + std::to_string(falling) + "x "
+                                        : std::string(22, char(w->frame.c[4]));
+  platform::FastWrite(w->left + 2, w->bottom, common::ScreenCodePage(note), f->Colours[falling != 0 ? 0 : 1]);
+}
+
 void OnMarked(bool marked) {
   MarkStockItem(StockItems().Current, marked);
-  recfile::TRecordFile* f = StockItems().File;
-  if (f != nullptr && f->BrowseWindow != nullptr) {
-    const std::string text = StockListTitleText(f->CurrentKey);
-    ui::DrawBrowseFrameInfo(f, text, !text.empty());
-  }
+  DrawTitleLine(StockItems().File);
 }
 
 bool FilterTest(const uint8_t* record) {
   StockListState().FilterText = ui::BrowseRowsState().TextFilterSearch;
   return StockListFilterTest(ItemOf(record));
+}
+
+// Lower case of a Kamenický text: each upper-case letter back to the letter
+// whose upper case it is.
+std::string LowerCaseText(std::string_view text) {
+  static const auto kLower = [] {
+    std::array<char, 256> t{};
+    for (int c = 0; c < 256; ++c) t[size_t(c)] = char(c);
+    for (int c = 255; c >= 0; --c) {
+      const uint8_t up = uint8_t(common::KamUpCase(char(c)));
+      if (up != c) t[up] = char(c);
+    }
+    return t;
+  }();
+  std::string r(text);
+  for (char& ch : r) ch = kLower[uint8_t(ch)];
+  return r;
 }
 
 void PriceGroupsCommand(recfile::TRecordFile*) { codelists::EditPriceGroupCorrections(); }
@@ -181,8 +207,7 @@ void SortProc(recfile::TRecordFile* table) {
 
 void DrawFrame(recfile::TRecordFile* f) {
   if (f == nullptr || f->BrowseWindow == nullptr) return;
-  const std::string text = StockListTitleText(f->CurrentKey);
-  ui::DrawBrowseFrameInfo(f, text, !text.empty());
+  DrawTitleLine(f);
   if (gContext == 0) MessageLineHook(S("F6-Kopie obchodních údajů ..."_kam));
 }
 
@@ -199,6 +224,11 @@ void StockListSearchForm(ui::TEntryScreen& s, recfile::TRecordFile* table, bool 
 }
 void StockListSearchKey(std::string& key, int which, recfile::TRecordFile* table) { SearchKey(key, which, table); }
 void StockListSort(recfile::TRecordFile* table) { SortProc(table); }
+
+namespace {
+// The sort menu's items beside the sort keys (1 .. 29).
+constexpr uint32_t kAnalysisMenu = 100, kAnalysisRun = 101, kCardFormMenu = 102, kFirstCardForm = 110;
+}  // namespace
 
 int StockListSortMenu(recfile::TRecordFile* file) {
   struct TItem {
@@ -234,21 +264,62 @@ int StockListSortMenu(recfile::TRecordFile* file) {
     if (i.mayBeEmpty && recfile::KeyCount(file, probe) == 0) item.enabled = false;
   }
   recfile::ResetEngineStatus();
-  // The movement analysis: its run (the analysis sort orders over its
-  // results are not offered yet).
-  TStockAnalysisSettings analysis;
-  LoadStockAnalysisSettings(analysis);
-  const bool analysed = analysis.Processed != 0 &&
-                        analysis.Year == common::PeriodYearText(common::PeriodSettings.ucetniObdobi);
-  ui::AddMenuItem(m, analysed ? S("X. Zpracování provedeno dne : "_kam) +
-                                    common::DateToText(common::LongDatePicture(), analysis.Processed)
-                              : S("X. Naplnění položek pro analýzu pohybu"_kam),
-                  row++, 1, 100);
+  // The movement analysis: its sort orders over the results of a run of
+  // this year, and the run itself.
+  PublishStockAnalysisSettings();
+  const TStockListState& state = StockListState();
+  const bool analysed = StockAnalysisOfCurrentYear();
+  const std::string cur = common::CurrencyPrefix();
+  const std::string in = state.ReceiptGroupName, out = state.IssueGroupName;
+  const std::string share = state.AnalysisBasis == 0 ? out : state.AnalysisBasis == 1 ? S("marže"_kam) : S("???");
+  const std::string outLower = LowerCaseText(out);
+  const std::pair<std::string, int> kAnalysis[] = {
+      {S("1. Hodnota marže ["_kam) + cur + "]", 16},
+      {S("2. Procento marže [%]"_kam), 15},
+      {S("3. Podíl "_kam) + share + "[" + cur + S("] za položku / "_kam) + share + "[" + cur + "] celkem", 29},
+      {S("4. Průměr : Zásoba [Mj] / den"_kam), 17},
+      {S("5. Průměr : Zásoba ["_kam) + cur + "] / den", 18},
+      {S("6. Průměr : "_kam) + in + " [Mj] / den", 19},
+      {S("7. Průměr : "_kam) + in + " [" + cur + "] / den", 20},
+      {S("8. Průměr : "_kam) + out + " [Mj] / den", 21},
+      {S("9. Průměr : "_kam) + out + " [" + cur + "] / den", 22},
+      {S("A. Počet obrátek = "_kam) + out + S(" celkem / Průměrný stav"_kam), 23},
+      {S("B. Doba obratu = Průměrný stav / Průměrný "_kam) + outLower, 24},
+      {S("C. Vázanost .... Mj = Zásoba[Mj] / "_kam) + out + "[" + cur + "]", 25},
+      {S("D. Efektivnost . "_kam) + cur + " = " + out + "[" + cur + "] / Zásoba[Mj]", 26},
+      {S("E. Dny ....... Aktuální stav[Mj] / "_kam) + out + "[Mj]", 27},
+      {S("F. Podíl "_kam) + in + "[Mj] / " + out + "[Mj]", 28},
+  };
+  const TStockItem& item = StockItems().Current;
+  ui::AddMenuItem(m, S("X. Analýza pohybu zásob ..."_kam), row++, 1, kAnalysisMenu);
+  ui::OpenSubMenu(m, 20, 4, 0,
+                  "Od " + common::DateToText("dd.mm.rr", item.DATUMOD) + " do " +
+                      common::DateToText("dd.mm.rr", item.DATUMOD + item.CELKEMDNU));
+  int subRow = 1;
+  for (const auto& [text, key] : kAnalysis) ui::AddMenuItem(m, text, subRow++, 1, uint32_t(key)).enabled = analysed;
+  const std::string runText = analysed ? S("X. Zpracování provedeno dne : "_kam) +
+                                             common::DateToText(common::LongDatePicture(), state.AnalysisDate)
+                                       : S("X. Naplnění položek pro analýzu pohybu"_kam);
+  ui::AddMenuItem(m, runText, ++subRow, 1, kAnalysisRun).enabled = gContext == 0;
+  ui::CloseSubMenu(m);
+  // The built-in card forms (not in the lookups' context).
+  if (gContext != 1) {
+    ui::AddMenuItem(m, S("Y. Formulář skladové karty"_kam), row++, 1, kCardFormMenu);
+    ui::OpenSubMenu(m, 30, 6, 0, S(" Formulář skladové karty "_kam));
+    const std::vector<std::string> forms = StockCardFormTitles();
+    for (size_t k = 0; k < forms.size(); ++k)
+      ui::AddMenuItem(m, std::to_string(k + 1) + forms[k], int(k) + 1, 1, kFirstCardForm + uint32_t(k));
+    ui::CloseSubMenu(m);
+  }
   ui::SetMenuPosition(m, file->CurrentKey);
   uint8_t exitCommand = 0;
   const uint32_t chosen = ui::RunMenu(m, exitCommand);
-  if (chosen == 100) {
+  if (chosen == kAnalysisRun) {
     StockMovementAnalysis();
+    return 0;
+  }
+  if (chosen >= kFirstCardForm && chosen < kFirstCardForm + 4) {
+    ChooseBuiltInStockCardForm(uint8_t(chosen - kFirstCardForm));
     return 0;
   }
   return chosen >= 1 && chosen <= 29 ? int(chosen) : 0;
@@ -266,6 +337,45 @@ bool StockListCommand(recfile::TRecordFile* file) {
 }
 
 namespace {
+
+// The group correction under way: the pattern edited on the correction form
+// and the fields the form placed, copied into every item of the pass.
+struct TGroupCorrection {
+  TStockItem pattern{};
+  TStockCardFieldSet placed;
+  int32_t refused = 0;
+} gCorrection;
+
+bool CorrectOneItem(recfile::TRecordFile* table, uint8_t* record) {
+  TStockItemFileState& s = StockItems();
+  s.Second = ItemOf(record);  // the old image
+  TStockItem corrected = s.Second;
+  if (!ApplyStockGroupCorrection(gCorrection.pattern, gCorrection.placed, corrected)) return true;
+  if (!recfile::UpdateRecord(table, Bytes(s.Second), Bytes(corrected), table->CurrentRecord)) ++gCorrection.refused;
+  recfile::ResetEngineStatus();
+  return true;
+}
+
+// Command 47: the current item is the pattern; the user picks a correction
+// form "SCR_ZAOK" and fills it in; the fields the form placed go from the
+// pattern into every marked item (or the current one), each rewritten over
+// the image it was read as.
+void GroupCorrection(recfile::TRecordFile* file) {
+  TStockItem current{};
+  if (!ReadCurrent(file, current)) return;
+  StockItems().Second = current;
+  gCorrection = TGroupCorrection{};
+  gCorrection.pattern = current;
+  if (EditStockGroupCorrectionForm(gCorrection.pattern, gCorrection.placed)) {
+    TStockItem buffer{};
+    recfile::ForEachSelectedRecord(recfile::SelectionState.Selection, "Oprava", file, Bytes(buffer), CorrectOneItem);
+    if (gCorrection.refused > 0)
+      WarningHook(BoxedLineHook(S("Oprava"_kam)) + S("Nezapsáno (změněno na jiné stanici) : "_kam) +
+                  std::to_string(gCorrection.refused));
+  }
+  gCorrection = TGroupCorrection{};
+}
+
 bool ListCommand(recfile::TRecordFile* file, uint8_t cmd) {
   THookScope<std::string()> noHints(shell::ScreenCtrlHintsHook, [] { return std::string(); });
   switch (cmd) {
@@ -289,7 +399,7 @@ bool ListCommand(recfile::TRecordFile* file, uint8_t cmd) {
       return true;
     case 40:
       return !Refused(file);
-    case 47: CommandNotAvailable(S("Hromadná oprava"_kam)); return false;
+    case 47: GroupCorrection(file); return false;
     case 52:
     case 53: {
       // The received (52) or issued (53) orders still to deliver the item.
@@ -300,7 +410,7 @@ bool ListCommand(recfile::TRecordFile* file, uint8_t cmd) {
       recfile::ResetEngineStatus();
       return false;
     }
-    case 59: CommandNotAvailable(S("Formuláře skladové karty"_kam)); return false;
+    case 59: ChooseStockCardForm(); return false;
     default: return true;
   }
 }

@@ -1,5 +1,6 @@
 #include "stock/screens/stock_reports_screen.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@
 #include "ui/entry/entry_screen.h"
 #include "ui/entry/period_checks.h"
 #include "ui/kit/colors.h"
+#include "ui/kit/hint_lines.h"
 #include "ui/kit/kit_menu.h"
 #include "ui/kit/status_line.h"
 #include "ui/tools/number_series.h"
@@ -53,6 +55,7 @@ void AddItemRange(ui::TEntryScreen& s, int row, std::string& from, std::string& 
 }
 
 bool EditSelectedMovementConditions(TSelectedMovementConditions& c) {
+  ShowStockSelectionHint();
   LoadSelectedMovementConditions(c);
   int listFields[2] = {-1, -1};
   auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
@@ -107,6 +110,7 @@ bool EditStockAnalysisConditions(TStockAnalysisWork& w) {
   LoadStockAnalysisConditions(w);
   int active = 0;
   for (bool on : w.Levels) active += on ? 1 : 0;
+  ShowStockSelectionHint();
   auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
     ui::AddStringField(s, "Období :"_kam, 2, 14, "99-99", 2, 24, 5, 0, ui::ValidatePeriodField, w.PeriodFrom);
     ui::AddStringField(s, "až"_kam, 2, 30, "99-99", 2, 33, 5, 0, ui::ValidatePeriodField, w.PeriodTo);
@@ -305,6 +309,13 @@ void RunConsumptionVariantMenu() {
 }
 
 }  // namespace
+
+void ShowStockSelectionHint() {
+  ui::ClearHintLine();
+  const std::string text("Výběr položek - změna mezerníkem"_kam);
+  const int indent = std::max(0, (platform::ScreenColumns() - int(text.size())) / 2);
+  ui::WriteHintLine(std::string(size_t(indent), ' ') + text, platform::ScreenRows(), ui::ColorSets().HintColors);
+}
 
 void SelectedItemsMovementReport() {
   TSelectedMovementConditions c;

@@ -19,6 +19,10 @@ void StockMovementCardsReport();
 // one when none is marked.
 void DistributeInvoicedSideCostsCommand();
 
+// The hint line of the reports' condition dialogs: cleared, then
+// "Výběr položek - změna mezerníkem" centred on it.
+void ShowStockSelectionHint();
+
 // Registers the report entries with the dispatcher.
 void RegisterStockReportEntries();
 

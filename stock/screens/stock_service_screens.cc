@@ -130,6 +130,11 @@ void StoreStockServiceRoutines() {
   shell::RegisterModuleEntry("ClearClosingFlag", [](const shell::TCommandCall&) { closing::ClearClosingFlag(); });
   shell::RegisterModuleEntry("ClearExportFlag",
                              [](const shell::TCommandCall& c) { closing::ClearExportFlag(c.args == "1"); });
+  // 176 (the stock items) and 177 (the movements and the transfer stack),
+  // and the batch rebuilds: the open stock tables of the call rebuilt with
+  // their current record length; a failure stops the command.
+  shell::RegisterModuleStep("ExtendStockRecordLength",
+                            [](const shell::TCommandCall& c) { return ExtendStockRecordLength(c.args); });
 }
 
 }  // namespace orb::stock

@@ -5,6 +5,7 @@
 #include "base/kamenicky.h"
 #include "records/shell/install_record.h"
 #include "stock/core/item_number_texts.h"
+#include "stock/screens/stock_reports_screen.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_screen.h"
@@ -31,7 +32,7 @@ void AddChoice(ui::TEntryScreen& s, std::string_view prompt, int row, uint8_t& v
 
 bool TurnoverSelectionDialog(TTurnoverSelection& s, uint8_t kind) {
   s = TTurnoverSelection{};
-  ui::ClearHintLine();
+  ShowStockSelectionHint();
   s.Kind = kind;
   s.Title = TurnoverTitle(kind);
   TTurnoverMemory& memory = TurnoverMemory();

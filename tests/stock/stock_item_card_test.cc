@@ -23,6 +23,9 @@
 #include "ui/entry/user_forms.h"
 #include "shell/users/list_screen_fixture.h"
 #include "stock/core/stock_card.h"
+#include "stock/core/sale_prices.h"
+#include "stock/screens/price_levels_dialog.h"
+#include "records/shell/global_settings.h"
 
 namespace orb::stock::test {
 namespace {
@@ -272,6 +275,72 @@ TEST_F(StockItemCardTest, TheGroupCorrectionFormRefusesForbiddenVariables) {
   TStockCardFieldSet none;
   TStockItem untouched = target;
   EXPECT_FALSE(ApplyStockGroupCorrection(pattern, none, untouched));
+}
+
+
+// The card's action "C" is the price-levels dialog of the levels shown
+// ("MaxPocetCenSklKarty" 2): over the sale price 100 and the stock price
+// 80, a correction of 10 % on level 1 gives the price 110.00 and the margin
+// 37.5 %; the price 90 typed on level 2 gives the correction -10 % and the
+// margin 12.5 %.
+TEST_F(StockItemCardTest, ThePriceLevelsDialogRecomputesTheEditedLevels) {
+  ResetStockCardPriceHooks();
+  StoreStockPriceLevelsDialog();
+  shell::GlobalSettings().Values["Zasoby_SkladoveKarty/MaxPocetCenSklKarty"] = "2";
+  TStockItem item = Item("1", "P1", "Ceny");
+  item.UPRJEDCENA = 100.0;
+  item.AKTUCENA = 80.0;
+  TStockCardValues values;
+  std::string shown;
+  Keys().Key(kKeyCtrlY).Type("10").Key(kKeyEnter);  // level 1: the correction
+  Keys().Key(kKeyEnter).Key(kKeyEnter);              // its price and margin
+  Keys().Key(kKeyEnter);                             // level 2: the correction
+  Keys().Key(kKeyCtrlY).Type("90").Key(kKeyEnter);   // its price
+  Keys().Key(kKeyEsc);
+  Before(8, [&] { shown = Screen(); });
+  StockCardPriceHooks().EditPriceLevels(item, values);
+  shell::GlobalSettings().Values.erase("Zasoby_SkladoveKarty/MaxPocetCenSklKarty");
+  ResetStockCardPriceHooks();
+  EXPECT_THAT(shown, HasSubstr(" Prodejní ceny "));
+  EXPECT_THAT(shown, HasSubstr("Korekce"));
+  EXPECT_THAT(shown, HasSubstr("Marže"));
+  EXPECT_NEAR(double(item.CENA[0]), 110.0, 1e-6);
+  EXPECT_NEAR(double(item.CENA[1]), 90.0, 1e-6);
+  EXPECT_EQ(double(item.CENA[2]), 0.0);
+  EXPECT_NEAR(values.number[158], 10.0, 1e-6);
+  EXPECT_NEAR(values.number[178], 37.5, 1e-6);
+  EXPECT_NEAR(values.number[159], -10.0, 1e-6);
+  EXPECT_NEAR(values.number[179], 12.5, 1e-6);
+  EXPECT_NEAR(values.number[25], 25.0, 1e-6);  // the sale price's own margin
+}
+
+// The card type "Tvorba cen" edits the price levels shown on the card
+// itself, each row led by its letter: a correction of 10 % on level A over
+// the sale price 100 is stored as the price 110.00.
+TEST_F(StockItemCardTest, ThePricingLayoutEditsThePriceLevelsOnTheCard) {
+  ResetStockCardPriceHooks();
+  StoreStockCardPriceRoutines();
+  shell::GlobalSettings().Values["Zasoby_SkladoveKarty/MaxPocetCenSklKarty"] = "3";
+  ChooseBuiltInStockCardForm(2);
+  TStockItem item = Item("1", "Q1", "Ceny");
+  item.JEDNCENA = 100.0;
+  item.UPRJEDCENA = 100.0;
+  item.AKTUCENA = 80.0;
+  ASSERT_TRUE(recfile::AddRecordWithKeys(StockItems().File, reinterpret_cast<uint8_t*>(&item)));
+  std::string shown;
+  Before(0, [&] { shown = Screen(); });
+  // The head, the sale price and its rates and the rescale ban, then level A.
+  for (int k = 0; k < 13; ++k) Keys().Key(kKeyEnter);
+  Keys().Key(kKeyCtrlY).Type("10").Key(kKeyEnter).Key(KeyF(2));
+  ASSERT_TRUE(EditStockItemCard(scmEdit, item));
+  shell::GlobalSettings().Values.erase("Zasoby_SkladoveKarty/MaxPocetCenSklKarty");
+  ResetStockCardPriceHooks();
+  EXPECT_THAT(shown, HasSubstr("Kategorie cen"));
+  EXPECT_THAT(shown, HasSubstr("(A)"));
+  EXPECT_THAT(shown, HasSubstr("(C)"));
+  EXPECT_THAT(shown, Not(HasSubstr("(D)")));
+  EXPECT_NEAR(double(item.CENA[0]), 110.0, 1e-6);
+  EXPECT_EQ(double(item.CENA[1]), 0.0);
 }
 
 class StockItemCardStationsTest : public StockItemCardTest {

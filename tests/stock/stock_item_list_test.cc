@@ -4,12 +4,22 @@
 // and the fall-back of a sort key without entries.
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "base/kamenicky.h"
 #include "recfile/record_ops.h"
 #include "records/shell/install_record.h"
 #include "records/shell/login_values.h"
 #include "records/stock/item_numbers.h"
 #include "records/stock/stock_item.h"
+#include "records/shell/folders.h"
+#include "records/shell/paths.h"
+#include "common/periods.h"
+#include "stock/core/movement_analysis.h"
+#include "stock/screens/stock_item_card.h"
+#include "ui/entry/user_forms.h"
+#include "ui/kit/kit_menu.h"
 #include "shell/users/list_screen_fixture.h"
 #include "ui/lists/code_lookup.h"
 #include "stock/core/stock_list.h"
@@ -19,6 +29,7 @@ namespace orb::stock::test {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 class StockItemListTest : public shell::test::TListScreenTest {
  protected:
@@ -64,6 +75,31 @@ class StockItemListTest : public shell::test::TListScreenTest {
   }
   static void Add(const TStockItem& i) {
     ASSERT_TRUE(recfile::AddRecordWithKeys(StockItems().File, reinterpret_cast<const uint8_t*>(&i)));
+  }
+  // Keys the list's forms and menus read, each after the pauses of a user.
+  void Typed(std::string_view text) {
+    for (char c : text) L(uint16_t(uint8_t(c)));
+  }
+  std::filesystem::path FormsFolder() {
+    const std::filesystem::path forms(shell::NativePath(shell::GetFormsFolder()));
+    std::filesystem::create_directories(forms);
+    return forms;
+  }
+  static std::vector<std::string> FileLines(const std::filesystem::path& path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path, std::ios::binary);
+    for (std::string l; std::getline(in, l);) {
+      if (!l.empty() && l.back() == '\r') l.pop_back();
+      lines.push_back(KamenickyToUtf8(l));
+    }
+    return lines;
+  }
+  static std::string NameOf(std::string_view store, std::string_view number) {
+    TStockItem probe = Item(std::string(store).c_str(), std::string(number).c_str(), 3);
+    int32_t n = 0;
+    EXPECT_TRUE(recfile::ReadRecordByMainKeyRef(StockItems().File, reinterpret_cast<uint8_t*>(&probe), n));
+    recfile::ResetEngineStatus();
+    return common::TrimText(probe.NAZEVPOL.view());
   }
   // The raw byte of a screen cell (the row's first text column is 2).
   static uint8_t Cell(int column, int row) { return uint8_t(platform::ReadScreenText(column, row, 1)[0]); }
@@ -296,6 +332,128 @@ TEST_F(StockItemListTest, AnEnteredItemNumberIsLookedUpAndProtected) {
   EXPECT_EQ(common::TrimText(StockItems().Current.NAZEVPOL.view()), "rozepsano");
   EXPECT_EQ(common::TrimText(StockListState().LastStockItemWarehouse), "1");
   ui::ListOrNewCodeHook.Reset();
+}
+
+
+// Ctrl+F4: the current item is the pattern of a correction form of the
+// forms folder; the field the form placed (the name) goes into every marked
+// item, each rewritten over the image it was read as, and the item the
+// cursor stands on, unmarked, keeps its own.
+TEST_F(StockItemListTest, TheGroupCorrectionRewritesTheMarkedItemsOnly) {
+  {
+    std::ofstream form(FormsFolder() / "SCR_ZAOK.F01", std::ios::binary);
+    form << "Oprava\r\n[FORMULAR_H]\r\nNazev @NAZPOL\r\n";
+  }
+  std::string mask;
+  ui::PickFormHook.Set([&mask](std::string_view m, std::string& name) {
+    mask = std::string(m);
+    name = "SCR_ZAOK.F01";
+    return true;
+  });
+  Add(Item("1", "10", 3));
+  Add(Item("1", "20", 3));
+  Add(Item("1", "30", 3));
+  L(platform::kKeyEnter);  // mark 10
+  L(platform::kKeyEnter);  // mark 20; the cursor on 30
+  L(platform::KeyCtrlF(4));
+  L(0x1519);  // Ctrl+Y clears the name
+  Typed("Opraveno");
+  L(platform::kKeyEnter);
+  L(platform::kKeyEnter);  // the button "Opravit"
+  RunList();
+  ui::PickFormHook.Reset();
+  EXPECT_THAT(mask, HasSubstr("SCR_ZAOK.F"));
+  EXPECT_EQ(NameOf("1", "10"), "Opraveno");
+  EXPECT_EQ(NameOf("1", "20"), "Opraveno");
+  EXPECT_EQ(NameOf("1", "30"), "Polozka 30");
+  EXPECT_EQ(recfile::UsedRecordCount(StockItems().File), 3);
+  for (const std::string& w : warnings) EXPECT_THAT(w, Not(HasSubstr("není k dispozici"))) << w;
+}
+
+// Ctrl+F3: with no card form in the forms folder the four default forms
+// are written, each naming its built-in layout; the form picked is the
+// card's form from then on.
+TEST_F(StockItemListTest, TheCardFormsCommandWritesTheDefaultFormsAndTakesTheChoice) {
+  const std::filesystem::path forms = FormsFolder();
+  StockCardFormChoice() = TStockCardFormChoice{};
+  ui::PickFormHook.Set([](std::string_view, std::string& name) {
+    name = "SCR_ZASK.F03";
+    return true;
+  });
+  L(platform::KeyCtrlF(3));
+  Add(Item("1", "10", 3));
+  RunList();
+  ui::PickFormHook.Reset();
+  EXPECT_EQ(StockCardFormChoice().formName, "SCR_ZASK.F03");
+  const char* titles[] = {"1. Standard - kompletní skladová karta ", "2. Prodej zásob", "3. Tvorba cen",
+                          "4. Analýza pohybu zásob"};
+  for (int n = 1; n <= 4; ++n) {
+    SCOPED_TRACE(n);
+    const std::vector<std::string> lines = FileLines(forms / ("SCR_ZASK.F0" + std::to_string(n)));
+    ASSERT_EQ(lines.size(), 5u);
+    std::string first = titles[n - 1];
+    // Padded to 40 characters (not bytes), then "PRG".
+    first += std::string(40 - Utf8ToKamenicky(first).size(), ' ') + "PRG";
+    EXPECT_EQ(lines[0], first);
+    EXPECT_EQ(lines[1], "@PRGFORM=" + std::to_string(n - 1));
+    EXPECT_EQ(lines[4], "! - Konec souboru -");
+  }
+  StockCardFormChoice() = TStockCardFormChoice{};
+}
+
+// F7 offers the orders over the movement analysis's results once it has
+// run in the year of the period: "X", then "2" sorts by the margin percent
+// (key 15), and the title shows the analysed period with its falling dates.
+// Without a run of this year the orders stay disabled and the list keeps
+// its order.
+TEST_F(StockItemListTest, TheAnalysisSortOrdersFollowTheLastRunOfTheYear) {
+  common::PeriodSettings.ucetniObdobi = "03-24";
+  auto writeSettings = [](std::string_view year) {
+    std::ofstream ini(platform::NativeFileName(StockAnalysisSettingsPath()), std::ios::binary);
+    ini << "[Zasoby_AnalyzaPohybuZasob]\r\nDatum_Zprac=15-03-" << year << "\r\nObdobi_Zprac=" << year
+        << "\r\nDatum_Od=01-01-2024\r\nDatum_Do=10-01-2024\r\nKlesajiciDatum=3\r\n"
+        << "TextZas_Vydej_DP=Prodej\r\n";
+  };
+  TStockItem analysed = Item("1", "10", 3, 2);
+  analysed.ABC_OK = 1;
+  analysed.SUMNAKUPH = 80.0;
+  analysed.SUMPRODEH = 100.0;
+  Add(analysed);
+  std::vector<std::string> menus;
+  ui::SetMenuKeyReader([this, &menus] {
+    menus.push_back(Screen());
+    return platform::ReadKeyWord();
+  });
+  struct TCase {
+    const char* year;
+    int key;
+    const char* runItem;
+  };
+  for (const TCase& c : {TCase{"2023", 1, "X. Naplnění položek pro analýzu pohybu"},
+                         TCase{"2024", 15, "X. Zpracování provedeno dne : 15.03.2024"}}) {
+    SCOPED_TRACE(c.year);
+    writeSettings(c.year);
+    menus.clear();
+    StockItems().File->CurrentKey = 1;
+    L(platform::KeyF(7));
+    L('X');
+    L('2');
+    if (c.key == 1) {
+      L(platform::kKeyEsc);  // the disabled order is not taken: out of the submenu
+      L(platform::kKeyEsc);  // and of the menu
+    }
+    RunList();
+    EXPECT_EQ(StockItems().File->CurrentKey, c.key);
+    // The analysis submenu as it was shown.
+    std::string shown;
+    for (const std::string& m : menus)
+      if (m.find("2. Procento marže [%]") != std::string::npos) shown = m;
+    EXPECT_THAT(shown, HasSubstr("8. Průměr : Prodej [Mj] / den"));
+    EXPECT_THAT(shown, HasSubstr(c.runItem));
+  }
+  EXPECT_EQ(KamenickyToUtf8(StockListTitleText(15)), " Od 01.01.24 do 10.01.24 => 10 dnů ");
+  EXPECT_EQ(StockListState().FallingDateCount, 3);
+  ui::SetMenuKeyReader(nullptr);
 }
 
 }  // namespace

@@ -745,11 +745,11 @@ TEST_F(CommandFilesTest, ProtocolListsNameTheirMasksInTheListFolder) {
 TEST_F(CommandFilesTest, AFailedRecordLengthExtensionEndsTheProgramWith501) {
   SetHaltThrows(true);
   FakeSets({"ST", "ML", "MH", "TR"});
-  Entry("ExtendRecordLength", true);
+  Entry("ExtendStockRecordLength", true);
   EXPECT_FALSE(CommandDispatcher(177));
-  EXPECT_EQ(trace, (std::vector<std::string>{"open ML", "open MH", "open TR", "ExtendRecordLength ML,MH,TR",
+  EXPECT_EQ(trace, (std::vector<std::string>{"open ML", "open MH", "open TR", "ExtendStockRecordLength ML,MH,TR",
                                              "close TR", "close MH", "close ML"}));
-  Entry("ExtendRecordLength", false);
+  Entry("ExtendStockRecordLength", false);
   try {
     CommandDispatcher(176);
     FAIL() << "no halt";

@@ -7,6 +7,8 @@
 #include <fstream>
 
 #include "common/periods.h"
+#include "partners/core/customers.h"
+#include "partners/core/suppliers.h"
 #include "print/core/report_output.h"
 #include "platform/file.h"
 #include "stock_files_fixture.h"
@@ -107,6 +109,35 @@ TEST_F(SalesReportTest, ByMarginTheGreatestFirstAndEqualMarginsAreAllListed) {
   EXPECT_NE(total->find("40,--            100,--             60,--"), std::string::npos) << *total;
   EXPECT_EQ(StockSalesReportVariant("prodejpodleodberatelu_hodnotamarze"), 3);
   EXPECT_EQ(StockSalesReportVariant("Jiny"), -1);
+}
+
+// The customer rows name the customer of the number, not the supplier of
+// the same number: the report opens the customer file itself.
+TEST_F(SalesReportTest, ByCustomerEachCustomerIsNamedFromTheCustomerFile) {
+  ASSERT_TRUE(partners::OpenSupplierFile());
+  partners::TSupplierRecord supplier{};
+  supplier.CisDoda = "1";
+  supplier.NazDoda1 = "Dodavatel Jedna";
+  partners::NormalizeSupplierRecord(supplier);
+  ASSERT_TRUE(recfile::AddRecordWithKeys(partners::SupplierFile().File, reinterpret_cast<uint8_t*>(&supplier)));
+  ASSERT_TRUE(partners::OpenCustomerFile());
+  partners::TCustomerRecord customer{};
+  customer.CislOdbe = "1";
+  customer.NazOdbe1 = "Odberatel Jedna";
+  customer.Adresa1 = "Dlouha 1";
+  customer.Adresa2 = "Brno";
+  partners::NormalizeCustomerRecord(customer);
+  ASSERT_TRUE(recfile::AddRecordWithKeys(partners::CustomerFile().File, reinterpret_cast<uint8_t*>(&customer)));
+  partners::CloseCustomerFile();
+  Sale(1, "03-24", "1", "1", 10, 1, 20);
+  ASSERT_TRUE(WriteStockSalesReport(2, 1, 12));
+  partners::CloseSupplierFile();
+  const auto rows = Rows();
+  const auto named = std::find_if(rows.begin(), rows.end(), [](const std::string& r) { return r.rfind("     1    ", 0) == 0; });
+  ASSERT_NE(named, rows.end()) << ::testing::PrintToString(rows);
+  EXPECT_EQ(named->substr(0, 41), "     1    Odberatel Jedna, Dlouha 1, Brno") << *named;
+  for (const std::string& r : rows) EXPECT_EQ(r.find("Dodavatel"), std::string::npos) << r;
+  EXPECT_FALSE(partners::IsCustomerFileOpen()) << "the run closes the file it opened";
 }
 
 }  // namespace
