@@ -617,6 +617,22 @@ TEST_F(IdesExportTest, TheProtocolCountsLinesOverBothDirectionsWithTotalsPerDire
   EXPECT_GT(bytes.find(Utf8ToKamenicky("IntraStat - export pro IDES - odeslání")), page);
 }
 
+// Without its protocol there is no declaration: an INTRAS.CSV of an earlier
+// export is erased rather than left to be taken for this one's.
+TEST_F(IdesExportTest, AProtocolThatCannotBeOpenedLeavesNoDeclaration) {
+  namespace fs = std::filesystem;
+  StoreMovements(idReceipts, {Movement("84713000", "DE", "CN", 100.10, 0.3, 2)});
+  StoreMovements(idDispatches, {});
+  ASSERT_EQ(ExportIdes(IdesServices()).result, irDone);
+  ASSERT_TRUE(fs::exists(Native(IdesFileName())));
+  // The protocol's name taken by a folder: the report output cannot open it.
+  fs::remove(Native(IdesProtocolName()));
+  fs::create_directories(Native(IdesProtocolName()));
+  const TIdesOutcome out = ExportIdes(IdesServices());
+  EXPECT_NE(out.result, irDone);
+  EXPECT_FALSE(fs::exists(Native(IdesFileName())));
+}
+
 TEST_F(IdesExportTest, ADirectionWithoutRecordsSaysSoAndAddsNothing) {
   StoreMovements(idReceipts, {});
   StoreMovements(idDispatches, {Movement("84713000", "CZ", "DE", 10, 1, 1)});

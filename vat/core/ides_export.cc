@@ -221,7 +221,10 @@ TIdesOutcome ExportIdes(const TIdesServices& services) {
   print::ReportOutput().ReportFileName = outcome.protocol;
   gRun = &run;
   if (print::OpenReportOutput(ExportPageHeader)) {
+    // No protocol, no declaration: the file of an earlier export would be
+    // taken for this one's.
     gRun = nullptr;
+    platform::DeleteFile(outcome.csvFile);
     return outcome;
   }
   print::WriteReportLineRaw("* Intrastat " + common::PeriodToYearMonth(run.period) + " export IDES " +
