@@ -97,6 +97,16 @@ class TStartField {
 
 constexpr std::string_view kSaveNamePrefix = "F_D";
 
+// A bar of the confirming button (1) and "Zpět" (3).
+ui::TButtonBar ConfirmBackBar(std::string_view confirm) {
+  ui::TButtonBar bar;
+  int count = 0;
+  ui::ClearButtonBar(bar, count);
+  ui::AddButton(bar, count, confirm, 1);
+  ui::AddButton(bar, count, "Zpět"_kam, 3);
+  return bar;
+}
+
 }  // namespace
 
 int DesktopFieldOfButton(int button) {
@@ -191,11 +201,7 @@ bool QuickWindowsDialog(std::array<bool, kQuickWindowsChoices>& choices) {
       "Vypnout zvukové efekty"_kam,
   };
   std::array<bool, kQuickWindowsChoices> ticked = choices;
-  ui::TButtonBar bar;
-  int count = 0;
-  ui::ClearButtonBar(bar, count);
-  ui::AddButton(bar, count, "Provést nastavení"_kam, 1);
-  ui::AddButton(bar, count, "Zpět"_kam, 3);
+  const ui::TButtonBar bar = ConfirmBackBar("Provést nastavení"_kam);
   auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
     int c = 3, r = 2;
     for (int i = 0; i < kQuickWindowsChoices; ++i) ui::AddCheckBoxField(s, kTexts[i], c, r, ticked[size_t(i)]);
@@ -209,11 +215,7 @@ bool QuickWindowsDialog(std::array<bool, kQuickWindowsChoices>& choices) {
 
 bool WindowFramesDialog(TColourTheme& theme) {
   bool single = Flag(theme.Okno_Special), inner = Flag(theme.Okno_Vnitrni);
-  ui::TButtonBar bar;
-  int count = 0;
-  ui::ClearButtonBar(bar, count);
-  ui::AddButton(bar, count, "Použít"_kam, 1);
-  ui::AddButton(bar, count, "Zpět"_kam, 3);
+  const ui::TButtonBar bar = ConfirmBackBar("Použít"_kam);
   auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
     int c = 3, r = 2;
     ui::AddRadioFalse(s, "Dvojité rámečky"_kam, c, r, single);

@@ -81,18 +81,22 @@ class StatementWindowTest : public testing::TStatementFolderTest {
     ui::ResetEntryState();
     TStatementFolderTest::TearDown();
   }
-  void WriteForms() {
-    WriteForm("VYKAZ_03.FRM", {
-                                  "Prodej za mesic",
-                                  "@VYK",
-                                  "A|######.##||R|S",
-                                  "B|######.##|A*2|S|S",
-                                  "@PORADI_SOUCTU = 2",
-                                  "@ZACATEK",
-                                  "Prodej    @A         @B         @TAB",
-                                  "Celkem    @A         @B         @RADEK 1",
-                                  "@KONEC",
-                              });
+  // The form VYKAZ_03.FRM (with a further body line when given) and a file
+  // without the statement mark.
+  void WriteForms(const std::string& lastBodyLine = "") {
+    std::vector<std::string> lines = {
+        "Prodej za mesic",
+        "@VYK",
+        "A|######.##||R|S",
+        "B|######.##|A*2|S|S",
+        "@PORADI_SOUCTU = 2",
+        "@ZACATEK",
+        "Prodej    @A         @B         @TAB",
+        "Celkem    @A         @B         @RADEK 1",
+    };
+    if (!lastBodyLine.empty()) lines.push_back(lastBodyLine);
+    lines.push_back("@KONEC");
+    WriteForm("VYKAZ_03.FRM", lines);
     WriteForm("vykaz_04.frm", {"Bez znacky", "nic"});
   }
   platform::THeadlessConsole& Keys() { return screen_.console; }
@@ -136,19 +140,7 @@ TEST_F(StatementWindowTest, ListOpensTheFormATypedCellRecomputesAndF9Prints) {
 // installation record, an edit goes back into it (saved with the record at
 // the normal end), and the header and footer keywords read them too.
 TEST_F(StatementWindowTest, SignatureTextsAreKeptInTheInstallationRecord) {
-  WriteForm("VYKAZ_03.FRM", {
-                                "Prodej za mesic",
-                                "@VYK",
-                                "A|######.##||R|S",
-                                "B|######.##|A*2|S|S",
-                                "@PORADI_SOUCTU = 2",
-                                "@ZACATEK",
-                                "Prodej    @A         @B         @TAB",
-                                "Celkem    @A         @B         @RADEK 1",
-                                "Sestavil  @ODP_UCET                Tel. @TELEFON",
-                                "@KONEC",
-                            });
-  WriteForm("vykaz_04.frm", {"Bez znacky", "nic"});
+  WriteForms("Sestavil  @ODP_UCET                Tel. @TELEFON");
   shell::TInstallationRecord& r = shell::InstallationRecord();
   r.OdpZaUcetnic = "";
   r.Telefon = "777 111";
