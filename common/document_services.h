@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/hooks.h"
+#include "base/progress.h"
 #include "common/serial_ports.h"
 
 namespace orb::common {
@@ -16,15 +17,16 @@ namespace orb::common {
 // Document lock flags of CheckDocumentLock.
 enum : uint8_t { dlVatClosing = 1, dlAccountingClosing = 2, dlImport = 4, dlExport = 8 };
 
-// What these services read of the shell and the settings. Defaults: no
-// marking of imported and exported documents, the forms folder is the
-// current folder, no default penalty rate, no printing interrupted, no
-// customer display open.
+// What these services read of the shell and the settings (the shell stores
+// the marking switch, the forms folder and the default penalty rate at
+// start-up; until then: no marking, the current folder, no rate). A printing
+// counts as interrupted while the program-wide break flag is set (the user
+// answered the interrupt question with yes). No customer display open.
 struct TSmallDialogSources {
   THook<bool()> markImportExport{[] { return false; }, TStandIn{"SmallDialogSources().markImportExport", "shell"}};
   THook<std::string()> formsFolder{[] { return std::string(); }, TStandIn{"SmallDialogSources().formsFolder", "shell"}};
   THook<double()> defaultPenaltyRate{[] { return 0.0; }, TStandIn{"SmallDialogSources().defaultPenaltyRate", "shell"}};
-  THook<bool()> printInterrupted{[] { return false; }, TStandIn{"SmallDialogSources().printInterrupted", "ui"}};
+  THook<bool()> printInterrupted{[] { return progress::Interrupted(); }};
   // The file-error box of the data-exchange tools: true when it was shown.
   THook<bool(std::string_view description, std::string_view path, int ioResult)> reportFileError;
   THook<TSerialPort*()> customerDisplayPort{[]() -> TSerialPort* { return nullptr; },

@@ -1,11 +1,11 @@
 #include "bank/core/bank_settings.h"
 
 #include "base/kamenicky.h"
-#include "base/stand_ins.h"
 #include "codelists/core/global_register.h"
 #include "records/codelists/normalisers.h"
 #include "recfile/record_file.h"
 #include "records/shell/global_settings.h"
+#include "records/shell/install_record.h"
 #include "common/amounts.h"
 #include "common/number_text.h"
 
@@ -23,10 +23,8 @@ void Remember(std::string_view key, const std::string& value) {
 
 }  // namespace
 
-bool& ForeignValueFromInvoice() {
-  static bool on = false;
-  return on;
-}
+bool ForeignValueFromInvoice() { return shell::InstallationRecord().ForeignValueFromInvoice != 0; }
+void SetForeignValueFromInvoice(bool on) { shell::InstallationRecord().ForeignValueFromInvoice = on ? 1 : 0; }
 
 std::string BankSettingsAccount(std::string_view account) {
   return common::IsBlankOrZero(account) ? std::string(6, ' ') : codelists::NormalizeAccount(account);
@@ -74,9 +72,5 @@ void StoreBankSettings(const TBankSettingsWork& w) {
   g.ImportFakt = common::TrimText(w.ImportFakt).empty() ? std::string() : common::RightAlignNumber(w.ImportFakt, 10);
   g.ToleranceUhradBanka = w.ToleranceUhradBanka;
 }
-
-// The station's option "Při úhradě převzít z faktury hodnotu cizí měny" is kept in memory for the
-// run, off at start: the installation record has no place for it yet.
-const TStandInNote kForeignValueFromInvoiceStandIn{TStandIn{"ForeignValueFromInvoice()", "shell"}};
 
 }  // namespace orb::bank

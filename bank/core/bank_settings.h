@@ -25,7 +25,9 @@ std::string BankSettingsAccount(std::string_view account);
 void StoreBankSettings(const TBankSettingsWork& w);
 
 // The station's option "Při úhradě převzít z faktury hodnotu cizí měny" as
-// the statement entry reads it.
-bool& ForeignValueFromInvoice();
+// the statement entry reads it: byte 1360 of the installation record, kept
+// in memory and saved with the record.
+bool ForeignValueFromInvoice();
+void SetForeignValueFromInvoice(bool on);
 
 }  // namespace orb::bank

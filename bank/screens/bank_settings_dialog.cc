@@ -58,7 +58,7 @@ bool BankOperationSettingsDialog() {
   w.ImportSuAuX = BankSettingsAccount(w.ImportSuAuX);
   w.ToleranceUhradBanka = double(tolerance);
   if (!confirmed) return false;
-  ForeignValueFromInvoice() = w.ForeignValueFromInvoice;
+  SetForeignValueFromInvoice(w.ForeignValueFromInvoice);
   StoreBankSettings(w);
   return true;
 }

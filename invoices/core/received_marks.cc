@@ -2,7 +2,6 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "base/stand_ins.h"
 #include "codelists/core/code_list.h"
 #include "invoices/core/received_invoice_payment.h"
 #include "recfile/engine_status.h"
@@ -14,6 +13,7 @@
 #include "common/amount_pictures.h"
 #include "common/amounts.h"
 #include "common/date_text.h"
+#include "common/enum_names.h"
 #include "common/number_text.h"
 #include "common/shared_texts.h"
 
@@ -30,8 +30,10 @@ int32_t DueDateOfKey(const std::string& key) { return key.size() < 4 ? 0 : recfi
 
 }  // namespace
 
-THook<uint8_t()> DocumentProtectionLevelHook{[] { return uint8_t(0); },
-                                             TStandIn{"DocumentProtectionLevelHook", "shell"}};
+THook<uint8_t()> DocumentProtectionLevelHook{[] {
+  const int8_t level = common::CurrentUserLevel();
+  return uint8_t(level < 0 ? 0 : level);
+}};
 
 TPaymentOrderCriteria& PaymentOrderCriteria() {
   static TPaymentOrderCriteria c;

@@ -33,8 +33,9 @@ int32_t MarkInvoicesForPaymentOrders(recfile::TRecordFile* table, const TPayment
 // Clears DATPRIKA of the marked invoices (or the current one).
 bool ClearPaymentOrderMarks(recfile::TRecordFile* table);
 
-// The document-protection level of the data protection (0: none, the
-// clearing asks first). The stand-in answers 0.
+// The document-protection level of the data protection: the level of the
+// user at this station (0 beginner .. 3 expert), as the lock check of the
+// documents reads it; at 0 the clearing asks first.
 extern THook<uint8_t()> DocumentProtectionLevelHook;
 
 }  // namespace orb::invoices

@@ -12,6 +12,7 @@
 #include "print/core/statement_fields.h"
 #include "print/core/statement_form.h"
 #include "records/shell/global_settings.h"
+#include "records/shell/install_record.h"
 #include "records/shell/user_record.h"
 #include "common/level_names.h"
 #include "common/amounts.h"
@@ -43,6 +44,26 @@ std::string StatementIdentityText(int keyword) {
   }
 }
 
+std::string StatementSignatureText(int keyword) {
+  const shell::TInstallationRecord& r = shell::InstallationRecord();
+  switch (keyword) {
+    case 18: return r.OdpZaUcetnic.str();
+    case 19: return r.OdpZaZaverku.str();
+    case 20: return r.Telefon.str();
+    default: return {};
+  }
+}
+
+void SetStatementSignatureText(int keyword, std::string_view text) {
+  shell::TInstallationRecord& r = shell::InstallationRecord();
+  switch (keyword) {
+    case 18: r.OdpZaUcetnic = text; break;
+    case 19: r.OdpZaZaverku = text; break;
+    case 20: r.Telefon = text; break;
+    default: break;
+  }
+}
+
 std::string StatementKeywordValue(std::string_view name, bool& found) {
   const TStatementState& s = StatementState();
   const TStatementValues& v = StatementCompute().values;
@@ -55,6 +76,9 @@ std::string StatementKeywordValue(std::string_view name, bool& found) {
     case 21: return slot(1);
     case 22: return slot(2);
     case 40: return shell::GlobalSettings().Okec;
+    case 18:
+    case 19:
+    case 20: return StatementSignatureText(number);
     case 8:
     case 9:
     case 10:

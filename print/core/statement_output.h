@@ -13,8 +13,15 @@ std::string StatementScreenLine(int bodyLine);
 // The accounting unit's identity text of a keyword (NAZEV_1, NAZEV_2,
 // NAZEV_3, OBEC, PSC, ICO, DIC: 8..14).
 std::string StatementIdentityText(int keyword);
+// The program-wide signature texts of the statements (ODP_UCET, ODP_UZAV:
+// 24 characters; TELEFON: 14; keywords 18..20), kept in the station's
+// installation record and saved with it; other keywords give an empty text
+// and store nothing.
+std::string StatementSignatureText(int keyword);
+void SetStatementSignatureText(int keyword, std::string_view text);
 // The value of a keyword of header and footer files (RR, MM, OBDS, OBDM,
-// OBD1..OBDF, OKEC and the identity texts); found is false for others. KLC and KLC_TXT have none.
+// OBD1..OBDF, OKEC, the signature texts and the identity texts); found is
+// false for others. KLC and KLC_TXT have none.
 std::string StatementKeywordValue(std::string_view name, bool& found);
 // Every "@" word of the line blanked, a known keyword's value written over
 // the line from the "@" on; the line padded to the form width.

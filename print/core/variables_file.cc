@@ -16,6 +16,7 @@
 #include "recfile/record_ops.h"
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"
+#include "records/shell/global_settings.h"
 #include "common/level_names.h"
 #include "common/currency.h"
 #include "common/number_text.h"
@@ -146,7 +147,9 @@ bool VariablesFilesOpen() {
   return IsOpen(s.UserVariablesFile) && IsOpen(s.DistributionVariablesFile);
 }
 
-TVariablesSources::TVariablesSources() : DimensionText([](int level) { return common::DimensionTextHook(level); }) {}
+TVariablesSources::TVariablesSources()
+    : TranslationQuestionMarks([] { return shell::GlobalSwitch("FGlobal", "SlovnikOtazniky"); }),
+      DimensionText([](int level) { return common::DimensionTextHook(level); }) {}
 
 TVariablesSources& VariablesSources() {
   static TVariablesSources s;

@@ -102,10 +102,10 @@ bool VariablesFilesOpen();
 
 // What the variables files read of other units.
 struct TVariablesSources {
-  // The setting SlovnikOtazniky of the foreign-language texts: new text
-  // definitions get the value "???". Default: off.
-  THook<bool()> TranslationQuestionMarks{[] { return false; },
-                                         TStandIn{"VariablesSources().TranslationQuestionMarks", "shell"}};
+  // The setting SlovnikOtazniky of the foreign-language texts (global
+  // register, section FGlobal): new text definitions get the value "???".
+  // Default: the register's switch as read at start-up.
+  THook<bool()> TranslationQuestionMarks;
   // The level names of the cost-centre hierarchy (GetDimensionText).
   // Default: the program shell's dimension texts.
   THook<std::string(int level)> DimensionText;

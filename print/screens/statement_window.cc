@@ -8,7 +8,6 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "base/stand_ins.h"
 #include "platform/console.h"
 #include "platform/file.h"
 #include "print/screens/form_chooser.h"
@@ -81,10 +80,9 @@ struct TWindowTexts {
   std::string month, year;
   int32_t date = 0, dateFrom = 0;
   std::string identity[6];
+  // The signature texts (ODP_UCET, ODP_UZAV, TELEFON) while they are edited.
+  std::string signature[3];
 };
-// The program-wide signature texts (ODP_UCET, ODP_UZAV, TELEFON); kept for
-// the program run.
-std::string gSignature[3];
 
 void TextsToValues(const TWindowTexts& t) {
   TStatementValues& v = StatementCompute().values;
@@ -92,6 +90,7 @@ void TextsToValues(const TWindowTexts& t) {
   v.year = t.year;
   v.date = t.date;
   v.dateFrom = t.dateFrom;
+  for (int k = 0; k < 3; ++k) SetStatementSignatureText(18 + k, t.signature[k]);
 }
 
 // Adds the entry fields of the body to the screen; index maps each field's
@@ -131,7 +130,7 @@ void AddBodyFields(ui::TEntryScreen& screen, TWindowTexts& texts, std::vector<co
       case 16: text(texts.month, 2); break;
       case 18:
       case 19:
-      case 20: text(gSignature[f.keyword - 18], f.width); break;
+      case 20: text(texts.signature[f.keyword - 18], f.width); break;
       case 38: {
         std::string& key = StatementBody().currentKey;
         int width = std::max(f.width, 1);
@@ -504,6 +503,7 @@ bool EditStatementForm(std::string_view formName) {
   texts.year = v.year.empty() && period.size() >= 5 ? period.substr(3, 2) : v.year.str();
   texts.date = v.date ? v.date.Get() : common::WorkingDate();
   texts.dateFrom = v.dateFrom ? v.dateFrom.Get() : common::WorkingDate();
+  for (int k = 0; k < 3; ++k) texts.signature[k] = StatementSignatureText(18 + k);
   if (!CheckStatementForm(formName)) return false;
   MethodsForStatement(kind, s.methodsFile, s.methods);
   TStatementBodyState& body = StatementBody();
@@ -738,9 +738,5 @@ void InitStatementsUnit() {
     StatementForms(kind);
   });
 }
-
-// The signature texts of statements (ODP_UCET, ODP_UZAV, TELEFON) are kept for the program run
-// only: no program-wide setting keeps them.
-const TStandInNote kStatementSignatureTextsStandIn{TStandIn{"StatementSignatureTexts", "shell"}};
 
 }  // namespace orb::print

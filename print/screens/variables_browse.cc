@@ -4,7 +4,6 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "base/stand_ins.h"
 #include "platform/keys.h"
 #include "print/core/variables_text_io.h"
 #include "recfile/engine_status.h"
@@ -12,6 +11,7 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "records/shell/folders.h"
+#include "records/shell/install_record.h"
 #include "ui/lists/browse_commands.h"
 #include "ui/lists/browse_loop.h"
 #include "ui/lists/browser_rows.h"
@@ -158,9 +158,10 @@ void BuildVariablesForm(recfile::TRecordFile* table, bool lower) {
   ui::TEntryScreen* s =
       ui::OpenRecordFormScreen(table, 2, top, 77, top + 4, " " + table->Description + " ", colours, 0);
   const bool foreign = shell::Naming().ForeignLanguageMode;
-  ui::SetDefaultProtected(foreign);
+  ui::SetDefaultProtected(VariableKeyFieldProtected(foreign, shell::InstallationRecord().UserLevel));
   ui::AddStringField(*s, " Klíč    : "_kam, 1, 1, std::string(kVariableKeyLength, 'X'), 1, 12, 20, 0, nullptr,
                      gForm.key);
+  ui::SetDefaultProtected(foreign);
   if (foreign) gForm.type = 0;
   ui::AddCustomField(*s, " Typ : ", 1, 32, std::string(20, 'X'), 1, 39, 0, 1, TypeFieldText, &gForm.type);
   ui::AddLongIntField(*s, " Délka : "_kam, 1, 60, "999", 1, 69, 0, 0, 250, gForm.width);
@@ -377,14 +378,14 @@ bool EditOneVariable(recfile::TRecordFile* file, TVariableRecord& record, bool i
 
 }  // namespace
 
+bool VariableKeyFieldProtected(bool foreignLanguageMode, int userLevel) {
+  return foreignLanguageMode && userLevel < 3;
+}
+
 void InstallVariablesScreens() {
   VariablesSources().Browse.Set(BrowseVariables);
   VariablesSources().EditRecord.Set(EditOneVariable);
   VariablesSources().FilterSearchText.Set([] { return ui::BrowseRowsState().TextFilterSearch; });
 }
-
-// In the foreign-language mode the key, type and length fields of the variables form are protected
-// for every user: the user level is not read.
-const TStandInNote kVariablesKeyFieldLevelStandIn{TStandIn{"VariablesKeyFieldLevel", "shell"}};
 
 }  // namespace orb::print

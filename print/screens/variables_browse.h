@@ -33,6 +33,10 @@ std::string PickVariableReference(int kind, std::string_view startName);
 // prefix and the key when a new record was saved, else empty.
 std::string EditVariableByKey(int kind, std::string_view name);
 
+// Whether the key field of the entry form is protected: in the
+// foreign-language mode for every user level but the highest (expert, 3).
+bool VariableKeyFieldProtected(bool foreignLanguageMode, int userLevel);
+
 // Stores the browse and the entry form into VariablesSources().
 void InstallVariablesScreens();
 

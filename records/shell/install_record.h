@@ -262,7 +262,7 @@ struct TInstallationRecord {
   uint8_t KeyRepeatRate;  // 1357
   uint8_t KeyRepeatDelay;  // 1358
   uint8_t AttrProZhasnuti;  // 1359
-  uint8_t Reserved1360;  // 1360
+  uint8_t ForeignValueFromInvoice;  // 1360: a payment takes the foreign-currency value from the invoice
   uint8_t UctovatMajetek;  // 1361
   TStr<6> UcDPH_Tuz5in;  // 1362
   TStr<6> SuAuDphTuz23in;  // 1369
@@ -871,7 +871,7 @@ static_assert(offsetof(TInstallationRecord, DocKindLetters) == 1352);
 static_assert(offsetof(TInstallationRecord, KeyRepeatRate) == 1357);
 static_assert(offsetof(TInstallationRecord, KeyRepeatDelay) == 1358);
 static_assert(offsetof(TInstallationRecord, AttrProZhasnuti) == 1359);
-static_assert(offsetof(TInstallationRecord, Reserved1360) == 1360);
+static_assert(offsetof(TInstallationRecord, ForeignValueFromInvoice) == 1360);
 static_assert(offsetof(TInstallationRecord, UctovatMajetek) == 1361);
 static_assert(offsetof(TInstallationRecord, UcDPH_Tuz5in) == 1362);
 static_assert(offsetof(TInstallationRecord, SuAuDphTuz23in) == 1369);

@@ -496,6 +496,7 @@ uint16_t ReadKeyFiltered() {
     return 0;
   }
   key = ui::TranslateKey(key);
+  ui::KeyClick();
   if (key == kEsc && (platform::KeyboardFlags() & 0x07)) key = kShiftCtrlEsc;
   RecordMacroKey(key);
   return key;

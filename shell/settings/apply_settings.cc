@@ -1,5 +1,6 @@
 #include "shell/settings/apply_settings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -14,6 +15,8 @@
 #include "common/enum_names.h"
 #include "common/ini_file.h"
 #include "ui/kit/keyboard.h"
+#include "ui/kit/text_modes.h"
+#include "ui/tools/help_viewer.h"
 #include "common/number_text.h"
 
 namespace orb::shell {
@@ -328,9 +331,11 @@ void ApplyInstallationRecord(TInstallationRecord& r) {
   ApplyColourTheme();
   a.explodeWindows = r.InsExplode != 0;
   a.blankScreenAttr = r.AttrProZhasnuti;
+  ui::ScreenSaverColor() = r.AttrProZhasnuti;
   a.soundOn = r.ZakazSignalizace == 0;
   a.listLineDelay = r.ZpozdeniVypisu;
   a.helpChoice = r.InsHelpChoice.Get();
+  ui::HelpState().listChoice = std::max<int>(1, a.helpChoice);
   a.keyboardType = r.InsKeyb_WordType;
   a.keyboardQwertz = r.InsKlavQWERTZ != 0;
   a.screenOutputCode = r.CrtVystKod;

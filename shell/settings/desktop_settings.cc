@@ -4,9 +4,11 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "records/shell/folders.h"
 #include "records/shell/install_record.h"
 #include "shell/main/dispatcher.h"
 #include "shell/main/main_loop.h"
+#include "shell/settings/settings_screens.h"
 #include "records/shell/services.h"
 #include "common/codepage.h"
 #include "ui/kit/colors.h"
@@ -64,29 +66,11 @@ void ResetDesktopDialog() {
   ColourEditorHook.Reset();
 }
 
-THook<int(int, bool)> DesktopScreenHook([](int, bool) {
-  LogStandIn(K("Dialog plochy"_kam));
-  ReportHook(BoxedLineHook(K("Vzhled plochy"_kam)) +
-             K("Nastavení vzhledu plochy není v této verzi programu k dispozici."_kam));
-  return int(dbBack);
-}, TStandIn{"DesktopScreenHook", "ui"});
-THook<bool(std::string&)> DesktopSaveDialogHook([](std::string&) {
-  LogStandIn(K("Nastavení plochy"_kam));
-  return false;
-}, TStandIn{"DesktopSaveDialogHook", "ui"});
-THook<bool(std::array<bool, kQuickWindowsChoices>&)> QuickWindowsDialogHook(
-    [](std::array<bool, kQuickWindowsChoices>&) {
-      LogStandIn(K("Rychlé nastavení pro Windows"_kam));
-      return false;
-    }, TStandIn{"QuickWindowsDialogHook", "ui"});
-THook<bool(TColourTheme&)> WindowFramesDialogHook([](TColourTheme&) {
-  LogStandIn(K("Rámečky okna"_kam));
-  return false;
-}, TStandIn{"WindowFramesDialogHook", "ui"});
-THook<bool(uint8_t&)> ColourEditorHook([](uint8_t&) {
-  LogStandIn(K("Editace barvy"_kam));
-  return false;
-}, TStandIn{"ColourEditorHook", "ui"});
+THook<int(int, bool)> DesktopScreenHook(DesktopScreen);
+THook<bool(std::string&)> DesktopSaveDialogHook(DesktopSaveDialog);
+THook<bool(std::array<bool, kQuickWindowsChoices>&)> QuickWindowsDialogHook(QuickWindowsDialog);
+THook<bool(TColourTheme&)> WindowFramesDialogHook(WindowFramesDialog);
+THook<bool(uint8_t&)> ColourEditorHook([](uint8_t& attribute) { return ui::ChooseColor(5, 5, attribute); });
 
 TColourTheme& EditedTheme() {
   int n = R().ColourThemeNumber;
@@ -161,8 +145,10 @@ bool DesktopButton(int button) {
     case dbSave: {
       std::string name = R().DesktopFileName.str();
       if (DesktopSaveDialogHook(name)) {
+        // The theme files belong to the working folder, as the desktop file
+        // does, whatever the current folder of the process.
         R().DesktopFileName = DesktopSaveName(name);
-        SaveDesktopThemes(R().DesktopFileName.str());
+        SaveDesktopThemes(GetWorkingFolder() + R().DesktopFileName.str());
       }
       return false;
     }

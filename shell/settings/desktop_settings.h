@@ -47,10 +47,11 @@ std::string DesktopSaveName(std::string_view typed);
 
 // The screen of the dialog (fields, buttons), run from the start field; with
 // press on, the start button is pressed at once. Answers the button that
-// ended it (dbBack for Esc). The default is a stand-in that shows nothing
-// and answers dbBack.
+// ended it (dbBack for Esc). Default: DesktopScreen (settings_screens.h).
 extern THook<int(int startField, bool press)> DesktopScreenHook;
-// The small dialogs around it; defaults: stand-ins that take nothing.
+// The small dialogs around it. Defaults: the save dialog, the quick set-up,
+// the frames dialog of settings_screens.h and the colour editor at column 5,
+// row 5.
 extern THook<bool(std::string& name)> DesktopSaveDialogHook;
 extern THook<bool(std::array<bool, kQuickWindowsChoices>& choices)> QuickWindowsDialogHook;
 extern THook<bool(TColourTheme& theme)> WindowFramesDialogHook;

@@ -17,6 +17,7 @@
 #include "shell/settings/settings_commands.h"
 #include "shell/settings/settings_dialogs.h"
 #include "shell/settings/settings_render.h"
+#include "shell/settings/settings_screens.h"
 #include "ui/kit/colors.h"
 #include "common/enum_names.h"
 #include "common/number_text.h"
@@ -101,11 +102,7 @@ void FitSettingsMenuItems(ui::TSubMenu& s) {
   }
 }
 
-THook<bool(std::string&, std::string_view, std::string_view)> EditProgramNameDialogHook(
-    [](std::string&, std::string_view, std::string_view) {
-      LogStandIn(K("Dialog jména programu"_kam));
-      return false;
-    }, TStandIn{"EditProgramNameDialogHook", "ui"});
+THook<bool(std::string&, std::string_view, std::string_view)> EditProgramNameDialogHook(EditProgramNameDialog);
 
 bool SlotUsesPrintProgram(int slot) { return slot >= 1 && slot <= 3 && R().PrintOutput1390[slot - 1] != 0; }
 

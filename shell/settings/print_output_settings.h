@@ -29,7 +29,7 @@ bool OutputDeviceDialog(int column, int row, int hintRow, uint8_t& slot);
 bool ChoosePrintOutput();
 
 // The small dialog with one text field and the buttons "OK", "Nastavení",
-// "Zpět". Default: a stand-in that edits nothing.
+// "Zpět". Default: EditProgramNameDialog (settings_screens.h).
 extern THook<bool(std::string& text, std::string_view title, std::string_view picture)>
     EditProgramNameDialogHook;
 

@@ -5,7 +5,6 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "base/stand_ins.h"
 #include "platform/console.h"
 #include "shell/settings/apply_settings.h"
 #include "shell/main/dispatcher.h"
@@ -18,6 +17,7 @@
 #include "shell/main/phrase_book.h"
 #include "shell/settings/print_output_settings.h"
 #include "shell/settings/settings_dialogs.h"
+#include "shell/settings/settings_screens.h"
 #include "shell/startup/unit_selection.h"
 #include "records/shell/services.h"
 #include "shell/users/users.h"
@@ -653,15 +653,12 @@ bool PrinterSettingsCommand(uint16_t command) {
 void RegisterSettingsShell() {
   RegisterSettingsCommands();
   RegisterSettingsDialogs();
+  InstallSettingsSources();
   PrinterSettingsCommandHook.Set(PrinterSettingsCommand);
   RegisterPrintOutputSettings();
   RegisterUnitSelection();
   RegisterPhraseBook();
   RegisterNewVersion();
 }
-
-// The settings commands whose dialogs other units own and have not stored (screen-saver colour 515)
-// reach the default of SettingsDialogHook, which logs the command number and changes nothing.
-const TStandInNote kSettingsDialogCommandsStandIn{TStandIn{"SettingsDialogCommands", "ui"}};
 
 }  // namespace orb::shell

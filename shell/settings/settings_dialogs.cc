@@ -18,6 +18,7 @@
 #include "shell/main/menu_tree.h"
 #include "records/shell/services.h"
 #include "shell/settings/settings_commands.h"
+#include "shell/settings/settings_screens.h"
 #include "common/amount_pictures.h"
 #include "ui/kit/character_table.h"
 #include "ui/kit/colors.h"
@@ -512,6 +513,7 @@ void RegisterSettingsDialogs() {
         if (command == 507 || command == 508) RefreshMenuValues();
         return true;
       }
+      case 515: return ScreenSaverColourDialog();
       case 512:
         if (!CodePageDialog()) return false;
         RedrawMainMenu();

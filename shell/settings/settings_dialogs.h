@@ -121,8 +121,8 @@ extern THook<void(int item)> ForeignLanguageActionHook;
 // The level name the status line shows (at most 30 characters).
 const std::string& UserLevelText();
 
-// Serves the dialog commands of the settings menus (512, 518, 520, 523, 524,
-// 689, 706, 773) through SettingsDialogHook; other numbers go to the hook's
+// Serves the dialog commands of the settings menus (512, 515, 518, 520, 523,
+// 524, 689, 706, 773) through SettingsDialogHook; other numbers go to the hook's
 // previous routine.
 // Also registers "ForeignLanguageDialog" with the dispatcher.
 void RegisterSettingsDialogs();

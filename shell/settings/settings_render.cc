@@ -21,11 +21,12 @@
 #include "common/page_header.h"
 #include "common/paths.h"
 #include "common/periods.h"
+#include "ui/kit/keyboard.h"
 #include "ui/kit/text_modes.h"
 
 namespace orb::shell {
 
-THook<void(bool)> SetKeySoundHook([](bool) {}, TStandIn{"SetKeySoundHook", "ui"});
+THook<void(bool)> SetKeySoundHook(ui::SetKeySound);
 THook<int()> FixedAssetsPeriodNumberHook([] { return int(InstallationRecord().AssetPeriods[0]); },
     TStandIn{"FixedAssetsPeriodNumberHook", "assets"});
 THook<int()> SmallAssetsPeriodNumberHook([] { return int(InstallationRecord().SmallAssetPeriod); },

@@ -39,7 +39,7 @@ std::string KeyRepeatDelayText(uint8_t code);
 
 // ---- Services of other units the renderer reads ----
 // The key sound of the keyboard unit, switched to match Zvuk when item 763
-// is rendered. Default: nothing (the keyboard layer makes no key sound).
+// is rendered. Default: the keyboard unit's switch (ui::SetKeySound).
 extern THook<void(bool on)> SetKeySoundHook;
 // The period numbers the fixed-asset and small-asset modules have processed
 // (PeriodNumber of a period "MM-RR"). Defaults: the numbers the modules keep

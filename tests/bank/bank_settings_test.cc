@@ -7,6 +7,7 @@
 #include "codelists/core/global_register.h"
 #include "platform/keys.h"
 #include "records/shell/global_settings.h"
+#include "records/shell/install_record.h"
 
 namespace orb::bank::test {
 namespace {
@@ -15,7 +16,7 @@ class BankSettingsTest : public TBankTest {
  protected:
   void TearDown() override {
     codelists::CloseGlobalRegister();
-    ForeignValueFromInvoice() = false;
+    SetForeignValueFromInvoice(false);
     TBankTest::TearDown();
   }
   // The stored value of a key of section "Banka" ("?" when there is none).
@@ -67,6 +68,23 @@ TEST_F(BankSettingsTest, CancellingWritesNothingAndConfirmingWritesTheSection) {
   EXPECT_EQ(shell::GlobalSettings().ImportSuAu, std::string(6, ' '));
   EXPECT_FALSE(shell::GlobalSwitch("Banka", "ImportDatumHlava"));
   EXPECT_TRUE(shell::GlobalSwitch("Banka", "ImportNahled"));
+}
+
+// The station's option is a byte of its installation record (1360), which
+// is saved with the record: not a value of the run.
+TEST_F(BankSettingsTest, ForeignValueOptionGoesIntoTheInstallationRecord) {
+  shell::InstallationRecord().ForeignValueFromInvoice = 0;
+  // From "OK" back to the last check box, ticked, Esc: nothing changes.
+  Keys().Key(platform::kKeyShiftTab).Key(platform::kKeySpace).Key(platform::kKeyEsc);
+  EXPECT_FALSE(BankOperationSettingsDialog());
+  EXPECT_EQ(shell::InstallationRecord().ForeignValueFromInvoice, 0);
+  Keys().Key(platform::kKeyShiftTab).Key(platform::kKeySpace).Key(platform::KeyF(2));
+  EXPECT_TRUE(BankOperationSettingsDialog());
+  EXPECT_EQ(shell::InstallationRecord().ForeignValueFromInvoice, 1);
+  EXPECT_TRUE(ForeignValueFromInvoice());
+  EXPECT_TRUE(CurrentBankSettings().ForeignValueFromInvoice);
+  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&shell::InstallationRecord());
+  EXPECT_EQ(bytes[1360], 1);
 }
 
 TEST_F(BankSettingsTest, StoringUpdatesTheRegisterAndTheValuesInMemory) {

@@ -20,7 +20,9 @@
 #include "print/core/statement_errors.h"
 #include "print/core/statement_fields.h"
 #include "print/core/statement_form.h"
+#include "print/core/statement_output.h"
 #include "print/screens/statement_window.h"
+#include "records/shell/install_record.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/entry_screen.h"
@@ -79,18 +81,22 @@ class StatementWindowTest : public testing::TStatementFolderTest {
     ui::ResetEntryState();
     TStatementFolderTest::TearDown();
   }
-  void WriteForms() {
-    WriteForm("VYKAZ_03.FRM", {
-                                  "Prodej za mesic",
-                                  "@VYK",
-                                  "A|######.##||R|S",
-                                  "B|######.##|A*2|S|S",
-                                  "@PORADI_SOUCTU = 2",
-                                  "@ZACATEK",
-                                  "Prodej    @A         @B         @TAB",
-                                  "Celkem    @A         @B         @RADEK 1",
-                                  "@KONEC",
-                              });
+  // The form VYKAZ_03.FRM (with a further body line when given) and a file
+  // without the statement mark.
+  void WriteForms(const std::string& lastBodyLine = "") {
+    std::vector<std::string> lines = {
+        "Prodej za mesic",
+        "@VYK",
+        "A|######.##||R|S",
+        "B|######.##|A*2|S|S",
+        "@PORADI_SOUCTU = 2",
+        "@ZACATEK",
+        "Prodej    @A         @B         @TAB",
+        "Celkem    @A         @B         @RADEK 1",
+    };
+    if (!lastBodyLine.empty()) lines.push_back(lastBodyLine);
+    lines.push_back("@KONEC");
+    WriteForm("VYKAZ_03.FRM", lines);
     WriteForm("vykaz_04.frm", {"Bez znacky", "nic"});
   }
   platform::THeadlessConsole& Keys() { return screen_.console; }
@@ -128,6 +134,33 @@ TEST_F(StatementWindowTest, ListOpensTheFormATypedCellRecomputesAndF9Prints) {
   EXPECT_NE(ini.find("[TISK_FAKTURY]\r\nFormular=FAKTURA.F01"), std::string::npos) << ini;
   EXPECT_NE(ini.find("VERZE=1"), std::string::npos) << ini;
   EXPECT_NE(ini.find("Formular=VYKAZ_03.FRM"), std::string::npos) << ini;
+}
+
+// The signature texts are the station's settings: shown from the
+// installation record, an edit goes back into it (saved with the record at
+// the normal end), and the header and footer keywords read them too.
+TEST_F(StatementWindowTest, SignatureTextsAreKeptInTheInstallationRecord) {
+  WriteForms("Sestavil  @ODP_UCET                Tel. @TELEFON");
+  shell::TInstallationRecord& r = shell::InstallationRecord();
+  r.OdpZaUcetnic = "";
+  r.Telefon = "777 111";
+  // Enter from A1 over A2 to the signature, a name typed, F9 to see the
+  // window.
+  Keys().Key(platform::kKeyDown).Key(platform::kKeyEnter);
+  Keys().Key(platform::kKeyEnter).Key(platform::kKeyEnter).Type("Novak").Key(platform::kKeyEnter);
+  Keys().Key(KeyF(9)).Key(platform::kKeyEsc).Key(platform::kKeyEsc);
+  StatementForms(skVykazy);
+  EXPECT_EQ(r.OdpZaUcetnic.str(), "Novak");
+  EXPECT_EQ(r.Telefon.str(), "777 111");
+  ASSERT_GE(shot_.size(), 5u);
+  EXPECT_NE(shot_[4].find("Sestavil  Novak"), std::string::npos) << shot_[4];
+  EXPECT_NE(shot_[4].find("Tel. 777 111"), std::string::npos) << shot_[4];
+  bool found = false;
+  EXPECT_EQ(StatementKeywordValue("ODP_UCET", found), "Novak");
+  EXPECT_TRUE(found);
+  EXPECT_EQ(StatementKeywordValue("TELEFON", found), "777 111");
+  r.OdpZaUcetnic = "";
+  r.Telefon = "";
 }
 
 // The body is drawn behind the fields as the check wrote it, the line mark

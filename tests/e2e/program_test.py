@@ -105,7 +105,7 @@ class ProgramRun(unittest.TestCase):
             self.assertIn("Období [%02d-%04d]" % (today.tm_mon, today.tm_year), lines[0], t.framed(lines))
             # The held-key hints on keys of their own; help shows the topic
             # of the item under the cursor from the help file shipped beside
-            # the unit, appearance says it is not available yet.
+            # the unit; F10 opens the desktop dialog, Esc closes it.
             t.send_keys("S-F1")
             t.wait_for(" Alt + klávesa ")
             t.wait_for("Alt: X-Ukončení programu")
@@ -118,11 +118,11 @@ class ProgramRun(unittest.TestCase):
             self.assertTrue(any("Vstupy » " in l for l in lines), t.framed(lines))
             t.send_keys("Escape")
             t.wait_until(lambda ls: not any("Položky nabídky:" in l for l in ls), "the help closed")
-            for key, notice in (("F10", "Nastavení vzhledu plochy není v této verzi programu"),):
-                t.send_keys(key)
-                t.wait_for(notice)
-                t.send_keys("Enter")
-                t.wait_until(lambda ls: not any(notice in l for l in ls), "the notice of %s closed" % key)
+            t.send_keys("F10")
+            lines = t.wait_for(" Doklady - paleta ")
+            self.assertTrue(any(" Motiv (" in l for l in lines), t.framed(lines))
+            t.send_keys("Escape")
+            t.wait_until(lambda ls: not any(" Doklady - paleta " in l for l in ls), "the desktop dialog closed")
             lines = t.wait_until(bar_ready, "the menu bar again")
             titles = {" Vstupy ": 16, " Výstupy ": 24, " Číselníky ": 33, " Servis ": 44,
                       " Nastavení ": 52, " Různé ": 63, " Program ": 70}

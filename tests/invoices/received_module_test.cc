@@ -10,6 +10,7 @@
 #include "invoices/screens/received_browse.h"
 #include "invoices/received_fixture.h"
 #include "invoices/core/received_marks.h"
+#include "common/shell_values.h"
 #include "recfile/marks.h"
 
 namespace orb::invoices::test {
@@ -31,6 +32,7 @@ class TReceivedModuleTest : public TReceivedTest {
   }
   void TearDown() override {
     DocumentProtectionLevelHook.Reset();
+    common::LoggedInUserHook.Reset();
     PaymentOrderCriteria() = TPaymentOrderCriteria{};
     ReceivedInvoicePaymentOrderStep() = false;
     TReceivedTest::TearDown();
@@ -202,6 +204,8 @@ TEST_F(TReceivedModuleTest, OneInvoiceMarkedByHandIsCheckedFirst) {
   }
 }
 
+// The protection level is the level of the user at this station, as the
+// lock check of the documents reads it.
 TEST_F(TReceivedModuleTest, ClearingThePrintedOrderDateAsksOnlyWithoutProtection) {
   OpenTables();
   TReceivedInvoiceHeader h = Payable("1", 400, D(1, 4, 2006));
@@ -210,7 +214,7 @@ TEST_F(TReceivedModuleTest, ClearingThePrintedOrderDateAsksOnlyWithoutProtection
   f->CurrentRecord = StoreHeader(h);
   for (uint8_t level : {0, 1}) {
     questions.clear();
-    DocumentProtectionLevelHook.Set([level] { return level; });
+    common::LoggedInUserHook.Set([level] { return common::TLoggedInUserView{true, "Jana", int8_t(level)}; });
     ASSERT_TRUE(ReadStored("1", h));
     h.DATPRIKA = D(25, 3, 2006);
     ASSERT_TRUE(recfile::WriteRecordAt(f, Bytes(h), f->CurrentRecord));

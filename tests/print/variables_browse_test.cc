@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "base/kamenicky.h"
+#include "base/program_hooks.h"
 #include "print/core/variables_file.h"
 #include "print/variables_fixture.h"
 #include "print/screens/variables_init.h"
 #include "recfile/record_ops.h"
+#include "records/shell/folders.h"
+#include "records/shell/install_record.h"
 #include "shell/main/dispatcher.h"
 #include "shell/users/list_screen_fixture.h"
 #include "ui/lists/browse_loop.h"
@@ -38,10 +41,11 @@ class VariablesBrowseTest : public shell::test::TListScreenTest {
   static TVariableRecord Var(std::string_view key, std::string_view popis, std::string_view hodnota) {
     return testing::Var(key, vtTEXT, popis, hodnota);
   }
-  std::vector<std::string> Keys1() {
+  std::vector<std::string> Keys1(bool distribution = false) {
     std::vector<std::string> out;
     EXPECT_TRUE(OpenVariablesFiles());
-    recfile::TRecordFile* f = VariablesFiles().UserVariablesFile;
+    recfile::TRecordFile* f =
+        distribution ? VariablesFiles().DistributionVariablesFile : VariablesFiles().UserVariablesFile;
     recfile::ClearKeyPosition(f, 1);
     TVariableRecord r{};
     int32_t n = 0;
@@ -91,6 +95,36 @@ TEST_F(VariablesBrowseTest, NewVariableTypedIntoTheForm) {
   L(platform::kKeyEsc);
   EditVariablesFile(1, true);
   EXPECT_EQ(Keys1(), (std::vector<std::string>{"ADRESA=Praha 1", "FIRMA=Orbis s.r.o.", "TELEFON=123 456 789"}));
+}
+
+// In the foreign-language mode only the expert (level 3) may key a new
+// text definition; for the others the key field is protected and what is
+// typed goes into the description.
+TEST_F(VariablesBrowseTest, ForeignTextKeyIsTypedOnlyAtTheHighestUserLevel) {
+  shell::Naming().ForeignLanguageMode = true;
+  shell::Naming().ForeignLanguageCode = 1;
+  ASSERT_TRUE(OpenVariablesFiles());
+  ASSERT_TRUE(StoreVariable(VariablesFiles().DistributionVariablesFile, Var("ROZVAHA", "Rozvaha", "Bilanz")));
+  CloseVariablesFiles();
+  for (uint8_t level : {1, 3}) {
+    shell::InstallationRecord().UserLevel = level;
+    // Without the key the record is refused; Esc then asks to leave the form
+    // without saving.
+    if (level == 1) ScriptAnswers({true});
+    L(KeyF(3));
+    Keys().Type("TELEFON").Key(KeyF(2));
+    Keys().Pause(1).Key(platform::kKeyEsc);
+    L(platform::kKeyEsc);
+    EditVariablesFile(0, true);
+    int keyed = 0;
+    for (const std::string& k : Keys1(true))
+      if (k.rfind("TELEFON=", 0) == 0) ++keyed;
+    EXPECT_EQ(keyed, level == 3 ? 1 : 0) << int(level);
+    EXPECT_EQ(PendingAnswers(), 0u) << int(level);
+  }
+  shell::Naming().ForeignLanguageMode = false;
+  shell::Naming().ForeignLanguageCode = 0;
+  shell::InstallationRecord().UserLevel = 0;
 }
 
 }  // namespace

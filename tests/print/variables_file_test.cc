@@ -16,6 +16,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
+#include "records/shell/global_settings.h"
 #include "common/currency.h"
 
 namespace orb::print {
@@ -151,8 +152,12 @@ TEST_F(VariablesFileTest, ForeignLanguageTextsAreTranslatedAndAdded) {
   ASSERT_TRUE(StoreVariable(Distribution(), r));
   SetVariableValue(out, "Rozvaha", "Rozvaha", 10, 2);
   EXPECT_EQ(out, "Bilanz    ");
-  VariablesSources().TranslationQuestionMarks.Set([] { return true; });
+  // The register's "Cizí texty. Nahradit neznámý výraz slovníku otazníky?"
+  // on: a new definition gets "???".
+  shell::GlobalSettings().Values["FGlobal/SlovnikOtazniky"] = "1";
   EXPECT_EQ(TranslateText("Vysledovka", "Výsledovka"_kam), "???");
+  shell::GlobalSettings().Values["FGlobal/SlovnikOtazniky"] = "0";
+  EXPECT_EQ(TranslateText("Vysledovka2", "Výsledovka"_kam), "Výsledovka"_kam);
   CloseVariablesFiles();
 }
 

@@ -17,6 +17,7 @@ struct TKeyboardState {
   TTypematicState typematic;
   bool hooksInstalled = false;
   bool exitChained = false;
+  bool keySound = false;
 };
 
 TKeyboardState& S() {
@@ -152,6 +153,15 @@ bool StuffKey(uint16_t key) { return platform::StuffKey(key); }
 void RepairKeyboardBuffer() {}
 bool IsEnhancedKeyboard() { return true; }
 bool HasEnhancedKeyboardBios() { return true; }
+
+void SetKeySound(bool on) { S().keySound = on; }
+bool KeySound() { return S().keySound; }
+
+void KeyClick() {
+  if (!S().keySound) return;
+  platform::Sound(kKeyClickHz);
+  platform::NoSound();
+}
 
 void ResetKeyboard() { S() = TKeyboardState{}; }
 

@@ -47,6 +47,13 @@ struct TTypematicState {
 };
 TTypematicState LastTypematic();
 
+// The key sound: while on, each key the program's key reader takes clicks
+// the speaker (a tone switched on and off at once; the speaker layer keeps
+// the state and makes no sound on Linux).
+inline constexpr uint16_t kKeyClickHz = 1000;
+void SetKeySound(bool on);
+bool KeySound();
+void KeyClick();
 // Start-up of the unit: the hooks are marked installed and an exit procedure
 // gives them back. There are no interrupt vectors on Linux: the console's
 // decoder delivers the extended key combinations itself.
