@@ -208,5 +208,31 @@ TEST_F(PrintOutputSettingsTest, DefinitionFileShowsBehindItsItemOnTheScreen) {
   EXPECT_NE(slot[0].find("│1. Definiční soubor··············[PN_EPSON]│"), std::string::npos) << slot[0];
 }
 
+// A code chosen closes the "Kód" submenu: the menu comes back on "2. Výstupní
+// kód" of the slot, with the new code behind it.
+TEST_F(PrintOutputSettingsTest, ACodeChosenClosesItsSubmenu) {
+  ui::testing::THeadlessScreen screen;
+  ui::ResetKeyTables();
+  ui::BindMenuKeys();
+  const std::vector<uint16_t> keys = {platform::kKeyEnter, platform::kKeyDown, platform::kKeyEnter, platform::kKeyDown,
+                                      platform::kKeyEnter, platform::kKeyEsc, platform::kKeyEsc};
+  std::vector<std::string> after;
+  size_t next = 0;
+  ui::SetMenuKeyReader([&]() -> uint16_t {
+    if (next == 5) after = ui::testing::SnapText(1, 1, 80, 25);
+    if (next >= keys.size()) throw ProgramHalt{platform::kKeyScriptRanOut};
+    return keys[next++];
+  });
+  OutputSettingsDialog();
+  ui::SetMenuKeyReader(nullptr);
+  ui::ResetKeyTables();
+  EXPECT_EQ(InstallationRecord().PrinterSlots[0].LptVystKod, 1);
+  EXPECT_EQ(next, keys.size());
+  std::string text;
+  for (const std::string& l : after) text += l + "\n";
+  EXPECT_EQ(text.find("Kód─"), std::string::npos) << text;
+  EXPECT_NE(text.find("2. Výstupní kód··············· (Kamenický)»"), std::string::npos) << text;
+}
+
 }  // namespace
 }  // namespace orb::shell
