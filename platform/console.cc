@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <deque>
 
+#include "platform/console_glyphs.h"
+
 namespace orb::platform {
 
 void TScreenBuffer::Resize(int c, int r, TCell fill) {
@@ -285,6 +287,12 @@ void TakeBackConsole() {
 }
 
 bool ConsoleHandedOver() { return S().handOvers > 0; }
+
+void WriteHandedOverLine(std::string_view text) {
+  auto& s = S();
+  if (s.handOvers == 0 || !s.backend) return;
+  s.backend->WriteHandedOver(CellBytesToUtf8(gsKamenicky, text) + "\n");
+}
 
 bool WaitForInput(int ms) {
   UpdateConsole();

@@ -86,6 +86,9 @@ class TConsoleBackend {
   virtual void TakeBack() {}
   // Text copied in the program, for the device's own clipboard (UTF-8).
   virtual void PutClipboard(std::string_view /*utf8*/) {}
+  // A line for the user while the device is handed over, written as the
+  // device stands (UTF-8).
+  virtual void WriteHandedOver(std::string_view /*utf8*/) {}
 };
 
 // Start and reset ------------------------------------------------------------
@@ -244,5 +247,9 @@ void UpdateConsole();
 void HandOverConsole();
 void TakeBackConsole();
 bool ConsoleHandedOver();
+// A line (Kamenický) for the user while the device is handed over, before
+// the outside program starts (how to come back from a command shell);
+// nothing when the device is not handed over.
+void WriteHandedOverLine(std::string_view text);
 
 }  // namespace orb::platform

@@ -85,6 +85,9 @@ class THeadlessConsole : public TConsoleBackend {
     ++takeBacks_;
     handedOver_ = false;
   }
+  void WriteHandedOver(std::string_view utf8) override { handedOverText_ += utf8; }
+  // What was written for the user while the device was handed over (UTF-8).
+  const std::string& handedOverText() const { return handedOverText_; }
 
  private:
   struct TEntry {
@@ -107,6 +110,7 @@ class THeadlessConsole : public TConsoleBackend {
   bool mouse_ = false;
   uint64_t handOvers_ = 0, takeBacks_ = 0;
   bool handedOver_ = false;
+  std::string handedOverText_;
   std::function<void()> whileHandedOver_;
 };
 

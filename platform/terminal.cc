@@ -357,6 +357,11 @@ void TTerminalConsole::DeviceSize(int& columns, int& rows) {
   }
 }
 
+void TTerminalConsole::WriteHandedOver(std::string_view utf8) {
+  if (!started_ || !handedOver_) return;
+  WriteAll(utf8.data(), utf8.size());
+}
+
 void TTerminalConsole::PutClipboard(std::string_view utf8) {
   if (!started_ || handedOver_) return;
   static const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";

@@ -41,6 +41,7 @@ class TTerminalConsole : public TConsoleBackend {
   // The text goes to the terminal's clipboard (its clipboard escape; a
   // terminal that does not take it ignores it).
   void PutClipboard(std::string_view utf8) override;
+  void WriteHandedOver(std::string_view utf8) override;
   void HandOver() override;
   void TakeBack() override;
   bool HandedOver() const { return handedOver_; }

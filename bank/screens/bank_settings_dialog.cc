@@ -12,6 +12,7 @@
 #include "ui/kit/colors.h"
 #include "ui/kit/hint_lines.h"
 #include "ui/kit/kit_window.h"
+#include "ui/kit/status_line.h"
 
 namespace orb::bank {
 
@@ -21,8 +22,10 @@ bool BankOperationSettingsDialog() {
   for (std::string* a : {&w.ImportSuAu, &w.ImportSuAuX})
     if (common::IsBlankOrZero(*a)) *a = "0";
   TReal48 tolerance(w.ToleranceUhradBanka);
-  ui::ShowKeyHints("");
-  ui::ShowKeyHints("Výběr položek - změna mezerníkem"_kam);
+  // The dialog's own key hints take the hint line and give it back as it
+  // was; its note goes on the last row, which the caller writes anew.
+  ui::ClearHintLine();
+  ui::WriteMessageLine("Výběr položek - změna mezerníkem"_kam);
   ui::TButtonBar bar;
   ui::ButtonsOkSettingsBack(bar);
   auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {

@@ -98,7 +98,12 @@ void RunCommandLine(std::string_view commandLine) {
   RunExternalCommand(commandLine.substr(0, kMaxCommandLength));
 }
 
-void RunDosShell() { RunExternalCommand(""); }
+// The user's shell runs until the user leaves it: the terminal says how.
+void RunDosShell() {
+  ui::ProgramsState.HandOverNotice = std::string("Příkazy operačního systému. Návrat do programu příkazem exit."_kam);
+  RunExternalCommand("");
+  ui::ProgramsState.HandOverNotice.clear();
+}
 
 std::string ProgramPathWord(std::string_view file) {
   const std::string name = platform::NativeFileName(file);

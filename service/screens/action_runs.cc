@@ -337,10 +337,10 @@ void InstallActionRuns() {
     else if (plain)
       plain();
   });
-  shell::RegisterModuleEntry("RunActionFile", [](const shell::TCommandCall& call) {
-    const std::string stem = call.args.empty() ? std::string("AKCE_ORB") : std::string(call.args);
-    while (RunActionFile(stem)) {
-    }
+  // One chooser and at most one run a call: the dispatcher brings the
+  // chooser back while the run answers true and ends on Esc.
+  shell::RegisterModuleStep("RunActionFile", [](const shell::TCommandCall& call) {
+    return RunActionFile(call.args.empty() ? std::string_view("AKCE_ORB") : call.args);
   });
 }
 

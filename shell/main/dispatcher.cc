@@ -394,7 +394,15 @@ const TFollowStep kFollowSteps[] = {
     {149, "ExportLinkFiles", "5", 7},      {312, "PrintAccountCards", "0", 6}, {429, "BrowseAccountLinks", "", 6},
 };
 
-using TEntries = std::map<std::string, TModuleStep, std::less<>>;
+// A registered entry and whether it answers (only such an entry repeats).
+struct TEntry {
+  TEntry() = default;
+  template <class F>
+  TEntry(F f, bool a = true) : step(std::move(f)), answers(a) {}
+  TModuleStep step;
+  bool answers = true;
+};
+using TEntries = std::map<std::string, TEntry, std::less<>>;
 
 // Commands of the common utilities the dispatcher serves from the start.
 void AddCommonEntries(TEntries& entries) {
@@ -530,7 +538,7 @@ const TModuleStep* AvailableStep(uint16_t command, std::string_view entry, uint8
     ReportModuleNotAvailable(ModuleNameOf(FileSetSubsystem(missing->tag)), command);
     return nullptr;
   }
-  return &it->second;
+  return &it->second.step;
 }
 
 // The question some commands ask once their module is known to be there
@@ -735,8 +743,9 @@ bool OwnCommand(uint16_t command, bool& result) {
       ListFolderCommand(command);
       return true;
     case 832:
-      while (Step(832, "RunActionFile", "AKCE_ORB", 18)) {
-      }
+      // The chooser of action files comes back after every run; Esc in it
+      // (or a run that failed) ends the command.
+      RepeatCommandStep(832, "RunActionFile", "AKCE_ORB", 18);
       return true;
     case 830:
       result = true;
@@ -779,10 +788,12 @@ THook<void()> RedrawMainMenuHook(RedrawMainMenu);
 THook<void(uint8_t)> BankDocumentModeHook([](uint8_t) {});
 
 void RegisterModuleEntry(std::string_view entryName, TModuleEntry entry) {
-  S().entries[std::string(entryName)] = [entry = std::move(entry)](const TCommandCall& call) {
-    entry(call);
-    return true;
-  };
+  S().entries[std::string(entryName)] = TEntry(
+      [entry = std::move(entry)](const TCommandCall& call) {
+        entry(call);
+        return true;
+      },
+      false);
 }
 
 void RegisterModuleStep(std::string_view entryName, TModuleStep entry) {
@@ -845,6 +856,16 @@ bool RunCommandStep(uint16_t command, std::string_view entry, std::string_view a
   CloseFileSets(sets);
   if (outcome) *outcome = call.outcome;
   return ok;
+}
+
+int RepeatCommandStep(uint16_t command, std::string_view entry, std::string_view args, uint8_t subsystem) {
+  int runs = 0;
+  for (;;) {
+    const bool goOn = RunCommandStep(command, entry, args, {}, subsystem);
+    ++runs;
+    auto it = S().entries.find(entry);
+    if (!goOn || it == S().entries.end() || !it->second.answers) return runs;
+  }
 }
 
 bool CommandDispatcher(uint16_t command) {

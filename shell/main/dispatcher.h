@@ -46,8 +46,15 @@ struct TCommandCall {
   std::string_view files;
   mutable uint32_t outcome = 0;
 };
+// One rule for every entry: a call of an entry is one step of its command
+// and returns when that step is done; the entry never repeats itself. Its
+// answer says whether the command goes on: true runs the command's next
+// step (for a command that repeats its step, as 832 runs the action file
+// again and again, the same entry once more), false ends the command there.
+// An entry registered without an answer (TModuleEntry) cannot end its
+// command, so the command goes on to its next step after it but never
+// repeats it: only an entry that answers (TModuleStep) is run again.
 using TModuleEntry = std::function<void(const TCommandCall&)>;
-// An entry that can fail: false stops the steps of the command after it.
 using TModuleStep = std::function<bool(const TCommandCall&)>;
 
 // The findings of ShowProcessingOverview.
@@ -78,6 +85,10 @@ bool CommandDispatcher(uint16_t command);
 // the entry's answer.
 bool RunCommandStep(uint16_t command, std::string_view entry, std::string_view args, std::string_view files,
                     uint8_t subsystem, uint32_t* outcome = nullptr);
+
+// A step run again while its entry answers true (an entry without an answer
+// runs once); the number of times it ran.
+int RepeatCommandStep(uint16_t command, std::string_view entry, std::string_view args, uint8_t subsystem);
 
 // The pull-down of command 189 (the web shop), until Esc.
 void InternetShopMenu();

@@ -250,6 +250,19 @@ void BuildOutputSettingsMenu(ui::TMenu& m) {
     ui::SetMenuItemEnabled(m, command, OutputSettingsItemEnabled(command));
 }
 
+namespace {
+// The item the menu comes back at: the chosen one, but a code closes its
+// "Kód" submenu and the menu stands on "2. Výstupní kód" of its slot.
+uint32_t ReturnPosition(uint32_t command) {
+  if (command >= 879 && command <= 882) return 878;
+  if (command >= 843 && command <= 875) {
+    const uint32_t offset = (command - 843) % 11;
+    if (offset >= 3 && offset <= 6) return command - offset + 2;
+  }
+  return command;
+}
+}  // namespace
+
 void OutputSettingsDialog() {
   ui::TMenu m;
   uint32_t position = 0;
@@ -259,7 +272,7 @@ void OutputSettingsDialog() {
     uint8_t exit = 0;
     const uint32_t command = ui::RunMenu(m, exit);
     if (command == 0) return;
-    position = command;
+    position = ReturnPosition(command);
     OutputSettingsCommand(uint16_t(command));
   }
 }

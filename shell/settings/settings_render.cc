@@ -184,6 +184,7 @@ struct TSettingValue {
   char mark = 0;
   bool replaceText = false;  // the item text is replaced before the value
   std::string text;
+  bool folder = false;  // the current folder: shortened to leave the label
 };
 
 TSettingValue Check(bool on) {
@@ -286,7 +287,11 @@ TSettingValue Lookup(uint32_t command) {
     case 733: return Bracket(std::string(1, r.DocKindLetters[2]));
     case 734: return Bracket(std::string(1, r.DocKindLetters[4]));
     case 735: return Bracket(std::string(1, r.DocKindLetters[3]));
-    case 738: return Bracket(common::ProgramDirectory());
+    case 738: {
+      TSettingValue v = Bracket(common::ProgramDirectory());
+      v.folder = true;
+      return v;
+    }
     case 773: return Bracket(std::string(common::UserLevelName(r.UserLevel)));
     case 780: return Bracket(common::FormatRealByPicture("#.#", "", r.NetCheckInterval));
     case 790: return Bracket(common::DateToText(common::ShortDatePicture(), common::kNoDate));
@@ -388,6 +393,19 @@ std::string ValueSuffix(const TSettingValue& v) {
   }
 }
 
+// The current folder is shown behind its label: a folder too long for the
+// room the item leaves after the label (one character kept between them)
+// keeps its end behind "..", so that the label stays in its box. Other
+// bracket values overwrite the end of their item as they come.
+std::string FolderBracket(std::string_view itemText, std::string value) {
+  value.resize(std::min<size_t>(value.size(), 40));
+  const size_t label = itemText.find_last_not_of(' ');
+  const size_t used = label == std::string_view::npos ? 0 : label + 2;
+  const size_t room = itemText.size() > used + 2 ? itemText.size() - used - 2 : 0;
+  if (value.size() > room) value = room > 2 ? ".." + value.substr(value.size() - (room - 2)) : value.substr(0, room);
+  return "[" + value + "]";
+}
+
 std::string Render(std::string_view itemText, const TSettingValue& v) {
   std::string t(itemText);
   if (v.replaceText) {
@@ -398,6 +416,9 @@ std::string Render(std::string_view itemText, const TSettingValue& v) {
   switch (v.form) {
     case vfNone: return t;
     case vfMark: return WithMark(t, v.markFromEnd, v.mark);
+    case vfBracket:
+      if (v.folder) return PutAtEnd(t, FolderBracket(t, v.value));
+      return PutAtEnd(t, ValueSuffix(v));
     default: return PutAtEnd(t, ValueSuffix(v));
   }
 }

@@ -6,6 +6,9 @@
 #include "bank_fixture.h"
 #include "codelists/core/global_register.h"
 #include "platform/keys.h"
+#include "base/kamenicky.h"
+#include "platform/console.h"
+#include "ui/kit/hint_lines.h"
 #include "records/shell/global_settings.h"
 #include "records/shell/install_record.h"
 
@@ -85,6 +88,18 @@ TEST_F(BankSettingsTest, ForeignValueOptionGoesIntoTheInstallationRecord) {
   EXPECT_TRUE(CurrentBankSettings().ForeignValueFromInvoice);
   const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&shell::InstallationRecord());
   EXPECT_EQ(bytes[1360], 1);
+}
+
+// The hint line the caller had comes back after the dialog; the dialog's
+// note goes on the last row, which the caller writes anew.
+TEST_F(BankSettingsTest, TheHintLineComesBackAsItWas) {
+  const int rows = platform::ScreenRows();
+  ui::ShowKeyHints("F7-Zůstatek"_kam);
+  const std::string before = platform::ReadScreenText(1, rows - 1, platform::ScreenColumns());
+  Keys().Key(platform::kKeyEsc);
+  EXPECT_FALSE(BankOperationSettingsDialog());
+  EXPECT_EQ(platform::ReadScreenText(1, rows - 1, platform::ScreenColumns()), before);
+  EXPECT_EQ(platform::ReadScreenText(1, rows, 32), std::string("Výběr položek - změna mezerníkem"_kam));
 }
 
 TEST_F(BankSettingsTest, StoringUpdatesTheRegisterAndTheValuesInMemory) {

@@ -9,7 +9,8 @@ dbfread reads back; the customers of one unit (tests/e2e/customer_fixture.cc)
 exported to ODBERATE.DBF and imported into another, the order-form pads
 of an empty register exported to an empty CISOBJED.DBF; the menu run of
 Program, 1. Akce (command 832) runs an action file of the forms folder
-chosen in its form list and shows its protocol.
+chosen in its form list and shows its protocol, then offers the list again
+until it is left with Esc.
 
     python3 batch_actions_test.py PATH/TO/orb_32 PATH/TO/orb_demo PATH/TO/customer_fixture
 """
@@ -142,6 +143,14 @@ class BatchActions(DemoUnitTest):
             t.send_keys("Enter")
             lines = t.wait_for("Konec zpracování souboru")
             self.assertTrue(any("Typ souboru     : <Odběratelé>" in l for l in lines), t.framed(lines))
+            # After the run (its protocol left) the chooser comes back; Esc
+            # there brings back the Program menu.
+            t.send_keys("Escape")
+            t.wait_until(lambda ls: any("Formuláře pro akce" in l for l in ls)
+                         and not any("Konec zpracování souboru" in l for l in ls), "the action forms again")
+            t.send_keys("Escape")
+            t.wait_until(lambda ls: any("2. Protokoly z akcí" in l for l in ls)
+                         and not any("Formuláře pro akce" in l for l in ls), "the Program menu")
         finally:
             t.close()
         exported = [(r["CISLODBE"], r["NAZODBE1"]) for r in read_dbf(os.path.join(exchange, "ODBERATE.DBF"))]

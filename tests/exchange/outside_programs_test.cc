@@ -101,6 +101,8 @@ TEST_F(OutsideProgramsTest, AnEmptyCommandOpensTheUsersShellAndTheScreenComesBac
   });
   RunDosShell();
   EXPECT_EQ(Ran(), folder) << "the shell ran";
+  // The terminal handed over says how to come back, once.
+  EXPECT_EQ(Keys().handedOverText(), "Příkazy operačního systému. Návrat do programu příkazem exit.\n");
   EXPECT_TRUE(cleared) << "the screen is cleared before the program";
   EXPECT_TRUE(platform::RealScreen().cells == before.cells);
   EXPECT_EQ(platform::WhereXAbs(), 7);
@@ -113,6 +115,10 @@ TEST_F(OutsideProgramsTest, AnEmptyCommandOpensTheUsersShellAndTheScreenComesBac
   ClearScreenForCommand = false;
   RunDosShell();
   EXPECT_FALSE(cleared);
+  // Other programs get no such line.
+  const size_t said = Keys().handedOverText().size();
+  RunCommandLine("\"" + Script("tool") + "\"");
+  EXPECT_EQ(Keys().handedOverText().size(), said);
 }
 
 TEST_F(OutsideProgramsTest, TheFolderCurrentBeforeIsCurrentAfterEvenWhenItWasChanged) {

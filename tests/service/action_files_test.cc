@@ -18,6 +18,8 @@
 #include "exchange/exchange_util.h"
 #include "records/shell/user_record.h"
 #include "service/screens/action_runs.h"
+#include "shell/main/dispatcher.h"
+#include "platform/keys.h"
 #include "service/service_fixture.h"
 
 namespace orb::service::test {
@@ -216,6 +218,27 @@ TEST_F(ActionFilesTest, MessagesSystemCommandsAndASecondProtocol) {
   EXPECT_NE(p.find("Odeslání zprávy : \"Koncime v 16:00\""), std::string::npos) << p;
   EXPECT_NE(p.find("3. Příkazy systému ==="), std::string::npos) << p;
   EXPECT_NE(p.find("prikaz jedna dva"), std::string::npos);
+}
+
+// The menu run of 832: the registered entry is one chooser and at most one
+// run a call; the dispatcher brings the chooser back after a run and is left
+// on Esc in the chooser.
+TEST_F(ActionFilesTest, TheActionsMenuComesBackAfterARunAndIsLeftWithEsc) {
+  const fs::path forms = platform::NativeFileName(shell::GetFormsFolder());
+  fs::create_directories(forms);
+  Write(forms / "AKCE_ORB.F01", Kam("Zkusebni akce\n" + Head() + "[GlobalniNastaveni]\nAkce=\n"));
+  const fs::path protocol = dir / "PROT" / "AKCE_ORB.L01";
+  // Esc in the first chooser: nothing runs and the menu comes back.
+  Keys().Keys({platform::kKeyEsc});
+  EXPECT_FALSE(shell::CommandDispatcher(832));
+  EXPECT_EQ(Keys().Pending(), 0u);
+  EXPECT_FALSE(fs::exists(protocol));
+  // The form picked runs and its protocol is shown; after the viewer the
+  // chooser comes back, and Esc there leaves the command.
+  Keys().Keys({platform::kKeyDown, platform::kKeyDown, platform::kKeyEnter, platform::kKeyEsc, platform::kKeyEsc});
+  EXPECT_FALSE(shell::CommandDispatcher(832));
+  EXPECT_EQ(Keys().Pending(), 0u);
+  EXPECT_TRUE(fs::exists(protocol));
 }
 
 }  // namespace

@@ -398,12 +398,17 @@ bool ChooseMonths() {
   p.items = 14;
   p.columns = 1;
   p.choice = month >= 1 && month <= 14 ? month : 1;
-  p.line = [&m, year](int i) {
+  // The list stands also when every month is locked (no period holds the
+  // data asked for): the user sees it and leaves it; a locked month still
+  // cannot be taken.
+  bool anyFree = false;
+  for (int i = 1; i <= 14; ++i) anyFree = anyFree || m[size_t(i)].locked == 0;
+  p.line = [&m, year, anyFree](int i) {
     TPickItem it;
     const bool sel = m[size_t(i)].selected != 0;
     std::string mm = std::to_string(100 + i).substr(1);
     it.text = std::string(sel ? "\x10" : " ") + " " + mm + "-" + year + " " + std::string(sel ? "√"_kam : " ");
-    it.selectable = m[size_t(i)].locked == 0;
+    it.selectable = m[size_t(i)].locked == 0 || !anyFree;
     return it;
   };
   bool result = false;

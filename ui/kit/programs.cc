@@ -215,6 +215,10 @@ uint16_t RunProgram(const std::vector<std::string>& argv) {
   for (std::string& a : args) cargs.push_back(a.data());
   cargs.push_back(nullptr);
   BeforeOutsideProgramHook();
+  if (!ProgramsState.HandOverNotice.empty()) {
+    platform::WriteHandedOverLine(ProgramsState.HandOverNotice);
+    ProgramsState.HandOverNotice.clear();
+  }
   // While the program has the terminal, Ctrl+C and Ctrl+\ are its own: this
   // process ignores them while it waits (as a shell does), the program gets
   // their default action back.

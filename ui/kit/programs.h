@@ -57,6 +57,9 @@ struct TProgramsState {
   int LastExitCode = -1;                 // of the last program waited for; -1 none
   bool ExitProcLinked = false;
   std::string InputFile;  // while set, the standard input of the programs started (Linux path)
+  // Written for the user once the device is handed over to the next program
+  // started, before it runs (Kamenický); cleared when used.
+  std::string HandOverNotice;
 };
 extern TProgramsState ProgramsState;
 void ResetProgramsState();

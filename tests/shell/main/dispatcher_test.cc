@@ -722,6 +722,12 @@ TEST_F(CommandFilesTest, DiaryCheckAndActionFileGoThroughTheirModule) {
   });
   CommandDispatcher(832);
   EXPECT_EQ(trace, (std::vector<std::string>{"AKCE_ORB", "AKCE_ORB", "AKCE_ORB"}));
+  // An entry without an answer cannot end the command: it runs once and the
+  // command is left, the menu comes back.
+  trace.clear();
+  RegisterModuleEntry("RunActionFile", [&](const TCommandCall& c) { trace.emplace_back(c.args); });
+  EXPECT_FALSE(CommandDispatcher(832));
+  EXPECT_EQ(trace, (std::vector<std::string>{"AKCE_ORB"}));
 }
 
 TEST_F(CommandFilesTest, ProtocolListsNameTheirMasksInTheListFolder) {

@@ -45,6 +45,24 @@ class PrintOutputSettingsTest : public ::testing::Test {
     ResetPrintHelper();
     ResetProgramHooks();
   }
+  // Runs the dialog on a headless screen with the keys; look(n) sees the
+  // screen before key n is read. The number of keys read.
+  size_t RunWithKeys(const std::vector<uint16_t>& keys, const std::function<void(size_t)>& look) {
+    ui::testing::THeadlessScreen screen;
+    ui::ResetKeyTables();
+    ui::BindMenuKeys();
+    size_t next = 0;
+    ui::SetMenuKeyReader([&]() -> uint16_t {
+      look(next);
+      if (next >= keys.size()) throw ProgramHalt{platform::kKeyScriptRanOut};
+      return keys[next++];
+    });
+    OutputSettingsDialog();
+    ui::SetMenuKeyReader(nullptr);
+    ui::ResetKeyTables();
+    return next;
+  }
+
   int saves = 0;
   std::optional<THookScope<void()>> save;
   std::vector<std::string> warnings;
@@ -187,25 +205,32 @@ TEST_F(PrintOutputSettingsTest, ValuesStandBehindTheItemTextsInsideTheirBoxes) {
 TEST_F(PrintOutputSettingsTest, DefinitionFileShowsBehindItsItemOnTheScreen) {
   InstallationRecord().PrinterSlots[0].LptDefSoubor = "PN_EPSON";
   InstallationRecord().PrinterSlots[0].LptVystKod = 1;
-  ui::testing::THeadlessScreen screen;
-  ui::ResetKeyTables();
-  ui::BindMenuKeys();
-  std::vector<uint16_t> keys = {platform::kKeyEnter, platform::kKeyEsc, platform::kKeyEsc};
   std::vector<std::string> top, slot;
-  size_t next = 0;
-  ui::SetMenuKeyReader([&]() -> uint16_t {
-    if (next == 0) top = ui::testing::SnapText(20, 6, 79, 6);
-    if (next == 1) slot = ui::testing::SnapText(1, 8, 80, 8);
-    if (next >= keys.size()) throw ProgramHalt{platform::kKeyScriptRanOut};
-    return keys[next++];
+  RunWithKeys({platform::kKeyEnter, platform::kKeyEsc, platform::kKeyEsc}, [&](size_t n) {
+    if (n == 0) top = ui::testing::SnapText(20, 6, 79, 6);
+    if (n == 1) slot = ui::testing::SnapText(1, 8, 80, 8);
   });
-  OutputSettingsDialog();
-  ui::SetMenuKeyReader(nullptr);
-  ui::ResetKeyTables();
   ASSERT_EQ(top.size(), 1u);
   ASSERT_EQ(slot.size(), 1u);
   EXPECT_NE(top[0].find("│1. LPT1·· (PN_EPSON, Kamenický)»│"), std::string::npos) << top[0];
   EXPECT_NE(slot[0].find("│1. Definiční soubor··············[PN_EPSON]│"), std::string::npos) << slot[0];
+}
+
+// A code chosen closes the "Kód" submenu: the menu comes back on "2. Výstupní
+// kód" of the slot, with the new code behind it.
+TEST_F(PrintOutputSettingsTest, ACodeChosenClosesItsSubmenu) {
+  const std::vector<uint16_t> keys = {platform::kKeyEnter, platform::kKeyDown, platform::kKeyEnter, platform::kKeyDown,
+                                      platform::kKeyEnter, platform::kKeyEsc, platform::kKeyEsc};
+  std::vector<std::string> after;
+  const size_t read = RunWithKeys(keys, [&](size_t n) {
+    if (n == 5) after = ui::testing::SnapText(1, 1, 80, 25);
+  });
+  EXPECT_EQ(InstallationRecord().PrinterSlots[0].LptVystKod, 1);
+  EXPECT_EQ(read, keys.size());
+  std::string text;
+  for (const std::string& l : after) text += l + "\n";
+  EXPECT_EQ(text.find("Kód─"), std::string::npos) << text;
+  EXPECT_NE(text.find("2. Výstupní kód··············· (Kamenický)»"), std::string::npos) << text;
 }
 
 }  // namespace

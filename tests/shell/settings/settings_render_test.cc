@@ -122,6 +122,17 @@ TEST_F(SettingsRenderTest, FormsPutTheirValueAtTheEndBehindTheDottedLeader) {
   EXPECT_EQ(WithMark(item, 2, '#'), "2. Kusy" + std::string(21, ' ') + "# ");
 }
 
+// The current folder (738) longer than the room after its label keeps its
+// end, so that the label stays in its box; a folder that fits is shown whole.
+TEST_F(SettingsRenderTest, ALongValueLeavesTheLabelInItsBox) {
+  const std::string label(std::string_view("1. Aktuální adresář"_kam));  // 19 characters
+  const std::string item = Padded(label, 33);              // room for 11 inside the brackets
+  common::ProgramDirectoryOptionHook.Set([] { return std::string("/home/ucetni/jednotky/firma_novak"); });
+  EXPECT_EQ(SettingValueText(item, 738), label + Dots(1) + "[..rma_novak]");
+  common::ProgramDirectoryOptionHook.Set([] { return std::string("/data/u1"); });
+  EXPECT_EQ(SettingValueText(item, 738), label + Dots(4) + "[/data/u1]");
+}
+
 // Every kind of value, on a record with chosen settings, byte for byte.
 TEST_F(SettingsRenderTest, EveryKindOfValue) {
   LoadNewRecord();

@@ -375,6 +375,17 @@ TEST_F(PeriodChecksTest, ChooseMonthsWithPlusMinusAndInsert) {
   for (int m = 1; m <= 14; ++m) EXPECT_EQ(PeriodCheckState().MonthChoices[size_t(m)].selected, m == 14 ? 0 : 1) << m;
 }
 
+// With every month locked the list still waits for the user; nothing can be
+// taken, Esc leaves it.
+TEST_F(PeriodChecksTest, ChooseMonthsStandsWithEveryMonthLocked) {
+  for (TMonthChoice& c : PeriodCheckState().MonthChoices) c.locked = 1;
+  Keys().Key(kKeyIns).Key('+').Key(platform::kKeyDown).Key(kKeyEsc);
+  EXPECT_FALSE(ChooseMonths());
+  EXPECT_EQ(Keys().Pending(), 0u);
+  for (int m = 1; m <= 14; ++m) EXPECT_EQ(PeriodCheckState().MonthChoices[size_t(m)].selected, m == 5 ? 1 : 0) << m;
+  EXPECT_EQ(WindowCount(), 0);
+}
+
 TEST_F(PeriodChecksTest, MonthRangeIsKeptInsideOneToFourteen) {
   PeriodCheckState().Mesic_Od = 0;
   PeriodCheckState().Mesic_Do = 20;
