@@ -286,7 +286,7 @@ int StockListSortMenu(recfile::TRecordFile* file) {
       {S("A. Počet obrátek = "_kam) + out + S(" celkem / Průměrný stav"_kam), 23},
       {S("B. Doba obratu = Průměrný stav / Průměrný "_kam) + outLower, 24},
       {S("C. Vázanost .... Mj = Zásoba[Mj] / "_kam) + out + "[" + cur + "]", 25},
-      {S("D. Efektivnost . "_kam) + cur + " = " + out + "[" + cur + "] / Zásoba[Mj]", 26},
+      {S("D. Efektivnost . "_kam) + cur + " = " + out + "[" + cur + S("] / Zásoba[Mj]"_kam), 26},
       {S("E. Dny ....... Aktuální stav[Mj] / "_kam) + out + "[Mj]", 27},
       {S("F. Podíl "_kam) + in + "[Mj] / " + out + "[Mj]", 28},
   };
