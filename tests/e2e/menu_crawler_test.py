@@ -1,0 +1,634 @@
+"""A crawler through the real program's menus on make run's demo unit (its
+books and its lists filled): in the full program and in each one-module
+edition it walks every pull-down and every enabled item, opens each leaf,
+presses once each key that the opened screen's hint line names (a question
+is left unanswered: Esc), and leaves with Esc. It fails on a program end or
+hang, a screen that five Esc presses cannot leave, a menu that comes back
+anywhere but at the item chosen, and a box or a new program-log line saying
+"není k dispozici" or "neprovedeno". At the end it prints what it reached.
+
+    python3 menu_crawler_test.py PATH/TO/orb_32 PATH/TO/orb_demo SOURCE_DIR
+
+The walk is split into parts (one top-level submenu each), run side by side
+in tmux sessions of their own, each on its own copy of the unit.
+Environment:
+    ORB_CRAWL_KNOWN    a file of failures already known, one a line:
+                       "COMMAND" or "COMMAND KEY" (a key as the hint names
+                       it), optionally after the edition ("/MAJ 246");
+                       "#" starts a comment. Matching failures are listed
+                       but do not fail the run. Not set in the default run.
+    ORB_CRAWL_WORKERS  sessions at once (default: half the processors, 2..8)
+    ORB_CRAWL_ONLY     parts to walk, e.g. "full:1.2,/MAJ" (edition, bar
+                       title number, top item select character)
+"""
+
+import concurrent.futures
+import glob
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from tmux_driver import TmuxSession  # noqa: E402
+from orb_stations import BANK_FORMS  # noqa: E402
+
+PROGRAM = DEMO = SOURCE = None
+
+COLS, ROWS = 80, 25
+CURSOR_BG = 2       # the menu's cursor item
+DISABLED_FG = 8     # a disabled item
+SELECT_FG = 1       # an item's select character
+MAIN_HINT = "Tab-Hist"
+EXIT_QUESTION = "ukončit práci s programem"
+# A box of buttons (a question, a notice) names the arrows that choose.
+BUTTONS = "[<─ ─>]-Výběr"
+NOT_DONE = re.compile(r"(není|nejsou)[^│║|]*k dispozici|neprovedeno")
+LOG_NOT_DONE = re.compile(rb"(nen\xa1|nejsou)[^\r\n]*k dispozici|neprovedeno")
+BOX_CHARS = "┌┐└┘│─╔╗╚╝║═"
+
+# The editions: the switch on the command line and a name for the report.
+EDITIONS = [("full", None), ("/MAJ", "/MAJ"), ("/DKP", "/DKP")]
+
+# Commands for which the program has no action to give: their notice is
+# the expected answer, not a failure.
+NO_ACTION = {
+    212: "the asset depreciation plan report has no action in this version",
+}
+
+# Settling: the screen is taken as the program's answer once it has not
+# changed for this long; a screen that still changes after LONGEST (a
+# clock, a progress bar) is taken as it is.
+QUIET = 0.2
+LONGEST = 40.0
+ESC_TRIES = 5
+TRACE = bool(os.environ.get("ORB_CRAWL_TRACE"))
+
+
+# The full tree's command numbers, read from the menu source: a path of
+# (bar column, row, row, ...) gives the number.
+def full_tree_numbers(source):
+    path = os.path.join(source, "shell", "main", "menus_full.cc")
+    entry = re.compile(r'^\s*\{(\d+), (\d+), (\d+), (?:true|false), "((?:[^"\\]|\\.)*)"')
+    numbers, by_text, stack = {}, {}, []
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            m = entry.match(line)
+            if not m:
+                continue
+            depth, row, command, text = int(m.group(1)), int(m.group(2)), int(m.group(3)), m.group(4)
+            del stack[depth - 1:]
+            stack.append((row, text))
+            numbers[tuple(r for r, _ in stack)] = command
+            parent = stack[-2][1] if len(stack) > 1 else ""
+            by_text.setdefault((label(parent), label(text)), []).append(command)
+    return numbers, by_text
+
+
+def label(text):
+    """An item's text without its select character and its value."""
+    t = re.sub(r"^\s*\S\.\s+", "", text.strip())
+    t = re.sub(r"\s{2,}.*$", "", t)
+    return t.rstrip(" »").strip()
+
+
+class Box:
+    def __init__(self, top, left, bottom, right, title):
+        self.top, self.left, self.bottom, self.right, self.title = top, left, bottom, right, title
+
+    @property
+    def corner(self):
+        return (self.top, self.left)
+
+    def items(self, lines, cells):
+        """(row in the box, text, select character or None when disabled,
+        submenu) of each item."""
+        out = []
+        for r in range(self.top + 1, self.bottom):
+            text = lines[r][self.left + 1:self.right]
+            if not text.strip():
+                continue
+            row = cells[r][self.left + 1:self.right]
+            select = None
+            for ch, fg, _ in row:
+                if fg == SELECT_FG and not ch.isspace():
+                    select = ch
+                    break
+            if all(fg == DISABLED_FG for ch, fg, _ in row if not ch.isspace()):
+                select = None
+            out.append((r - self.top, text.rstrip(), select, "»" in text))
+        return out
+
+    def cursor_row(self, cells):
+        for r in range(self.top + 1, self.bottom):
+            row = cells[r][self.left + 1:self.right]
+            if row and sum(1 for _, _, bg in row if bg == CURSOR_BG) > len(row) // 2:
+                return r - self.top
+        return None
+
+
+def find_boxes(lines):
+    """The single-line boxes standing whole on the screen."""
+    boxes = []
+    for r, line in enumerate(lines[:-1]):
+        for c, ch in enumerate(line):
+            if ch != "┌":
+                continue
+            c2 = line.find("┐", c + 1)
+            if c2 < 0:
+                continue
+            r2 = r + 1
+            while r2 < len(lines) and len(lines[r2]) > c2 and lines[r2][c] == "│" and lines[r2][c2] == "│":
+                r2 += 1
+            if r2 < len(lines) and len(lines[r2]) > c2 and lines[r2][c] == "└" and lines[r2][c2] == "┘":
+                title = line[c + 1:c2].strip("─ ")
+                boxes.append(Box(r, c, r2, c2, title))
+    return boxes
+
+
+def pad(lines):
+    return [l.ljust(COLS) for l in lines]
+
+
+def hint_rows(lines):
+    return lines[ROWS - 2:]
+
+
+# Key names of the hint lines and the tmux keys that press them.
+KEY_TOKEN = re.compile(r"(?:(?<=\s)|(?<=^)|(?<=,))((?:Ctrl[_+]|Alt[_+]|Shift[_+])?(?:F1[0-2]|F[1-9]|ESC|Esc|Enter|"
+                       r"Ins|Del|Tab|PgUp|PgDn|Home|End|Space|Mezerník|<[+*-]>|◄─┘|\+|[a-zA-Z]))(?=[-,])")
+
+
+def tmux_key(name):
+    """The tmux key of a key name in a hint line; None for keys left out
+    (Esc is the way back, the arrows move, Ctrl+Enter has no terminal key)."""
+    mods = ""
+    m = re.match(r"(Ctrl|Alt|Shift)[_+](.*)$", name)
+    if m:
+        mods = {"Ctrl": "C-", "Alt": "M-", "Shift": "S-"}[m.group(1)]
+        name = m.group(2)
+    if name in ("ESC", "Esc"):
+        return None
+    if re.fullmatch(r"F\d+", name):
+        return mods + name
+    if name in ("Enter", "◄─┘"):
+        return None if mods else "Enter"
+    named = {"Ins": "IC", "Del": "DC", "Tab": "Tab", "PgUp": "PPage", "PgDn": "NPage", "Home": "Home",
+             "End": "End", "Space": "Space", "Mezerník": "Space", "<+>": "+", "<->": "-", "<*>": "*", "+": "+"}
+    if name in named:
+        return None if mods and name.startswith("<") else mods + named[name]
+    if len(name) == 1 and name.isalpha():
+        return (mods + name.lower()) if mods else name
+    return None
+
+
+def buttons(lines):
+    return any(BUTTONS in l for l in hint_rows(lines))
+
+
+def hint_keys(lines):
+    keys = []
+    for row in hint_rows(lines):
+        for m in KEY_TOKEN.finditer(row):
+            k = tmux_key(m.group(1))
+            if k and (m.group(1), k) not in keys:
+                keys.append((m.group(1), k))
+    return keys
+
+
+class Failure(Exception):
+    pass
+
+
+class Crawl:
+    """One part of the walk in one session of the program."""
+
+    def __init__(self, unit, edition, switch, bar, top, numbers, by_text, log):
+        self.unit, self.edition, self.switch = unit, edition, switch
+        self.bar, self.top = bar, top  # bar title index (0..6), top item select character or None: its leaves
+        self.numbers, self.by_text = numbers, by_text
+        self.print = log
+        self.failures = []
+        self.items = 0
+        self.keys = 0
+        self.disabled = 0
+        self.t = None
+        self.log_size = 0
+        self.current = (("?", "start"), None)
+
+    # The session --------------------------------------------------------------
+    def start(self):
+        argv = ["sh", "-c", '"$0" /L1 $1; echo $? > .status', PROGRAM] + ([self.switch] if self.switch else [])
+        # A sanitizer's report goes to a file of the unit, for the failure.
+        asan = "detect_leaks=0:log_path=" + os.path.join(self.unit, "sanitizer")
+        self.t = TmuxSession(argv, cols=COLS, rows=ROWS, cwd=self.unit,
+                             env={"ASAN_OPTIONS": asan, "UBSAN_OPTIONS": "print_stacktrace=1:log_path=" +
+                                  os.path.join(self.unit, "sanitizer")}, timeout=60.0)
+        self.t.start()
+        lines = self.t.wait_until(lambda ls: any(BANK_FORMS in l for l in ls) or self.menu_ready(ls),
+                                  "the main menu")
+        if any(BANK_FORMS in l for l in lines):
+            self.t.send_keys("Enter")
+            self.t.wait_for("Kontrolovat formuláře i při příštím spuštění")
+            self.t.send_keys("n")
+            self.t.wait_until(lambda ls: self.menu_ready(ls) and not any(BANK_FORMS in l for l in ls), "the menu")
+        self.settle()
+        self.log_size = self.log_length()
+
+    def close(self):
+        if self.t:
+            self.t.close()
+
+    @staticmethod
+    def menu_ready(lines):
+        lines = pad(lines)
+        return " Vstupy " in lines[1] and " Program" in lines[1] and lines[1][:14].strip() != "" and \
+            any(MAIN_HINT in l for l in hint_rows(lines))
+
+    def settle(self, quiet=QUIET, longest=LONGEST):
+        """The screen once it has stopped changing (the clock row left out)."""
+        start = time.monotonic()
+        last = self.t.screen()
+        since = time.monotonic()
+        while True:
+            time.sleep(0.03)
+            if self.t.pane_dead():
+                raise Failure("the program ended (status %s)" % self.status())
+            now = self.t.screen()
+            if now[1:] != last[1:]:
+                last, since = now, time.monotonic()
+            elif time.monotonic() - since >= quiet:
+                return pad(now)
+            if time.monotonic() - start > longest:
+                return pad(now)
+
+    def status(self):
+        try:
+            with open(os.path.join(self.unit, ".status")) as f:
+                status = f.read().strip()
+        except OSError:
+            status = "?"
+        for report in sorted(glob.glob(os.path.join(self.unit, "sanitizer*"))):
+            with open(report, errors="replace") as f:
+                text = f.read()
+            summary = [l for l in text.splitlines() if l.startswith("SUMMARY:") or "runtime error" in l]
+            frames = [l.strip() for l in text.splitlines() if re.match(r"\s+#\d+ ", l)][:6]
+            status += "; " + " ".join(summary[:2]) + "\n      " + "\n      ".join(frames)
+        return status
+
+    def press(self, key, literal=False):
+        if TRACE:
+            began = time.monotonic()
+            lines = self._press(key, literal)
+            self.print("  %s %-8s %.2f s  %s" % (self.edition, key, time.monotonic() - began, hint_rows(lines)[0].strip()[:60]))
+            return lines
+        return self._press(key, literal)
+
+    def _press(self, key, literal=False):
+        if self.t.pane_dead():
+            raise Failure("the program ended (status %s)" % self.status())
+        if literal:
+            self.t.send_text(key)
+        else:
+            self.t.send_keys(key)
+        return self.settle()
+
+    def log_length(self):
+        try:
+            return os.path.getsize(os.path.join(self.unit, "ORB.LOG"))
+        except OSError:
+            return 0
+
+    def new_log_lines(self):
+        path = os.path.join(self.unit, "ORB.LOG")
+        try:
+            with open(path, "rb") as f:
+                f.seek(self.log_size)
+                data = f.read()
+        except OSError:
+            return b""
+        self.log_size += len(data)
+        return data
+
+    # Findings ---------------------------------------------------------------
+    def fail(self, where, key, what, lines=None):
+        if where is None:
+            where, key = self.current
+        command, path = where
+        entry = {"edition": self.edition, "command": command, "path": path, "key": key, "what": what,
+                 "screen": "\n".join(lines) if lines else ""}
+        self.failures.append(entry)
+        self.print("FAIL %s %s [%s] key %s: %s" % (self.edition, command, path, key or "-", what))
+
+    def check_texts(self, where, key, lines):
+        command = where[0]
+        if command in NO_ACTION:
+            self.new_log_lines()
+            return
+        for l in lines:
+            m = NOT_DONE.search(l)
+            if m:
+                self.fail(where, key, "the screen says: " + l.strip(" │║▒"), lines)
+                break
+        data = self.new_log_lines()
+        for raw in data.splitlines():
+            if LOG_NOT_DONE.search(raw):
+                self.fail(where, key, "the program log says: " + raw.decode("cp852", "replace").strip(), lines)
+
+    # The menu ---------------------------------------------------------------
+    def number(self, rows, texts):
+        if self.edition == "full":
+            return self.numbers.get(tuple(rows), "?")
+        parent = texts[-2] if len(texts) > 1 else ""
+        found = self.by_text.get((label(parent), label(texts[-1])), [])
+        return found[0] if len(set(found)) == 1 else "?"
+
+    def active_box(self, lines, known):
+        """The open pull-down on top: a whole box with the cursor, not one of
+        the boxes below it."""
+        cells = self.t.cells()
+        candidates = [b for b in find_boxes(lines) if b.corner not in known and b.cursor_row(cells) is not None]
+        if not candidates:
+            return None, cells
+        return candidates[-1], cells
+
+    def at_item(self, lines, box, row):
+        if not self.menu_ready(lines):
+            return False
+        boxes = {b.corner: b for b in find_boxes(lines)}
+        if box.corner not in boxes:
+            return False
+        return boxes[box.corner].cursor_row(self.t.cells()) == row
+
+    def escape(self, lines, asked):
+        """One step back: Esc. A question that Esc itself brought up asks
+        whether to leave; Esc answers it No and the screen stays, so when
+        the same question comes up again it is answered Yes."""
+        if buttons(lines) and asked.get(tuple(lines[1:]), 0) >= 2:
+            text = "\n".join(lines)
+            if "► Ano ◄" in text:
+                return self.press("Enter")
+            if "> Ano <" in text:
+                self.press("Left")
+                return self.press("Enter")
+        had_buttons = buttons(lines)
+        lines = self.press("Escape")
+        if buttons(lines) and not had_buttons:
+            asked[tuple(lines[1:])] = asked.get(tuple(lines[1:]), 0) + 1
+        return lines
+
+    def back_to_menu(self, box, row, where, key=None):
+        """Esc until the menu stands at the item again; a question on the way
+        is answered No by Esc (a question whether to leave, Yes)."""
+        lines = self.settle()
+        asked = {}
+        for n in range(ESC_TRIES + 3):
+            if self.at_item(lines, box, row):
+                return True
+            if any(EXIT_QUESTION in l for l in lines):
+                self.fail(where, key, "Esc went past the menu to the exit question", lines)
+                self.press("Escape")
+                return False
+            if self.menu_ready(lines):
+                self.fail(where, key, "the menu came back elsewhere than at the item chosen", lines)
+                return False
+            if n == ESC_TRIES + 2:
+                break
+            before = lines
+            lines = self.escape(lines, asked)
+            if lines[1:] == before[1:] and n >= 2:
+                # A second look: the program may be busy still.
+                lines = self.settle(quiet=2.0)
+        self.fail(where, key, "%d Esc presses do not leave the screen" % ESC_TRIES, lines)
+        raise Failure("stuck")
+
+    def back_to_screen(self, screen_hint, where, key):
+        """Esc until the screen the leaf opened is back (its hint line);
+        False when the leaf itself was left."""
+        lines = self.settle()
+        asked = {}
+        for n in range(ESC_TRIES + 3):
+            if hint_rows(lines) == screen_hint and not buttons(lines):
+                return lines
+            if self.menu_ready(lines) or any(EXIT_QUESTION in l for l in lines):
+                return None
+            if n == ESC_TRIES + 2:
+                break
+            lines = self.escape(lines, asked)
+        self.fail(where, key, "%d Esc presses do not leave what the key opened" % ESC_TRIES, lines)
+        raise Failure("stuck")
+
+    def leaf(self, box, row, select, rows, texts):
+        command = self.number(rows, texts)
+        where = (command, " > ".join(label(t) for t in texts))
+        self.current = (where, None)
+        self.items += 1
+        self.new_log_lines()
+        lines = self.press(select, literal=True)
+        self.check_texts(where, None, lines)
+        if self.at_item(lines, box, row):
+            return  # a command that acts at once and stays in the menu
+        if self.menu_ready(lines):
+            self.fail(where, None, "the menu came back elsewhere than at the item chosen", lines)
+            return
+        if not buttons(lines):
+            screen_hint = hint_rows(lines)
+            for name, key in hint_keys(lines):
+                self.keys += 1
+                self.current = (where, name)
+                after = self.press(key)
+                self.check_texts(where, name, after)
+                if self.back_to_screen(screen_hint, where, name) is None:
+                    # The key left the screen: open it again for the next key.
+                    if not self.back_to_menu(box, row, where, name):
+                        return
+                    lines = self.press(select, literal=True)
+                    self.check_texts(where, None, lines)
+                    if hint_rows(lines) != screen_hint:
+                        break
+        self.current = (where, "ESC")
+        self.back_to_menu(box, row, where)
+        self.check_texts(where, "ESC", self.settle())
+
+    def submenu(self, box, rows, texts, known, only=None):
+        lines = self.settle()
+        cells = self.t.cells()
+        for row, text, select, sub in box.items(lines, cells):
+            if only is not None and (select != only if only != "" else sub):
+                continue
+            if select is None:
+                self.disabled += 1
+                continue
+            if sub:
+                self.items += 1
+                lines = self.press(select, literal=True)
+                child, _ = self.active_box(lines, known | {box.corner})
+                where = (self.number(rows + [row], texts + [text]), " > ".join(label(t) for t in texts + [text]))
+                if child is None:
+                    self.fail(where, None, "the submenu did not open", lines)
+                    self.back_to_menu(box, row, where)
+                    continue
+                self.submenu(child, rows + [row], texts + [text], known | {box.corner})
+                lines = self.press("Escape")
+                if not self.at_item(lines, box, row):
+                    self.fail(where, "ESC", "closing the submenu leaves the menu elsewhere", lines)
+                    raise Failure("lost")
+            else:
+                self.leaf(box, row, select, rows + [row], texts + [text])
+
+    def run(self):
+        self.start()
+        lines = self.settle()
+        for _ in range(self.bar):
+            lines = self.press("Right")
+        box, _ = self.active_box(lines, set())
+        if box is None:
+            raise Failure("no pull-down under bar title %d" % (self.bar + 1))
+        column = box.left + 1
+        bar_title = ""
+        for c, title in enumerate(BAR_COLUMNS):
+            if title == column:
+                bar_title = BAR_TITLES[c]
+        self.submenu(box, [BAR_COLUMNS[self.bar]], [bar_title], set(), only=self.top)
+
+
+BAR_COLUMNS = [16, 24, 33, 44, 52, 63, 70]
+BAR_TITLES = ["Vstupy", "Výstupy", "Číselníky", "Servis", "Nastavení", "Různé", "Program"]
+
+
+def known_failures():
+    path = os.environ.get("ORB_CRAWL_KNOWN")
+    if not path:
+        return []
+    known = []
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.split("#", 1)[0].split()
+            if not line:
+                continue
+            edition = line.pop(0) if line[0].startswith("/") or line[0] == "full" else None
+            if line:
+                known.append((edition, line[0], line[1] if len(line) > 1 else None))
+    return known
+
+
+def is_known(failure, known):
+    for edition, command, key in known:
+        if edition and edition != failure["edition"]:
+            continue
+        if command != str(failure["command"]):
+            continue
+        if key and key != (failure["key"] or ""):
+            continue
+        return True
+    return False
+
+
+class MenuCrawler(unittest.TestCase):
+    def setUp(self):
+        self.work = tempfile.mkdtemp(prefix="orb_e2e_crawl_")
+        self.unit = os.path.join(self.work, "demo")
+        subprocess.run([DEMO, "--books", self.unit, "1"], check=True, timeout=60, capture_output=True)
+        dfp = os.path.join(self.unit, "DFP")
+        os.makedirs(dfp, exist_ok=True)
+        for f in glob.glob(os.path.join(SOURCE, "print", "definitions", "*.DFP")):
+            shutil.copy(f, dfp)
+        self.numbers, self.by_text = full_tree_numbers(SOURCE)
+        self.lock = threading.Lock()
+
+    def tearDown(self):
+        shutil.rmtree(self.work, ignore_errors=True)
+
+    def log(self, text):
+        with self.lock:
+            print(text, flush=True)
+
+    def parts(self):
+        """(edition, switch, bar index, top item) of each part: every
+        submenu of a pull-down is a part of its own, its leaves one more."""
+        only = os.environ.get("ORB_CRAWL_ONLY")
+        wanted = [w.strip() for w in only.split(",")] if only else None
+        parts = []
+        for edition, switch in EDITIONS:
+            if wanted and not any(w == edition or w.startswith(edition + ":") for w in wanted):
+                continue
+            c = Crawl(self.copy("probe" + edition.replace("/", "_")), edition, switch, 0, None,
+                      self.numbers, self.by_text, self.log)
+            try:
+                c.start()
+                lines = c.settle()
+                for bar in range(7):
+                    if bar:
+                        lines = c.press("Right")
+                    box, cells = c.active_box(lines, set())
+                    if box is None:
+                        continue
+                    items = box.items(lines, c.t.cells())
+                    for _, _, select, sub in items:
+                        if sub and select:
+                            parts.append((edition, switch, bar, select))
+                    if any(not sub for _, _, _, sub in items):
+                        parts.append((edition, switch, bar, ""))
+            finally:
+                c.close()
+        if wanted:
+            parts = [p for p in parts if any(w == p[0] or w == "%s:%d.%s" % (p[0], p[2] + 1, p[3]) or
+                                             w == "%s:%d" % (p[0], p[2] + 1) for w in wanted)]
+        return parts
+
+    def copy(self, name):
+        target = os.path.join(self.work, name)
+        shutil.copytree(self.unit, target)
+        return target
+
+    def crawl_part(self, part):
+        edition, switch, bar, top = part
+        c = Crawl(self.copy("%s_%d_%s" % (edition.replace("/", "_"), bar, top or "leaves")), edition, switch, bar,
+                  top, self.numbers, self.by_text, self.log)
+        began = time.monotonic()
+        try:
+            c.run()
+        except Failure as e:
+            if str(e) not in ("stuck", "lost"):
+                c.fail(None, None, str(e), c.t.screen() if c.t else None)
+        except Exception as e:  # a driver error is the part's failure, with its screen
+            c.fail(None, None,
+                   "%s: %s" % (type(e).__name__, e), c.t.screen() if c.t else None)
+        finally:
+            c.close()
+        self.log("part %s bar %d %s: %d items, %d keys, %.0f s" % (edition, bar + 1, top or "leaves", c.items,
+                                                                  c.keys, time.monotonic() - began))
+        return c
+
+    def test_every_menu_item_opens_and_leaves(self):
+        began = time.monotonic()
+        parts = self.parts()
+        self.assertTrue(parts, "no part of the menu found")
+        workers = int(os.environ.get("ORB_CRAWL_WORKERS") or max(2, min(8, (os.cpu_count() or 4) // 2)))
+        with concurrent.futures.ThreadPoolExecutor(max_workers=workers) as pool:
+            crawls = list(pool.map(self.crawl_part, parts))
+        failures = [f for c in crawls for f in c.failures]
+        known = known_failures()
+        new = [f for f in failures if not is_known(f, known)]
+        items = sum(c.items for c in crawls)
+        keys = sum(c.keys for c in crawls)
+        disabled = sum(c.disabled for c in crawls)
+        print("menu crawl: %d parts, %d items reached, %d keys tried, %d disabled items, %d failures "
+              "(%d known), %.0f s with %d sessions" % (len(parts), items, keys, disabled, len(failures),
+                                                     len(failures) - len(new), time.monotonic() - began, workers))
+        for f in new:
+            print("\n%s %s [%s] key %s: %s\n%s" % (f["edition"], f["command"], f["path"], f["key"] or "-",
+                                                   f["what"], f["screen"]))
+        if new:
+            self.fail("%d failures of the menu crawl (listed above)" % len(new))
+
+
+if __name__ == "__main__":
+    PROGRAM, DEMO, SOURCE = (os.path.abspath(a) for a in sys.argv[1:4])
+    del sys.argv[1:4]
+    unittest.main()
