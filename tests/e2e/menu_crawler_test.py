@@ -13,10 +13,13 @@ The walk is split into parts (one top-level submenu each), run side by side
 in tmux sessions of their own, each on its own copy of the unit.
 Environment:
     ORB_CRAWL_KNOWN    a file of failures already known, one a line:
-                       "COMMAND" or "COMMAND KEY" (a key as the hint names
-                       it), optionally after the edition ("/MAJ 246");
-                       "#" starts a comment. Matching failures are listed
-                       but do not fail the run. Not set in the default run.
+                       [EDITION] COMMAND [KEY] [~ TEXT] (a key as the hint
+                       names it, "-" none, "*" any; TEXT a part of what was
+                       found), e.g. "/MAJ 246", "291 F9", "* F9 ~ Tisk
+                       formuláře"; "#" starts a comment. Matching failures
+                       are counted but do not fail the run. Not set in the
+                       default run (tests/e2e/menu_crawler_known.txt holds
+                       those that other work mends).
     ORB_CRAWL_WORKERS  sessions at once (default: half the processors, 2..8)
     ORB_CRAWL_ONLY     parts to walk, e.g. "full:1.2,/MAJ" (edition, bar
                        title number, top item select character)
@@ -27,6 +30,7 @@ import glob
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -50,7 +54,7 @@ EXIT_QUESTION = "ukončit práci s programem"
 BUTTONS = "[<─ ─>]-Výběr"
 NOT_DONE = re.compile(r"(není|nejsou)[^│║|]*k dispozici|neprovedeno")
 LOG_NOT_DONE = re.compile(rb"(nen\xa1|nejsou)[^\r\n]*k dispozici|neprovedeno")
-BOX_CHARS = "┌┐└┘│─╔╗╚╝║═"
+LOG_LINE = re.compile(r"\d\d/\d\d/\d{4}\s+\d?\d:\d\d:\d\d ")
 
 # The editions: the switch on the command line and a name for the report.
 EDITIONS = [("full", None), ("/MAJ", "/MAJ"), ("/DKP", "/DKP")]
@@ -67,6 +71,7 @@ NO_ACTION = {
 QUIET = 0.2
 LONGEST = 40.0
 ESC_TRIES = 5
+MAX_RESTARTS = 12
 TRACE = bool(os.environ.get("ORB_CRAWL_TRACE"))
 
 
@@ -121,7 +126,7 @@ class Box:
                     break
             if all(fg == DISABLED_FG for ch, fg, _ in row if not ch.isspace()):
                 select = None
-            out.append((r - self.top, text.rstrip(), select, "»" in text))
+            out.append((r - self.top, text.rstrip(), select, text.rstrip().endswith("»")))
         return out
 
     def cursor_row(self, cells):
@@ -208,8 +213,10 @@ class Failure(Exception):
 class Crawl:
     """One part of the walk in one session of the program."""
 
-    def __init__(self, unit, edition, switch, bar, top, numbers, by_text, log):
-        self.unit, self.edition, self.switch = unit, edition, switch
+    def __init__(self, new_unit, edition, switch, bar, top, numbers, by_text, log):
+        self.new_unit, self.edition, self.switch = new_unit, edition, switch
+        self.unit = None
+        self.restarts = 0
         self.bar, self.top = bar, top  # bar title index (0..6), top item select character or None: its leaves
         self.numbers, self.by_text = numbers, by_text
         self.print = log
@@ -223,6 +230,7 @@ class Crawl:
 
     # The session --------------------------------------------------------------
     def start(self):
+        self.unit = self.new_unit()
         argv = ["sh", "-c", '"$0" /L1 $1; echo $? > .status', PROGRAM] + ([self.switch] if self.switch else [])
         # A sanitizer's report goes to a file of the unit, for the failure.
         asan = "detect_leaks=0:log_path=" + os.path.join(self.unit, "sanitizer")
@@ -241,8 +249,19 @@ class Crawl:
         self.log_size = self.log_length()
 
     def close(self):
-        if self.t:
+        """Ends the session; the program too, in case it outlives its
+        terminal."""
+        if self.t and self.t.started:
+            try:
+                pane = int(self.t._tmux("display-message", "-p", "-t", "main", "#{pane_pid}").strip())
+            except (RuntimeError, ValueError, subprocess.SubprocessError):
+                pane = None
             self.t.close()
+            if pane:
+                try:
+                    os.killpg(pane, signal.SIGKILL)
+                except OSError:
+                    pass
 
     @staticmethod
     def menu_ready(lines):
@@ -250,10 +269,17 @@ class Crawl:
         return " Vstupy " in lines[1] and " Program" in lines[1] and lines[1][:14].strip() != "" and \
             any(MAIN_HINT in l for l in hint_rows(lines))
 
-    def settle(self, quiet=QUIET, longest=LONGEST):
-        """The screen once it has stopped changing (the clock row left out)."""
+    def settle(self, quiet=QUIET, longest=LONGEST, before=None, change=0.0):
+        """The screen once it has stopped changing (the clock row left out);
+        given the screen before a key, first the key's answer is waited for
+        up to `change` seconds (a loaded machine answers late)."""
         start = time.monotonic()
         last = self.t.screen()
+        while before is not None and last[1:] == before[1:] and time.monotonic() - start < change:
+            time.sleep(0.03)
+            if self.t.pane_dead():
+                raise Failure("the program ended (status %s)" % self.status())
+            last = self.t.screen()
         since = time.monotonic()
         while True:
             time.sleep(0.03)
@@ -281,22 +307,23 @@ class Crawl:
             status += "; " + " ".join(summary[:2]) + "\n      " + "\n      ".join(frames)
         return status
 
-    def press(self, key, literal=False):
+    def press(self, key, literal=False, change=1.0):
         if TRACE:
             began = time.monotonic()
-            lines = self._press(key, literal)
+            lines = self._press(key, literal, change)
             self.print("  %s %-8s %.2f s  %s" % (self.edition, key, time.monotonic() - began, hint_rows(lines)[0].strip()[:60]))
             return lines
-        return self._press(key, literal)
+        return self._press(key, literal, change)
 
-    def _press(self, key, literal=False):
+    def _press(self, key, literal, change):
         if self.t.pane_dead():
             raise Failure("the program ended (status %s)" % self.status())
+        before = self.t.screen()
         if literal:
             self.t.send_text(key)
         else:
             self.t.send_keys(key)
-        return self.settle()
+        return self.settle(before=before, change=change)
 
     def log_length(self):
         try:
@@ -332,7 +359,9 @@ class Crawl:
             return
         for l in lines:
             m = NOT_DONE.search(l)
-            if m:
+            # A line of the program log shown in a viewer was checked when
+            # it was written.
+            if m and not LOG_LINE.search(l):
                 self.fail(where, key, "the screen says: " + l.strip(" │║▒"), lines)
                 break
         data = self.new_log_lines()
@@ -357,13 +386,16 @@ class Crawl:
             return None, cells
         return candidates[-1], cells
 
-    def at_item(self, lines, box, row):
-        if not self.menu_ready(lines):
-            return False
-        boxes = {b.corner: b for b in find_boxes(lines)}
-        if box.corner not in boxes:
-            return False
-        return boxes[box.corner].cursor_row(self.t.cells()) == row
+    def at_item(self, lines, box, row, again=True):
+        """The menu stands at the item: the pull-down is there with its
+        cursor on the row. A menu still being drawn gets a second look."""
+        if self.menu_ready(lines):
+            boxes = {b.corner: b for b in find_boxes(lines)}
+            if box.corner in boxes and boxes[box.corner].cursor_row(self.t.cells()) == row:
+                return True
+            if again:
+                return self.at_item(self.settle(quiet=1.0), box, row, again=False)
+        return False
 
     def escape(self, lines, asked):
         """One step back: Esc. A question that Esc itself brought up asks
@@ -392,11 +424,10 @@ class Crawl:
                 return True
             if any(EXIT_QUESTION in l for l in lines):
                 self.fail(where, key, "Esc went past the menu to the exit question", lines)
-                self.press("Escape")
-                return False
+                raise Failure("lost")
             if self.menu_ready(lines):
                 self.fail(where, key, "the menu came back elsewhere than at the item chosen", lines)
-                return False
+                raise Failure("lost")
             if n == ESC_TRIES + 2:
                 break
             before = lines
@@ -423,23 +454,28 @@ class Crawl:
         self.fail(where, key, "%d Esc presses do not leave what the key opened" % ESC_TRIES, lines)
         raise Failure("stuck")
 
-    def leaf(self, box, row, select, rows, texts):
+    def leaf(self, box, row, select, rows, texts, opened=None):
         command = self.number(rows, texts)
         where = (command, " > ".join(label(t) for t in texts))
         self.current = (where, None)
-        self.items += 1
-        self.new_log_lines()
-        lines = self.press(select, literal=True)
+        if opened is None:
+            self.items += 1
+            self.new_log_lines()
+            lines = self.press(select, literal=True, change=4.0)
+        else:
+            lines = opened
         self.check_texts(where, None, lines)
         if self.at_item(lines, box, row):
             return  # a command that acts at once and stays in the menu
         if self.menu_ready(lines):
             self.fail(where, None, "the menu came back elsewhere than at the item chosen", lines)
-            return
+            raise Failure("lost")
+        tried = []
         if not buttons(lines):
             screen_hint = hint_rows(lines)
             for name, key in hint_keys(lines):
                 self.keys += 1
+                tried.append(name)
                 self.current = (where, name)
                 after = self.press(key)
                 self.check_texts(where, name, after)
@@ -447,15 +483,33 @@ class Crawl:
                     # The key left the screen: open it again for the next key.
                     if not self.back_to_menu(box, row, where, name):
                         return
-                    lines = self.press(select, literal=True)
+                    lines = self.press(select, literal=True, change=4.0)
                     self.check_texts(where, None, lines)
                     if hint_rows(lines) != screen_hint:
                         break
-        self.current = (where, "ESC")
-        self.back_to_menu(box, row, where)
+        leaving = "ESC" + (" after " + ",".join(tried) if tried else "")
+        self.current = (where, leaving)
+        self.back_to_menu(box, row, where, leaving)
         self.check_texts(where, "ESC", self.settle())
 
-    def submenu(self, box, rows, texts, known, only=None):
+    def recover(self, selects):
+        """After a failure: the program anew on a fresh copy of the unit,
+        the menu opened down to the pull-down the walk was in."""
+        self.restarts += 1
+        if self.restarts > MAX_RESTARTS:
+            raise Failure("given up after %d restarts" % MAX_RESTARTS)
+        self.close()
+        self.start()
+        lines = self.settle()
+        box, lines = self.pull_down(lines)
+        for _ in range(self.bar):
+            lines = self.press("Right")
+            box, lines = self.pull_down(lines)
+        for select in selects:
+            lines = self.press(select, literal=True, change=4.0)
+        return lines
+
+    def submenu(self, box, rows, texts, known, only=None, selects=()):
         lines = self.settle()
         cells = self.t.cells()
         for row, text, select, sub in box.items(lines, cells):
@@ -464,16 +518,33 @@ class Crawl:
             if select is None:
                 self.disabled += 1
                 continue
+            try:
+                self.item(box, row, text, select, sub, rows, texts, known, selects)
+            except Failure as e:
+                if str(e) not in ("stuck", "lost"):
+                    self.fail(None, None, str(e), self.t.screen() if self.t and not self.t.pane_dead() else
+                              self.t.screen() if self.t else None)
+                if str(e).startswith("given up"):
+                    raise
+                self.recover(selects)
+
+    def item(self, box, row, text, select, sub, rows, texts, known, selects):
+        if True:
             if sub:
                 self.items += 1
-                lines = self.press(select, literal=True)
+                lines = self.press(select, literal=True, change=4.0)
                 child, _ = self.active_box(lines, known | {box.corner})
                 where = (self.number(rows + [row], texts + [text]), " > ".join(label(t) for t in texts + [text]))
+                if child is None and not self.menu_ready(lines):
+                    # A command of its own that shows its choices as a menu.
+                    self.leaf(box, row, select, rows + [row], texts + [text], opened=lines)
+                    return
                 if child is None:
                     self.fail(where, None, "the submenu did not open", lines)
                     self.back_to_menu(box, row, where)
-                    continue
-                self.submenu(child, rows + [row], texts + [text], known | {box.corner})
+                    return
+                self.submenu(child, rows + [row], texts + [text], known | {box.corner}, None,
+                             tuple(selects) + (select,))
                 lines = self.press("Escape")
                 if not self.at_item(lines, box, row):
                     self.fail(where, "ESC", "closing the submenu leaves the menu elsewhere", lines)
@@ -481,20 +552,25 @@ class Crawl:
             else:
                 self.leaf(box, row, select, rows + [row], texts + [text])
 
+    def pull_down(self, lines):
+        """The pull-down of the bar title the cursor is on; an edition
+        starts on the bar with its pull-downs closed: Down opens it."""
+        box, _ = self.active_box(lines, set())
+        if box is None:
+            lines = self.press("Down")
+            box, _ = self.active_box(lines, set())
+        return box, lines
+
     def run(self):
         self.start()
         lines = self.settle()
+        box, lines = self.pull_down(lines)
         for _ in range(self.bar):
             lines = self.press("Right")
-        box, _ = self.active_box(lines, set())
+            box, lines = self.pull_down(lines)
         if box is None:
             raise Failure("no pull-down under bar title %d" % (self.bar + 1))
-        column = box.left + 1
-        bar_title = ""
-        for c, title in enumerate(BAR_COLUMNS):
-            if title == column:
-                bar_title = BAR_TITLES[c]
-        self.submenu(box, [BAR_COLUMNS[self.bar]], [bar_title], set(), only=self.top)
+        self.submenu(box, [BAR_COLUMNS[self.bar]], [BAR_TITLES[self.bar]], set(), only=self.top)
 
 
 BAR_COLUMNS = [16, 24, 33, 44, 52, 63, 70]
@@ -502,28 +578,36 @@ BAR_TITLES = ["Vstupy", "Výstupy", "Číselníky", "Servis", "Nastavení", "Rů
 
 
 def known_failures():
+    """The entries of the known-failures file: [EDITION] COMMAND [KEY]
+    [~ TEXT]; "*" stands for any command or key, TEXT must be in what was
+    found."""
     path = os.environ.get("ORB_CRAWL_KNOWN")
     if not path:
         return []
     known = []
     with open(path, encoding="utf-8") as f:
         for line in f:
-            line = line.split("#", 1)[0].split()
-            if not line:
+            line = line.split("#", 1)[0]
+            line, _, text = line.partition("~")
+            fields = line.split()
+            if not fields:
                 continue
-            edition = line.pop(0) if line[0].startswith("/") or line[0] == "full" else None
-            if line:
-                known.append((edition, line[0], line[1] if len(line) > 1 else None))
+            edition = fields.pop(0) if fields[0].startswith("/") or fields[0] == "full" else None
+            command = fields[0] if fields else "*"
+            key = fields[1] if len(fields) > 1 else "*"
+            known.append((edition, command, key, text.strip()))
     return known
 
 
 def is_known(failure, known):
-    for edition, command, key in known:
+    for edition, command, key, text in known:
         if edition and edition != failure["edition"]:
             continue
-        if command != str(failure["command"]):
+        if command != "*" and command != str(failure["command"]):
             continue
-        if key and key != (failure["key"] or ""):
+        if key != "*" and key != (failure["key"] or "-"):
+            continue
+        if text and text not in failure["what"]:
             continue
         return True
     return False
@@ -557,7 +641,7 @@ class MenuCrawler(unittest.TestCase):
         for edition, switch in EDITIONS:
             if wanted and not any(w == edition or w.startswith(edition + ":") for w in wanted):
                 continue
-            c = Crawl(self.copy("probe" + edition.replace("/", "_")), edition, switch, 0, None,
+            c = Crawl(lambda e=edition: self.copy("probe" + e.replace("/", "_")), edition, switch, 0, None,
                       self.numbers, self.by_text, self.log)
             try:
                 c.start()
@@ -565,7 +649,7 @@ class MenuCrawler(unittest.TestCase):
                 for bar in range(7):
                     if bar:
                         lines = c.press("Right")
-                    box, cells = c.active_box(lines, set())
+                    box, lines = c.pull_down(lines)
                     if box is None:
                         continue
                     items = box.items(lines, c.t.cells())
@@ -582,13 +666,18 @@ class MenuCrawler(unittest.TestCase):
         return parts
 
     def copy(self, name):
-        target = os.path.join(self.work, name)
+        """A fresh copy of the demo unit (another one at each restart)."""
+        n = 0
+        while os.path.exists(os.path.join(self.work, "%s.%d" % (name, n))):
+            n += 1
+        target = os.path.join(self.work, "%s.%d" % (name, n))
         shutil.copytree(self.unit, target)
         return target
 
     def crawl_part(self, part):
         edition, switch, bar, top = part
-        c = Crawl(self.copy("%s_%d_%s" % (edition.replace("/", "_"), bar, top or "leaves")), edition, switch, bar,
+        name = "%s_%d_%s" % (edition.replace("/", "_"), bar, top or "leaves")
+        c = Crawl(lambda: self.copy(name), edition, switch, bar,
                   top, self.numbers, self.by_text, self.log)
         began = time.monotonic()
         try:
@@ -601,8 +690,8 @@ class MenuCrawler(unittest.TestCase):
                    "%s: %s" % (type(e).__name__, e), c.t.screen() if c.t else None)
         finally:
             c.close()
-        self.log("part %s bar %d %s: %d items, %d keys, %.0f s" % (edition, bar + 1, top or "leaves", c.items,
-                                                                  c.keys, time.monotonic() - began))
+        self.log("part %s bar %d %s: %d items, %d keys, %d restarts, %.0f s" % (
+            edition, bar + 1, top or "leaves", c.items, c.keys, c.restarts, time.monotonic() - began))
         return c
 
     def test_every_menu_item_opens_and_leaves(self):
