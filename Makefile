@@ -58,7 +58,7 @@ run: configure
 
 # The second half of make run: the demo unit and the program, as built.
 run-built:
-	$(BUILD)/apps/orb_demo --books "$(DEMO)" $(STATION)
+	$(BUILD)/apps/orb_demo --books --lists "$(DEMO)" $(STATION)
 	mkdir -p "$(DEMO)/DFP" && cp -n print/definitions/*.DFP "$(DEMO)/DFP/"
 	@cd "$(DEMO)" && ASAN_OPTIONS=detect_leaks=0 "$(abspath $(BUILD))/apps/orb_32" $(if $(STATION),/L$(STATION)); \
 	  code=$$?; case $$code in 0|244|247|248|89|94) ;; *) exit $$code ;; esac

@@ -23,6 +23,7 @@
 #include "records/shell/command_line.h"
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"
+#include "records/shell/global_settings.h"
 #include "records/shell/paths.h"
 #include "common/dates.h"
 #include "common/number_text.h"
@@ -826,8 +827,6 @@ void WriteDemoReceivedAndPaid() {
 }  // namespace
 
 void WriteDemoLists() {
-  WriteDemoChartOfAccounts();
-  WriteDemoSyntheticAccounts();
   WriteDemoStock();
   WriteDemoAssets();
   WriteDemoSmallAssets();
@@ -864,6 +863,12 @@ bool WriteDemoBooks(int station, bool newUnit, std::string* why) {
   common::SetWorkingDate(common::TodayDate());
   WriteDemoVatPayer(station);
   if (newUnit) {
+    // The register's settings (its defaults in a new unit) say whether the
+    // code lists carry the period's year in their file names, as the
+    // program reads them.
+    shell::LoadGlobalRegisterSettings();
+    WriteDemoChartOfAccounts();
+    WriteDemoSyntheticAccounts();
     WriteDemoCurrencies();
     WriteDemoCountries();
     WriteDemoVatRates();
@@ -875,10 +880,6 @@ bool WriteDemoBooks(int station, bool newUnit, std::string* why) {
     WriteDemoTradePrintForms();
   }
   recfile::EngineDone();
-  if (newUnit && !WriteDemoListsInProgram(std::filesystem::current_path().string())) {
-    if (why) *why = "the program did not start in the unit to write its lists";
-    return false;
-  }
   return true;
 }
 

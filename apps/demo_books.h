@@ -35,7 +35,7 @@ void WriteDemoTradeScreenDefinitions();
 void WriteDemoTradePrintForms();
 
 // The lists a unit in use holds (with the program started in the unit):
-// the chart and its synthetic accounts; the warehouse, stock movement
+// the warehouse, stock movement
 // kinds, a material group, the stock posting rules and stock cards; a tax
 // depreciation group, the classification, an asset movement kind, its
 // posting rule and asset cards; a small-asset movement kind, its posting
@@ -46,8 +46,9 @@ void WriteDemoLists();
 // unit folder; false when the program did not end normally.
 bool WriteDemoListsInProgram(const std::string& folder);
 
-// The station's installation record and, for a unit made now, the rest of
-// the above; false with the reason when the engine cannot start.
+// The station's installation record and, for a unit made now, the chart
+// with its synthetic accounts and the rest of the above but the lists;
+// false with the reason when the engine cannot start.
 bool WriteDemoBooks(int station, bool newUnit, std::string* why);
 
 }  // namespace orb::apps

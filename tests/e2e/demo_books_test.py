@@ -40,15 +40,11 @@ def chart_name():
     return "UC%s.DAT" % year2()
 
 
-def open_new_invoice(t):
-    """From the open inputs pull-down: command 3 on the demo's received
-    invoices, F3 a new invoice in the form."""
-    t.send_keys("1")
-    t.wait_for("1. Pořizování a oprava")
-    t.send_keys("1")
-    t.wait_for("Dodavatel s.r")
-    t.send_keys("F3")
-    return t.wait_for(" Přijatá faktura - pořízení ")
+def filled_unit():
+    """A demo unit made as make run makes it: its lists hold records."""
+    unit = tempfile.mkdtemp(prefix="orb_e2e_lists_")
+    subprocess.run([DEMO, "--books", "--lists", unit, "1"], check=True, timeout=120, capture_output=True)
+    return unit
 
 
 class DemoBooks(unittest.TestCase):
@@ -77,6 +73,8 @@ class DemoBooks(unittest.TestCase):
         self.assertFalse(before & {a(in_force) for a in accounts})
 
     def test_the_lists_hold_records_and_the_code_lists_they_need(self):
+        shutil.rmtree(self.unit, ignore_errors=True)
+        self.unit = filled_unit()
         yy = year2()
         month = "%02d%s" % (time.localtime().tm_mon, yy)
 
@@ -103,10 +101,12 @@ class DemoBooks(unittest.TestCase):
             os.path.join("DKP", "DM_MAT%s.DAT" % yy): 2, "ODBERATE.DAT": 2, "FAKTURYH.DAT": 2,
             "DOFAKTUH.DAT": 1, "DOK%sH.DAT" % month: 2, "UHR%sH.DAT" % month: 1})
         # a second run on the unit (another station joining) adds nothing
-        subprocess.run([DEMO, "--books", self.unit, "2"], check=True, timeout=60, capture_output=True)
+        subprocess.run([DEMO, "--books", "--lists", self.unit, "2"], check=True, timeout=120, capture_output=True)
         self.assertEqual(len(live_records(os.path.join(self.unit, "FAKTURYH.DAT"), 1307)), 2)
 
     def test_the_program_lists_the_chart_and_the_stock_cards(self):
+        shutil.rmtree(self.unit, ignore_errors=True)
+        self.unit = filled_unit()
         t = start_station(PROGRAM, self.unit, 1)
         try:
             # Číselníky > Účtové > Účtová osnova lists the accounts of the
@@ -142,7 +142,7 @@ class DemoBooks(unittest.TestCase):
         form = received.ReceivedInvoices("test_a_vat_payer_enters_an_invoice_with_its_vat_base")
         t = start_station(PROGRAM, self.unit, 1)
         try:
-            open_new_invoice(t)
+            form.open_new_invoice(t)
             t.send_keys("F1")
             lines = t.wait_for("Vstupy » Přijaté faktury » Pořizování a oprava")
             self.assertTrue(any("═ Pořizování a oprava ═" in l for l in lines), t.framed(lines))
@@ -165,7 +165,7 @@ class DemoBooks(unittest.TestCase):
         form.unit = self.unit
         t = start_station(PROGRAM, self.unit, 1)
         try:
-            open_new_invoice(t)
+            form.open_new_invoice(t)
             form.type_supplier_and_amounts(t, "1210", "1000")
             lines = t.wait_for("Dph 21% :          210.00")
             self.assertTrue(any("přijatá plnění tuzemsko" in l for l in lines), t.framed(lines))
@@ -176,9 +176,8 @@ class DemoBooks(unittest.TestCase):
         finally:
             t.close()
         headers = form.stored_headers()
-        self.assertEqual(len(headers), 2)  # the demo's own and the one entered
-        demo = year2() + "00001"  # the demo's invoice number (at 516)
-        h = [h for h in headers if pascal(h, 516).strip() != demo][0]
+        self.assertEqual(len(headers), 1)
+        h = headers[0]
         self.assertEqual(round(received.real48(h[94:100]), 2), 1210.00)
         self.assertEqual(round(received.real48(h[585:591]), 2), 1000.00)  # the basic base, full claim
         self.assertEqual(round(received.real48(h[597:603]), 2), 210.00)   # its VAT

@@ -617,7 +617,7 @@ class MenuCrawler(unittest.TestCase):
     def setUp(self):
         self.work = tempfile.mkdtemp(prefix="orb_e2e_crawl_")
         self.unit = os.path.join(self.work, "demo")
-        subprocess.run([DEMO, "--books", self.unit, "1"], check=True, timeout=60, capture_output=True)
+        subprocess.run([DEMO, "--books", "--lists", self.unit, "1"], check=True, timeout=120, capture_output=True)
         dfp = os.path.join(self.unit, "DFP")
         os.makedirs(dfp, exist_ok=True)
         for f in glob.glob(os.path.join(SOURCE, "print", "definitions", "*.DFP")):
