@@ -20,7 +20,7 @@ Environment:
                        are counted but do not fail the run. Not set in the
                        default run (tests/e2e/menu_crawler_known.txt holds
                        those that other work mends).
-    ORB_CRAWL_WORKERS  sessions at once (default: half the processors, 2..8)
+    ORB_CRAWL_WORKERS  sessions at once (default: two thirds of the processors, 3..10)
     ORB_CRAWL_ONLY     parts to walk, e.g. "full:1.2,/MAJ" (edition, bar
                        title number, top item select character)
 """
@@ -54,7 +54,7 @@ EXIT_QUESTION = "ukončit práci s programem"
 BUTTONS = "[<─ ─>]-Výběr"
 NOT_DONE = re.compile(r"(není|nejsou)[^│║|]*k dispozici|neprovedeno")
 LOG_NOT_DONE = re.compile(rb"(nen\xa1|nejsou)[^\r\n]*k dispozici|neprovedeno")
-LOG_LINE = re.compile(r"\d\d/\d\d/\d{4}\s+\d?\d:\d\d:\d\d ")
+LOG_LINE = re.compile(r"\d\d/\d\d/\d{4}\s+[\d ]?\d:[\d ]\d:[\d ]\d ")
 
 # The editions: the switch on the command line and a name for the report.
 EDITIONS = [("full", None), ("/MAJ", "/MAJ"), ("/DKP", "/DKP")]
@@ -63,6 +63,13 @@ EDITIONS = [("full", None), ("/MAJ", "/MAJ"), ("/DKP", "/DKP")]
 # the expected answer, not a failure.
 NO_ACTION = {
     212: "the asset depreciation plan report has no action in this version",
+}
+
+# Commands the walk does not open: what they do is to leave the program's
+# screen by design.
+SKIPPED = {
+    830: "ends the program (Konec práce), as Alt+X does",
+    823: "hands the terminal to the operating system's shell until it exits",
 }
 
 # Settling: the screen is taken as the program's answer once it has not
@@ -210,6 +217,11 @@ class Failure(Exception):
     pass
 
 
+class SubmenuClosed(Exception):
+    """A choice made in a submenu of values closed the submenu: the menu
+    stands at the item that opened it."""
+
+
 class Crawl:
     """One part of the walk in one session of the program."""
 
@@ -217,6 +229,9 @@ class Crawl:
         self.new_unit, self.edition, self.switch = new_unit, edition, switch
         self.unit = None
         self.restarts = 0
+        self.skipped = 0
+        self.closed = 0
+        self.parents = []
         self.bar, self.top = bar, top  # bar title index (0..6), top item select character or None: its leaves
         self.numbers, self.by_text = numbers, by_text
         self.print = log
@@ -269,23 +284,30 @@ class Crawl:
         return " Vstupy " in lines[1] and " Program" in lines[1] and lines[1][:14].strip() != "" and \
             any(MAIN_HINT in l for l in hint_rows(lines))
 
+    def snap(self):
+        """The screen, in one call to tmux with whether the program ended."""
+        out = self.t._tmux("capture-pane", "-p", "-t", "main", ";", "display-message", "-p", "-t", "main",
+                           "#{pane_dead}")
+        lines = out.split("\n")
+        dead = len(lines) >= 2 and lines[-2].strip() == "1"
+        screen = (lines[:-2] + [""] * ROWS)[:ROWS]
+        if dead:
+            raise Failure("the program ended (status %s)" % self.status())
+        return screen
+
     def settle(self, quiet=QUIET, longest=LONGEST, before=None, change=0.0):
         """The screen once it has stopped changing (the clock row left out);
         given the screen before a key, first the key's answer is waited for
         up to `change` seconds (a loaded machine answers late)."""
         start = time.monotonic()
-        last = self.t.screen()
+        last = self.snap()
         while before is not None and last[1:] == before[1:] and time.monotonic() - start < change:
-            time.sleep(0.03)
-            if self.t.pane_dead():
-                raise Failure("the program ended (status %s)" % self.status())
-            last = self.t.screen()
+            time.sleep(0.04)
+            last = self.snap()
         since = time.monotonic()
         while True:
-            time.sleep(0.03)
-            if self.t.pane_dead():
-                raise Failure("the program ended (status %s)" % self.status())
-            now = self.t.screen()
+            time.sleep(0.04)
+            now = self.snap()
             if now[1:] != last[1:]:
                 last, since = now, time.monotonic()
             elif time.monotonic() - since >= quiet:
@@ -307,7 +329,7 @@ class Crawl:
             status += "; " + " ".join(summary[:2]) + "\n      " + "\n      ".join(frames)
         return status
 
-    def press(self, key, literal=False, change=1.0):
+    def press(self, key, literal=False, change=0.6):
         if TRACE:
             began = time.monotonic()
             lines = self._press(key, literal, change)
@@ -316,9 +338,7 @@ class Crawl:
         return self._press(key, literal, change)
 
     def _press(self, key, literal, change):
-        if self.t.pane_dead():
-            raise Failure("the program ended (status %s)" % self.status())
-        before = self.t.screen()
+        before = self.snap()
         if literal:
             self.t.send_text(key)
         else:
@@ -371,8 +391,13 @@ class Crawl:
 
     # The menu ---------------------------------------------------------------
     def number(self, rows, texts):
+        """The command number of an item; an item of a command's own menu
+        (not in the tree) is named by that command's number."""
         if self.edition == "full":
-            return self.numbers.get(tuple(rows), "?")
+            for n in range(len(rows), 0, -1):
+                if tuple(rows[:n]) in self.numbers:
+                    return self.numbers[tuple(rows[:n])]
+            return "?"
         parent = texts[-2] if len(texts) > 1 else ""
         found = self.by_text.get((label(parent), label(texts[-1])), [])
         return found[0] if len(set(found)) == 1 else "?"
@@ -414,6 +439,14 @@ class Crawl:
             asked[tuple(lines[1:])] = asked.get(tuple(lines[1:]), 0) + 1
         return lines
 
+    def closed_at_opener(self, lines, box):
+        """Raises SubmenuClosed when the box is gone and the menu stands at
+        the item that opened it."""
+        if self.parents:
+            pbox, prow = self.parents[-1]
+            if box.corner not in {b.corner for b in find_boxes(lines)} and self.at_item(lines, pbox, prow, False):
+                raise SubmenuClosed()
+
     def back_to_menu(self, box, row, where, key=None):
         """Esc until the menu stands at the item again; a question on the way
         is answered No by Esc (a question whether to leave, Yes)."""
@@ -426,6 +459,7 @@ class Crawl:
                 self.fail(where, key, "Esc went past the menu to the exit question", lines)
                 raise Failure("lost")
             if self.menu_ready(lines):
+                self.closed_at_opener(lines, box)
                 self.fail(where, key, "the menu came back elsewhere than at the item chosen", lines)
                 raise Failure("lost")
             if n == ESC_TRIES + 2:
@@ -438,13 +472,14 @@ class Crawl:
         self.fail(where, key, "%d Esc presses do not leave the screen" % ESC_TRIES, lines)
         raise Failure("stuck")
 
-    def back_to_screen(self, screen_hint, where, key):
-        """Esc until the screen the leaf opened is back (its hint line);
-        False when the leaf itself was left."""
+    def back_to_screen(self, screen, where, key):
+        """Esc until the screen the leaf opened is back as it was (a form
+        opened under a list keeps the list's hint line); None when the leaf
+        itself was left."""
         lines = self.settle()
         asked = {}
         for n in range(ESC_TRIES + 3):
-            if hint_rows(lines) == screen_hint and not buttons(lines):
+            if lines[1:] == screen[1:]:
                 return lines
             if self.menu_ready(lines) or any(EXIT_QUESTION in l for l in lines):
                 return None
@@ -468,24 +503,27 @@ class Crawl:
         if self.at_item(lines, box, row):
             return  # a command that acts at once and stays in the menu
         if self.menu_ready(lines):
+            self.closed_at_opener(lines, box)
             self.fail(where, None, "the menu came back elsewhere than at the item chosen", lines)
             raise Failure("lost")
         tried = []
         if not buttons(lines):
-            screen_hint = hint_rows(lines)
+            screen, screen_hint = lines, hint_rows(lines)
             for name, key in hint_keys(lines):
                 self.keys += 1
                 tried.append(name)
                 self.current = (where, name)
                 after = self.press(key)
                 self.check_texts(where, name, after)
-                if self.back_to_screen(screen_hint, where, name) is None:
-                    # The key left the screen: open it again for the next key.
+                if self.back_to_screen(screen, where, name) is None:
+                    # The key left the screen (or changed it for good, as a
+                    # new order does, and Esc left it): open it again for
+                    # the next key.
                     if not self.back_to_menu(box, row, where, name):
                         return
-                    lines = self.press(select, literal=True, change=4.0)
-                    self.check_texts(where, None, lines)
-                    if hint_rows(lines) != screen_hint:
+                    screen = self.press(select, literal=True, change=4.0)
+                    self.check_texts(where, None, screen)
+                    if hint_rows(screen) != screen_hint:
                         break
         leaving = "ESC" + (" after " + ",".join(tried) if tried else "")
         self.current = (where, leaving)
@@ -518,14 +556,23 @@ class Crawl:
             if select is None:
                 self.disabled += 1
                 continue
+            if not sub and self.number(rows + [row], texts + [text]) in SKIPPED:
+                self.skipped += 1
+                continue
             try:
                 self.item(box, row, text, select, sub, rows, texts, known, selects)
+            except SubmenuClosed:
+                # Open the submenu again for its next items.
+                self.closed += 1
+                lines = self.press(selects[-1], literal=True, change=4.0)
+                if box.corner not in {b.corner for b in find_boxes(lines)}:
+                    self.fail(None, None, "the submenu closed by a choice does not open again", lines)
+                    self.recover(selects)
             except Failure as e:
-                if str(e) not in ("stuck", "lost"):
-                    self.fail(None, None, str(e), self.t.screen() if self.t and not self.t.pane_dead() else
-                              self.t.screen() if self.t else None)
                 if str(e).startswith("given up"):
                     raise
+                if str(e) not in ("stuck", "lost"):
+                    self.fail(None, None, str(e), self.t.screen() if self.t else None)
                 self.recover(selects)
 
     def item(self, box, row, text, select, sub, rows, texts, known, selects):
@@ -543,8 +590,12 @@ class Crawl:
                     self.fail(where, None, "the submenu did not open", lines)
                     self.back_to_menu(box, row, where)
                     return
-                self.submenu(child, rows + [row], texts + [text], known | {box.corner}, None,
-                             tuple(selects) + (select,))
+                self.parents.append((box, row))
+                try:
+                    self.submenu(child, rows + [row], texts + [text], known | {box.corner}, None,
+                                 tuple(selects) + (select,))
+                finally:
+                    self.parents.pop()
                 lines = self.press("Escape")
                 if not self.at_item(lines, box, row):
                     self.fail(where, "ESC", "closing the submenu leaves the menu elsewhere", lines)
@@ -684,7 +735,7 @@ class MenuCrawler(unittest.TestCase):
             c.run()
         except Failure as e:
             if str(e) not in ("stuck", "lost"):
-                c.fail(None, None, str(e), c.t.screen() if c.t else None)
+                c.fail(None, None, str(e), c.t.screen() if c.t and c.t.started else None)
         except Exception as e:  # a driver error is the part's failure, with its screen
             c.fail(None, None,
                    "%s: %s" % (type(e).__name__, e), c.t.screen() if c.t else None)
@@ -698,7 +749,7 @@ class MenuCrawler(unittest.TestCase):
         began = time.monotonic()
         parts = self.parts()
         self.assertTrue(parts, "no part of the menu found")
-        workers = int(os.environ.get("ORB_CRAWL_WORKERS") or max(2, min(8, (os.cpu_count() or 4) // 2)))
+        workers = int(os.environ.get("ORB_CRAWL_WORKERS") or max(3, min(10, (os.cpu_count() or 4) * 2 // 3)))
         with concurrent.futures.ThreadPoolExecutor(max_workers=workers) as pool:
             crawls = list(pool.map(self.crawl_part, parts))
         failures = [f for c in crawls for f in c.failures]
