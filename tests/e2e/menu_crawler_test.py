@@ -281,6 +281,8 @@ class Crawl:
     @staticmethod
     def menu_ready(lines):
         lines = pad(lines)
+        # The program's title stands on the bar while the menu runs (not
+        # while a command runs, nor under a pull-down of a command's own).
         return " Vstupy " in lines[1] and " Program" in lines[1] and lines[1][:14].strip() != "" and \
             any(MAIN_HINT in l for l in hint_rows(lines))
 
@@ -324,9 +326,12 @@ class Crawl:
         for report in sorted(glob.glob(os.path.join(self.unit, "sanitizer*"))):
             with open(report, errors="replace") as f:
                 text = f.read()
-            summary = [l for l in text.splitlines() if l.startswith("SUMMARY:") or "runtime error" in l]
-            frames = [l.strip() for l in text.splitlines() if re.match(r"\s+#\d+ ", l)][:6]
-            status += "; " + " ".join(summary[:2]) + "\n      " + "\n      ".join(frames)
+            lines = text.splitlines()
+            summary = [l.strip() for l in lines if "runtime error" in l or "ERROR: AddressSanitizer" in l]
+            # the program's own frames: its sources are named from the build folder
+            frames = [l.strip() for l in lines if re.match(r"\s+#\d+ ", l) and " ../" in l and
+                      "libsanitizer" not in l and "/usr/include" not in l][:4]
+            status += "; " + " ".join(summary[:1]) + "\n      " + "\n      ".join(frames)
         return status
 
     def press(self, key, literal=False, change=0.6):
