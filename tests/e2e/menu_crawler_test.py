@@ -112,6 +112,8 @@ def label(text):
 class Box:
     def __init__(self, top, left, bottom, right, title):
         self.top, self.left, self.bottom, self.right, self.title = top, left, bottom, right, title
+        self.local = False  # a pull-down of a command's own, not of the main menu
+        self.hint = None    # the hint line under such a pull-down
 
     @property
     def corner(self):
@@ -278,6 +280,15 @@ class Crawl:
                 except OSError:
                     pass
 
+    def menu_like(self, lines, box):
+        """The menu the box belongs to stands on the screen: the main menu,
+        or for a box of a command's own menu, that menu under the bar."""
+        if self.menu_ready(lines):
+            return True
+        lines = pad(lines)
+        return box.local and " Vstupy " in lines[1] and not any(EXIT_QUESTION in l for l in lines) and \
+            (hint_rows(lines) == box.hint or any(MAIN_HINT in l for l in hint_rows(lines)))
+
     @staticmethod
     def menu_ready(lines):
         lines = pad(lines)
@@ -419,7 +430,7 @@ class Crawl:
     def at_item(self, lines, box, row, again=True):
         """The menu stands at the item: the pull-down is there with its
         cursor on the row. A menu still being drawn gets a second look."""
-        if self.menu_ready(lines):
+        if self.menu_like(lines, box):
             boxes = {b.corner: b for b in find_boxes(lines)}
             if box.corner in boxes and boxes[box.corner].cursor_row(self.t.cells()) == row:
                 return True
@@ -463,7 +474,7 @@ class Crawl:
             if any(EXIT_QUESTION in l for l in lines):
                 self.fail(where, key, "Esc went past the menu to the exit question", lines)
                 raise Failure("lost")
-            if self.menu_ready(lines):
+            if self.menu_like(lines, box):
                 self.closed_at_opener(lines, box)
                 self.fail(where, key, "the menu came back elsewhere than at the item chosen", lines)
                 raise Failure("lost")
@@ -477,7 +488,7 @@ class Crawl:
         self.fail(where, key, "%d Esc presses do not leave the screen" % ESC_TRIES, lines)
         raise Failure("stuck")
 
-    def back_to_screen(self, screen, where, key):
+    def back_to_screen(self, screen, where, key, box):
         """Esc until the screen the leaf opened is back as it was (a form
         opened under a list keeps the list's hint line); None when the leaf
         itself was left."""
@@ -486,7 +497,7 @@ class Crawl:
         for n in range(ESC_TRIES + 3):
             if lines[1:] == screen[1:]:
                 return lines
-            if self.menu_ready(lines) or any(EXIT_QUESTION in l for l in lines):
+            if self.menu_like(lines, box) or any(EXIT_QUESTION in l for l in lines):
                 return None
             if n == ESC_TRIES + 2:
                 break
@@ -507,7 +518,7 @@ class Crawl:
         self.check_texts(where, None, lines)
         if self.at_item(lines, box, row):
             return  # a command that acts at once and stays in the menu
-        if self.menu_ready(lines):
+        if self.menu_like(lines, box):
             self.closed_at_opener(lines, box)
             self.fail(where, None, "the menu came back elsewhere than at the item chosen", lines)
             raise Failure("lost")
@@ -520,7 +531,7 @@ class Crawl:
                 self.current = (where, name)
                 after = self.press(key)
                 self.check_texts(where, name, after)
-                if self.back_to_screen(screen, where, name) is None:
+                if self.back_to_screen(screen, where, name, box) is None:
                     # The key left the screen (or changed it for good, as a
                     # new order does, and Esc left it): open it again for
                     # the next key.
@@ -587,7 +598,7 @@ class Crawl:
                 lines = self.press(select, literal=True, change=4.0)
                 child, _ = self.active_box(lines, known | {box.corner})
                 where = (self.number(rows + [row], texts + [text]), " > ".join(label(t) for t in texts + [text]))
-                if child is None and not self.menu_ready(lines):
+                if child is None and not self.menu_like(lines, box):
                     # A command of its own that shows its choices as a menu.
                     self.leaf(box, row, select, rows + [row], texts + [text], opened=lines)
                     return
@@ -595,6 +606,10 @@ class Crawl:
                     self.fail(where, None, "the submenu did not open", lines)
                     self.back_to_menu(box, row, where)
                     return
+                # A pull-down that opens while the program's title is off the
+                # bar is a command's own menu (and so is any below it).
+                child.local = box.local or not self.menu_ready(lines)
+                child.hint = hint_rows(lines)
                 self.parents.append((box, row))
                 try:
                     self.submenu(child, rows + [row], texts + [text], known | {box.corner}, None,
