@@ -1,8 +1,11 @@
 """A crawler through the real program's menus on make run's demo unit (its
 books and its lists filled): in the full program and in each one-module
-edition it walks every pull-down and every enabled item, opens each leaf,
-presses once each key that the opened screen's hint line names (a question
-is left unanswered: Esc), and leaves with Esc. It fails on a program end or
+edition it walks every pull-down and every enabled item (and the pull-down
+menus that commands show of their own), opens each leaf, presses once each
+key that the opened screen's hint line names (a screen that opens with a
+question, a destructive run's first, is answered No with Esc and no key is
+pressed), and leaves with Esc (a question whether to leave that Esc brings
+up again is answered Yes). It fails on a program end or
 hang, a screen that five Esc presses cannot leave, a menu that comes back
 anywhere but at the item chosen, and a box or a new program-log line saying
 "není k dispozici" or "neprovedeno". At the end it prints what it reached.
@@ -20,7 +23,7 @@ Environment:
                        are counted but do not fail the run. Not set in the
                        default run (tests/e2e/menu_crawler_known.txt holds
                        those that other work mends).
-    ORB_CRAWL_WORKERS  sessions at once (default: two thirds of the processors, 3..10)
+    ORB_CRAWL_WORKERS  sessions at once (default: one a processor, 3..10)
     ORB_CRAWL_ONLY     parts to walk, e.g. "full:1.2,/MAJ" (edition, bar
                        title number, top item select character)
 """
@@ -769,7 +772,7 @@ class MenuCrawler(unittest.TestCase):
         began = time.monotonic()
         parts = self.parts()
         self.assertTrue(parts, "no part of the menu found")
-        workers = int(os.environ.get("ORB_CRAWL_WORKERS") or max(3, min(10, (os.cpu_count() or 4) * 2 // 3)))
+        workers = int(os.environ.get("ORB_CRAWL_WORKERS") or max(3, min(10, os.cpu_count() or 4)))
         with concurrent.futures.ThreadPoolExecutor(max_workers=workers) as pool:
             crawls = list(pool.map(self.crawl_part, parts))
         failures = [f for c in crawls for f in c.failures]
