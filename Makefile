@@ -67,7 +67,7 @@ run: run-configure
 
 # The second half of make run: the demo unit and the program, as built.
 run-built:
-	$(RUN_BUILD)/apps/orb_demo --books "$(DEMO)" $(STATION)
+	$(RUN_BUILD)/apps/orb_demo --books --lists "$(DEMO)" $(STATION)
 	mkdir -p "$(DEMO)/DFP" && cp -n print/definitions/*.DFP "$(DEMO)/DFP/"
 	@cd "$(DEMO)" && ASAN_OPTIONS=detect_leaks=0 "$(abspath $(RUN_BUILD))/apps/orb_32" $(if $(STATION),/L$(STATION)); \
 	  code=$$?; case $$code in 0|244|247|248|89|94) ;; *) exit $$code ;; esac

@@ -23,10 +23,44 @@
 #include "records/shell/command_line.h"
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"
+#include "records/shell/global_settings.h"
 #include "records/shell/paths.h"
 #include "common/dates.h"
+#include "common/number_text.h"
+#include "common/periods.h"
 #include "trade/core/screen_definition.h"
 #include "vat/core/vat_return_default_forms.h"
+#include "apps/program_modules.h"
+#include "assets/core/annual_depreciation.h"
+#include "assets/core/asset_code_lists.h"
+#include "assets/core/asset_files.h"
+#include "assets/core/asset_movement_kinds.h"
+#include "assets/core/asset_movements.h"
+#include "bank/core/bank_documents.h"
+#include "codelists/core/material_groups.h"
+#include "codelists/core/movement_kinds.h"
+#include "codelists/core/synthetic_accounts.h"
+#include "codelists/core/warehouses.h"
+#include "invoices/core/document_line.h"
+#include "invoices/core/received_invoice.h"
+#include "ledger/core/accounting_documents.h"
+#include "partners/core/customers.h"
+#include "platform/console.h"
+#include "platform/console_headless.h"
+#include "records/assets/asset_card.h"
+#include "records/shell/plain_console.h"
+#include "records/shell/services.h"
+#include "records/stock/posting_rules.h"
+#include "records/stock/stock_item.h"
+#include "shell/startup/startup.h"
+#include "smallassets/core/small_asset_posting_rules.h"
+#include "smallassets/core/small_asset_tables.h"
+#include "records/smallassets/small_asset_records.h"
+#include "stock/core/posting_rules.h"
+#include "trade/core/document_files.h"
+#include "trade/core/record_helpers.h"
+#include "ui/kit/colors.h"
+#include "ui/kit/kit_window.h"
 
 namespace orb::apps {
 
@@ -83,6 +117,10 @@ void SetOwnVatAccounts(invoices::TVatSettingsRecord& r, int reduced, int basic) 
 
 void WriteDemoChartOfAccounts() {
   static const TDemoAccount accounts[] = {
+      {"022000", "Samostatné movité věci"_kam},
+      {"082000", "Oprávky k samostatným movitým věcem"_kam},
+      {"112000", "Materiál na skladě"_kam},
+      {"132000", "Zboží na skladě"_kam},
       {"211000", "Pokladna"_kam},
       {"221000", "Bankovní účty"_kam},
       {"311000", "Odběratelé"_kam},
@@ -93,6 +131,7 @@ void WriteDemoChartOfAccounts() {
       {"504000", "Prodané zboží"_kam},
       {"518000", "Ostatní služby"_kam},
       {"521000", "Mzdové náklady"_kam},
+      {"551000", "Odpisy dlouhodobého majetku"_kam},
       {"602000", "Tržby z prodeje služeb"_kam},
       {"604000", "Tržby za zboží"_kam},
   };
@@ -110,7 +149,67 @@ void WriteDemoChartOfAccounts() {
     recfile::ResetEngineStatus();
     recfile::AddRecordWithKeys(chart.File, Bytes(&r));
   }
+  recfile::ResetEngineStatus();
   codelists::CloseChartOfAccounts();
+}
+
+void WriteDemoSyntheticAccounts() {
+  // The classes, groups and synthetic accounts above the demo chart's accounts.
+  static const TDemoAccount levels[] = {
+      {"0", "Dlouhodobý majetek"_kam},
+      {"02", "Dlouhodobý hmotný majetek odpisovaný"_kam},
+      {"022", "Samostatné movité věci"_kam},
+      {"08", "Oprávky k dlouhodobému hmotnému majetku"_kam},
+      {"082", "Oprávky k samostatným movitým věcem"_kam},
+      {"1", "Zásoby"_kam},
+      {"11", "Materiál"_kam},
+      {"112", "Materiál na skladě"_kam},
+      {"13", "Zboží"_kam},
+      {"132", "Zboží na skladě"_kam},
+      {"2", "Krátkodobý finanční majetek"_kam},
+      {"21", "Peníze"_kam},
+      {"211", "Pokladna"_kam},
+      {"22", "Účty v bankách"_kam},
+      {"221", "Bankovní účty"_kam},
+      {"3", "Zúčtovací vztahy"_kam},
+      {"31", "Pohledávky"_kam},
+      {"311", "Odběratelé"_kam},
+      {"32", "Závazky"_kam},
+      {"321", "Dodavatelé"_kam},
+      {"34", "Zúčtování daní"_kam},
+      {"343", "Daň z přidané hodnoty"_kam},
+      {"4", "Kapitálové účty"_kam},
+      {"41", "Základní kapitál"_kam},
+      {"411", "Základní kapitál"_kam},
+      {"5", "Náklady"_kam},
+      {"50", "Spotřebované nákupy"_kam},
+      {"501", "Spotřeba materiálu"_kam},
+      {"504", "Prodané zboží"_kam},
+      {"51", "Služby"_kam},
+      {"518", "Ostatní služby"_kam},
+      {"52", "Osobní náklady"_kam},
+      {"521", "Mzdové náklady"_kam},
+      {"55", "Odpisy"_kam},
+      {"551", "Odpisy dlouhodobého majetku"_kam},
+      {"6", "Výnosy"_kam},
+      {"60", "Tržby za vlastní výkony a zboží"_kam},
+      {"602", "Tržby z prodeje služeb"_kam},
+      {"604", "Tržby za zboží"_kam},
+  };
+  codelists::OpenSyntheticAccounts();
+  codelists::TSyntheticListState& list = codelists::SyntheticList();
+  for (const TDemoAccount& a : levels) {
+    codelists::TSyntheticAccountRecord r{};
+    r.Code = a.account;
+    r.Name = a.name;
+    codelists::NormalizeSyntheticRecord(r);
+    codelists::TSyntheticAccountRecord probe = r;
+    if (recfile::ReadRecordByMainKey(list.File, Bytes(&probe))) continue;
+    recfile::ResetEngineStatus();
+    recfile::AddRecordWithKeys(list.File, Bytes(&r));
+  }
+  recfile::ResetEngineStatus();
+  codelists::CloseSyntheticAccounts();
 }
 
 void WriteDemoVatRates() {
@@ -310,6 +409,452 @@ void WriteDemoTradeScreenDefinitions() {
   trade::WriteDefaultTradeScreenDefinitions(folder);
 }
 
+// The lists of the demo unit hold records, as a unit in use does ------------
+
+namespace {
+
+bool Add(recfile::TRecordFile* file, const void* record) {
+  if (file == nullptr) return false;
+  recfile::ResetEngineStatus();
+  const bool ok = recfile::AddRecordWithKeys(file, static_cast<const uint8_t*>(record));
+  recfile::ResetEngineStatus();
+  return ok;
+}
+
+// A day of the current period.
+int32_t PeriodDay(int day) { return common::DMYToDate(int16_t(day), int16_t(shell::PeriodMonth()), int16_t(shell::PeriodYear4())); }
+
+std::string PeriodText() { return shell::Naming().UcetniObdobi; }
+
+std::string YearNumber(int n) {
+  std::string y = std::to_string(shell::PeriodYear4() % 100);
+  if (y.size() < 2) y = "0" + y;
+  std::string t = std::to_string(n);
+  return y + std::string(5 - std::min<size_t>(5, t.size()), '0') + t;
+}
+
+// The warehouse, the movement kinds of a receipt and an issue, a material
+// group, the posting rules of both kinds and two stock cards.
+void WriteDemoStock() {
+  codelists::OpenWarehouses();
+  codelists::TWarehouseRecord w{};
+  w.CisSklad = "1";
+  w.NazSklad = "Hlavní sklad"_kam;
+  w.CisStred = "0";
+  codelists::NormalizeWarehouseRecord(w);
+  if (recfile::KeyCount(codelists::WarehouseList().File, 1) == 0) Add(codelists::WarehouseList().File, &w);
+  codelists::CloseWarehouses();
+
+  codelists::OpenMovementKinds();
+  if (recfile::KeyCount(codelists::MovementKindList().File, 1) == 0) {
+    auto kind = [](std::string_view number, std::string_view name, uint8_t type) {
+      codelists::TMovementKindRecord k{};
+      k.CisDrPoh = number;
+      k.NazDrPoh = name;
+      k.TypPohybu = type;
+      codelists::SetDefaultFieldAccess(k, type);
+      codelists::MovementKindFlag(k, codelists::mkHFaktura) = 0;
+      codelists::NormalizeMovementKindRecord(k);
+      Add(codelists::MovementKindList().File, &k);
+    };
+    kind("10", "Příjem"_kam, 1);
+    kind("50", "Výdej"_kam, 2);
+  }
+  codelists::CloseMovementKinds();
+
+  codelists::OpenMaterialGroups();
+  if (recfile::KeyCount(codelists::MaterialGroupList().File, 1) == 0) {
+    codelists::TMaterialGroupRecord g{};
+    g.CisMaSku = "1";
+    g.NazMaSku = "Zboží"_kam;
+    g.SuAu = "132000";
+    codelists::NormalizeMaterialGroupRecord(g);
+    Add(codelists::MaterialGroupList().File, &g);
+  }
+  codelists::CloseMaterialGroups();
+
+  stock::OpenStockPostingRules();
+  if (recfile::KeyCount(stock::StockPostingRules().File, 1) == 0) {
+    auto rule = [](std::string_view kind, std::string_view md, std::string_view dal) {
+      stock::TStockPostingRule r;
+      stock::NewStockPostingRule(r);
+      r.CISDRPOH = kind;
+      r.CISMASKUOD = "0";
+      r.CISMASKUDO = "99";
+      r.SUAUMD = md;
+      r.SUAUDAL = dal;
+      stock::NormalizeStockPostingRule(r);
+      Add(stock::StockPostingRules().File, &r);
+    };
+    rule("10", "132000", "321000");
+    rule("50", "504000", "132000");
+  }
+  stock::CloseStockPostingRules();
+
+  stock::OpenStockItemFile();
+  if (recfile::KeyCount(stock::StockItems().File, 1) == 0) {
+    auto item = [](std::string_view number, std::string_view name, double quantity, double price) {
+      stock::TStockItem i{};
+      i.SKLAD = "1";
+      i.SKLPOL = number;
+      i.NAZEVPOL = name;
+      i.MATSKUP = "1";
+      i.POCMNOZS = i.AKTUMNOZS = quantity;
+      i.POCCENA = i.AKTUCENA = price;
+      i.POCHODNOTA = i.AKTUHODNOT = quantity * price;
+      stock::NormalizeStockItemRecord(i);
+      Add(stock::StockItems().File, &i);
+    };
+    item("1", "Hřebíky"_kam, 100, 2);
+    item("2", "Šrouby"_kam, 50, 5);
+  }
+  stock::CloseStockItemFile();
+}
+
+// A tax depreciation group, a receipt kind with its posting rule, the
+// classification of machines and two asset cards.
+void WriteDemoAssets() {
+  std::error_code ec;
+  std::filesystem::create_directories("MAJ", ec);
+  const int year = shell::PeriodYear4();
+  assets::OpenAssetList(assets::TAssetListId::TaxGroups);
+  if (recfile::KeyCount(assets::AssetList(assets::TAssetListId::TaxGroups).File, 1) == 0) {
+    assets::TTaxDepreciationGroup g{};
+    g.Version = assets::kTaxGroupVersion;
+    g.Number = "001 ";
+    g.Name = "Stroje";
+    const double rates[6] = {20, 40, 33.3, 3, 4, 4};
+    for (int i = 0; i < 6; ++i) g.Rates[i] = rates[i];
+    assets::NormalizeTaxDepreciationGroup(g);
+    Add(assets::AssetList(assets::TAssetListId::TaxGroups).File, &g);
+  }
+  assets::CloseAssetList(assets::TAssetListId::TaxGroups);
+
+  assets::OpenAssetList(assets::TAssetListId::Classification);
+  if (recfile::KeyCount(assets::AssetList(assets::TAssetListId::Classification).File, 1) == 0) {
+    assets::TProductClassification cl{};
+    cl.Version = 2;
+    cl.Skp = "310000";
+    cl.Os = "1";
+    cl.Name = "Stroje";
+    assets::NormalizeClassification(cl);
+    Add(assets::AssetList(assets::TAssetListId::Classification).File, &cl);
+  }
+  assets::CloseAssetList(assets::TAssetListId::Classification);
+
+  assets::OpenAssetMovementKinds();
+  if (recfile::KeyCount(assets::AssetMovementKindFile(), 1) == 0) {
+    assets::TAssetMovementKind k{};
+    k.Version = assets::kMovementKindVersion;
+    k.Number = "1";
+    k.Name = "Nákup"_kam;
+    k.Type = assets::mtReceipt;
+    assets::NormalizeAssetMovementKind(k);
+    assets::SetDefaultFieldAccess(k);
+    Add(assets::AssetMovementKindFile(), &k);
+  }
+  assets::CloseAssetMovementKinds();
+
+  assets::OpenAssetPostingRules();
+  if (recfile::KeyCount(assets::AssetPostingRuleFile(), 1) == 0) {
+    assets::TAssetPostingRule rule{};
+    assets::NewAssetPostingRule(rule);
+    rule.CISMDRPO = "1";
+    rule.TYPMADO = 3;
+    rule.CISSKPOD = "000000";
+    rule.CISSKPDO = "999999";
+    rule.PORADI = 1;
+    rule.SUAUMD = "022000";
+    rule.SUAUDAL = "321000";
+    assets::NormalizeAssetPostingRule(rule);
+    Add(assets::AssetPostingRuleFile(), &rule);
+  }
+  assets::CloseAssetPostingRules();
+
+  recfile::PRecordFile cards = nullptr;
+  assets::SetUpAssetCardFile(cards, assets::AssetStateFileName());
+  if (recfile::OpenRecordFile(cards)) {
+    if (recfile::KeyCount(cards, 1) == 0) {
+      auto card = [&](const char* number, std::string_view name, double price, int since, double writtenOff) {
+        assets::TAssetCard c;
+        assets::ClearAssetCard(c, false);
+        c.MAINVCIS = number;
+        c.MANAZEV = name;
+        c.MAOS = "1 ";
+        c.MASKP = "310000";
+        c.MATYPDANO = 1;
+        c.MACELKDCEN = c.MACELKUCEN = c.MADPORICEN = c.MAUPORICEN = price;
+        c.MADZARAZEN = c.MADNAKUPU = common::DMYToDate(1, 1, int16_t(since));
+        c.MAROKYDANO = c.MAROKYUCTO = int16_t(year - since);
+        c.MADOKPR = c.MAUOKPR = writtenOff;
+        c.MAOBDOBIOD = since * 100 + 1;
+        c.MAOBDOBIDO = assets::kOpenEndPeriod;
+        Add(cards, &c);
+      };
+      card("       1", "Soustruh", 100000.0, year - 2, 60000.0);
+      card("       2", "Frézka"_kam, 50000.0, year - 1, 10000.0);
+    }
+    recfile::CloseRecordFile(cards);
+  }
+  recfile::DisposeRecordFile(cards);
+  recfile::ResetEngineStatus();
+}
+
+// A receipt kind with its posting rule and two small-asset cards.
+void WriteDemoSmallAssets() {
+  smallassets::OpenSmallAssetMovementKinds();
+  if (recfile::KeyCount(smallassets::SmallAssetMovementKinds().File, 1) == 0) {
+    smallassets::TSmallAssetMovementKind k{};
+    k.Code = "1";
+    k.Name = "Nákup"_kam;
+    k.Type = smallassets::smReceipt;
+    smallassets::DefaultKindAccess(k);
+    smallassets::NormaliseSmallAssetMovementKind(k);
+    Add(smallassets::SmallAssetMovementKinds().File, &k);
+  }
+  smallassets::CloseSmallAssetMovementKinds();
+  if (smallassets::OpenSmallAssetPostingRules()) {
+    if (recfile::KeyCount(smallassets::SmallAssetPostingRules().File, 1) == 0) {
+      smallassets::TSmallAssetPostingRule r{};
+      smallassets::NewSmallAssetPostingRuleDefaults(r);
+      r.DP = "1";
+      r.KindTo = "99";
+      r.AccountMD = "501000";
+      r.AccountDAL = "321000";
+      r.Amount = smallassets::paTotal;
+      smallassets::NormaliseSmallAssetPostingRule(r);
+      Add(smallassets::SmallAssetPostingRules().File, &r);
+    }
+    smallassets::CloseSmallAssetPostingRules();
+  }
+  if (smallassets::OpenSmallAssetCards(true, false, true)) {
+    if (recfile::KeyCount(smallassets::SmallAssetCards().File, 1) == 0) {
+      int32_t internal = 1;
+      auto card = [&](const char* number, std::string_view name, double quantity, double price) {
+        smallassets::TSmallAssetCard c{};
+        c.Version = smallassets::kSmallAssetCardVersion;
+        c.DMDRUH = "1";
+        c.DMINVCIS = number;
+        c.DMNAZEV = name;
+        c.DMMNOZSTVI = quantity;
+        c.DMJEDNCENA = price;
+        c.DMDZARAZEN = PeriodDay(1);
+        c.DMINTCIS = internal++;
+        c.DMOBDOBIOD = common::PeriodNumber(PeriodText());
+        c.DMOBDOBIDO = smallassets::kSmallAssetHeldPeriod;
+        smallassets::NormaliseSmallAssetCard(c);
+        smallassets::ComputeSmallAssetCardTotal(c);
+        Add(smallassets::SmallAssetCards().File, &c);
+      };
+      card("1", "Židle"_kam, 3, 250);
+      card("2", "Lampa", 1, 400);
+    }
+    smallassets::CloseSmallAssetCards();
+  }
+}
+
+// Two customers and an invoice issued to each.
+void WriteDemoCustomersAndInvoices() {
+  if (partners::OpenCustomerFile()) {
+    partners::TCustomerFileState& s = partners::CustomerFile();
+    if (recfile::KeyCount(s.File, 1) == 0) {
+      auto customer = [&s](const char* number, std::string_view name, const char* ico, std::string_view town) {
+        partners::PrepareNewCustomer();
+        partners::TCustomerRecord& r = s.Record;
+        r.CislOdbe = number;
+        r.NazOdbe1 = name;
+        r.IcoOdber = ico;
+        r.Adresa2 = town;
+        partners::NormalizeCustomerRecord(r);
+        Add(s.File, &r);
+      };
+      customer("1", "Alfa s.r.o.", "11111111", "Praha");
+      customer("2", "Beta a.s.", "22222222", "Brno");
+    }
+    partners::CloseCustomerFile();
+  }
+  trade::TradeDocumentHelpersInit();
+  trade::OpenIssuedInvoiceFiles(shell::GetFileName(trade::kFileFakturyH), shell::GetFileName(trade::kFileFakturyR));
+  recfile::TRecordFile* header = trade::CurrentTradeFiles().Header;
+  recfile::TRecordFile* lines = trade::CurrentTradeFiles().Lines;
+  if (header != nullptr && lines != nullptr && recfile::KeyCount(header, 1) == 0) {
+    auto invoice = [&](int n, const char* customer, std::string_view name, double quantity, double price) {
+      trade::TTradeDocumentHeader h{};
+      h.CISLOFA = YearNumber(n);
+      h.VARSYMB = YearNumber(n);
+      h.OBDOBI = PeriodText();
+      h.ROK = int16_t(shell::PeriodYear4());
+      h.DENODESL = h.DENPOVIN = PeriodDay(2);
+      h.DENSPLAT = PeriodDay(16);
+      const double base = quantity * price;
+      h.ZAKL23PR = base;
+      h.DPH_23PR = base * 0.21;
+      h.FAKTUKCS = base + h.DPH_23PR;
+      h.SUMATRZEB = base;
+      h.NAZODBE1 = name;
+      h.CISLODBE = customer;
+      h.SUAUODBE = "311000";
+      h.TEXTFAKT = "Zboží"_kam;
+      h.POCRADK = 1;
+      invoices::TDocumentLine l{};
+      l.CISRADKU = common::MakeCodeWithSuffix(h.CISLOFA.view(), 1);
+      l.TEXRADKU = "Hřebíky"_kam;
+      l.JEDNOTKA = "ks";
+      l.FAKTMNOZ = l.MNOZSTVI = quantity;
+      l.JEDNCENA = l.UPRJCENA = price;
+      l.KCS = base;
+      Add(lines, &l);
+      trade::NormalizeTradeDocumentHeader(h);
+      recfile::ResetEngineStatus();
+      recfile::AddRecordWithKeys(header, trade::HeaderBytes(h));
+      recfile::ResetEngineStatus();
+    };
+    invoice(1, "1", "Alfa s.r.o.", 10, 20);
+    invoice(2, "2", "Beta a.s.", 4, 50);
+  }
+  if (header != nullptr) trade::CloseIssuedInvoiceFiles();
+}
+
+// A received invoice of a supplier, the bank statement that pays it and
+// two accounting documents (cash out, bank in).
+void WriteDemoReceivedAndPaid() {
+  invoices::OpenReceivedInvoiceFiles(shell::GetFileName(invoices::kReceivedInvoiceHeaderFileCode),
+                                     shell::GetFileName(invoices::kReceivedInvoiceLineFileCode));
+  invoices::TReceivedInvoiceFiles& r = invoices::ReceivedInvoiceFiles();
+  if (r.Header != nullptr && recfile::KeyCount(r.Header, 1) == 0) {
+    invoices::TReceivedInvoiceHeader h{};
+    h.CISLOFA = YearNumber(1);
+    h.OBDOBI = PeriodText();
+    h.DOKLA141 = "501";
+    h.VARSYMB = YearNumber(1);
+    h.SUAUDODA = "321000";
+    h.ICO = "12345678";
+    h.NAZEDODA = "Dodavatel s.r.o.";
+    h.TEXTFAKT = "Materiál"_kam;
+    h.FAKTKCS = 1210.0;
+    h.TYPFAKT = 1;
+    h.ZDPH_ZS_1 = 1000.0;
+    h.HDPH_ZS_1 = 210.0;
+    h.DENVYSTA = h.DATUSKUT = PeriodDay(4);
+    h.DATLIKVI = PeriodDay(5);
+    h.DENSPLAT = PeriodDay(18);
+    h.VERZE = 1;
+    h.VETYB141 = 2;
+    invoices::NormalizeReceivedInvoiceHeader(h);
+    Add(r.Header, &h);
+    const std::pair<const char*, double> lines[] = {{"501000", 1000.0}, {"343021", 210.0}};
+    for (int i = 0; i < 2; ++i) {
+      invoices::TReceivedInvoiceLine l{};
+      l.CISRADKU = invoices::ReceivedInvoiceLineKey(h.CISLOFA.view(), i + 1);
+      l.SUAUB = lines[i].first;
+      l.KCS = lines[i].second;
+      invoices::NormalizeReceivedInvoiceLine(l);
+      Add(r.Lines, &l);
+    }
+  }
+  invoices::CloseReceivedInvoiceFiles();
+
+  if (bank::OpenBankDocumentFiles()) {
+    if (recfile::KeyCount(bank::GetBankContext().HeaderFile, 1) == 0) {
+      bank::TBankDocumentHeader h{};
+      h.DOKLAD = "601";
+      h.DATZUST = PeriodDay(20);
+      h.SUAU = "221000";
+      h.NAZEVUCTU = "Běžný účet"_kam;
+      h.KODMENY = "CZK";
+      h.KURZMENY = 1.0;
+      h.OBDOBI = PeriodText();
+      h.POCETVET = 1;
+      bank::NormalizeBankDocumentHeader(h);
+      Add(bank::GetBankContext().HeaderFile, &h);
+      bank::TBankDocumentLine l{};
+      l.DOKLADPORADI = bank::BankLineKey(h.DOKLAD.view(), 1);
+      l.DRUHUHRADY = 1;
+      l.SUAU = "321000";
+      l.STRANA = 1;
+      l.CASTKA = -1210.0;
+      l.FAKTURA = YearNumber(1);
+      l.VARSYMBOL = YearNumber(1);
+      l.TEXTUHR = "Úhrada faktury"_kam;
+      l.DATUHRADY = PeriodDay(20);
+      l.TYPDAT = 1;
+      bank::NormalizeBankDocumentLine(l);
+      Add(bank::GetBankContext().LineFile, &l);
+    }
+    bank::CloseBankDocumentFiles();
+  }
+
+  if (ledger::OpenAccountingDocumentFiles() == 0) {
+    if (recfile::KeyCount(ledger::DocumentWorkArea().HeaderFile, 1) == 0) {
+      struct TDoc {
+        const char *internal, *number, *account;
+        double md, dal;
+        std::vector<std::pair<const char*, double>> lines;
+      };
+      const TDoc docs[] = {{"1", "701", "211000", 0, 605, {{"501000", 500}, {"343021", 105}}},
+                           {"2", "702", "221000", 3000, 0, {{"602000", 3000}}}};
+      for (const TDoc& d : docs) {
+        ledger::TAccountingDocumentHeader h{};
+        h.CISLOVETY = d.internal;
+        h.DOKLAD = d.number;
+        h.SUAUR = d.account;
+        h.KC_MADATI = d.md;
+        h.KC_DAL = d.dal;
+        h.DATVYST = PeriodDay(15);
+        h.TEXTPLATBY = "Doklad"_kam;
+        if (d.dal == 605) {
+          h.DATUSKUTZP = PeriodDay(15);
+          h.ZDPH_ZS_1 = 500.0;
+          h.HDPH_ZS_1 = 105.0;
+        }
+        h.POCETRADKU = uint8_t(d.lines.size());
+        ledger::NormalizeDocumentHeader(h);
+        Add(ledger::DocumentWorkArea().HeaderFile, &h);
+        for (size_t i = 0; i < d.lines.size(); ++i) {
+          ledger::TAccountingDocumentLine l{};
+          l.RADEKCISLO = ledger::DocumentLineKey(h.CISLOVETY.view(), int(i) + 1);
+          l.SUAUS = d.lines[i].first;
+          l.CASTKA = d.lines[i].second;
+          ledger::NormalizeDocumentLine(l);
+          Add(ledger::DocumentWorkArea().LineFile, &l);
+        }
+      }
+    }
+    ledger::CloseAccountingDocumentFiles();
+  }
+}
+
+}  // namespace
+
+void WriteDemoLists() {
+  WriteDemoStock();
+  WriteDemoAssets();
+  WriteDemoSmallAssets();
+  WriteDemoCustomersAndInvoices();
+  WriteDemoReceivedAndPaid();
+}
+
+bool WriteDemoListsInProgram(const std::string& folder) {
+  // The program's own start-up, run without a screen in the unit, names
+  // the files of the unit's period and yearly lists as it names them when
+  // a user works; the records go in instead of the main loop.
+  platform::THeadlessConsole console;
+  platform::InitConsole(&console, 80, 25);
+  ui::InitScreenKit();
+  ui::InitColorSchemes();
+  shell::PlainWriteHook.Set([](uint8_t, std::string_view) {});
+  shell::PlainLineEndHook.Set([] {});
+  shell::PlainReadKeyHook.Set([] { return uint16_t(0x1C0D); });
+  RegisterProgramModules(true);
+  shell::AddModuleInit(shell::isMainScreen, "demo lists", [] { shell::MainLoopHook.Set(WriteDemoLists); });
+  std::vector<std::string> args = {"orb_32", "/B=" + folder};
+  std::vector<char*> av;
+  for (auto& a : args) av.push_back(a.data());
+  const int code = shell::RunProgram(int(av.size()), av.data());
+  platform::ResetConsole();
+  return code == 0;
+}
+
 bool WriteDemoBooks(int station, bool newUnit, std::string* why) {
   if (recfile::EngineInit(0, 16) < 8) {
     if (why) *why = "the record-file engine did not start";
@@ -318,7 +863,12 @@ bool WriteDemoBooks(int station, bool newUnit, std::string* why) {
   common::SetWorkingDate(common::TodayDate());
   WriteDemoVatPayer(station);
   if (newUnit) {
+    // The register's settings (its defaults in a new unit) say whether the
+    // code lists carry the period's year in their file names, as the
+    // program reads them.
+    shell::LoadGlobalRegisterSettings();
     WriteDemoChartOfAccounts();
+    WriteDemoSyntheticAccounts();
     WriteDemoCurrencies();
     WriteDemoCountries();
     WriteDemoVatRates();

@@ -7,9 +7,12 @@
 
 namespace orb::apps {
 
-// A small chart of accounts: cash, bank, customers, suppliers, VAT, capital,
-// the common costs and revenues, and the VAT accounts of the rates in force.
+// A small chart of accounts (the file of the current period's year): cash,
+// bank, customers, suppliers, VAT, capital, stock, fixed assets, the common
+// costs and revenues, and the VAT accounts of the rates in force.
 void WriteDemoChartOfAccounts();
+// The classes, groups and synthetic accounts above the chart's accounts.
+void WriteDemoSyntheticAccounts();
 // The home currency CZK in the currency list.
 void WriteDemoCurrencies();
 // The VAT rates in force since 2005, ending with 12 % and 21 % from 2024 on
@@ -31,8 +34,21 @@ void WriteDemoTradeScreenDefinitions();
 // The fixed-layout form of the standard print of issued invoices.
 void WriteDemoTradePrintForms();
 
-// The station's installation record and, for a unit made now, the rest of
-// the above; false with the reason when the engine cannot start.
+// The lists a unit in use holds (with the program started in the unit):
+// the warehouse, stock movement
+// kinds, a material group, the stock posting rules and stock cards; a tax
+// depreciation group, the classification, an asset movement kind, its
+// posting rule and asset cards; a small-asset movement kind, its posting
+// rule and cards; customers with issued invoices; a received invoice, the
+// bank statement that pays it and accounting documents.
+void WriteDemoLists();
+// WriteDemoLists in the program's own start-up run without a screen in the
+// unit folder; false when the program did not end normally.
+bool WriteDemoListsInProgram(const std::string& folder);
+
+// The station's installation record and, for a unit made now, the chart
+// with its synthetic accounts and the rest of the above but the lists;
+// false with the reason when the engine cannot start.
 bool WriteDemoBooks(int station, bool newUnit, std::string* why);
 
 }  // namespace orb::apps

@@ -10,7 +10,9 @@
 // leaves it, so that the first monthly processing runs. With --books a new
 // unit also gets the books a user posts in at once, and the station its
 // installation record with the unit a VAT payer (apps/demo_books.h): make run
-// asks for them.
+// asks for them. With --lists after --books a new unit's lists also hold
+// records, as a unit in use does (stock, fixed and small assets, customers,
+// invoices, documents): make run asks for them too.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,11 +47,16 @@ bool MakeFirstPeriodOpeningState() {
 
 int main(int argc, char** argv) {
   using namespace orb;
-  bool books = false;
+  bool books = false, lists = false;
   if (argc >= 2 && std::strcmp(argv[1], "--books") == 0) {
     books = true;
     --argc;
     ++argv;
+    if (argc >= 2 && std::strcmp(argv[1], "--lists") == 0) {
+      lists = true;
+      --argc;
+      ++argv;
+    }
   }
   int station = 0;
   if (argc == 3) {
@@ -58,7 +65,7 @@ int main(int argc, char** argv) {
     if (!*argv[2] || *end || station < 1 || station > 50) station = -1;
   }
   if (argc < 2 || argc > 3 || station < 0) {
-    std::fprintf(stderr, "usage: orb_demo [--books] <folder> [station 1..50]\n");
+    std::fprintf(stderr, "usage: orb_demo [--books [--lists]] <folder> [station 1..50]\n");
     return 2;
   }
   // The opening state and the books go only into a unit made now; a
@@ -86,6 +93,10 @@ int main(int argc, char** argv) {
   }
   if (books && !apps::WriteDemoBooks(station, newUnit, &why)) {
     std::fprintf(stderr, "orb_demo: %s\n", why.c_str());
+    return 1;
+  }
+  if (lists && newUnit && !apps::WriteDemoListsInProgram(folder)) {
+    std::fprintf(stderr, "orb_demo: the program did not start in the unit to write its lists\n");
     return 1;
   }
   return 0;

@@ -1,8 +1,11 @@
 """End-to-end test of the books of make run's demo unit (orb_demo --books):
 the unit is a VAT payer with the rates in force, so a received invoice of
 1210.00 with a basic base of 1000.00 takes its VAT of 21 % (210.00) without
-a setting changed; the chart, the bank account and the payment-order forms
-stand in the unit, the currency list holds the home currency CZK, and the
+a setting changed; the chart (in the file of the period's year, which the
+program reads), its synthetic accounts, the bank account and the
+payment-order forms stand in the unit, and its lists hold records (stock
+cards, asset and small-asset cards, customers, invoices, documents) with the
+code lists they need; the currency list holds the home currency CZK, and the
 VAT setting in force posts on accounts of its own, each one in the chart;
 F1 in a screen shows the help of its command from the help file ORB.HLP
 shipped beside the unit.
@@ -16,6 +19,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -27,10 +31,26 @@ PROGRAM = None
 DEMO = None
 
 
+def year2():
+    """The two digits of the year of the demo unit's period (this month)."""
+    return "%02d" % (time.localtime().tm_year % 100)
+
+
+def chart_name():
+    return "UC%s.DAT" % year2()
+
+
+def filled_unit():
+    """A demo unit made as make run makes it: its lists hold records."""
+    unit = tempfile.mkdtemp(prefix="orb_e2e_lists_")
+    subprocess.run([DEMO, "--books", "--lists", unit, "1"], check=True, timeout=120, capture_output=True)
+    return unit
+
+
 class DemoBooks(unittest.TestCase):
     def setUp(self):
         self.unit = tempfile.mkdtemp(prefix="orb_e2e_books_")
-        subprocess.run([DEMO, "--books", self.unit, "1"], check=True, timeout=30, capture_output=True)
+        subprocess.run([DEMO, "--books", self.unit, "1"], check=True, timeout=60, capture_output=True)
 
     def tearDown(self):
         shutil.rmtree(self.unit, ignore_errors=True)
@@ -38,7 +58,7 @@ class DemoBooks(unittest.TestCase):
     def test_the_home_currency_and_the_vat_accounts_of_the_rates_in_force(self):
         currencies = [(pascal(r, 5), pascal(r, 9)) for r in live_records(os.path.join(self.unit, "CIS_MENY.DAT"), 587)]
         self.assertIn(("CZK", "203"), currencies)
-        chart = {pascal(r, 5) for r in live_records(os.path.join(self.unit, "UCET.DAT"), 133)}
+        chart = {pascal(r, 5) for r in live_records(os.path.join(self.unit, chart_name()), 133)}
         settings = sorted((struct.unpack_from("<i", r, 7)[0], r) for r in
                           live_records(os.path.join(self.unit, "DPH_NAST.DAT"), 82) if pascal(r, 4) == "CZ")
         accounts = [lambda r, o=o: pascal(r, o) for o in (26, 33, 40, 47, 54, 61, 68, 75)]
@@ -51,6 +71,72 @@ class DemoBooks(unittest.TestCase):
         self.assertLessEqual({a(in_force) for a in accounts}, chart)
         before = {a(r) for _, r in settings[:-1] for a in accounts}
         self.assertFalse(before & {a(in_force) for a in accounts})
+
+    def test_the_lists_hold_records_and_the_code_lists_they_need(self):
+        shutil.rmtree(self.unit, ignore_errors=True)
+        self.unit = filled_unit()
+        yy = year2()
+        month = "%02d%s" % (time.localtime().tm_mon, yy)
+
+        def codes(name, length, offset):
+            return sorted(pascal(r, offset).strip() for r in live_records(os.path.join(self.unit, name), length))
+
+        self.assertFalse(os.path.exists(os.path.join(self.unit, "UCET.DAT")))
+        chart = codes(chart_name(), 133, 5)
+        for account in ("022000", "132000", "211000", "311000", "321000", "501000", "604000"):
+            self.assertIn(account, chart)
+        synthetic = codes("UC%sX.DAT" % yy, 83, 5)
+        # every account's class, group and synthetic account
+        for account in chart:
+            for n in (1, 2, 3):
+                self.assertIn(account[:n], synthetic, account)
+        counts = {name: len(live_records(os.path.join(self.unit, name), length)) for name, length in (
+            ("SK_SKLAD.DAT", 70), ("SK_DRPOH.DAT", 140), ("SK_MAS%s.DAT" % yy, 45), ("SK_MAT%s.DAT" % yy, 1024),
+            (os.path.join("MAJ", "MA_DRPO.DAT"), 258), (os.path.join("MAJ", "MA_MAT%s.DAT" % yy), 1028),
+            (os.path.join("DKP", "DM_MAT%s.DAT" % yy), 294), ("ODBERATE.DAT", 1039), ("FAKTURYH.DAT", 1307),
+            ("DOFAKTUH.DAT", 647), ("DOK%sH.DAT" % month, 510), ("UHR%sH.DAT" % month, 304))}
+        self.assertEqual(counts, {
+            "SK_SKLAD.DAT": 1, "SK_DRPOH.DAT": 2, "SK_MAS%s.DAT" % yy: 1, "SK_MAT%s.DAT" % yy: 2,
+            os.path.join("MAJ", "MA_DRPO.DAT"): 1, os.path.join("MAJ", "MA_MAT%s.DAT" % yy): 2,
+            os.path.join("DKP", "DM_MAT%s.DAT" % yy): 2, "ODBERATE.DAT": 2, "FAKTURYH.DAT": 2,
+            "DOFAKTUH.DAT": 1, "DOK%sH.DAT" % month: 2, "UHR%sH.DAT" % month: 1})
+        # a second run on the unit (another station joining) adds nothing
+        subprocess.run([DEMO, "--books", "--lists", self.unit, "2"], check=True, timeout=120, capture_output=True)
+        self.assertEqual(len(live_records(os.path.join(self.unit, "FAKTURYH.DAT"), 1307)), 2)
+
+    def test_the_program_lists_the_chart_and_the_stock_cards(self):
+        shutil.rmtree(self.unit, ignore_errors=True)
+        self.unit = filled_unit()
+        t = start_station(PROGRAM, self.unit, 1)
+        try:
+            # Číselníky > Účtové > Účtová osnova lists the accounts of the
+            # chart the program reads, not an empty list.
+            t.send_keys("Right")
+            t.wait_for("1. Daň z přidané hodnoty")
+            t.send_keys("Right")
+            t.wait_for("2. Účtové")
+            t.send_keys("2")
+            t.wait_for("3. Účtová osnova")
+            t.send_keys("3")
+            lines = t.wait_for("Bankovní účty")
+            self.assertTrue(any("211000" in l and "Pokladna" in l for l in lines), t.framed(lines))
+            self.assertFalse(any("nejsou žádné záznamy" in l for l in lines), t.framed(lines))
+            t.send_keys("Escape")
+            t.wait_for("3. Účtová osnova")
+            t.send_keys("Escape")
+            t.wait_until(lambda ls: not any("3. Účtová osnova" in l for l in ls), "the submenu closed")
+            # Vstupy > Zásoby > Skladové karty: the cards of the warehouse
+            t.send_keys("Left")
+            t.wait_for("1. Daň z přidané hodnoty")
+            t.send_keys("Left")
+            t.wait_for("7. Zásoby")
+            t.send_keys("7")
+            t.wait_for("3. Skladové karty")
+            t.send_keys("3")
+            lines = t.wait_for("Hřebíky")
+            self.assertTrue(any("Šrouby" in l for l in lines), t.framed(lines))
+        finally:
+            t.close()
 
     def test_f1_shows_the_help_of_the_screen(self):
         form = received.ReceivedInvoices("test_a_vat_payer_enters_an_invoice_with_its_vat_base")
@@ -72,7 +158,7 @@ class DemoBooks(unittest.TestCase):
             t.close()
 
     def test_a_received_invoice_takes_its_vat_at_21_percent(self):
-        for name in ("UCET.DAT", "BANKA.DAT", "DPH_NAST.DAT", os.path.join("FRM", "PRIKAZ.F01"),
+        for name in (chart_name(), "BANKA.DAT", "DPH_NAST.DAT", os.path.join("FRM", "PRIKAZ.F01"),
                      os.path.join("FRM", "HRPRIKAZ.F01")):
             self.assertTrue(os.path.exists(os.path.join(self.unit, name)), name)
         form = received.ReceivedInvoices("test_a_vat_payer_enters_an_invoice_with_its_vat_base")

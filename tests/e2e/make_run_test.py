@@ -15,9 +15,10 @@ import tempfile
 import unittest
 
 SOURCE = None
-# The demo maker of make run asks for the demo's books and notes the rest of
-# its arguments (folder, station) in the folder.
-DEMO_MAKER = '[ "$1" = --books ] || exit 7; shift; mkdir -p "$1" && echo "$@" > "$1/.demo_args"'
+# The demo maker of make run asks for the demo's books and filled lists and
+# notes the rest of its arguments (folder, station) in the folder.
+DEMO_MAKER = ('[ "$1" = --books ] && [ "$2" = --lists ] || exit 7; shift 2; mkdir -p "$1" && '
+              'echo "$@" > "$1/.demo_args"')
 
 
 class MakeRun(unittest.TestCase):

@@ -1,0 +1,797 @@
+"""A crawler through the real program's menus on make run's demo unit (its
+books and its lists filled): in the full program and in each one-module
+edition it walks every pull-down and every enabled item (and the pull-down
+menus that commands show of their own), opens each leaf, presses once each
+key that the opened screen's hint line names (a screen that opens with a
+question, a destructive run's first, is answered No with Esc and no key is
+pressed), and leaves with Esc (a question whether to leave that Esc brings
+up again is answered Yes). It fails on a program end or
+hang, a screen that five Esc presses cannot leave, a menu that comes back
+anywhere but at the item chosen, and a box or a new program-log line saying
+"není k dispozici" or "neprovedeno". At the end it prints what it reached.
+
+    python3 menu_crawler_test.py PATH/TO/orb_32 PATH/TO/orb_demo SOURCE_DIR
+
+The walk is split into parts (one top-level submenu each), run side by side
+in tmux sessions of their own, each on its own copy of the unit.
+Environment:
+    ORB_CRAWL_KNOWN    a file of failures already known, one a line:
+                       [EDITION] COMMAND [KEY] [~ TEXT] (a key as the hint
+                       names it, "-" none, "*" any; TEXT a part of what was
+                       found), e.g. "/MAJ 246", "291 F9", "* F9 ~ Tisk
+                       formuláře"; "#" starts a comment. Matching failures
+                       are counted but do not fail the run. Not set in the
+                       default run (tests/e2e/menu_crawler_known.txt holds
+                       those that other work mends).
+    ORB_CRAWL_WORKERS  sessions at once (default: one a processor, 3..10)
+    ORB_CRAWL_ONLY     parts to walk, e.g. "full:1.2,/MAJ" (edition, bar
+                       title number, top item select character)
+"""
+
+import concurrent.futures
+import glob
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from tmux_driver import TmuxSession  # noqa: E402
+from orb_stations import BANK_FORMS  # noqa: E402
+
+PROGRAM = DEMO = SOURCE = None
+
+COLS, ROWS = 80, 25
+CURSOR_BG = 2       # the menu's cursor item
+DISABLED_FG = 8     # a disabled item
+SELECT_FG = 1       # an item's select character
+MAIN_HINT = "Tab-Hist"
+EXIT_QUESTION = "ukončit práci s programem"
+# A box of buttons (a question, a notice) names the arrows that choose.
+BUTTONS = "[<─ ─>]-Výběr"
+NOT_DONE = re.compile(r"(není|nejsou)[^│║|]*k dispozici|neprovedeno")
+LOG_NOT_DONE = re.compile(rb"(nen\xa1|nejsou)[^\r\n]*k dispozici|neprovedeno")
+LOG_LINE = re.compile(r"\d\d/\d\d/\d{4}\s+[\d ]?\d:[\d ]\d:[\d ]\d ")
+
+# The editions: the switch on the command line and a name for the report.
+EDITIONS = [("full", None), ("/MAJ", "/MAJ"), ("/DKP", "/DKP")]
+
+# Commands for which the program has no action to give: their notice is
+# the expected answer, not a failure.
+NO_ACTION = {
+    212: "the asset depreciation plan report has no action in this version",
+}
+
+# Commands the walk does not open: what they do is to leave the program's
+# screen by design.
+SKIPPED = {
+    830: "ends the program (Konec práce), as Alt+X does",
+    823: "hands the terminal to the operating system's shell until it exits",
+}
+
+# Settling: the screen is taken as the program's answer once it has not
+# changed for this long; a screen that still changes after LONGEST (a
+# clock, a progress bar) is taken as it is.
+QUIET = 0.2
+LONGEST = 40.0
+ESC_TRIES = 5
+MAX_RESTARTS = 12
+TRACE = bool(os.environ.get("ORB_CRAWL_TRACE"))
+
+
+# The full tree's command numbers, read from the menu source: a path of
+# (bar column, row, row, ...) gives the number.
+def full_tree_numbers(source):
+    path = os.path.join(source, "shell", "main", "menus_full.cc")
+    entry = re.compile(r'^\s*\{(\d+), (\d+), (\d+), (?:true|false), "((?:[^"\\]|\\.)*)"')
+    numbers, by_text, stack = {}, {}, []
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            m = entry.match(line)
+            if not m:
+                continue
+            depth, row, command, text = int(m.group(1)), int(m.group(2)), int(m.group(3)), m.group(4)
+            del stack[depth - 1:]
+            stack.append((row, text))
+            numbers[tuple(r for r, _ in stack)] = command
+            parent = stack[-2][1] if len(stack) > 1 else ""
+            by_text.setdefault((label(parent), label(text)), []).append(command)
+    return numbers, by_text
+
+
+def label(text):
+    """An item's text without its select character and its value."""
+    t = re.sub(r"^\s*\S\.\s+", "", text.strip())
+    t = re.sub(r"\s{2,}.*$", "", t)
+    return t.rstrip(" »").strip()
+
+
+class Box:
+    def __init__(self, top, left, bottom, right, title):
+        self.top, self.left, self.bottom, self.right, self.title = top, left, bottom, right, title
+        self.local = False  # a pull-down of a command's own, not of the main menu
+        self.hint = None    # the hint line under such a pull-down
+
+    @property
+    def corner(self):
+        return (self.top, self.left)
+
+    def items(self, lines, cells):
+        """(row in the box, text, select character or None when disabled,
+        submenu) of each item."""
+        out = []
+        for r in range(self.top + 1, self.bottom):
+            text = lines[r][self.left + 1:self.right]
+            if not text.strip():
+                continue
+            row = cells[r][self.left + 1:self.right]
+            select = None
+            for ch, fg, _ in row:
+                if fg == SELECT_FG and not ch.isspace():
+                    select = ch
+                    break
+            if all(fg == DISABLED_FG for ch, fg, _ in row if not ch.isspace()):
+                select = None
+            out.append((r - self.top, text.rstrip(), select, text.rstrip().endswith("»")))
+        return out
+
+    def cursor_row(self, cells):
+        for r in range(self.top + 1, self.bottom):
+            row = cells[r][self.left + 1:self.right]
+            if row and sum(1 for _, _, bg in row if bg == CURSOR_BG) > len(row) // 2:
+                return r - self.top
+        return None
+
+
+def find_boxes(lines):
+    """The single-line boxes standing whole on the screen."""
+    boxes = []
+    for r, line in enumerate(lines[:-1]):
+        for c, ch in enumerate(line):
+            if ch != "┌":
+                continue
+            c2 = line.find("┐", c + 1)
+            if c2 < 0:
+                continue
+            r2 = r + 1
+            while r2 < len(lines) and len(lines[r2]) > c2 and lines[r2][c] == "│" and lines[r2][c2] == "│":
+                r2 += 1
+            if r2 < len(lines) and len(lines[r2]) > c2 and lines[r2][c] == "└" and lines[r2][c2] == "┘":
+                title = line[c + 1:c2].strip("─ ")
+                boxes.append(Box(r, c, r2, c2, title))
+    return boxes
+
+
+def pad(lines):
+    return [l.ljust(COLS) for l in lines]
+
+
+def hint_rows(lines):
+    return lines[ROWS - 2:]
+
+
+# Key names of the hint lines and the tmux keys that press them.
+KEY_TOKEN = re.compile(r"(?:(?<=\s)|(?<=^)|(?<=,))((?:Ctrl[_+]|Alt[_+]|Shift[_+])?(?:F1[0-2]|F[1-9]|ESC|Esc|Enter|"
+                       r"Ins|Del|Tab|PgUp|PgDn|Home|End|Space|Mezerník|<[+*-]>|◄─┘|\+|[a-zA-Z]))(?=[-,])")
+
+
+def tmux_key(name):
+    """The tmux key of a key name in a hint line; None for keys left out
+    (Esc is the way back, the arrows move, Ctrl+Enter has no terminal key)."""
+    mods = ""
+    m = re.match(r"(Ctrl|Alt|Shift)[_+](.*)$", name)
+    if m:
+        mods = {"Ctrl": "C-", "Alt": "M-", "Shift": "S-"}[m.group(1)]
+        name = m.group(2)
+    if name in ("ESC", "Esc"):
+        return None
+    if re.fullmatch(r"F\d+", name):
+        return mods + name
+    if name in ("Enter", "◄─┘"):
+        return None if mods else "Enter"
+    named = {"Ins": "IC", "Del": "DC", "Tab": "Tab", "PgUp": "PPage", "PgDn": "NPage", "Home": "Home",
+             "End": "End", "Space": "Space", "Mezerník": "Space", "<+>": "+", "<->": "-", "<*>": "*", "+": "+"}
+    if name in named:
+        return None if mods and name.startswith("<") else mods + named[name]
+    if len(name) == 1 and name.isalpha():
+        return (mods + name.lower()) if mods else name
+    return None
+
+
+def buttons(lines):
+    return any(BUTTONS in l for l in hint_rows(lines))
+
+
+def hint_keys(lines):
+    keys = []
+    for row in hint_rows(lines):
+        for m in KEY_TOKEN.finditer(row):
+            k = tmux_key(m.group(1))
+            if k and (m.group(1), k) not in keys:
+                keys.append((m.group(1), k))
+    return keys
+
+
+class Failure(Exception):
+    pass
+
+
+class SubmenuClosed(Exception):
+    """A choice made in a submenu of values closed the submenu: the menu
+    stands at the item that opened it."""
+
+
+class Crawl:
+    """One part of the walk in one session of the program."""
+
+    def __init__(self, new_unit, edition, switch, bar, top, numbers, by_text, log):
+        self.new_unit, self.edition, self.switch = new_unit, edition, switch
+        self.unit = None
+        self.restarts = 0
+        self.skipped = 0
+        self.closed = 0
+        self.parents = []
+        self.bar, self.top = bar, top  # bar title index (0..6), top item select character or None: its leaves
+        self.numbers, self.by_text = numbers, by_text
+        self.print = log
+        self.failures = []
+        self.items = 0
+        self.keys = 0
+        self.disabled = 0
+        self.t = None
+        self.log_size = 0
+        self.current = (("?", "start"), None)
+
+    # The session --------------------------------------------------------------
+    def start(self):
+        self.unit = self.new_unit()
+        argv = ["sh", "-c", '"$0" /L1 $1; echo $? > .status', PROGRAM] + ([self.switch] if self.switch else [])
+        # A sanitizer's report goes to a file of the unit, for the failure.
+        asan = "detect_leaks=0:log_path=" + os.path.join(self.unit, "sanitizer")
+        self.t = TmuxSession(argv, cols=COLS, rows=ROWS, cwd=self.unit,
+                             env={"ASAN_OPTIONS": asan, "UBSAN_OPTIONS": "print_stacktrace=1:log_path=" +
+                                  os.path.join(self.unit, "sanitizer")}, timeout=60.0)
+        self.t.start()
+        lines = self.t.wait_until(lambda ls: any(BANK_FORMS in l for l in ls) or self.menu_ready(ls),
+                                  "the main menu")
+        if any(BANK_FORMS in l for l in lines):
+            self.t.send_keys("Enter")
+            self.t.wait_for("Kontrolovat formuláře i při příštím spuštění")
+            self.t.send_keys("n")
+            self.t.wait_until(lambda ls: self.menu_ready(ls) and not any(BANK_FORMS in l for l in ls), "the menu")
+        self.settle()
+        self.log_size = self.log_length()
+
+    def close(self):
+        """Ends the session; the program too, in case it outlives its
+        terminal."""
+        if self.t and self.t.started:
+            try:
+                pane = int(self.t._tmux("display-message", "-p", "-t", "main", "#{pane_pid}").strip())
+            except (RuntimeError, ValueError, subprocess.SubprocessError):
+                pane = None
+            self.t.close()
+            if pane:
+                try:
+                    os.killpg(pane, signal.SIGKILL)
+                except OSError:
+                    pass
+
+    def menu_like(self, lines, box):
+        """The menu the box belongs to stands on the screen: the main menu,
+        or for a box of a command's own menu, that menu under the bar."""
+        if self.menu_ready(lines):
+            return True
+        lines = pad(lines)
+        return box.local and " Vstupy " in lines[1] and not any(EXIT_QUESTION in l for l in lines) and \
+            (hint_rows(lines) == box.hint or any(MAIN_HINT in l for l in hint_rows(lines)))
+
+    @staticmethod
+    def menu_ready(lines):
+        lines = pad(lines)
+        # The program's title stands on the bar while the menu runs (not
+        # while a command runs, nor under a pull-down of a command's own).
+        return " Vstupy " in lines[1] and " Program" in lines[1] and lines[1][:14].strip() != "" and \
+            any(MAIN_HINT in l for l in hint_rows(lines))
+
+    def snap(self):
+        """The screen, in one call to tmux with whether the program ended."""
+        out = self.t._tmux("capture-pane", "-p", "-t", "main", ";", "display-message", "-p", "-t", "main",
+                           "#{pane_dead}")
+        lines = out.split("\n")
+        dead = len(lines) >= 2 and lines[-2].strip() == "1"
+        screen = (lines[:-2] + [""] * ROWS)[:ROWS]
+        if dead:
+            raise Failure("the program ended (status %s)" % self.status())
+        return screen
+
+    def settle(self, quiet=QUIET, longest=LONGEST, before=None, change=0.0):
+        """The screen once it has stopped changing (the clock row left out);
+        given the screen before a key, first the key's answer is waited for
+        up to `change` seconds (a loaded machine answers late)."""
+        start = time.monotonic()
+        last = self.snap()
+        while before is not None and last[1:] == before[1:] and time.monotonic() - start < change:
+            time.sleep(0.04)
+            last = self.snap()
+        since = time.monotonic()
+        while True:
+            time.sleep(0.04)
+            now = self.snap()
+            if now[1:] != last[1:]:
+                last, since = now, time.monotonic()
+            elif time.monotonic() - since >= quiet:
+                return pad(now)
+            if time.monotonic() - start > longest:
+                return pad(now)
+
+    def status(self):
+        try:
+            with open(os.path.join(self.unit, ".status")) as f:
+                status = f.read().strip()
+        except OSError:
+            status = "?"
+        for report in sorted(glob.glob(os.path.join(self.unit, "sanitizer*"))):
+            with open(report, errors="replace") as f:
+                text = f.read()
+            lines = text.splitlines()
+            summary = [l.strip() for l in lines if "runtime error" in l or "ERROR: AddressSanitizer" in l]
+            # the program's own frames: its sources are named from the build folder
+            frames = [l.strip() for l in lines if re.match(r"\s+#\d+ ", l) and " ../" in l and
+                      "libsanitizer" not in l and "/usr/include" not in l][:4]
+            status += "; " + " ".join(summary[:1]) + "\n      " + "\n      ".join(frames)
+        return status
+
+    def press(self, key, literal=False, change=0.6):
+        if TRACE:
+            began = time.monotonic()
+            lines = self._press(key, literal, change)
+            self.print("  %s %-8s %.2f s  %s" % (self.edition, key, time.monotonic() - began, hint_rows(lines)[0].strip()[:60]))
+            return lines
+        return self._press(key, literal, change)
+
+    def _press(self, key, literal, change):
+        before = self.snap()
+        if literal:
+            self.t.send_text(key)
+        else:
+            self.t.send_keys(key)
+        return self.settle(before=before, change=change)
+
+    def log_length(self):
+        try:
+            return os.path.getsize(os.path.join(self.unit, "ORB.LOG"))
+        except OSError:
+            return 0
+
+    def new_log_lines(self):
+        path = os.path.join(self.unit, "ORB.LOG")
+        try:
+            with open(path, "rb") as f:
+                f.seek(self.log_size)
+                data = f.read()
+        except OSError:
+            return b""
+        self.log_size += len(data)
+        return data
+
+    # Findings ---------------------------------------------------------------
+    def fail(self, where, key, what, lines=None):
+        if where is None:
+            where, key = self.current
+        command, path = where
+        entry = {"edition": self.edition, "command": command, "path": path, "key": key, "what": what,
+                 "screen": "\n".join(lines) if lines else ""}
+        self.failures.append(entry)
+        self.print("FAIL %s %s [%s] key %s: %s" % (self.edition, command, path, key or "-", what))
+
+    def check_texts(self, where, key, lines):
+        command = where[0]
+        if command in NO_ACTION:
+            self.new_log_lines()
+            return
+        for l in lines:
+            m = NOT_DONE.search(l)
+            # A line of the program log shown in a viewer was checked when
+            # it was written.
+            if m and not LOG_LINE.search(l):
+                self.fail(where, key, "the screen says: " + l.strip(" │║▒"), lines)
+                break
+        data = self.new_log_lines()
+        for raw in data.splitlines():
+            if LOG_NOT_DONE.search(raw):
+                self.fail(where, key, "the program log says: " + raw.decode("cp852", "replace").strip(), lines)
+
+    # The menu ---------------------------------------------------------------
+    def number(self, rows, texts):
+        """The command number of an item; an item of a command's own menu
+        (not in the tree) is named by that command's number."""
+        if self.edition == "full":
+            for n in range(len(rows), 0, -1):
+                if tuple(rows[:n]) in self.numbers:
+                    return self.numbers[tuple(rows[:n])]
+            return "?"
+        parent = texts[-2] if len(texts) > 1 else ""
+        found = self.by_text.get((label(parent), label(texts[-1])), [])
+        return found[0] if len(set(found)) == 1 else "?"
+
+    def active_box(self, lines, known):
+        """The open pull-down on top: a whole box with the cursor, not one of
+        the boxes below it."""
+        cells = self.t.cells()
+        candidates = [b for b in find_boxes(lines) if b.corner not in known and b.cursor_row(cells) is not None]
+        if not candidates:
+            return None, cells
+        return candidates[-1], cells
+
+    def at_item(self, lines, box, row, again=True):
+        """The menu stands at the item: the pull-down is there with its
+        cursor on the row. A menu still being drawn gets a second look."""
+        if self.menu_like(lines, box):
+            boxes = {b.corner: b for b in find_boxes(lines)}
+            if box.corner in boxes and boxes[box.corner].cursor_row(self.t.cells()) == row:
+                return True
+            if again:
+                return self.at_item(self.settle(quiet=1.0), box, row, again=False)
+        return False
+
+    def escape(self, lines, asked):
+        """One step back: Esc. A question that Esc itself brought up asks
+        whether to leave; Esc answers it No and the screen stays, so when
+        the same question comes up again it is answered Yes."""
+        if buttons(lines) and asked.get(tuple(lines[1:]), 0) >= 2:
+            text = "\n".join(lines)
+            if "► Ano ◄" in text:
+                return self.press("Enter")
+            if "> Ano <" in text:
+                self.press("Left")
+                return self.press("Enter")
+        had_buttons = buttons(lines)
+        lines = self.press("Escape")
+        if buttons(lines) and not had_buttons:
+            asked[tuple(lines[1:])] = asked.get(tuple(lines[1:]), 0) + 1
+        return lines
+
+    def closed_at_opener(self, lines, box):
+        """Raises SubmenuClosed when the box is gone and the menu stands at
+        the item that opened it."""
+        if self.parents:
+            pbox, prow = self.parents[-1]
+            if box.corner not in {b.corner for b in find_boxes(lines)} and self.at_item(lines, pbox, prow, False):
+                raise SubmenuClosed()
+
+    def back_to_menu(self, box, row, where, key=None):
+        """Esc until the menu stands at the item again; a question on the way
+        is answered No by Esc (a question whether to leave, Yes)."""
+        lines = self.settle()
+        asked = {}
+        for n in range(ESC_TRIES + 3):
+            if self.at_item(lines, box, row):
+                return True
+            if any(EXIT_QUESTION in l for l in lines):
+                self.fail(where, key, "Esc went past the menu to the exit question", lines)
+                raise Failure("lost")
+            if self.menu_like(lines, box):
+                self.closed_at_opener(lines, box)
+                self.fail(where, key, "the menu came back elsewhere than at the item chosen", lines)
+                raise Failure("lost")
+            if n == ESC_TRIES + 2:
+                break
+            before = lines
+            lines = self.escape(lines, asked)
+            if lines[1:] == before[1:] and n >= 2:
+                # A second look: the program may be busy still.
+                lines = self.settle(quiet=2.0)
+        self.fail(where, key, "%d Esc presses do not leave the screen" % ESC_TRIES, lines)
+        raise Failure("stuck")
+
+    def back_to_screen(self, screen, where, key, box):
+        """Esc until the screen the leaf opened is back as it was (a form
+        opened under a list keeps the list's hint line); None when the leaf
+        itself was left."""
+        lines = self.settle()
+        asked = {}
+        for n in range(ESC_TRIES + 3):
+            if lines[1:] == screen[1:]:
+                return lines
+            if self.menu_like(lines, box) or any(EXIT_QUESTION in l for l in lines):
+                return None
+            if n == ESC_TRIES + 2:
+                break
+            lines = self.escape(lines, asked)
+        self.fail(where, key, "%d Esc presses do not leave what the key opened" % ESC_TRIES, lines)
+        raise Failure("stuck")
+
+    def leaf(self, box, row, select, rows, texts, opened=None):
+        command = self.number(rows, texts)
+        where = (command, " > ".join(label(t) for t in texts))
+        self.current = (where, None)
+        if opened is None:
+            self.items += 1
+            self.new_log_lines()
+            lines = self.press(select, literal=True, change=4.0)
+        else:
+            lines = opened
+        self.check_texts(where, None, lines)
+        if self.at_item(lines, box, row):
+            return  # a command that acts at once and stays in the menu
+        if self.menu_like(lines, box):
+            self.closed_at_opener(lines, box)
+            self.fail(where, None, "the menu came back elsewhere than at the item chosen", lines)
+            raise Failure("lost")
+        tried = []
+        if not buttons(lines):
+            screen, screen_hint = lines, hint_rows(lines)
+            for name, key in hint_keys(lines):
+                self.keys += 1
+                tried.append(name)
+                self.current = (where, name)
+                after = self.press(key)
+                self.check_texts(where, name, after)
+                if self.back_to_screen(screen, where, name, box) is None:
+                    # The key left the screen (or changed it for good, as a
+                    # new order does, and Esc left it): open it again for
+                    # the next key.
+                    if not self.back_to_menu(box, row, where, name):
+                        return
+                    screen = self.press(select, literal=True, change=4.0)
+                    self.check_texts(where, None, screen)
+                    if hint_rows(screen) != screen_hint:
+                        break
+        leaving = "ESC" + (" after " + ",".join(tried) if tried else "")
+        self.current = (where, leaving)
+        self.back_to_menu(box, row, where, leaving)
+        self.check_texts(where, "ESC", self.settle())
+
+    def recover(self, selects):
+        """After a failure: the program anew on a fresh copy of the unit,
+        the menu opened down to the pull-down the walk was in."""
+        self.restarts += 1
+        if self.restarts > MAX_RESTARTS:
+            raise Failure("given up after %d restarts" % MAX_RESTARTS)
+        self.close()
+        self.start()
+        lines = self.settle()
+        box, lines = self.pull_down(lines)
+        for _ in range(self.bar):
+            lines = self.press("Right")
+            box, lines = self.pull_down(lines)
+        for select in selects:
+            lines = self.press(select, literal=True, change=4.0)
+        return lines
+
+    def submenu(self, box, rows, texts, known, only=None, selects=()):
+        lines = self.settle()
+        cells = self.t.cells()
+        for row, text, select, sub in box.items(lines, cells):
+            if only is not None and (select != only if only != "" else sub):
+                continue
+            if select is None:
+                self.disabled += 1
+                continue
+            if not sub and self.number(rows + [row], texts + [text]) in SKIPPED:
+                self.skipped += 1
+                continue
+            try:
+                self.item(box, row, text, select, sub, rows, texts, known, selects)
+            except SubmenuClosed:
+                # Open the submenu again for its next items.
+                self.closed += 1
+                lines = self.press(selects[-1], literal=True, change=4.0)
+                if box.corner not in {b.corner for b in find_boxes(lines)}:
+                    self.fail(None, None, "the submenu closed by a choice does not open again", lines)
+                    self.recover(selects)
+            except Failure as e:
+                if str(e).startswith("given up"):
+                    raise
+                if str(e) not in ("stuck", "lost"):
+                    self.fail(None, None, str(e), self.t.screen() if self.t else None)
+                self.recover(selects)
+
+    def item(self, box, row, text, select, sub, rows, texts, known, selects):
+        if True:
+            if sub:
+                self.items += 1
+                lines = self.press(select, literal=True, change=4.0)
+                child, _ = self.active_box(lines, known | {box.corner})
+                where = (self.number(rows + [row], texts + [text]), " > ".join(label(t) for t in texts + [text]))
+                if child is None and not self.menu_like(lines, box):
+                    # A command of its own that shows its choices as a menu.
+                    self.leaf(box, row, select, rows + [row], texts + [text], opened=lines)
+                    return
+                if child is None:
+                    self.fail(where, None, "the submenu did not open", lines)
+                    self.back_to_menu(box, row, where)
+                    return
+                # A pull-down that opens while the program's title is off the
+                # bar is a command's own menu (and so is any below it).
+                child.local = box.local or not self.menu_ready(lines)
+                child.hint = hint_rows(lines)
+                self.parents.append((box, row))
+                try:
+                    self.submenu(child, rows + [row], texts + [text], known | {box.corner}, None,
+                                 tuple(selects) + (select,))
+                finally:
+                    self.parents.pop()
+                lines = self.press("Escape")
+                if not self.at_item(lines, box, row):
+                    self.fail(where, "ESC", "closing the submenu leaves the menu elsewhere", lines)
+                    raise Failure("lost")
+            else:
+                self.leaf(box, row, select, rows + [row], texts + [text])
+
+    def pull_down(self, lines):
+        """The pull-down of the bar title the cursor is on; an edition
+        starts on the bar with its pull-downs closed: Down opens it."""
+        box, _ = self.active_box(lines, set())
+        if box is None:
+            lines = self.press("Down")
+            box, _ = self.active_box(lines, set())
+        return box, lines
+
+    def run(self):
+        self.start()
+        lines = self.settle()
+        box, lines = self.pull_down(lines)
+        for _ in range(self.bar):
+            lines = self.press("Right")
+            box, lines = self.pull_down(lines)
+        if box is None:
+            raise Failure("no pull-down under bar title %d" % (self.bar + 1))
+        self.submenu(box, [BAR_COLUMNS[self.bar]], [BAR_TITLES[self.bar]], set(), only=self.top)
+
+
+BAR_COLUMNS = [16, 24, 33, 44, 52, 63, 70]
+BAR_TITLES = ["Vstupy", "Výstupy", "Číselníky", "Servis", "Nastavení", "Různé", "Program"]
+
+
+def known_failures():
+    """The entries of the known-failures file: [EDITION] COMMAND [KEY]
+    [~ TEXT]; "*" stands for any command or key, TEXT must be in what was
+    found."""
+    path = os.environ.get("ORB_CRAWL_KNOWN")
+    if not path:
+        return []
+    known = []
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.split("#", 1)[0]
+            line, _, text = line.partition("~")
+            fields = line.split()
+            if not fields:
+                continue
+            edition = fields.pop(0) if fields[0].startswith("/") or fields[0] == "full" else None
+            command = fields[0] if fields else "*"
+            key = fields[1] if len(fields) > 1 else "*"
+            known.append((edition, command, key, text.strip()))
+    return known
+
+
+def is_known(failure, known):
+    for edition, command, key, text in known:
+        if edition and edition != failure["edition"]:
+            continue
+        if command != "*" and command != str(failure["command"]):
+            continue
+        if key != "*" and key != (failure["key"] or "-"):
+            continue
+        if text and text not in failure["what"]:
+            continue
+        return True
+    return False
+
+
+class MenuCrawler(unittest.TestCase):
+    def setUp(self):
+        self.work = tempfile.mkdtemp(prefix="orb_e2e_crawl_")
+        self.unit = os.path.join(self.work, "demo")
+        subprocess.run([DEMO, "--books", "--lists", self.unit, "1"], check=True, timeout=120, capture_output=True)
+        dfp = os.path.join(self.unit, "DFP")
+        os.makedirs(dfp, exist_ok=True)
+        for f in glob.glob(os.path.join(SOURCE, "print", "definitions", "*.DFP")):
+            shutil.copy(f, dfp)
+        self.numbers, self.by_text = full_tree_numbers(SOURCE)
+        self.lock = threading.Lock()
+
+    def tearDown(self):
+        shutil.rmtree(self.work, ignore_errors=True)
+
+    def log(self, text):
+        with self.lock:
+            print(text, flush=True)
+
+    def parts(self):
+        """(edition, switch, bar index, top item) of each part: every
+        submenu of a pull-down is a part of its own, its leaves one more."""
+        only = os.environ.get("ORB_CRAWL_ONLY")
+        wanted = [w.strip() for w in only.split(",")] if only else None
+        parts = []
+        for edition, switch in EDITIONS:
+            if wanted and not any(w == edition or w.startswith(edition + ":") for w in wanted):
+                continue
+            c = Crawl(lambda e=edition: self.copy("probe" + e.replace("/", "_")), edition, switch, 0, None,
+                      self.numbers, self.by_text, self.log)
+            try:
+                c.start()
+                lines = c.settle()
+                for bar in range(7):
+                    if bar:
+                        lines = c.press("Right")
+                    box, lines = c.pull_down(lines)
+                    if box is None:
+                        continue
+                    items = box.items(lines, c.t.cells())
+                    for _, _, select, sub in items:
+                        if sub and select:
+                            parts.append((edition, switch, bar, select))
+                    if any(not sub for _, _, _, sub in items):
+                        parts.append((edition, switch, bar, ""))
+            finally:
+                c.close()
+        if wanted:
+            parts = [p for p in parts if any(w == p[0] or w == "%s:%d.%s" % (p[0], p[2] + 1, p[3]) or
+                                             w == "%s:%d" % (p[0], p[2] + 1) for w in wanted)]
+        return parts
+
+    def copy(self, name):
+        """A fresh copy of the demo unit (another one at each restart)."""
+        n = 0
+        while os.path.exists(os.path.join(self.work, "%s.%d" % (name, n))):
+            n += 1
+        target = os.path.join(self.work, "%s.%d" % (name, n))
+        shutil.copytree(self.unit, target)
+        return target
+
+    def crawl_part(self, part):
+        edition, switch, bar, top = part
+        name = "%s_%d_%s" % (edition.replace("/", "_"), bar, top or "leaves")
+        c = Crawl(lambda: self.copy(name), edition, switch, bar,
+                  top, self.numbers, self.by_text, self.log)
+        began = time.monotonic()
+        try:
+            c.run()
+        except Failure as e:
+            if str(e) not in ("stuck", "lost"):
+                c.fail(None, None, str(e), c.t.screen() if c.t and c.t.started else None)
+        except Exception as e:  # a driver error is the part's failure, with its screen
+            c.fail(None, None,
+                   "%s: %s" % (type(e).__name__, e), c.t.screen() if c.t else None)
+        finally:
+            c.close()
+        self.log("part %s bar %d %s: %d items, %d keys, %d restarts, %.0f s" % (
+            edition, bar + 1, top or "leaves", c.items, c.keys, c.restarts, time.monotonic() - began))
+        return c
+
+    def test_every_menu_item_opens_and_leaves(self):
+        began = time.monotonic()
+        parts = self.parts()
+        self.assertTrue(parts, "no part of the menu found")
+        workers = int(os.environ.get("ORB_CRAWL_WORKERS") or max(3, min(10, os.cpu_count() or 4)))
+        with concurrent.futures.ThreadPoolExecutor(max_workers=workers) as pool:
+            crawls = list(pool.map(self.crawl_part, parts))
+        failures = [f for c in crawls for f in c.failures]
+        known = known_failures()
+        new = [f for f in failures if not is_known(f, known)]
+        items = sum(c.items for c in crawls)
+        keys = sum(c.keys for c in crawls)
+        disabled = sum(c.disabled for c in crawls)
+        print("menu crawl: %d parts, %d items reached, %d keys tried, %d disabled items, %d failures "
+              "(%d known), %.0f s with %d sessions" % (len(parts), items, keys, disabled, len(failures),
+                                                     len(failures) - len(new), time.monotonic() - began, workers))
+        for f in new:
+            print("\n%s %s [%s] key %s: %s\n%s" % (f["edition"], f["command"], f["path"], f["key"] or "-",
+                                                   f["what"], f["screen"]))
+        if new:
+            self.fail("%d failures of the menu crawl (listed above)" % len(new))
+
+
+if __name__ == "__main__":
+    PROGRAM, DEMO, SOURCE = (os.path.abspath(a) for a in sys.argv[1:4])
+    del sys.argv[1:4]
+    unittest.main()
