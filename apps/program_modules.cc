@@ -145,8 +145,9 @@ void RegisterProgramModules(bool screen) {
   receivables::RegisterReceivablesModule();
   bank::RegisterBankModule();
   // The trade documents' records, their storing, exchange and revenue
-  // posting; their lists and forms ("trade-documents") are not built yet.
+  // posting ("trade"), and their lists, forms and prints ("trade-documents").
   DeclareBuiltModule("trade");
+  DeclareBuiltModule("trade-documents");
   shell::AddModuleInit(shell::isModules, "trade documents", trade::InitTradeDocuments);
   shell::AddModuleInit(shell::isModules, "document payments", trade::InitDocumentPaymentServices);
   shell::AddModuleInit(shell::isModules, "tax-record sources", trade::InstallTaxRecordTradeSources);

@@ -238,15 +238,4 @@ bool RunExchangeDifferenceDialog(std::string_view documentAccount, std::string_v
   return true;
 }
 
-namespace {
-
-// The dialog stands in the exchange differences' hook from the moment the
-// screens are loaded (the computation cannot name a screen).
-const bool kDialogStored = [] {
-  ComputeExchangeRateDifferences.Set(RunExchangeDifferenceDialog);
-  return true;
-}();
-
-}  // namespace
-
 }  // namespace orb::bank

@@ -12,6 +12,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "base/sha256.h"
+#include "base/stand_ins.h"
 #include "platform/clock.h"
 #include "platform/file.h"
 #include "recfile/open_close.h"
@@ -663,6 +664,7 @@ void InstallUserAndStationServices() {
 }
 
 void RegisterUserAndStationServices() {
+  DeclareBuiltModule("shell");
   AddModuleInit(isServices, "users and stations", InstallUserAndStationServices);
 }
 
