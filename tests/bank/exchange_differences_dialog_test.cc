@@ -15,9 +15,12 @@ class ExchangeDifferenceDialogTest : public TBankTest {
  protected:
   void SetUp() override {
     TBankTest::SetUp();
+    // The dialog in the computation's hook, as the bank's start-up stores it.
+    ComputeExchangeRateDifferences.Set(RunExchangeDifferenceDialog);
     shell::InstallationRecord().RateTolerance = 5.0;
   }
   void TearDown() override {
+    ComputeExchangeRateDifferences.Reset();
     TBankTest::TearDown();
   }
   // A home-currency payment of 1 000 units at 26 of an invoice issued at 25.
