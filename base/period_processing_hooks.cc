@@ -20,8 +20,10 @@ TMonthlyProcessingState& MonthlyProcessing() {
 }
 
 THook<void(std::string_view)> ProcessingProtocolLineHook{[](std::string_view line) { WriteProgramLogLine(line); }};
-THook<void()> ApplySaldoCorrectionsFileHook{[] { LogNotDone("Neúčetní opravy saldokonta"_kam); }};
-THook<void()> PeriodCheckOfBooksHook{[] { LogNotDone("Kontrola účetních knih"_kam); }};
+THook<void()> ApplySaldoCorrectionsFileHook{[] { LogNotDone("Neúčetní opravy saldokonta"_kam); },
+                                            TStandIn{"ApplySaldoCorrectionsFileHook", "receivables"}};
+THook<void()> PeriodCheckOfBooksHook{[] { LogNotDone("Kontrola účetních knih"_kam); },
+                                     TStandIn{"PeriodCheckOfBooksHook", "receivables"}};
 
 void ResetPeriodProcessingHooks() {
   MonthlyProcessing() = TMonthlyProcessingState{};

@@ -7,16 +7,27 @@ namespace orb::common {
 
 namespace {
 
-TSerialState g_serial;
 TBiosProbe g_probe;
 
-void NoDriver() { g_serial.LastDeviceError = kNoSerialDriverError; }
+// The state takes its defaults on its first use, so that every slot answers
+// (error 8905 without a driver) before the start-up reaches InitPortInterface.
+TSerialState& Serial() {
+  static TSerialState s;
+  static bool ready = false;
+  if (!ready) {
+    ready = true;
+    ResetSerialState();
+  }
+  return s;
+}
+
+void NoDriver() { Serial().LastDeviceError = kNoSerialDriverError; }
 
 // PortReportError without a driver: records the code for the port and in
 // LastDeviceError, and calls the port's own error procedure unless it is the
 // default one.
 void DefaultReportError(TSerialPort* p, uint16_t code) {
-  g_serial.LastDeviceError = code;
+  Serial().LastDeviceError = code;
   if (p == nullptr) return;
   p->lastError = code;
   if (!IsDefaultPortErrorProc(p->errorProc)) p->errorProc(p, code, p->errorUserData);
@@ -27,16 +38,9 @@ void DefaultProbe() {
   g_probe.systemConfig = [] { return TSystemConfig{}; };
 }
 
-// Every slot answers from load time on (error 8905 without a driver), so a
-// call before the start-up reaches InitPortInterface never finds an empty
-// slot.
-struct TLoadTimeDefaults {
-  TLoadTimeDefaults() { ResetSerialState(); }
-} g_loadTimeDefaults;
-
 }  // namespace
 
-TSerialState& SerialState() { return g_serial; }
+TSerialState& SerialState() { return Serial(); }
 
 void DefaultPortErrorProc(TSerialPort*, uint16_t, void*) {}
 bool DefaultPortAbortTest() { return false; }
@@ -49,7 +53,7 @@ bool IsDefaultPortErrorProc(const TPortErrorProc& proc) {
 }
 
 void SetPortDefaults() {
-  TPortInterface& i = g_serial.Ports;
+  TPortInterface& i = Serial().Ports;
   i.PortOpen = [](TSerialPort*&, uint8_t, uint32_t, char, uint8_t, uint8_t, uint16_t, uint16_t, uint16_t) {
     NoDriver();
   };
@@ -84,29 +88,29 @@ void SetPortDefaults() {
 
 void InitPortInterface() {
   SetPortDefaults();
-  g_serial.Ports.PortReportError = DefaultReportError;
-  g_serial.OpenPorts.fill(nullptr);
-  g_serial.DevicePutChar = [](TSerialPort*, char) { NoDriver(); };
-  if (!g_serial.exitChained) {
-    g_serial.exitChained = true;
+  Serial().Ports.PortReportError = DefaultReportError;
+  Serial().OpenPorts.fill(nullptr);
+  Serial().DevicePutChar = [](TSerialPort*, char) { NoDriver(); };
+  if (!Serial().exitChained) {
+    Serial().exitChained = true;
     // Taken off the chain when it runs: a later start chains it again.
     AddExitProc([] {
-      g_serial.exitChained = false;
+      Serial().exitChained = false;
       ClosePortsAtExit();
     });
   }
 }
 
 void ClosePortsAtExit() {
-  for (TSerialPort*& entry : g_serial.OpenPorts) {
+  for (TSerialPort*& entry : Serial().OpenPorts) {
     if (entry != nullptr && entry->close) entry->close(entry);
   }
 }
 
 int RegisterOpenPort(TSerialPort* port) {
   for (int n = 0; n < kOpenPortCount; ++n) {
-    if (g_serial.OpenPorts[n] == nullptr) {
-      g_serial.OpenPorts[n] = port;
+    if (Serial().OpenPorts[n] == nullptr) {
+      Serial().OpenPorts[n] = port;
       return n + 1;
     }
   }
@@ -128,13 +132,13 @@ bool IsPS2Machine() {
 }
 
 void ResetSerialState() {
-  bool chained = g_serial.exitChained;
-  g_serial = TSerialState{};
-  g_serial.exitChained = chained;
+  bool chained = Serial().exitChained;
+  Serial() = TSerialState{};
+  Serial().exitChained = chained;
   DefaultProbe();
   SetPortDefaults();
-  g_serial.Ports.PortReportError = DefaultReportError;
-  g_serial.DevicePutChar = [](TSerialPort*, char) { NoDriver(); };
+  Serial().Ports.PortReportError = DefaultReportError;
+  Serial().DevicePutChar = [](TSerialPort*, char) { NoDriver(); };
 }
 
 // Slot 19 of the port interface without a serial driver only records the
@@ -142,7 +146,7 @@ void ResetSerialState() {
 namespace {
 bool PortReportErrorAtDefault() {
   using Fn = void (*)(TSerialPort*, uint16_t);
-  const Fn* f = g_serial.Ports.PortReportError.target<Fn>();
+  const Fn* f = Serial().Ports.PortReportError.target<Fn>();
   return f != nullptr && *f == &DefaultReportError;
 }
 }  // namespace

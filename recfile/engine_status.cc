@@ -1,12 +1,14 @@
 #include "recfile/engine_status.h"
 
 #include "base/halt.h"
+#include "recfile/file_block.h"
 #include "recfile/lock_table.h"
 
 namespace orb::recfile {
 
 TEngineState Engine;
-constinit TEngineLayerHooks EngineLayerHooks;
+constinit TEngineLayerHooks EngineLayerHooks{&StartEngineCaches, &FreeEngineCaches, &ResetFileBlockState,
+                                             &EngineCloseAllFileBlocks};
 
 void ResetEngineState() {
   bool linked = Engine.exitProcLinked;

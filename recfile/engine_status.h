@@ -70,9 +70,8 @@ extern TEngineState Engine;
 void ResetEngineState();
 
 // The parts of the engine start and end that belong to the page cache and
-// the file-block list. Those layers store their routines here (plain
-// pointers, so a static initializer of theirs may do it); a layer not linked
-// leaves nullptr and its step is skipped.
+// the file-block list: the engine's own routines from the start, so that
+// tests can put others in; nullptr skips the step.
 struct TEngineLayerHooks {
   // Takes up to `buffers` page buffers; answers the number obtained.
   int32_t (*startPageCache)(int32_t buffers) = nullptr;

@@ -32,27 +32,6 @@ TEngineCallBlock FactsOf(const TFileBlock* fb) {
   return f;
 }
 
-// The data-file read cache: a 4 KB chunk beside each page buffer, at least
-// 16 chunks.
-int32_t StartPageCache(int32_t buffers) {
-  InitDataCache(std::max(16, int(buffers)));
-  return InitPageCache(buffers);
-}
-void FreeCaches() {
-  DonePageCache();
-  DoneDataCache();
-}
-
-// The engine's start and end call the cache and the block list through
-// these hooks.
-struct TRegisterLayers {
-  TRegisterLayers() {
-    EngineLayerHooks.startPageCache = &StartPageCache;
-    EngineLayerHooks.freePageCache = &FreeCaches;
-    EngineLayerHooks.resetFileBlockList = &ResetFileBlockState;
-    EngineLayerHooks.closeAllFileBlocks = &EngineCloseAllFileBlocks;
-  }
-} registerLayers;
 
 struct TNames {
   std::string data, index, dialog;
@@ -185,6 +164,17 @@ bool WriteBackLocal(TFileBlock& fb, bool detach, bool commit) {
 }
 
 }  // namespace
+
+// The data-file read cache: a 4 KB chunk beside each page buffer, at least
+// 16 chunks.
+int32_t StartEngineCaches(int32_t buffers) {
+  InitDataCache(std::max(16, int(buffers)));
+  return InitPageCache(buffers);
+}
+void FreeEngineCaches() {
+  DonePageCache();
+  DoneDataCache();
+}
 
 TFileBlockExtensions& FileBlockExtensions() { return g.extensions; }
 

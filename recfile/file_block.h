@@ -173,4 +173,9 @@ TFileBlockExtensions& FileBlockExtensions();
 // Resets the list of open blocks (engine start; tests).
 void ResetFileBlockState();
 
+// The page cache and the data-file read cache at the engine's start and end
+// (the engine's layer hooks point here).
+int32_t StartEngineCaches(int32_t buffers);
+void FreeEngineCaches();
+
 }  // namespace orb::recfile

@@ -4,6 +4,7 @@
 #include "base/kamenicky.h"
 #include "base/le.h"
 #include "base/program_hooks.h"
+#include "base/stand_ins.h"
 #include "recfile/btree.h"
 #include "recfile/data_file.h"
 #include "recfile/engine_file.h"
@@ -181,6 +182,7 @@ bool CheckHeaderRecord(TRecordFile* table) {
 }
 
 void InstallRebuildServices() {
+  DeclareBuiltModule("recfile");
   RebuildRecordFileHook.Set([](TRecordFile* table) {
     RebuildRecordFile(table);
     return EngineStatus().ok;

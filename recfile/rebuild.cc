@@ -465,7 +465,7 @@ void OpenProgress(std::string_view line1, std::string_view line2, int32_t total)
 
 }  // namespace
 
-THook<void(std::string_view)> ViewReportHook{DefaultViewReport};
+THook<void(std::string_view)> ViewReportHook{DefaultViewReport, TStandIn{"recfile::ViewReportHook", "print"}};
 
 void ResetRebuildState() { RebuildState = TRebuildState{}; }
 

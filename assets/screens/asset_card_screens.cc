@@ -54,11 +54,6 @@
 
 namespace orb::assets {
 
-// The button "Evidence silniční daně" of the card and of the movement
-// document: the road-tax register is not a part of the program yet; the
-// button says so.
-const TStandInNote kRoadTaxPending{TStandIn{"AssetRoadTaxRegister", "assets"}};
-
 namespace {
 
 TAssetStateFiles& S() { return AssetState(); }
@@ -502,6 +497,8 @@ void BuildCardScreen(recfile::TRecordFile* table, int top, int bottom, const ui:
     } else if (cmd == 35 && tag == 59) {
       EditLandParcel(c.MAINVCIS.view());
     } else if (cmd == 35 && tag == 60) {
+      // The button "Evidence silniční daně": the program keeps no road-tax
+      // register; the button answers with its fixed report box.
       ReportHook("Modul ve vývoji"_kam);
     }
     if (cmd == ui::ecCancel || cmd == ui::ecLeaveNoStore) return;

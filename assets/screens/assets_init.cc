@@ -1,6 +1,7 @@
 #include "assets/screens/assets_init.h"
 
 #include "assets/core/asset_card_print.h"
+#include "base/stand_ins.h"
 #include "assets/core/asset_config.h"
 #include "assets/core/asset_files.h"
 #include "assets/core/asset_movements.h"
@@ -79,6 +80,9 @@ void InitFixedAssets() {
 // depreciation, annual archive and the command handler are, the browsers,
 // movements, postings, period processing, reports and exchanges of its menu
 // are not, and their stand-ins stay listed as waiting for the module.
-void RegisterFixedAssetsModule() { shell::AddModuleInit(shell::isModules, "fixed assets", InitFixedAssets); }
+void RegisterFixedAssetsModule() {
+  DeclareBuiltModule("assets");
+  shell::AddModuleInit(shell::isModules, "fixed assets", InitFixedAssets);
+}
 
 }  // namespace orb::assets

@@ -35,9 +35,8 @@ uint8_t AskRateTolerance(double k1, double k2, double percent) {
 }  // namespace
 
 THook<uint8_t(double, double, double)> AskRateToleranceHook{AskRateTolerance};
-// The dialog is a screen: the screens' library stores RunExchangeDifferenceDialog
-// when it is loaded (exchange_differences_dialog.cc); without it nothing is
-// accepted.
+// The dialog is a screen: the bank module's start-up stores
+// RunExchangeDifferenceDialog (bank_init.cc); without it nothing is accepted.
 THook<bool(std::string_view, std::string_view, uint8_t, uint8_t, TExchangeDifferenceRecord&, TExchangePosting&)>
     ComputeExchangeRateDifferences{[](std::string_view, std::string_view, uint8_t, uint8_t, TExchangeDifferenceRecord&,
                                       TExchangePosting&) { return false; }};

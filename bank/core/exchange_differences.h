@@ -78,9 +78,9 @@ struct TExchangePosting {
 };
 
 // The dialog (document account, source name, posting-key options, source
-// kind, record, posting): true when accepted. The hook holds
-// RunExchangeDifferenceDialog once the screens' library is loaded; callers
-// that fill the record without a screen store their own.
+// kind, record, posting): true when accepted. The bank module's start-up
+// stores RunExchangeDifferenceDialog in the hook; callers that fill the
+// record without a screen store their own.
 bool RunExchangeDifferenceDialog(std::string_view documentAccount, std::string_view sourceName, uint8_t options,
                                  uint8_t sourceKind, TExchangeDifferenceRecord& r, TExchangePosting& posting);
 extern THook<bool(std::string_view documentAccount, std::string_view sourceName, uint8_t options, uint8_t sourceKind,

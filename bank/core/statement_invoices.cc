@@ -35,12 +35,15 @@ TIssuedInvoiceServices::TIssuedInvoiceServices()
     : FilesOpen([] { return false; }),
       ForEachWithVariableSymbol([](std::string_view, const std::function<void(const TIssuedInvoiceImage&)>&) {}),
       Find([](std::string_view, TIssuedInvoiceImage&, int32_t&) { return false; }),
-      Update([](const TIssuedInvoiceImage&, TIssuedInvoiceImage&, int32_t) {
-        Log("UpdateIssuedInvoice");
-        return false;
-      }),
+      Update(
+          [](const TIssuedInvoiceImage&, TIssuedInvoiceImage&, int32_t) {
+            Log("UpdateIssuedInvoice");
+            return false;
+          },
+          TStandIn{"IssuedInvoiceServices().Update", "trade"}),
       Remaining([](const TIssuedInvoiceImage&) { return 0.0; }),
-      SetSettledMark([](double, std::string_view, int32_t, bool) { Log("SetIssuedInvoiceSettledMark"); }),
+      SetSettledMark([](double, std::string_view, int32_t, bool) { Log("SetIssuedInvoiceSettledMark"); },
+                     TStandIn{"IssuedInvoiceServices().SetSettledMark", "trade"}),
       RefreshBalance([](std::string_view, std::string_view) { return false; }) {}
 
 TIssuedInvoiceServices& IssuedInvoiceServices() {

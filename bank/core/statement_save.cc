@@ -28,8 +28,8 @@
 
 namespace orb::bank {
 
-// The import stack is the bank import's file: the screens' library stores
-// MarkImportStackUsed when it is loaded (bank_import.cc).
+// The import stack is the bank import's file: the bank module's start-up
+// stores MarkImportStackUsed (bank_import.cc).
 THook<void(const TBankDocumentHeader&)> MarkImportStackUsedHook{[](const TBankDocumentHeader&) {}};
 
 namespace {

@@ -604,15 +604,6 @@ TImportStackFile& EditorImportStack() {
   return stack;
 }
 
-namespace {
-// The statement save reaches the stack through its hook from the moment the
-// import is loaded.
-const bool kStackMarkStored = [] {
-  MarkImportStackUsedHook.Set(MarkImportStackUsed);
-  return true;
-}();
-}  // namespace
-
 void MarkImportStackUsed(const TBankDocumentHeader& h) {
   if (h.IMPSTARTRE.Get() <= 0) return;
   CloseStackFile(EditorImportStack());

@@ -8,6 +8,7 @@
 #include "bank/core/bank_closing_sources.h"
 #include "bank/core/bank_documents.h"
 #include "bank/core/bank_list_hooks.h"
+#include "bank/screens/bank_import.h"
 #include "bank/screens/bank_module.h"
 #include "bank/core/bank_transfer.h"
 #include "bank/screens/cash_book_screen.h"
@@ -104,6 +105,11 @@ void InitBankModule() {
   receivables::StorePennyBankDocumentHook.Set(StorePennyBankDocument);
   receivables::PennyDocumentNumberCheckHook.Set(PennyDocumentNumberMessage);
   receivables::BankLineExchangeDifferenceHook.Set(MicroSaldoBankLineDifference);
+  // The statement save marks the import stack's lines it took; the exchange
+  // differences are asked in their dialog (the computation cannot name a
+  // screen).
+  MarkImportStackUsedHook.Set(MarkImportStackUsed);
+  ComputeExchangeRateDifferences.Set(RunExchangeDifferenceDialog);
   // A line whose account has no invoice gets its accounting document.
   NewAccountingDocumentForLineHook.Set(EnterAccountingDocumentForLine);
   // The conditions of the cash book are asked in its dialog.

@@ -9,6 +9,8 @@
 #include "records/codelists/chart_of_accounts.h"
 #include "codelists/core/code_list.h"
 #include "codelists/core/normalisers.h"
+#include "ledger/core/result_statement_levels.h"
+#include "ledger/screens/result_statement_settings.h"
 #include "records/shell/install_record.h"
 #include "common/amounts.h"
 #include "common/number_text.h"
@@ -105,8 +107,8 @@ void Protect(ui::TEntryScreen& s, const TExchangeDifferenceRecord& r) {
 
 }  // namespace
 
-bool RunExchangeDifferenceDialog(std::string_view documentAccount, std::string_view, uint8_t, uint8_t sourceKind,
-                                 TExchangeDifferenceRecord& record, TExchangePosting& posting) {
+bool RunExchangeDifferenceDialog(std::string_view documentAccount, std::string_view sourceName, uint8_t,
+                                 uint8_t sourceKind, TExchangeDifferenceRecord& record, TExchangePosting& posting) {
   TExchangeDifferenceRecord r = record;
   r.FirstRateProtected = true;
   r.SourceKind = sourceKind;
@@ -125,6 +127,8 @@ bool RunExchangeDifferenceDialog(std::string_view documentAccount, std::string_v
   v.transfer = common::IsBlankOrZero(ins.SuAuKurzovniPrevod.view()) ? "395100" : ins.SuAuKurzovniPrevod.str();
   v.centre = posting.CostCentre;
   v.performance = posting.Performance;
+  // The other dimensions of the posting key (asked with F4).
+  TExchangePosting dimensions = posting;
   v.debit = r.DebitAccount;
   v.credit = r.CreditAccount;
 
@@ -212,10 +216,19 @@ bool RunExchangeDifferenceDialog(std::string_view documentAccount, std::string_v
       continue;
     }
     if (cmd == 40 || (cmd == ui::ecAction && s.current != nullptr && s.current->number == 16)) {
-      // The posting key of the documents is not built yet: the dimensions
-      // stay as entered here.
-      ProgramLogHook(std::string("EditPostingKey - neprovedeno: klíč zaúčtování "_kam) + std::string(documentAccount) +
-                     std::string(" - kurzové rozdíly"_kam));
+      // The posting key over the six dimension codes, taken back when it is
+      // confirmed.
+      ledger::TPostingKey key{v.centre, v.performance, dimensions.Order, dimensions.Machine, dimensions.Plot,
+                              dimensions.Oj2};
+      if (ledger::EditPostingKey(std::string(documentAccount) + std::string(" - kurzové rozdíly"_kam), sourceName,
+                                 true, key)) {
+        v.centre = key.stred;
+        v.performance = key.vykon;
+        dimensions.Order = key.zakaz;
+        dimensions.Machine = key.stroj;
+        dimensions.Plot = key.pozem;
+        dimensions.Oj2 = key.oj2;
+      }
     } else if (cmd == 41) {
       r.FirstRateProtected = !r.FirstRateProtected;
       start = 0;
@@ -235,18 +248,11 @@ bool RunExchangeDifferenceDialog(std::string_view documentAccount, std::string_v
   ins.SuAuKurzovniPrevod = Cut(codelists::NormalizeAccount(v.transfer), 6);
   posting.CostCentre = common::RightAlignNumber(common::TrimText(v.centre), 5);
   posting.Performance = common::RightAlignNumber(common::TrimText(v.performance), 4);
+  posting.Order = dimensions.Order;
+  posting.Machine = dimensions.Machine;
+  posting.Plot = dimensions.Plot;
+  posting.Oj2 = dimensions.Oj2;
   return true;
 }
-
-namespace {
-
-// The dialog stands in the exchange differences' hook from the moment the
-// screens are loaded (the computation cannot name a screen).
-const bool kDialogStored = [] {
-  ComputeExchangeRateDifferences.Set(RunExchangeDifferenceDialog);
-  return true;
-}();
-
-}  // namespace
 
 }  // namespace orb::bank

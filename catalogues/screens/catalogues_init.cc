@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/kamenicky.h"
+#include "base/stand_ins.h"
 #include "assets/core/asset_code_lists.h"
 #include "assets/core/asset_config.h"
 #include "assets/core/asset_movement_kinds.h"
@@ -330,6 +331,9 @@ void InitCatalogues() {
   print::ReportGenHooks().MarkedRecords.Set(CatalogueMarkedRecords);
 }
 
-void RegisterCataloguesModule() { shell::AddModuleInit(shell::isModules, "report-generator catalogues", InitCatalogues); }
+void RegisterCataloguesModule() {
+  DeclareBuiltModule("catalogues");
+  shell::AddModuleInit(shell::isModules, "report-generator catalogues", InitCatalogues);
+}
 
 }  // namespace orb::catalogues

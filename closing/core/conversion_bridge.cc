@@ -138,7 +138,7 @@ THook<bool(const TConversionBridge&, double&, double&)> CarrySaldoThroughBridgeH
                   "dispozici"_kam));
   print::WriteReportLine(" - saldokonto nepřevedeno: tato část programu zatím není k dispozici"_kam);
   return true;
-});
+}, TStandIn{"CarrySaldoThroughBridgeHook", "receivables"});
 
 std::string ConversionBridgeFileName() { return shell::GetPreviousFormName().substr(0, 79); }
 

@@ -475,11 +475,11 @@ TTransferHooks::TTransferHooks()
       DocumentExchangeDifference([](const ledger::TAccountingDocumentHeader&, const ledger::TAccountingDocumentLine&) {
         LogNotDone("Kurzový rozdíl účetního dokladu"_kam);
         return TExchangeDifference{};
-      }),
+      }, TStandIn{"TransferHooks.DocumentExchangeDifference", "closing"}),
       ReverseChargeVatAccounts([](std::string&, std::string&) {
         LogNotDone("Účty DPH pro přenesenou daňovou povinnost"_kam);
         return false;
-      }) {}
+      }, TStandIn{"TransferHooks.ReverseChargeVatAccounts", "invoices"}) {}
 
 TTransferHooks TransferHooks;
 

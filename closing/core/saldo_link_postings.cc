@@ -39,7 +39,7 @@ void FillFromEntry(TLinkRecord& r, const TSaldoEntry& e) {
 THook<void(const TSaldoEntry&, double)> BalanceDayInvoiceHook([](const TSaldoEntry&, double) {
   WriteProgramLogLine(
       "Kurzový rozdíl faktury k rozvahovému dni - neprovedeno: tato část programu zatím není k dispozici"_kam);
-});
+}, TStandIn{"BalanceDayInvoiceHook", "trade"});
 
 TBalanceDayDifference ClassifyBalanceDayDifference(const TSaldoEntry& e) {
   TBalanceDayDifference d;

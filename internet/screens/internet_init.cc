@@ -33,6 +33,9 @@ void InitInternetModule() {
       LoadShopLanguage(shell::GlobalSettings().ShopLanguageRows[i], i + 1);
 }
 
-void RegisterInternetModule() { shell::AddModuleInit(shell::isModules, "internet services", InitInternetModule); }
+void RegisterInternetModule() {
+  DeclareBuiltModule("internet");
+  shell::AddModuleInit(shell::isModules, "internet services", InitInternetModule);
+}
 
 }  // namespace orb::internet

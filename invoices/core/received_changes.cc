@@ -165,7 +165,7 @@ THook<bool(std::string&, std::string&)> PickPayingBankAccountHook([](std::string
   WarningHook(BoxedLineHook("Změna účtu"_kam) +
               std::string("Seznam bankovních účtů zatím není v této verzi programu k dispozici."_kam));
   return false;
-});
+}, TStandIn{"PickPayingBankAccountHook", "bank"});
 
 bool SetInvoicePayingAccount(recfile::TRecordFile* table, TReceivedInvoiceHeader& h, std::string_view bankCode,
                              std::string_view account) {
@@ -206,7 +206,8 @@ THook<bool(const TReceivedInvoiceHeader&, ledger::TMicroSaldoRecord&)> MakeRecei
           std::string("Záznam mikrosalda faktury - neprovedeno: tvorba záznamu mikrosalda zatím "
                       "není k dispozici"_kam));
       return false;
-    });
+    },
+    TStandIn{"MakeReceivedInvoiceMicroSaldoEntryHook", "receivables"});
 
 void PrepareMicroSaldoEntry(const TReceivedInvoiceHeader& h, ledger::TMicroSaldoRecord& r) {
   if (!MakeReceivedInvoiceMicroSaldoEntryHook(h, r)) {

@@ -59,8 +59,10 @@ int MacroNumber(int base) { return base + 10 * ReceivedModuleState().Mode; }
 }  // namespace
 
 TReceivedModuleHooks::TReceivedModuleHooks()
-    : PrintPaymentOrders([](recfile::TRecordFile*) { NotAvailable("Tisk příkazu k úhradě"_kam); }),
-      ExportPaymentOrders([](recfile::TRecordFile*) { NotAvailable("Export příkazu k úhradě"_kam); }),
+    : PrintPaymentOrders([](recfile::TRecordFile*) { NotAvailable("Tisk příkazu k úhradě"_kam); },
+                         TStandIn{"ReceivedModuleHooks().PrintPaymentOrders", "bank"}),
+      ExportPaymentOrders([](recfile::TRecordFile*) { NotAvailable("Export příkazu k úhradě"_kam); },
+                          TStandIn{"ReceivedModuleHooks().ExportPaymentOrders", "bank"}),
       ExportInvoices([](recfile::TRecordFile*) { NotAvailable("Export faktur"); },
                      TStandIn{"ReceivedModuleHooks().ExportInvoices", "servicetools"}) {}
 

@@ -65,7 +65,7 @@ THook<bool(std::string_view, std::string_view, std::string&)> FindOwnBankAccount
                                                                                             std::string&) {
   WriteProgramLogLine(std::string("Název bankovního účtu - neprovedeno: bankovní účty zatím nejsou k dispozici"_kam));
   return false;
-});
+}, TStandIn{"FindOwnBankAccountNameHook", "bank"});
 
 int32_t TReceivedInvoicePrint::PrepareReceivedInvoicePrint(int32_t record) {
   if (header_ == nullptr || !recfile::ReadRecordAt(header_, reinterpret_cast<uint8_t*>(&h_), record)) {

@@ -33,7 +33,7 @@ THook<void(TExchangeDifferenceRecord&)> ComputeExchangeDifferenceCore([](TExchan
   r.DifferenceKind = 0;
   r.Difference = 0.0;
   WriteProgramLogLine("ComputeExchangeDifferenceCore - neprovedeno: kurzový rozdíl nebyl vypočten"_kam);
-});
+}, TStandIn{"ComputeExchangeDifferenceCore", "bank"});
 
 void TakeCurrencyFromAccount(TAccountingDocumentHeader& h) {
   const bool opened = !AccountLinksOpen();

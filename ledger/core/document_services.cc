@@ -30,19 +30,25 @@ TDocumentServiceHooks::TDocumentServiceHooks()
           },
           TStandIn{"DocumentServices.PickPartner", "partners"}),
       GetPlantName([](std::string_view) { return std::string(35, ' '); }),
-      MatchPaymentToInvoice([](std::string_view, TPaymentMatch&, bool, int32_t) {
-        WriteProgramLogLine("Úhrada faktury z banky a pokladny - neprovedeno: faktura nenalezena"_kam);
-        return false;
-      }),
+      MatchPaymentToInvoice(
+          [](std::string_view, TPaymentMatch&, bool, int32_t) {
+            WriteProgramLogLine("Úhrada faktury z banky a pokladny - neprovedeno: faktura nenalezena"_kam);
+            return false;
+          },
+          TStandIn{"DocumentServices.MatchPaymentToInvoice", "trade"}),
       BankFilesOpen([] { return false; }, TStandIn{"DocumentServices.BankFilesOpen", "bank"}),
-      ComputeExchangeRateDifferences([](TExchangeDifferenceRecord&, TExchangeDifferencePosting&) {
-        NotAvailable("Výpočet kurzových rozdílů"_kam);
-        return false;
-      }),
-      EditReceivedSupplies([](TReceivedSuppliesWork&) {
-        NotAvailable("Tabulka přijatých plnění"_kam);
-        return false;
-      }) {}
+      ComputeExchangeRateDifferences(
+          [](TExchangeDifferenceRecord&, TExchangeDifferencePosting&) {
+            NotAvailable("Výpočet kurzových rozdílů"_kam);
+            return false;
+          },
+          TStandIn{"DocumentServices.ComputeExchangeRateDifferences", "bank"}),
+      EditReceivedSupplies(
+          [](TReceivedSuppliesWork&) {
+            NotAvailable("Tabulka přijatých plnění"_kam);
+            return false;
+          },
+          TStandIn{"DocumentServices.EditReceivedSupplies", "invoices"}) {}
 
 TDocumentServiceHooks DocumentServices;
 

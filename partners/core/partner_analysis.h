@@ -83,8 +83,8 @@ class TPartnerAnalysisSource {
 // trade-document module installs its own.
 extern THook<TPartnerAnalysisSource&()> PartnerAnalysisSourceHook;
 
-// What the screens store (partners/screens/partner_analysis_dialog.cc, when
-// they are linked in): the settings dialog and the wait for a key after the
+// What the screens store (partners/screens/partner_analysis_dialog.cc, at the
+// partners' start-up): the settings dialog and the wait for a key after the
 // run. Without them the dialog is not confirmed and no key is awaited.
 struct TPartnerAnalysisScreen {
   std::function<bool(TPartnerAnalysisSettings&)> Dialog{[](TPartnerAnalysisSettings&) { return false; }};

@@ -152,9 +152,4 @@ void StorePartnerAnalysisScreen() {
   w.WaitForKey = [] { platform::ReadKeyWord(); };
 }
 
-namespace {
-// Whoever links the screens sees the analysis' dialog.
-const bool kPartnerAnalysisScreenStored = (StorePartnerAnalysisScreen(), true);
-}  // namespace
-
 }  // namespace orb::partners

@@ -6,8 +6,8 @@ namespace orb::partners {
 
 // The dialog; true when confirmed (it has then saved the settings).
 bool PartnerAnalysisDialog(TPartnerAnalysisSettings& s);
-// Stores the dialog and the key wait into PartnerAnalysisScreen (done when
-// the screens are linked in, and again at start-up).
+// Stores the dialog and the key wait into PartnerAnalysisScreen (the
+// partners' start-up; a test that runs the analysis on the screen calls it).
 void StorePartnerAnalysisScreen();
 
 }  // namespace orb::partners

@@ -36,7 +36,7 @@ THook<void(const TSupplierIcoChange& change)> SupplierIcoChangeHook{[](const TSu
   WriteProgramLogLine(std::string("Změna IČ v přijatých fakturách ["_kam) + common::TrimText(c.OldIco) + "] -> [" +
                       common::TrimText(c.NewIco) + "]" +
                       std::string(" - neprovedeno: tato část programu zatím není k dispozici"_kam));
-}};
+}, TStandIn{"SupplierIcoChangeHook", "invoices"}};
 
 
 namespace {

@@ -39,7 +39,7 @@ struct TConditionField {
   std::string picture;
 };
 
-// The conditions screen, which the screens store when they are linked in
+// The conditions screen, which the report generator's start-up stores
 // (print/screens/report_cond_screen.cc): a described field added to it (made
 // when the first adder runs), its disposal, and the conditions step before
 // the first pass (TReportGenHooks::PrepareReportPrint). Without the screens

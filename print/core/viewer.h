@@ -131,7 +131,7 @@ void CloseViewerState();
 // Resets the settings, hooks and ports (tests, start-up).
 void ResetViewer();
 
-// What the viewer's window stores when the screens are linked in
+// What the viewer's window stores at the report output's start-up
 // (print/screens/viewer_screen.cc): the window that shows a report, and the
 // defaults of the hooks that only the window and its print use. Without the
 // screens a report is not shown (the program log says so), a print takes

@@ -387,7 +387,7 @@ TChooserHooks::TChooserHooks()
       EditForm([](const std::string& file) {
         WriteProgramLogLine(std::string("Oprava formuláře "_kam) + file +
                             std::string(" - neprovedeno: tato část programu zatím není k dispozici"_kam));
-      }),
+      }, TStandIn{"ChooserHooks().EditForm", "print"}),
       CopyName(DefaultCopyName) {}
 
 TChooserHooks& ChooserHooks() {

@@ -239,9 +239,4 @@ void StoreConditionsScreen() {
   h.Prepare = PrepareReportPrint;
 }
 
-namespace {
-// Whoever links the screens builds the conditions on the screen.
-const bool kConditionsScreenStored = (StoreConditionsScreen(), true);
-}  // namespace
-
 }  // namespace orb::print

@@ -23,8 +23,8 @@ void WriteConditionsList();
 // the conditions screen; false when nothing is to be printed.
 bool PrepareReportPrint();
 
-// Stores the screen into ConditionsScreenHooks (done when the screens are
-// linked in, and again at start-up).
+// Stores the screen into ConditionsScreenHooks (the report generator's
+// start-up; a test that builds conditions on the screen calls it).
 void StoreConditionsScreen();
 
 }  // namespace orb::print

@@ -453,9 +453,4 @@ void StoreViewerScreen() {
   if (h.RunOutputProgram.IsDefault()) h.RunOutputProgram = fresh.RunOutputProgram;
 }
 
-namespace {
-// Whoever links the screens sees the reports of the computations in the window.
-const bool kViewerScreenStored = (StoreViewerScreen(), true);
-}  // namespace
-
 }  // namespace orb::print

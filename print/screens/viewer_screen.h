@@ -19,7 +19,7 @@ void PrintTextFile();
 bool PickFile(std::string_view mask, std::string& result, std::string_view title);
 
 // Stores the window and the defaults of its hooks into the viewer's core
-// (done when the screens are linked in, and again at start-up).
+// (the report output's start-up; a test that shows a report calls it).
 void StoreViewerScreen();
 
 // Fills the viewer into the program: the report hooks of the lower units,

@@ -387,7 +387,7 @@ TIssuedInvoiceBooks& CashSaleBooks() {
         WriteProgramLogLine(
             K("CashFlow - neprovedeno: prodejky nebyly v peněžním toku zpracovány, modul není k dispozici"_kam));
         return false;
-      }},
+      }, TStandIn{"CashSaleBooks().Open", "trade"}},
       THook<void()>{[] {}},
       THook<recfile::TRecordFile*()>{[]() -> recfile::TRecordFile* { return nullptr; }},
       THook<recfile::TRecordFile*()>{[]() -> recfile::TRecordFile* { return nullptr; }},

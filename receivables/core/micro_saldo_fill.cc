@@ -107,7 +107,7 @@ TIssuedInvoiceBooks& IssuedInvoiceBooks() {
         WriteProgramLogLine(
             std::string("OpenIssuedInvoiceFiles - neprovedeno: vydané faktury nebyly v mikrosaldu zpracovány"_kam));
         return false;
-      }},
+      }, TStandIn{"IssuedInvoiceBooks().Open", "trade"}},
       THook<void()>{[] {}},
       THook<recfile::TRecordFile*()>{[]() -> recfile::TRecordFile* { return nullptr; }},
       THook<recfile::TRecordFile*()>{[]() -> recfile::TRecordFile* { return nullptr; }},

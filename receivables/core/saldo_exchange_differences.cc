@@ -300,7 +300,8 @@ struct TWriteSections {
 THook<uint8_t(uint8_t, const TSaldoRecord&, TInvoiceForeignData&)> InvoiceForeignDataHook{
     [](uint8_t, const TSaldoRecord&, TInvoiceForeignData&) { return uint8_t(ilBooksClosed); }};
 THook<void(const TSaldoRecord&)> ResetInvoiceExchangeDifferenceHook{
-    [](const TSaldoRecord&) { LogNotDone("Nulování kurzového rozdílu faktury"_kam); }};
+    [](const TSaldoRecord&) { LogNotDone("Nulování kurzového rozdílu faktury"_kam); },
+    TStandIn{"ResetInvoiceExchangeDifferenceHook", "trade"}};
 THook<void(const TSaldoRecord&, const TExchangePostingParams&)> PostBalanceDayExchangeDifferences{
     [](const TSaldoRecord&, const TExchangePostingParams&) { LogNotDone("Zaúčtování kurzového rozdílu"_kam); },
     TStandIn{"PostBalanceDayExchangeDifferences", "closing"}};

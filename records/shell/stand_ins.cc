@@ -104,8 +104,9 @@ THook<void()> StartDiaryHook([] {}, TStandIn{"StartDiaryHook", "servicetools"});
 THook<void(const std::string&, std::string_view)> OpenDeskTextFileHook(
     [](const std::string& name, std::string_view title) {
       NotAvailable(std::string(title) + " [" + name + "]");
-    });
-THook<void()> MainLoopHook(MainLoopStandIn);
+    },
+    TStandIn{"OpenDeskTextFileHook", "shell"});
+THook<void()> MainLoopHook(MainLoopStandIn, TStandIn{"MainLoopHook", "shell"});
 THook<bool()> DeleteListFilesAtExitHook([] { return false; }, TStandIn{"DeleteListFilesAtExitHook", "shell"});
 THook<std::string(int)> DosErrorTextHook([](int code) { return recfile::DosErrorText(code); });
 

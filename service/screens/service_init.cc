@@ -3,6 +3,7 @@
 #include <string>
 
 #include "records/shell/install_record.h"
+#include "base/stand_ins.h"
 #include "records/shell/services.h"
 #include "shell/main/command_files.h"
 #include "shell/main/desk_functions.h"
@@ -100,6 +101,9 @@ void InitServiceModule() {
   InstallDiaryAndUserMenu();
 }
 
-void RegisterServiceModule() { shell::AddModuleInit(shell::isModules, "service tools", InitServiceModule); }
+void RegisterServiceModule() {
+  DeclareBuiltModule("servicetools");
+  shell::AddModuleInit(shell::isModules, "service tools", InitServiceModule);
+}
 
 }  // namespace orb::service

@@ -11,6 +11,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "base/sha256.h"
+#include "base/stand_ins.h"
 #include "platform/clock.h"
 #include "platform/file.h"
 #include "recfile/open_close.h"
@@ -733,6 +734,7 @@ void InstallUserAndStationServices() {
 }
 
 void RegisterUserAndStationServices() {
+  DeclareBuiltModule("shell");
   AddModuleInit(isServices, "users and stations", InstallUserAndStationServices);
 }
 

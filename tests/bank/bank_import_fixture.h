@@ -58,6 +58,8 @@ class TBankImportTest : public TStatementTest {
  protected:
   void SetUp() override {
     TStatementTest::SetUp();
+    // The statement save marks the stack lines it took (the bank's start-up stores it).
+    MarkImportStackUsedHook.Set(MarkImportStackUsed);
     Switch("ImportZaloha", true);
     Switch("ImportDatumHlava", true);
     shell::UserLevelHook.Set([] { return 0; });

@@ -1,7 +1,10 @@
 // The exchange-rate difference dialog headless: F2 accepts a payment inside
 // the rate tolerance with the default accounts, a zero payment rate is
-// refused with its message, Esc leaves the record as it was.
+// refused with its message, Esc leaves the record as it was, F4 asks the
+// posting key.
 #include "bank/core/exchange_differences.h"
+#include "ledger/screens/result_statement_settings.h"
+#include "platform/file.h"
 #include "bank_fixture.h"
 #include "records/shell/install_record.h"
 
@@ -15,9 +18,12 @@ class ExchangeDifferenceDialogTest : public TBankTest {
  protected:
   void SetUp() override {
     TBankTest::SetUp();
+    // The dialog in the computation's hook, as the bank's start-up stores it.
+    ComputeExchangeRateDifferences.Set(RunExchangeDifferenceDialog);
     shell::InstallationRecord().RateTolerance = 5.0;
   }
   void TearDown() override {
+    ComputeExchangeRateDifferences.Reset();
     TBankTest::TearDown();
   }
   // A home-currency payment of 1 000 units at 26 of an invoice issued at 25.
@@ -66,6 +72,27 @@ TEST_F(ExchangeDifferenceDialogTest, AZeroPaymentRateIsRefusedAndEscLeavesTheRec
   EXPECT_DOUBLE_EQ(r.K2, 0.0);
   EXPECT_EQ(r.Result, 0);
   EXPECT_TRUE(p.GainAccount.empty());
+}
+
+// F4 opens the posting key over the six dimension codes; what it confirms
+// (normalised) goes with the accepted difference, and nothing is written to
+// the source's settings file (the key is the one given).
+TEST_F(ExchangeDifferenceDialogTest, F4AsksThePostingKeyAndItsDimensionsGoWithTheDifference) {
+  shell::InstallationRecord().PovinyZakaz = 1;
+  TExchangeDifferenceRecord r = Payment(26);
+  TExchangePosting p;
+  p.Order = "3";
+  p.Machine = "4";
+  Keys().Key(KeyF(4)).Key(KeyF(2)).Key(KeyF(2));
+  const bool accepted = ComputeExchangeRateDifferences("221000", "BANKA", 0, 0, r, p);
+  shell::InstallationRecord().PovinyZakaz = 0;
+  ASSERT_TRUE(accepted);
+  EXPECT_EQ(Keys().Pending(), 0u);
+  EXPECT_EQ(p.Order, "   3");
+  EXPECT_EQ(p.Machine, "   4");
+  EXPECT_EQ(p.Oj2, "     0");
+  platform::TDosError e{};
+  EXPECT_FALSE(platform::FileExists(ledger::PostingKeyFileName("BANKA"), e));
 }
 
 }  // namespace

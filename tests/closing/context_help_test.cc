@@ -7,6 +7,7 @@
 // one gives the missing-form message; a missing help file gives its
 // warning; no current command shows nothing. The pick list and the memo
 // editor reach the same procedure with F1.
+#include "print/screens/viewer_screen.h"
 #include "closing/screens/context_help.h"
 
 #include <gmock/gmock.h>
@@ -44,6 +45,7 @@ class ContextHelpTest : public shell::test::TListScreenTest {
  protected:
   void SetUp() override {
     TListScreenTest::SetUp();
+    print::StoreViewerScreen();
     ui::ResetHelpState();
     ui::HelpFormName().clear();
     InstallContextHelp();

@@ -24,6 +24,9 @@ class MonthlyProcessingTest : public TTransferTest {
  protected:
   void SetUp() override {
     TTransferTest::SetUp();
+    // The run's progress in its window, as the screen's start-up stores it
+    // (Esc there stops the run).
+    ui::InstallProgressHooks();
     ResetMonthlyRun();
     ResetMonthlyProcessingHooks();
     shell::TInstallationRecord& ins = shell::InstallationRecord();

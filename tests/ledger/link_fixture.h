@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/entry/progress.h"
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
@@ -61,6 +62,9 @@ class TLinkTest : public ::testing::Test {
   void SetUp() override {
     SetHaltThrows(true);
     ResetProgramHooks();
+    // The runs' progress in its window, as the screen's start-up stores it
+    // (Esc there stops a run).
+    ui::InstallProgressHooks();
     shell::ResetNaming();
     shell::ResetInstallationState();
     shell::ResetGlobalSettings();

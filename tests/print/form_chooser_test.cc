@@ -5,6 +5,7 @@
 #include <deque>
 #include <filesystem>
 
+#include "print/screens/viewer_screen.h"
 #include "platform/keys.h"
 #include "print/screens/form_chooser.h"
 #include "print/screens/print_choice_screen.h"
@@ -24,6 +25,7 @@ class FormChooserTest : public testing::PrintFixture {
  protected:
   void SetUp() override {
     PrintFixture::SetUp();
+    StoreViewerScreen();
     ResetPrintFormFiles();
     ResetPrintChoice();
     shell::ResetRightsTable();

@@ -10,6 +10,7 @@
 #include "print/core/form_interp.h"
 #include "print/screens/print_choice_screen.h"
 #include "print/core/print_form.h"
+#include "print/screens/viewer_screen.h"
 #include "print/core/variables_file.h"
 #include "print_util.h"
 #include "recfile/record_file.h"
@@ -73,6 +74,7 @@ class PrintFormTest : public testing::PrintFixture {
  protected:
   void SetUp() override {
     PrintFixture::SetUp();
+    StoreViewerScreen();
     ResetPrintFormFiles();
     ResetPrintChoice();
     common::ResetCodePageSettings();

@@ -24,6 +24,7 @@ class ConditionsTest : public PrintFixture {
  protected:
   void SetUp() override {
     PrintFixture::SetUp();
+    StoreConditionsScreen();
     ResetReportGenerator();
     ReportGenHooks().ReportGenFolder.Set([this] { return dir.path() + "/"; });
     ReportGenHooks().TempFolder.Set([this] { return dir.path() + "/"; });

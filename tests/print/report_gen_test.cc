@@ -10,6 +10,8 @@
 #include "platform/file.h"
 #include "print/core/header_form.h"
 #include "print/core/report_cond.h"
+#include "print/screens/report_cond_screen.h"
+#include "print/screens/viewer_screen.h"
 #include "print_util.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
@@ -27,6 +29,8 @@ class ReportGenTest : public PrintFixture {
  protected:
   void SetUp() override {
     PrintFixture::SetUp();
+    StoreConditionsScreen();
+    StoreViewerScreen();
     orb::SetHaltThrows(true);
     recfile::ResetEngineState();
     ASSERT_GE(recfile::EngineInit(recfile::nkNone, 32), 8);

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "print_util.h"
+#include "print/screens/viewer_screen.h"
 #include "ui/entry/entry_fixture.h"
 
 namespace orb::print {
@@ -21,6 +22,7 @@ class ViewerScreenTest : public ui::testing::EntryTest {
     EntryTest::SetUp();
     ui::InitColorSchemes();
     ResetReportOutput();
+    StoreViewerScreen();
     ResetViewer();
     WarningHook.Set([this](std::string_view t) { warnings.emplace_back(t); });
     ViewerHooks().ViewerWorkFile.Set([this] { return dir.path() + "/VIEW.TMP"; });

@@ -61,7 +61,7 @@ void ShowProgramHelp(uint8_t, uint16_t, uint16_t, uint16_t) {
   ReportHook(BoxedLineHook("Nápověda"_kam) + std::string("Nápověda není v této verzi programu k dispozici."_kam));
 }
 
-THook<void(uint8_t, uint16_t, uint16_t, uint16_t)> EntryHelpHook{ShowProgramHelp};
+THook<void(uint8_t, uint16_t, uint16_t, uint16_t)> EntryHelpHook{ShowProgramHelp, TStandIn{"EntryHelpHook", "closing"}};
 THook<void(TEntryScreen&, uint8_t, std::string_view)> EntryErrorHook{DefaultEntryError};
 
 TEntryScreen::~TEntryScreen() { FreeFields(*this); }

@@ -2,6 +2,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "base/stand_ins.h"
 #include "platform/console.h"
 #include "common/codepage.h"
 #include "ui/entry/dialogs.h"
@@ -391,6 +392,7 @@ void ShowEntryFieldError(TEntryScreen& screen, uint8_t errorCode, std::string_vi
 }
 
 void InstallMessageHooks() {
+  DeclareBuiltModule("ui");
   MessageGlobals.MessageBoxHeightStep = 0;
   WarningHook.Set(ShowWarning);
   ReportHook.Set(ShowReport);

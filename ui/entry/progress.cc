@@ -315,11 +315,6 @@ void InstallProgressHooks() {
   h.CloseRange.Set([] { CloseTopWindow(); });
 }
 
-namespace {
-// Whoever links the screen layer sees the computations' progress in it.
-const bool kProgressHooksStored = (InstallProgressHooks(), true);
-}  // namespace
-
 void InstallRecordProgressHooks() {
   InstallProgressHooks();
   auto& h = recfile::ProgressHooks;

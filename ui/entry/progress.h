@@ -78,7 +78,8 @@ bool EnlargeTopWindow();
 // interval), a line, the interrupt test, close.
 void InstallRecordProgressHooks();
 // The computations' progress (base/progress.h) drawn in this window; stored
-// when the screen layer is linked, and again by InstallRecordProgressHooks.
+// by InstallRecordProgressHooks at the screen's start-up (and by a test that
+// watches a computation's progress).
 void InstallProgressHooks();
 
 }  // namespace orb::ui

@@ -72,7 +72,7 @@ bool ReadFileLines(const std::string& name, std::vector<std::string>& lines, int
 THook<bool(std::string_view, std::string&)> PickFormHook{[](std::string_view, std::string&) {
   WriteProgramLogLine("Výběr formuláře - neprovedeno: tato část programu zatím není k dispozici"_kam);
   return false;
-}};
+}, TStandIn{"PickFormHook", "print"}};
 THook<void()> ShowMissingFormHook{[] { WarningHook("Chybí formulář"_kam); }};
 
 std::vector<uint8_t>& UserFormOrder() { return g_order; }

@@ -8,6 +8,7 @@
 #include "base/program_hooks.h"
 #include "platform/console.h"
 #include "recfile/error_report.h"
+#include "recfile/header_check.h"
 #include "recfile/marks.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
@@ -33,10 +34,9 @@ using namespace orb::common;
 using recfile::TRecordFile;
 
 TBrowseCommandsState BrowseCommands;
-THook<bool(TRecordFile*)> RebuildOpenTableHook{[](TRecordFile*) {
-  WriteProgramLogLine("Rekonstrukce dat - neprovedeno: tato část programu zatím není k dispozici"_kam);
-  return false;
-}};
+// The rebuild of an open table (close, rebuild when no other station has it
+// open, open again); a test puts its own in.
+THook<bool(TRecordFile*)> RebuildOpenTableHook{recfile::RebuildOpenTable};
 TListReportHooks ListReportHooks;
 
 void ResetBrowseCommands() {

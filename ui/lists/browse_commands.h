@@ -29,8 +29,9 @@ struct TBrowseCommandsState {
 extern TBrowseCommandsState BrowseCommands;
 void ResetBrowseCommands();
 
-// The rebuild of an open table after an engine error (the record layer's
-// rebuild). Default: not available, answers false.
+// The rebuild of an open table after an engine error and by the menu's
+// "Rekonstrukce dat": the record layer's RebuildOpenTable (true when it was
+// rebuilt); tests put their own in.
 extern THook<bool(recfile::TRecordFile* table)> RebuildOpenTableHook;
 
 // "[Ctrl" with the arrows up and down and "]" on the bottom frame line of

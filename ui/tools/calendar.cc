@@ -65,10 +65,10 @@ std::string CapitalDayName(int iso) {
 THook<std::string()> CalendarFileNameHook{[] { return std::string("KALENDAR"); }};
 THook<void(recfile::TRecordFile*)> CalendarDbfImportHook{[](recfile::TRecordFile*) {
   WriteProgramLogLine("Import kalendáře z KALENDAR.DBF - neprovedeno: tato část programu zatím není k dispozici"_kam);
-}};
+}, TStandIn{"CalendarDbfImportHook", "exchange"}};
 THook<void(recfile::TRecordFile*)> CalendarDbfExportHook{[](recfile::TRecordFile*) {
   WriteProgramLogLine("Export kalendáře do KALENDAR.DBF - neprovedeno: tato část programu zatím není k dispozici"_kam);
-}};
+}, TStandIn{"CalendarDbfExportHook", "exchange"}};
 
 TCalendarState& CalendarState() { return g_cal; }
 

@@ -7,6 +7,7 @@
 
 #include "ui/lists/browse_module_fixture.h"
 #include "common/report_hooks.h"
+#include "recfile/open_close.h"
 
 namespace orb::ui::testing {
 using namespace orb::common;
@@ -113,6 +114,22 @@ TEST_F(BrowseCommandsTest, EmptyTableOffersImportThenNewRecords) {
   HandleBrowseResult(t, nullptr);
   EXPECT_EQ(t->BrowseCommand, 4);
   EXPECT_EQ(AskedQuestions().size(), asked);
+}
+
+// Without a routine of its own the rebuild is the record layer's: the table
+// is closed, rebuilt and opened again at its first record and key.
+TEST_F(BrowseCommandsTest, EngineErrorRebuildsTheTableThroughTheRecordLayer) {
+  AddN(3);
+  t->CurrentRecord = 2;
+  t->CurrentKey = 2;
+  t->BrowseResult = 2;
+  ScriptAnswers({true});
+  HandleBrowseResult(t, nullptr);
+  EXPECT_EQ(PendingAnswers(), 0u);
+  EXPECT_NE(t->Block, nullptr);
+  EXPECT_EQ(t->CurrentRecord, 0);
+  EXPECT_EQ(t->CurrentKey, 1);
+  EXPECT_EQ(recfile::UsedRecordCount(t), 3);
 }
 
 TEST_F(BrowseCommandsTest, EngineErrorOffersTheRebuildOnlyWithFullAccess) {
