@@ -120,17 +120,21 @@ bool SendToPort(int slot, std::string_view device, const std::string& spool, std
     if (plainText) {
       std::ifstream in(native, std::ios::binary);
       const std::string kam{std::istreambuf_iterator<char>(in), {}};
-      text = native + ".TXT";
-      std::ofstream(text, std::ios::binary | std::ios::trunc) << shell::CupsTextJob(kam);
+      const size_t dot = spool.rfind('.');
+      text = (dot == std::string::npos ? spool : spool.substr(0, dot)) + ".TXT";
+      if (platform::TDosError e = platform::ReplaceFileContents(text, shell::CupsTextJob(kam)); e != 0) {
+        ReportError(title, text, e);
+        return false;
+      }
       for (std::string& o : shell::TextJobWidthOptions(kam)) argv.push_back(std::move(o));
-      argv.push_back(text);
+      argv.push_back(platform::NativeFileName(text));
     } else {
       argv.insert(argv.end(), {"-o", "raw", native});
     }
     WaitBoxHook(std::string("  Probíhá tisk úlohy  "_kam));
     const shell::TCupsPrintResult r = shell::PrintOnCups(argv, native + ".out");
     CloseWindowHook();
-    if (!text.empty()) ::unlink(text.c_str());
+    if (!text.empty()) platform::DeleteFile(text);
     switch (r.outcome) {
       case shell::TCupsPrintResult::coPrinted: return true;
       case shell::TCupsPrintResult::coRefused:
