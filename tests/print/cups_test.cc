@@ -61,6 +61,17 @@ class CupsTest : public PrintFixture {
     WriteReportLine("Konec");
     ASSERT_FALSE(CloseReportOutput());
   }
+  // The report printed from the viewer on printer 1, whose slot is the CUPS
+  // queue `queue`, with the shipped Epson definition.
+  void PrintInvoiceReportWithEpsonCodes(const std::string& queue) {
+    PrintPorts().queue[0] = queue;
+    ReportOutput().PrinterDefFileName = testing::SourcePath("print/definitions/PN_EPSON.DFP");
+    WriteInvoiceReport();
+    if (HasFatalFailure()) return;
+    ReportOutput().PrinterNumber = 1;
+    ASSERT_TRUE(LoadViewerFile(Path("FAKTURY.LST")));
+    PrintTextFile();
+  }
 
   orb::testing::TPrivateCups cups;
 };
@@ -224,14 +235,9 @@ TEST_F(CupsTest, WideReportThroughThePrintHelperArrivesUnwrapped) {
 TEST_F(CupsTest, EpsonReportOnAPdfQueueGoesAsPlainText) {
   cups.AddPdfQueue("ORBPDF");
   if (HasFatalFailure()) return;
-  PrintPorts().queue[0] = "ORBPDF";
-  ReportOutput().PrinterDefFileName = testing::SourcePath("print/definitions/PN_EPSON.DFP");
   common::CodePageSettings().printer = common::cpLatin2;
-  WriteInvoiceReport();
+  PrintInvoiceReportWithEpsonCodes("ORBPDF");
   if (HasFatalFailure()) return;
-  ReportOutput().PrinterNumber = 1;
-  ASSERT_TRUE(LoadViewerFile(Path("FAKTURY.LST")));
-  PrintTextFile();
   EXPECT_TRUE(warnings.empty()) << warnings[0];
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_NE(reports[0].find("Tiskárna už převzala"_kam), std::string::npos) << reports[0];
@@ -258,13 +264,8 @@ TEST_F(CupsTest, EpsonReportOnAPdfQueueGoesAsPlainText) {
 TEST_F(CupsTest, JobThatFailsIsReportedWithWhatCupsSaid) {
   cups.AddFailingQueue("ORBFAIL");
   if (HasFatalFailure()) return;
-  PrintPorts().queue[0] = "ORBFAIL";
-  ReportOutput().PrinterDefFileName = testing::SourcePath("print/definitions/PN_EPSON.DFP");
-  WriteInvoiceReport();
+  PrintInvoiceReportWithEpsonCodes("ORBFAIL");
   if (HasFatalFailure()) return;
-  ReportOutput().PrinterNumber = 1;
-  ASSERT_TRUE(LoadViewerFile(Path("FAKTURY.LST")));
-  PrintTextFile();
   EXPECT_TRUE(reports.empty()) << reports[0];
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find("se nevytiskla"_kam), std::string::npos) << warnings[0];
