@@ -11,6 +11,7 @@ namespace orb::print {
 namespace {
 
 std::unique_ptr<TPrinterCodes> g_codes;
+bool g_plainText = false;  // g_codes is the plain-text definition
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -130,7 +131,18 @@ bool LoadCurrentPrinterCodes() {
   return true;
 }
 
-void FreePrinterCodes() { g_codes.reset(); }
+void UsePlainTextPrinterCodes() {
+  auto codes = std::make_unique<TPrinterCodes>();
+  // Four header lines, codes 1..14 undefined, code 15 a form feed.
+  ParsePrinterCodes(*codes, std::string(4 + 14, '\n') + "12\n");
+  g_codes = std::move(codes);
+  g_plainText = true;
+}
+
+void FreePrinterCodes() {
+  g_codes.reset();
+  g_plainText = false;
+}
 
 std::string GetPrinterCode(int code) {
   if (!g_codes || code < 1 || code > kPrinterCodeCount) return {};
@@ -157,8 +169,11 @@ void ExpandPrintCodes(std::string& line) {
       if (o.PrinterNumber != 4 && tag[1] >= '1' && tag[1] <= '4') {
         o.PrinterNumber = uint8_t(tag[1] - '0');
         if (o.PrinterChangedHook && o.PrinterChangedHook != EmptyProcedure) o.PrinterChangedHook();
+        // The output stays where the print began: plain text stays plain.
+        const bool plain = g_plainText;
         FreePrinterCodes();
-        LoadCurrentPrinterCodes();
+        if (plain) UsePlainTextPrinterCodes();
+        else LoadCurrentPrinterCodes();
       }
       continue;
     }

@@ -122,6 +122,10 @@ TDfpLoadResult ParsePrinterCodes(TPrinterCodes& codes, std::string_view text);
 // LoadCurrentPrinterCodes: PrinterDefFileName into a fresh definition; the
 // definition is freed again when loading fails.
 bool LoadCurrentPrinterCodes();
+// In place of the loaded definition, one for a printer that takes plain
+// text (a queue that renders its jobs): no control code but the page end,
+// a form feed. It stays until FreePrinterCodes, a printer switch included.
+void UsePlainTextPrinterCodes();
 void FreePrinterCodes();
 std::string GetPrinterCode(int code);
 

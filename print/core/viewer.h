@@ -7,8 +7,11 @@
 // Where a print goes:
 //   - printers 1..3 (LPTn) and the device names PRN, LPT1..LPT9, PRINTER:
 //     the per-slot setting of the administrator (TPrintPorts): a CUPS queue
-//     (lp -d QUEUE -o raw FILE, an argument vector) or a device path; a
-//     name read from report data never chooses where a print goes;
+//     or a device path; a name read from report data never chooses where a
+//     print goes. A raw queue gets the expanded report as it is (lp -d QUEUE
+//     -o raw FILE, an argument vector), a queue that renders its jobs the
+//     report as UTF-8 text without control codes; the job is followed until
+//     CUPS says how it ended, and only a printed job is reported as taken;
 //   - printer 4: a file inside the output folder (no "..", no folder, no
 //     link out of it); "*.EXT" takes the viewed file's name;
 //   - a Windows printer: the file is handed to the outside print program.

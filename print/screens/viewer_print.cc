@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
@@ -13,6 +15,7 @@
 #include "print/screens/viewer_screen.h"
 #include "recfile/record_file.h"
 #include "records/shell/paths.h"
+#include "shell/settings/cups_jobs.h"
 #include "shell/settings/print_helper.h"
 #include "common/codepage.h"
 #include "ui/kit/programs.h"
@@ -85,10 +88,19 @@ void ReportError(std::string_view title, std::string_view path, int err) {
   common::SmallDialogSources().reportFileError(title, path, err);
 }
 
-// Hands a finished spool file to the printer port of a slot.
-bool SendToPort(int slot, std::string_view device, const std::string& spool, std::string_view title) {
+// The slot's CUPS queue; empty when the slot names a device path or nothing.
+std::string SlotQueue(int slot) {
+  return slot >= 1 ? TrimSpaces(PrintPorts().queue[size_t(slot - 1)]) : std::string();
+}
+
+// Hands a finished spool file to the printer port of a slot. A queue that
+// renders its jobs (`plainText`) gets the report as UTF-8 text, a raw queue
+// the spool file as it is; either way the job is followed until CUPS says
+// how it ended, and only a printed job counts as sent.
+bool SendToPort(int slot, std::string_view device, const std::string& spool, std::string_view title,
+                bool plainText) {
   const TPrintPorts& ports = PrintPorts();
-  const std::string queue = slot >= 1 ? TrimSpaces(ports.queue[size_t(slot - 1)]) : std::string();
+  const std::string queue = SlotQueue(slot);
   const std::string path = slot >= 1 ? TrimSpaces(ports.device[size_t(slot - 1)]) : std::string();
   if (queue.empty() && path.empty()) {
     WarningHook(std::string(title) + std::string("~Výstup "_kam) + Upper(TrimSpaces(device)) +
@@ -103,23 +115,36 @@ bool SendToPort(int slot, std::string_view device, const std::string& spool, std
                   std::string("~Tisk nelze předat: tiskový systém CUPS (program lp) nebyl nalezen."_kam));
       return false;
     }
-    const std::string said = native + ".out";
-    const int rc = shell::SpawnWait({lp, "-d", queue, "-o", "raw", native}, said);
-    std::string why;
-    if (FILE* f = std::fopen(said.c_str(), "rb")) {
-      char buf[256];
-      size_t n = std::fread(buf, 1, sizeof buf - 1, f);
-      std::fclose(f);
-      why.assign(buf, n);
-      if (size_t nl = why.find('\n'); nl != std::string::npos) why.resize(nl);
+    std::vector<std::string> argv = {lp, "-d", queue};
+    std::string text;
+    if (plainText) {
+      std::ifstream in(native, std::ios::binary);
+      const std::string kam{std::istreambuf_iterator<char>(in), {}};
+      const size_t dot = spool.rfind('.');
+      text = (dot == std::string::npos ? spool : spool.substr(0, dot)) + ".TXT";
+      if (platform::TDosError e = platform::ReplaceFileContents(text, shell::CupsTextJob(kam)); e != 0) {
+        ReportError(title, text, e);
+        return false;
+      }
+      for (std::string& o : shell::TextJobWidthOptions(kam)) argv.push_back(std::move(o));
+      argv.push_back(platform::NativeFileName(text));
+    } else {
+      argv.insert(argv.end(), {"-o", "raw", native});
     }
-    ::unlink(said.c_str());
-    if (rc != 0) {
-      WarningHook(std::string(title) + std::string("~Tiskárna odmítla tiskovou úlohu (fronta "_kam) +
-                  Utf8ToKamenicky(queue) + ").~\x01" + Utf8ToKamenicky(why));
-      return false;
+    WaitBoxHook(std::string("  Probíhá tisk úlohy  "_kam));
+    const shell::TCupsPrintResult r = shell::PrintOnCups(argv, native + ".out");
+    CloseWindowHook();
+    if (!text.empty()) platform::DeleteFile(text);
+    switch (r.outcome) {
+      case shell::TCupsPrintResult::coPrinted: return true;
+      case shell::TCupsPrintResult::coRefused:
+        WarningHook(std::string(title) + std::string("~Tiskárna odmítla tiskovou úlohu (fronta "_kam) +
+                    Utf8ToKamenicky(queue) + ").~\x01" + r.said);
+        return false;
+      case shell::TCupsPrintResult::coFailed: WarningHook(std::string(title) + "~" + shell::CupsProblemText(r)); return false;
+      case shell::TCupsPrintResult::coWaiting: ReportHook(std::string(title) + "~" + shell::CupsProblemText(r)); return false;
     }
-    return true;
+    return false;
   }
   // A device path: written as it is, never created as a plain file.
   const int in = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
@@ -208,6 +233,12 @@ void PrintTextFile() {
     target = (dot == std::string::npos ? target : target.substr(0, dot)) + ".PRN";
   }
   const bool html = toFile && (Extension(target) == "HTM" || Extension(target) == "HTML");
+  // Only a raw CUPS queue passes the definition's control codes to a
+  // printer; a queue that renders its jobs (a PDF or driverless printer)
+  // takes the report as plain text with its page feeds.
+  const int slot = toFile ? 0 : DeviceSlot(device);
+  const bool plainText = !SlotQueue(slot).empty() && !shell::IsRawCupsQueue(SlotQueue(slot));
+  if (plainText) UsePlainTextPrinterCodes();
   const std::string portExt = Extension(h.PrintPort());
 
   platform::TFileHandle f = -1;
@@ -256,8 +287,8 @@ void PrintTextFile() {
         line.replace(p, 9, EscapeForTemplate(s.TemplatePath, portExt));
         v->dataHandedOut = true;
       }
-      if (line.find("var Cp895") == std::string::npos) line = common::ConvertForPrinter(line);
-    } else if (!s.WindowsPrinterOutput) {
+      if (!plainText && line.find("var Cp895") == std::string::npos) line = common::ConvertForPrinter(line);
+    } else if (!s.WindowsPrinterOutput && !plainText) {
       line = common::ConvertForPrinter(line);
     }
     write(line);
@@ -291,7 +322,7 @@ void PrintTextFile() {
       if (!shown && s.ShowOutputMessages)
         ReportHook(title + std::string("~Výstup uložen do souboru : ~\x01"_kam) + target);
     } else {
-      const bool sent = SendToPort(DeviceSlot(device), device, target, title);
+      const bool sent = SendToPort(slot, device, target, title, plainText);
       if (sent && !s.DirectOutput && s.ShowOutputMessages)
         ReportHook(
             std::string("Tiskárna už převzala veškeré údaje pro tisk.~\x01"

@@ -20,6 +20,7 @@
 #include "records/shell/global_settings.h"
 #include "records/shell/install_record.h"
 #include "records/shell/paths.h"
+#include "shell/settings/cups_jobs.h"
 #include "common/codepage.h"
 #include "common/ini_file.h"
 #include "ui/kit/hint_lines.h"
@@ -407,21 +408,21 @@ int RunPrintHelper(const std::string& commandFile) {
     return 0;
   }
   const std::string path = answer + ".TXT";
-  WriteAll(path, KamenickyToUtf8(kam));
+  WriteAll(path, CupsTextJob(kam));
   std::vector<std::string> argv = {lp};
   if (!printer.empty()) argv.insert(argv.end(), {"-d", printer});
   for (std::string& o : TextJobWidthOptions(kam)) argv.push_back(std::move(o));
   argv.push_back(path);
-  const int rc = SpawnWait(argv, scratch);
+  const TCupsPrintResult r = PrintOnCups(argv, scratch);
   fs::remove(path, ec);
-  bool read = false;
-  const std::vector<std::string> said = SplitLines(ReadAll(scratch, read));
-  fs::remove(scratch, ec);
-  if (rc == 0) {
-    WriteAnswer(answer, {"1001", printer.empty() ? K("Výchozí tiskárna"_kam) : printer});
-  } else {
-    const std::string why = said.empty() ? std::string() : Utf8ToKamenicky(said[0]);
-    WriteAnswer(answer, {rc < 0 ? "5001" : "5002", why.empty() ? K("Tisk se nezdařil."_kam) : why});
+  const std::string where = printer.empty() ? K("Výchozí tiskárna"_kam) : printer;
+  switch (r.outcome) {
+    case TCupsPrintResult::coPrinted: WriteAnswer(answer, {"1001", where}); break;
+    case TCupsPrintResult::coWaiting: WriteAnswer(answer, {"1001", where + "~" + CupsProblemText(r, true)}); break;
+    case TCupsPrintResult::coFailed: WriteAnswer(answer, {"5002", CupsProblemText(r, true)}); break;
+    case TCupsPrintResult::coRefused:
+      WriteAnswer(answer, {r.lpStatus < 0 ? "5001" : "5002", r.said.empty() ? K("Tisk se nezdařil."_kam) : r.said});
+      break;
   }
   return 0;
 }

@@ -8,9 +8,10 @@
 // way.
 //
 // Answers of the print service: 1001 sent to the printer (the text names
-// the printer), 3001 no answer, 5001 no printer (lp is missing or the queue
-// is unknown), 5002 lp refused the job, 5003 the page background image is
-// missing.
+// the printer, and says so when CUPS has not printed the job yet), 3001 no
+// answer, 5001 no printer (lp is missing or the queue is unknown), 5002 lp
+// refused the job or CUPS did not print it (cancelled, aborted, stopped, no
+// page), 5003 the page background image is missing.
 #pragma once
 #include <array>
 #include <cstdint>

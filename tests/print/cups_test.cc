@@ -11,6 +11,7 @@
 #include "print/private_cups.h"
 #include "records/shell/global_settings.h"
 #include "records/shell/install_record.h"
+#include "shell/settings/cups_jobs.h"
 #include "shell/settings/print_helper.h"
 #include "common/codepage.h"
 
@@ -45,6 +46,32 @@ class CupsTest : public PrintFixture {
     testing::PrintThroughTheHelper("ORBPDF", dir.path());
   }
   std::vector<std::string> SpooledJobs() { return cups.SpooledJobs(); }
+  // A report as the page header of a 132-column ledger starts it, with an
+  // emphasised title and a page feed after three lines.
+  void WriteInvoiceReport() {
+    ReportOutput().ReportFileName = Path("FAKTURY.LST");
+    ReportOutput().PageLength = 3;
+    ASSERT_FALSE(OpenReportOutput(EmptyProcedure));
+    WriteReportCode17();
+    SetCondenseCode(true);
+    WriteReportLineEmphasized("Přehled faktur"_kam);
+    WriteReportLine("F2026001  1 250,00 Kč"_kam);
+    WriteReportLine("F2026002    990,00 Kč"_kam);
+    WriteReportLineUnderlined("Celkem    2 240,00 Kč"_kam);
+    WriteReportLine("Konec");
+    ASSERT_FALSE(CloseReportOutput());
+  }
+  // The report printed from the viewer on printer 1, whose slot is the CUPS
+  // queue `queue`, with the shipped Epson definition.
+  void PrintInvoiceReportWithEpsonCodes(const std::string& queue) {
+    PrintPorts().queue[0] = queue;
+    ReportOutput().PrinterDefFileName = testing::SourcePath("print/definitions/PN_EPSON.DFP");
+    WriteInvoiceReport();
+    if (HasFatalFailure()) return;
+    ReportOutput().PrinterNumber = 1;
+    ASSERT_TRUE(LoadViewerFile(Path("FAKTURY.LST")));
+    PrintTextFile();
+  }
 
   orb::testing::TPrivateCups cups;
 };
@@ -200,6 +227,118 @@ TEST_F(CupsTest, WideReportThroughThePrintHelperArrivesUnwrapped) {
   for (const std::string& l : lines) all += l + "\n";
   ASSERT_EQ(lines.size(), size_t(kLines)) << all;
   for (const std::string& l : lines) EXPECT_GE(l.size(), 120u) << all;
+}
+
+// The shipped Epson definition on a PDF queue: CUPS gets the report as
+// UTF-8 text, without one control code, its page feed kept, and renders
+// both pages of it.
+TEST_F(CupsTest, EpsonReportOnAPdfQueueGoesAsPlainText) {
+  cups.AddPdfQueue("ORBPDF");
+  if (HasFatalFailure()) return;
+  common::CodePageSettings().printer = common::cpLatin2;
+  PrintInvoiceReportWithEpsonCodes("ORBPDF");
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(warnings.empty()) << warnings[0];
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("Tiskárna už převzala"_kam), std::string::npos) << reports[0];
+  const std::vector<std::string> expected = {"Přehled faktur", "F2026001  1 250,00 Kč", "F2026002    990,00 Kč",
+                                             "Celkem    2 240,00 Kč", "Konec"};
+  const auto jobs = SpooledJobs();
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(ReadWholeFile(jobs[0]), expected[0] + "\r\n" + expected[1] + "\r\n" + expected[2] + "\r\n\f" +
+                                        expected[3] + "\r\n" + expected[4] + "\r\n");
+  EXPECT_EQ(cups.PdfJobPages(), 2);
+  const std::vector<std::string> lines = cups.PdfJobLines();
+  ASSERT_EQ(lines.size(), expected.size());
+  // Where the PDF's font maps its glyphs back to letters the lines read as
+  // written; elsewhere only their number shows that no control code left
+  // anything printable behind (ESC @ at the job's end would be a line "@").
+  if (lines[4] == "Konec") {
+    for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i], expected[i]);
+  }
+}
+
+// A job CUPS does not print is not announced as taken or sent: on a queue
+// whose filter fails, the viewer's print of a slot's queue and the print
+// through the print program both tell what CUPS said.
+TEST_F(CupsTest, JobThatFailsIsReportedWithWhatCupsSaid) {
+  cups.AddFailingQueue("ORBFAIL");
+  if (HasFatalFailure()) return;
+  PrintInvoiceReportWithEpsonCodes("ORBFAIL");
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(reports.empty()) << reports[0];
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("se nevytiskla"_kam), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[0].find("ORBFAIL-"), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[0].find("Filter failed"), std::string::npos) << warnings[0];
+  warnings.clear();
+
+  testing::PrintThroughTheHelper("ORBFAIL", dir.path());
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(LoadViewerFile(Path("FAKTURY.LST")));
+  PrintTextFile();
+  shell::ResetPrintHelper();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].find("odeslána"_kam), std::string::npos) << reports[0];
+  EXPECT_NE(reports[0].find("se nevytiskla"_kam), std::string::npos) << reports[0];
+  EXPECT_NE(reports[0].find("Filter failed"), std::string::npos) << reports[0];
+}
+
+// What the user saw: Epson codes given raw to a PDF queue. CUPS completes
+// the job but renders no page, and that is no print.
+TEST_F(CupsTest, RawBytesOnAPdfQueueCountAsNotPrinted) {
+  cups.AddPdfQueue("ORBPDF");
+  if (HasFatalFailure()) return;
+  WriteWholeFile(Path("EPSON.PRN"), "\x1b@\x1b" "EKniha\x1b" "F\r\n\x0c\x1b@");
+  const auto r = shell::PrintOnCups({"/usr/bin/lp", "-d", "ORBPDF", "-o", "raw", Path("EPSON.PRN")}, Path("lp.out"));
+  EXPECT_EQ(r.outcome, shell::TCupsPrintResult::coFailed) << r.said;
+  EXPECT_NE(r.said.find("bez jediné stránky"_kam), std::string::npos) << r.said;
+  EXPECT_EQ(r.id.rfind("ORBPDF-", 0), 0u) << r.id;
+}
+
+TEST(CupsJobs, OutcomeOfAJobByItsState) {
+  using R = shell::TCupsPrintResult;
+  struct TCase {
+    int state, pages;
+    bool pagesCount;
+    R::TOutcome outcome;
+  } cases[] = {
+      {shell::jsCompleted, 2, true, R::coPrinted},  {shell::jsCompleted, 0, true, R::coFailed},
+      {shell::jsCompleted, 0, false, R::coPrinted}, {shell::jsCompleted, -1, true, R::coPrinted},
+      {shell::jsCanceled, 1, true, R::coFailed},    {shell::jsAborted, -1, false, R::coFailed},
+      {shell::jsStopped, 0, false, R::coFailed},    {shell::jsPending, -1, true, R::coWaiting},
+      {shell::jsHeld, -1, true, R::coWaiting},      {shell::jsProcessing, 1, true, R::coWaiting},
+      {0, -1, true, R::coWaiting},
+  };
+  for (const TCase& c : cases) {
+    shell::TCupsJobStatus s;
+    s.state = c.state;
+    s.pages = c.pages;
+    EXPECT_EQ(shell::CupsJobOutcome(s, c.pagesCount), c.outcome) << c.state << " " << c.pages;
+  }
+  shell::TCupsJobStatus s;
+  s.state = shell::jsAborted;
+  s.message = "Filter failed";
+  s.reasons = "job-aborted-by-system";
+  EXPECT_EQ(shell::CupsJobStatusText(s), "přerušena: Filter failed (job-aborted-by-system)"_kam);
+}
+
+TEST(CupsJobs, RequestIdOfLpsAnswer) {
+  std::string id;
+  EXPECT_EQ(shell::ParseLpRequestId("request id is ORB-PDF-12 (1 file(s))\n", id), 12);
+  EXPECT_EQ(id, "ORB-PDF-12");
+  for (const char* none : {"", "lp: error - no default destination available.", "request id is ORBPDF (1 file(s))",
+                           "request id is ORBPDF-x1"}) {
+    id.clear();
+    EXPECT_EQ(shell::ParseLpRequestId(none, id), 0) << none;
+    EXPECT_TRUE(id.empty()) << none;
+  }
+}
+
+// A text job keeps tabs, line ends and page feeds, loses every other
+// control byte and carries its letters in UTF-8.
+TEST(CupsJobs, TextJobIsUtf8WithoutControlBytes) {
+  EXPECT_EQ(shell::CupsTextJob("\x1b" "EKůň\x04^00\x04\tx\x0f\r\n\f\x1a"_kam), "EKůň^00\tx\r\n\f");
 }
 
 }  // namespace

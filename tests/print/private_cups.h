@@ -1,7 +1,8 @@
 // A private CUPS spooler for the print tests: its own cupsd on a private
 // configuration (a Unix socket named through CUPS_SERVER, FileDevice Yes),
 // queues on file: devices, one of them a PDF printer whose jobs CUPS's own
-// text filter renders, and the PDF's text read back with pdftotext.
+// filters render (and count the pages of), one whose every job fails, and
+// the PDF's text read back with pdftotext.
 #pragma once
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -55,7 +56,7 @@ inline constexpr const char* kPdfPpd = R"PPD(*PPD-Adobe: "4.3"
 *LandscapeOrientation: Plus90
 *TTRasterizer: Type42
 *cupsVersion: 2.4
-*cupsFilter2: "application/pdf application/pdf 0 -"
+*cupsFilter2: "application/vnd.cups-pdf application/pdf 0 -"
 *OpenUI *PageSize/Page Size: PickOne
 *OrderDependency: 10 AnySetup *PageSize
 *DefaultPageSize: A4
@@ -141,6 +142,24 @@ class TPrivateCups {
     AddQueue(name, PdfJob(), Path("pdf.ppd"));
   }
   std::string PdfJob() const { return Path("out/job.pdf"); }
+  // The queue `name`, a PDF printer whose last filter fails: CUPS stops or
+  // aborts every job it is given ("Filter failed").
+  void AddFailingQueue(const std::string& name) {
+    std::string ppd = kPdfPpd;
+    const std::string filter = "application/vnd.cups-pdf application/pdf 0 -";
+    ppd.replace(ppd.find(filter), filter.size(), "application/vnd.cups-pdf application/vnd.orb-none 0 /bin/false");
+    Write(Path("fail.ppd"), ppd);
+    AddQueue(name, Path("out/fail.prn"), Path("fail.ppd"));
+    auto r = RunTool({"lpadmin", "-p", name, "-o", "printer-error-policy=abort-job"}, "");
+    ASSERT_EQ(r.status, 0) << r.err;
+  }
+  // The number of pages of the PDF job (pdfinfo).
+  int PdfJobPages() {
+    auto r = RunTool({"pdfinfo", PdfJob()}, "");
+    EXPECT_TRUE(r.started) << "pdfinfo (poppler-utils) is missing";
+    const size_t at = r.out.find("Pages:");
+    return at == std::string::npos ? -1 : std::atoi(r.out.c_str() + at + 6);
+  }
   // The text of the PDF job once it is there (pdftotext -layout), its lines
   // without trailing blanks and form feeds, empty lines left out.
   std::vector<std::string> PdfJobLines() {

@@ -171,6 +171,28 @@ TEST_F(ReportOutputTest, PrinterSwitchTags) {
   EXPECT_EQ(g_changed, 1);
 }
 
+// The plain-text definition of a queue that renders its jobs: every code
+// expands to nothing but the page end, a form feed, also after a printer
+// switch to a printer whose definition has codes.
+TEST_F(ReportOutputTest, PlainTextDefinitionKeepsOnlyPageFeeds) {
+  g_second = WriteDfp("TWO.DFP", {"50", "", "", "", "", "", "", "", "", "", "", "", "", "", "27,64"});
+  ReportOutput().PrinterDefFileName = WriteDfp("ONE.DFP", {"49"});
+  ReportOutput().PrinterChangedHook = [] {
+    if (ReportOutput().PrinterNumber == 2) ReportOutput().PrinterDefFileName = g_second;
+  };
+  ASSERT_TRUE(LoadCurrentPrinterCodes());
+  UsePlainTextPrinterCodes();
+  EXPECT_TRUE(GetPrinterCode(1).empty());
+  std::string l = "^01^17^18^28Head^29^15^14x\x0Cy^92^01^15^^";
+  ExpandPrintCodes(l);
+  EXPECT_EQ(l, "Head\fx\fy\f^");
+  EXPECT_EQ(ReportOutput().PrinterNumber, 2);
+  EXPECT_EQ(GetPrinterCode(15), "\f");
+  FreePrinterCodes();
+  ASSERT_TRUE(LoadCurrentPrinterCodes());
+  EXPECT_EQ(GetPrinterCode(1), "2");
+}
+
 TEST(PrintCodes, StripAndFormat) {
   struct Case {
     std::string in, out;
