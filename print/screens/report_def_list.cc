@@ -12,16 +12,20 @@
 #include "platform/keys.h"
 #include "print/core/report_cond.h"
 #include "print/core/report_files.h"
+#include "print/core/viewer.h"
+#include "print/screens/form_files.h"
 #include "print/screens/report_files_screen.h"
 #include "print/core/report_gen.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
+#include "common/codepage.h"
 #include "common/number_text.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/lists/browse_access.h"
+#include "ui/kit/character_table.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/hint_lines.h"
 #include "ui/kit/kit_window.h"
@@ -513,6 +517,48 @@ std::vector<std::string> OptionsSampleLines(const TReportDefinition& d) {
   };
 }
 
+namespace {
+
+constexpr uint8_t kEntryF3 = 39;  // the entry screens' command of F3
+
+// The options in the order of their rows, each as its prompt and the value
+// in brackets (yes/no as "A"/"N").
+std::vector<std::string> OptionsPanelLines(const TReportOptions& o) {
+  auto yn = [](bool on) { return std::string(on ? "[A]" : "[N]"); };
+  auto ch = [](uint8_t c) { return "[" + std::string(1, char(c)) + "]"; };
+  auto num = [](int n) { return "[" + std::to_string(n) + "]"; };
+  return {
+      std::string("Zakázat vypisování nadpisů u položek  : "_kam) + yn(o.NoHeadings),
+      std::string("Znak pro vyplnění řádku mezisoučtu    : "_kam) + ch(o.SubtotalFill),
+      std::string("Znak pro vyplnění řádku celk.součtu   : "_kam) + ch(o.TotalFill),
+      std::string("Znak pro označení položky mezisoučtu  : "_kam) + ch(o.MarkChar),
+      std::string("Počet vložených řádků tisku           : "_kam) + num(o.InsertedLines),
+      std::string("Zvyrazněný tisk mezisoučtu            : "_kam) + yn(o.EmphasizedSubtotal),
+      std::string("Maximální počet znaků na řádek        : "_kam) + num(o.MaxLineChars),
+      std::string("Maximální počet řádků na stránku      : "_kam) + num(o.MaxPageLines),
+      std::string("Číslo formuláře hlavičky sestavy      : "_kam) + num(o.HeaderForm),
+      std::string("Nastavit kondezované písmo            : "_kam) + yn(o.Condensed),
+      std::string("Tisk mezisoučtu i pro jednu položku   : "_kam) + yn(o.SingleSubtotal),
+      std::string("Volný řádek za každým mezisoučtem     : "_kam) + yn(o.EmptyAfterSubtotal),
+      std::string("Podtržené písmo pro řádek mezisoučtu  : "_kam) + yn(o.UnderlineSubtotal),
+  };
+}
+
+// Writes lines into a screen rectangle, each padded or cut to its width;
+// the rows marked in highlighted take the second attribute.
+void DrawPanelLines(int left, int top, int right, int bottom, const std::vector<std::string>& lines, uint8_t attr,
+                    uint8_t highlightAttr = 0, const std::vector<int>& highlighted = {}) {
+  const size_t width = size_t(right - left + 1);
+  for (int r = top; r <= bottom; ++r) {
+    const size_t i = size_t(r - top);
+    const bool lit = std::find(highlighted.begin(), highlighted.end(), int(i)) != highlighted.end();
+    platform::FastWrite(left, r, common::ScreenCodePage(Pad(i < lines.size() ? lines[i] : std::string(), width)),
+                        lit ? highlightAttr : attr);
+  }
+}
+
+}  // namespace
+
 void EditReportOptions(TReportDefinition& d) {
   TReportOptions& o = d.Options;
   bool noHeadings = o.NoHeadings, emphasised = o.EmphasizedSubtotal, condensed = o.Condensed, single = o.SingleSubtotal,
@@ -548,7 +594,51 @@ void EditReportOptions(TReportDefinition& d) {
   ui::AddYesNoField(s, "Tisk mezisoučtu i pro jednu položku   : "_kam, row, 1, "!", row, 42, 0, single), ++row;
   ui::AddYesNoField(s, "Volný řádek za každým mezisoučtem     : "_kam, row, 1, "!", row, 42, 0, emptyAfter), ++row;
   ui::AddYesNoField(s, "Podtržené písmo pro řádek mezisoučtu  : "_kam, row, 1, "!", row, 42, 0, underline), ++row;
-  const uint8_t cmd = ui::EditEntryScreen(s, 0, false);
+  // The sample report beside the options, drawn with the characters being
+  // edited; the lines the focused character affects stand out.
+  TWindowScope sample(3, 8, 28, 22, "Vzor", NormalAttr());
+  panel.Activate();
+  static const char* const kRowHints[13] = {
+      "│ Vypisovat jednotlivé nadpisy u položek?", nullptr, nullptr, nullptr,
+      "│ Počet vložených prázdných řádků do tisku", "│ Zvýraznit řádky mezisoučtu?",
+      "│ Text nad maximální délku řádku bude ignorován ", "│ Počet řádků na stránku", nullptr,
+      "│ Nastavit kondezované písmo tisk celé sestavy ? ", "│ Tisknout mezisoučet i za jeden řádek v součtu ?",
+      "│ Vložit jeden prázdný řádek po tisku mezisoučtu ?",
+      "│ Nastavit podtržené písmo pro tisku řádku mezisoučtu ?"};
+  s.preEdit = [&](ui::TEntryScreen& sc) {
+    const int focused = sc.current ? sc.current->number : -1;
+    if (focused == 1 || focused == 2 || focused == 3)
+      ui::ShowKeyHints("\x01" "F3\x02-Tabulka znaků"_kam);
+    else if (focused == 8)
+      ui::ShowKeyHints("\x01" "F3\x02-Seznam formulářů"_kam);
+    else if (focused >= 0 && focused < 13)
+      ui::ShowKeyHints(Utf8ToKamenicky(kRowHints[focused]));
+    TReportDefinition shown = d;
+    shown.Options.SubtotalFill = uint8_t(subFill);
+    shown.Options.TotalFill = uint8_t(totalFill);
+    shown.Options.MarkChar = uint8_t(mark);
+    std::vector<int> lit;
+    if (focused == 1 || focused == 3) lit = {6, 9};  // the subtotal lines: their fill, their marker
+    if (focused == 2) lit = {10};                    // the total line
+    DrawPanelLines(4, 9, 27, 21, OptionsSampleLines(shown), NormalAttr(), BarAttr(), lit);
+  };
+  uint8_t cmd = 0;
+  int start = 0;
+  for (;;) {
+    cmd = ui::EditEntryScreen(s, start, false);
+    if (cmd != kEntryF3 || s.current == nullptr) break;
+    start = s.current->number;
+    if (start >= 1 && start <= 3) {
+      char* target = start == 1 ? &subFill : start == 2 ? &totalFill : &mark;
+      char chosen = *target;
+      if (ui::CharacterTable(1, 255, chosen)) *target = chosen;
+    } else if (start == 8) {
+      // The header forms SESTAVA.F?? of the forms folder.
+      const int n = PickForm(FolderWithSeparator(ViewerHooks().FormsFolder()) + "SESTAVA.F??", "Seznam formulářů"_kam);
+      if (n >= 1 && n <= 99) form = uint8_t(n);
+    }
+    panel.Activate();
+  }
   ui::DisposeEntryScreen(s);
   if (cmd == ui::ecCancel || cmd == ui::ecLeaveNoStore) return;
   o.NoHeadings = noHeadings, o.EmphasizedSubtotal = emphasised, o.Condensed = condensed, o.SingleSubtotal = single;
@@ -585,10 +675,33 @@ bool EditReportDefinition(recfile::TRecordFile* file, TReportDefinition& d, bool
       s.last->tag = uint16_t(i + 1);
     }
     ui::SetWrapMode(s, 1);
-    ui::ShowKeyHints(
-        "\x01"
-        "F2\x02-Uložit \x01"
-        "ESC\x02-Návrat"_kam);
+    // The panel beside the buttons follows the focus: the headings of a
+    // list's columns, the options, or nothing; the hint line explains the
+    // field.
+    static const char* const kFieldHints[10] = {
+        "Text nabídky v seznamu sestav", "Tisk součtů za položky , změna mezerníkem",
+        "Výpis podmínek tisku, změna mezerníkem", "Definice řádku sestavy", "Podmínky třídění", "Průběžné součty",
+        "Stránkování po součtu", "Parametry vypisu", "Doplňující údaje", "Uložení sestavy na disk"};
+    s.preEdit = [&](ui::TEntryScreen& sc) {
+      const int focused = sc.current ? sc.current->number : -1;
+      const int tag = focused >= 3 && sc.current ? sc.current->tag : 0;
+      std::string hint("\x01" "F2\x02-Uložit \x01" "ESC\x02-Návrat"_kam);
+      if (focused >= 0 && focused < 10) hint += " \x02│ " + Utf8ToKamenicky(kFieldHints[focused]);
+      ui::ShowKeyHints(hint);
+      std::vector<std::string> lines;
+      static const TReportList kLists[] = {rlContents, rlSortKey, rlRunningSums, rlPaging, rlConditions};
+      if (tag >= 1 && tag <= 5) {
+        const TReportList list = kLists[tag - 1];
+        const TReportDefinition kept = ReportGen().CurrentDefinition;
+        ReportGen().CurrentDefinition = d;
+        for (int i = 0; i < ReportListCount(d, list); ++i) lines.push_back(CallColumn(d.Lists[list][i], crHeading));
+        ReportGen().CurrentDefinition = kept;
+        if (lines.empty()) lines.push_back("   ???");
+      } else if (tag == 6) {
+        lines = OptionsPanelLines(d.Options);
+      }
+      DrawPanelLines(31, 9, 76, 21, lines, NormalAttr());
+    };
     const uint8_t cmd = ui::EditEntryScreen(s, startField, false);
     const int focused = s.current ? s.current->number : 0;
     const int pressed = cmd == 35 && s.current ? s.current->tag : 0;
@@ -650,10 +763,6 @@ bool EditReportDefinition(recfile::TRecordFile* file, TReportDefinition& d, bool
     }
   }
 }
-
-// The definition dialog draws no headings panel, no "Vzor" sample panel while the options are
-// edited and offers no F3 choices or per-field hints.
-const TStandInNote kDefinitionDialogPanelsStandIn{TStandIn{"DefinitionDialogPanels", "ui"}};
 
 // No column catalogue of the report generator is registered: a source's list opens only through its
 // catalogue's launcher.

@@ -11,6 +11,8 @@
 #include "platform/file.h"
 #include "recfile/btree.h"
 #include "recfile/engine_status.h"
+#include "recfile/file_extensions.h"
+#include "shell/users/in_use_marker.h"
 #include "recfile/key_encoders.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
@@ -101,6 +103,20 @@ bool OwnRecordNumber(int32_t& number) {
   return rf::FindRecordByKey(s.File, B(probe), number, kStationKeyAll);
 }
 
+// The number of the in-use marker's entry as this station last saw it (0:
+// no entry).
+int32_t g_inUseMarkerSeen = 0;
+
+// The in-use marker's entry "X" in key 4: its record number counts the
+// changes, so that a look sees any number of them since the last one (a
+// marker that only came and went would hide an even number).
+int32_t InUseMarkerNumber() {
+  int32_t n = 0;
+  if (!rf::FindKeyExact(S().File, "X", n, kStationKeyInUseMarker)) n = 0;
+  rf::ResetEngineStatus();
+  return n;
+}
+
 // Toggles the free-standing entry "X" of a marker key.
 void ToggleMarker(int key) {
   TStationState& s = S();
@@ -119,9 +135,14 @@ constexpr int32_t kErrAccessDenied = 10140;  // also: another open holds the fil
 constexpr int32_t kErrNotFound = 9903;
 constexpr int32_t kErrReadPastEnd = 10070;
 
+// The station file's own extensions: 00D, 00I and 00A in place of DAT, IX
+// and DIA.
+rf::TFileExtensions StationFileExtensions() { return {"00D", "00I", "00A"}; }
+
 // Opens the station file's block, waiting (a bounded number of times)
 // while another station holds it. The outcome is in the engine status.
 bool OpenStationBlock(rf::TRecordFile* t) {
+  const rf::TFileExtensionsScope extensions(StationFileExtensions());
   for (int attempt = 0;; ++attempt) {
     rf::ResetEngineStatus();
     rf::EngineOpenFileBlock(t->Block, t->Name, false, false, false, t->Shared != 0, kStationRecordLength);
@@ -164,6 +185,7 @@ THook<bool()> StationMessageHook{[] { return false; }};
 TStationState& StationState() { return S(); }
 
 void ResetStationFile() {
+  g_inUseMarkerSeen = 0;
   if (S().File) rf::DisposeRecordFile(S().File);
   S() = TStationState{};
   StationIdentityHook.Reset();
@@ -271,6 +293,7 @@ void InitStationFile() {
   s.MarkedCount = 0;
   s.LastRefreshOk = false;
   MessageLineHook(K("Inicialiace souboru uživatelů"_kam));
+  const rf::TFileExtensionsScope extensions(StationFileExtensions());
   if (s.File) rf::DisposeRecordFile(s.File);
   SetupStationFile(s.File);
   MessageLineHook(K("Otevření souboru uživatelů"_kam));
@@ -619,7 +642,21 @@ bool CheckEndCommandRight(std::string_view text) {
 bool EndRequestMayTimeOut() { return S().EndRequested && !EntryFormOpenHook(); }
 
 void MarkStationListChanged() { ToggleMarker(kStationKeyListMarker); }
-void MarkInUseTableChanged() { ToggleMarker(kStationKeyInUseMarker); }
+void MarkInUseTableChanged() {
+  TStationState& s = S();
+  if (!s.FileOpen) return;
+  TStationSession session;
+  if (!session.ok() || rf::FileSizeInRecords(s.File) <= 1) return;
+  // The entry changes (the other stations' change marks of the index are
+  // set) and takes the next number.
+  const int32_t n = InUseMarkerNumber();
+  if (n != 0) rf::DeleteKeyEntry(s.File, "X", n, kStationKeyInUseMarker);
+  const int32_t next = n >= 0x7FFFFFFF || n < 0 ? 1 : n + 1;
+  rf::AddKeyEntry(s.File, "X", next, kStationKeyInUseMarker);
+  rf::FlushRecordFile(s.File);
+  // This station's own change is no news to itself.
+  g_inUseMarkerSeen = next;
+}
 
 bool StationListChangedSinceLastLook() {
   TStationState& s = S();
@@ -639,6 +676,17 @@ bool StationListChangedSinceLastLook() {
   rf::ResetEngineStatus();
   if (!held) changed = present != s.ListMarkerSeen;
   s.ListMarkerSeen = present;
+  return changed;
+}
+
+bool InUseTableChangedSinceLastLook() {
+  TStationState& s = S();
+  if (!s.FileOpen) return false;
+  TStationSession session;
+  if (!session.ok()) return false;
+  const int32_t n = InUseMarkerNumber();
+  const bool changed = n != g_inUseMarkerSeen;
+  g_inUseMarkerSeen = n;
   return changed;
 }
 
@@ -667,9 +715,5 @@ void InstallStationServices() {
   LogoutStationHook.Set(LogoutStation);
   CloseStationFileHook.Set(CloseStationFile);
 }
-
-// The station file keeps the record layer's usual DAT/IX names (the layer has no extension switch
-// for "00D"/"00I"/"00A").
-const TStandInNote kStationFileExtensionsStandIn{TStandIn{"StationFileExtensions", "recfile"}};
 
 }  // namespace orb::shell

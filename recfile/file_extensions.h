@@ -1,0 +1,31 @@
+// The extensions of a table's three files: the data file, the index file
+// and the dialog (change-marking) file, DAT, IX and DIA unless a caller
+// switches them for the set-up and the opening of one table (the station
+// file names its files 00D, 00I and 00A). An engine file keeps the name it
+// was opened with, so the switch matters only while files are named.
+#pragma once
+#include <string>
+
+namespace orb::recfile {
+
+struct TFileExtensions {
+  std::string data = "DAT";
+  std::string index = "IX";
+  std::string dialog = "DIA";
+};
+// The extensions in force.
+const TFileExtensions& FileExtensions();
+
+// Switches the extensions for its lifetime and puts the previous ones back.
+class TFileExtensionsScope {
+ public:
+  explicit TFileExtensionsScope(TFileExtensions extensions);
+  ~TFileExtensionsScope();
+  TFileExtensionsScope(const TFileExtensionsScope&) = delete;
+  TFileExtensionsScope& operator=(const TFileExtensionsScope&) = delete;
+
+ private:
+  TFileExtensions saved_;
+};
+
+}  // namespace orb::recfile
