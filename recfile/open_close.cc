@@ -14,7 +14,6 @@
 #include "recfile/engine_status.h"
 #include "recfile/error_report.h"
 #include "recfile/file_block.h"
-#include "recfile/file_extensions.h"
 #include "recfile/file_stream.h"
 #include "recfile/marks.h"
 #include "recfile/rebuild.h"
@@ -41,7 +40,7 @@ std::string DataPartName(std::string_view name) {
   return a;
 }
 
-std::string DataFileName(std::string_view name) { return MakeFileName(DataPartName(name), FileExtensions().data); }
+std::string DataFileName(std::string_view name) { return MakeFileName(DataPartName(name), "DAT"); }
 
 std::string_view FileNamePart(std::string_view name) {
   size_t p = name.find_last_of("\\/:");
@@ -155,8 +154,7 @@ void SwitchResumeOn(TRecordFile* table) {
 bool OfferToClearReadOnly(TRecordFile* table) {
   const std::string data = DataFileName(table->Name);
   bool any = false;
-  const TFileExtensions& e = FileExtensions();
-  for (const std::string& ext : {e.data, e.index, e.dialog}) any = any || HasReadOnlyAttribute(MakeFileName(data, ext));
+  for (const char* ext : {"DAT", "IX", "DIA"}) any = any || HasReadOnlyAttribute(MakeFileName(data, ext));
   if (!any) return false;
   const TEngineStatus kept = EngineStatus();
   const TRecordFileView view = table->View();
@@ -186,8 +184,7 @@ bool PlaceWorkTable(TRecordFile* table) {
     WriteProgramLogLine(S("Pracovní soubor "_kam) + table->Name + S(" přesunut do soukromé složky "_kam) + work);
     table->Name = moved;
   }
-  const TFileExtensions& e = FileExtensions();
-  for (const std::string& ext : {e.data, e.index, e.dialog}) {
+  for (const char* ext : {"DAT", "IX", "DIA"}) {
     struct stat st;
     std::string path;
     platform::ResolveDosName(MakeFileName(DataPartName(table->Name), ext), path);
@@ -502,8 +499,7 @@ bool CheckExclusiveAccess(TRecordFile* table) {
 
 bool ClearReadOnlyAttributes(std::string_view dataFilePath) {
   bool changed = false;
-  const TFileExtensions& e = FileExtensions();
-  for (const std::string& ext : {e.data, e.index, e.dialog}) {
+  for (const char* ext : {"DAT", "IX", "DIA"}) {
     const std::string file = MakeFileName(dataFilePath, ext);
     if (ClearReadOnlyAttributeHook(file)) {
       changed = true;

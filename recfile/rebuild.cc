@@ -23,7 +23,6 @@
 #include "recfile/error_report.h"
 #include "recfile/error_texts.h"
 #include "recfile/file_block.h"
-#include "recfile/file_extensions.h"
 #include "recfile/file_stream.h"
 #include "recfile/open_close.h"
 
@@ -51,8 +50,7 @@ struct TNamesOfTable {
 TNamesOfTable NamesOfTable(const TRecordFile* table) {
   std::string a, b;
   FileBlockPartNames(table->Name, a, b);
-  const TFileExtensions& e = FileExtensions();
-  return {MakeFileName(a, e.data), MakeFileName(a, "SAV"), MakeFileName(b, e.index), MakeFileName(a, e.dialog),
+  return {MakeFileName(a, "DAT"), MakeFileName(a, "SAV"), MakeFileName(b, "IX"), MakeFileName(a, "DIA"),
           MakeFileName(a, "ERR")};
 }
 

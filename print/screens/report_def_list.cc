@@ -521,27 +521,30 @@ namespace {
 
 constexpr uint8_t kEntryF3 = 39;  // the entry screens' command of F3
 
+// The prompts of the options, in the order of their rows.
+constexpr std::string_view kOptionPrompts[13] = {
+    "Zakázat vypisování nadpisů u položek  : "_kam, "Znak pro vyplnění řádku mezisoučtu    : "_kam,
+    "Znak pro vyplnění řádku celk.součtu   : "_kam, "Znak pro označení položky mezisoučtu  : "_kam,
+    "Počet vložených řádků tisku           : "_kam, "Zvyrazněný tisk mezisoučtu            : "_kam,
+    "Maximální počet znaků na řádek        : "_kam, "Maximální počet řádků na stránku      : "_kam,
+    "Číslo formuláře hlavičky sestavy      : "_kam, "Nastavit kondezované písmo            : "_kam,
+    "Tisk mezisoučtu i pro jednu položku   : "_kam, "Volný řádek za každým mezisoučtem     : "_kam,
+    "Podtržené písmo pro řádek mezisoučtu  : "_kam};
+
 // The options in the order of their rows, each as its prompt and the value
 // in brackets (yes/no as "A"/"N").
 std::vector<std::string> OptionsPanelLines(const TReportOptions& o) {
-  auto yn = [](bool on) { return std::string(on ? "[A]" : "[N]"); };
-  auto ch = [](uint8_t c) { return "[" + std::string(1, char(c)) + "]"; };
-  auto num = [](int n) { return "[" + std::to_string(n) + "]"; };
-  return {
-      std::string("Zakázat vypisování nadpisů u položek  : "_kam) + yn(o.NoHeadings),
-      std::string("Znak pro vyplnění řádku mezisoučtu    : "_kam) + ch(o.SubtotalFill),
-      std::string("Znak pro vyplnění řádku celk.součtu   : "_kam) + ch(o.TotalFill),
-      std::string("Znak pro označení položky mezisoučtu  : "_kam) + ch(o.MarkChar),
-      std::string("Počet vložených řádků tisku           : "_kam) + num(o.InsertedLines),
-      std::string("Zvyrazněný tisk mezisoučtu            : "_kam) + yn(o.EmphasizedSubtotal),
-      std::string("Maximální počet znaků na řádek        : "_kam) + num(o.MaxLineChars),
-      std::string("Maximální počet řádků na stránku      : "_kam) + num(o.MaxPageLines),
-      std::string("Číslo formuláře hlavičky sestavy      : "_kam) + num(o.HeaderForm),
-      std::string("Nastavit kondezované písmo            : "_kam) + yn(o.Condensed),
-      std::string("Tisk mezisoučtu i pro jednu položku   : "_kam) + yn(o.SingleSubtotal),
-      std::string("Volný řádek za každým mezisoučtem     : "_kam) + yn(o.EmptyAfterSubtotal),
-      std::string("Podtržené písmo pro řádek mezisoučtu  : "_kam) + yn(o.UnderlineSubtotal),
-  };
+  auto yn = [](bool on) { return std::string(on ? "A" : "N"); };
+  auto ch = [](uint8_t c) { return std::string(1, char(c)); };
+  const std::string values[13] = {
+      yn(o.NoHeadings),         ch(o.SubtotalFill),         ch(o.TotalFill),
+      ch(o.MarkChar),           std::to_string(o.InsertedLines), yn(o.EmphasizedSubtotal),
+      std::to_string(o.MaxLineChars), std::to_string(o.MaxPageLines), std::to_string(o.HeaderForm),
+      yn(o.Condensed),          yn(o.SingleSubtotal),       yn(o.EmptyAfterSubtotal),
+      yn(o.UnderlineSubtotal)};
+  std::vector<std::string> lines;
+  for (int i = 0; i < 13; ++i) lines.push_back(std::string(kOptionPrompts[i]) + "[" + values[i] + "]");
+  return lines;
 }
 
 // Writes lines into a screen rectangle, each padded or cut to its width;
@@ -573,38 +576,38 @@ void EditReportOptions(TReportDefinition& d) {
   ui::ApplyEntryColors(s, ui::ColorSets().DialogColors);
   ui::SetEntryWindow(s, area.left, area.top, area.right, area.bottom, 0, NormalAttr(), NormalAttr());
   int row = 1;
-  ui::AddYesNoField(s, "Zakázat vypisování nadpisů u položek  : "_kam, row, 1, "!", row, 42, 0, noHeadings), ++row;
-  ui::AddCharField(s, "Znak pro vyplnění řádku mezisoučtu    : "_kam, row, 1, "X", row, 42, 0, char(0), char(0xFF),
+  ui::AddYesNoField(s, kOptionPrompts[0], row, 1, "!", row, 42, 0, noHeadings), ++row;
+  ui::AddCharField(s, kOptionPrompts[1], row, 1, "X", row, 42, 0, char(0), char(0xFF),
                    subFill),
       ++row;
-  ui::AddCharField(s, "Znak pro vyplnění řádku celk.součtu   : "_kam, row, 1, "X", row, 42, 0, char(0), char(0xFF),
+  ui::AddCharField(s, kOptionPrompts[2], row, 1, "X", row, 42, 0, char(0), char(0xFF),
                    totalFill),
       ++row;
-  ui::AddCharField(s, "Znak pro označení položky mezisoučtu  : "_kam, row, 1, "X", row, 42, 0, char(0), char(0xFF),
+  ui::AddCharField(s, kOptionPrompts[3], row, 1, "X", row, 42, 0, char(0), char(0xFF),
                    mark),
       ++row;
-  ui::AddByteField(s, "Počet vložených řádků tisku           : "_kam, row, 1, "9", row, 42, 0, 0, 4, inserted), ++row;
-  ui::AddYesNoField(s, "Zvyrazněný tisk mezisoučtu            : "_kam, row, 1, "!", row, 42, 0, emphasised), ++row;
-  ui::AddByteField(s, "Maximální počet znaků na řádek        : "_kam, row, 1, "999", row, 42, 0, 10, 255, maxChars),
+  ui::AddByteField(s, kOptionPrompts[4], row, 1, "9", row, 42, 0, 0, 4, inserted), ++row;
+  ui::AddYesNoField(s, kOptionPrompts[5], row, 1, "!", row, 42, 0, emphasised), ++row;
+  ui::AddByteField(s, kOptionPrompts[6], row, 1, "999", row, 42, 0, 10, 255, maxChars),
       ++row;
-  ui::AddByteField(s, "Maximální počet řádků na stránku      : "_kam, row, 1, "99", row, 42, 0, 10, 70, maxLines),
+  ui::AddByteField(s, kOptionPrompts[7], row, 1, "99", row, 42, 0, 10, 70, maxLines),
       ++row;
-  ui::AddByteField(s, "Číslo formuláře hlavičky sestavy      : "_kam, row, 1, "99", row, 42, 0, 1, 99, form), ++row;
-  ui::AddYesNoField(s, "Nastavit kondezované písmo            : "_kam, row, 1, "!", row, 42, 0, condensed), ++row;
-  ui::AddYesNoField(s, "Tisk mezisoučtu i pro jednu položku   : "_kam, row, 1, "!", row, 42, 0, single), ++row;
-  ui::AddYesNoField(s, "Volný řádek za každým mezisoučtem     : "_kam, row, 1, "!", row, 42, 0, emptyAfter), ++row;
-  ui::AddYesNoField(s, "Podtržené písmo pro řádek mezisoučtu  : "_kam, row, 1, "!", row, 42, 0, underline), ++row;
+  ui::AddByteField(s, kOptionPrompts[8], row, 1, "99", row, 42, 0, 1, 99, form), ++row;
+  ui::AddYesNoField(s, kOptionPrompts[9], row, 1, "!", row, 42, 0, condensed), ++row;
+  ui::AddYesNoField(s, kOptionPrompts[10], row, 1, "!", row, 42, 0, single), ++row;
+  ui::AddYesNoField(s, kOptionPrompts[11], row, 1, "!", row, 42, 0, emptyAfter), ++row;
+  ui::AddYesNoField(s, kOptionPrompts[12], row, 1, "!", row, 42, 0, underline), ++row;
   // The sample report beside the options, drawn with the characters being
   // edited; the lines the focused character affects stand out.
   TWindowScope sample(3, 8, 28, 22, "Vzor", NormalAttr());
   panel.Activate();
-  static const char* const kRowHints[13] = {
-      "│ Vypisovat jednotlivé nadpisy u položek?", nullptr, nullptr, nullptr,
-      "│ Počet vložených prázdných řádků do tisku", "│ Zvýraznit řádky mezisoučtu?",
-      "│ Text nad maximální délku řádku bude ignorován ", "│ Počet řádků na stránku", nullptr,
-      "│ Nastavit kondezované písmo tisk celé sestavy ? ", "│ Tisknout mezisoučet i za jeden řádek v součtu ?",
-      "│ Vložit jeden prázdný řádek po tisku mezisoučtu ?",
-      "│ Nastavit podtržené písmo pro tisku řádku mezisoučtu ?"};
+  static constexpr std::string_view kRowHints[13] = {
+      "│ Vypisovat jednotlivé nadpisy u položek?"_kam, "", "", "",
+      "│ Počet vložených prázdných řádků do tisku"_kam, "│ Zvýraznit řádky mezisoučtu?"_kam,
+      "│ Text nad maximální délku řádku bude ignorován "_kam, "│ Počet řádků na stránku"_kam, "",
+      "│ Nastavit kondezované písmo tisk celé sestavy ? "_kam, "│ Tisknout mezisoučet i za jeden řádek v součtu ?"_kam,
+      "│ Vložit jeden prázdný řádek po tisku mezisoučtu ?"_kam,
+      "│ Nastavit podtržené písmo pro tisku řádku mezisoučtu ?"_kam};
   s.preEdit = [&](ui::TEntryScreen& sc) {
     const int focused = sc.current ? sc.current->number : -1;
     if (focused == 1 || focused == 2 || focused == 3)
@@ -612,7 +615,7 @@ void EditReportOptions(TReportDefinition& d) {
     else if (focused == 8)
       ui::ShowKeyHints("\x01" "F3\x02-Seznam formulářů"_kam);
     else if (focused >= 0 && focused < 13)
-      ui::ShowKeyHints(Utf8ToKamenicky(kRowHints[focused]));
+      ui::ShowKeyHints(std::string(kRowHints[focused]));
     TReportDefinition shown = d;
     shown.Options.SubtotalFill = uint8_t(subFill);
     shown.Options.TotalFill = uint8_t(totalFill);
@@ -678,15 +681,16 @@ bool EditReportDefinition(recfile::TRecordFile* file, TReportDefinition& d, bool
     // The panel beside the buttons follows the focus: the headings of a
     // list's columns, the options, or nothing; the hint line explains the
     // field.
-    static const char* const kFieldHints[10] = {
-        "Text nabídky v seznamu sestav", "Tisk součtů za položky , změna mezerníkem",
-        "Výpis podmínek tisku, změna mezerníkem", "Definice řádku sestavy", "Podmínky třídění", "Průběžné součty",
-        "Stránkování po součtu", "Parametry vypisu", "Doplňující údaje", "Uložení sestavy na disk"};
+    static constexpr std::string_view kFieldHints[10] = {
+        "Text nabídky v seznamu sestav"_kam, "Tisk součtů za položky , změna mezerníkem"_kam,
+        "Výpis podmínek tisku, změna mezerníkem"_kam, "Definice řádku sestavy"_kam, "Podmínky třídění"_kam,
+        "Průběžné součty"_kam, "Stránkování po součtu"_kam, "Parametry vypisu", "Doplňující údaje"_kam,
+        "Uložení sestavy na disk"_kam};
     s.preEdit = [&](ui::TEntryScreen& sc) {
       const int focused = sc.current ? sc.current->number : -1;
       const int tag = focused >= 3 && sc.current ? sc.current->tag : 0;
       std::string hint("\x01" "F2\x02-Uložit \x01" "ESC\x02-Návrat"_kam);
-      if (focused >= 0 && focused < 10) hint += " \x02│ " + Utf8ToKamenicky(kFieldHints[focused]);
+      if (focused >= 0 && focused < 10) hint += std::string(" \x02│ "_kam) + std::string(kFieldHints[focused]);
       ui::ShowKeyHints(hint);
       std::vector<std::string> lines;
       static const TReportList kLists[] = {rlContents, rlSortKey, rlRunningSums, rlPaging, rlConditions};

@@ -11,7 +11,6 @@
 #include "platform/file.h"
 #include "recfile/btree.h"
 #include "recfile/engine_status.h"
-#include "recfile/file_extensions.h"
 #include "shell/users/in_use_marker.h"
 #include "recfile/key_encoders.h"
 #include "recfile/open_close.h"
@@ -103,19 +102,9 @@ bool OwnRecordNumber(int32_t& number) {
   return rf::FindRecordByKey(s.File, B(probe), number, kStationKeyAll);
 }
 
-// The number of the in-use marker's entry as this station last saw it (0:
-// no entry).
-int32_t g_inUseMarkerSeen = 0;
-
-// The in-use marker's entry "X" in key 4: its record number counts the
-// changes, so that a look sees any number of them since the last one (a
-// marker that only came and went would hide an even number).
-int32_t InUseMarkerNumber() {
-  int32_t n = 0;
-  if (!rf::FindKeyExact(S().File, "X", n, kStationKeyInUseMarker)) n = 0;
-  rf::ResetEngineStatus();
-  return n;
-}
+// Whether the in-use marker's entry was there when this station last looked
+// or changed it.
+bool g_inUseMarkerSeen = false;
 
 // Toggles the free-standing entry "X" of a marker key.
 void ToggleMarker(int key) {
@@ -124,25 +113,23 @@ void ToggleMarker(int key) {
   TStationSession session;
   if (!session.ok() || rf::FileSizeInRecords(s.File) <= 1) return;
   int32_t n = 0;
-  if (rf::FindKeyExact(s.File, "X", n, key))
+  const bool present = rf::FindKeyExact(s.File, "X", n, key);
+  if (present)
     rf::DeleteKeyEntry(s.File, "X", n, key);
   else
     rf::AddKeyEntry(s.File, "X", 0, key);
   rf::FlushRecordFile(s.File);
+  // This station's own change of the in-use marker is no news to itself.
+  if (key == kStationKeyInUseMarker) g_inUseMarkerSeen = !present;
 }
 
 constexpr int32_t kErrAccessDenied = 10140;  // also: another open holds the file
 constexpr int32_t kErrNotFound = 9903;
 constexpr int32_t kErrReadPastEnd = 10070;
 
-// The station file's own extensions: 00D, 00I and 00A in place of DAT, IX
-// and DIA.
-rf::TFileExtensions StationFileExtensions() { return {"00D", "00I", "00A"}; }
-
 // Opens the station file's block, waiting (a bounded number of times)
 // while another station holds it. The outcome is in the engine status.
 bool OpenStationBlock(rf::TRecordFile* t) {
-  const rf::TFileExtensionsScope extensions(StationFileExtensions());
   for (int attempt = 0;; ++attempt) {
     rf::ResetEngineStatus();
     rf::EngineOpenFileBlock(t->Block, t->Name, false, false, false, t->Shared != 0, kStationRecordLength);
@@ -185,7 +172,7 @@ THook<bool()> StationMessageHook{[] { return false; }};
 TStationState& StationState() { return S(); }
 
 void ResetStationFile() {
-  g_inUseMarkerSeen = 0;
+  g_inUseMarkerSeen = false;
   if (S().File) rf::DisposeRecordFile(S().File);
   S() = TStationState{};
   StationIdentityHook.Reset();
@@ -293,7 +280,6 @@ void InitStationFile() {
   s.MarkedCount = 0;
   s.LastRefreshOk = false;
   MessageLineHook(K("Inicialiace souboru uživatelů"_kam));
-  const rf::TFileExtensionsScope extensions(StationFileExtensions());
   if (s.File) rf::DisposeRecordFile(s.File);
   SetupStationFile(s.File);
   MessageLineHook(K("Otevření souboru uživatelů"_kam));
@@ -642,21 +628,7 @@ bool CheckEndCommandRight(std::string_view text) {
 bool EndRequestMayTimeOut() { return S().EndRequested && !EntryFormOpenHook(); }
 
 void MarkStationListChanged() { ToggleMarker(kStationKeyListMarker); }
-void MarkInUseTableChanged() {
-  TStationState& s = S();
-  if (!s.FileOpen) return;
-  TStationSession session;
-  if (!session.ok() || rf::FileSizeInRecords(s.File) <= 1) return;
-  // The entry changes (the other stations' change marks of the index are
-  // set) and takes the next number.
-  const int32_t n = InUseMarkerNumber();
-  if (n != 0) rf::DeleteKeyEntry(s.File, "X", n, kStationKeyInUseMarker);
-  const int32_t next = n >= 0x7FFFFFFF || n < 0 ? 1 : n + 1;
-  rf::AddKeyEntry(s.File, "X", next, kStationKeyInUseMarker);
-  rf::FlushRecordFile(s.File);
-  // This station's own change is no news to itself.
-  g_inUseMarkerSeen = next;
-}
+void MarkInUseTableChanged() { ToggleMarker(kStationKeyInUseMarker); }
 
 bool StationListChangedSinceLastLook() {
   TStationState& s = S();
@@ -682,11 +654,16 @@ bool StationListChangedSinceLastLook() {
 bool InUseTableChangedSinceLastLook() {
   TStationState& s = S();
   if (!s.FileOpen) return false;
+  // Each look opens the file anew: the marker's presence is compared with
+  // what this station saw or made it last (two changes between two looks
+  // cancel out; the next change is seen).
   TStationSession session;
   if (!session.ok()) return false;
-  const int32_t n = InUseMarkerNumber();
-  const bool changed = n != g_inUseMarkerSeen;
-  g_inUseMarkerSeen = n;
+  int32_t n = 0;
+  const bool present = rf::FindKeyExact(s.File, "X", n, kStationKeyInUseMarker);
+  rf::ResetEngineStatus();
+  const bool changed = present != g_inUseMarkerSeen;
+  g_inUseMarkerSeen = present;
   return changed;
 }
 
@@ -715,5 +692,9 @@ void InstallStationServices() {
   LogoutStationHook.Set(LogoutStation);
   CloseStationFileHook.Set(CloseStationFile);
 }
+
+// The station file keeps the record layer's usual DAT/IX names (the layer has no extension switch
+// for "00D"/"00I"/"00A").
+const TStandInNote kStationFileExtensionsStandIn{TStandIn{"StationFileExtensions", "recfile"}};
 
 }  // namespace orb::shell

@@ -6,7 +6,6 @@
 
 #include <set>
 
-#include "recfile/file_extensions.h"
 #include "recfile/record_ops.h"
 #include "shell/users/station_fixture.h"
 #include "ui/lists/browse_loop.h"
@@ -183,11 +182,7 @@ TEST_F(RecordsInUseTest, StationFileHeldElsewhereIsNeverTakenForAnEmptyNetwork) 
   MarkRecordInUse(At(12));
   recfile::PRecordFile other = nullptr;
   SetupStationFile(other);
-  {
-    // The station file's own names, as every station opens it.
-    const recfile::TFileExtensionsScope names({"00D", "00I", "00A"});
-    ASSERT_TRUE(recfile::ReopenRecordFile(other));  // another station holds it
-  }
+  ASSERT_TRUE(recfile::ReopenRecordFile(other));  // another station holds it
   EXPECT_FALSE(IsOnlyStation());
   EXPECT_TRUE(AskStationsToQuit(443, " Záloha dat "_kam));
   EXPECT_FALSE(AskStationsToQuit(100, " Faktury "));

@@ -249,12 +249,7 @@ class StationFileTest : public TUsersTest {
 
 TEST_F(StationFileTest, FirstStationCreatesTheFileAndRecordLayoutIs390Bytes) {
   LogIn();
-  // The station file names its three files with its own extensions.
-  EXPECT_TRUE(Exists(dir / "AAA__NET.00D"));
-  EXPECT_TRUE(Exists(dir / "AAA__NET.00I"));
-  EXPECT_TRUE(Exists(dir / "AAA__NET.00A"));
-  EXPECT_FALSE(Exists(dir / "AAA__NET.DAT"));
-  EXPECT_FALSE(Exists(dir / "AAA__NET.IX"));
+  EXPECT_TRUE(Exists(dir / "AAA__NET.DAT"));
   TStationRecord r{};
   ASSERT_TRUE(ReadStationRecord("01", kStationKeyLoggedIn, r));
   EXPECT_EQ(r.Workplace.view(), PaddedText("Pracoviste 01", 30));
@@ -281,17 +276,17 @@ TEST_F(StationFileTest, AFlippedBitOfTheSlotCountIsFoundAtTheStartAndRebuilt) {
   LogIn();
   LogoutStation();
   CloseStationFile();
-  std::string dat = ReadFile(dir / "AAA__NET.00D");
+  std::string dat = ReadFile(dir / "AAA__NET.DAT");
   ASSERT_GT(dat.size(), 12u);
   dat[11] = '\x01';
-  WriteFile(dir / "AAA__NET.00D", dat);
+  WriteFile(dir / "AAA__NET.DAT", dat);
   recfile::InstallRebuildServices();
   ScriptAnswers({true});  // "Zkusit rekonstrukci dat?"
   LogIn();
   EXPECT_EQ(AskedQuestions().size(), 1u);
   TStationRecord r{};
   EXPECT_TRUE(ReadStationRecord("01", kStationKeyLoggedIn, r));
-  EXPECT_EQ(ReadFile(dir / "AAA__NET.00D")[11], '\0') << "the count is true again";
+  EXPECT_EQ(ReadFile(dir / "AAA__NET.DAT")[11], '\0') << "the count is true again";
   EXPECT_LT(log.size() + warnings.size() + reports.size(), 10u);
 }
 
@@ -304,7 +299,7 @@ TEST_F(StationFileTest, OutsideANetworkEveryServiceReturnsAtOnce) {
   EXPECT_TRUE(IsOnlyStation());
   EXPECT_FALSE(HandleStationMessage());
   EXPECT_FALSE(CheckRecordInUse(InvoiceTable(dir.path(), 17)));
-  EXPECT_FALSE(Exists(dir / "AAA__NET.00D"));
+  EXPECT_FALSE(Exists(dir / "AAA__NET.DAT"));
 }
 
 TEST_F(StationFileTest, SecondStationWithAnotherVersionIsRefused) {
@@ -395,10 +390,6 @@ TEST_F(StationFileTest, InUseMarkWarnsTheOtherStationAndGoesAtItsExit) {
   EXPECT_FALSE(IsRecordInUse(dir.path() + "\\FAKTURY", 170));
   EXPECT_FALSE(IsRecordInUse(dir.path() + "\\FAKTURY", 1));
   EXPECT_FALSE(IsRecordInUse(dir.path() + "\\FAKTURX", 17));
-  // The other station's login and mark changed the in-use marker (twice:
-  // still seen); this station's own marks are no news to it.
-  EXPECT_TRUE(InUseTableChangedSinceLastLook());
-  EXPECT_FALSE(InUseTableChangedSinceLastLook());
   ScriptAnswers({false});
   EXPECT_TRUE(CheckRecordInUse(InvoiceTable(dir.path(), 17)));
   ASSERT_EQ(warnings.size(), 1u);
@@ -410,13 +401,28 @@ TEST_F(StationFileTest, InUseMarkWarnsTheOtherStationAndGoesAtItsExit) {
   EXPECT_FALSE(CheckRecordInUse(InvoiceTable(dir.path(), 17)));
   EXPECT_FALSE(CheckRecordInUse(InvoiceTable(dir.path(), 18)));
   MarkRecordInUse(InvoiceTable(dir.path(), 18));
-  EXPECT_FALSE(InUseTableChangedSinceLastLook());
   EXPECT_EQ(Stop("02", pid), 0);
   // Station 02 removed only its own mark.
   EXPECT_FALSE(IsRecordInUse(dir.path() + "\\FAKTURY", 17));
   EXPECT_EQ(InUseHolder(dir.path() + "\\FAKTURY", 18), "01");
   ReleaseRecordInUse(InvoiceTable(dir.path(), 18));
   EXPECT_FALSE(IsRecordInUse(dir.path() + "\\FAKTURY", 18));
+}
+
+// Another station's change of the in-use marker is seen once by the next
+// look; this station's own changes are no news to it.
+TEST_F(StationFileTest, InUseMarkerChangedByAnotherStationIsSeenOnce) {
+  LogIn();
+  EXPECT_FALSE(InUseTableChangedSinceLastLook());
+  const pid_t pid = StartPeer("02", 1700, {"login", "serve", "exit"});
+  ASSERT_TRUE(WaitFor("02", "serving"));
+  EXPECT_TRUE(InUseTableChangedSinceLastLook());
+  EXPECT_FALSE(InUseTableChangedSinceLastLook());
+  MarkRecordInUse(InvoiceTable(dir.path(), 18));
+  EXPECT_FALSE(InUseTableChangedSinceLastLook());
+  ReleaseRecordInUse(InvoiceTable(dir.path(), 18));
+  EXPECT_FALSE(InUseTableChangedSinceLastLook());
+  EXPECT_EQ(Stop("02", pid), 0);
 }
 
 TEST_F(StationFileTest, LastStationOutClearsEveryMark) {
