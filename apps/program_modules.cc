@@ -102,18 +102,6 @@ void InstallTransferDevices() {
   exchange::ViewExchangeProtocolHook.Set([](std::string_view file) { print::ViewReport(file); });
 }
 
-// The viewer's keys through the key-reading procedure in force: the main
-// idle loop, or the reduced one inside a desk function (desk functions do
-// not nest).
-uint16_t ViewerKeyThroughIdleLoop() {
-  switch (shell::CurrentKeyReading()) {
-    case shell::krHotKeys: return shell::ReadKeyWithHotKeys();
-    case shell::krEndRequest: return shell::EndRequestCountdown();
-    case shell::krMainIdle: break;
-  }
-  return shell::MainIdleLoop();
-}
-
 }  // namespace
 
 void RegisterProgramModules(bool screen) {
@@ -125,8 +113,6 @@ void RegisterProgramModules(bool screen) {
       ui::InstallRecordProgressHooks();
       ui::InstallOutsideProgramHooks();
       shell::StationMessageHook.Set(shell::HandleStationMessage);
-      // The viewer waits for its keys in the idle loop, as every screen does.
-      print::ViewerHooks().ViewerKey.Set(ViewerKeyThroughIdleLoop);
     });
   }
   shell::AddModuleInit(shell::isRecordFiles, "common services", InstallCommonServices);
