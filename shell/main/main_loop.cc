@@ -59,6 +59,7 @@
 #include "ui/entry/small_helpers.h"
 #include "ui/kit/status_line.h"
 #include "ui/kit/text_modes.h"
+#include "ui/lists/browse_loop.h"
 
 namespace orb::shell {
 
@@ -654,9 +655,12 @@ uint16_t MainIdleLoop() {
       }
       if (StationFileOpen() && !MacroBusy() && now - S().lastPollMs >= NetworkPollingIntervalHook()) {
         S().lastPollMs = now;
-        // Another station marked or released a record: the browse list
-        // redraws its in-use marks.
-        if (InUseTableChangedSinceLastLook() && RecordProtectionOn()) platform::StuffKey(kCtrlX);
+        // Another station marked or released a record: a browse list that
+        // waits for its keys redraws its in-use marks. An entry screen
+        // never gets the key (Ctrl+X moves its cursor a field down).
+        if (InUseTableChangedSinceLastLook() && RecordProtectionOn() && ui::BrowseLoopState.InBrowseLoop &&
+            ui::EntryScreensEditing() == 0)
+          platform::StuffKey(kCtrlX);
         StationMessageHook();
       }
       if (platform::KeyPressed()) break;
