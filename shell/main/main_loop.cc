@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "base/stand_ins.h"
 #include "platform/file.h"
 #include "platform/keys.h"
 #include "platform/system_info.h"
@@ -30,8 +31,6 @@
 #include "records/shell/services.h"
 #include "shell/settings/settings_render.h"
 #include "shell/startup/startup.h"
-#include "shell/users/in_use_marker.h"
-#include "shell/users/records_in_use.h"
 #include "shell/users/station_file.h"
 #include "shell/users/station_list.h"
 #include "shell/startup/unit_selection.h"
@@ -59,7 +58,6 @@
 #include "ui/entry/small_helpers.h"
 #include "ui/kit/status_line.h"
 #include "ui/kit/text_modes.h"
-#include "ui/lists/browse_loop.h"
 
 namespace orb::shell {
 
@@ -97,7 +95,6 @@ constexpr uint16_t kShiftCtrlEsc = 0xFF00;
 constexpr uint64_t kDiaryCheckPeriodMs = 5000;
 constexpr uint16_t kCtrlF9 = 0x6600, kCtrlF12 = 0x8A00;
 constexpr uint16_t kAltInsert = 0xA200;
-constexpr uint16_t kCtrlX = 0x2D18;  // the browse lists' refresh key
 constexpr uint16_t kAltY = 0x1500, kAltZ = 0x2C00, kAltC = 0x2E00, kAltB = 0x3000, kAltR = 0x1300;
 
 std::string Boxed(std::string_view title, std::string_view text) { return BoxedLineHook(title) + std::string(text); }
@@ -655,12 +652,6 @@ uint16_t MainIdleLoop() {
       }
       if (StationFileOpen() && !MacroBusy() && now - S().lastPollMs >= NetworkPollingIntervalHook()) {
         S().lastPollMs = now;
-        // Another station marked or released a record: a browse list that
-        // waits for its keys redraws its in-use marks. An entry screen
-        // never gets the key (Ctrl+X moves its cursor a field down).
-        if (InUseTableChangedSinceLastLook() && RecordProtectionOn() && ui::BrowseLoopState.InBrowseLoop &&
-            ui::EntryScreensEditing() == 0)
-          platform::StuffKey(kCtrlX);
         StationMessageHook();
       }
       if (platform::KeyPressed()) break;
@@ -903,5 +894,9 @@ void ResetMainLoop() {
   ResetScreenSaver();
   ResetDeskFunctions();
 }
+
+// The idle loop does not look at the in-use change marker of the station file (no Ctrl+X into the
+// keyboard buffer): the key would reach an entry screen as its field-down key.
+const TStandInNote kInUseChangeMarkerStandIn{TStandIn{"InUseChangeMarker", "shell"}};
 
 }  // namespace orb::shell

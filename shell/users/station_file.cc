@@ -11,7 +11,6 @@
 #include "platform/file.h"
 #include "recfile/btree.h"
 #include "recfile/engine_status.h"
-#include "shell/users/in_use_marker.h"
 #include "recfile/key_encoders.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
@@ -102,10 +101,6 @@ bool OwnRecordNumber(int32_t& number) {
   return rf::FindRecordByKey(s.File, B(probe), number, kStationKeyAll);
 }
 
-// Whether the in-use marker's entry was there when this station last looked
-// or changed it.
-bool g_inUseMarkerSeen = false;
-
 // Toggles the free-standing entry "X" of a marker key.
 void ToggleMarker(int key) {
   TStationState& s = S();
@@ -113,14 +108,11 @@ void ToggleMarker(int key) {
   TStationSession session;
   if (!session.ok() || rf::FileSizeInRecords(s.File) <= 1) return;
   int32_t n = 0;
-  const bool present = rf::FindKeyExact(s.File, "X", n, key);
-  if (present)
+  if (rf::FindKeyExact(s.File, "X", n, key))
     rf::DeleteKeyEntry(s.File, "X", n, key);
   else
     rf::AddKeyEntry(s.File, "X", 0, key);
   rf::FlushRecordFile(s.File);
-  // This station's own change of the in-use marker is no news to itself.
-  if (key == kStationKeyInUseMarker) g_inUseMarkerSeen = !present;
 }
 
 constexpr int32_t kErrAccessDenied = 10140;  // also: another open holds the file
@@ -172,7 +164,6 @@ THook<bool()> StationMessageHook{[] { return false; }};
 TStationState& StationState() { return S(); }
 
 void ResetStationFile() {
-  g_inUseMarkerSeen = false;
   if (S().File) rf::DisposeRecordFile(S().File);
   S() = TStationState{};
   StationIdentityHook.Reset();
@@ -648,22 +639,6 @@ bool StationListChangedSinceLastLook() {
   rf::ResetEngineStatus();
   if (!held) changed = present != s.ListMarkerSeen;
   s.ListMarkerSeen = present;
-  return changed;
-}
-
-bool InUseTableChangedSinceLastLook() {
-  TStationState& s = S();
-  if (!s.FileOpen) return false;
-  // Each look opens the file anew: the marker's presence is compared with
-  // what this station saw or made it last (two changes between two looks
-  // cancel out; the next change is seen).
-  TStationSession session;
-  if (!session.ok()) return false;
-  int32_t n = 0;
-  const bool present = rf::FindKeyExact(s.File, "X", n, kStationKeyInUseMarker);
-  rf::ResetEngineStatus();
-  const bool changed = present != g_inUseMarkerSeen;
-  g_inUseMarkerSeen = present;
   return changed;
 }
 

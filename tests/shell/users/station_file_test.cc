@@ -19,7 +19,6 @@
 #include "recfile/record_ops.h"
 #include "shell/users/station_list.h"
 #include "shell/startup/workdir_guard.h"
-#include "shell/users/in_use_marker.h"
 #include "shell/users/station_fixture.h"
 
 extern char** environ;
@@ -407,22 +406,6 @@ TEST_F(StationFileTest, InUseMarkWarnsTheOtherStationAndGoesAtItsExit) {
   EXPECT_EQ(InUseHolder(dir.path() + "\\FAKTURY", 18), "01");
   ReleaseRecordInUse(InvoiceTable(dir.path(), 18));
   EXPECT_FALSE(IsRecordInUse(dir.path() + "\\FAKTURY", 18));
-}
-
-// Another station's change of the in-use marker is seen once by the next
-// look; this station's own changes are no news to it.
-TEST_F(StationFileTest, InUseMarkerChangedByAnotherStationIsSeenOnce) {
-  LogIn();
-  EXPECT_FALSE(InUseTableChangedSinceLastLook());
-  const pid_t pid = StartPeer("02", 1700, {"login", "serve", "exit"});
-  ASSERT_TRUE(WaitFor("02", "serving"));
-  EXPECT_TRUE(InUseTableChangedSinceLastLook());
-  EXPECT_FALSE(InUseTableChangedSinceLastLook());
-  MarkRecordInUse(InvoiceTable(dir.path(), 18));
-  EXPECT_FALSE(InUseTableChangedSinceLastLook());
-  ReleaseRecordInUse(InvoiceTable(dir.path(), 18));
-  EXPECT_FALSE(InUseTableChangedSinceLastLook());
-  EXPECT_EQ(Stop("02", pid), 0);
 }
 
 TEST_F(StationFileTest, LastStationOutClearsEveryMark) {
