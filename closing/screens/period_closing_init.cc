@@ -1,4 +1,3 @@
-#include "base/stand_ins.h"
 #include "closing/core/closing_marks.h"
 #include "closing/core/merged_link_files.h"
 #include "closing/core/monthly_processing.h"
@@ -14,13 +13,11 @@
 namespace orb::closing {
 namespace {
 
-// The months of the fiscal year through the month choice of the period
-// dialogs: each entry is its month there, entries without data locked. It
-// stands in for a period-selection dialog of its own.
+// The fourteen periods of the fiscal year, entries without linking data
+// locked.
 bool ChooseMergePeriods(ledger::TPeriodTable& table, const TPeriodDataFlags& data) {
   return ledger::ChooseTablePeriods(table, &data);
 }
-const TStandInNote kSelectMergePeriodsStandIn{TStandIn{"SelectMergePeriodsHook", "ui"}};
 
 }  // namespace
 

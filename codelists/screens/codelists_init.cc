@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "base/stand_ins.h"
+#include "codelists/core/account_sets.h"
 #include "codelists/core/code_list.h"
 #include "codelists/screens/code_list_browse.h"
 #include "codelists/core/dimension_texts.h"
@@ -18,6 +19,7 @@
 #include "shell/startup/startup.h"
 #include "common/group_totals.h"
 #include "ui/kit/colors.h"
+#include "ui/kit/main_panels.h"
 #include "ui/lists/browser_rows.h"
 
 namespace orb::codelists {
@@ -43,6 +45,9 @@ void InitCodeLists() {
   shell::GlobalRegisterBrowserHook.Set(RunGlobalRegisterBrowser);
   shell::ClearSelectionLimitsHook.Set(ClearSelectionLimits);
   shell::RegisterModuleEntry("BrowseMachineList", [](const shell::TCommandCall&) { RunMachineListCommand(); });
+  // A report that missed an account set's definition asks for it on the
+  // main screen until the definitions are mended.
+  ui::MainScreenSources().accountSetsFaulty.Set([] { return AccountSets().AccountSetDefinitionMissing; });
 }
 
 namespace {

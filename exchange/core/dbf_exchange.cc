@@ -10,6 +10,7 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "exchange/core/import_marks.h"
 #include "recfile/error_texts.h"
 #include "recfile/deferred_keys.h"
 #include "recfile/gathered_writes.h"
@@ -90,6 +91,23 @@ THook<bool(TDbfFile&, const uint8_t*, TDbfFile*, int32_t, int32_t)> DbfImportAcc
 THook<bool()> ImportNeedsExclusiveAccessHook([] {
   return recfile::RecordLayer.NetworkKind != 0 && shell::GlobalSwitch("FGlobal", "ImportDbfVyhrazen");
 });
+
+THook<bool(recfile::TRecordFile*)> ImportFromBrowseListHook([](recfile::TRecordFile*) { return false; });
+
+bool StartMarkingImportedRecords(recfile::TRecordFile* table) {
+  recfile::PRecordFile& selection = recfile::SelectionState.Selection;
+  if (!ImportFromBrowseListHook(table) || selection == nullptr || recfile::SelectedRecordCount(selection) <= 0 ||
+      !shell::GlobalSwitch("FGlobal", "Oznacit_Importovane_Zaznamy"))
+    return false;
+  recfile::ResetSelection(selection, table);
+  return true;
+}
+
+void MarkImportedRecord(recfile::TRecordFile* table, int32_t number) {
+  recfile::PRecordFile& selection = recfile::SelectionState.Selection;
+  if (selection != nullptr && number > 0 && !recfile::IsRecordMarked(selection, number))
+    recfile::ToggleRecordMark(table, number, selection);
+}
 
 TDbfExchangeState& DbfExchange() { return g_state; }
 uint8_t DbfExchangeStatus() { return g_state.DbfExchangeStatus; }
@@ -549,6 +567,9 @@ void ImportRecordsFromDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile
   // 6. Progress.
   recfile::ProgressHooks.Open(title + " : " + JoinPath(run.folder, headerName));
   recfile::ProgressHooks.SetLine(3, headerFile->Description);
+  // From a browse list with a selection the imported records become its
+  // new selection.
+  const bool markImported = StartMarkingImportedRecords(headerFile);
 
   // 7. The records. Records added one after the other go to their data
   // files 64 KB at a time, and the keys of the indexes that allow equal keys
@@ -633,6 +654,7 @@ void ImportRecordsFromDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile
         break;
       }
       std::copy(record.begin(), record.end(), stored.begin());
+      if (markImported) MarkImportedRecord(headerFile, headerFile->CurrentRecord);
     } else {
       if (!recfile::ReadRecordAt(headerFile, stored.data(), found)) {
         fail();
@@ -666,6 +688,7 @@ void ImportRecordsFromDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile
         break;
       }
       ++updated;
+      if (markImported) MarkImportedRecord(headerFile, found);
       storedHeader = stored.data();
       if (toStore != record.data()) std::copy(copy.begin(), copy.end(), record.begin());
     }

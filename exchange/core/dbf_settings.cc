@@ -5,7 +5,6 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "base/stand_ins.h"
 #include "exchange/core/dbf_file.h"
 #include "records/shell/paths.h"
 #include "common/ini_file.h"
@@ -241,13 +240,5 @@ bool EditDbfExchangeSettings(std::string_view title, std::string_view keyCaption
   importMode = s.importMode;
   return true;
 }
-
-// The exchange dialog shows no hint line and no " Popis importu " window; the range ends are
-// normalised when the dialog is confirmed.
-const TStandInNote kExchangeDialogHintsStandIn{TStandIn{"ExchangeDialogHints", "ui"}};
-
-// Imported records are not marked as the new selection (Oznacit_Importovane_Zaznamy): the engine is
-// not told that an import runs from a browse list.
-const TStandInNote kMarkImportedRecordsStandIn{TStandIn{"MarkImportedRecords", "ui"}};
 
 }  // namespace orb::exchange

@@ -10,6 +10,7 @@
 #include "common/period_checks.h"
 #include "exchange/core/disk_copies.h"
 #include "exchange/core/file_utils.h"
+#include "exchange/core/import_marks.h"
 #include "exchange/core/serial_driver.h"
 #include "exchange/screens/file_picker.h"
 #include "exchange/screens/file_tools.h"
@@ -21,6 +22,7 @@
 #include "shell/main/main_loop.h"
 #include "shell/startup/startup.h"
 #include "ui/kit/programs.h"
+#include "ui/lists/browse_loop.h"
 
 namespace orb::exchange {
 
@@ -64,6 +66,9 @@ void RegisterDbfExchangeModule() {
   shell::AddModuleInit(shell::isServices, "dbf-exchange", [] {
     InitDbfExchange();
     DbfExchangeDialogHook.Set(RunDbfExchangeDialog);
+    // An import started from a browse list marks what it stores as the
+    // list's new selection.
+    ImportFromBrowseListHook.Set([](recfile::TRecordFile*) { return ui::BrowseLoopState.InBrowseLoop; });
     InstallUserRecordDbf();
     InstallCalendarDbf();
   });

@@ -1,24 +1,22 @@
 #include "ledger/screens/period_table_choice.h"
 
-#include "common/period_checks.h"
-#include "common/periods.h"
-#include "ui/entry/period_checks.h"
+#include <vector>
+
+#include "ui/entry/period_choice.h"
 
 namespace orb::ledger {
 
 bool ChooseTablePeriods(TPeriodTable& table, const std::array<bool, kFiscalYearPeriods>* hasData) {
-  auto& months = common::PeriodCheckState().MonthChoices;
-  months = {};
+  std::vector<ui::TPeriodChoiceEntry> entries(table.size());
   for (size_t i = 0; i < table.size(); ++i) {
-    common::TMonthChoice& m = months[size_t(common::PeriodMonth(table[i].Period.view()))];
-    m.locked = hasData != nullptr && !(*hasData)[i] ? 1 : 0;
-    m.keptOutOfAll = table[i].KeptOutOfSelectAll;
+    entries[i].period = std::string(table[i].Period.view());
+    entries[i].locked = hasData != nullptr && !(*hasData)[i] ? 1 : 0;
+    entries[i].keptOutOfAll = table[i].KeptOutOfSelectAll;
   }
-  if (!ui::ChooseMonths()) return false;
+  if (!ui::ChoosePeriodEntries(entries)) return false;
   bool any = false;
   for (size_t i = 0; i < table.size(); ++i) {
-    const common::TMonthChoice& m = months[size_t(common::PeriodMonth(table[i].Period.view()))];
-    table[i].Selected = m.selected && !m.locked ? 1 : 0;
+    table[i].Selected = entries[i].selected && !entries[i].locked ? 1 : 0;
     any = any || table[i].Selected;
   }
   return any;

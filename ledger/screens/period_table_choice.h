@@ -7,10 +7,10 @@
 
 namespace orb::ledger {
 
-// The choice of periods of the table through the month choice of the
-// period dialogs (ui::ChooseMonths): each entry is its month there, an entry
-// without data (hasData given and false) cannot be chosen and one kept out
-// of select-all is not taken by "+". False when nothing was chosen.
+// The choice of periods of the table in its order, each entry shown with its
+// own year (ui::ChoosePeriodEntries): an entry without data (hasData given
+// and false) cannot be chosen and one kept out of select-all is not taken by
+// "+". False when nothing was chosen.
 bool ChooseTablePeriods(TPeriodTable& table, const std::array<bool, kFiscalYearPeriods>* hasData = nullptr);
 
 }  // namespace orb::ledger

@@ -185,7 +185,13 @@ bool PrepareReportPrint() {
   title.insert(0, pad, ' ');
   title.resize(50, ' ');
   ReportHeaderVariables(title, h.FirmName(), h.EditionText(), h.DateText(), h.TimeText(), kReportAuthorText);
-  BottomLineHook(ColumnHeadingsText(platform::ScreenColumns()));
+  // The four bottom rows (hint and status lines) come back as they were;
+  // meanwhile the bottom row previews the report's column headings.
+  const int rows = platform::ScreenRows(), columns = platform::ScreenColumns();
+  const int savedTop = std::max(1, rows - 3);
+  platform::TScreenBuffer savedRows;
+  platform::SaveRect(1, savedTop, columns, rows, savedRows);
+  BottomLineHook(ColumnHeadingsText(columns));
   bool go = true;
   const std::string name = common::TrimText(d.Name.view());
   if (!h.MarkedRecords().empty()) {
@@ -223,14 +229,10 @@ bool PrepareReportPrint() {
     }
   }
   if (job.PrepareRecordProc) job.PrepareRecordProc();
-  BottomLineHook("");
+  platform::RestoreRect(1, savedTop, savedRows);
   platform::FlushKeyboard();
   return go;
 }
-
-// The four bottom screen rows are not saved around the conditions screen: the heading preview goes
-// through BottomLineHook.
-const TStandInNote kConditionsScreenBottomRowsStandIn{TStandIn{"ConditionsScreenBottomRows", "ui"}};
 
 void StoreConditionsScreen() {
   TConditionsScreenHooks& h = ConditionsScreenHooks();

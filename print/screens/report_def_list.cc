@@ -12,16 +12,20 @@
 #include "platform/keys.h"
 #include "print/core/report_cond.h"
 #include "print/core/report_files.h"
+#include "print/core/viewer.h"
+#include "print/screens/form_files.h"
 #include "print/screens/report_files_screen.h"
 #include "print/core/report_gen.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
+#include "common/codepage.h"
 #include "common/number_text.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/lists/browse_access.h"
+#include "ui/kit/character_table.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/hint_lines.h"
 #include "ui/kit/kit_window.h"
@@ -513,6 +517,51 @@ std::vector<std::string> OptionsSampleLines(const TReportDefinition& d) {
   };
 }
 
+namespace {
+
+constexpr uint8_t kEntryF3 = 39;  // the entry screens' command of F3
+
+// The prompts of the options, in the order of their rows.
+constexpr std::string_view kOptionPrompts[13] = {
+    "Zakázat vypisování nadpisů u položek  : "_kam, "Znak pro vyplnění řádku mezisoučtu    : "_kam,
+    "Znak pro vyplnění řádku celk.součtu   : "_kam, "Znak pro označení položky mezisoučtu  : "_kam,
+    "Počet vložených řádků tisku           : "_kam, "Zvyrazněný tisk mezisoučtu            : "_kam,
+    "Maximální počet znaků na řádek        : "_kam, "Maximální počet řádků na stránku      : "_kam,
+    "Číslo formuláře hlavičky sestavy      : "_kam, "Nastavit kondezované písmo            : "_kam,
+    "Tisk mezisoučtu i pro jednu položku   : "_kam, "Volný řádek za každým mezisoučtem     : "_kam,
+    "Podtržené písmo pro řádek mezisoučtu  : "_kam};
+
+// The options in the order of their rows, each as its prompt and the value
+// in brackets (yes/no as "A"/"N").
+std::vector<std::string> OptionsPanelLines(const TReportOptions& o) {
+  auto yn = [](bool on) { return std::string(on ? "A" : "N"); };
+  auto ch = [](uint8_t c) { return std::string(1, char(c)); };
+  const std::string values[13] = {
+      yn(o.NoHeadings),         ch(o.SubtotalFill),         ch(o.TotalFill),
+      ch(o.MarkChar),           std::to_string(o.InsertedLines), yn(o.EmphasizedSubtotal),
+      std::to_string(o.MaxLineChars), std::to_string(o.MaxPageLines), std::to_string(o.HeaderForm),
+      yn(o.Condensed),          yn(o.SingleSubtotal),       yn(o.EmptyAfterSubtotal),
+      yn(o.UnderlineSubtotal)};
+  std::vector<std::string> lines;
+  for (int i = 0; i < 13; ++i) lines.push_back(std::string(kOptionPrompts[i]) + "[" + values[i] + "]");
+  return lines;
+}
+
+// Writes lines into a screen rectangle, each padded or cut to its width;
+// the rows marked in highlighted take the second attribute.
+void DrawPanelLines(int left, int top, int right, int bottom, const std::vector<std::string>& lines, uint8_t attr,
+                    uint8_t highlightAttr = 0, const std::vector<int>& highlighted = {}) {
+  const size_t width = size_t(right - left + 1);
+  for (int r = top; r <= bottom; ++r) {
+    const size_t i = size_t(r - top);
+    const bool lit = std::find(highlighted.begin(), highlighted.end(), int(i)) != highlighted.end();
+    platform::FastWrite(left, r, common::ScreenCodePage(Pad(i < lines.size() ? lines[i] : std::string(), width)),
+                        lit ? highlightAttr : attr);
+  }
+}
+
+}  // namespace
+
 void EditReportOptions(TReportDefinition& d) {
   TReportOptions& o = d.Options;
   bool noHeadings = o.NoHeadings, emphasised = o.EmphasizedSubtotal, condensed = o.Condensed, single = o.SingleSubtotal,
@@ -527,28 +576,72 @@ void EditReportOptions(TReportDefinition& d) {
   ui::ApplyEntryColors(s, ui::ColorSets().DialogColors);
   ui::SetEntryWindow(s, area.left, area.top, area.right, area.bottom, 0, NormalAttr(), NormalAttr());
   int row = 1;
-  ui::AddYesNoField(s, "Zakázat vypisování nadpisů u položek  : "_kam, row, 1, "!", row, 42, 0, noHeadings), ++row;
-  ui::AddCharField(s, "Znak pro vyplnění řádku mezisoučtu    : "_kam, row, 1, "X", row, 42, 0, char(0), char(0xFF),
+  ui::AddYesNoField(s, kOptionPrompts[0], row, 1, "!", row, 42, 0, noHeadings), ++row;
+  ui::AddCharField(s, kOptionPrompts[1], row, 1, "X", row, 42, 0, char(0), char(0xFF),
                    subFill),
       ++row;
-  ui::AddCharField(s, "Znak pro vyplnění řádku celk.součtu   : "_kam, row, 1, "X", row, 42, 0, char(0), char(0xFF),
+  ui::AddCharField(s, kOptionPrompts[2], row, 1, "X", row, 42, 0, char(0), char(0xFF),
                    totalFill),
       ++row;
-  ui::AddCharField(s, "Znak pro označení položky mezisoučtu  : "_kam, row, 1, "X", row, 42, 0, char(0), char(0xFF),
+  ui::AddCharField(s, kOptionPrompts[3], row, 1, "X", row, 42, 0, char(0), char(0xFF),
                    mark),
       ++row;
-  ui::AddByteField(s, "Počet vložených řádků tisku           : "_kam, row, 1, "9", row, 42, 0, 0, 4, inserted), ++row;
-  ui::AddYesNoField(s, "Zvyrazněný tisk mezisoučtu            : "_kam, row, 1, "!", row, 42, 0, emphasised), ++row;
-  ui::AddByteField(s, "Maximální počet znaků na řádek        : "_kam, row, 1, "999", row, 42, 0, 10, 255, maxChars),
+  ui::AddByteField(s, kOptionPrompts[4], row, 1, "9", row, 42, 0, 0, 4, inserted), ++row;
+  ui::AddYesNoField(s, kOptionPrompts[5], row, 1, "!", row, 42, 0, emphasised), ++row;
+  ui::AddByteField(s, kOptionPrompts[6], row, 1, "999", row, 42, 0, 10, 255, maxChars),
       ++row;
-  ui::AddByteField(s, "Maximální počet řádků na stránku      : "_kam, row, 1, "99", row, 42, 0, 10, 70, maxLines),
+  ui::AddByteField(s, kOptionPrompts[7], row, 1, "99", row, 42, 0, 10, 70, maxLines),
       ++row;
-  ui::AddByteField(s, "Číslo formuláře hlavičky sestavy      : "_kam, row, 1, "99", row, 42, 0, 1, 99, form), ++row;
-  ui::AddYesNoField(s, "Nastavit kondezované písmo            : "_kam, row, 1, "!", row, 42, 0, condensed), ++row;
-  ui::AddYesNoField(s, "Tisk mezisoučtu i pro jednu položku   : "_kam, row, 1, "!", row, 42, 0, single), ++row;
-  ui::AddYesNoField(s, "Volný řádek za každým mezisoučtem     : "_kam, row, 1, "!", row, 42, 0, emptyAfter), ++row;
-  ui::AddYesNoField(s, "Podtržené písmo pro řádek mezisoučtu  : "_kam, row, 1, "!", row, 42, 0, underline), ++row;
-  const uint8_t cmd = ui::EditEntryScreen(s, 0, false);
+  ui::AddByteField(s, kOptionPrompts[8], row, 1, "99", row, 42, 0, 1, 99, form), ++row;
+  ui::AddYesNoField(s, kOptionPrompts[9], row, 1, "!", row, 42, 0, condensed), ++row;
+  ui::AddYesNoField(s, kOptionPrompts[10], row, 1, "!", row, 42, 0, single), ++row;
+  ui::AddYesNoField(s, kOptionPrompts[11], row, 1, "!", row, 42, 0, emptyAfter), ++row;
+  ui::AddYesNoField(s, kOptionPrompts[12], row, 1, "!", row, 42, 0, underline), ++row;
+  // The sample report beside the options, drawn with the characters being
+  // edited; the lines the focused character affects stand out.
+  TWindowScope sample(3, 8, 28, 22, "Vzor", NormalAttr());
+  panel.Activate();
+  static constexpr std::string_view kRowHints[13] = {
+      "│ Vypisovat jednotlivé nadpisy u položek?"_kam, "", "", "",
+      "│ Počet vložených prázdných řádků do tisku"_kam, "│ Zvýraznit řádky mezisoučtu?"_kam,
+      "│ Text nad maximální délku řádku bude ignorován "_kam, "│ Počet řádků na stránku"_kam, "",
+      "│ Nastavit kondezované písmo tisk celé sestavy ? "_kam, "│ Tisknout mezisoučet i za jeden řádek v součtu ?"_kam,
+      "│ Vložit jeden prázdný řádek po tisku mezisoučtu ?"_kam,
+      "│ Nastavit podtržené písmo pro tisku řádku mezisoučtu ?"_kam};
+  s.preEdit = [&](ui::TEntryScreen& sc) {
+    const int focused = sc.current ? sc.current->number : -1;
+    if (focused == 1 || focused == 2 || focused == 3)
+      ui::ShowKeyHints("\x01" "F3\x02-Tabulka znaků"_kam);
+    else if (focused == 8)
+      ui::ShowKeyHints("\x01" "F3\x02-Seznam formulářů"_kam);
+    else if (focused >= 0 && focused < 13)
+      ui::ShowKeyHints(std::string(kRowHints[focused]));
+    TReportDefinition shown = d;
+    shown.Options.SubtotalFill = uint8_t(subFill);
+    shown.Options.TotalFill = uint8_t(totalFill);
+    shown.Options.MarkChar = uint8_t(mark);
+    std::vector<int> lit;
+    if (focused == 1 || focused == 3) lit = {6, 9};  // the subtotal lines: their fill, their marker
+    if (focused == 2) lit = {10};                    // the total line
+    DrawPanelLines(4, 9, 27, 21, OptionsSampleLines(shown), NormalAttr(), BarAttr(), lit);
+  };
+  uint8_t cmd = 0;
+  int start = 0;
+  for (;;) {
+    cmd = ui::EditEntryScreen(s, start, false);
+    if (cmd != kEntryF3 || s.current == nullptr) break;
+    start = s.current->number;
+    if (start >= 1 && start <= 3) {
+      char* target = start == 1 ? &subFill : start == 2 ? &totalFill : &mark;
+      char chosen = *target;
+      if (ui::CharacterTable(1, 255, chosen)) *target = chosen;
+    } else if (start == 8) {
+      // The header forms SESTAVA.F?? of the forms folder.
+      const int n = PickForm(FolderWithSeparator(ViewerHooks().FormsFolder()) + "SESTAVA.F??", "Seznam formulářů"_kam);
+      if (n >= 1 && n <= 99) form = uint8_t(n);
+    }
+    panel.Activate();
+  }
   ui::DisposeEntryScreen(s);
   if (cmd == ui::ecCancel || cmd == ui::ecLeaveNoStore) return;
   o.NoHeadings = noHeadings, o.EmphasizedSubtotal = emphasised, o.Condensed = condensed, o.SingleSubtotal = single;
@@ -585,10 +678,34 @@ bool EditReportDefinition(recfile::TRecordFile* file, TReportDefinition& d, bool
       s.last->tag = uint16_t(i + 1);
     }
     ui::SetWrapMode(s, 1);
-    ui::ShowKeyHints(
-        "\x01"
-        "F2\x02-Uložit \x01"
-        "ESC\x02-Návrat"_kam);
+    // The panel beside the buttons follows the focus: the headings of a
+    // list's columns, the options, or nothing; the hint line explains the
+    // field.
+    static constexpr std::string_view kFieldHints[10] = {
+        "Text nabídky v seznamu sestav"_kam, "Tisk součtů za položky , změna mezerníkem"_kam,
+        "Výpis podmínek tisku, změna mezerníkem"_kam, "Definice řádku sestavy"_kam, "Podmínky třídění"_kam,
+        "Průběžné součty"_kam, "Stránkování po součtu"_kam, "Parametry vypisu", "Doplňující údaje"_kam,
+        "Uložení sestavy na disk"_kam};
+    s.preEdit = [&](ui::TEntryScreen& sc) {
+      const int focused = sc.current ? sc.current->number : -1;
+      const int tag = focused >= 3 && sc.current ? sc.current->tag : 0;
+      std::string hint("\x01" "F2\x02-Uložit \x01" "ESC\x02-Návrat"_kam);
+      if (focused >= 0 && focused < 10) hint += std::string(" \x02│ "_kam) + std::string(kFieldHints[focused]);
+      ui::ShowKeyHints(hint);
+      std::vector<std::string> lines;
+      static const TReportList kLists[] = {rlContents, rlSortKey, rlRunningSums, rlPaging, rlConditions};
+      if (tag >= 1 && tag <= 5) {
+        const TReportList list = kLists[tag - 1];
+        const TReportDefinition kept = ReportGen().CurrentDefinition;
+        ReportGen().CurrentDefinition = d;
+        for (int i = 0; i < ReportListCount(d, list); ++i) lines.push_back(CallColumn(d.Lists[list][i], crHeading));
+        ReportGen().CurrentDefinition = kept;
+        if (lines.empty()) lines.push_back("   ???");
+      } else if (tag == 6) {
+        lines = OptionsPanelLines(d.Options);
+      }
+      DrawPanelLines(31, 9, 76, 21, lines, NormalAttr());
+    };
     const uint8_t cmd = ui::EditEntryScreen(s, startField, false);
     const int focused = s.current ? s.current->number : 0;
     const int pressed = cmd == 35 && s.current ? s.current->tag : 0;
@@ -650,10 +767,6 @@ bool EditReportDefinition(recfile::TRecordFile* file, TReportDefinition& d, bool
     }
   }
 }
-
-// The definition dialog draws no headings panel, no "Vzor" sample panel while the options are
-// edited and offers no F3 choices or per-field hints.
-const TStandInNote kDefinitionDialogPanelsStandIn{TStandIn{"DefinitionDialogPanels", "ui"}};
 
 // No column catalogue of the report generator is registered: a source's list opens only through its
 // catalogue's launcher.

@@ -9,7 +9,6 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "base/stand_ins.h"
 #include "platform/file.h"
 #include "print/core/report_output.h"
 #include "print/screens/viewer_screen.h"
@@ -19,6 +18,7 @@
 #include "shell/settings/print_helper.h"
 #include "common/codepage.h"
 #include "ui/kit/programs.h"
+#include "ui/kit/tunes.h"
 #include "common/document_services.h"
 
 namespace orb::print {
@@ -323,6 +323,7 @@ void PrintTextFile() {
         ReportHook(title + std::string("~Výstup uložen do souboru : ~\x01"_kam) + target);
     } else {
       const bool sent = SendToPort(slot, device, target, title, plainText);
+      if (sent && !s.DirectOutput) ui::PlayEndOfPrintTune();
       if (sent && !s.DirectOutput && s.ShowOutputMessages)
         ReportHook(
             std::string("Tiskárna už převzala veškeré údaje pro tisk.~\x01"
@@ -332,8 +333,5 @@ void PrintTextFile() {
   if (!toFile) platform::DeleteFile(target);
   finish();
 }
-
-// No tune is played after a print on a printer.
-const TStandInNote kPrintFinishedTuneStandIn{TStandIn{"PrintFinishedTune", "ui"}};
 
 }  // namespace orb::print

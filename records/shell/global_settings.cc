@@ -17,6 +17,7 @@
 #include "common/number_text.h"
 #include "common/periods.h"
 #include "common/shared_texts.h"
+#include "recfile/engine_status.h"
 
 namespace orb::shell {
 
@@ -31,8 +32,10 @@ THook<void(std::string_view, std::string_view, std::string_view)> WriteGlobalReg
     [](std::string_view, std::string_view, std::string_view) {});
 THook<void()> CloseGlobalRegisterHook([] {});
 THook<void()> WriteDefaultPrintFormsHook([] { WriteDefaultPrintForms(); });
-THook<void(bool)> SetEngineCommitSwitchHook([](bool) {}, TStandIn{"SetEngineCommitSwitchHook", "recfile"});
-THook<void(bool)> SetEngineCacheSwitchHook([](bool) {}, TStandIn{"SetEngineCacheSwitchHook", "recfile"});
+THook<void(bool)> SetEngineCommitSwitchHook(recfile::SetEngineCommitSwitch);
+// Without the server's cache shared files are committed after changes as
+// local files are.
+THook<void(bool)> SetEngineCacheSwitchHook([](bool serverCache) { recfile::SetEngineCacheSwitch(!serverCache); });
 THook<void(const std::string&, int)> LoadShopLanguageRowHook([](const std::string&, int) {});
 
 TGlobalSettings& GlobalSettings() {
@@ -486,8 +489,12 @@ void Convert(const TRegisterKey& k, const std::string& keyUsed, std::string& v, 
     // stand-in answers (defaults, no register file) the start option stays.
     if (GlobalRegisterPresentHook()) StartOptions().RecordProtection = IsOn(v);
   } else if (key == "Net_LokalniVyrovnavaciPamet") {
+    // Without the station's own cache every shared read and write locks
+    // the bytes it touches.
     g.EngineLocalCacheGuard = !IsOn(v);
+    recfile::SetEngineRegionLockSwitch(g.EngineLocalCacheGuard);
   } else if (key == "Net_NeukladatPriznakZmenyIhnedNaDisk") {
+    // 1: the data file is committed right after its change flag is written.
     SetEngineCommitSwitchHook(IsOn(v));
   } else if (key == "Net_ServerVyrovnavaciPamet") {
     SetEngineCacheSwitchHook(IsOn(v));

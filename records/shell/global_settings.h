@@ -43,8 +43,8 @@ extern THook<bool()> GlobalRegisterPresentHook;
 // The default print-control forms written for a new register (default:
 // WriteDefaultPrintForms).
 extern THook<void()> WriteDefaultPrintFormsHook;
-// The record-file engine's switches of the network settings (commit of a
-// file's change flag, server-side cache); defaults: nothing.
+// The register's switches of the network settings handed to the engine:
+// the change-flag commit as it is, the server-side cache as its negation.
 extern THook<void(bool)> SetEngineCommitSwitchHook;
 extern THook<void(bool)> SetEngineCacheSwitchHook;
 // Each web-shop language row 1..3 as it is read (the internet services

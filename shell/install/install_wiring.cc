@@ -7,6 +7,9 @@
 #include "common/periods.h"
 #include "common/shell_values.h"
 #include "common/number_text.h"
+#include "platform/console.h"
+#include "records/shell/command_line.h"
+#include "records/shell/file_names.h"
 #include "records/shell/global_settings.h"
 #include "records/shell/install_record.h"
 #include "records/shell/user_record.h"
@@ -16,7 +19,9 @@
 #include "shell/users/station_file.h"
 #include "shell/users/users.h"
 #include "ui/entry/period_checks.h"
+#include "recfile/record_file.h"
 #include "ui/kit/main_panels.h"
+#include "ui/tools/calendar.h"
 
 namespace orb::shell {
 
@@ -73,6 +78,26 @@ void InstallSettingsServices() {
     return ui::TUserPanelData{u.Nazev1.str(), common::TrimText(u.UzivDaxo.str()), LoginValues().CurrentUserName};
   });
   m.operatorLoggedIn.Set([] { return !common::TrimText(LoginValues().CurrentUserName).empty(); });
+  // A monochrome display (/M) gets the desktop without the theme's pattern.
+  m.plainDesktop.Set([] { return StartOptions().Monochrome; });
+  m.noteSheetFileName.Set([] { return GetFileName(1); });
+  // The information panel (F11) puts the calendar panel low; the user
+  // panel then shrinks to one bar.
+  m.calendarPanelLow.Set([] { return ui::CalendarState().settings.CalendarPanelLow; });
+  m.stationTableOpen.Set(StationFileOpen);
+  m.networkKind.Set([] { return recfile::RecordLayer.NetworkKind; });
+  // The emblem window of the start and the end; a batch run shows none, nor
+  // does a screen too small for its 69 x 16 cells (a terminal may have any
+  // size).
+  m.bannerSwitch.Set([] { return InstallationRecord().InsReklama != 0; });
+  m.bannerSuppressed.Set([] {
+    return StartOptions().BatchMode || platform::ScreenColumns() < 69 || platform::ScreenRows() < 16;
+  });
+  // The system date and time may be changed by the administrator only.
+  common::PeriodCheckHooks().UserIsAdministrator.Set([] { return LoginValues().IsAdministrator; });
+  // The idle loop and the waits for other stations poll the station file
+  // once a network check interval (whole clock ticks of 55 ms).
+  NetworkPollingIntervalHook.Set([] { return AppliedSettings().netCheckTicks * 55; });
 }
 
 }  // namespace orb::shell

@@ -45,7 +45,6 @@ struct THintState {
 };
 struct TDeskState {
   THintState hints;
-  bool infoPanel = false;
 };
 TDeskState& S() {
   static TDeskState s;
@@ -315,7 +314,9 @@ void CloseHintWindows() {
 
 // ---- main-menu exit codes ------------------------------------------------------
 
-bool InfoPanelShown() { return S().infoPanel; }
+// The information panel is the low position of the calendar panel: the
+// user panel shrinks to one bar beside it.
+bool InfoPanelShown() { return ui::CalendarState().settings.CalendarPanelLow; }
 
 std::string MainMenuHintText() {
   std::string t("\x01Tab\x02-Hist \x01" "F9\x02-Lístek \x01" "F10\x02-Vzhled \x01" "F11\x02-Info \x01" "F12\x02-Kalendář"_kam);
@@ -333,7 +334,7 @@ void MainMenuExitAction(uint8_t exitCode) {
     case 17:
     case 18: BrowseHistoryHook(); break;
     case 19: ShowDiaryHook(); break;
-    case 20: S().infoPanel = !S().infoPanel; break;
+    case 20: cal.CalendarPanelLow = !cal.CalendarPanelLow; break;
     case 21: cal.CalendarPanelOn = !cal.CalendarPanelOn; break;
     case 22:
       if (cal.CalendarPanelOn && counter < 255) ++counter;

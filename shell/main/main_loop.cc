@@ -40,7 +40,9 @@
 #include "common/codepage.h"
 #include "ui/kit/colors.h"
 #include "common/dates.h"
+#include "ui/entry/editing_count.h"
 #include "ui/entry/entry_screen.h"
+#include "ui/kit/character_table.h"
 #include "ui/kit/hint_lines.h"
 #include "ui/kit/key_tables.h"
 #include "ui/kit/keyboard.h"
@@ -72,6 +74,7 @@ struct TMainLoopState {
   bool diarySuppressed = false;
   TKeyReading reading = krMainIdle;
   bool askingEnd = false;
+  bool formOpenAtEndRequest = false;  // an entry screen was edited when the end request came
   bool menuWaiting = false;  // the main menu runs and waits for its keys
   bool idleRelease = true;   // the waits give the processor up (Alt+H)
   bool exitProcAdded = false;
@@ -91,6 +94,7 @@ constexpr uint16_t kAltHome = 0x9700, kAltEnd = 0x9F00, kEnter = 0x1C0D, kEsc = 
 constexpr uint16_t kShiftCtrlEsc = 0xFF00;
 constexpr uint64_t kDiaryCheckPeriodMs = 5000;
 constexpr uint16_t kCtrlF9 = 0x6600, kCtrlF12 = 0x8A00;
+constexpr uint16_t kAltInsert = 0xA200;
 constexpr uint16_t kAltY = 0x1500, kAltZ = 0x2C00, kAltC = 0x2E00, kAltB = 0x3000, kAltR = 0x1300;
 
 std::string Boxed(std::string_view title, std::string_view text) { return BoxedLineHook(title) + std::string(text); }
@@ -533,11 +537,19 @@ void ShowLargeEnd() {
 
 }  // namespace
 
+bool OfferSpecialCharacters(uint16_t key) {
+  if (key != kAltInsert || !InstallationRecord().InsUseSpecChar) return false;
+  // The chosen character is typed as if from the keyboard.
+  char c = 0;
+  if (ui::CharacterTable(128, 255, c)) platform::StuffKey(uint8_t(c));
+  return true;
+}
+
 uint16_t ReadKeyWithHotKeys() {
   for (;;) {
     WaitReduced();
     uint16_t key = ReadKeyFiltered();
-    if (key == 0 || HandleGlobalHotKey(key)) continue;
+    if (key == 0 || OfferSpecialCharacters(key) || HandleGlobalHotKey(key)) continue;
     return key;
   }
 }
@@ -577,6 +589,8 @@ void AskEndRequest() {
   const TKeyReading saved = S().reading;
   S().endRequestStart = platform::ConsoleMillis();
   SetIdleHook(krEndRequest);
+  // A form being edited keeps the program from ending on the time-out.
+  S().formOpenAtEndRequest = ui::EntryScreensEditing() > 0;
   std::string sender = st.EndSender;
   while (!sender.empty() && sender.back() == ' ') sender.pop_back();
   const bool yes = WarningQuestionHook(Boxed("Požadavek na ukončení práce s programem"_kam,
@@ -589,6 +603,7 @@ void AskEndRequest() {
   st.EndRequested = false;
   SetIdleHook(saved);
   S().askingEnd = false;
+  S().formOpenAtEndRequest = false;
 }
 
 uint16_t MainIdleLoop() {
@@ -647,6 +662,7 @@ uint16_t MainIdleLoop() {
     uint16_t key = ReadKeyFiltered();
     ScreenSaverActivity();
     if (key == 0) continue;
+    if (OfferSpecialCharacters(key)) continue;
     if (key == kKeyAltHints || key == kKeyCtrlHints) {
       ShowHeldKeyHints(key == kKeyAltHints);
       continue;
@@ -851,6 +867,10 @@ void InstallMainLoop() {
   ui::CalendarFileNameHook.Set(GetCalendarFileName);  // the panel of F12 and the calendar commands
   ui::ExternalScreenSaverSettingHook.Set([] { return common::TrimText(InstallationRecord().InsExterniStmivacFN.str()); });
   ui::AltHelpSources().accessRight.Set([](int16_t command) { return uint8_t(GetAccessRight(command)); });
+  // While a command runs, Alt+A types a phrase into its fields, and the
+  // diary and the time data (menu keys) are not at hand.
+  ui::AltHelpSources().phrasesMode.Set([] { return S().inMainMenu; });
+  EntryFormOpenHook.Set([] { return S().formOpenAtEndRequest; });
   ui::AltHelpSources().printerPort.Set([] { return int(InstallationRecord().VystupSestavy); });
   LoginDialogHook.Set([dialog = LoginDialogHook.Get()](std::string& typed) {
     ShowHostNames();
@@ -877,13 +897,7 @@ void ResetMainLoop() {
 }
 
 // The idle loop does not look at the in-use change marker of the station file (no Ctrl+X into the
-// keyboard buffer).
+// keyboard buffer): the key would reach an entry screen as its field-down key.
 const TStandInNote kInUseChangeMarkerStandIn{TStandIn{"InUseChangeMarker", "shell"}};
-
-// F11 only toggles the information panel flag; no panel is drawn.
-const TStandInNote kInformationPanelStandIn{TStandIn{"InformationPanel", "ui"}};
-
-// Alt+Insert offers no table of special characters.
-const TStandInNote kSpecialCharactersStandIn{TStandIn{"SpecialCharacters", "ui"}};
 
 }  // namespace orb::shell

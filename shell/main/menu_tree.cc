@@ -203,7 +203,9 @@ THook<void()> SmallAssetsMenuStateHook([] {
   ShowOrHideMenuCommand(260, true);
   ShowOrHideMenuCommand(261, false);
 }, TStandIn{"SmallAssetsMenuStateHook", "smallassets"});
-THook<bool()> VgaDisplayHook([] { return true; }, TStandIn{"VgaDisplayHook", "ui"});
+// The console takes every screen size of the resolution dialog (a terminal
+// smaller than the size chosen shows it clipped), as a VGA display did.
+THook<bool()> VgaDisplayHook([] { return true; });
 THook<bool()> TaxRecordsModeHook([] { return UserRecord().DanovaEvidence != 0; });
 // The network kind the record layer was started with.
 THook<uint8_t()> NetworkKindHook([] { return recfile::RecordLayer.NetworkKind; });

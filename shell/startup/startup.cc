@@ -37,6 +37,7 @@
 #include "common/serial_ports.h"
 #include "ui/entry/small_dialogs.h"
 #include "common/dates.h"
+#include "ui/entry/lock_feedback.h"
 #include "ui/kit/main_panels.h"
 
 namespace orb::shell {
@@ -196,10 +197,10 @@ void ExitHandler() {
     SaveInstallationFilesHook();
     SaveDesktopThemesHook();
   }
-  // Alt+X ends with 500 (the command that ran starts again) and notes its key.
-  const bool altX = code == 255 || ui::MainScreenSources().exitKeyCode() == 255;
-  if (s.phase > 0)
-    shell::WriteProgramLogLine(K("=== Konec práce programu "_kam) + (altX ? "stiskem [Alt_X] ..." : "==="));
+  // Alt+X ends with 500 (the command that ran starts again) and notes its
+  // key; the keyboard break (255) is written as the same key.
+  if (code == 255) ui::MainScreenSources().exitKeyCode.Set([] { return uint8_t(255); });
+  if (s.phase > 0) ui::LogProgramStartEnd(false);
   CloseSessionFilesHook();
   EngineDoneHook();
   FreeAccessRightsTableHook();
@@ -296,8 +297,7 @@ void SetUpEnvironment() {
   } else {
     if (!UserLoginHook()) Halt(504);
     StartDiaryHook();
-    shell::WriteProgramLogLine("");
-    shell::WriteProgramLogLine(K("*** ORB 17.00 - start programu; operátor : "_kam) + OperatorNameHook() + " ***");
+    ui::LogProgramStartEnd(true);
     std::string messages = GetFileName(3);
     if (FileExists(messages)) OpenDeskTextFileHook(messages, "Vzkazy");
   }
@@ -322,6 +322,9 @@ int RunProgram(int argc, char** argv) {
                    }});
   inits.push_back({isPlatform, "entry screens", ui::InitPictureCharSets});
   inits.push_back({isPlatform, "record browser", ui::ResetBrowseHooks});
+  // The lock retries of the record layer wait with a tone and show their
+  // progress on the bottom row.
+  inits.push_back({isPlatform, "lock retries", ui::InstallLockRetryFeedback});
   // The serial-port interface before any driver: every slot answers 8905, and
   // the ports still open at the end are closed in the exit chain.
   inits.push_back({isPlatform, "serial ports", common::InitPortInterface});

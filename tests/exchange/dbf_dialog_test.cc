@@ -1,6 +1,8 @@
 // The dBASE exchange dialog on the headless console, driven by keys.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "base/kamenicky.h"
 #include "exchange/core/dbf_file.h"
 #include "exchange/screens/dbf_settings_dialog.h"
@@ -89,6 +91,49 @@ TEST_F(DbfDialogTest, SpaceStepsTheCodePageAndTheImportMode) {
   EXPECT_EQ(ExchangeCodePage(), common::cpAscii);
   EXPECT_EQ(Ini(title + "-Import", "Import"), "Přidávat"_kam);
   EXPECT_EQ(Ini(title + "-Import", "Kód"_kam), "ASCII");
+}
+
+// The hint line names the field; on the import mode the " Popis importu "
+// window explains the mode and follows its change; a range end left empty
+// takes its default as soon as the cursor leaves it.
+TEST_F(DbfDialogTest, HintsTheImportDescriptionAndTheRangeDefaultsOnLeavingAField) {
+  auto screen = [&] {
+    std::string all;
+    for (int r = 1; r <= 25; ++r) all += Row(r, 1, 80) + "\n";
+    return all;
+  };
+  std::vector<std::string> looks;  // the screen at each key read
+  ui::SetEntryKeyReader([&] {
+    looks.push_back(screen());
+    return platform::ReadKeyWord();
+  });
+  Keys().Key(kKeyShiftTab).Key(kKeySpace);
+  Keys().Key(kKeyShiftTab).Key(kKeyShiftTab).Key(kKeyShiftTab).Key(kKeyShiftTab);
+  for (int i = 0; i < 6; ++i) Keys().Key(kKeyDel);
+  Keys().Key(kKeyShiftTab).Key(kKeyEsc);
+  EXPECT_FALSE(Run(false));
+  auto first = [&](size_t from, const std::string& text) {
+    for (size_t i = from; i < looks.size(); ++i)
+      if (looks[i].find(text) != std::string::npos) return i;
+    return looks.size();
+  };
+  auto has = [&](size_t i, const std::string& text) { return i < looks.size() && looks[i].find(text) != std::string::npos; };
+  // The import mode: its hint and description.
+  const size_t onMode = first(0, " Popis importu ");
+  ASSERT_LT(onMode, looks.size());
+  EXPECT_TRUE(has(onMode, "Změna mezerníkem")) << looks[onMode];
+  EXPECT_TRUE(has(onMode, "Záznam bude importován bez ohledu na to, zda číslo odběratele")) << looks[onMode];
+  // Space: the description follows the new mode.
+  EXPECT_LT(first(onMode, "Záznam bude importován pouze v případě, kdy číslo odběratele"), looks.size());
+  // The range end: its hint, no description.
+  const size_t onTo = first(onMode, "Hodnota DO");
+  ASSERT_LT(onTo, looks.size());
+  EXPECT_FALSE(has(onTo, " Popis importu ")) << looks[onTo];
+  // Emptied and left: its default is back at once.
+  ASSERT_FALSE(looks.empty());
+  EXPECT_TRUE(has(looks.size() - 1, "Hodnota OD")) << looks.back();
+  EXPECT_TRUE(has(looks.size() - 1, "do : 999999")) << looks.back();
+  EXPECT_EQ(ui::WindowCount(), 0);
 }
 
 TEST_F(DbfDialogTest, AddAllOnlyCannotBeChangedAndEscapeCancels) {

@@ -9,6 +9,8 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "exchange/core/import_marks.h"
+#include "records/shell/global_settings.h"
 #include "exchange/exchange_util.h"
 #include "recfile/engine_status.h"
 #include "recfile/marks.h"
@@ -398,6 +400,64 @@ TEST_F(DbfExchangeTest, MarkedRecordsAreExportedInMarkingOrderWhateverTheRange) 
   EXPECT_EQ(f.DbfGetFieldText("CISLO"), "    12");
   f.DbfReadNext();
   EXPECT_EQ(f.DbfGetFieldText("CISLO"), "     1");
+}
+
+// An import run from a browse list with a selection makes the records it
+// adds or updates the new selection, while the register's switch is on.
+TEST_F(DbfExchangeTest, ImportFromABrowseListWithASelectionMarksWhatItStores) {
+  TRecordFile* src = SampleCodes();
+  ExportToDbf(src, 1, "KODY.DBF", "kódu"_kam, "999999", DefineCodeFields, FillCode);
+  ASSERT_EQ(DbfExchangeStatus(), kExchangeDone);
+  TRecordFile* dst = CodeTable("CIL");
+  Add(dst, CodeRecord(1, "Alfa"_kam, "      0.00"));
+  Add(dst, CodeRecord(7, "Sedm"_kam, "      7.00"));
+  recfile::SelectionFileHook.Set([this] { return dir.path() + "/SELECT00"; });
+  recfile::OpenSelectionFile();
+  recfile::PRecordFile& selection = recfile::SelectionState.Selection;
+  ASSERT_NE(selection, nullptr);
+  auto numberOf = [&](long code) {
+    int32_t n = 0;
+    EXPECT_TRUE(recfile::FindKeyExact(dst, Num(code, 6), n, 1));
+    return n;
+  };
+  auto marked = [&] {
+    std::vector<long> codes;
+    for (long code : {1, 2, 3, 7, 12})
+      if (recfile::IsRecordMarked(selection, numberOf(code))) codes.push_back(code);
+    return codes;
+  };
+  struct TCase {
+    bool fromBrowse;
+    const char* switchValue;
+    std::vector<long> marked;
+  };
+  const TCase cases[] = {
+      {true, "1", {1, 2, 3, 12}},  // the old mark of 7 goes, every stored record is marked
+      {false, "1", {7}},           // not from a browse list: the selection stays
+      {true, "0", {7}},            // the switch off: the selection stays
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.fromBrowse) + c.switchValue);
+    recfile::ResetSelection(selection, dst);
+    recfile::ToggleRecordMark(dst, numberOf(7), selection);
+    shell::GlobalSettings().Values["FGlobal/Oznacit_Importovane_Zaznamy"] = c.switchValue;
+    ImportFromBrowseListHook.Set([&](TRecordFile* t) { return c.fromBrowse && t == dst; });
+    Accept(imUpdate);
+    ImportFromDbf(dst, 1, "KODY.DBF", "kódu"_kam, "999999", ReadCode);
+    ASSERT_EQ(DbfExchangeStatus(), kExchangeDone);
+    EXPECT_EQ(marked(), c.marked);
+  }
+  // Without a selection nothing is marked.
+  recfile::ResetSelection(selection, dst);
+  ImportFromBrowseListHook.Set([](TRecordFile*) { return true; });
+  shell::GlobalSettings().Values["FGlobal/Oznacit_Importovane_Zaznamy"] = "1";
+  ImportFromDbf(dst, 1, "KODY.DBF", "kódu"_kam, "999999", ReadCode);
+  EXPECT_TRUE(marked().empty());
+  ImportFromBrowseListHook.Reset();
+  shell::GlobalSettings().Values.erase("FGlobal/Oznacit_Importovane_Zaznamy");
+  recfile::CloseSelectionFile();
+  recfile::ResetSelectionState();
+  recfile::ResetSelectionHooks();
 }
 
 TEST_F(DbfExchangeTest, BatchParametersAndReportGeneratorModeAskNothing) {

@@ -11,6 +11,8 @@
 #include "print_util.h"
 #include "common/codepage.h"
 #include "ui/kit/programs.h"
+#include "ui/kit/tone_queue.h"
+#include "ui/kit/tunes.h"
 
 namespace orb::print {
 namespace {
@@ -161,6 +163,35 @@ TEST_F(ViewerPrintTest, DevicePathsAndUnsetPortsAreReported) {
   EXPECT_EQ(ReadWholeFile(Path("dev.lp")), "A<b>\r\nCDEFGHIJKLdata\r\nM");
   // No spool file stays behind.
   EXPECT_FALSE(std::filesystem::exists(Path("VIEW.PRN")));
+}
+
+// The print-finished tune follows a print that a printer took whole, and
+// neither a print into a file nor a print that failed.
+TEST_F(ViewerPrintTest, PrintFinishedTuneFollowsAPrintThePrinterTook) {
+  ui::ResetTunes();
+  ui::ResetToneQueue();
+  ui::TuneSettings().SoundsOn = true;
+  // Tune 7: two long notes.
+  ui::TuneTable()[6] = std::vector<uint8_t>{0, 0, 0, 2, 0, 4, 1, 0, 0xE8, 0x03, 4, 5, 0, 0xE8, 0x03};
+  UseLetterDefinition();
+  WriteWholeFile(Path("R.LST"), "data\r\n");
+  ASSERT_TRUE(LoadViewerFile(Path("R.LST")));
+  PrintPorts().device[1] = Path("missing/lp0");
+  ReportOutput().PrinterNumber = 2;
+  PrintTextFile();
+  EXPECT_EQ(ui::ToneState().count, 0);
+  PrintToFile("R.LST", "*.TXT");
+  EXPECT_EQ(ui::ToneState().count, 0);
+  ViewerHooks().PrintPort.Reset();
+  WriteWholeFile(Path("dev.lp"), "");
+  PrintPorts().device[1] = Path("dev.lp");
+  ReportOutput().PrinterNumber = 2;
+  ASSERT_TRUE(LoadViewerFile(Path("R.LST")));
+  PrintTextFile();
+  EXPECT_EQ(ui::ToneState().count, 2);
+  EXPECT_TRUE(ui::ToneState().playing);
+  ui::ResetToneQueue();
+  ui::ResetTunes();
 }
 
 TEST_F(ViewerPrintTest, LpMissingIsReported) {

@@ -5,6 +5,7 @@
 #include "base/kamenicky.h"
 #include "platform/console.h"
 #include "platform/keys.h"
+#include "ui/entry/editing_count.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/field_editors.h"
 #include "ui/entry/field_pictures.h"
@@ -218,9 +219,21 @@ void ComputeNavigation(TEntryScreen& s) {
   }
 }
 
+namespace {
+int g_screensEditing = 0;  // entry screens whose edit runs now (nested)
+}  // namespace
+
+int EntryScreensEditing() { return g_screensEditing; }
+
 TEntryCommand EditEntryScreen(TEntryScreen& s, int start, bool readOnly) {
   LastEntryCommand() = 0;
   if (!s.first || s.signature != kEntryScreenSignature) return 0;
+  struct TEditing {
+    TEditing() { ++g_screensEditing; }
+    ~TEditing() { --g_screensEditing; }
+    TEditing(const TEditing&) = delete;
+    TEditing& operator=(const TEditing&) = delete;
+  } editing;
   s.readOnly = readOnly ? 1 : 0;
   if (start < 0 || start >= s.fieldCount) start = 0;
   s.current = FieldByNumber(s, start);

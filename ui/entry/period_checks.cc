@@ -13,6 +13,7 @@
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
+#include "ui/entry/period_choice.h"
 #include "ui/kit/hint_lines.h"
 #include "ui/kit/key_tables.h"
 #include "ui/kit/kit_pick.h"
@@ -361,9 +362,31 @@ bool ChooseMonths() {
   OpenVatClosingFiles();
   std::array<TMonthChoice, 15>& m = PeriodCheckState().MonthChoices;
   const std::string cur = CurrentPeriod();
-  const int month = PeriodMonth(cur);
-  if (month >= 1 && month <= 14) m[size_t(month)].selected = 1;
-  const std::string year = PeriodYearText(cur);
+  const std::string yy = cur.size() >= 5 ? cur.substr(3, 2) : std::string("00");
+  std::vector<TPeriodChoiceEntry> entries(14);
+  for (int i = 1; i <= 14; ++i) {
+    TPeriodChoiceEntry& e = entries[size_t(i - 1)];
+    e.period = std::to_string(100 + i).substr(1) + "-" + yy;
+    e.selected = m[size_t(i)].selected;
+    e.locked = m[size_t(i)].locked;
+    e.keptOutOfAll = m[size_t(i)].keptOutOfAll;
+  }
+  const bool result = ChoosePeriodEntries(entries);
+  for (int i = 1; i <= 14; ++i) m[size_t(i)].selected = entries[size_t(i - 1)].selected;
+  CloseVatClosingFiles();
+  return result;
+}
+
+bool ChoosePeriodEntries(std::vector<TPeriodChoiceEntry>& m) {
+  const int count = int(m.size());
+  if (count == 0) return false;
+  const std::string cur = CurrentPeriod();
+  int current = 0;
+  for (int i = 1; i <= count; ++i)
+    if (PeriodMonth(m[size_t(i - 1)].period) == PeriodMonth(cur) &&
+        PeriodYearText(m[size_t(i - 1)].period) == PeriodYearText(cur))
+      current = i;
+  if (current) m[size_t(current - 1)].selected = 1;
   ShowKeyHints("\x01" "Enter\x02-Hotovo \x01Ins, Mezerník\x02-Výběr období \x01<+>\x02-Všechno \x01<->\x02-Nic \x01" "ESC\x02-Zpět"_kam);
   // The list's own keys for the time of the choice.
   TKeyTable& t = PickListKeyTable();
@@ -395,20 +418,22 @@ bool ChooseMonths() {
   p.bottom = 19;
   p.title = std::string(" Období "_kam);
   p.colors = ColorSets().PickColors;
-  p.items = 14;
+  p.items = count;
   p.columns = 1;
-  p.choice = month >= 1 && month <= 14 ? month : 1;
+  p.choice = current ? current : 1;
   // The list stands also when every month is locked (no period holds the
   // data asked for): the user sees it and leaves it; a locked month still
   // cannot be taken.
   bool anyFree = false;
-  for (int i = 1; i <= 14; ++i) anyFree = anyFree || m[size_t(i)].locked == 0;
-  p.line = [&m, year, anyFree](int i) {
+  for (const auto& e : m) anyFree = anyFree || e.locked == 0;
+  p.line = [&m, anyFree](int i) {
+    const TPeriodChoiceEntry& e = m[size_t(i - 1)];
     TPickItem it;
-    const bool sel = m[size_t(i)].selected != 0;
-    std::string mm = std::to_string(100 + i).substr(1);
-    it.text = std::string(sel ? "\x10" : " ") + " " + mm + "-" + year + " " + std::string(sel ? "√"_kam : " ");
-    it.selectable = m[size_t(i)].locked == 0 || !anyFree;
+    const bool sel = e.selected != 0;
+    std::string mm = std::to_string(100 + PeriodMonth(e.period)).substr(1);
+    it.text = std::string(sel ? "\x10" : " ") + " " + mm + "-" + PeriodYearText(e.period) + " " +
+              std::string(sel ? "√"_kam : " ");
+    it.selectable = e.locked == 0 || !anyFree;
     return it;
   };
   bool result = false;
@@ -417,20 +442,20 @@ bool ChooseMonths() {
     bool endLoop = false;
     switch (p.command) {
       case 30:
-        for (int i = 1; i <= 14; ++i)
-          if (!m[size_t(i)].locked && !m[size_t(i)].keptOutOfAll) m[size_t(i)].selected = 1;
+        for (auto& e : m)
+          if (!e.locked && !e.keptOutOfAll) e.selected = 1;
         break;
       case 31:
-        for (int i = 1; i <= 14; ++i) m[size_t(i)].selected = 0;
+        for (auto& e : m) e.selected = 0;
         break;
       case 32:
       case 33:
-        if (!m[size_t(p.choice)].locked) m[size_t(p.choice)].selected ^= 1;
-        p.choice = p.choice % 14 + 1;
+        if (!m[size_t(p.choice - 1)].locked) m[size_t(p.choice - 1)].selected ^= 1;
+        p.choice = p.choice % count + 1;
         break;
       case pkSelect: {
         bool any = false;
-        for (int i = 1; i <= 14; ++i) any = any || m[size_t(i)].selected;
+        for (const auto& e : m) any = any || e.selected;
         if (any) {
           result = true;
           endLoop = true;
@@ -444,7 +469,6 @@ bool ChooseMonths() {
     if (endLoop) break;
   }
   for (const TSaved& s : saved) BindCommandKey(t, t.bytes.size(), s.command, 1, s.key, 0);
-  CloseVatClosingFiles();
   return result;
 }
 

@@ -12,6 +12,7 @@
 #include "common/amounts.h"
 #include "common/ini_file.h"
 #include "common/number_text.h"
+#include "recfile/engine_status.h"
 
 namespace orb::shell::test {
 namespace {
@@ -180,6 +181,38 @@ TEST_F(GlobalSettingsTest, RoundingSwitchAndVariableSymbolLengthReachTheAmountSe
   EXPECT_TRUE(common::AmountSettings.normalizaceDat);
   EXPECT_EQ(reg["FGlobal/NormalizaceDat"].value, "1");
   EXPECT_EQ(common::AmountPictureSettings.delkaFaVs, 10);
+}
+
+// The three network switches reach the record-file engine at every load:
+// the server cache off makes shared files commit, the change-flag key
+// switches its commit, the local cache off locks the bytes of each access.
+TEST_F(GlobalSettingsTest, NetworkSwitchesReachTheEngine) {
+  UseRegister();
+  struct TCase {
+    const char *server, *flag, *local;
+    bool sharedCommit, flagCommit, regionLock;
+  };
+  const TCase cases[] = {
+      {"1", "1", "1", false, true, false},
+      {"0", "0", "0", true, false, true},
+      {"0", "1", "1", true, true, false},
+  };
+  for (const TCase& c : cases) {
+    Set("SitoveProstredi/Net_ServerVyrovnavaciPamet", c.server);
+    Set("SitoveProstredi/Net_NeukladatPriznakZmenyIhnedNaDisk", c.flag);
+    Set("SitoveProstredi/Net_LokalniVyrovnavaciPamet", c.local);
+    recfile::SetEngineCacheSwitch(!c.sharedCommit);
+    recfile::SetEngineCommitSwitch(!c.flagCommit);
+    recfile::SetEngineRegionLockSwitch(!c.regionLock);
+    LoadGlobalRegisterSettings();
+    SCOPED_TRACE(std::string(c.server) + c.flag + c.local);
+    EXPECT_EQ(recfile::Engine.sharedCommitSwitch, c.sharedCommit);
+    EXPECT_EQ(recfile::Engine.changeFlagCommitSwitch, c.flagCommit);
+    EXPECT_EQ(recfile::Engine.regionLockSwitch, c.regionLock);
+  }
+  recfile::SetEngineCacheSwitch(true);
+  recfile::SetEngineCommitSwitch(false);
+  recfile::SetEngineRegionLockSwitch(false);
 }
 
 TEST_F(GlobalSettingsTest, StandInRegisterGivesDefaultsAndSkipsTheVersionRule) {

@@ -12,9 +12,14 @@
 #include "shell/install/install_wiring.h"
 #include "shell/settings/settings_fixture.h"
 #include "records/shell/command_line.h"
+#include "records/shell/file_names.h"
 #include "records/shell/folders.h"
 #include "records/shell/services.h"
+#include "platform/console.h"
+#include "platform/console_headless.h"
+#include "recfile/record_file.h"
 #include "ui/kit/main_panels.h"
+#include "ui/tools/calendar.h"
 #include "common/shell_values.h"
 #include "shell/users/station_file.h"
 #include "shell/users/users.h"
@@ -344,6 +349,60 @@ TEST_F(InstallRecordRunTest, ServicesAnswerFromTheRecords) {
   EXPECT_EQ(ui::MainScreenSources().userPanel().userName, "Novák"_kam);
   LoginValues() = TLoginValues{};
   common::ResetShellValueHooks();
+  ui::ResetMainScreen();
+}
+
+// The main screen's switches, the administrator's right to the system
+// clock and the network polling interval come from the records, the start
+// options and the applied settings.
+TEST_F(InstallRecordRunTest, MainScreenSwitchesAndStationValuesComeFromTheRecords) {
+  WriteUserFile();
+  InstallSettingsServices();
+  LoadInstallationFilesHook();
+  platform::THeadlessConsole con{80, 25};
+  platform::InitConsole(&con, 80, 25);
+  ui::TMainScreenSources& m = ui::MainScreenSources();
+  struct TCase {
+    uint8_t reklama;
+    bool batch, monochrome, low;
+  };
+  for (const TCase c : {TCase{1, false, false, false}, TCase{0, true, true, true}}) {
+    SCOPED_TRACE(int(c.reklama));
+    InstallationRecord().InsReklama = c.reklama;
+    StartOptions().BatchMode = c.batch;
+    StartOptions().Monochrome = c.monochrome;
+    ui::CalendarState().settings.CalendarPanelLow = c.low;
+    EXPECT_EQ(m.bannerSwitch(), c.reklama != 0);
+    EXPECT_EQ(m.bannerSuppressed(), c.batch);
+    EXPECT_EQ(m.plainDesktop(), c.monochrome);
+    EXPECT_EQ(m.calendarPanelLow(), c.low);
+  }
+  // A screen too small for the emblem window shows none.
+  StartOptions().BatchMode = false;
+  InstallationRecord().InsReklama = 1;
+  con.Resize(60, 20);
+  platform::UpdateConsole();
+  platform::InitConsole(&con, 60, 20);
+  EXPECT_TRUE(m.bannerSuppressed());
+  platform::ResetConsole();
+  EXPECT_EQ(m.noteSheetFileName(), GetFileName(1));
+  EXPECT_NE(m.noteSheetFileName().find("LISTEK.T00"), std::string::npos) << m.noteSheetFileName();
+  EXPECT_FALSE(m.stationTableOpen());
+  recfile::RecordLayer.NetworkKind = 2;
+  EXPECT_EQ(m.networkKind(), 2);
+  recfile::RecordLayer.NetworkKind = 0;
+  EXPECT_FALSE(common::PeriodCheckHooks().UserIsAdministrator());
+  LoginValues().IsAdministrator = true;
+  EXPECT_TRUE(common::PeriodCheckHooks().UserIsAdministrator());
+  InstallationRecord().NetCheckInterval = 2.0;
+  ApplyInstallationRecordHook();
+  EXPECT_EQ(NetworkPollingIntervalHook(), 36u * 55u);  // 2000 ms in whole ticks
+  LoginValues() = TLoginValues{};
+  ResetStartOptions();
+  ui::CalendarState().settings = ui::TCalendarSettings{};
+  common::ResetShellValueHooks();
+  common::ResetPeriodCheckHooks();
+  ResetStationFile();
   ui::ResetMainScreen();
 }
 

@@ -24,7 +24,9 @@
 #include "records/shell/user_record.h"
 #include "ui/kit/key_tables.h"
 #include "ui/kit/kit_window.h"
+#include "ui/entry/entry_loop.h"
 #include "ui/entry/entry_screen.h"
+#include "ui/entry/small_helpers.h"
 #include "common/periods.h"
 #include "ui/tools/calendar.h"
 #include "ui/kit/programs.h"
@@ -793,9 +795,14 @@ TEST_F(MainLoopTest, MainMenuKeysOfThePanelsAndTheirRights) {
   EXPECT_TRUE(cal.CalendarByWeeks);
   MainMenuExitAction(22);
   EXPECT_EQ(cal.CalendarWeeks, 2);
+  // F11: the information panel is the calendar panel's low place, which the
+  // user panel follows.
   EXPECT_FALSE(InfoPanelShown());
   MainMenuExitAction(20);
   EXPECT_TRUE(InfoPanelShown());
+  EXPECT_TRUE(cal.CalendarPanelLow);
+  MainMenuExitAction(20);
+  EXPECT_FALSE(cal.CalendarPanelLow);
   cal = ui::TCalendarSettings{};
 
   // Alt+W: the global register needs full access to the settings (496).
@@ -903,6 +910,60 @@ TEST_F(MainLoopTest, AltATypesAPhraseIntoTheRunningCommandWithTheRightOfCommand8
   }
 }
 
+
+// The Alt help's phrases mode is on while a command runs (Alt+A types a
+// phrase there; the diary and the time data are menu keys).
+TEST_F(MainLoopTest, PhrasesModeOfTheAltHelpIsOnWhileACommandRuns) {
+  std::vector<bool> seen;
+  RegisterModuleEntry("EditTextFile", [&](const TCommandCall&) { seen.push_back(ui::AltHelpSources().phrasesMode()); });
+  EXPECT_FALSE(ui::AltHelpSources().phrasesMode());
+  InstallationRecord().InsAktualniPoziceMenu = 820;
+  con.Keys({kEnter, kEsc, kEsc});
+  ScriptAnswers({true, false});
+  EXPECT_EQ(RunLoop(), -1);
+  EXPECT_EQ(seen, std::vector<bool>{true});
+}
+
+// Alt+Insert offers the table of special characters while the settings allow
+// them; the chosen one is typed. Otherwise the key goes on as it is.
+TEST_F(MainLoopTest, AltInsertTypesTheSpecialCharacterChosenInTheTable) {
+  constexpr uint16_t kAltInsert = 0xA200;
+  InstallationRecord().InsUseSpecChar = 1;
+  con.Keys({kAltInsert, kRight, kEnter});
+  EXPECT_EQ(MainIdleLoop(), 129);
+  con.Keys({kAltInsert, kEsc, 'x'});
+  EXPECT_EQ(MainIdleLoop(), 'x');
+  InstallationRecord().InsUseSpecChar = 0;
+  con.Keys({kAltInsert});
+  EXPECT_EQ(MainIdleLoop(), kAltInsert);
+}
+
+// An end request that comes while a form is being edited is asked, but its
+// time-out does not end the program over the unsaved form.
+TEST_F(MainLoopTest, EndRequestDoesNotTimeOutOverAFormBeingEdited) {
+  TStationState& st = StationState();
+  std::vector<bool> mayTimeOut;
+  WarningQuestionHook.Set([&](std::string_view) {
+    mayTimeOut.push_back(EndRequestMayTimeOut());
+    return false;
+  });
+  st.EndRequested = true;
+  AskEndRequest();
+  ui::TEntryScreen form;
+  ui::InitEntryScreen(form);
+  std::string a, b;
+  ui::AddStringField(form, "A", 1, 1, "", 1, 5, 3, 0, nullptr, a);
+  ui::AddStringField(form, "B", 2, 1, "", 2, 5, 3, 0, nullptr, b);
+  ui::SetEntryKeyReader([&] {
+    st.EndRequested = true;
+    AskEndRequest();
+    return kEsc;
+  });
+  ui::EditEntryScreen(form, 0, false);
+  ui::DisposeEntryScreen(form);
+  ui::SetEntryKeyReader(nullptr);
+  EXPECT_EQ(mayTimeOut, (std::vector<bool>{true, false}));
+}
 
 TEST_F(MainLoopTest, DeskKeysOfTheirOwnFunctions) {
   // Alt+T: the current printer's definition file, here in the outside editor.

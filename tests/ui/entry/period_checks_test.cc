@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include "ui/entry/entry_fixture.h"
+#include "ui/entry/period_choice.h"
+#include "ui/kit/kit_pick.h"
 #include "common/periods.h"
 
 namespace orb::ui {
@@ -384,6 +386,39 @@ TEST_F(PeriodChecksTest, ChooseMonthsStandsWithEveryMonthLocked) {
   EXPECT_EQ(Keys().Pending(), 0u);
   for (int m = 1; m <= 14; ++m) EXPECT_EQ(PeriodCheckState().MonthChoices[size_t(m)].selected, m == 5 ? 1 : 0) << m;
   EXPECT_EQ(WindowCount(), 0);
+}
+
+// The periods of a fiscal year across two calendar years, in their order,
+// each under its own year; the current one is selected and under the cursor.
+TEST_F(PeriodChecksTest, PeriodEntriesShowEachItsOwnYearInTheirOrder) {
+  PeriodSettings.ucetniObdobi = "08-24";
+  std::vector<TPeriodChoiceEntry> entries;
+  for (int m = 7; m <= 12; ++m) entries.push_back({std::to_string(100 + m).substr(1) + "-24"});
+  for (int m = 1; m <= 6; ++m) entries.push_back({std::to_string(100 + m).substr(1) + "-25"});
+  entries.push_back({"13-25"});
+  entries.push_back({"14-25"});
+  entries[3].locked = 1;  // 10-24: no data
+  std::vector<std::string> rows;
+  SetPickKeyReader([&] {
+    if (rows.empty())
+      for (int r = 5; r <= 18; ++r) rows.push_back(Row(r, 34, 11));
+    return platform::ReadKeyWord();
+  });
+  // Down to 09-24, Ins takes it and moves on, past the locked 10-24, to
+  // 11-24, which the second Ins takes.
+  Keys().Key(platform::kKeyDown).Key(kKeyIns).Key(kKeyIns).Key(kKeyEnter);
+  EXPECT_TRUE(ChoosePeriodEntries(entries));
+  SetPickKeyReader(nullptr);
+  ASSERT_EQ(rows.size(), 14u);
+  EXPECT_EQ(rows[0], "  07-2024  ");
+  EXPECT_EQ(rows[1], "► 08-2024 √");
+  EXPECT_EQ(rows[6], "  01-2025  ");
+  EXPECT_EQ(rows[13], "  14-2025  ");
+  std::vector<int> selected;
+  for (size_t i = 0; i < entries.size(); ++i)
+    if (entries[i].selected) selected.push_back(int(i));
+  EXPECT_EQ(selected, (std::vector<int>{1, 2, 4}));
+  PeriodSettings.ucetniObdobi = "05-24";
 }
 
 TEST_F(PeriodChecksTest, MonthRangeIsKeptInsideOneToFourteen) {
