@@ -476,9 +476,9 @@ TEST_F(AssetEntryTest, ThePriceChecksOfTheMinimumZeroAndNegativePrice) {
   const Case cases[] = {
       {"a tangible asset at the limit", true, true, 0, false, 40000.0, 0, false, ""},
       {"a tangible asset below the limit", true, true, 0, false, 39999.99, 1, true,
-       "Pořizovací cena je menší než minimální hranice. Hranice je nastavena na 40000.00"},
+       "Pořizovací cena je menší než minimální hranice. Hranice je nastavena na    40000.00"},
       {"an intangible asset below its limit", true, true, 1, false, 50000.0, 1, true,
-       "Pořizovací cena je menší než minimální hranice. Hranice je nastavena na 60000.00"},
+       "Pořizovací cena je menší než minimální hranice. Hranice je nastavena na    60000.00"},
       {"below the limit, not changed", true, false, 0, false, 100.0, 0, false, ""},
       {"below the limit with an increase date", true, true, 0, true, 100.0, 0, false, ""},
       {"below the limit, prices not checked", false, true, 0, false, 100.0, 0, false, ""},
