@@ -582,8 +582,13 @@ bool BrowseAssetList(Id id, bool selectMode) {
   };
   b.markCount = &s.MarkCount;
   b.frameText = [](int32_t count) { return "[" + std::to_string(count) + "]"; };
-  // The groups' rights are those of their command (235) for every user level.
-  return codelists::BrowseCodeList(s.File, selectMode, b, s.Saved.data(), s.Current());
+  // A user below level 2 only looks at the groups.
+  const uint16_t keptAccess = s.File->AccessArea;
+  const bool lookOnly = id == Id::TaxGroups && shell::InstallationRecord().UserLevel < 2;
+  if (lookOnly) s.File->AccessArea = uint16_t(int16_t(-3));
+  const bool result = codelists::BrowseCodeList(s.File, selectMode, b, s.Saved.data(), s.Current());
+  if (lookOnly) s.File->AccessArea = keptAccess;
+  return result;
 }
 
 uint8_t EditAssetListRecord(Id id, bool separateWindow, bool existing) {
