@@ -6,6 +6,7 @@
 
 #include "assets/core/annual_depreciation.h"
 #include "assets/core/asset_code_lists.h"
+#include "assets/core/asset_config.h"
 #include "assets/core/asset_files.h"
 #include "assets/core/asset_movement_kinds.h"
 #include "assets/core/asset_movements.h"
@@ -20,6 +21,7 @@
 #include "common/amounts.h"
 #include "common/date_text.h"
 #include "common/dates.h"
+#include "common/num_picture.h"
 #include "common/number_text.h"
 #include "common/periods.h"
 #include "recfile/engine_status.h"
@@ -587,6 +589,148 @@ TMovementCheck CheckMovementDocument(TAssetMovement& m, const TAssetCard& card) 
     return c;
   }
   return TMovementCheck{};
+}
+
+namespace {
+TMovementCheck FieldMessage(int number, std::string_view title, std::string_view text, bool information = false) {
+  TMovementCheck c;
+  c.number = number;
+  c.title = std::string(title);
+  c.text = std::string(text);
+  c.information = information;
+  return c;
+}
+constexpr int kFirstYearMade = 1600, kLastYearMade = 3999;
+}  // namespace
+
+TMovementCheck CheckMovementField(const TAssetMovement& m, int field, bool changed) {
+  const TAssetCard a = CardOfBlock(m.After);
+  const uint8_t type = m.Type;
+  const int kind = AssetMovementKindValue(m.Kind.view());
+  const bool early = kind >= 1 && kind <= 9;
+  switch (field) {
+    case mfDate:
+      if (m.Date == 0) return FieldMessage(1, "Datum pořízení dokladu"_kam, "Údaj nesmí být nulový."_kam);
+      break;
+    case mfInvoice:
+      if ((type == mtReceipt || type == mtAddition || type == mtImprovement) && Blank(m.Invoice.view()))
+        return FieldMessage(1, "Zařazení položky majetku"_kam, "Číslo faktury musí být různé od nuly."_kam);
+      break;
+    case mfInventory:
+      if (Blank(a.MAINVCIS.view())) return FieldMessage(1, "", "");
+      break;
+    case mfName:
+      if (common::TrimText(a.MANAZEV.view()).empty()) return FieldMessage(1, "Název"_kam, "Název musí být vyplněn."_kam);
+      break;
+    case mfAcquired:
+      if (a.MADNAKUPU == 0) return FieldMessage(1, "Datum pořízení"_kam, "Datum pořízení musí být zadaný."_kam);
+      if (YearOf(a.MADNAKUPU) != CurrentYear() && !early)
+        return FieldMessage(1, "Rok pořízení"_kam, "Rok pořízení je různý od roku aktuálního období."_kam);
+      if (a.MADNAKUPU > LastDayOfPeriod())
+        return FieldMessage(1, "Datum pořízení"_kam,
+                            "Datum pořízení nesmí být větší než poslední datum aktuálního období."_kam);
+      break;
+    case mfInUse:
+      if (a.MADZARAZEN == 0) return FieldMessage(1, "Datum zařazení"_kam, "Datum zařazení musí být zadaný."_kam);
+      if (a.MADZARAZEN < a.MADNAKUPU)
+        return FieldMessage(1, "Datum zařazení"_kam, "Datum zařazení nesmí být menší než datum pořízení."_kam);
+      break;
+    case mfIncreaseDate:
+      if (changed && a.MADZVYSENI != 0 && YearOf(a.MADZVYSENI) < YearOf(a.MADNAKUPU))
+        return FieldMessage(1, "Datum zvýšení"_kam, "Rok zvýšení ceny musí být vyšší nebo roven roku pořízení."_kam);
+      break;
+    case mfDisposalDate:
+      if (a.MADVYRAZEN != 0 && a.MADVYRAZEN < a.MADNAKUPU)
+        return FieldMessage(1, "Datum vyřazení"_kam, "Datum vyřazení je menší než datum pořízení."_kam);
+      if (a.MADVYRAZEN != 0 && a.MADZVYSENI != 0 && a.MADVYRAZEN < a.MADZVYSENI)
+        return FieldMessage(1, "Datum vyřazení"_kam, "Datum vyřazení je menší než datum zvýšení ceny."_kam);
+      break;
+    case mfAccountingYears:
+      if (changed && a.MAROKYUCTO > AccountingDepreciationYears(a))
+        return FieldMessage(0, "Roky odpisů"_kam,
+                            "Počet roků účetních odpisů je větší než vypočtený počet roků odpisů."_kam, true);
+      break;
+    case mfTaxType:
+      if (changed && early && a.MADNAKUPU != 0 && YearOf(a.MADNAKUPU) <= 1992 && a.MATYPDANO == 2)
+        return FieldMessage(0, "Typ odpisu"_kam, "Majetek pořízený před rokem 1993 se nesmí odpisovat zrychleně."_kam,
+                            true);
+      break;
+    case mfTaxYears:
+      if (changed && a.MAROKYDANO > TaxDepreciationYears(a))
+        return FieldMessage(0, "Roky odpisů"_kam,
+                            "Počet roků daňových odpisů je větší než vypočtený počet roků odpisů."_kam, true);
+      break;
+    case mfYearMade: {
+      const std::string year = common::TrimText(a.MAROKVYR.view());
+      if (!changed || year.empty() || year.find_first_not_of("0123456789") != std::string::npos) break;
+      const int value = std::atoi(year.c_str());
+      if (value < kFirstYearMade || value > kLastYearMade)
+        return FieldMessage(1, " Rok výroby "_kam,
+                            std::string("Rok výroby není v povoleném rozsahu. "_kam) + " Rozsah je od roku " +
+                                std::to_string(kFirstYearMade) + " do roku " + std::to_string(kLastYearMade));
+      break;
+    }
+    default: break;
+  }
+  return TMovementCheck{};
+}
+
+TMovementCheck CheckMovementPrice(const TAssetMovement& m, std::string_view title, std::string_view word, double price,
+                                  bool changed) {
+  const TAssetPeriodSettings& s = AssetPeriodSettings();
+  const TAssetCard a = CardOfBlock(m.After);
+  const bool check = s.CheckAcquisitionPrice == ynYes;
+  if (changed && check && a.MADZVYSENI == 0 && (a.MATYPMAJET == 0 || a.MATYPMAJET == 1)) {
+    const double limit = a.MATYPMAJET == 1 ? s.MinPriceIntangible.ToDouble() : s.MinPriceTangible.ToDouble();
+    if (limit - price >= kCent)
+      return FieldMessage(1, title,
+                          std::string("Pořizovací cena je menší než minimální hranice."_kam) +
+                              " Hranice je nastavena na " + common::FormatNumberPicture("########.##", limit),
+                          true);
+  }
+  if (check && std::fabs(price) < kCent)
+    return FieldMessage(1, title, std::string(word) + std::string(" pořizovací cena nesmí být nula."_kam));
+  if (price <= -kCent)
+    return FieldMessage(1, title, std::string(word) + std::string(" pořizovací cena nesmí být záporná."_kam));
+  return TMovementCheck{};
+}
+
+void TakeClassificationIntoMovement(TAssetMovement& m, int field, bool changed, const TProductClassification& c) {
+  if (m.Type != mtReceipt && !TypeOfChangeFamily(m.Type)) return;
+  if (field != mfSkp && !(field == mfCzcc && changed)) return;
+  if (common::TrimText(c.Skp.view()).empty()) return;  // no classification record to take from
+  TAssetCard a = CardOfBlock(m.After);
+  a.MAOS = c.Os;
+  if (field == mfSkp) a.MACZCC = c.CzCc;
+  else a.MASKP = c.Skp;
+  if (field == mfSkp && changed) {
+    a.MAUCETST = FindPostingRuleAccount(a.MASKP.view(), a.MATYPMAJET, true, 'P');
+    a.MAUCETOP = FindPostingRuleAccount(a.MASKP.view(), a.MATYPMAJET, true, 'O');
+    a.MAUCETKST = FindPostingRuleAccount(a.MASKP.view(), a.MATYPMAJET, false, 'P');
+    a.MAUCETKOP = FindPostingRuleAccount(a.MASKP.view(), a.MATYPMAJET, false, 'O');
+  }
+  BlockOfCard(a, m.After);
+}
+
+bool ClassificationOfCzcc(std::string_view czcc, std::string_view skp, TProductClassification& c) {
+  if (!IsAssetListOpen(TAssetListId::Classification)) return false;
+  recfile::TRecordFile* file = AssetList(TAssetListId::Classification).File;
+  TProductClassification probe{};
+  probe.CzCc = CzCcNormalForm(czcc);
+  probe.Skp = SkpNormalForm(skp);
+  if (common::TrimText(probe.CzCc.view()).empty()) return false;
+  std::string key;
+  BuildClassificationKey(key, reinterpret_cast<const uint8_t*>(&probe), 5);
+  const std::string code = key.substr(0, 6);
+  int32_t number = 0;
+  bool found = recfile::SearchKeyAtLeast(file, key, number, 5) && key.substr(0, 6) == code;
+  if (!found) {
+    key = code;
+    found = recfile::SearchKeyAtLeast(file, key, number, 5) && key.substr(0, 6) == code;
+  }
+  found = found && recfile::ReadRecordAt(file, reinterpret_cast<uint8_t*>(&c), number);
+  recfile::ResetEngineStatus();
+  return found;
 }
 
 void CreatePeriodStateFileIfMissing() {

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "records/assets/asset_card.h"
+#include "records/assets/asset_code_lists.h"
 #include "records/assets/asset_movements.h"
 
 namespace orb::assets {
@@ -85,10 +86,10 @@ double MovementTaxResidual(const TAssetMovement& m, const TAssetCard& card);
 
 // Fields of the entry screen the reactions and checks name.
 enum TMovementField : uint8_t {
-  mfKind = 2, mfDate = 5, mfInvoice = 6, mfInventory = 8, mfSkp = 9, mfCzcc = 11, mfGroup = 12, mfName = 14,
+  mfKind = 2, mfNumber = 4, mfDate = 5, mfInvoice = 6, mfInventory = 8, mfSkp = 9, mfCzcc = 11, mfGroup = 12, mfName = 14,
   mfAcquired = 15, mfInUse = 16, mfPrice = 17, mfTaxPrice = 18, mfIncrease = 19, mfIncreaseDate = 21,
   mfTotal = 23, mfTaxTotal = 24, mfDisposalDate = 25, mfDisposalPrice = 27, mfAccountingType = 28,
-  mfAccountingStart = 34, mfTaxType = 37, mfTaxStart = 43, mfCostCentre = 46, mfPerformance = 47,
+  mfAccountingYears = 33, mfAccountingStart = 34, mfTaxType = 37, mfTaxYears = 42, mfTaxStart = 43, mfCostCentre = 46, mfPerformance = 47,
   mfMachine = 48, mfOj2 = 49, mfOrder = 50, mfPlot = 51, mfYearMade = 55
 };
 
@@ -108,10 +109,37 @@ struct TMovementCheck {
   int field = -1;
   std::string text, title;
   bool noRule = false;
+  bool information = false;  // an information, not a warning
 };
 // The checks in their order; the corrections of checks 17, 18, 30 and 31
 // stay in the document.
 TMovementCheck CheckMovementDocument(TAssetMovement& m, const TAssetCard& card);
+
+// The immediate check of a field of the document entry when it is left
+// (the levels Začátečník and Pokročilý): a text to show (a warning, or an
+// information when information is set), with number 1 when the field is
+// not left (the command that left it is cancelled). changed: the field's
+// value was changed by the edit. Field 4 (the number) is the entry's check
+// over the movement table.
+TMovementCheck CheckMovementField(const TAssetMovement& m, int field, bool changed);
+// The price checks of the fields 17 and 18 (title "Účetní pořizovací cena"
+// with the word "Účetní", or "Daňová pořizovací cena" and "Daňová"): the
+// minimum price of the asset kind (an information) when the price was
+// changed, the configuration checks acquisition prices and the document has
+// no increase date; a zero price with the check on; a negative price
+// always. Each cancels the command (number 1).
+TMovementCheck CheckMovementPrice(const TAssetMovement& m, std::string_view title, std::string_view word, double price,
+                                  bool changed);
+// After the SKP (field 9) or a changed CZ-CC (11) of a receipt or a
+// document of the change family: the depreciation group and the CZ-CC (or
+// the SKP) from the classification record; after a changed SKP the four
+// accounts are those the posting rules give for the SKP, overwriting the
+// old ones.
+void TakeClassificationIntoMovement(TAssetMovement& m, int field, bool changed, const TProductClassification& c);
+// The classification record of a CZ-CC code (the open classification, key
+// 5): the one with the SKP given, else the first of the code. False when the
+// code has none.
+bool ClassificationOfCzcc(std::string_view czcc, std::string_view skp, TProductClassification& c);
 
 // After the movement list: the state file MA_M<MMRR> of the current period,
 // created empty with the card layout when it is missing and the first

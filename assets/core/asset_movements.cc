@@ -23,6 +23,7 @@
 #include "recfile/key_encoders.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
+#include "recfile/save_unit.h"
 #include "records/shell/folders.h"
 #include "records/shell/install_record.h"
 #include "records/shell/paths.h"
@@ -762,6 +763,38 @@ bool SaveMovementDocument(bool editing) {
   return ok;
 }
 
+bool SaveAndStoreMovementDocument(bool editing, const TAssetMovement& asRead) {
+  TAssetMovementFiles& s = AssetMovements();
+  recfile::TRecordFile* file = Movements();
+  const TAssetCard keptCurrent = AssetState().Current, keptOld = AssetState().Old;
+  const int32_t record = file->CurrentRecord;
+  recfile::TSaveUnit unit;
+  bool ok = SaveMovementDocument(editing);
+  if (ok) {
+    file->UpdateMode = editing ? 1 : 0;
+    file->CurrentRecord = record;
+    ok = recfile::StoreEditedRecord(file, reinterpret_cast<const uint8_t*>(&asRead), Bytes(s.Current));
+  }
+  ok = unit.End(ok) && ok;
+  if (!ok) {
+    recfile::ResetEngineStatus();
+    // The cards are as they were: so is the entry's image of the card.
+    AssetState().Current = keptCurrent;
+    AssetState().Old = keptOld;
+  }
+  return ok;
+}
+
+bool SaveGeneratedMovementDocument(bool apply) {
+  TAssetMovementFiles& s = AssetMovements();
+  recfile::TSaveUnit unit;
+  const bool applied = apply && SaveMovementDocument(false);
+  const bool added = recfile::AddRecordWithKeys(Movements(), Bytes(s.Current));
+  const bool kept = unit.End(added) && added;
+  recfile::ResetEngineStatus();
+  return applied && kept;
+}
+
 bool DeleteMovementDocument(TAssetMovement& m, uint8_t& refusal) {
   refusal = mdNone;
   if (AssetClosedPeriodLock()) {
@@ -778,14 +811,18 @@ bool DeleteMovementDocument(TAssetMovement& m, uint8_t& refusal) {
       return false;
     }
   }
+  recfile::TSaveUnit unit;
   DeleteGeneratedMovements(m);
   TAssetMovement doc{};
   doc.Number = m.Number;
   int32_t number = 0;
-  if (!recfile::ReadRecordByKeyRef(Movements(), Bytes(doc), 1, number)) return false;
+  if (!recfile::ReadRecordByKeyRef(Movements(), Bytes(doc), 1, number)) {
+    unit.End(false);
+    return false;
+  }
   const bool ok = DeleteMovementWithRollback(doc);
   DeleteEmptyCard(doc);
-  return ok;
+  return unit.End(ok) && ok;
 }
 
 }  // namespace orb::assets

@@ -101,10 +101,23 @@ void DropHeldMovementCard();
 // held by the entry that another station changed since it was read refuses
 // the save with 8101 (reported), and nothing is applied.
 bool SaveMovementDocument(bool editing);
+// The entry's save of the shared document: applied to its card as
+// SaveMovementDocument does, and the document stored in the movement file
+// (added, or written over asRead, its image as read, at the file's current
+// record when editing) with the record layer's checks of its keys. Both in
+// one save unit: a refusal, a failure or a crash half-way leaves the card,
+// the document and their indexes as they were.
+bool SaveAndStoreMovementDocument(bool editing, const TAssetMovement& asRead);
+// The generated document of a mass generation: applied to its card when
+// apply, and added to the movement file whatever apply says, in one save
+// unit. False when the document could not be applied or added (an applied
+// document that could not be added leaves its card as it was).
+bool SaveGeneratedMovementDocument(bool apply);
 // Refusals of a deletion.
 enum TMovementDeleteRefusal : uint8_t { mdNone = 0, mdEarlierPeriod = 1, mdClosed = 2, mdPeriodClosed = 3 };
 // The document deleted with its roll-back, its card deleted when left
-// empty; refusal says why not.
+// empty; refusal says why not. One save unit: a crash half-way leaves the
+// document and every card it touched as they were.
 bool DeleteMovementDocument(TAssetMovement& m, uint8_t& refusal);
 
 }  // namespace orb::assets

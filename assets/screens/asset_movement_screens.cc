@@ -449,10 +449,8 @@ bool GenerateMovementForCard(recfile::TRecordFile*, uint8_t* record) {
   NormalizeAssetMovement(m, m.After);
   HoldMovementCard(st.Current);
   const TMovementCheck check = CheckMovementDocument(m, st.Current);
-  const bool applied = check.number == 0 && SaveMovementDocument(false);
-  if (!applied) DropHeldMovementCard();
-  recfile::AddRecordWithKeys(M().File, Bytes(m));
-  recfile::ResetEngineStatus();
+  if (check.number != 0) DropHeldMovementCard();
+  const bool applied = SaveGeneratedMovementDocument(check.number == 0);
   M().Old = m;
   gTemplate.Number = m.Number;
   if (applied) return true;
@@ -479,13 +477,51 @@ bool GenerateMarkedMovements() {
   return recfile::UsedRecordCount(M().File) > before;
 }
 
-bool CheckPrice(ui::TEntryField& field, std::string_view word, std::string& message) {
-  const double price = std::atof(common::TrimText(field.text).c_str());
-  if (price < -0.005) {
-    message = std::string(word) + std::string(" pořizovací cena nesmí být záporná."_kam);
-    return false;
+// The immediate check of the field just left (the levels Začátečník and
+// Pokročilý): its message shown; false when the field is not to be left
+// (the command that left it cancelled).
+bool ImmediateFieldCheck(TAssetMovement& m, int n, bool changed) {
+  TMovementCheck c;
+  if (n == mfNumber) {
+    std::string text = m.Number.str();
+    if (!ui::CheckNewRecordNumber(M().File, Bytes(m), Bytes(M().Old), 1, text)) return false;
+    m.Number = common::RightAlignNumber(text, 6);
+    return true;
   }
-  return true;
+  const TAssetCard a = CardOfBlock(m.After);
+  if (n == mfPrice)
+    c = CheckMovementPrice(m, "Účetní pořizovací cena"_kam, "Účetní"_kam, double(a.MAUPORICEN), changed);
+  else if (n == mfTaxPrice)
+    c = CheckMovementPrice(m, "Daňová pořizovací cena"_kam, "Daňová"_kam, double(a.MADPORICEN), changed);
+  else
+    c = CheckMovementField(m, n, changed);
+  if (!c.text.empty()) {
+    const std::string text = BoxedLineHook(c.title) + c.text;
+    if (c.information) ReportHook(text);
+    else WarningHook(text);
+  }
+  if (c.number == 0) return true;
+  ui::LastEntryCommand() = 0;
+  return false;
+}
+
+// The classification record of the document's SKP (the one the SKP check
+// chose, else the first of the code) or of its changed CZ-CC.
+bool ClassificationOfField(int n, const TAssetCard& a, TProductClassification& c) {
+  if (!IsAssetListOpen(TAssetListId::Classification)) return false;
+  if (n == mfCzcc) return ClassificationOfCzcc(a.MACZCC.view(), a.MASKP.view(), c);
+  TAssetListState& list = AssetList(TAssetListId::Classification);
+  const TProductClassification& chosen = list.As<TProductClassification>();
+  if (chosen.Skp.view() == a.MASKP.view()) {
+    c = chosen;
+    return true;
+  }
+  std::string key = a.MASKP.str();
+  int32_t number = 0;
+  const bool found = recfile::SearchKeyAtLeast(list.File, key, number, 1) && key.substr(0, 6) == a.MASKP.view() &&
+                     recfile::ReadRecordAt(list.File, reinterpret_cast<uint8_t*>(&c), number);
+  recfile::ResetEngineStatus();
+  return found;
 }
 
 // The save: the checks, the posting rule, the application to the card.
@@ -530,10 +566,14 @@ bool SaveDocument(recfile::TRecordFile* table) {
     return false;
   }
   M().Quiet = false;
-  if (!SaveMovementDocument(table->UpdateMode != 0)) {
+  if (!SaveAndStoreMovementDocument(table->UpdateMode != 0, M().Old)) {
     WarningHook(BoxedLineHook("Chyba při ukládání"_kam) + std::string("Chyba v aktualizaci."_kam));
     return false;
   }
+  // The document is stored with its card: the form's own store that follows
+  // finds the record as it is and writes nothing.
+  M().Old = m;
+  table->UpdateMode = 1;
   if (!AssetClosedPeriodLock()) DeleteAssetUpdateFlag();
   return true;
 }
@@ -782,17 +822,6 @@ void BuildMovementForm(recfile::TRecordFile* table, int top, int bottom, const u
   f.Digits(64, "Korekce oprávek    "_kam, 26, 22, 26, 41, 6);                                  // 64
   ui::AddActionField(*s, "Evidence pozemků"_kam, 25, 49, "X", 25, 49, 16, 0);                // 65
   ui::AddActionField(*s, "Evidence silniční daně"_kam, 26, 49, "X", 26, 49, 22, 0);          // 66
-  if (checks) {
-    // The price checks guide the beginners and the advanced users only.
-    ui::SetFieldValidateProc(*s, 17, [](ui::TEntryField& f, uint8_t& c, std::string& msg) {
-      c = CheckPrice(f, "Účetní"_kam, msg) ? 0 : 1;
-      return c == 0;
-    });
-    ui::SetFieldValidateProc(*s, 18, [](ui::TEntryField& f, uint8_t& c, std::string& msg) {
-      c = CheckPrice(f, "Daňová"_kam, msg) ? 0 : 1;
-      return c == 0;
-    });
-  }
   s->preEdit = [](ui::TEntryScreen& e) {
     e.readOnly = Doc().ClosingDate != 0 ? 1 : 0;
     StoreForm();
@@ -814,6 +843,13 @@ void BuildMovementForm(recfile::TRecordFile* table, int top, int bottom, const u
     if (common::TrimText(m.Period.view()).empty()) m.Period = std::string_view(shell::Naming().UcetniObdobi);
     if (n == 2) m.Type = AssetMovementKindType(m.Kind.view());
     if (n == 4) m.Number = common::RightAlignNumber(m.Number.view(), 6);
+    const bool fieldChanged = std::memcmp(&before, &gAfter, sizeof before) != 0;
+    if (ImmediateChecks() && !(n == mfInventory && cmd == 42) && !ImmediateFieldCheck(m, n, fieldChanged)) {
+      LoadFormFrom(m);
+      ApplyKindProtection(e, m);
+      ui::DrawEntryScreen(e);
+      return;
+    }
     if (n == 60 && cmd == 35) {
       ui::TNotesState& notes = ui::NotesState();
       if (notes.file != nullptr) ui::EditRecordNote(notes.file, gAfter.MAINVCIS.view());
@@ -832,6 +868,11 @@ void BuildMovementForm(recfile::TRecordFile* table, int top, int bottom, const u
       LoadFormFrom(m);
     }
     const bool changed = std::memcmp(&before, &gAfter, sizeof before) != 0;
+    TProductClassification classification{};
+    if ((n == mfSkp || (n == mfCzcc && changed)) && ClassificationOfField(n, gAfter, classification)) {
+      TakeClassificationIntoMovement(m, n, before.MASKP.view() != gAfter.MASKP.view(), classification);
+      LoadFormFrom(m);
+    }
     if (changed || n == 17 || n == 18) {
       ReactToMovementField(m, n, Suppressed());
       LoadFormFrom(m);
@@ -1045,7 +1086,12 @@ bool BrowseAssetMovements(bool selectMode) {
     ui::UseStandardBrowseFilter();
   }
   ui::BrowseCommandHook.Set(ListCommand);
-  THookScope<bool(recfile::TRecordFile*)> save(ui::BeforeSaveHook, SaveDocument);
+  // The document's save check is the document table's; a code-list form
+  // opened from one of its fields keeps the check it had (its own).
+  const auto outerSave = ui::BeforeSaveHook.Get();
+  THookScope<bool(recfile::TRecordFile*)> save(ui::BeforeSaveHook, [outerSave](recfile::TRecordFile* table) {
+    return table == M().File ? SaveDocument(table) : outerSave(table);
+  });
   codelists::TListBrowse b;
   b.form = OpenMovementForm;
   b.left = 1, b.top = 2, b.right = 80, b.bottom = 8;

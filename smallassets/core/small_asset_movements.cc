@@ -18,6 +18,7 @@
 #include "recfile/key_encoders.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
+#include "recfile/save_unit.h"
 #include "records/shell/folders.h"
 #include "records/shell/install_record.h"
 #include "records/shell/paths.h"
@@ -654,6 +655,37 @@ bool CheckAndApplySmallAssetMovement(int& field, std::string& message) {
   return true;
 }
 
+bool SaveSmallAssetMovementDocument(int& field, std::string& message) {
+  TSmallAssetTable<TSmallAssetMovement>& t = SmallAssetMovements();
+  recfile::TRecordFile* file = MovementFile();
+  const TSmallAssetCard keptRecord = Cards().Record, keptSaved = Cards().Saved;
+  const int32_t record = file->CurrentRecord;
+  const bool correction = SmallAssetMovementWork().CorrectionMode;
+  recfile::TSaveUnit unit;
+  bool ok = CheckAndApplySmallAssetMovement(field, message);
+  if (ok) {
+    file->UpdateMode = correction ? 1 : 0;
+    file->CurrentRecord = record;
+    ok = recfile::StoreEditedRecord(file, t.SavedBytes(), t.Bytes());
+    if (!ok) {
+      field = 0;
+      message = std::string("Chyba v aktualizaci."_kam);
+    }
+  }
+  if (!unit.End(ok) && ok) {
+    ok = false;
+    field = 0;
+    message = std::string("Chyba v aktualizaci."_kam);
+  }
+  if (!ok) {
+    recfile::ResetEngineStatus();
+    // The cards are as they were: so are the card buffers.
+    Cards().Record = keptRecord;
+    Cards().Saved = keptSaved;
+  }
+  return ok;
+}
+
 bool GenerateSmallAssetMovement(const TSmallAssetCard& card) {
   TSmallAssetTable<TSmallAssetMovement>& t = SmallAssetMovements();
   Cards().Record = card;
@@ -666,9 +698,14 @@ bool GenerateSmallAssetMovement(const TSmallAssetCard& card) {
   SmallAssetMovementWork().CorrectionMode = false;
   int field = 0;
   std::string message;
-  CheckAndApplySmallAssetMovement(field, message);  // a failed check leaves the cards unchanged
+  bool added = false;
+  {
+    recfile::TSaveUnit unit;
+    CheckAndApplySmallAssetMovement(field, message);  // a failed check leaves the cards unchanged
+    added = recfile::AddRecordWithKeys(MovementFile(), Bytes(t.Record));
+    added = unit.End(added) && added;
+  }
   SmallAssetMovementWork().CorrectionMode = wasCorrection;
-  const bool added = recfile::AddRecordWithKeys(MovementFile(), Bytes(t.Record));
   if (!added) recfile::ResetEngineStatus();
   TSmallAssetMovement next = templ;
   next.PODOKLAD = t.Record.PODOKLAD;

@@ -105,10 +105,18 @@ extern THook<void(std::string_view dp, std::string_view kind)> MissingSmallAsset
 // The save check of the document buffer and its application to the cards;
 // false with the message and the field to go on at.
 bool CheckAndApplySmallAssetMovement(int& field, std::string& message);
+// The entry's save of the document buffer: the save check with the document
+// applied to the cards, and the document stored in the movement file (added,
+// or written over the table's Saved image at its current record in
+// correction mode) with the record layer's checks of its keys. All in one
+// save unit: a refusal after the cards were changed, a failure or a crash
+// half-way leaves the cards, the document and their indexes as they were.
+bool SaveSmallAssetMovementDocument(int& field, std::string& message);
 // One card of bulk generation: the template document (the buffer) filled
 // for the card, checked and applied, added to the movement file whatever
-// the check said; the buffer is the template again, with the generated
-// document's number. False when the document could not be added.
+// the check said, in one save unit; the buffer is the template again, with
+// the generated document's number. False when the document could not be
+// added (its cards are then left as they were).
 bool GenerateSmallAssetMovement(const TSmallAssetCard& card);
 
 }  // namespace orb::smallassets

@@ -338,12 +338,16 @@ bool BeforeSave(recfile::TRecordFile* table) {
   } else {
     int field = 0;
     std::string message;
-    if (!CheckAndApplySmallAssetMovement(field, message)) {
+    if (!SaveSmallAssetMovementDocument(field, message)) {
       ShowSaveError(message);
       LoadForm(nullptr, T().Bytes());
       table->FormCurrentField = int16_t(field);
       return false;
     }
+    // The document is stored with its cards: the form's own store that
+    // follows finds the record as it is and writes nothing.
+    T().Saved = T().Record;
+    table->UpdateMode = 1;
     LoadForm(nullptr, T().Bytes());
   }
   if (closed) RefuseClosedSmallAssetPeriod();
@@ -555,7 +559,12 @@ int SmallAssetMovementList() {
       return common::PeriodNumber(shell::Naming().UcetniObdobi) >= common::PeriodNumber(m.POOBDOBI.view());
     });
   ui::BrowseCommandHook.Set(ListCommand);
-  THookScope<bool(recfile::TRecordFile*)> save(ui::BeforeSaveHook, BeforeSave);
+  // The document's save check is the document table's; a code-list form
+  // opened from one of its fields keeps the check it had (its own).
+  const auto outerSave = ui::BeforeSaveHook.Get();
+  THookScope<bool(recfile::TRecordFile*)> save(ui::BeforeSaveHook, [outerSave](recfile::TRecordFile* table) {
+    return table == T().File ? BeforeSave(table) : outerSave(table);
+  });
   codelists::TListBrowse b;
   b.form = OpenForm;
   b.left = 1, b.top = 2, b.right = 80, b.bottom = 8;

@@ -4,6 +4,7 @@
 // receipt to its prices, and the save checks of a document as a table.
 #include "assets/core/asset_entry.h"
 
+#include <cstring>
 #include <functional>
 
 #include "asset_movement_helpers.h"
@@ -351,6 +352,248 @@ TEST_F(AssetEntryTest, TheSaveChecksOfADocument) {
   EXPECT_EQ(CheckMovementDocument(m, TAssetCard{}).number, 17);
   EXPECT_EQ(double(CardOfBlock(m.After).MAUOKPR), 0.0);
   EXPECT_EQ(CheckMovementDocument(m, TAssetCard{}).number, 0);
+  CloseAssetList(TAssetListId::Classification);
+}
+
+// The immediate checks of the fields as the entry runs them on leaving a
+// field, one change from a receipt that passes each; number 1 keeps the
+// cursor in the field, an information stops nothing.
+TEST_F(AssetEntryTest, TheImmediateChecksOfTheFieldsWithTheirTexts) {
+  struct Case {
+    const char* what;
+    int field;
+    bool changed;
+    std::function<void(TAssetMovement&, TAssetCard&)> set;
+    int number;
+    bool information;
+    const char* title;
+    const char* text;
+  };
+  const int32_t lastYear = common::DMYToDate(5, 6, 2023);
+  const Case cases[] = {
+      {"a date", mfDate, true, [](TAssetMovement&, TAssetCard&) {}, 0, false, "", ""},
+      {"no document date", mfDate, true, [](TAssetMovement& m, TAssetCard&) { m.Date = 0; }, 1, false,
+       "Datum pořízení dokladu", "Údaj nesmí být nulový."},
+      {"a receipt without its invoice", mfInvoice, true, [](TAssetMovement& m, TAssetCard&) { m.Invoice = "0"; }, 1,
+       false, "Zařazení položky majetku", "Číslo faktury musí být různé od nuly."},
+      {"a change without an invoice", mfInvoice, true,
+       [](TAssetMovement& m, TAssetCard&) {
+         m.Invoice = "0";
+         m.Type = mtChange;
+       },
+       0, false, "", ""},
+      {"no inventory number", mfInventory, true, [](TAssetMovement&, TAssetCard& a) { a.MAINVCIS = ""; }, 1, false, "",
+       ""},
+      {"no name", mfName, true, [](TAssetMovement&, TAssetCard& a) { a.MANAZEV = ""; }, 1, false, "Název",
+       "Název musí být vyplněn."},
+      {"no acquisition date", mfAcquired, true, [](TAssetMovement&, TAssetCard& a) { a.MADNAKUPU = 0; }, 1, false,
+       "Datum pořízení", "Datum pořízení musí být zadaný."},
+      {"acquired last year by a kind above 09", mfAcquired, true,
+       [lastYear](TAssetMovement& m, TAssetCard& a) {
+         m.Kind = "21";
+         a.MADNAKUPU = lastYear;
+       },
+       1, false, "Rok pořízení", "Rok pořízení je různý od roku aktuálního období."},
+      {"acquired last year by kind 01", mfAcquired, true, [lastYear](TAssetMovement&, TAssetCard& a) { a.MADNAKUPU = lastYear; },
+       0, false, "", ""},
+      {"acquired after the period", mfAcquired, true,
+       [](TAssetMovement&, TAssetCard& a) { a.MADNAKUPU = common::DMYToDate(1, 4, 2024); }, 1, false, "Datum pořízení",
+       "Datum pořízení nesmí být větší než poslední datum aktuálního období."},
+      {"no date of putting into use", mfInUse, true, [](TAssetMovement&, TAssetCard& a) { a.MADZARAZEN = 0; }, 1, false,
+       "Datum zařazení", "Datum zařazení musí být zadaný."},
+      {"in use before it was acquired", mfInUse, true,
+       [](TAssetMovement&, TAssetCard& a) { a.MADZARAZEN = common::DMYToDate(28, 2, 2024); }, 1, false, "Datum zařazení",
+       "Datum zařazení nesmí být menší než datum pořízení."},
+      {"an increase before the acquisition year", mfIncreaseDate, true,
+       [lastYear](TAssetMovement&, TAssetCard& a) { a.MADZVYSENI = lastYear; }, 1, false, "Datum zvýšení",
+       "Rok zvýšení ceny musí být vyšší nebo roven roku pořízení."},
+      {"the same increase date not changed", mfIncreaseDate, false,
+       [lastYear](TAssetMovement&, TAssetCard& a) { a.MADZVYSENI = lastYear; }, 0, false, "", ""},
+      {"disposed before it was acquired", mfDisposalDate, true,
+       [](TAssetMovement&, TAssetCard& a) { a.MADVYRAZEN = common::DMYToDate(28, 2, 2024); }, 1, false, "Datum vyřazení",
+       "Datum vyřazení je menší než datum pořízení."},
+      {"disposed before the increase", mfDisposalDate, true,
+       [](TAssetMovement&, TAssetCard& a) {
+         a.MADZVYSENI = common::DMYToDate(15, 3, 2024);
+         a.MADVYRAZEN = common::DMYToDate(10, 3, 2024);
+       },
+       1, false, "Datum vyřazení", "Datum vyřazení je menší než datum zvýšení ceny."},
+      {"more accounting years than computed", mfAccountingYears, true,
+       [](TAssetMovement&, TAssetCard& a) { a.MAROKYUCTO = 5; }, 0, true, "Roky odpisů",
+       "Počet roků účetních odpisů je větší než vypočtený počet roků odpisů."},
+      {"more tax years than computed", mfTaxYears, true, [](TAssetMovement&, TAssetCard& a) { a.MAROKYDANO = 5; }, 0,
+       true, "Roky odpisů", "Počet roků daňových odpisů je větší než vypočtený počet roků odpisů."},
+      {"more tax years, not changed", mfTaxYears, false, [](TAssetMovement&, TAssetCard& a) { a.MAROKYDANO = 5; }, 0,
+       false, "", ""},
+      {"accelerated depreciation of an asset of 1992", mfTaxType, true,
+       [](TAssetMovement&, TAssetCard& a) {
+         a.MADNAKUPU = common::DMYToDate(1, 6, 1992);
+         a.MATYPDANO = 2;
+       },
+       0, true, "Typ odpisu", "Majetek pořízený před rokem 1993 se nesmí odpisovat zrychleně."},
+      {"accelerated depreciation of an asset of 1993", mfTaxType, true,
+       [](TAssetMovement&, TAssetCard& a) {
+         a.MADNAKUPU = common::DMYToDate(1, 1, 1993);
+         a.MATYPDANO = 2;
+       },
+       0, false, "", ""},
+      {"a year of manufacture 1599", mfYearMade, true, [](TAssetMovement&, TAssetCard& a) { a.MAROKVYR = "1599"; }, 1,
+       false, " Rok výroby ", "Rok výroby není v povoleném rozsahu.  Rozsah je od roku 1600 do roku 3999"},
+      {"a year of manufacture 3999", mfYearMade, true, [](TAssetMovement&, TAssetCard& a) { a.MAROKVYR = "3999"; }, 0,
+       false, "", ""},
+  };
+  for (const Case& c : cases) {
+    TAssetCard a = Card("100", 100000.0);
+    a.MADNAKUPU = common::DMYToDate(1, 3, 2024);
+    a.MADZARAZEN = a.MADNAKUPU;
+    TAssetMovement m = MovementDocument("1", "1", a);
+    m.Type = mtReceipt;
+    m.Invoice = "    202401";
+    c.set(m, a);
+    BlockOfCard(a, m.After);
+    const TMovementCheck r = CheckMovementField(m, c.field, c.changed);
+    EXPECT_EQ(r.number, c.number) << c.what;
+    EXPECT_EQ(r.information, c.information) << c.what;
+    EXPECT_EQ(r.title, std::string(Utf8ToKamenicky(c.title))) << c.what;
+    EXPECT_EQ(r.text, std::string(Utf8ToKamenicky(c.text))) << c.what << ": " << PlainMessageText(r.text);
+  }
+}
+
+// The price checks: the minimum price of the asset kind (an information)
+// for a changed price without an increase date while prices are checked,
+// zero while checked, a negative price always; each cancels the command.
+TEST_F(AssetEntryTest, ThePriceChecksOfTheMinimumZeroAndNegativePrice) {
+  struct Case {
+    const char* what;
+    bool check, changed;
+    uint8_t kind;
+    bool increased;
+    double price;
+    int number;
+    bool information;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"a tangible asset at the limit", true, true, 0, false, 40000.0, 0, false, ""},
+      {"a tangible asset below the limit", true, true, 0, false, 39999.99, 1, true,
+       "Pořizovací cena je menší než minimální hranice. Hranice je nastavena na    40000.00"},
+      {"an intangible asset below its limit", true, true, 1, false, 50000.0, 1, true,
+       "Pořizovací cena je menší než minimální hranice. Hranice je nastavena na    60000.00"},
+      {"below the limit, not changed", true, false, 0, false, 100.0, 0, false, ""},
+      {"below the limit with an increase date", true, true, 0, true, 100.0, 0, false, ""},
+      {"below the limit, prices not checked", false, true, 0, false, 100.0, 0, false, ""},
+      {"zero, not changed", true, false, 0, false, 0.0, 1, false, "Účetní pořizovací cena nesmí být nula."},
+      {"zero, prices not checked", false, true, 0, false, 0.0, 0, false, ""},
+      {"negative, prices not checked", false, false, 0, false, -1.0, 1, false,
+       "Účetní pořizovací cena nesmí být záporná."},
+  };
+  for (const Case& c : cases) {
+    AssetPeriodSettings().CheckAcquisitionPrice = c.check ? ynYes : ynNo;
+    AssetPeriodSettings().MinPriceTangible = 40000.0;
+    AssetPeriodSettings().MinPriceIntangible = 60000.0;
+    TAssetCard a = Card("100", c.price);
+    a.MATYPMAJET = c.kind;
+    if (c.increased) a.MADZVYSENI = common::DMYToDate(1, 3, 2024);
+    TAssetMovement m = MovementDocument("1", "1", a);
+    const TMovementCheck r =
+        CheckMovementPrice(m, "Účetní pořizovací cena"_kam, "Účetní"_kam, c.price, c.changed);
+    EXPECT_EQ(r.number, c.number) << c.what;
+    EXPECT_EQ(r.information, c.information) << c.what;
+    EXPECT_EQ(r.text, std::string(Utf8ToKamenicky(c.text))) << c.what << ": " << PlainMessageText(r.text);
+    if (c.number != 0) {
+      EXPECT_EQ(r.title, std::string("Účetní pořizovací cena"_kam)) << c.what;
+    }
+  }
+}
+
+// After the SKP of a receipt the group and the CZ-CC come from the
+// classification record; a changed SKP re-derives the four accounts from the
+// posting rules of the new SKP. After a changed CZ-CC the group and the SKP
+// come from the classification of the CZ-CC.
+TEST_F(AssetEntryTest, TheSkpOrCzccTakesTheGroupAndTheAccountsFromTheClassification) {
+  OpenAssetList(TAssetListId::Classification);
+  auto classify = [](std::string_view skp, std::string_view czcc, std::string_view os) {
+    TProductClassification cl{};
+    cl.Version = 2;
+    cl.Skp = skp;
+    cl.CzCc = czcc;
+    cl.Os = os;
+    cl.Name = "Trida";
+    NormalizeClassification(cl);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(AssetList(TAssetListId::Classification).File,
+                                           reinterpret_cast<const uint8_t*>(&cl)));
+    return cl;
+  };
+  const TProductClassification one = classify("100000", "", "1");
+  const TProductClassification two = classify("200000", "2111", "2");
+  auto rule = [](std::string_view kind, std::string_view from, std::string_view to, std::string_view md,
+                 std::string_view dal) {
+    TAssetPostingRule r{};
+    NewAssetPostingRule(r);
+    r.CISMDRPO = kind;
+    r.CISSKPOD = from;
+    r.CISSKPDO = to;
+    r.SUAUMD = md;
+    r.SUAUDAL = dal;
+    NormalizeAssetPostingRule(r);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(AssetPostingRuleFile(), reinterpret_cast<const uint8_t*>(&r)));
+  };
+  rule("10", "100000", "199999", "021000", "000000");
+  rule("90", "100000", "199999", "000000", "081000");
+  rule("10", "200000", "299999", "022000", "000000");
+  rule("90", "200000", "299999", "000000", "082000");
+
+  TAssetCard a = Card("100", 100000.0);
+  a.MASKP = "100000";
+  a.MAOS = "";
+  TAssetMovement m = MovementDocument("1", "1", a);
+  m.Type = mtReceipt;
+  TakeClassificationIntoMovement(m, mfSkp, true, one);
+  a = CardOfBlock(m.After);
+  EXPECT_EQ(common::TrimText(a.MAOS.view()), "1");
+  EXPECT_EQ(a.MAUCETST.str(), "021000");
+  EXPECT_EQ(a.MAUCETOP.str(), "081000");
+  EXPECT_EQ(a.MAUCETKST.str(), "021009");
+  EXPECT_EQ(a.MAUCETKOP.str(), "081009");
+
+  // SKP 1 -> 2: the old accounts are overwritten by those of SKP 2.
+  a.MASKP = "200000";
+  BlockOfCard(a, m.After);
+  TakeClassificationIntoMovement(m, mfSkp, true, two);
+  a = CardOfBlock(m.After);
+  EXPECT_EQ(common::TrimText(a.MAOS.view()), "2");
+  EXPECT_EQ(common::TrimText(a.MACZCC.view()), "2111");
+  EXPECT_EQ(a.MAUCETST.str(), "022000");
+  EXPECT_EQ(a.MAUCETOP.str(), "082000");
+  EXPECT_EQ(a.MAUCETKST.str(), "022009");
+  EXPECT_EQ(a.MAUCETKOP.str(), "082009");
+
+  // The SKP field left unchanged keeps accounts the user set.
+  a.MAUCETST = "023000";
+  BlockOfCard(a, m.After);
+  TakeClassificationIntoMovement(m, mfSkp, false, two);
+  EXPECT_EQ(CardOfBlock(m.After).MAUCETST.str(), "023000");
+
+  // A changed CZ-CC: the SKP and the group of its classification.
+  a = CardOfBlock(m.After);
+  a.MASKP = "100000";
+  a.MAOS = "1";
+  a.MACZCC = "2111";
+  BlockOfCard(a, m.After);
+  TProductClassification found{};
+  ASSERT_TRUE(ClassificationOfCzcc("2111", "100000", found));
+  TakeClassificationIntoMovement(m, mfCzcc, true, found);
+  a = CardOfBlock(m.After);
+  EXPECT_EQ(a.MASKP.str(), "200000");
+  EXPECT_EQ(common::TrimText(a.MAOS.view()), "2");
+  EXPECT_FALSE(ClassificationOfCzcc("9999", "100000", found));
+
+  // A disposal takes nothing.
+  TAssetMovement d = MovementDocument("1", "2", Card("101", 1000.0));
+  d.Type = mtDisposal;
+  const TAssetMovement kept = d;
+  TakeClassificationIntoMovement(d, mfSkp, true, two);
+  EXPECT_EQ(std::memcmp(&kept, &d, sizeof d), 0);
   CloseAssetList(TAssetListId::Classification);
 }
 
