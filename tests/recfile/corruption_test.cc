@@ -8,7 +8,9 @@
 //                inside records or index pages); a rebuild then recovers it
 // Never a crash, and never a changed table behind a header the open trusted.
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <random>
 
@@ -161,6 +163,63 @@ class Corruption : public RebuildTest {
       EXPECT_EQ(got, keys) << "index " << i;
     }
   }
+
+  bool RebuildOffered() const {
+    if (progressWindows > 0) return true;
+    for (const std::string& q : questions)
+      if (Contains(q, Kam("Zkusit rekonstrukci dat?"))) return true;
+    return false;
+  }
+  // Reads every index with the record of each key (ReadNextByKey), then
+  // compares with the records read slot by slot: empty when the reads
+  // agree, else what differs. A rebuild offered on the way ends the reads.
+  std::string KeyedReadProblem() {
+    std::vector<std::vector<std::pair<std::string, int32_t>>> read(size_t(table->IndexCount));
+    std::string rec(size_t(table->RecordLength), '\0');
+    for (int i = 1; i <= table->IndexCount; ++i) {
+      ClearKeyPosition(table, i);
+      std::string key;
+      int32_t n = 0;
+      while (ReadNextByKey(table, Img(rec), i, n, key)) read[size_t(i - 1)].emplace_back(key, n);
+      const int32_t e = EngineStatus().error;
+      ResetEngineStatus();
+      if (RebuildOffered()) return {};
+      if (e != 10250) return "index " + std::to_string(i) + " read ends with " + std::to_string(e);
+    }
+    snapshot = Snapshot(table);
+    if (RebuildOffered()) return {};
+    for (int i = 1; i <= table->IndexCount; ++i) {
+      std::string problem;
+      if (!CheckIndexTree(table->Block, i, &problem)) return "tree " + std::to_string(i) + ": " + problem;
+      std::vector<std::pair<std::string, int32_t>> keys;
+      for (auto& [n, r] : snapshot.records) {
+        std::string k;
+        BuildKeyString(k, table->KeyBuilder, reinterpret_cast<const uint8_t*>(r.data()), i);
+        if (!k.empty()) keys.emplace_back(k.substr(0, size_t(table->Block->keys[size_t(i)].keyLength)), n);
+      }
+      std::sort(keys.begin(), keys.end());
+      std::vector<std::pair<std::string, int32_t>> got = read[size_t(i - 1)];
+      std::sort(got.begin(), got.end());
+      std::vector<std::pair<std::string, int32_t>> wrong, missing;
+      std::set_difference(got.begin(), got.end(), keys.begin(), keys.end(), std::back_inserter(wrong));
+      std::set_difference(keys.begin(), keys.end(), got.begin(), got.end(), std::back_inserter(missing));
+      if (!wrong.empty())
+        return "index " + std::to_string(i) + ": key of record " + std::to_string(wrong.front().second) +
+               " is not the record's";
+      if (!missing.empty()) {
+        // A record whose bytes gained a key the index never had (an empty
+        // key field changed, a deleted slot's mark cleared) is damage of
+        // the data file that no read through the index meets; with the
+        // index file whole it is counted apart.
+        if (!dataOnly) return "index " + std::to_string(i) + " lacks the key of record " + std::to_string(missing.front().second);
+        ++keysMissingAfterDataDamage;
+        return {};
+      }
+    }
+    return {};
+  }
+  bool dataOnly = false;  // the damage left the index file as it was
+  int keysMissingAfterDataDamage = 0;
 
   TFiles base;
   TTableSnapshot expected, snapshot;
@@ -323,13 +382,26 @@ TEST_F(Corruption, DamagedDialogFiles) {
   }
 }
 
+// A count from the environment (a long run sets it), else the default.
+int EnvCount(const char* name, int fallback) {
+  const char* v = std::getenv(name);
+  return v != nullptr && *v != '\0' ? std::atoi(v) : fallback;
+}
+
 // Many tables with random damage: flipped bytes, cut or lengthened files,
 // in the data, index and dialog files. Each ends in an open table that reads
-// and closes, or in a stop after an error box.
+// and closes, or in a stop after an error box. The table is then read as
+// the program reads it, through every index with the record of each key;
+// a table that was read without the rebuild being offered must be
+// consistent: sound trees, and in every index exactly the keys of the live
+// records. ORB_DAMAGE_TABLES and ORB_DAMAGE_SEED set a longer run.
 TEST_F(Corruption, RandomDamage) {
-  std::mt19937 random(20261221);
+  const int tables = EnvCount("ORB_DAMAGE_TABLES", 2000);
+  const uint32_t seed = uint32_t(EnvCount("ORB_DAMAGE_SEED", 20261221));
+  std::mt19937 random(seed);
   auto pick = [&](size_t n) { return n == 0 ? size_t(0) : size_t(random() % n); };
-  for (int run = 0; run < 2000; ++run) {
+  int offered = 0, consistent = 0, inconsistent = 0;
+  for (int run = 0; run < tables; ++run) {
     TFiles files = base;
     std::string dialog;
     bool withDialog = false;
@@ -353,17 +425,42 @@ TEST_F(Corruption, RandomDamage) {
       for (char& c : dialog) c = char(random());
       if (random() % 2) damage(files.dat);
     }
-    SCOPED_TRACE(run);
+    SCOPED_TRACE("seed " + std::to_string(seed) + " run " + std::to_string(run));
+    dataOnly = files.ix == base.ix;
     const TOutcome o = Attempt(files, withDialog ? &dialog : nullptr);
     Count(o);
     if (o != oStopped) {
       EXPECT_EQ(table->Magic, RecordFileOpenMagic);
       if (o == oRebuilt) ExpectTreesSound(table);
-      EXPECT_TRUE(CloseRecordFile(table) || !warnings.empty());
+      std::string problem;
+      bool halted = false;
+      try {
+        problem = KeyedReadProblem();
+      } catch (const ProgramHalt& h) {
+        EXPECT_EQ(h.code, 503);
+        halted = true;
+      }
+      if (halted || RebuildOffered()) {
+        ++offered;
+      } else if (problem.empty()) {
+        ++consistent;
+      } else {
+        ++inconsistent;
+        ADD_FAILURE() << "read inconsistent without the rebuild offered: " << problem;
+      }
+      if (!halted) {
+        EXPECT_TRUE(CloseRecordFile(table) || !warnings.empty());
+      }
+    } else {
+      ++offered;  // stopped at open after the question or an error box
     }
     Finish();
     if (HasFailure()) break;  // one damaged table is enough to look at
   }
+  std::cout << "[ keyed reads ] tables " << tables << "  rebuild offered or stopped " << offered << "  consistent "
+            << consistent << "  inconsistent " << inconsistent << "  (of the consistent: a record's key missing after damage to the data file alone "
+            << keysMissingAfterDataDamage << ")\n";
+  EXPECT_EQ(inconsistent, 0);
 }
 
 }  // namespace
