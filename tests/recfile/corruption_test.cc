@@ -9,6 +9,7 @@
 // Never a crash, and never a changed table behind a header the open trusted.
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <map>
@@ -50,16 +51,19 @@ class Corruption : public RebuildTest {
     RebuildTest::TearDown();
   }
 
-  // Twelve partners, records 4 and 9 deleted (free chain 9, 4).
-  void BuildBaseTable() {
+  // Twelve partners, records 4 and 9 deleted (free chain 9, 4); a larger
+  // table (`count` partners, several pages in every index) the same way.
+  void BuildBaseTable(int count = 12, std::string_view name = "BASE") {
     PRecordFile& t = Slot();
-    DescribePartners(t, "BASE");
+    DescribePartners(t, name);
     ASSERT_TRUE(OpenRecordFile(t));
     const char* cities[] = {"PRAHA", "", "BRNO", "PLZEN", "", "OLOMOU", "OPAVA", "KLADNO", "", "TABOR", "ZLIN", ""};
-    for (int i = 1; i <= 12; ++i) {
+    for (int i = 1; i <= count; ++i) {
       char code[8];
-      snprintf(code, sizeof code, "P%02d", i);
-      Add(t, Partner(code, std::string("Firma ") + char('A' + i % 5), cities[i - 1]));
+      snprintf(code, sizeof code, count > 99 ? "P%03d" : "P%02d", i);
+      const std::string city = count > 12 && i > 12 ? (i % 4 == 0 ? std::string() : "C" + std::to_string(i))
+                                                    : std::string(cities[(i - 1) % 12]);
+      Add(t, Partner(code, std::string("Firma ") + char('A' + i % 5) + std::to_string(i % 7), city));
     }
     std::string r(kPartnerLength, '\0');
     for (int32_t n : {4, 9}) {
@@ -67,9 +71,10 @@ class Corruption : public RebuildTest {
       ASSERT_TRUE(DeleteRecordWithKeys(t, Img(r), n));
     }
     expected = Snapshot(t);
+    expectedRecords.clear();
     for (auto& [n, rec] : expected.records) expectedRecords.push_back(rec);
     ASSERT_TRUE(CloseRecordFile(t));
-    base = {FileBytes("BASE.DAT"), FileBytes("BASE.IX")};
+    base = {FileBytes(std::string(name) + ".DAT"), FileBytes(std::string(name) + ".IX")};
     DisposeRecordFile(t);
   }
 
@@ -218,6 +223,7 @@ class Corruption : public RebuildTest {
     }
     return {};
   }
+  void RandomDamage(int tables, uint32_t seed);
   bool dataOnly = false;  // the damage left the index file as it was
   int keysMissingAfterDataDamage = 0;
 
@@ -311,6 +317,65 @@ TEST_F(Corruption, ChosenDamageToTheIndexFile) {
   }
 }
 
+// A record read through a key must carry that key. The code of record 7
+// changed in the data file: the open trusts the headers and finds nothing,
+// a read that reaches the record through index 1 answers damage, the
+// rebuild is offered and made, and nothing is read or deleted past it. The
+// keys of a work index added by hand are not compared with the records.
+TEST_F(Corruption, AReadThroughAKeyMeetsARecordThatCarriesAnotherKey) {
+  const std::string dat = Flip(base.dat, size_t(7 * kPartnerLength + 4), 0x20);  // P07 -> p07
+  const std::string p07 = Partner("P07", "");
+  struct Case {
+    const char* what;
+    std::function<bool(TRecordFile*)> read;
+  } cases[] = {
+      {"walk", [](TRecordFile* t) {
+         std::string rec(kPartnerLength, '\0'), key;
+         int32_t n = 0;
+         ClearKeyPosition(t, 1);
+         while (ReadNextByKey(t, Img(rec), 1, n, key))
+           if (rec.substr(4, 3) == "p07") return true;  // handed out
+         return false;
+       }},
+      {"read by key", [&](TRecordFile* t) {
+         std::string rec = p07;
+         return ReadRecordByKey(t, Img(rec), 1);
+       }},
+      {"delete by key", [&](TRecordFile* t) {
+         std::string rec = p07;
+         return DeleteRecordByKey(t, Img(rec), 1);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(Attempt({dat, base.ix}), oUndetected);
+    EXPECT_FALSE(c.read(table));
+    EXPECT_EQ(EngineStatus().error, 10010);
+    ResetEngineStatus();
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_TRUE(Contains(questions[0], Kam("Zkusit rekonstrukci dat?")));
+    EXPECT_GT(progressWindows, 0);
+    // Rebuilt from the records: record 7 is there under its changed code.
+    snapshot = Snapshot(table);
+    EXPECT_EQ(snapshot.records.size(), expected.records.size());
+    ExpectConsistent();
+    Finish();
+  }
+
+  // A hand-kept index: a key that no record's own key is, read through.
+  ASSERT_EQ(Attempt(base), oUnchanged);
+  ASSERT_TRUE(AddKeyEntry(table, "ZZZZZZ", 3, 3));
+  std::string rec(kPartnerLength, '\0'), key;
+  int32_t n = 0;
+  ClearKeyPosition(table, 3);
+  int read = 0;
+  while (ReadNextByKey(table, Img(rec), 3, n, key)) ++read;
+  EXPECT_EQ(EngineStatus().error, 10250);
+  EXPECT_EQ(read, 8);  // the seven cities of the live records and the key added
+  EXPECT_TRUE(questions.empty());
+  Finish();
+}
+
 // Every byte of the information record and of the index headers, one at a
 // time: a header the open trusts never hides a changed table.
 TEST_F(Corruption, EveryHeaderByte) {
@@ -395,9 +460,7 @@ int EnvCount(const char* name, int fallback) {
 // a table that was read without the rebuild being offered must be
 // consistent: sound trees, and in every index exactly the keys of the live
 // records. ORB_DAMAGE_TABLES and ORB_DAMAGE_SEED set a longer run.
-TEST_F(Corruption, RandomDamage) {
-  const int tables = EnvCount("ORB_DAMAGE_TABLES", 2000);
-  const uint32_t seed = uint32_t(EnvCount("ORB_DAMAGE_SEED", 20261221));
+void Corruption::RandomDamage(int tables, uint32_t seed) {
   std::mt19937 random(seed);
   auto pick = [&](size_t n) { return n == 0 ? size_t(0) : size_t(random() % n); };
   int offered = 0, consistent = 0, inconsistent = 0;
@@ -461,6 +524,17 @@ TEST_F(Corruption, RandomDamage) {
             << consistent << "  inconsistent " << inconsistent << "  (of the consistent: a record's key missing after damage to the data file alone "
             << keysMissingAfterDataDamage << ")\n";
   EXPECT_EQ(inconsistent, 0);
+}
+
+TEST_F(Corruption, RandomDamage) {
+  RandomDamage(EnvCount("ORB_DAMAGE_TABLES", 2000), uint32_t(EnvCount("ORB_DAMAGE_SEED", 20261221)));
+}
+
+// The same over a table of 400 partners, where the damage falls on inner
+// pages and leaves of every index.
+TEST_F(Corruption, RandomDamageOfALargerTable) {
+  BuildBaseTable(400, "BIG");
+  RandomDamage(EnvCount("ORB_DAMAGE_TABLES", 200), uint32_t(EnvCount("ORB_DAMAGE_SEED", 20261229)));
 }
 
 }  // namespace
