@@ -145,8 +145,9 @@ void Detach(TPageCacheNode* n) {
 
 // What a page read from the disk must show before it is walked: 1 ... 62
 // items, child links inside the index (all 0 in a leaf, none 0 in an inner
-// page), record numbers of records (slot 0 is the data file's header) and
-// its items in ascending order. A page that fails is damage.
+// page) and its items in ascending order. A page that fails is damage.
+// Record numbers are not bounded here: some indexes keep marker keys of
+// record 0, and a record reached through a key is checked when it is read.
 bool PageLooksSound(const TKeyInfo& ki, const TIndexPage& p) {
   if (p.count < 1) return false;
   const bool leaf = p.left == 0;
@@ -154,7 +155,6 @@ bool PageLooksSound(const TKeyInfo& ki, const TIndexPage& p) {
   for (int i = 1; i <= p.count; ++i) {
     const int32_t child = p.child(i);
     if (leaf ? child != 0 : (child < 1 || child > ki.highest)) return false;
-    if (p.record(i) < 1) return false;
     if (i == 1) continue;
     int c = CompareKeyBytes(p.key(i - 1), p.len(i - 1), p.key(i), p.len(i));
     if (c == 0 && ki.duplicates) {

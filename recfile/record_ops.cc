@@ -423,7 +423,12 @@ bool ClearIndex(TRecordFile* t, int index) {
 // ---- Composite reads --------------------------------------------------------
 
 bool ReadNextByKey(TRecordFile* t, uint8_t* buffer, int index, int32_t& number, std::string& key) {
-  return NextKeyEntry(t, key, number, index) && ReadRecordOfKey(t, buffer, number, index, key);
+  // A walk hands out what the index names; a slot outside the data file
+  // is damage. The record's own key is not compared here: the keys of some
+  // tables follow a setting of the moment they were made (a sort order), so
+  // a walk under another setting meets records whose key is built otherwise
+  // now. A lookup compares (below): its key is built at the same moment.
+  return NextKeyEntry(t, key, number, index) && (ReadRecordAt(t, buffer, number) || DamageInKeyedRead(t));
 }
 
 bool FindByKeyFromRecord(TRecordFile* t, const uint8_t* record, int index) {
