@@ -96,6 +96,10 @@ bool TakeIndexHeader(TFileBlock& fb, int index, const TIndexHeader& h) {
   // the index.
   if (highest < 0 || root < 0 || root > highest || (first != -1 && (first < 1 || first > highest)))
     return Fail(10120);
+  // The counters must agree with the chain and the tree they count: free
+  // pages only with a chain head and never more than the index has, no
+  // count below 0.
+  if (freeCount < 0 || freeCount > highest || (first == -1) != (freeCount == 0) || keyCount < 0) return Fail(10120);
   ki.firstFree = first;
   ki.freeCount = freeCount;
   ki.highest = highest;

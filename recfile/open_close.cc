@@ -1,5 +1,7 @@
 #include "recfile/open_close.h"
 
+#include "recfile/damage.h"
+
 #include <sys/stat.h>
 
 #include <vector>
@@ -30,10 +32,6 @@ constexpr int32_t kAccessDenied = 10140;
 constexpr int32_t kTooManyFiles = 9901;
 constexpr int32_t kFileNotFound = 9903;
 constexpr int32_t kWrongRecordLength = 8103;
-bool IsDamageError(int32_t e) {
-  return e == 10010 || e == 10011 || e == 10060 || e == 10070 || e == 10120 || e == 10121 || e == 10122;
-}
-
 std::string DataPartName(std::string_view name) {
   std::string a, b;
   FileBlockPartNames(name, a, b);
@@ -282,6 +280,27 @@ void LocateAndOpenFileBlock(TRecordFile* table) {
   if (EngineStatus().ok) table->DirectoryList.clear();
 }
 
+void AskToRebuildDamagedIndex(TRecordFile* table) {
+  if (!RecordLayer.AskBeforeRebuild) return;
+  RecordLayer.AskBeforeRebuild = false;
+  MessageGlobals.MessageBoxHeightStep = int16_t(MessageGlobals.MessageBoxHeightStep + 1);
+  std::string index_name = table->Name;
+  {
+    std::string a, b;
+    FileBlockPartNames(table->Name, a, b);
+    index_name = MakeFileName(b, "IX");
+  }
+  TRecordFileView view = table->View();
+  view.Name = index_name;
+  const std::string question =
+      RecordFileCaption(&view, "IX") + "~" + EngineErrorLine(true) + ".\x02~~" + S("Zkusit rekonstrukci dat?"_kam);
+  if (!QuestionHook(question)) StopTable();
+}
+
+bool IsDamageError(int32_t e) {
+  return e == 10010 || e == 10011 || e == 10060 || e == 10070 || e == 10120 || e == 10121 || e == 10122;
+}
+
 bool OpenRecordFile(PRecordFile& table) {
   if (table == nullptr || table->Magic != RecordFileClosedMagic) {
     WarningHook(BoxedLineHook(S("Chyba otevření souboru"_kam)) + S("Soubor nemá alokovanou paměť ..."_kam));
@@ -333,21 +352,7 @@ bool OpenRecordFile(PRecordFile& table) {
       continue;
     }
     if (IsDamageError(e)) {
-      if (RecordLayer.AskBeforeRebuild) {
-        RecordLayer.AskBeforeRebuild = false;
-        MessageGlobals.MessageBoxHeightStep = int16_t(MessageGlobals.MessageBoxHeightStep + 1);
-        std::string index_name = table->Name;
-        {
-          std::string a, b;
-          FileBlockPartNames(table->Name, a, b);
-          index_name = MakeFileName(b, "IX");
-        }
-        TRecordFileView view = table->View();
-        view.Name = index_name;
-        const std::string question = RecordFileCaption(&view, "IX") + "~" + EngineErrorLine(true) + ".\x02~~" +
-                                     S("Zkusit rekonstrukci dat?"_kam);
-        if (!QuestionHook(question)) StopTable();
-      }
+      AskToRebuildDamagedIndex(table);
       if (!ExclusiveAccessHook(table)) StopTable();
       if (!RebuildRecordFileHook(table)) StopTable();
       continue;
@@ -357,6 +362,7 @@ bool OpenRecordFile(PRecordFile& table) {
   }
   table->Magic = RecordFileOpenMagic;
   table->WriteNesting = 0;
+  ForgetHandKeyedIndexes(table->Block);
   if (!HeaderCheckHook(table)) {
     // The table cannot be worked with: close it again before the stop so
     // that nothing is written with a wrong record length.

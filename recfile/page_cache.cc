@@ -146,6 +146,8 @@ void Detach(TPageCacheNode* n) {
 // What a page read from the disk must show before it is walked: 1 ... 62
 // items, child links inside the index (all 0 in a leaf, none 0 in an inner
 // page) and its items in ascending order. A page that fails is damage.
+// Record numbers are not bounded here: some indexes keep marker keys of
+// record 0, and a record reached through a key is checked when it is read.
 bool PageLooksSound(const TKeyInfo& ki, const TIndexPage& p) {
   if (p.count < 1) return false;
   const bool leaf = p.left == 0;

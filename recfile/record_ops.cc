@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 
+#include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "recfile/btree.h"
@@ -12,9 +14,11 @@
 #include "recfile/engine_status.h"
 #include "recfile/file_block.h"
 #include "recfile/gathered_writes.h"
+#include "recfile/header_check.h"
 #include "recfile/data_cache.h"
 #include "recfile/keyed_read.h"
 #include "recfile/open_close.h"
+#include "recfile/damage.h"
 #include "recfile/save_unit.h"
 
 namespace orb::recfile {
@@ -32,6 +36,86 @@ bool BuildKey(TRecordFile* t, std::string& key, const uint8_t* record, int i) {
   ResetEngineStatus();
   BuildKeyString(key, t->KeyBuilder, record, i);
   return EngineStatus().ok;
+}
+
+// A read through an index that met damage (the engine status holds it)
+// reads nothing past it: the rebuild is offered as the open offers it, and
+// the table is rebuilt and opened again; the read still answers false with
+// the damage. Inside a write section or a save the table is not closed under
+// its writer, and the damage is only kept for the caller.
+bool DamageInKeyedRead(TRecordFile* t) {
+  if (EngineStatus().ok || !IsDamageError(EngineStatus().error)) return false;
+  const TEngineStatus kept = EngineStatus();
+  if (t->WriteNesting == 0 && !SaveUnitOpen()) {
+    AskToRebuildDamagedIndex(t);
+    if (!RebuildOpenTable(t)) Halt(503);
+  }
+  EngineStatus() = kept;
+  return false;
+}
+
+// The indexes of each open block that were given keys one by one
+// (AddKeyEntry) since it was opened: their keys need not be the ones the
+// table's builder makes of the records (a sort order of a report, a list
+// kept by hand), so the records reached through them are not compared.
+std::unordered_map<const TFileBlock*, uint64_t>& HandKeyedIndexes() {
+  static std::unordered_map<const TFileBlock*, uint64_t> marks;
+  return marks;
+}
+}  // namespace
+
+void ForgetHandKeyedIndexes(const TFileBlock* block) { HandKeyedIndexes().erase(block); }
+
+namespace {
+
+bool IsHandKeyed(const TFileBlock* fb, int index) {
+  const auto& marks = HandKeyedIndexes();
+  const auto it = marks.find(fb);
+  return it != marks.end() && index < 64 && (it->second >> index & 1) != 0;
+}
+
+// Whether a record reached through key `key` of index i is the one the key
+// names: a live record whose own key of the index is that key (as stored:
+// no longer than the index's key length). A record without a key of the
+// index is not in it, unless the table's builder makes no key of any index
+// (a work table whose keys are all added by hand).
+bool RecordHasKey(TRecordFile* t, const uint8_t* record, int index, std::string_view key) {
+  if (IsHandKeyed(t->Block, index)) return true;
+  const TEngineStatus kept = EngineStatus();
+  std::string own;
+  BuildKeyString(own, t->KeyBuilder, record, index);
+  bool agrees = true;
+  if (own.empty()) {
+    for (int i = 1; i <= t->IndexCount && agrees; ++i) {
+      std::string other;
+      if (i != index) BuildKeyString(other, t->KeyBuilder, record, i);
+      agrees = other.empty();
+    }
+  } else {
+    const size_t stored = size_t(t->Block->keys[size_t(index)].keyLength);
+    if (own.size() > stored) own.resize(stored);
+    agrees = !IsPointerSet(record) && own == key.substr(0, std::min(key.size(), stored));
+  }
+  EngineStatus() = kept;
+  return agrees;
+}
+
+// Reads record `number` that key `key` of index i led to; a record that
+// does not carry the key is damage of the index (the rebuild is offered)
+// and is not handed out.
+bool ReadRecordOfKey(TRecordFile* t, uint8_t* buffer, int32_t number, int index, std::string_view key) {
+  if (!ReadRecordAt(t, buffer, number)) return DamageInKeyedRead(t);
+  if (RecordHasKey(t, buffer, index, key)) return true;
+  SetEngineError(10010);
+  return DamageInKeyedRead(t);
+}
+
+// The outcome of a key step: true when it succeeded, else false after the
+// damage it met was handled.
+bool KeyStepDone(TRecordFile* t, bool ok) {
+  if (ok && EngineStatus().ok) return true;
+  DamageInKeyedRead(t);
+  return false;
 }
 
 void SetCurrentKeyText(TRecordFile* t, const uint8_t* record) {
@@ -269,6 +353,7 @@ bool WriteRecordAt(TRecordFile* t, const uint8_t* record, int32_t number) {
 }
 
 bool AddKeyEntry(TRecordFile* t, std::string_view key, int32_t number, int index) {
+  if (t != nullptr && t->Block != nullptr && index >= 0 && index < 64) HandKeyedIndexes()[t->Block] |= uint64_t(1) << index;
   const std::string k = Cut(key);
   return RunWriteOp(t, [&] { EngineAddKey(t->Block, index, number, k); }, index);
 }
@@ -282,7 +367,7 @@ bool FindKeyExact(TRecordFile* t, std::string_view key, int32_t& number, int ind
   if (!CheckRecordFileOpen(t)) return false;
   const std::string k = Cut(key);
   const int32_t n = RunReadOp(t, [&] { return EngineFindKey(t->Block, index, k); });
-  if (!EngineStatus().ok) return false;
+  if (!KeyStepDone(t, true)) return false;
   number = n;
   return true;
 }
@@ -290,15 +375,13 @@ bool FindKeyExact(TRecordFile* t, std::string_view key, int32_t& number, int ind
 bool SearchKey(TRecordFile* t, std::string& key, int32_t& number, int index, int direction) {
   if (!CheckRecordFileOpen(t)) return false;
   key = Cut(key);
-  return RunReadOp(t, [&] { return EngineSearchKeyDirected(t->Block, index, key, number, direction); }) &&
-         EngineStatus().ok;
+  return KeyStepDone(t, RunReadOp(t, [&] { return EngineSearchKeyDirected(t->Block, index, key, number, direction); }));
 }
 
 bool SearchKeyOrLast(TRecordFile* t, std::string& key, int32_t& number, int index) {
   if (!CheckRecordFileOpen(t)) return false;
   key = Cut(key);
-  return RunReadOp(t, [&] { return EngineSearchKeyOrLast(t->Block, index, key, number); }) &&
-         EngineStatus().ok;
+  return KeyStepDone(t, RunReadOp(t, [&] { return EngineSearchKeyOrLast(t->Block, index, key, number); }));
 }
 
 bool SearchKeyAtLeast(TRecordFile* t, std::string& key, int32_t& number, int index) {
@@ -309,7 +392,7 @@ bool SearchKeyAtLeast(TRecordFile* t, std::string& key, int32_t& number, int ind
     key = from;
     return EngineSearchKey(t->Block, index, key);
   });
-  if (!EngineStatus().ok) return false;
+  if (!KeyStepDone(t, true)) return false;
   number = n;
   return true;
 }
@@ -325,12 +408,12 @@ bool ClearKeyPosition(TRecordFile* t, int index) {
 
 bool NextKeyEntry(TRecordFile* t, std::string& key, int32_t& number, int index) {
   if (!CheckRecordFileOpen(t)) return false;
-  return RunReadOp(t, [&] { return EngineNextKey(t->Block, index, key, number); }) && EngineStatus().ok;
+  return KeyStepDone(t, RunReadOp(t, [&] { return EngineNextKey(t->Block, index, key, number); }));
 }
 
 bool PrevKeyEntry(TRecordFile* t, std::string& key, int32_t& number, int index) {
   if (!CheckRecordFileOpen(t)) return false;
-  return RunReadOp(t, [&] { return EnginePrevKey(t->Block, index, key, number); }) && EngineStatus().ok;
+  return KeyStepDone(t, RunReadOp(t, [&] { return EnginePrevKey(t->Block, index, key, number); }));
 }
 
 bool ClearIndex(TRecordFile* t, int index) {
@@ -340,7 +423,12 @@ bool ClearIndex(TRecordFile* t, int index) {
 // ---- Composite reads --------------------------------------------------------
 
 bool ReadNextByKey(TRecordFile* t, uint8_t* buffer, int index, int32_t& number, std::string& key) {
-  return NextKeyEntry(t, key, number, index) && ReadRecordAt(t, buffer, number);
+  // A walk hands out what the index names; a slot outside the data file
+  // is damage. The record's own key is not compared here: the keys of some
+  // tables follow a setting of the moment they were made (a sort order), so
+  // a walk under another setting meets records whose key is built otherwise
+  // now. A lookup compares (below): its key is built at the same moment.
+  return NextKeyEntry(t, key, number, index) && (ReadRecordAt(t, buffer, number) || DamageInKeyedRead(t));
 }
 
 bool FindByKeyFromRecord(TRecordFile* t, const uint8_t* record, int index) {
@@ -387,7 +475,11 @@ bool ReadRecordByKeyRef(TRecordFile* t, uint8_t* record, int index, int32_t& num
   // locked and brought up to date once for both.
   const std::string k = Cut(key);
   const int32_t n = RunReadOp(t, [&] { return EngineReadRecordByKey(t->Block, index, k, record); });
-  if (!EngineStatus().ok) return false;
+  if (!KeyStepDone(t, true)) return false;
+  if (!RecordHasKey(t, record, index, k)) {
+    SetEngineError(10010);
+    return DamageInKeyedRead(t);
+  }
   number = n;
   return true;
 }
@@ -424,8 +516,9 @@ bool ReadRecordByMainKeyOrReport(TRecordFile* t, uint8_t* record) {
 
 bool DeleteRecordByKey(TRecordFile* t, uint8_t* record, int index) {
   int32_t n = 0;
-  if (!FindRecordByKey(t, record, n, index)) return false;
-  if (!ReadRecordAt(t, record, n)) return false;
+  std::string key;
+  if (!SearchKeyOfRecord(t, record, index, key) || !FindKeyExact(t, key, n, index)) return false;
+  if (!ReadRecordOfKey(t, record, n, index, key)) return false;
   return DeleteRecordWithKeys(t, record, n);
 }
 

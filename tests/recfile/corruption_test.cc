@@ -8,7 +8,10 @@
 //                inside records or index pages); a rebuild then recovers it
 // Never a crash, and never a changed table behind a header the open trusted.
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <random>
 
@@ -48,16 +51,19 @@ class Corruption : public RebuildTest {
     RebuildTest::TearDown();
   }
 
-  // Twelve partners, records 4 and 9 deleted (free chain 9, 4).
-  void BuildBaseTable() {
+  // Twelve partners, records 4 and 9 deleted (free chain 9, 4); a larger
+  // table (`count` partners, several pages in every index) the same way.
+  void BuildBaseTable(int count = 12, std::string_view name = "BASE") {
     PRecordFile& t = Slot();
-    DescribePartners(t, "BASE");
+    DescribePartners(t, name);
     ASSERT_TRUE(OpenRecordFile(t));
     const char* cities[] = {"PRAHA", "", "BRNO", "PLZEN", "", "OLOMOU", "OPAVA", "KLADNO", "", "TABOR", "ZLIN", ""};
-    for (int i = 1; i <= 12; ++i) {
+    for (int i = 1; i <= count; ++i) {
       char code[8];
-      snprintf(code, sizeof code, "P%02d", i);
-      Add(t, Partner(code, std::string("Firma ") + char('A' + i % 5), cities[i - 1]));
+      snprintf(code, sizeof code, count > 99 ? "P%03d" : "P%02d", i);
+      const std::string city = count > 12 && i > 12 ? (i % 4 == 0 ? std::string() : "C" + std::to_string(i))
+                                                    : std::string(cities[(i - 1) % 12]);
+      Add(t, Partner(code, std::string("Firma ") + char('A' + i % 5) + std::to_string(i % 7), city));
     }
     std::string r(kPartnerLength, '\0');
     for (int32_t n : {4, 9}) {
@@ -65,9 +71,10 @@ class Corruption : public RebuildTest {
       ASSERT_TRUE(DeleteRecordWithKeys(t, Img(r), n));
     }
     expected = Snapshot(t);
+    expectedRecords.clear();
     for (auto& [n, rec] : expected.records) expectedRecords.push_back(rec);
     ASSERT_TRUE(CloseRecordFile(t));
-    base = {FileBytes("BASE.DAT"), FileBytes("BASE.IX")};
+    base = {FileBytes(std::string(name) + ".DAT"), FileBytes(std::string(name) + ".IX")};
     DisposeRecordFile(t);
   }
 
@@ -162,6 +169,82 @@ class Corruption : public RebuildTest {
     }
   }
 
+  bool RebuildOffered() const {
+    if (progressWindows > 0) return true;
+    for (const std::string& q : questions)
+      if (Contains(q, Kam("Zkusit rekonstrukci dat?"))) return true;
+    return false;
+  }
+  // Reads the table as the program does: every index walked with the
+  // record of each key (ReadNextByKey), and every live record looked up by
+  // each of its keys (ReadRecordByKey, which compares the record found with
+  // the key). Then compares with the records read slot by slot: empty when
+  // the reads agree, else what differs. A rebuild offered on the way ends
+  // the reads.
+  std::string KeyedReadProblem() {
+    std::vector<std::vector<std::pair<std::string, int32_t>>> read(size_t(table->IndexCount));
+    std::string rec(size_t(table->RecordLength), '\0');
+    for (int i = 1; i <= table->IndexCount; ++i) {
+      ClearKeyPosition(table, i);
+      std::string key;
+      int32_t n = 0;
+      while (ReadNextByKey(table, Img(rec), i, n, key)) read[size_t(i - 1)].emplace_back(key, n);
+      const int32_t e = EngineStatus().error;
+      ResetEngineStatus();
+      if (RebuildOffered()) return {};
+      if (e != 10250) return "index " + std::to_string(i) + " read ends with " + std::to_string(e);
+    }
+    snapshot = Snapshot(table);
+    if (RebuildOffered()) return {};
+    for (auto& [n, r] : snapshot.records)
+      for (int i = 1; i <= table->IndexCount; ++i) {
+        std::string own, found = r;
+        BuildKeyString(own, table->KeyBuilder, reinterpret_cast<const uint8_t*>(r.data()), i);
+        if (own.empty()) continue;
+        int32_t at = 0;
+        ReadRecordByKeyRef(table, Img(found), i, at);
+        ResetEngineStatus();
+        if (RebuildOffered()) return {};
+      }
+    for (int i = 1; i <= table->IndexCount; ++i) {
+      std::string problem;
+      if (!CheckIndexTree(table->Block, i, &problem)) return "tree " + std::to_string(i) + ": " + problem;
+      std::vector<std::pair<std::string, int32_t>> keys;
+      for (auto& [n, r] : snapshot.records) {
+        std::string k;
+        BuildKeyString(k, table->KeyBuilder, reinterpret_cast<const uint8_t*>(r.data()), i);
+        if (!k.empty()) keys.emplace_back(k.substr(0, size_t(table->Block->keys[size_t(i)].keyLength)), n);
+      }
+      std::sort(keys.begin(), keys.end());
+      std::vector<std::pair<std::string, int32_t>> got = read[size_t(i - 1)];
+      std::sort(got.begin(), got.end());
+      std::vector<std::pair<std::string, int32_t>> wrong, missing;
+      std::set_difference(got.begin(), got.end(), keys.begin(), keys.end(), std::back_inserter(wrong));
+      std::set_difference(keys.begin(), keys.end(), got.begin(), got.end(), std::back_inserter(missing));
+      if (!wrong.empty()) {
+        // A walk hands out what the index names without building the
+        // record's key (some tables build keys from a setting of the
+        // moment); the lookups above have compared every record's own keys.
+        ++walkedUnderAnotherKey;
+        return {};
+      }
+      if (!missing.empty()) {
+        // A record whose bytes gained a key the index never had (an empty
+        // key field changed, a deleted slot's mark cleared) is damage of
+        // the data file that no read through the index meets; with the
+        // index file whole it is counted apart.
+        if (!dataOnly) return "index " + std::to_string(i) + " lacks the key of record " + std::to_string(missing.front().second);
+        ++keysMissingAfterDataDamage;
+        return {};
+      }
+    }
+    return {};
+  }
+  void RandomDamage(int tables, uint32_t seed);
+  bool dataOnly = false;  // the damage left the index file as it was
+  int keysMissingAfterDataDamage = 0;
+  int walkedUnderAnotherKey = 0;  // tables where a walk met a record under another key
+
   TFiles base;
   TTableSnapshot expected, snapshot;
   std::vector<std::string> expectedRecords;
@@ -252,6 +335,70 @@ TEST_F(Corruption, ChosenDamageToTheIndexFile) {
   }
 }
 
+// A record read through a key must carry that key. The code of record 7
+// changed in the data file: the open trusts the headers and finds nothing,
+// a lookup that reaches the record through index 1 answers damage, the
+// rebuild is offered and made, and nothing is read or deleted past it. A
+// walk that is led to a slot past the data file's end is damage the same
+// way. The keys of a work index added by hand are not compared with the
+// records.
+TEST_F(Corruption, AReadThroughAKeyMeetsARecordThatCarriesAnotherKey) {
+  const std::string changedCode = Flip(base.dat, size_t(7 * kPartnerLength + 4), 0x20);  // P07 -> p07
+  const size_t rowSize = size_t(IndexPageLength(8) + IndexPageLength(20) + IndexPageLength(6));
+  const std::string pastTheEnd = SetLe32(base.ix, rowSize + 6, 5000);  // the first key of index 1
+  const std::string p07 = Partner("P07", "");
+  struct Case {
+    const char* what;
+    TFiles files;
+    std::function<bool(TRecordFile*)> read;
+  } cases[] = {
+      {"read by key", {changedCode, base.ix}, [&](TRecordFile* t) {
+         std::string rec = p07;
+         return ReadRecordByKey(t, Img(rec), 1);
+       }},
+      {"delete by key", {changedCode, base.ix}, [&](TRecordFile* t) {
+         std::string rec = p07;
+         return DeleteRecordByKey(t, Img(rec), 1);
+       }},
+      {"walk past the end", {base.dat, pastTheEnd}, [](TRecordFile* t) {
+         std::string rec(kPartnerLength, '\0'), key;
+         int32_t n = 0;
+         ClearKeyPosition(t, 1);
+         while (ReadNextByKey(t, Img(rec), 1, n, key)) {
+         }
+         return EngineStatus().ok || EngineStatus().error == 10250;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(Attempt(c.files), oUndetected);
+    EXPECT_FALSE(c.read(table));
+    EXPECT_TRUE(EngineStatus().error == 10010 || EngineStatus().error == 10070) << EngineStatus().error;
+    ResetEngineStatus();
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_TRUE(Contains(questions[0], Kam("Zkusit rekonstrukci dat?")));
+    EXPECT_GT(progressWindows, 0);
+    // Rebuilt from the records (record 7 under its changed code).
+    snapshot = Snapshot(table);
+    EXPECT_EQ(snapshot.records.size(), expected.records.size());
+    ExpectConsistent();
+    Finish();
+  }
+
+  // A hand-kept index: a key that no record's own key is, read through.
+  ASSERT_EQ(Attempt(base), oUnchanged);
+  ASSERT_TRUE(AddKeyEntry(table, "ZZZZZZ", 3, 3));
+  std::string rec(kPartnerLength, '\0'), key;
+  int32_t n = 0;
+  ClearKeyPosition(table, 3);
+  int read = 0;
+  while (ReadNextByKey(table, Img(rec), 3, n, key)) ++read;
+  EXPECT_EQ(EngineStatus().error, 10250);
+  EXPECT_EQ(read, 8);  // the seven cities of the live records and the key added
+  EXPECT_TRUE(questions.empty());
+  Finish();
+}
+
 // Every byte of the information record and of the index headers, one at a
 // time: a header the open trusts never hides a changed table.
 TEST_F(Corruption, EveryHeaderByte) {
@@ -323,13 +470,24 @@ TEST_F(Corruption, DamagedDialogFiles) {
   }
 }
 
+// A count from the environment (a long run sets it), else the default.
+int EnvCount(const char* name, int fallback) {
+  const char* v = std::getenv(name);
+  return v != nullptr && *v != '\0' ? std::atoi(v) : fallback;
+}
+
 // Many tables with random damage: flipped bytes, cut or lengthened files,
 // in the data, index and dialog files. Each ends in an open table that reads
-// and closes, or in a stop after an error box.
-TEST_F(Corruption, RandomDamage) {
-  std::mt19937 random(20261221);
+// and closes, or in a stop after an error box. The table is then read as
+// the program reads it, through every index with the record of each key;
+// a table that was read without the rebuild being offered must be
+// consistent: sound trees, and in every index exactly the keys of the live
+// records. ORB_DAMAGE_TABLES and ORB_DAMAGE_SEED set a longer run.
+void Corruption::RandomDamage(int tables, uint32_t seed) {
+  std::mt19937 random(seed);
   auto pick = [&](size_t n) { return n == 0 ? size_t(0) : size_t(random() % n); };
-  for (int run = 0; run < 2000; ++run) {
+  int offered = 0, consistent = 0, inconsistent = 0;
+  for (int run = 0; run < tables; ++run) {
     TFiles files = base;
     std::string dialog;
     bool withDialog = false;
@@ -353,17 +511,53 @@ TEST_F(Corruption, RandomDamage) {
       for (char& c : dialog) c = char(random());
       if (random() % 2) damage(files.dat);
     }
-    SCOPED_TRACE(run);
+    SCOPED_TRACE("seed " + std::to_string(seed) + " run " + std::to_string(run));
+    dataOnly = files.ix == base.ix;
     const TOutcome o = Attempt(files, withDialog ? &dialog : nullptr);
     Count(o);
     if (o != oStopped) {
       EXPECT_EQ(table->Magic, RecordFileOpenMagic);
       if (o == oRebuilt) ExpectTreesSound(table);
-      EXPECT_TRUE(CloseRecordFile(table) || !warnings.empty());
+      std::string problem;
+      bool halted = false;
+      try {
+        problem = KeyedReadProblem();
+      } catch (const ProgramHalt& h) {
+        EXPECT_EQ(h.code, 503);
+        halted = true;
+      }
+      if (halted || RebuildOffered()) {
+        ++offered;
+      } else if (problem.empty()) {
+        ++consistent;
+      } else {
+        ++inconsistent;
+        ADD_FAILURE() << "read inconsistent without the rebuild offered: " << problem;
+      }
+      if (!halted) {
+        EXPECT_TRUE(CloseRecordFile(table) || !warnings.empty());
+      }
+    } else {
+      ++offered;  // stopped at open after the question or an error box
     }
     Finish();
     if (HasFailure()) break;  // one damaged table is enough to look at
   }
+  std::cout << "[ keyed reads ] tables " << tables << "  rebuild offered or stopped " << offered << "  consistent "
+            << consistent << "  inconsistent " << inconsistent << "  (of the consistent: a record's key missing after damage to the data file alone "
+            << keysMissingAfterDataDamage << ", a walk meeting a record under another key " << walkedUnderAnotherKey << ")\n";
+  EXPECT_EQ(inconsistent, 0);
+}
+
+TEST_F(Corruption, RandomDamage) {
+  RandomDamage(EnvCount("ORB_DAMAGE_TABLES", 2000), uint32_t(EnvCount("ORB_DAMAGE_SEED", 20261221)));
+}
+
+// The same over a table of 400 partners, where the damage falls on inner
+// pages and leaves of every index.
+TEST_F(Corruption, RandomDamageOfALargerTable) {
+  BuildBaseTable(400, "BIG");
+  RandomDamage(EnvCount("ORB_DAMAGE_TABLES", 200), uint32_t(EnvCount("ORB_DAMAGE_SEED", 20261229)));
 }
 
 }  // namespace

@@ -1,12 +1,18 @@
 #include "recfile/deferred_keys.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "base/program_hooks.h"
+#include "recfile/open_close.h"
 #include "recfile/save_unit.h"
 #include "record_layer_fixture.h"
 
@@ -142,6 +148,60 @@ TEST_F(DeferredKeys, SharedTablesAddEachKeyAtOnce) {
   Add(shared, Partner("00000001", "Novak"));
   EXPECT_EQ(KeyCount(shared, 2), 1);
   ASSERT_TRUE(DeferEqualKeys(shared, false));
+}
+
+// A writer killed while keys of the index of equal names wait to be added
+// leaves records whose keys that index lacks: the next open offers the
+// rebuild, and after it every record has its keys in every index.
+TEST_F(DeferredKeys, AWriterKilledWithKeysWaitingLeavesATableWhoseNextOpenOffersTheRebuild) {
+  for (const int adds : {1, 700, 6000}) {
+    SCOPED_TRACE(adds);
+    if (deferred->Magic == RecordFileOpenMagic) {
+      ASSERT_TRUE(CloseRecordFile(deferred));
+    }
+    EraseRecordFileSet(Path("DEFERRED"));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (!OpenRecordFile(deferred) || !DeferEqualKeys(deferred, true)) _exit(2);
+      for (int i = 0; i < adds; ++i) {
+        std::string r = RandomPartner();
+        if (!AddRecordWithKeys(deferred, Img(r))) _exit(3);
+      }
+      if (deferred->Block->deferredKeys == nullptr) _exit(4);
+      raise(SIGKILL);
+      _exit(5);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+
+    std::vector<std::string> asked;
+    QuestionHook.Set([&](std::string_view q) {
+      asked.emplace_back(q);
+      return true;
+    });
+    RecordLayer.AskBeforeRebuild = true;
+    ASSERT_TRUE(OpenRecordFile(deferred));
+    QuestionHook.Reset();
+    ASSERT_FALSE(asked.empty());
+    EXPECT_TRUE(Contains(asked.front(), Kam("Zkusit rekonstrukci dat?")));
+    const TTableSnapshot after = Snapshot(deferred);
+    EXPECT_EQ(int(after.records.size()), adds);
+    for (int i = 1; i <= 3; ++i) {
+      std::vector<std::pair<std::string, int32_t>> keys;
+      for (const auto& [n, rec] : after.records) {
+        std::string k;
+        BuildKeyString(k, deferred->KeyBuilder, reinterpret_cast<const uint8_t*>(rec.data()), i);
+        if (!k.empty()) keys.emplace_back(k, n);
+      }
+      std::sort(keys.begin(), keys.end());
+      std::vector<std::pair<std::string, int32_t>> got = after.indexes[size_t(i - 1)];
+      std::sort(got.begin(), got.end());
+      EXPECT_EQ(got, keys) << "index " << i;
+    }
+    ExpectTreesSound(deferred);
+  }
 }
 
 }  // namespace
