@@ -166,27 +166,10 @@ constexpr const char* kModuleKeys[] = {
 // Each one closed leaves this list with its row; a new one would mean a
 // built module stopped short.
 constexpr const char* kOpenSeams[] = {
-    // the record-file engine
-    "SetEngineCacheSwitchHook", "SetEngineCommitSwitchHook", "StationFileExtensions",
-    // the text user interface (dialogs, panels, tones, hint lines)
-    "ColourEditorHook", "ConditionsScreenBottomRows", "CurrencyNoteEditor", "DefinitionDialogPanels",
-    "DesktopSaveDialogHook", "DesktopScreenHook", "EditProgramNameDialogHook", "EntryFormOpenHook",
-    "ExchangeDialogHints", "HelpChoiceHook", "InformationPanel", "LockRetryHooks.KeyPressed",
-    "LockRetryHooks.PaintBottomRow", "LockRetryHooks.Tone", "MarkImportedRecords", "NumberSeriesList",
-    "PlainStartScreen", "PrintFinishedTune", "QuickWindowsDialogHook", "SelectMergePeriodsHook",
-    "SelectionColoursHook", "SetKeySoundHook", "SettingsDialogCommands", "SmallDialogSources().printInterrupted",
-    "SpecialCharacters", "VgaDisplayHook", "WindowFramesDialogHook",
-    // the program shell (settings, users, station file, main loop)
-    "AltHelpSources().phrasesMode", "DocumentProtectionLevelHook", "ForeignValueFromInvoice()", "InUseChangeMarker",
-    "MainScreenSources().accountSetsFaulty", "MainScreenSources().bannerSuppressed",
-    "MainScreenSources().bannerSwitch", "MainScreenSources().calendarPanelLow", "MainScreenSources().networkKind",
-    "MainScreenSources().noteSheetFileName", "MainScreenSources().plainDesktop",
-    "MainScreenSources().stationTableOpen", "NetworkPollingIntervalHook", "PeriodCheckHooks().UserIsAdministrator",
-    "SmallDialogSources().defaultPenaltyRate", "SmallDialogSources().formsFolder",
-    "SmallDialogSources().markImportExport", "StatementSignatureTexts", "VariablesKeyFieldLevel",
-    "VariablesSources().TranslationQuestionMarks", "ViewerHooks.ViewerKey",
-    // the trade documents (the list actions of other parts)
-    "TradeListActions",
+    "StationFileExtensions",
+    "PlainStartScreen",
+    "InUseChangeMarker",
+    "ViewerHooks.ViewerKey",
 };
 
 class ProgramStartupTest : public testing::TProgramTest {
