@@ -432,6 +432,10 @@ void OnLineFieldExit(ui::TEntryScreen& s) {
 void BuildLineScreen(ui::TEntryScreen& s, const ui::TWindowArea& area) {
   const ui::TDialogColors& colours = ui::ColorSets().DialogColors;
   ui::PrepareDialogEntryScreen(s, colours, area);
+  // The line's fields stand in the list's columns, the amount up to the
+  // window's last column: with brackets around them the row would not fit,
+  // the screen would scroll as a whole and blank the header rows above it.
+  ui::SetFieldDelimiters(s, 0, 0, colours[11], colours[12]);
   ui::SetWrapMode(s, 2);
   TLineForm& f = gEd->l;
   const int r = kLineRow;
