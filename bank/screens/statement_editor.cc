@@ -431,10 +431,17 @@ void OnLineFieldExit(ui::TEntryScreen& s) {
 
 void BuildLineScreen(ui::TEntryScreen& s, const ui::TWindowArea& area) {
   const ui::TDialogColors& colours = ui::ColorSets().DialogColors;
-  ui::PrepareDialogEntryScreen(s, colours, area);
+  // The line screen covers only the line's row of the window: its fields in
+  // the list's columns, with their brackets, are one column wider than the
+  // window, so the screen scrolls sideways; over the whole window that
+  // scrolling copy would blank the header rows and the list above the line.
+  ui::TWindowArea band = area;
+  band.top = area.top + kLineRow - 1;
+  band.bottom = band.top;
+  ui::PrepareDialogEntryScreen(s, colours, band);
   ui::SetWrapMode(s, 2);
   TLineForm& f = gEd->l;
-  const int r = kLineRow;
+  const int r = 1;
   ui::AddStringField(s, "", r, 1, "9999999999", r, 1, 10, 0, nullptr, f.symbol);
   ui::AddStringField(s, "", r, 12, "9999999999", r, 12, 10, 0, nullptr, f.invoice);
   ui::AddStringField(s, "", r, 23, "X", r, 23, 1, 0, nullptr, f.kind);

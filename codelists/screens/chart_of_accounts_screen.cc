@@ -217,6 +217,8 @@ void ToggleOrder(recfile::TRecordFile* file) {
 bool BrowseChartOfAccounts(recfile::TRecordFile* file, bool selectMode) {
   TChartState& s = Chart();
   if (!IsOpen(file)) return true;
+  // Its F3 and F4 open the chart's form, which checks the synthetic part.
+  const TSyntheticListScope synthetic;
   const int language = common::DocumentLanguageHook();
   const bool foreign = language >= 1 && language <= 3 && !shell::Naming().ForeignLanguageMode && file == s.File;
   if (foreign) {
@@ -249,6 +251,7 @@ bool BrowseChartOfAccounts(recfile::TRecordFile* file, bool selectMode) {
 
 uint8_t EditAccountRecord(recfile::TRecordFile* file, bool dialog, bool existing) {
   TChartState& s = Chart();
+  const TSyntheticListScope synthetic;
   file->PrepareForm = LoadForm;
   return ui::EditRecordForm(file, dialog, existing, ClearAccountRecord, BuildForm, Bytes(s.Saved), Bytes(s.Record));
 }

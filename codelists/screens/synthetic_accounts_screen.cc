@@ -135,10 +135,25 @@ uint8_t EditSyntheticAccountRecord(recfile::TRecordFile* file, bool dialog, bool
   return ui::EditRecordForm(file, dialog, existing, ClearSyntheticRecord, BuildForm, Bytes(s.Saved), Bytes(s.Record));
 }
 
+TSyntheticListScope::TSyntheticListScope() : opened_(!IsSyntheticListOpen()) {
+  if (opened_) OpenSyntheticAccounts();
+}
+
+TSyntheticListScope::~TSyntheticListScope() {
+  if (opened_) CloseSyntheticAccounts();
+}
+
 bool ValidateSyntheticAccountCode(ui::TEntryField& field, uint8_t& code, std::string& message) {
   if (shell::InstallationRecord().ZakazKontrolyUctovani != 0) return true;
   const std::string kept = Cut(field.text, 6);
+  // The check runs in the chart's form wherever that form is opened (from an
+  // account field of another form too): the list is opened for it when its
+  // caller did not, and the chart's right applies to it, as in command 423,
+  // so a missing synthetic account can be added on the spot.
+  const TSyntheticListScope list;
   TSyntheticListState& s = SyntheticList();
+  const uint16_t keptAccess = s.File->AccessArea;
+  s.File->AccessArea = kChartAccessCommand;
   const bool ok = ui::LookupCodeValue(
       s.File, Bytes(s.Record),
       [](std::string_view text, uint8_t* record) {
@@ -152,6 +167,7 @@ bool ValidateSyntheticAccountCode(ui::TEntryField& field, uint8_t& code, std::st
         return EditSyntheticAccountRecord(list, dialog, existing);
       },
       field, code, message);
+  if (s.File != nullptr) s.File->AccessArea = keptAccess;
   if (!ok) return false;
   // The kept text comes back with its leading part taken from the picked
   // code: 399100 with 395 picked becomes 395100.

@@ -15,6 +15,20 @@ std::string SyntheticListHeaderText(int order);
 
 bool BrowseSyntheticAccounts(recfile::TRecordFile* file, bool selectMode);
 uint8_t EditSyntheticAccountRecord(recfile::TRecordFile* file, bool dialog, bool existing);
+// The synthetic list open for as long as the scope lives: opened (and closed
+// again) only when it was not open already. The chart's form needs it for its
+// account check and the proposed name, wherever that form is opened.
+class TSyntheticListScope {
+ public:
+  TSyntheticListScope();
+  ~TSyntheticListScope();
+  TSyntheticListScope(const TSyntheticListScope&) = delete;
+  TSyntheticListScope& operator=(const TSyntheticListScope&) = delete;
+
+ private:
+  bool opened_;
+};
+
 // The entry-field check of a synthetic account (the chart's account field).
 bool ValidateSyntheticAccountCode(ui::TEntryField& field, uint8_t& code, std::string& message);
 

@@ -169,7 +169,8 @@ namespace {
 
 constexpr int kHeaderFields = 3;  // document, date, SuAu
 constexpr int kHeaderRows = 4;    // three header rows and the column heading
-constexpr int kLineColumns = 8;
+constexpr int kLineColumns = 9;  // seven codes, the amount and the account's name
+constexpr int kNameColumn = 61, kNameWidth = 15;  // the name up to the window's right edge
 
 struct TPostingWork {
   TReceivedInvoiceLines* a = nullptr;
@@ -178,7 +179,7 @@ struct TPostingWork {
   std::string document, suau;
   int32_t date = 0;
   struct TLineTexts {
-    std::string plot, order, machine, centre, performance, account, invoice;
+    std::string plot, order, machine, centre, performance, account, invoice, name;
   } lines[kMaxReceivedInvoiceLines];
 };
 
@@ -189,7 +190,7 @@ void LoadWork(TPostingWork& w) {
   for (int i = 0; i < kMaxReceivedInvoiceLines; ++i) {
     const TReceivedInvoiceLine& l = w.a->Slots[size_t(i)];
     w.lines[i] = {l.POZSTAJ.str(), l.ZAKAZKA.str(), l.STROJ.str(),   l.ZAVSTRED.str(),
-                  l.VYKON.str(),   l.SUAUB.str(),   l.RCISLOFA.str()};
+                  l.VYKON.str(),   l.SUAUB.str(),   l.RCISLOFA.str(), codelists::Cut(w.a->AccountNames[size_t(i)], kNameWidth)};
   }
 }
 
@@ -293,6 +294,10 @@ bool PostInvoiceCosts(TReceivedInvoiceLines& a, TReceivedInvoiceHeader& h, const
             ui::SetFieldProtection(s, s.last->number, true);
         }
         ui::AddRealField(s, "", r, 46, "###,###,###.##", r, 46, 0, -1e10, 1e10, 2, w.a->Slots[size_t(i)].KCS);
+        // The account's name, shown only.
+        ui::AddStringField(s, "", r, kNameColumn, std::string(kNameWidth, 'X'), r, kNameColumn, kNameWidth, 0, nullptr,
+                           t.name);
+        ui::SetFieldProtection(s, s.last->number, true);
       }
       s.preEdit = [&w](ui::TEntryScreen& sc) {
         const int n = sc.current != nullptr ? sc.current->number : -1;

@@ -12,6 +12,7 @@
 #include "common/memory.h"
 #include "common/number_text.h"
 #include "common/periods.h"
+#include "shell/settings/settings_render.h"
 
 namespace orb::shell {
 
@@ -138,13 +139,19 @@ void BuildTree(const std::vector<TMenuEntry>& tree) {
     if (!e.sub) continue;
 
     // The submenu's items: the following entries one level deeper.
-    int longest = 1, lastRow = 1;
+    // An item that shows a value at its end (the period of "2. Zrušení
+    // uzávěrky") needs room for its text, a leader and the value, so that the
+    // value is never written over the text.
+    int longest = 1, lastRow = 1, need = 0;
     for (size_t j = i + 1; j < tree.size() && tree[j].depth > e.depth; ++j) {
       if (tree[j].depth != e.depth + 1) continue;
       std::string t = ComposeMenuText(tree[j]);
       if (tree[j].command == 295) t = std::string("3. Sestavy k přiznání za "_kam) + common::PeriodQuarterText(common::PeriodSettings.ucetniObdobi);
       longest = std::max(longest, int(t.size()));
       lastRow = std::max(lastRow, int(tree[j].row));
+      if (barCommand == 496) continue;
+      const int value = int(SettingValueSuffix(tree[j].command, t).size());
+      if (value > 0) need = std::max(need, int(t.size()) + 2 + value + (tree[j].sub ? 1 : 0));
     }
     int height = lastRow + 2;
     int left, top;
@@ -158,7 +165,7 @@ void BuildTree(const std::vector<TMenuEntry>& tree) {
     }
     // Settings items get room for the value shown at their end.
     int width = 0;
-    FitPullDown(longest, barCommand == 496 ? kSettingsValueRoom : 2, 0, left, width);
+    FitPullDown(longest, barCommand == 496 ? kSettingsValueRoom : 2, need, left, width);
     top = std::max(3, std::min(top, rows - height));
     std::string title;
     if (e.frameTitle == kScreenSizeTitle)

@@ -214,10 +214,11 @@ void InitStock() {
     return PickStockItem(item, true);
   });
   // The item list opens the item card beside it: a new item (F3, F5) or
-  // the current one (F4).
-  StockItemCardHook().Set([](recfile::TRecordFile*, bool create) {
+  // the current one (F4). An empty list is not drawn: its first item's card
+  // takes the screen's rows 2 to 23.
+  StockItemCardHook().Set([](recfile::TRecordFile* file, bool create) {
     EditStockItemCard(create ? scmNew : scmEdit, StockItems().Current,
-                      StockItemCardPlaceBesideList(0, platform::ScreenRows()));
+                      StockItemCardPlace(recfile::HasRecords(file), 0, platform::ScreenRows()));
   });
   codelists::TreeHostHooks()[codelists::tkStockKinds] = StockItemTreeHost;
   codelists::TreeHostHooks()[codelists::tkCategories] = StockItemTreeHost;

@@ -320,8 +320,12 @@ void AddCardField(ui::TEntryScreen& s, int n, std::string_view prompt, int promp
   ui::SetDefaultProtected(ui.display);
   switch (ui.kind) {
     case ukText:
+      // The item number is the item's key: a blank one would be stored as
+      // the zero item, so it must be filled.
+      ui::SetDefaultRequired(n == 6);
       ui::AddStringField(s, prompt, promptRow, promptColumn, ui.picture, fieldRow, fieldColumn, ui.width, 0, CheckOf(n),
                          c.texts[n]);
+      ui::SetDefaultRequired(false);
       break;
     case ukTreeCode:
     case ukPictureText:
@@ -652,7 +656,9 @@ bool CheckStockCardRequired(ui::TEntryScreen& s) {
     return false;
   };
   for (int n = 0; n <= 232; ++n) {
-    if (!c.required.test(size_t(n))) continue;
+    // The item number (6), the item's key, is always required: a blank one
+    // would be stored as the zero item.
+    if (n != 6 && !c.required.test(size_t(n))) continue;
     ui::TEntryField* f = FieldOfNumber(s, n);
     if (f == nullptr || !IsBlankShown(*f)) continue;
     return stopAt(f, "Povinné vyplnění pole"_kam, StockCardVariableDescription(n));
@@ -786,6 +792,10 @@ TStockItemCardPlace StockItemCardPlaceBesideList(int rowOffset, int rows) {
   if (rowOffset != 0 && moved >= 5 && moved <= rows - 4) p.top = moved;
   p.bottom = rows - 2;
   return p;
+}
+
+TStockItemCardPlace StockItemCardPlace(bool listShown, int rowOffset, int rows) {
+  return listShown ? StockItemCardPlaceBesideList(rowOffset, rows) : TStockItemCardPlace{};
 }
 
 TStockCardFormChoice& StockCardFormChoice() {

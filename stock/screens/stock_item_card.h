@@ -33,6 +33,9 @@ struct TStockItemCardPlace {
 // The place beside a list whose remembered row offset is rowOffset, on a
 // screen of `rows` rows.
 TStockItemCardPlace StockItemCardPlaceBesideList(int rowOffset, int rows);
+// The card's place: beside the list while the list is on the screen, else
+// rows 2 to 23.
+TStockItemCardPlace StockItemCardPlace(bool listShown, int rowOffset, int rows);
 
 // The card's form choice: the form file (its fixed mask "SCR_ZASK.F" and
 // two characters) and the card type (0 standard card, 1 "Prodej zásob",

@@ -5,6 +5,7 @@
 #include "bank/screens/statement_editor.h"
 #include "ledger/core/accounting_documents.h"
 #include "statement_fixture.h"
+#include "ui/entry/entry_screen.h"
 
 namespace orb::bank::test {
 namespace {
@@ -205,6 +206,39 @@ TEST_F(StatementEditorTest, TheHeaderStaysFramedAndFilledWhileTheLinesAreEdited)
     EXPECT_THAT(screen, Not(HasSubstr("Kurz")));
   }
   EXPECT_THAT(shot("Nový řádek"), HasSubstr("Konečný zůstatek   :[      4,000.00]"));
+}
+
+// Every key of the line editor is read with the header rows on the screen:
+// drawing the line (wider than the window with its delimiters, so the line
+// screen scrolls sideways) never blanks the rows above it.
+TEST_F(StatementEditorTest, TheLineEditorNeverBlanksTheHeaderRows) {
+  AddReceivedInvoice("2024001", "2024001", 1000.0);
+  Keys().Type("19-2000145399").Key(kKeyEnter);
+  Keys().Type("0100");
+  L(kKeyEnter);
+  Keys().Key(kKeyEnter);
+  Keys().Type("2024001").Key(kKeyEnter);
+  L(kKeyEnter);
+  for (int i = 0; i < 6; ++i) Keys().Key(kKeyEnter);
+  Keys().Key(kKeyEsc);  // the line list
+  Keys().Key(kKeyEsc);  // the header
+  Keys().Key(kKeyEsc);  // leave: yes
+  std::vector<std::string> atKeys;
+  ui::SetEntryKeyReader([&] {
+    atKeys.push_back(Screen());
+    return platform::ReadKeyWord();
+  });
+  BankStatementEditor(0);
+  ui::SetEntryKeyReader(nullptr);
+  EXPECT_EQ(Keys().Pending(), 0u) << Screen();
+  int inLines = 0;
+  for (const std::string& screen : atKeys) {
+    if (screen.find("2024001") == std::string::npos || screen.find("Var.Symbol") == std::string::npos) continue;
+    ++inLines;
+    EXPECT_THAT(screen, HasSubstr("║ Účet   :[   19-2000145399][0100[CZK]")) << screen;
+    EXPECT_THAT(screen, HasSubstr("║ Datum  :[")) << screen;
+  }
+  EXPECT_GE(inLines, 5);
 }
 
 // F2 on the new line offered after the last one, left as it came: that

@@ -449,6 +449,39 @@ TEST_F(ChartTest, TheListAddsAnAccountNamedByItsSyntheticPartAndPrintsIt) {
   EXPECT_EQ(viewed.size(), 1u);
 }
 
+// The account list picked from an account field of another form, with the
+// synthetic list not opened by that form and still empty: F3 adds the
+// account, its missing synthetic part is added on the spot (the chart's
+// right applies to it), and the synthetic list is closed again after.
+TEST_F(ChartTest, AnAccountIsAddedFromAPickListOfAnotherFormWithItsSyntheticPart) {
+  using namespace platform;
+  OpenChartOfAccounts();
+  Add(Account("343019", "DPH"));
+  ASSERT_FALSE(IsSyntheticListOpen());
+  answer = true;  // "Chcete pořizovat nové záznamy?"
+  L(KeyF(3));
+  Keys().Type("501000").Key(kKeyEnter);      // the synthetic list is empty: a new record is offered
+  Keys().Key(kKeyEnter).Type("Spotreba materialu").Key(KeyF(2));  // " Třída - skupina " with 501
+  Keys().Key(kKeyEnter);                     // the name proposed from 501
+  Keys().Key(KeyF(2));
+  Keys().Key(kKeyEsc);
+  L(kKeyEsc);
+  warnings.clear();
+  BrowseChartOfAccounts(Chart().File, true);
+  for (const std::string& w : warnings) EXPECT_THAT(w, Not(HasSubstr("Přístup zakázán"))) << w;
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_THAT(questions[0], HasSubstr("Chcete pořizovat nové záznamy?"));
+  EXPECT_FALSE(IsSyntheticListOpen());
+  const auto accounts = InKeyOrder<TAccountRecord>(Chart().File);
+  ASSERT_EQ(accounts.size(), 2u);
+  EXPECT_EQ(accounts[1].SuAu.str(), "501000");
+  EXPECT_EQ(common::TrimText(accounts[1].Name.view()), "Spotreba materialu");
+  OpenSyntheticAccounts();
+  const auto synthetic = InKeyOrder<TSyntheticAccountRecord>(SyntheticList().File);
+  ASSERT_EQ(synthetic.size(), 1u);
+  EXPECT_EQ(synthetic[0].Code.str(), "501   ");
+}
+
 TEST_F(ChartTest, WithADocumentLanguageEachSavedRecordIsMirroredIntoTheForeignChart) {
   using namespace platform;
   OpenBoth();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "codelists/screens/account_services.h"
+#include "codelists/core/chart_of_accounts.h"
 #include "codelists/core/account_sets.h"
 #include "common/group_totals.h"
 #include "invoices/received_fixture.h"
@@ -314,6 +315,58 @@ TEST_F(TReceivedLinesTest, TheLinesScrollBelowAFixedHeader) {
   const std::vector<TReceivedInvoiceLine> lines = StoredLines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(Cents(lines[0].KCS), 25000);
+}
+
+
+// The lines the posting generates from the header (the VAT of the invoice
+// first) are drawn as soon as they are made, with the names of their
+// accounts; an account typed on the next line goes into that line and leaves
+// the VAT line as it is.
+TEST_F(TReceivedLinesTest, GeneratedLinesAreDrawnWithTheirAccountNames) {
+  using namespace platform;
+  OpenTables();
+  codelists::OpenChartOfAccounts();
+  for (auto [suau, name] : {std::pair{"343019", "DPH vstup 19"}, std::pair{"518100", "Sluzby"}}) {
+    codelists::TAccountRecord r{};
+    r.SuAu = suau;
+    r.Name = name;
+    codelists::NormalizeAccountRecord(r);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::Chart().File, reinterpret_cast<const uint8_t*>(&r)));
+  }
+  WriteReceivedInvoiceSeries({"", "7", "", 0});
+  TReceivedInvoiceHeader h = Invoice("12", 1190.0);
+  h.ZAKL2DPH = 1000.0;
+  h.CAST2DPH = 190.0;
+  ClearReceivedInvoiceLines(A());
+  ASSERT_TRUE(SaveReceivedInvoice(A(), h, h, ReceivedInvoiceFiles().Lines, ReceivedInvoiceFiles().Header));
+  TReceivedInvoiceHeader stored;
+  ASSERT_TRUE(ReadStored("12", stored));
+  std::vector<std::string> atAmount;
+  MessageLineHook.Set([&](std::string_view hint) {
+    if (hint.find("Částka pro zaúčtování"_kam) != std::string_view::npos) atAmount.push_back(Screen());
+  });
+  Keys().Key(kKeyPgDn);      // from the document number to the lines: line 1's amount
+  Keys().Key(kKeyDown);      // line 2
+  Keys().Key(kKeyShiftTab);  // its account
+  Keys().Type("518100");
+  Keys().Key(kKeyGreyPlus);
+  Keys().Key(KeyF(2));
+  ASSERT_TRUE(PostMarkedInvoiceCosts(stored)) << Screen();
+  MessageLineHook.Reset();
+  ASSERT_GE(atAmount.size(), 3u);
+  const std::string vatLine = "│0     0    0    0     0    343019 0                  190.00 DPH vstup 19";
+  EXPECT_THAT(atAmount[0], HasSubstr(vatLine)) << atAmount[0];
+  EXPECT_THAT(atAmount[0], HasSubstr("1,000.00  │")) << "the remainder after the VAT line";
+  EXPECT_THAT(atAmount.back(), HasSubstr(vatLine)) << atAmount.back();
+  EXPECT_THAT(atAmount.back(), HasSubstr("│0     0    0    0     0    518100 0                1,000.00 Sluzby"))
+      << atAmount.back();
+  const std::vector<TReceivedInvoiceLine> lines = StoredLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].SUAUB.str(), "343019");
+  EXPECT_EQ(Cents(lines[0].KCS), 19000);
+  EXPECT_EQ(lines[1].SUAUB.str(), "518100");
+  EXPECT_EQ(Cents(lines[1].KCS), 100000);
+  codelists::CloseChartOfAccounts();
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "base/kamenicky.h"
+
 #include "print_util.h"
 
 namespace orb::print {
@@ -44,6 +48,33 @@ TEST(PrinterDefinition, LineFormsGiveTheirBytes) {
     TPrinterCodes codes;
     ASSERT_EQ(ParsePrinterCodes(codes, Dfp({c.line})), dlOk) << c.line;
     EXPECT_EQ(Codes(codes, 1), c.bytes) << c.line;
+  }
+}
+
+// The definitions shipped with the program: their header is the program's
+// own Czech text in Kamenický, and the remarks after the code numbers add no
+// byte (a remark that begins with a number would add it as a code byte).
+TEST(PrinterDefinition, ShippedDefinitionsAreCzechAndGiveTheirCodes) {
+  const std::string folder = std::string(std::getenv("ORB_SOURCE_DIR")) + "/print/definitions/";
+  struct Case {
+    std::string file, second;
+    std::vector<std::pair<int, std::string>> codes;
+  } cases[] = {
+      {"PN_EPSON.DFP", std::string("Jehličkové tiskárny Epson ESC/P"_kam),
+       {{1, "\x1b@"}, {13, "\x1b@"}, {15, "\x0c"}, {16, "\x1bM"}, {17, "\x1bP"}, {18, "\x0f"}, {19, "\x12"},
+        {28, "\x1b" "E"}, {29, "\x1b" "F"}, {35, "\x1b-\x01"}, {36, std::string("\x1b-\0", 3)}}},
+      {"OUT_FILE.DFP", std::string("Výstup do textového souboru"_kam), {{15, "\x0c"}, {16, ""}}},
+      {"HTML.DFP", std::string("Sestavy ve formátu HTML"_kam), {{1, "<!DOCTYPE html>"}, {3, "<pre>"}, {28, "<b>"}, {36, "</u>"}}},
+  };
+  for (const Case& c : cases) {
+    const std::string text = ReadWholeFile(folder + c.file);
+    ASSERT_FALSE(text.empty()) << c.file;
+    EXPECT_EQ(text.substr(0, text.find('\r')), std::string("Orbanex - definice tiskárny"_kam)) << c.file;
+    const size_t second = text.find('\n') + 1;
+    EXPECT_EQ(text.substr(second, c.second.size()), c.second) << c.file;
+    TPrinterCodes codes;
+    ASSERT_EQ(ParsePrinterCodes(codes, text), dlOk) << c.file;
+    for (const auto& [code, bytes] : c.codes) EXPECT_EQ(Codes(codes, code), bytes) << c.file << " code " << code;
   }
 }
 

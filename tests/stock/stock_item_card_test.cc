@@ -160,6 +160,48 @@ TEST_F(StockItemCardTest, ANewItemIsStoredAndAnEditedOneRewritten) {
   EXPECT_EQ(Stored(StockItems().File).size(), 1u);
 }
 
+// The item number is required: letters typed into a number of digits (the
+// default mask) leave it blank, and a blank number is refused, never stored
+// as the zero item 000000000000000.
+TEST_F(StockItemCardTest, ABlankItemNumberIsRefusedNotStoredAsZero) {
+  shell::TInstallationRecord& r = shell::InstallationRecord();
+  r.MaskaSklPol = std::string(15, '9');
+  r.DoplnitZPrava = 0;
+  r.StockItemFillChar = '0';
+  ApplyStockItemNumberMask(r);
+  std::string atNumber;
+  Keys().Type("1").Key(kKeyEnter).Type("2").Key(kKeyEnter).Type("ABC").Key(kKeyEnter);
+  Keys().Key(KeyF(2)).Key(kKeyEsc);
+  Before(10, [&] { atNumber = Screen(); });
+  TStockItem item{};
+  EXPECT_FALSE(EditStockItemCard(scmNew, item));
+  EXPECT_THAT(atNumber, Not(HasSubstr("ABC")));
+  EXPECT_TRUE(Stored(StockItems().File).empty());
+}
+
+// The card opened without its list on the screen (a new item of an empty
+// list) takes rows 2 to 23: the standard layout's sixteen rows fit without
+// scrolling; beside the list it starts at row 13.
+TEST_F(StockItemCardTest, TheCardWithoutTheListTakesRowsTwoToTwentyThree) {
+  EXPECT_EQ(StockItemCardPlace(false, 0, 25).top, 2);
+  EXPECT_EQ(StockItemCardPlace(false, 0, 25).bottom, 23);
+  EXPECT_EQ(StockItemCardPlace(true, 0, 25).top, 13);
+  EXPECT_EQ(StockItemCardPlace(true, 0, 25).bottom, 23);
+  std::string shown;
+  Keys().Key(kKeyEsc);
+  Before(0, [&] { shown = Screen(); });
+  TStockItem item{};
+  EditStockItemCard(scmNew, item, StockItemCardPlace(false, 0, 25));
+  EXPECT_THAT(shown, HasSubstr("Spotřební daň")) << shown;
+  std::vector<std::string> rows;
+  for (size_t from = 0, to; (to = shown.find('\n', from)) != std::string::npos; from = to + 1)
+    rows.push_back(shown.substr(from, to - from));
+  ASSERT_GE(rows.size(), 23u);
+  EXPECT_THAT(rows[1], HasSubstr("Skladová položka")) << shown;
+  EXPECT_THAT(rows[17], HasSubstr("└─")) << shown;  // the bottom of the frames of rows 14-16
+  EXPECT_THAT(rows[22], HasSubstr("╚═")) << shown;
+}
+
 // A user form "SCR_ZASK.F01" in the forms folder replaces the built-in
 // layout: only its fields, names found in any case; its required field
 // left blank stops F2 with the field's description.

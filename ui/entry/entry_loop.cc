@@ -131,6 +131,33 @@ int MaxFieldRow(const TEntryScreen& s) {
 
 int CursorFormColumn(const TEntryScreen& s) { return platform::WhereXAbs() + s.viewColumn - s.windowLeft; }
 
+// PgDn and PgUp on a screen whose first rows stay in place over scrolling
+// rows: the pages are those of the scrolling rows. PgDn in the fixed rows goes
+// to the first scrolling row, PgUp on the first page back to the fixed rows;
+// the field of a row is found by the row rule.
+void PageBelowFrozenRows(TEntryScreen& s, TEntryField& f, int step) {
+  const int frozen = s.frozenRows;
+  const int height = std::max(1, s.windowBottom - s.windowTop + 1 - frozen);
+  const int col = CursorFormColumn(s);
+  TEntryField* hit = nullptr;
+  if (f.fieldRow <= frozen) {
+    for (int r = frozen + 1; step > 0 && r <= s.lastRow && !hit; ++r) hit = FieldOnRow(s, r, col);
+  } else {
+    const int curPage = (f.fieldRow - frozen - 1) / height;
+    const int lastPage = std::max(0, (s.lastRow - frozen - 1) / height);
+    if (step < 0 && curPage == 0) {
+      for (int r = 1; r <= frozen && !hit; ++r) hit = FieldOnRow(s, r, col);
+      if (!hit) hit = FirstReachable(s);
+    } else {
+      const int page = std::clamp(curPage + step, 0, lastPage);
+      const int target = (step > 0 && page == lastPage && curPage == lastPage) ? s.lastRow : frozen + page * height + 1;
+      for (int r = target; r <= s.lastRow && !hit; ++r) hit = FieldOnRow(s, r, col);
+    }
+  }
+  if (hit) s.current = hit;
+  if (s.virtualState == 1) ScrollToCurrentField(s, true);
+}
+
 bool InRange(int c, int a, int b) { return c >= a && c <= b; }
 
 TEntryCommand RunEditor(TEntryScreen& s, TEntryField& f, int cursorStart) {
@@ -366,6 +393,10 @@ TEntryCommand EditEntryScreen(TEntryScreen& s, int start, bool readOnly) {
           case 32: s.current = LastReachable(s); break;
           case 33: case 34: {
             const int step = cmd == 33 ? -1 : 1;
+            if (s.frozenRows > 0) {
+              PageBelowFrozenRows(s, *f, step);
+              break;
+            }
             const int height = s.windowBottom - s.windowTop + 1;
             const int lastPage = s.virtualState == 1 ? (s.virtualScreen.rows - 1) / height : 0;
             const int curPage = (f->fieldRow - 1) / height;

@@ -13,6 +13,7 @@
 #include "records/shell/user_record.h"
 #include "common/memory.h"
 #include "common/periods.h"
+#include "shell/settings/settings_render.h"
 
 namespace orb::shell {
 namespace {
@@ -271,6 +272,29 @@ TEST_F(MenuTreeTest, PullDownsFitOnTheScreen) {
   }
 }
 
+
+// A value shown at the end of an item outside the settings menu (the period
+// of "2. Zrušení uzávěrky", 391) stands after the item's whole text: the
+// pull-down is wide enough for both.
+TEST_F(MenuTreeTest, ValuesAtTheEndOfItemsLeaveTheirTextWhole) {
+  common::PeriodSettings.ucetniObdobi = "12-26";
+  InstallationRecord().UcetniObdobi = "12-26";
+  Build();
+  EXPECT_EQ(SettingValueText(Item(391).text, 391).find("2. Zrušení uzávěrky"_kam), 0u)
+      << SettingValueText(Item(391).text, 391);
+  EXPECT_NE(SettingValueText(Item(391).text, 391).find("[12-2026]"), std::string::npos);
+  int checked = 0;
+  for (const ui::TMenuItem& bar : MainMenu().root.items) {
+    if (bar.command == 496 || !bar.sub) continue;
+    Walk(*bar.sub, [&](const ui::TMenuItem& it, const ui::TSubMenu&) {
+      if (SettingValueSuffix(it.command, it.text).empty()) return;
+      ++checked;
+      const std::string shown = SettingValueText(it.text, it.command);
+      EXPECT_EQ(shown.substr(0, Trimmed(it.text).size()), Trimmed(it.text)) << it.command << ": " << shown;
+    });
+  }
+  EXPECT_GE(checked, 2);
+}
 
 TEST_F(MenuTreeTest, BuildingStopsWhereTheHeapRunsOut) {
   auto commands = [] {
