@@ -111,7 +111,7 @@ void StartSmallAssetImportCounter(recfile::TRecordFile* cards) {
     const int32_t n = recfile::FileSizeInRecords(cards) - 1;
     for (int32_t i = 1; i <= n; ++i) {
       if (!recfile::ReadRecordAt(cards, reinterpret_cast<uint8_t*>(&c), i)) continue;
-      if (c.Link[0] == 0 && c.Link[1] == 0 && c.Link[2] == 0 && c.Link[3] == 0) highest = std::max(highest, c.DMINTCIS);
+      if (c.Link[0] == 0 && c.Link[1] == 0 && c.Link[2] == 0 && c.Link[3] == 0) highest = std::max(highest, int32_t(c.DMINTCIS));  // a copy: the packed field is not aligned
     }
     recfile::ResetEngineStatus();
   }

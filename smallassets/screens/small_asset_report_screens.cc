@@ -187,7 +187,7 @@ bool ImportOldSmallAssetState() {
   ui::ButtonsStartConditionsBack(bar);
   auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
     struct {
-      std::string_view prompt;
+      std::string prompt;
       int row, from, to;
       TReportRange* range;
     } rows[] = {

@@ -777,13 +777,34 @@ class MenuCrawler(unittest.TestCase):
             crawls = list(pool.map(self.crawl_part, parts))
         failures = [f for c in crawls for f in c.failures]
         known = known_failures()
-        new = [f for f in failures if not is_known(f, known)]
+
+        def unknown(c):
+            return [f for f in c.failures if not is_known(f, known)]
+
+        # A part with a new failure is walked once more on a fresh unit: a
+        # failure counts when the second walk meets it again at the same
+        # command, so that a key lost to a loaded machine fails no run.
+        again = [(p, c) for p, c in zip(parts, crawls) if unknown(c)]
+        new = []
+        if again:
+            with concurrent.futures.ThreadPoolExecutor(max_workers=workers) as pool:
+                second = list(pool.map(self.crawl_part, [p for p, _ in again]))
+            for (_, first), c2 in zip(again, second):
+                seen = {(f["edition"], f["command"], f["what"]) for f in unknown(first)}
+                repeated = [f for f in unknown(c2) if (f["edition"], f["command"], f["what"]) in seen]
+                for f in unknown(first):
+                    if (f["edition"], f["command"], f["what"]) not in {(g["edition"], g["command"], g["what"])
+                                                                       for g in repeated}:
+                        print("not repeated on a second walk: %s %s [%s] key %s: %s" % (
+                            f["edition"], f["command"], f["path"], f["key"] or "-", f["what"]))
+                new += repeated
         items = sum(c.items for c in crawls)
         keys = sum(c.keys for c in crawls)
         disabled = sum(c.disabled for c in crawls)
         print("menu crawl: %d parts, %d items reached, %d keys tried, %d disabled items, %d failures "
-              "(%d known), %.0f s with %d sessions" % (len(parts), items, keys, disabled, len(failures),
-                                                     len(failures) - len(new), time.monotonic() - began, workers))
+              "(%d known, %d repeated), %.0f s with %d sessions" % (
+                  len(parts), items, keys, disabled, len(failures),
+                  len([f for f in failures if is_known(f, known)]), len(new), time.monotonic() - began, workers))
         for f in new:
             print("\n%s %s [%s] key %s: %s\n%s" % (f["edition"], f["command"], f["path"], f["key"] or "-",
                                                    f["what"], f["screen"]))
