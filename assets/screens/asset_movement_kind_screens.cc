@@ -8,9 +8,11 @@
 #include "assets/core/asset_movement_kinds.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "codelists/core/chart_of_accounts.h"
 #include "codelists/core/code_list.h"
 #include "codelists/core/cost_centres_lists.h"
 #include "codelists/core/dimension_texts.h"
+#include "codelists/screens/chart_of_accounts_screen.h"
 #include "codelists/screens/code_list_browse.h"
 #include "codelists/screens/stock_list_screens.h"
 #include "common/amount_pictures.h"
@@ -447,9 +449,11 @@ void BuildRuleForm(recfile::TRecordFile* table, int top, int bottom, const ui::T
   ui::AddPictureStringField(*s, " SKP (od)  ", 4, 1, "99-99-99", 4, 13, 6, 0, nullptr, gRuleForm.skpFrom);
   ui::AddPictureStringField(*s, " SKP (do)  ", 5, 1, "99-99-99", 5, 13, 6, 0, nullptr, gRuleForm.skpTo);
   ui::AddCustomField(*s, "", 6, 1, "X", 6, 2, 0, 1, SignValue, &gRuleForm.debitSign);
-  ui::AddStringField(*s, " Má dáti "_kam, 6, 4, "999999", 6, 14, 6, 0, nullptr, gRuleForm.debit);
+  ui::AddStringField(*s, " Má dáti "_kam, 6, 4, "999999", 6, 14, 6, 0, codelists::ValidateAccountCodeIfGiven,
+                     gRuleForm.debit);
   ui::AddCustomField(*s, "", 7, 1, "X", 7, 2, 0, 1, SignValue, &gRuleForm.creditSign);
-  ui::AddStringField(*s, " Dal     ", 7, 4, "999999", 7, 14, 6, 0, nullptr, gRuleForm.credit);
+  ui::AddStringField(*s, " Dal     ", 7, 4, "999999", 7, 14, 6, 0, codelists::ValidateAccountCodeIfGiven,
+                     gRuleForm.credit);
   ui::AddByteField(*s, " Typ účtování "_kam, 8, 1, "##", 8, 16, 0, 0, 255, gRuleForm.postingType);
   s->last->validate = ValidatePostingTypeField;
   ui::AddByteField(*s, " Pořadí         "_kam, 9, 1, "##", 9, 18, 0, 0, 99, gRuleForm.order);
@@ -593,7 +597,11 @@ void AssetPostingRulesCommand() {
   OpenAssetPostingRules();
   OpenAssetMovementKinds();
   OpenAssetList(TAssetListId::Classification);
-  BrowseAssetPostingRules(false);
+  {
+    // The rules' accounts are checked against the chart of accounts.
+    const codelists::TChartOpenScope chart;
+    BrowseAssetPostingRules(false);
+  }
   CloseAssetList(TAssetListId::Classification);
   CloseAssetMovementKinds();
   CloseAssetPostingRules();

@@ -1,6 +1,7 @@
 #include "catalogues/core/bank_payment_reports.h"
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "bank/core/bank_documents.h"
@@ -27,6 +28,8 @@ const TBankDocumentLine& L() { return gBuffers.line; }
 constexpr std::string_view kAmountPicture = "###########.##";
 constexpr uint8_t kReceipt = 0;
 constexpr uint8_t kExpense = 1;
+constexpr uint8_t kMovementField = 11;
+constexpr uint8_t kMovementForeignField = 15;
 
 #define HDR(f, w) TFieldRef{rkHeader, uint16_t(offsetof(TBankDocumentHeader, f)), w}
 #define LIN(f, w) TFieldRef{rkLine, uint16_t(offsetof(TBankDocumentLine, f)), w}
@@ -56,7 +59,7 @@ std::vector<TColumnSpec> BankPaymentColumns() {
   c.push_back(MakeColumn(kcDate, 8, "DAT.ÚHR. "_kam, "Datum úhrady"_kam, LIN(DATUHRADY, 0)));
   c.push_back(Amount(9, "     PŘÍJEM KČ "_kam, "Příjem na účet v Kč"_kam, PaymentReceipt, 1));
   c.push_back(Amount(10, "      VÝDEJ KČ "_kam, "Výdej z účtu v Kč"_kam, PaymentExpense, 2));
-  c.push_back(Amount(11, "      POHYB KČ "_kam, "Pohyb", PaymentMovement, 3));
+  c.push_back(Amount(kMovementField, "      POHYB KČ "_kam, "Pohyb", PaymentMovement, 3));
   {
     // A computed text: its bounds only are normalised (padded to 4).
     TColumnSpec period = MakeColumn(kcText, 12, "OBDO ", "Období úhrady"_kam, TFieldRef{rkLine, 0, 4});
@@ -65,7 +68,7 @@ std::vector<TColumnSpec> BankPaymentColumns() {
   }
   c.push_back(Amount(13, "     PŘÍJEM CM "_kam, "Příjem na účet v cizí měně"_kam, PaymentReceiptForeign, 4));
   c.push_back(Amount(14, "      VÝDEJ CM "_kam, "Výdej z účtu v cizí měně"_kam, PaymentExpenseForeign, 5));
-  c.push_back(Amount(15, "      POHYB CM ", "Pohyb v cizí měně"_kam, PaymentMovementForeign, 6));
+  c.push_back(Amount(kMovementForeignField, "      POHYB CM ", "Pohyb v cizí měně"_kam, PaymentMovementForeign, 6));
   {
     TColumnSpec currency = MakeColumn(kcText, 16, "KÓD "_kam, "Kód měny"_kam, HDR(KODMENY, 3));
     currency.normalise = false;
@@ -123,7 +126,13 @@ void EndBankPaymentCatalogue() { EndCatalogue(); }
 
 void RegisterBankPaymentColumns() { RegisterColumnsInFieldOrder(17); }
 
-void ResetBankPaymentConditions() { ResetBounds(); }
+void ResetBankPaymentConditions() {
+  ResetBounds();
+  // The movements keep the stored sign: an expense is negative there.
+  TCatalogue& cat = *CurrentCatalogue();
+  for (uint8_t field : {kMovementField, kMovementForeignField})
+    cat.bounds[field].realFrom = TReal48(-cat.amountUpperBound);
+}
 void NormaliseBankPaymentConditions() { NormaliseBounds(); }
 void AccumulateBankPaymentGroup(uint8_t slot, std::string_view key) { AccumulateGroup(slot, key); }
 
@@ -146,9 +155,15 @@ void FillBankPaymentJob(recfile::TRecordFile* headerFile, recfile::TRecordFile* 
   job.PrepareRecordProc = NormaliseBankPaymentConditions;
 }
 
-void RunBankPaymentReport() {
+std::vector<int32_t> MarkedBankDocuments() {
+  bank::TBankDocumentHeader buffer{};
+  return MarkedRecordsOf(bank::GetBankContext().HeaderFile, reinterpret_cast<uint8_t*>(&buffer));
+}
+
+void RunBankPaymentReport(std::function<std::vector<int32_t>()> marks) {
   bank::TBankContext& files = bank::GetBankContext();
   BeginBankPaymentCatalogue();
+  CurrentCatalogue()->markedRecords = std::move(marks);
   print::ResetReportGenerator();
   RegisterBankPaymentColumns();
   FillBankPaymentJob(files.HeaderFile, files.LineFile);

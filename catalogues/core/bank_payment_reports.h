@@ -6,8 +6,10 @@
 // it over the bank files their caller opened.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "recfile/record_file.h"
 #include "records/bank/bank_documents.h"
@@ -20,7 +22,11 @@ inline constexpr int kBankPaymentSums = 7;
 
 // The launcher over the open bank-document files of the bank context, which
 // it leaves open; without them the program ends with run-time error 502.
-void RunBankPaymentReport();
+// The bank documents marked in their list, in marking order.
+std::vector<int32_t> MarkedBankDocuments();
+// The launcher; marks gives the bank documents marked in their list (the
+// report then runs over those only), none when empty.
+void RunBankPaymentReport(std::function<std::vector<int32_t>()> marks = {});
 
 // ---- The launcher's steps, for the tests and the definition exchange ----
 void BeginBankPaymentCatalogue();

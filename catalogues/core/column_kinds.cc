@@ -9,7 +9,9 @@
 #include "common/periods.h"
 #include "print/core/report_cond.h"
 #include "print/core/report_gen.h"
+#include "recfile/engine_status.h"
 #include "recfile/key_encoders.h"
+#include "recfile/marks.h"
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
@@ -448,6 +450,22 @@ void BeginCatalogue(std::vector<TColumnSpec> columns, int sumCount,
 }
 
 void EndCatalogue() { gCatalogue.reset(); }
+
+// The records of the header file marked in its browser, in marking order.
+std::vector<int32_t> MarkedRecordsOf(recfile::TRecordFile* header, uint8_t* buffer) {
+  static std::vector<int32_t>* gOut = nullptr;
+  std::vector<int32_t> out;
+  recfile::TRecordFile* selection = recfile::SelectionState.Selection;
+  if (header == nullptr || selection == nullptr || recfile::SelectedRecordCount(selection) == 0) return out;
+  gOut = &out;
+  recfile::ForEachSelectedRecord(selection, "", header, buffer, [](recfile::TRecordFile* t, uint8_t*) {
+    gOut->push_back(t->CurrentRecord);
+    return true;
+  });
+  gOut = nullptr;
+  recfile::ResetEngineStatus();
+  return out;
+}
 
 std::vector<int32_t> CatalogueMarkedRecords() {
   if (gCatalogue == nullptr || !Cat().markedRecords) return {};

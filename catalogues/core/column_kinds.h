@@ -22,6 +22,7 @@
 
 #include "base/pstring.h"
 #include "base/real48.h"
+#include "recfile/record_file.h"
 
 namespace orb::catalogues {
 
@@ -207,6 +208,9 @@ void EndCatalogue();
 // The marked records of the running catalogue's source, in marking order
 // (the generator's TReportGenHooks::MarkedRecords); none outside a run.
 std::vector<int32_t> CatalogueMarkedRecords();
+// The records of the header file marked in its browser, in marking order
+// (none when nothing is marked); buffer receives each one in turn.
+std::vector<int32_t> MarkedRecordsOf(recfile::TRecordFile* header, uint8_t* buffer);
 
 // A column of the kind over a stored field (none for computed values);
 // numeric kinds and the count answer no group step.

@@ -46,22 +46,6 @@ namespace orb::catalogues {
 
 namespace {
 
-// The records of the header file marked in its browser, in marking order.
-std::vector<int32_t> MarkedRecordsOf(recfile::TRecordFile* header, uint8_t* buffer) {
-  static std::vector<int32_t>* gOut = nullptr;
-  std::vector<int32_t> out;
-  recfile::TRecordFile* selection = recfile::SelectionState.Selection;
-  if (header == nullptr || selection == nullptr || recfile::SelectedRecordCount(selection) == 0) return out;
-  gOut = &out;
-  recfile::ForEachSelectedRecord(selection, "", header, buffer, [](recfile::TRecordFile* t, uint8_t*) {
-    gOut->push_back(t->CurrentRecord);
-    return true;
-  });
-  gOut = nullptr;
-  recfile::ResetEngineStatus();
-  return out;
-}
-
 std::vector<int32_t> MarkedReceivedInvoices() {
   invoices::TReceivedInvoiceHeader buffer{};
   return MarkedRecordsOf(invoices::ReceivedInvoiceFiles().Header, reinterpret_cast<uint8_t*>(&buffer));
@@ -236,7 +220,7 @@ bool RunFormReportGenerator(print::TOutputKind kind, std::string_view formName) 
   // The bank-document print holds the bank files open; both kinds run the
   // payment catalogue.
   if (name.rfind("PRN-BANK", 0) == 0) {
-    RunBankPaymentReport();
+    RunBankPaymentReport(MarkedBankDocuments);
     return true;
   }
   // The stock documents' form runs the movement catalogue, the stock

@@ -102,6 +102,16 @@ void OpenChartOfAccounts() {
   s.BrowseTitle = Cut(ChartTitle(), 50);
 }
 
+TChartOpenScope::TChartOpenScope() : chart_(!IsChartOpen()), synthetic_(!IsSyntheticListOpen()) {
+  if (chart_) OpenChartOfAccounts();
+  if (synthetic_) OpenSyntheticAccounts();
+}
+
+TChartOpenScope::~TChartOpenScope() {
+  if (synthetic_) CloseSyntheticAccounts();
+  if (chart_) CloseChartOfAccounts();
+}
+
 void CloseChartOfAccounts() {
   TChartState& s = Chart();
   CloseForeignChart();

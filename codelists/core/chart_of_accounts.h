@@ -45,6 +45,19 @@ void OpenChartOfAccounts();
 void CloseChartOfAccounts();
 bool IsChartOpen();
 void ClearAccountRecord();
+// For a form whose accounts are checked against the chart: opens the chart
+// and the synthetic accounts (the pick list's new account needs them) when
+// they are not open, and closes what it opened.
+class TChartOpenScope {
+ public:
+  TChartOpenScope();
+  ~TChartOpenScope();
+  TChartOpenScope(const TChartOpenScope&) = delete;
+  TChartOpenScope& operator=(const TChartOpenScope&) = delete;
+
+ private:
+  bool chart_ = false, synthetic_ = false;
+};
 
 // The stored name (120), blanks when missing or the chart is not allocated;
 // the account is used as passed.

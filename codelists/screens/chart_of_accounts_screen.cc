@@ -277,6 +277,11 @@ bool ValidateAccountCode(ui::TEntryField& field, uint8_t& code, std::string& mes
       field, code, message);
 }
 
+bool ValidateAccountCodeIfGiven(ui::TEntryField& field, uint8_t& code, std::string& message) {
+  if (common::IsBlankOrZero(common::TrimText(field.text)) || !IsChartOpen()) return true;
+  return ValidateAccountCode(field, code, message);
+}
+
 void RunChartOfAccountsCommand() {
   if (!IsChartOpen()) return;
   BrowseChartOfAccounts(Chart().File, false);

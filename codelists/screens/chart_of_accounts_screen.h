@@ -24,6 +24,9 @@ uint8_t EditAccountRecord(recfile::TRecordFile* file, bool dialog, bool existing
 // The check of an account field; a kind filter refuses other accounts with
 // error code 10.
 bool ValidateAccountCode(ui::TEntryField& field, uint8_t& code, std::string& message);
+// The same check for a field that may stay empty: an empty or zero account
+// passes, and so does any account while the chart is not open.
+bool ValidateAccountCodeIfGiven(ui::TEntryField& field, uint8_t& code, std::string& message);
 
 // Menu command 425 (chart, synthetic list and texts opened around it).
 void RunChartOfAccountsCommand();

@@ -48,7 +48,6 @@ std::string CurrencyMark() {
   m.resize(2, ' ');
   return m;
 }
-std::string Data(std::string_view t) { return print::EscapeReportData(t); }
 
 // The run's page header: its subtitle and the column line.
 std::string gSubtitle;
@@ -72,12 +71,12 @@ bool BookInvoicePasses(const TReceivedInvoiceHeader& h, const TBookConditions& c
 std::vector<std::string> BookInvoiceLines(const TReceivedInvoiceHeader& h, bool twoLines, TBookTotals& t) {
   const double prescribed = ReceivedInvoicePrescribedAmount(h);
   const double paid = ReceivedInvoicePaidAmount(h);
-  std::string name = Data(Pad(h.NAZEDODA.view(), 25));
+  std::string name = Pad(h.NAZEDODA.view(), 25);
   if (twoLines) name = kEmphasisOn + name + kEmphasisOff;
   std::vector<std::string> lines;
-  lines.push_back(Data(Pad(h.CISLOFA.view(), 10)) + " " + Data(Pad(h.VARSYMB.view(), 10)) + " " + name +
-                  Data(Pad(h.SUAUDODA.view(), 6)) + "  " + Data(Pad(h.TEXTFAKT.view(), 20)) + " " +
-                  Amount15(prescribed) + " " + Data(Pad(h.FORMAUHR.view(), 1)) + " " + LongDate(h.DENSPLAT) + " " +
+  lines.push_back(Pad(h.CISLOFA.view(), 10) + " " + Pad(h.VARSYMB.view(), 10) + " " + name +
+                  Pad(h.SUAUDODA.view(), 6) + "  " + Pad(h.TEXTFAKT.view(), 20) + " " +
+                  Amount15(prescribed) + " " + Pad(h.FORMAUHR.view(), 1) + " " + LongDate(h.DENSPLAT) + " " +
                   Amount15(paid) + " " + LongDate(h.DATUHRAD));
   if (twoLines) {
     std::string address;
@@ -88,8 +87,8 @@ std::vector<std::string> BookInvoiceLines(const TReceivedInvoiceHeader& h, bool 
       address += p;
     }
     const std::string worker = common::TrimText(h.NAZPRAC.view()).empty() ? std::string(20, '_') : h.NAZPRAC.str();
-    lines.push_back(std::string(22, ' ') + Data(Pad(address, 60)) + " Obj:" + Data(h.CISLOBJE.str()) +
-                    " Evi:" + LongDate(h.DATPORIZ) + " " + Data(worker));
+    lines.push_back(std::string(22, ' ') + Pad(address, 60) + " Obj:" + h.CISLOBJE.str() +
+                    " Evi:" + LongDate(h.DATPORIZ) + " " + worker);
   }
   t.Paid += paid;
   t.Prescribed += prescribed;

@@ -18,8 +18,7 @@ namespace orb::invoices {
 // chart (while the chart is open) and a currency code, an empty or zero
 // value passing unchecked.
 inline bool ValidateAccountIfGiven(ui::TEntryField& field, uint8_t& code, std::string& message) {
-  if (common::IsBlankOrZero(common::TrimText(field.text)) || !codelists::IsChartOpen()) return true;
-  return codelists::ValidateAccountCode(field, code, message);
+  return codelists::ValidateAccountCodeIfGiven(field, code, message);
 }
 inline bool ValidateCurrencyIfGiven(ui::TEntryField& field, uint8_t& code, std::string& message) {
   if (common::IsBlankOrZero(common::TrimText(field.text))) return true;

@@ -117,8 +117,7 @@ void DrawFormDecorations(const ui::TEntryScreen& s) {
 // An account is checked against the chart; "000000" and an empty field
 // stand for no account.
 bool ValidateVatAccount(ui::TEntryField& field, uint8_t& code, std::string& message) {
-  if (common::IsBlankOrZero(common::TrimText(field.text)) || !codelists::IsChartOpen()) return true;
-  return codelists::ValidateAccountCode(field, code, message);
+  return codelists::ValidateAccountCodeIfGiven(field, code, message);
 }
 
 void CompleteVatField(ui::TEntryScreen& s) {

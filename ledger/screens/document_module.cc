@@ -30,6 +30,7 @@
 #include "common/periods.h"
 #include "common/amounts.h"
 #include "common/codepage.h"
+#include "ui/lists/browse_access.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/kit_window.h"
 #include "platform/console.h"
@@ -511,7 +512,11 @@ void AccountingDocumentsModule() {
   b.sort = ToggleDocumentOrder;
   b.markCount = &w.MarkedCount;
   b.frameText = [](int32_t) { return MarkedDocumentsText(); };
-  // Modes 1 and 2 list only the documents of cash accounts, or of the others.
+  // Modes 1 and 2 list only the documents of cash accounts, or of the others;
+  // the filter stays also when no document passes it (the list then offers a
+  // new document instead of showing the other kind).
+  const bool keptKeepFilter = ui::BrowseAccessState.KeepFilterWhenEmpty;
+  ui::BrowseAccessState.KeepFilterWhenEmpty = true;
   const auto keptTest = file->MarkTest;
   const uint8_t keptSelection = file->SelectionOnly;
   if (mode == 1 || mode == 2) {
@@ -550,6 +555,7 @@ void AccountingDocumentsModule() {
   ui::BrowseCommands.BrowseSelectFilter = keptSelectFilter;
   file->MarkTest = keptTest;
   file->SelectionOnly = keptSelection;
+  ui::BrowseAccessState.KeepFilterWhenEmpty = keptKeepFilter;
 }
 
 uint16_t& DocumentListCommandNumber() {

@@ -381,11 +381,13 @@ TPartnerAnalysisUi::TPartnerAnalysisUi()
       ProgressShow([](int32_t done, int32_t total) { progress::Show(uint32_t(done), uint32_t(total)); }),
       StopRequested([] { return progress::Interrupted(); }),
       ProgressClose([] { progress::Close(); }),
+      // The times go into the range progress window: the line of the start,
+      // current and elapsed time is wider than the narrow progress window.
       WaitForKey([](uint32_t start) {
-        progress::Open(kTitle);
+        progress::OpenRangeWindow();
         progress::ShowTotalTime("", start, true);
         PartnerAnalysisScreen().WaitForKey();
-        progress::Close();
+        progress::CloseRangeWindow();
       }),
       ViewProtocol([](std::string_view name) { print::ViewReport(name); }) {}
 

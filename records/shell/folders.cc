@@ -391,13 +391,24 @@ std::string GetIntrastatErrorListName() {
 std::function<bool(std::string& row)> FileListRowDecorator;
 
 bool MarkIntrastatProtocolRow(std::string& row) {
-  std::string saved = State().UcetniObdobi;
+  // Only processing protocols are marked. Their description is the protocol's
+  // first line, "Intrastat yyyy-mm  zpracování ...": the period is read from the
+  // year and month that follow "Intrastat ".
+  if (row.find("zpracování"_kam) == std::string::npos) return false;
+  const auto digits = [&](size_t at, size_t n) {
+    return at + n <= row.size() &&
+           std::all_of(row.begin() + long(at), row.begin() + long(at + n), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  static constexpr std::string_view kHead = "Intrastat ";
+  const size_t head = row.find(kHead);
+  const size_t at = head == std::string::npos ? head : head + kHead.size();
   bool marked = false;
-  if (row.size() >= 21) {
-    State().UcetniObdobi = row.substr(19, 2) + "-" + row.substr(16, 2);
-    std::string errors = GetIntrastatErrorListName();
+  if (at != std::string::npos && digits(at, 4) && at + 4 < row.size() && row[at + 4] == '-' && digits(at + 5, 2)) {
+    const std::string saved = State().UcetniObdobi;
+    State().UcetniObdobi = row.substr(at + 5, 2) + "-" + row.substr(at + 2, 2);
+    const std::string errors = GetIntrastatErrorListName();
     State().UcetniObdobi = saved;
-    marked = row.find("zpracování"_kam) != std::string::npos && FileExists(errors);
+    marked = FileExists(errors);
   }
   row += marked ? " Chyby " : " [OK]  ";
   return marked;

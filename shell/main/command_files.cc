@@ -1,6 +1,8 @@
 #include "shell/main/command_files.h"
 
+#include <charconv>
 #include <map>
+#include <vector>
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
@@ -67,32 +69,47 @@ bool EnsureCommonSets() {
 
 }  // namespace
 
+namespace {
+
+// A file code of a set ("69" of "69/70"); -1 when the text is not a number.
+int FileCodeOf(std::string_view text) {
+  int value = -1;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && end == text.data() + text.size() && value >= 0 ? value : -1;
+}
+
+}  // namespace
+
+// The sets are separated by commas or blanks ("AD,TD 69/70" or "AD TD 69/70");
+// a word that starts with a digit is the file codes of the set before it, and
+// a last word "W" asks for the wait box.
 TFileSetList ParseFileSets(std::string_view files) {
   TFileSetList list;
-  std::string text = common::TrimText(files);
-  if (text.size() >= 2 && text.compare(text.size() - 2, 2, " W") == 0) {
-    list.wait = true;
-    text = common::TrimText(std::string_view(text).substr(0, text.size() - 2));
-  } else if (text == "W") {
-    list.wait = true;
-    text.clear();
-  }
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t comma = text.find(',', pos);
-    if (comma == std::string::npos) comma = text.size();
-    std::string token = common::TrimText(std::string_view(text).substr(pos, comma - pos));
-    pos = comma + 1;
-    if (token.empty()) continue;
-    TFileSetRef ref;
-    size_t blank = token.find(' ');
-    ref.tag = token.substr(0, blank);
-    if (blank != std::string::npos) {
-      std::string codes = common::TrimText(std::string_view(token).substr(blank + 1));
-      size_t slash = codes.find('/');
-      ref.codeA = std::stoi(codes.substr(0, slash));
-      if (slash != std::string::npos) ref.codeB = std::stoi(codes.substr(slash + 1));
+  std::vector<std::string> words;
+  std::string word;
+  for (const char c : files) {
+    if (c == ',' || c == ' ' || c == '\t') {
+      if (!word.empty()) words.push_back(std::move(word));
+      word.clear();
+    } else {
+      word += c;
     }
+  }
+  if (!word.empty()) words.push_back(std::move(word));
+  if (!words.empty() && words.back() == "W") {
+    list.wait = true;
+    words.pop_back();
+  }
+  for (const std::string& w : words) {
+    if (w[0] >= '0' && w[0] <= '9' && !list.sets.empty()) {
+      TFileSetRef& ref = list.sets.back();
+      const size_t slash = w.find('/');
+      ref.codeA = FileCodeOf(std::string_view(w).substr(0, slash));
+      if (slash != std::string::npos) ref.codeB = FileCodeOf(std::string_view(w).substr(slash + 1));
+      continue;
+    }
+    TFileSetRef ref;
+    ref.tag = w;
     list.sets.push_back(std::move(ref));
   }
   return list;

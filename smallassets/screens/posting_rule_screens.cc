@@ -6,6 +6,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/core/chart_of_accounts.h"
+#include "codelists/screens/chart_of_accounts_screen.h"
 #include "codelists/screens/code_list_browse.h"
 #include "codelists/screens/stock_list_screens.h"
 #include "common/number_text.h"
@@ -80,6 +81,13 @@ constexpr std::string_view kHints[13] = {"Druh pohybu [1..99]", "", "Druh drobn�
                                          "Druh drobného majetku \"do\""_kam, "", "Účet MD "_kam, "", "Účet DAL"_kam, "",
                                          "Účtovaná položka "_kam, "", "Pořadí zaúčtování položek <1..99>"_kam};
 
+// A rule's account is checked against the chart of accounts; "999999"
+// stands for the account of the card's small-asset kind.
+bool ValidateRuleAccount(ui::TEntryField& field, uint8_t& code, std::string& message) {
+  if (common::TrimText(field.text) == "999999") return true;
+  return codelists::ValidateAccountCodeIfGiven(field, code, message);
+}
+
 void BuildForm(recfile::TRecordFile* table, int top, int bottom, const ui::TDialogColors& colours) {
   ui::TEntryScreen* s = ui::OpenRecordFormScreen(table, 6, top, 74, bottom, " Předpis "_kam, colours, 1);
   ui::SetFieldDelimiters(*s, '[', ']', s->promptColor, s->promptColor);
@@ -90,9 +98,9 @@ void BuildForm(recfile::TRecordFile* table, int top, int bottom, const ui::TDial
   ui::AddStringField(*s, "", 2, 29, std::string(37, 'X'), 2, 29, 37, 0, nullptr, N().KindFrom);
   ui::AddStringField(*s, " Druh dr.majetku (do)  ", 3, 1, "99", 3, 24, 2, 0, nullptr, gForm.to);
   ui::AddStringField(*s, "", 3, 29, std::string(37, 'X'), 3, 29, 37, 0, nullptr, N().KindTo);
-  ui::AddStringField(*s, " Má dáti              "_kam, 4, 1, "999999", 4, 20, 6, 0, nullptr, gForm.md);
+  ui::AddStringField(*s, " Má dáti              "_kam, 4, 1, "999999", 4, 20, 6, 0, ValidateRuleAccount, gForm.md);
   ui::AddStringField(*s, "", 4, 29, std::string(37, 'X'), 4, 29, 37, 0, nullptr, N().AccountMD);
-  ui::AddStringField(*s, " Dal                  ", 5, 1, "999999", 5, 20, 6, 0, nullptr, gForm.dal);
+  ui::AddStringField(*s, " Dal                  ", 5, 1, "999999", 5, 20, 6, 0, ValidateRuleAccount, gForm.dal);
   ui::AddStringField(*s, "", 5, 29, std::string(37, 'X'), 5, 29, 37, 0, nullptr, N().AccountDAL);
   ui::AddByteField(*s, " Druh účtování        "_kam, 6, 1, "99", 6, 24, 0, 0, 99, gForm.amount);
   ui::AddStringField(*s, "", 6, 29, std::string(37, 'X'), 6, 29, 37, 0, nullptr, N().Amount);
@@ -143,6 +151,8 @@ void SmallAssetPostingRulesOfKind(std::string_view dp) {
     OpenSmallAssetMovementKinds();
     assets::OpenAssetList(assets::TAssetListId::Kinds);
   }
+  // The rules' accounts are checked against the chart and named from it.
+  const codelists::TChartOpenScope chart;
   recfile::TRecordFile* file = T().File;
   file->ListPageHeader = [] {
     codelists::PrintListHeader(" *** ÚČTOVÝ PŘEDPIS PRO DR.MAJETEK ***"_kam, 80, SmallAssetPostingRuleHeading());

@@ -173,17 +173,16 @@ TEST_F(BankPaymentReportsTest, TheRateSubtotalIsTheMeanOfItsPayments) {
                                       "===== p24.00000000 "}));
 }
 
-// After the reset every payment passes every listed column's condition but
-// the movements, whose lower bound 0 leaves out the expenses' negative
-// amounts.
+// After the reset every payment passes every column's condition, the
+// movements included: an expense's movement keeps its negative sign.
 TEST_F(BankPaymentReportsTest, AfterTheResetEveryPaymentPasses) {
   Store("1", "EUR", 25.5, {{0, 100, D(3, 3, 2026), "Příjem"}, {1, -40, D(4, 3, 2026), "Výdej"}});
   std::vector<uint8_t> conditions;
-  for (uint8_t slot = 1; slot <= 17; ++slot)
-    if (slot != sMovement && slot != sMovementForeign) conditions.push_back(slot);
+  for (uint8_t slot = 1; slot <= 17; ++slot) conditions.push_back(slot);
   EXPECT_EQ(Body(Definition(kBankPaymentReportCode, {sDate, sMovement}, {sDate}, {}, conditions)).size(), 3u);
-  EXPECT_EQ(Body(Definition(kBankPaymentReportCode, {sDate, sMovement}, {sDate}, {}, {sMovement})).size(), 2u)
-      << "the expense's movement of -40 lies below the reset bound 0";
+  for (uint8_t slot : {sMovement, sMovementForeign})
+    EXPECT_EQ(Body(Definition(kBankPaymentReportCode, {sDate, sMovement}, {sDate}, {}, {slot})).size(), 3u)
+        << "the expense's movement of -40 passes the reset bounds of column " << int(slot);
 }
 
 }  // namespace

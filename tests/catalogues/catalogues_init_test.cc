@@ -16,7 +16,10 @@
 #include "catalogues/core/bank_payment_reports.h"
 #include "catalogues/core/column_kinds.h"
 #include "ledger/core/accounting_documents.h"
+#include "common/number_text.h"
 #include "recfile/key_encoders.h"
+#include "recfile/marks.h"
+#include "recfile/record_ops.h"
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
@@ -117,6 +120,18 @@ TEST_F(CataloguesInitTest, BankFormsRunThePaymentReportOverTheOpenBankFiles) {
                             shell::GetPeriodListExt());
   }
   EXPECT_TRUE(bank::BankDocumentFilesOpen()) << "the caller closes them";
+  // Statements marked in their list: the report runs over those.
+  for (int i = 1; i <= 3; ++i) {
+    bank::TBankDocumentHeader h{};
+    h.DOKLAD = common::RightAlignNumber(std::to_string(i), 6);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(bank::GetBankContext().HeaderFile, reinterpret_cast<uint8_t*>(&h)));
+  }
+  recfile::OpenSelectionFile();
+  for (int32_t n : {3, 1}) recfile::ToggleRecordMark(bank::GetBankContext().HeaderFile, n, recfile::SelectionState.Selection);
+  EXPECT_TRUE(print::ReportGeneratorHook(print::okGenHeaders, "PRN-BANK.F01"));
+  recfile::CloseSelectionFile();
+  ASSERT_EQ(listed.size(), 3u);
+  EXPECT_EQ(listed[2].marks, (std::vector<int32_t>{3, 1}));
   bank::CloseBankDocumentFiles();
 }
 

@@ -267,6 +267,42 @@ TEST_F(ChartTest, TheKindFilterRefusesOtherAccountsAndTheSyntheticCheckTakesTheP
   EXPECT_EQ(field.text, "777000");
 }
 
+// The posting-rule forms of the asset modules open the chart for their run:
+// an account missing from the chart is then refused, an empty one passes,
+// and the lists are closed again unless they were open before.
+TEST_F(ChartTest, ARuleFormsAccountIsCheckedAgainstTheChartItsScopeOpens) {
+  ASSERT_FALSE(IsChartOpen());
+  std::vector<std::string> offered;
+  ui::ListOrNewCodeHook.Set([&](std::string_view t) {
+    offered.push_back(PlainMessageText(t));
+    return uint8_t(2);  // back to the field
+  });
+  {
+    const TChartOpenScope scope;
+    ASSERT_TRUE(IsChartOpen());
+    EXPECT_TRUE(IsSyntheticListOpen());
+    Add(Account("311100", "Odběratelé tuzemsko"_kam));
+    ui::TEntryField field;
+    field.flags = ui::effValueDiffers;
+    uint8_t code = 0;
+    std::string message;
+    field.text = "311100";
+    EXPECT_TRUE(ValidateAccountCodeIfGiven(field, code, message));
+    field.text = "123456";
+    EXPECT_FALSE(ValidateAccountCodeIfGiven(field, code, message));
+    EXPECT_EQ(offered.size(), 1u);
+    field.text = "";
+    EXPECT_TRUE(ValidateAccountCodeIfGiven(field, code, message));
+  }
+  ui::ListOrNewCodeHook.Reset();
+  EXPECT_FALSE(IsChartOpen());
+  EXPECT_FALSE(IsSyntheticListOpen());
+  OpenBoth();
+  { const TChartOpenScope scope; }
+  EXPECT_TRUE(IsChartOpen()) << "a chart open before stays open";
+  EXPECT_TRUE(IsSyntheticListOpen());
+}
+
 TEST_F(ChartTest, TextImportsAddOrReplaceAndTheExportWritesAccountBlankName) {
   OpenBoth();
   Add(Account("501000", "Stará"));

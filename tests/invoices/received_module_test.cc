@@ -6,11 +6,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "invoices/core/received_book.h"
 #include "invoices/screens/received_browse.h"
 #include "invoices/received_fixture.h"
 #include "invoices/core/received_marks.h"
 #include "common/shell_values.h"
+#include "print/core/report_output.h"
+#include "records/shell/folders.h"
+#include "records/shell/paths.h"
 #include "recfile/marks.h"
 
 namespace orb::invoices::test {
@@ -271,6 +277,31 @@ TEST_F(TReceivedModuleTest, TheBookListsEveryInvoiceAndSumsTheFourPaymentForms) 
                           "              Celkem : \x01    3 faktur za        1.150,50 Kč \x02"));
   EXPECT_EQ(U(BookSubtitle(D(20, 3, 2006), D(20, 3, 2006))), "ze dne : 20.03.2006");
   EXPECT_EQ(U(BookSubtitle(D(1, 3, 2006), D(31, 3, 2006))), "Za období od : 01.03.2006 do: 31.03.2006");
+}
+
+TEST_F(TReceivedModuleTest, ACaretOfTheDataReachesTheBookFileEscapedOnce) {
+  TReceivedInvoiceHeader h = Invoice("6", 10);
+  h.NAZEDODA = "A^B";
+  h.TEXTFAKT = "x^28y";
+  NormalizeReceivedInvoiceHeader(h);
+  TBookTotals t;
+  const std::vector<std::string> lines = BookInvoiceLines(h, false, t);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("A^B "), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("x^28y "), std::string::npos) << lines[0];
+  // The report file doubles each caret of the data once, so the viewer and
+  // the printer show "^" and never take "^28" for a printer code.
+  const std::string name = shell::GetWorkingFolder() + "KNIHATST.LST";
+  print::ReportOutput().ReportFileName = name;
+  print::ReportOutput().AppendOutput = false;
+  ASSERT_FALSE(print::OpenReportOutput(nullptr));
+  WriteEmphasisMarkedLine(lines[0]);
+  print::CloseReportOutput();
+  std::ifstream in(shell::NativePath(name), std::ios::binary);
+  const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(file.find("A^^B "), std::string::npos) << file;
+  EXPECT_NE(file.find("x^^28y "), std::string::npos) << file;
+  EXPECT_EQ(file.find("^^^"), std::string::npos) << file;
 }
 
 TEST_F(TReceivedModuleTest, TheBookConditionsAndTheTwoLineLayout) {

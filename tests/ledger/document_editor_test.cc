@@ -71,8 +71,8 @@ class DocumentEditor_ : public TDocumentEntryTest {
   // The chart of accounts with the accounts the documents use.
   static void Chart() {
     codelists::OpenChartOfAccounts();
-    for (auto [suau, name] : {std::pair{"211000", "Pokladna"}, {"602000", "Tržby z prodeje služeb"},
-                              {"343000", "DPH"}, {"518000", "Ostatní služby"}}) {
+    for (auto [suau, name] : {std::pair{"211000", "Pokladna"}, {"221000", "Banka"},
+                              {"602000", "Tržby z prodeje služeb"}, {"343000", "DPH"}, {"518000", "Ostatní služby"}}) {
       codelists::TAccountRecord r{};
       r.SuAu = suau;
       r.Name = Utf8ToKamenicky(name);
@@ -174,7 +174,9 @@ TEST_F(DocumentEditor_, Command116NewDocumentTypedAndSavedWithF2) {
   // invoice taken as they are; the text, the account and the MD amount.
   Keys().Pause(1).Key(kEnter).Key(kEnter).Key(kEnter).Key(kEnter).Key(kEnter);
   Keys().Key(kClear).Type("Trzby").Key(kEnter);
-  Typed("211000", false);
+  // A bank account: command 116 lists the documents of the accounts that
+  // are not cash accounts.
+  Typed("221000", false);
   Typed("1210");
   Keys().Key(platform::kKeyPgDn);
   // Lines: 602000 1000.00 (over the prefilled remaining amount) and 343000 210.00.
@@ -226,14 +228,14 @@ TEST_F(DocumentEditor_, Command116NewDocumentTypedAndSavedWithF2) {
   want.SUBJEKT = "0";
   want.UCETOBDOBI = "03-24";
   want.TEXTPLATBY = "Trzby";
-  want.SUAUR = "211000";
-  want.TEXTSUAUR = "Pokladna";
+  want.SUAUR = "221000";
+  want.TEXTSUAUR = "Banka";
   want.KC_MADATI = 1210.0;
   want.PUVOD = shell::StationNumber();
   want.OPERATOR = int32_t(shell::LoginValues().CurrentUserCode);
   NormalizeDocumentHeader(want);
   want.TEXTPLATBY = std::string("Trzby") + std::string(25, ' ');
-  want.TEXTSUAUR = std::string("Pokladna") + std::string(12, ' ');
+  want.TEXTSUAUR = std::string("Banka") + std::string(15, ' ');
   EXPECT_NE(h.DATVYST, 0);
   EXPECT_EQ(std::memcmp(&h, &want, sizeof h), 0) << Text(h.TEXTPLATBY) << "|" << Text(h.TEXTSUAUR) << "|"
                                                  << Text(h.VARSYMBOL) << "|" << Text(h.CISLOFA);

@@ -23,6 +23,7 @@
 #include "print/core/account_hooks.h"
 #include "common/enum_names.h"
 #include "common/group_totals.h"
+#include "ui/lists/browse_access.h"
 
 namespace orb::ledger::test {
 namespace {
@@ -379,6 +380,37 @@ TEST_F(DocumentEntry_, Command116ListsTheAccountingDocumentsWithoutTheCashOnes) 
   EXPECT_THAT(screens[0], HasSubstr("Účetní doklady"));
   EXPECT_THAT(screens[0], HasSubstr("    72 15.03"));
   EXPECT_THAT(screens[0], ::testing::Not(HasSubstr("    71 15.03")));
+}
+
+TEST_F(DocumentEntry_, Command116WithOnlyCashDocumentsKeepsItsFilterAndOffersANewDocument) {
+  InitAccountingDocumentsModule();
+  RegisterChartSets();
+  OpenPair();
+  TAccountingDocumentHeader cash = Header(1, "71", 500, 0, 0);
+  cash.SUAUR = "211000";
+  AddDocument(cash, {});
+  CloseAccountingDocumentFiles();
+
+  std::vector<std::string> screens, questions, notices;
+  ui::BrowseCommandHook.Set([&](recfile::TRecordFile*) {
+    screens.push_back(Screen());
+    return true;
+  });
+  QuestionHook.Set([&](std::string_view t) {
+    questions.push_back(KamenickyToUtf8(t));
+    return false;  // no new document: the list closes
+  });
+  ReportHook.Set([&](std::string_view t) { notices.push_back(KamenickyToUtf8(t)); });
+  L(platform::kKeyEsc);
+  try { shell::CommandDispatcher(116); } catch (...) { ADD_FAILURE() << Screen(); }
+  ui::BrowseCommandHook.Reset();
+  QuestionHook.Reset();
+  ReportHook.Reset();
+  for (const std::string& s : screens) EXPECT_THAT(s, ::testing::Not(HasSubstr("    71 15.03"))) << s;
+  for (const std::string& n : notices) EXPECT_THAT(n, ::testing::Not(HasSubstr("Filtr byl vyřazen"))) << n;
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_THAT(questions[0], HasSubstr("Chcete pořizovat nové záznamy?"));
+  EXPECT_FALSE(ui::BrowseAccessState.KeepFilterWhenEmpty) << "the switch is put back";
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include "base/kamenicky.h"
 #include "base/le.h"
+#include "base/progress.h"
 #include "base/tool_run.h"
 #include "partners_fixture.h"
 #include "platform/file.h"
@@ -389,6 +390,27 @@ TEST_F(PartnerAnalysisTest, NoDocumentsAndTheStandIn) {
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_THAT(reports[0], HasSubstr("Doklady k analýze nejsou k dispozici."));
   EXPECT_EQ(logLines.size(), 1u);
+}
+
+TEST_F(PartnerAnalysisTest, TheTotalTimeGoesIntoTheRangeWindowThatHoldsItsLine) {
+  ResetPartnerAnalysisUi();
+  std::vector<std::string> calls;
+  progress::THooks& h = progress::Hooks();
+  h.Open.Set([&](std::string_view) { calls.push_back("Open"); });
+  h.Close.Set([&] { calls.push_back("Close"); });
+  h.OpenRange.Set([&] { calls.push_back("OpenRange"); });
+  h.CloseRange.Set([&] { calls.push_back("CloseRange"); });
+  h.TotalTime.Set([&](std::string_view, uint32_t, bool label) { calls.push_back(label ? "Time+label" : "Time"); });
+  const auto keep = PartnerAnalysisScreen().WaitForKey;
+  PartnerAnalysisScreen().WaitForKey = [&] { calls.push_back("Key"); };
+  PartnerAnalysisUi().WaitForKey(0);
+  PartnerAnalysisScreen().WaitForKey = keep;
+  h.Open.Reset();
+  h.Close.Reset();
+  h.OpenRange.Reset();
+  h.CloseRange.Reset();
+  h.TotalTime.Reset();
+  EXPECT_EQ(calls, (std::vector<std::string>{"OpenRange", "Time+label", "Key", "CloseRange"}));
 }
 
 TEST_F(PartnerAnalysisTest, TheDialogSettingsAreWrittenAndReadBack) {

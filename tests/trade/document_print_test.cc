@@ -475,6 +475,10 @@ TEST_F(TDocumentPrintTest, TheVariablesOfADocument) {
       {[](TTradeDocumentHeader&) {}, "@NAZEVOD1", "&XXXXX", "Alfa s"},
       {[](TTradeDocumentHeader&) {}, "@SUMADANE", "", "         36,29"},
       {[](TTradeDocumentHeader&) {}, "@CENACELKEM", "", "        338,20"},
+      {[](TTradeDocumentHeader& x) { x.PSCPRIJ = "60200"; }, "@PSCP", "", "60200"},
+      // A postal code left empty is stored as zeros and prints blank.
+      {[](TTradeDocumentHeader& x) { x.PSCPRIJ = "00000"; }, "@PSCP", "", "     "},
+      {[](TTradeDocumentHeader& x) { x.PSCPRIJ = ""; }, "@PSCP", "", "     "},
       {[](TTradeDocumentHeader&) {}, "@X", "", ""},
       {[](TTradeDocumentHeader&) {}, "@NEZNAMA", "", ""},
   };

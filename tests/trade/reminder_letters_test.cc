@@ -83,6 +83,21 @@ TEST_F(RemindersTest, SelectionByTheReminderConditions) {
   }
 }
 
+TEST_F(RemindersTest, WithoutAPenaltyRateTheOverdueInvoicesAreStillSelected) {
+  TUnpaidInvoiceConditions cond;
+  cond.ReminderSelection = 1;
+  const TTradeDocumentHeader h = Unpaid("1", 1000, "Alfa");
+  shell::InstallationRecord().PenaltyRatePerDay = 0;
+  EXPECT_TRUE(ReminderCandidateFilter(h, cond));
+  cond.MinimumPenalty = 100;  // no penalty is charged: the minimum does not apply
+  EXPECT_TRUE(ReminderCandidateFilter(h, cond));
+  // With a rate the interest must pass the minimum: 1000 * 0.05 % * 66 days = 33.
+  shell::InstallationRecord().PenaltyRatePerDay = 0.05;
+  EXPECT_FALSE(ReminderCandidateFilter(h, cond));
+  cond.MinimumPenalty = 32;
+  EXPECT_TRUE(ReminderCandidateFilter(h, cond));
+}
+
 TEST_F(RemindersTest, ReminderLineOfACurrencyInvoice) {
   TTradeDocumentHeader h = Invoice("2024000007", 2500, 500);
   h.KURZ = 25.0;

@@ -3,6 +3,7 @@
 // IDES export of the goods movements: INTRAS.CSV byte by byte (iconv and
 // Python's csv module as oracles), the rounding, the grouping by the
 // declaration key and both protocols.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "common/report_hooks.h"
 #include "invoices/core/received_invoice.h"
 #include "platform/file.h"
+#include "platform/keys.h"
 #include "print/core/report_output.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
@@ -38,6 +40,7 @@
 #include "vat/core/intrastat_processing.h"
 #include "vat/core/intrastat_settings.h"
 #include "vat/screens/intrastat_code_lists.h"
+#include "vat/screens/intrastat_runs.h"
 #include "vat/screens/intrastat_movements.h"
 #include "vat/screens/intrastat_runs.h"
 #include "vat/vat_lists_fixture.h"
@@ -631,6 +634,19 @@ TEST_F(IdesExportTest, AProtocolThatCannotBeOpenedLeavesNoDeclaration) {
   const TIdesOutcome out = ExportIdes(IdesServices());
   EXPECT_NE(out.result, irDone);
   EXPECT_FALSE(fs::exists(Native(IdesFileName())));
+}
+
+TEST_F(IdesExportTest, TheDoneBoxShowsTheDeclarationsPathWithTheSystemsSeparators) {
+  StoreMovements(idReceipts, {Movement("84713000", "DE", "CN", 100.10, 0.3, 2)});
+  StoreMovements(idDispatches, {});
+  IntrastatSwitches().protocol = false;
+  Keys().Key(platform::KeyF(2));  // the directions as they are, no protocol
+  RunIdesExport();
+  ASSERT_EQ(reports.size(), 1u);
+  const std::string shown = platform::ShownPath(IdesFileName());
+  EXPECT_TRUE(shown.ends_with("/!_IDES/INTRAS.CSV")) << shown;
+  EXPECT_THAT(reports[0], ::testing::HasSubstr("Data pro IDES uložena do souboru:\n" + shown));
+  EXPECT_EQ(reports[0].find('\\'), std::string::npos) << reports[0];
 }
 
 TEST_F(IdesExportTest, ADirectionWithoutRecordsSaysSoAndAddsNothing) {

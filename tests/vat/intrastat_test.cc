@@ -474,10 +474,11 @@ TEST_F(IntrastatTest, TheProtocolsListMarksAPeriodWithErrors) {
   shell::RegisterModuleEntry("ShowFileList", [&](const shell::TCommandCall& call) {
     mask = std::string(call.args);
     ASSERT_TRUE(shell::FileListRowDecorator);
-    // Descriptions of two processing protocols, 03-05 and 04-05, and another list.
-    const std::string kind(" zpracování"_kam);
-    for (std::string row : {std::string(16, '.') + "05-03" + kind, std::string(16, '.') + "05-04" + kind,
-                            std::string("Jiny protokol")}) {
+    // Descriptions of two processing protocols, 03-05 and 04-05, as the list
+    // reads them from the protocols' first lines, and of another list.
+    const std::string kind("  zpracování 01.06.2005 10:00:00"_kam);
+    for (std::string row : {"Intrastat 2005-03" + kind, "Intrastat 2005-04" + kind,
+                            std::string("Intrastat 2005-03 export IDES")}) {
       shell::FileListRowDecorator(row);
       rows.push_back(KamenickyToUtf8(row));
     }
@@ -491,6 +492,7 @@ TEST_F(IntrastatTest, TheProtocolsListMarksAPeriodWithErrors) {
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_THAT(rows[0], ::testing::EndsWith(" Chyby "));
   EXPECT_THAT(rows[1], ::testing::EndsWith(" [OK]  "));
+  EXPECT_EQ(rows[2], "Intrastat 2005-03 export IDES");
   EXPECT_EQ(common::PeriodSettings.ucetniObdobi, "06-05");
   EXPECT_FALSE(shell::FileListRowDecorator);
 }

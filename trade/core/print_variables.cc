@@ -77,9 +77,9 @@ std::string DateText(int32_t date, std::string_view picture) {
                                                  : common::ShortDatePicture();
   return date == 0 ? std::string(p.size(), ' ') : common::DateToText(p, date);
 }
+// A postal code left empty is stored as zeros: it prints as 5 blanks.
 std::string PostalCode(std::string_view code) {
-  const std::string t = Trim(code);
-  return t.empty() ? std::string(5, ' ') : std::string(code);
+  return common::IsBlankOrZero(code) ? std::string(5, ' ') : std::string(code);
 }
 bool PeriodIsAdvance(const TTradeDocumentHeader& h) { return h.OBDOBI.view().substr(0, 2) == "00"; }
 

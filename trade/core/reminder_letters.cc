@@ -64,7 +64,10 @@ bool ReminderCandidateFilter(const TTradeDocumentHeader& h, const TUnpaidInvoice
   if (h.DATUPOMI > 0 && c.ReminderSelection != 0) return false;
   const int32_t reference = c.ReferenceDate != 0 ? c.ReferenceDate : common::WorkingDate();
   const int32_t start = c.DaysPastDue < 0 ? h.DENSPLAT + c.DaysPastDue : h.DENSPLAT;
-  if (!(PenaltyInterest(reference, start, double(h.FAKTUKCS), InvoicePenaltyRate(h)) > c.MinimumPenalty)) return false;
+  // The interest test needs a rate (the invoice's or the installation's):
+  // without one no penalty is charged and every overdue invoice is reminded.
+  const double rate = InvoicePenaltyRate(h);
+  if (rate != 0 && !(PenaltyInterest(reference, start, double(h.FAKTUKCS), rate) > c.MinimumPenalty)) return false;
   return int64_t(h.DENSPLAT) + c.DaysPastDue < reference;
 }
 

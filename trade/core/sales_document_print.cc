@@ -313,7 +313,9 @@ class TPageRun {
       if (m.name == "STRANA") strana_ = m.offset;
       else if (m.name == "LISTU") listu = m.offset;
       else if (m.name == "PSCP" || m.name == "PSCK") {
-        const std::string code = Trim(m.name == "PSCP" ? h.PSCPRIJ.view() : h.PSCK.view());
+        // A postal code left empty is stored as zeros: it prints blank.
+        const std::string_view stored = m.name == "PSCP" ? h.PSCPRIJ.view() : h.PSCK.view();
+        const std::string code = common::IsBlankOrZero(stored) ? std::string() : Trim(stored);
         Put(A_, m.offset - 1, code.size() > 3 ? code.substr(0, 3) + " " + code.substr(3) : Pad(code, 6));
       } else {
         std::string value;

@@ -116,7 +116,8 @@ namespace {
 int LayOutMarkedText(std::string_view text, int left, int top, int width, const uint8_t boxColours[6],
                      uint16_t delay, bool draw) {
   if (text.empty()) return 0;
-  if (text.size() >= 255) text = text.substr(0, 254);
+  // The text is laid out whole, whatever its length (the box grows for it):
+  // no end of a long message is dropped silently.
   uint8_t stack[6] = {boxColours[0], 0, 0, 0, 0, 0};
   int depth = 0;
   uint8_t current = boxColours[0];

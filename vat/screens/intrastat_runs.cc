@@ -5,6 +5,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "common/number_text.h"
+#include "platform/file.h"
 #include "print/core/viewer.h"
 #include "vat/core/intrastat_settings.h"
 #include "vat/screens/intrastat_code_lists.h"
@@ -62,7 +63,7 @@ void RunIdesExport() {
     case irDone:
       if (IntrastatSwitches().protocol) print::ViewReport(outcome.protocol);
       else ReportHook(BoxedLineHook("Hotovo") + std::string("Data pro IDES uložena do souboru:"_kam) + "\n" +
-                      outcome.csvFile);
+                      platform::ShownPath(outcome.csvFile));
       break;
     case irCancelled:
       ReportHook(BoxedLineHook("Export dat pro IDES") +

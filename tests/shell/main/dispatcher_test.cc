@@ -794,6 +794,24 @@ TEST_F(CommandFilesTest, ShopMenuReachesTheNoticesOfItsModules) {
   EXPECT_EQ(refreshes, 1);
 }
 
+TEST_F(CommandFilesTest, ABlankSeparatedListReadsAsTheCommaSeparatedOne) {
+  const auto Parsed = [](std::string_view files) {
+    std::vector<std::string> out;
+    const TFileSetList list = ParseFileSets(files);
+    for (const TFileSetRef& s : list.sets)
+      out.push_back(s.tag + ":" + std::to_string(s.codeA) + "/" + std::to_string(s.codeB));
+    out.push_back(list.wait ? "W" : "-");
+    return out;
+  };
+  const std::vector<std::string> expected{"AD:-1/-1", "TD:69/70", "RI:85/86", "CL:-1/-1", "W"};
+  EXPECT_EQ(Parsed("AD,TD 69/70,RI 85/86,CL W"), expected);
+  EXPECT_EQ(Parsed("AD TD 69/70 RI 85/86 CL W"), expected);
+  EXPECT_EQ(Parsed("  AD ,TD  69/70, RI 85/86 ,CL  W "), expected);
+  // Codes that are not numbers leave the set without codes instead of failing.
+  EXPECT_EQ(Parsed("TD 6x/70 RI 85/"), (std::vector<std::string>{"TD:-1/70", "RI:85/-1", "-"}));
+  EXPECT_EQ(Parsed("W"), (std::vector<std::string>{"W"}));
+}
+
 TEST_F(CommandFilesTest, SetsOfModulesNotBuiltAreDroppedWhereACommandRunsWithoutThem) {
   FakeSets({"AD", "SU"});
   TFileSetList list = ParseFileSets("AD,TD 69/70,RI 85/86,SU,CU,TX W");

@@ -343,6 +343,24 @@ TEST_F(MessageBoxScreenTest, BoxGrowsForItsWrappedTextAndKeepsTheButtonBelowIt) 
   EXPECT_NE(joined.find(folder), std::string::npos) << joined;
 }
 
+TEST_F(MessageBoxScreenTest, AText255BytesOrLongerIsShownWhole) {
+  std::string screen;
+  SetEntryKeyReader([&] {
+    if (screen.empty())
+      for (int r = 1; r <= 25; ++r) screen += KamenickyToUtf8(ReadScreenText(1, r, 80)) + "\n";
+    return platform::ReadKeyWord();
+  });
+  // Five rows of 54 characters and the last word: 280 bytes.
+  std::string text;
+  for (char c = 'a'; c <= 'e'; ++c) text += std::string(54, c) + "~";
+  text += "KONEC";
+  ASSERT_GE(text.size(), 255u);
+  Keys().Pause(10).Key(kKeyEnter);
+  ShowWarning(text);
+  EXPECT_NE(screen.find(std::string(54, 'e')), std::string::npos) << screen;
+  EXPECT_NE(screen.find("KONEC"), std::string::npos) << screen;
+}
+
 TEST_F(MessageBoxScreenTest, EntryFieldErrors) {
   std::vector<std::string> warnings;
   WarningHook.Set([&](std::string_view t) { warnings.emplace_back(t); });
