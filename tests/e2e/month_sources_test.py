@@ -328,10 +328,10 @@ class MonthSources(month_books.MonthBooks):
         its line finds the invoice of the variable symbol 2024001, whose
         remaining 210.00 it pays on 321000."""
         self.open_entry(t, "5. Účetní doklady", "5")
-        t.wait_for("Nebyly nalezeny záznamy vyhovující podmínkám filtru.")
+        # The list keeps its filter of accounting documents: the file that
+        # holds only the cash document offers a new record at once.
+        t.wait_for("Chcete pořizovat nové záznamy?")
         t.send_keys("Enter")
-        t.wait_for("F3-Nový")
-        t.send_keys("F3")
         t.wait_for(" Účetní doklad ")
         t.wait_for("Doklad : [     1]")
         document_header_typed(t, "Uhrada", "15032024", "221000", "Banka", DOCUMENT_PAID)

@@ -92,7 +92,7 @@ class TradePrint(DemoUnitTest):
         values = {
             "NAZDODA1": "Ukázková účetní jednotka", "TEXFAK": "         FAKTURA", "CISFA": "2601001",
             "PSCD": " " * 5, "STRANA": "[1]", "LISTU": "[1]", "NAZEVOD1": "Alfa s.r.o.".ljust(25),
-            "DATVYSTA": "01.11.2026", "DATSPLAT": "15.11.2026", "PSCP": "000 00", "FORMAUHR": "Převodem".ljust(15),
+            "DATVYSTA": "01.11.2026", "DATSPLAT": "15.11.2026", "PSCP": " " * 6, "FORMAUHR": "Převodem".ljust(15),
             "ICOODB": "00000000", "ADRESA01": " " * 25, "ADRESA02": " " * 25,
             "CBEZDANE": "        338,20", "FACELKEM": "        374,49", "SLOVY": "třistasedmdesátčtyři",
             "DPHZA": "        199,80", "DPHXA": "          9,99", "SS": "12%",

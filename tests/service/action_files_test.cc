@@ -17,6 +17,7 @@
 #include "exchange/core/dbf_file.h"
 #include "exchange/exchange_util.h"
 #include "records/shell/user_record.h"
+#include "print/core/viewer.h"
 #include "service/screens/action_runs.h"
 #include "shell/main/dispatcher.h"
 #include "platform/keys.h"
@@ -233,10 +234,18 @@ TEST_F(ActionFilesTest, TheActionsMenuComesBackAfterARunAndIsLeftWithEsc) {
   EXPECT_FALSE(shell::CommandDispatcher(832));
   EXPECT_EQ(Keys().Pending(), 0u);
   EXPECT_FALSE(fs::exists(protocol));
-  // The form picked runs and its protocol is shown; after the viewer the
-  // chooser comes back, and Esc there leaves the command.
+  // The form picked runs and its protocol is shown (the viewer, as the
+  // print module's start-up stores it, is left with Esc); after the viewer
+  // the chooser comes back, and Esc there leaves the command.
+  std::vector<std::string> viewed;
+  print::ViewerScreen().Show.Set([&viewed](std::string_view name) {
+    viewed.emplace_back(name);
+    platform::ReadKeyWord();
+  });
   Keys().Keys({platform::kKeyDown, platform::kKeyDown, platform::kKeyEnter, platform::kKeyEsc, platform::kKeyEsc});
   EXPECT_FALSE(shell::CommandDispatcher(832));
+  print::ViewerScreen().Show.Reset();
+  EXPECT_EQ(viewed.size(), 1u);
   EXPECT_EQ(Keys().Pending(), 0u);
   EXPECT_TRUE(fs::exists(protocol));
 }
