@@ -1,5 +1,6 @@
 #include "apps/program_help.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "base/kamenicky.h"
@@ -33,11 +34,120 @@ std::string Reference(uint16_t topic, const std::string& text) {
 }
 
 constexpr char kLine = '\r';
+// The help window is the screen's width; its text runs from column 2 to
+// the third column from the right, and a text line is kept a little shorter.
+constexpr size_t kTextWidth = 74;
+
+// One paragraph of the source broken into lines at blanks; the lines after
+// the first of a "- " item stand under its text.
+std::vector<std::string> Wrap(const std::string& para, std::vector<std::string>& problems) {
+  std::vector<std::string> out;
+  const bool item = para.rfind("- ", 0) == 0;
+  std::string rest = para;
+  std::string indent;
+  while (indent.size() + rest.size() > kTextWidth) {
+    const size_t room = kTextWidth - indent.size();
+    const size_t cut = rest.rfind(' ', room);
+    if (cut == std::string::npos || cut == 0 || rest.find_first_not_of(' ') >= cut) {
+      problems.push_back("no blank to break at: " + KamenickyToUtf8(rest));
+      break;
+    }
+    out.push_back(indent + rest.substr(0, cut));
+    rest = rest.substr(rest.find_first_not_of(' ', cut));
+    if (item) indent = "  ";
+  }
+  out.push_back(indent + rest);
+  return out;
+}
 
 }  // namespace
 
+// The source, a line at a time:
+//   # ...          a comment
+//   @N M ...       the text of the commands N, M, ... follows
+//   =name          a shared block follows (used with +name)
+//   +name          the shared block's lines here
+//   (empty)        an empty line of the topic
+//   any other      a paragraph, wrapped to the help window
+THelpTexts ReadHelpTexts(std::string_view source) {
+  THelpTexts r;
+  std::map<std::string, std::vector<std::string>> shared;
+  std::vector<uint16_t> commands;
+  std::vector<std::string>* block = nullptr;
+  auto finish = [&] {
+    if (block && !block->empty() && block->back().empty()) block->pop_back();
+    if (!commands.empty() && block) {
+      for (size_t i = 1; i < commands.size(); ++i) r.lines[commands[i]] = *block;
+    }
+    commands.clear();
+    block = nullptr;
+  };
+  size_t pos = 0;
+  while (pos <= source.size()) {
+    size_t end = source.find('\n', pos);
+    if (end == std::string_view::npos) end = source.size();
+    std::string_view raw = source.substr(pos, end - pos);
+    pos = end + 1;
+    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    if (!raw.empty() && raw[0] == '#') continue;
+    if (!raw.empty() && raw[0] == '@') {
+      finish();
+      std::string nums(raw.substr(1));
+      size_t p = 0;
+      while (p < nums.size()) {
+        while (p < nums.size() && nums[p] == ' ') ++p;
+        size_t q = p;
+        while (q < nums.size() && nums[q] >= '0' && nums[q] <= '9') ++q;
+        if (q == p) {
+          if (p < nums.size()) r.problems.push_back("not a topic number: " + std::string(raw));
+          break;
+        }
+        const uint16_t n = uint16_t(std::stoi(nums.substr(p, q - p)));
+        if (r.lines.count(n)) r.problems.push_back("topic given twice: " + std::to_string(n));
+        commands.push_back(n);
+        p = q;
+      }
+      if (!commands.empty()) block = &r.lines[commands[0]];
+      continue;
+    }
+    if (!raw.empty() && raw[0] == '=') {
+      finish();
+      const std::string name = Trim(raw.substr(1));
+      if (shared.count(name)) r.problems.push_back("shared block given twice: " + name);
+      block = &shared[name];
+      continue;
+    }
+    if (!block) {
+      if (!Trim(raw).empty()) r.problems.push_back("text outside a topic: " + std::string(raw));
+      continue;
+    }
+    if (!raw.empty() && raw[0] == '+') {
+      const std::string name = Trim(raw.substr(1));
+      const auto it = shared.find(name);
+      if (it == shared.end()) {
+        r.problems.push_back("unknown shared block: " + name);
+      } else {
+        block->insert(block->end(), it->second.begin(), it->second.end());
+      }
+      continue;
+    }
+    const std::string text = Trim(raw);
+    if (text.empty()) {
+      if (!block->empty() && !block->back().empty()) block->push_back({});
+      continue;
+    }
+    const std::string kam = Utf8ToKamenicky(text);
+    if (std::count(kam.begin(), kam.end(), '?') != std::count(text.begin(), text.end(), '?'))
+      r.problems.push_back("a character outside the code page: " + text);
+    for (std::string& l : Wrap(kam, r.problems)) block->push_back(std::move(l));
+  }
+  finish();
+  return r;
+}
+
 std::vector<ui::THelpTopicText> ProgramHelpTopics() {
   const std::vector<shell::TMenuEntry>& tree = shell::FullMenuTree();
+  const THelpTexts texts = ReadHelpTexts(ProgramHelpSource());
   uint16_t highest = 0;
   for (const shell::TMenuEntry& e : tree) highest = std::max(highest, e.command);
   std::vector<ui::THelpTopicText> topics(highest);
@@ -52,6 +162,10 @@ std::vector<ui::THelpTopicText> ProgramHelpTopics() {
     for (const shell::TMenuEntry* p : path) place += ItemName(*p) + " \xAF ";
     t.text = "\x02" + place + t.name + "\x02" + kLine + kLine;
     if (!e.hint.empty()) t.text += Trim(e.hint) + kLine + kLine;
+    if (const auto it = texts.lines.find(e.command); it != texts.lines.end() && !it->second.empty()) {
+      for (const std::string& l : it->second) t.text += l + kLine;
+      t.text += kLine;
+    }
     if (e.sub) {
       t.text += std::string("Položky nabídky:"_kam) + kLine;
       for (size_t j = i + 1; j < tree.size() && tree[j].depth > e.depth; ++j)

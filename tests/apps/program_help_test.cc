@@ -1,9 +1,13 @@
 // The program's help file as orb_demo ships it: read back by the help
 // viewer, every command of the main menu has its topic under its number,
-// named as its item; a pull-down's topic refers to its items and each item's
+// named as its item, with the text of its command from the help texts the
+// program carries; a pull-down's topic refers to its items and each item's
 // topic back to its pull-down, and the topic list holds the menu in order.
+// The reader of the help texts: shared blocks, topics sharing one text,
+// wrapping to the help window and the faults of a source.
 #include "apps/program_help.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -77,6 +81,76 @@ TEST_F(ProgramHelpTest, EveryMenuCommandHasItsTopic) {
     SCOPED_TRACE(c.command);
     EXPECT_EQ(ui::TopicName(help, c.command), c.name);
     EXPECT_NE(Text(c.command).find(c.place), std::string::npos) << Text(c.command);
+  }
+}
+
+TEST_F(ProgramHelpTest, EveryMenuCommandHasTheTextOfItsCommand) {
+  const THelpTexts texts = ReadHelpTexts(ProgramHelpSource());
+  EXPECT_THAT(texts.problems, ::testing::IsEmpty());
+  std::set<uint16_t> commands;
+  for (const shell::TMenuEntry& e : shell::FullMenuTree()) {
+    commands.insert(e.command);
+    SCOPED_TRACE(e.command);
+    const auto it = texts.lines.find(e.command);
+    ASSERT_NE(it, texts.lines.end()) << "no help text";
+    // Some words beyond the menu's own: more than the item's name.
+    size_t letters = 0;
+    for (const std::string& l : it->second) letters += l.size();
+    EXPECT_GE(letters, 20u);
+    // The topic as the viewer reads it holds the text after its path.
+    EXPECT_NE(Text(e.command).find(it->second.front()), std::string::npos);
+  }
+  // No text for a number the menus do not have.
+  for (const auto& [n, lines] : texts.lines) EXPECT_TRUE(commands.count(n)) << n;
+  // Every line fits the text columns of the help window.
+  for (const auto& [n, lines] : texts.lines)
+    for (const std::string& l : lines) EXPECT_LE(l.size(), 74u) << n << ": " << KamenickyToUtf8(l);
+  // A few texts as written, in the file's code page.
+  EXPECT_NE(Text(3).find("F3 nová"_kam), std::string::npos) << Text(3);
+  EXPECT_NE(Text(830).find("Ukončí práci s programem"_kam), std::string::npos);
+  // A shared block: the keys of a list in the customers' topic.
+  EXPECT_NE(Text(412).find("F7 třídění"_kam), std::string::npos);
+}
+
+TEST(ProgramHelpTexts, ReadsBlocksSharedTextsAndWrapsLongParagraphs) {
+  const THelpTexts t = ReadHelpTexts(
+      "# a comment\n"
+      "=keys\n"
+      "Esc návrat.\n"
+      "@5 7\n"
+      "Jedna.\n"
+      "\n"
+      "\n"
+      "- " + std::string(40, 'a') + " " + std::string(40, 'b') + "\n"
+      "+keys\n"
+      "\n"
+      "@9\n"
+      "Devět.\r\n");
+  EXPECT_THAT(t.problems, ::testing::IsEmpty());
+  const std::vector<std::string> five = {"Jedna.", "", "- " + std::string(40, 'a'), "  " + std::string(40, 'b'),
+                                         std::string("Esc návrat."_kam)};
+  ASSERT_EQ(t.lines.size(), 3u);
+  EXPECT_EQ(t.lines.at(5), five);
+  EXPECT_EQ(t.lines.at(7), five);
+  EXPECT_EQ(t.lines.at(9), std::vector<std::string>{std::string("Devět."_kam)});
+}
+
+TEST(ProgramHelpTexts, NamesTheFaultsOfTheSource) {
+  const struct {
+    std::string source;
+    std::string_view problem;
+  } cases[] = {
+      {"@4\nA.\n@4\nB.\n", "topic given twice: 4"},
+      {"@4\n+nothing\n", "unknown shared block: nothing"},
+      {"text before a topic\n", "text outside a topic"},
+      {"@x\n", "not a topic number"},
+      {"@4\n€ euro\n", "a character outside the code page"},
+      {"@4\n" + std::string(90, 'x') + "\n", "no blank to break at"},
+  };
+  for (const auto& c : cases) {
+    const THelpTexts t = ReadHelpTexts(c.source);
+    ASSERT_EQ(t.problems.size(), 1u) << c.source;
+    EXPECT_THAT(t.problems[0], ::testing::HasSubstr(std::string(c.problem))) << c.source;
   }
 }
 
