@@ -7,8 +7,9 @@ payment-order forms stand in the unit, and its lists hold records (stock
 cards, asset and small-asset cards, customers, invoices, documents) with the
 code lists they need; the currency list holds the home currency CZK, and the
 VAT setting in force posts on accounts of its own, each one in the chart;
-F1 in a screen shows the help of its command from the help file ORB.HLP
-shipped beside the unit.
+F1 in a screen, a list or on a menu item shows the help of its command
+from the help file ORB.HLP shipped beside the unit: its place in the menu
+and the text of the command with the keys of its screen.
 
     python3 demo_books_test.py PATH/TO/orb_32 PATH/TO/orb_demo
 """
@@ -104,7 +105,7 @@ class DemoBooks(unittest.TestCase):
         subprocess.run([DEMO, "--books", "--lists", self.unit, "2"], check=True, timeout=120, capture_output=True)
         self.assertEqual(len(live_records(os.path.join(self.unit, "FAKTURYH.DAT"), 1307)), 2)
 
-    def test_the_program_lists_the_chart_and_the_stock_cards(self):
+    def test_the_program_lists_the_chart_and_the_stock_cards_and_f1_shows_their_help(self):
         shutil.rmtree(self.unit, ignore_errors=True)
         self.unit = filled_unit()
         t = start_station(PROGRAM, self.unit, 1)
@@ -117,6 +118,13 @@ class DemoBooks(unittest.TestCase):
             t.wait_for("2. Účtové")
             t.send_keys("2")
             t.wait_for("3. Účtová osnova")
+            # F1 on the item under the cursor shows the text of its command.
+            t.send_keys("F1")
+            lines = t.wait_for("Číselník syntetických účtů")
+            self.assertTrue(any("Číselníky » Účtové číselníky » Syntetické účty" in l for l in lines), t.framed(lines))
+            self.assertTrue(any("F7 třídění" in l for l in lines), t.framed(lines))
+            t.send_keys("Escape")
+            t.wait_until(lambda ls: not any("Číselník syntetických účtů" in l for l in ls), "the help closed")
             t.send_keys("3")
             lines = t.wait_for("Bankovní účty")
             self.assertTrue(any("211000" in l and "Pokladna" in l for l in lines), t.framed(lines))
@@ -135,6 +143,14 @@ class DemoBooks(unittest.TestCase):
             t.send_keys("3")
             lines = t.wait_for("Hřebíky")
             self.assertTrue(any("Šrouby" in l for l in lines), t.framed(lines))
+            # F1 in the list shows the text of its command with its keys.
+            t.send_keys("F1")
+            lines = t.wait_for("Skladové karty: seznam položek a pod ním pohyby vybrané položky.")
+            self.assertTrue(any("F5 stav (karta položky), F6 pohyby" in l for l in lines), t.framed(lines))
+            self.assertTrue(any("F1-Seznam Alt_F1-Předchozí nápověda" in l for l in lines), t.framed(lines))
+            t.send_keys("Escape")
+            lines = t.wait_until(lambda ls: not any("Skladové karty: seznam" in l for l in ls), "the help closed")
+            self.assertTrue(any("Hřebíky" in l for l in lines), t.framed(lines))
         finally:
             t.close()
 
@@ -146,6 +162,9 @@ class DemoBooks(unittest.TestCase):
             t.send_keys("F1")
             lines = t.wait_for("Vstupy » Přijaté faktury » Pořizování a oprava")
             self.assertTrue(any("═ Pořizování a oprava ═" in l for l in lines), t.framed(lines))
+            # The text of the command: what it does and the keys of its list.
+            self.assertTrue(any("Seznam přijatých faktur běžné evidence" in l for l in lines), t.framed(lines))
+            self.assertTrue(any("F3 nová, F4 oprava" in l for l in lines), t.framed(lines))
             # Enter follows the reference to the pull-down's topic, which
             # lists its items.
             t.send_keys("Enter")
