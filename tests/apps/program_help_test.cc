@@ -100,6 +100,9 @@ TEST_F(ProgramHelpTest, EveryMenuCommandHasTheTextOfItsCommand) {
     // The topic as the viewer reads it holds the text after its path.
     EXPECT_NE(Text(e.command).find(it->second.front()), std::string::npos);
   }
+  // The one-module editions name commands of the full tree only.
+  for (const auto* edition : {&shell::FixedAssetsEditionTree(), &shell::SmallAssetsEditionTree()})
+    for (const shell::TMenuEntry& e : *edition) EXPECT_TRUE(commands.count(e.command)) << e.command;
   // No text for a number the menus do not have.
   for (const auto& [n, lines] : texts.lines) EXPECT_TRUE(commands.count(n)) << n;
   // Every line fits the text columns of the help window.
