@@ -14,5 +14,5 @@ file(WRITE "${OUT}.tmp"
   "  return R\"orbhelp(${content})orbhelp\";\n"
   "}\n"
   "}  // namespace orb::apps\n")
-file(COPY_FILE "${OUT}.tmp" "${OUT}" ONLY_IF_DIFFERENT)
+execute_process(COMMAND "${CMAKE_COMMAND}" -E copy_if_different "${OUT}.tmp" "${OUT}")
 file(REMOVE "${OUT}.tmp")
