@@ -21,8 +21,9 @@ std::string_view ProgramHelpSource();
 
 // The help texts read: per command its lines (Kamenický, wrapped to the
 // help window, without line ends), and what was wrong in the source (a
-// topic given twice, a shared block unknown, a line too long after a break
-// could not be found, a character outside the code page).
+// topic given twice, an unknown shared block, text outside a topic, a
+// paragraph without a blank to break it at, a character outside the code
+// page).
 struct THelpTexts {
   std::map<uint16_t, std::vector<std::string>> lines;
   std::vector<std::string> problems;
