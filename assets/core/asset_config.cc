@@ -137,7 +137,14 @@ void ReadAssetPeriodSettings() {
     p = NewAssetPeriodSettings();
     WriteRecord0(name, &p);
   }
+  // The upgrade's unit step is not this read's: a command reads the unit
+  // record right after and takes its stored value, and a period read of its
+  // own (the recalculation of a period whose record is new) must leave the
+  // unit record in memory as it is, or the menu would lose the closing
+  // commands and the next write would store the refused access.
+  const TAssetUnitSettings unit = AssetUnitSettings();
   UpgradeAssetConfiguration();
+  AssetUnitSettings() = unit;
 }
 
 void WriteAssetConfiguration() {
@@ -158,8 +165,8 @@ void UpgradeAssetConfiguration() {
     p.InLiquidation = ynNo;
     p.LiquidationDate = 0;
   }
-  // Acts on the unit record in memory at this moment: the one of the
-  // previous read, which the unit read that follows replaces.
+  // Acts on the unit record in memory: in the unit read, when no period
+  // record was read before it (the period read keeps the unit record).
   if (step(1028)) c.Unit.ClosingAccessAllowed = ynNo;
   if (step(1029)) p.SuccessorTransferDate = 0;
   if (step(1038)) shell::InstallationRecord().SelectArc[4] = "*.DAT *.IX *.TXT *.I??";

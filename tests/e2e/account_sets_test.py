@@ -1,7 +1,8 @@
 """End-to-end test of the account sets in tmux: command 424 from the menu
 lists the 32 sets of a fresh unit, refuses a wrong definition with "Chyba v
 zadání množiny", stores a right one (the file holds it) and shows it again;
-the users list's warehouse field refuses and takes sets with the same check.
+its F3 and F5 make no set and Esc leaves it; the users list's warehouse
+field refuses and takes sets with the same check.
 
     python3 account_sets_test.py PATH/TO/orb_32 PATH/TO/orb_demo
 """
@@ -22,6 +23,18 @@ class AccountSets(DemoUnitTest):
         return start_program(self.PROGRAM, self.unit)
 
     @staticmethod
+    def open_list(t):
+        """Číselníky, 2. Účtové, 2. Množiny účtů: the list's screen."""
+        t.send_keys("Right")
+        t.wait_for("1. Daň z přidané hodnoty")
+        t.send_keys("Right")
+        t.wait_for("2. Účtové")
+        t.send_keys("2")
+        t.wait_for("2. Množiny účtů")
+        t.send_keys("2")
+        return t.wait_for("KÓD POPIS MNOŽINY")
+
+    @staticmethod
     def retype(t, text):
         """Replaces the text of the field under the cursor."""
         t.send_keys("End")
@@ -37,14 +50,7 @@ class AccountSets(DemoUnitTest):
     def test_command_424_checks_the_definitions_it_stores(self):
         t = self.started()
         try:
-            t.send_keys("Right")
-            t.wait_for("1. Daň z přidané hodnoty")
-            t.send_keys("Right")
-            t.wait_for("2. Účtové")
-            t.send_keys("2")
-            t.wait_for("2. Množiny účtů")
-            t.send_keys("2")
-            lines = t.wait_for("KÓD POPIS MNOŽINY")
+            lines = self.open_list(t)
             screen = "\n".join(lines)
             for row in ("   1 Rozvahové účty", "   2 Aktívní účty", "  11 Náklady"):
                 self.assertIn(row, screen, t.framed(lines))
@@ -74,6 +80,23 @@ class AccountSets(DemoUnitTest):
             screen = "\n".join(lines)
             self.assertIn("0..4", screen, t.framed(lines))
             self.assertIn("311,345", screen, t.framed(lines))
+        finally:
+            t.close()
+
+    def test_the_list_makes_no_new_set_and_esc_leaves_it(self):
+        # The 32 sets are fixed: F3 and F5 do nothing, the list goes on
+        # reading keys, and Esc brings the menu back on its item.
+        t = self.started()
+        try:
+            self.open_list(t)
+            t.send_keys("F3")
+            t.send_keys("F5")
+            t.send_keys("Down")
+            t.send_keys("Escape")
+            t.wait_until(lambda ls: not any("KÓD POPIS MNOŽINY" in l for l in ls)
+                         and any("2. Množiny účtů" in l for l in ls) and any("Tab-Hist" in l for l in ls[-2:]),
+                         "the menu again")
+            self.assertFalse(any("Množina účtů " in l for l in t.screen()), t.framed(t.screen()))
         finally:
             t.close()
 

@@ -5,8 +5,9 @@ menus that commands show of their own), opens each leaf, presses once each
 key that the opened screen's hint line names (a screen that opens with a
 question, a destructive run's first, is answered No with Esc and no key is
 pressed), and leaves with Esc (a question whether to leave that Esc brings
-up again is answered Yes). It fails on a program end or
-hang, a screen that five Esc presses cannot leave, a menu that comes back
+up again is answered Yes). An item that switches a check box is chosen a
+second time, which switches it back, and an item that an earlier choice
+disabled counts as disabled. It fails on a program end or hang, a screen that five Esc presses cannot leave, a menu that comes back
 anywhere but at the item chosen, and a box or a new program-log line saying
 "není k dispozici" or "neprovedeno". At the end it prints what it reached.
 
@@ -58,6 +59,9 @@ BUTTONS = "[<─ ─>]-Výběr"
 NOT_DONE = re.compile(r"(není|nejsou)[^│║|]*k dispozici|neprovedeno")
 LOG_NOT_DONE = re.compile(rb"(nen\xa1|nejsou)[^\r\n]*k dispozici|neprovedeno")
 LOG_LINE = re.compile(r"\d\d/\d\d/\d{4}\s+[\d ]?\d:[\d ]\d:[\d ]\d ")
+# A check box at the end of an item: the state of a setting that the item
+# switches.
+SWITCH = re.compile(r"\[(.)\]$")
 
 # The editions: the switch on the command line and a name for the report.
 EDITIONS = [("full", None), ("/MAJ", "/MAJ"), ("/DKP", "/DKP")]
@@ -458,6 +462,31 @@ class Crawl:
             asked[tuple(lines[1:])] = asked.get(tuple(lines[1:]), 0) + 1
         return lines
 
+    def select_now(self, box, row, select):
+        """The item's select character as the pull-down shows it now (None
+        when it is disabled now); as read before when the pull-down is not
+        on the screen."""
+        lines = pad(self.snap())
+        if box.corner not in {b.corner for b in find_boxes(lines)}:
+            return select
+        for r, _, now, _ in box.items(lines, self.t.cells()):
+            if r == row:
+                return now
+        return select
+
+    def switch_back(self, box, row, select, before, where):
+        """A check box that its item switched is switched back, so that the
+        items depending on the setting stay as they are in the unit."""
+        lines = pad(self.snap())
+        after = [t for r, t, _, _ in box.items(lines, self.t.cells()) if r == row]
+        was, now = SWITCH.search(before.rstrip()), SWITCH.search(after[0]) if after else None
+        if not was or not now or was.group(1) == now.group(1):
+            return
+        lines = self.press(select, literal=True, change=4.0)
+        self.check_texts(where, None, lines)
+        if not self.at_item(lines, box, row):
+            self.back_to_menu(box, row, where, "again")
+
     def closed_at_opener(self, lines, box):
         """Raises SubmenuClosed when the box is gone and the menu stands at
         the item that opened it."""
@@ -520,7 +549,10 @@ class Crawl:
             lines = opened
         self.check_texts(where, None, lines)
         if self.at_item(lines, box, row):
-            return  # a command that acts at once and stays in the menu
+            # A command that acts at once and stays in the menu.
+            if opened is None:
+                self.switch_back(box, row, select, texts[-1], where)
+            return
         if self.menu_like(lines, box):
             self.closed_at_opener(lines, box)
             self.fail(where, None, "the menu came back elsewhere than at the item chosen", lines)
@@ -579,6 +611,11 @@ class Crawl:
                 self.skipped += 1
                 continue
             try:
+                if self.select_now(box, row, select) is None:
+                    # An earlier item's command disabled it (a setting it
+                    # depends on changed).
+                    self.disabled += 1
+                    continue
                 self.item(box, row, text, select, sub, rows, texts, known, selects)
             except SubmenuClosed:
                 # Open the submenu again for its next items.

@@ -21,6 +21,22 @@ def has(lines, text):
     return any(text in l for l in lines)
 
 
+CURSOR_BG, DISABLED_FG = 2, 8
+
+
+def item(t, text):
+    """(the menu's cursor stands on it, it is enabled) for the item shown
+    with the text."""
+    cells = t.cells()
+    for r, line in enumerate(t.screen()):
+        c = line.find(text)
+        if c >= 0:
+            row = cells[r][c:c + len(text)]
+            return (all(bg == CURSOR_BG for _, _, bg in row),
+                    any(fg != DISABLED_FG for ch, fg, _ in row if not ch.isspace()))
+    return None
+
+
 class MenuReturn(DemoUnitTest):
     prefix = "orb_e2e_menu_return_"
 
@@ -87,6 +103,80 @@ class MenuReturn(DemoUnitTest):
             t.send_keys("2")
             self.back_at(t, "Změna přístupových práv bez ukončení práce s programem",
                          "2. Změna aktuálního uživatele", "1. Uživatelé systému")
+        finally:
+            t.close()
+
+    def test_the_asset_closing_cancelled_keeps_its_item(self):
+        # Vstupy, 8. Majetek, 5. Uzávěrka, 2. Zrušení uzávěrky období: the
+        # month before has no opening state, so the recalculation refuses;
+        # the period read on the way leaves the closing access as stored,
+        # and the menu comes back on the item, still enabled.
+        t = start_program(self.PROGRAM, self.unit)
+        try:
+            t.send_keys("8")
+            t.wait_for("5. Uzávěrka")
+            t.send_keys("5")
+            t.wait_for("2. Zrušení uzávěrky období")
+            t.send_keys("2")
+            t.wait_for("Zrušit příznak uzávěrky za")
+            t.send_keys("F2")
+            t.wait_for("neexistuje počáteční stav")
+            t.send_keys("Enter")
+            t.wait_until(lambda ls: not has(ls, "neexistuje počáteční stav") and has(ls, "3. Stav zpracování roku"),
+                         "the menu again")
+            t.wait_until(lambda ls: item(t, "2. Zrušení uzávěrky období") == (True, True),
+                         "the cursor on the enabled item 2")
+            self.assertEqual(item(t, "1. Uzavření období"), (False, True), t.framed(t.screen()))
+        finally:
+            t.close()
+
+    def switch_ledger(self, t, was, now):
+        """From Účetnictví: 1. Parametry zpracování, 1. Aktualizace
+        matričních souborů, its first switch chosen, back to Účetnictví."""
+        switch = "1. Hlavní kniha, výsledovka za podnik·········  "
+        t.send_keys("1")
+        t.wait_for("1. Aktualizace matričních souborů")
+        t.send_keys("1")
+        t.wait_for(switch + was)
+        t.send_keys("1")
+        t.wait_for(switch + now)
+        self.leave(t, switch)
+        self.leave(t, "1. Aktualizace matričních souborů")
+
+    def test_the_general_ledger_settings_follow_their_switch(self):
+        # Nastavení, 2. Konfigurace, 2. Programové vybavení, 6. Účetnictví:
+        # "2. Hlavní kniha" opens while "Hlavní kniha, výsledovka za podnik"
+        # (1. Parametry zpracování, 1. Aktualizace matričních souborů) is on;
+        # its "1. Pořizování a oprava" comes back on its item.
+        t = start_program(self.PROGRAM, self.unit)
+        try:
+            self.open_settings(t, "2")
+            t.wait_for("2. Programové vybavení")
+            t.send_keys("2")
+            t.wait_for("6. Účetnictví")
+            t.send_keys("6")
+            t.wait_for("2. Hlavní kniha")
+            t.send_keys("2")
+            t.wait_for("1. Pořizování a oprava")
+            t.send_keys("1")
+            t.wait_for("Chcete importovat data ?")
+            t.send_keys("Escape")
+            t.wait_for("Chcete pořizovat nové záznamy?")
+            t.send_keys("Escape")
+            t.wait_until(lambda ls: not has(ls, "Chcete") and item(t, "1. Pořizování a oprava") == (True, True),
+                         "the menu on 1. Pořizování a oprava")
+            self.leave(t, "1. Pořizování a oprava")
+            # The switch off: the item is disabled and does not open.
+            self.switch_ledger(t, "[X]", "[ ]")
+            t.wait_until(lambda ls: item(t, "2. Hlavní kniha") == (False, False), "2. Hlavní kniha disabled")
+            t.send_keys("2")
+            t.wait_until(lambda ls: item(t, "1. Parametry zpracování") == (True, True), "the cursor kept")
+            self.assertFalse(has(t.screen(), "1. Pořizování a oprava"), t.framed(t.screen()))
+            # On again: it opens.
+            self.switch_ledger(t, "[ ]", "[X]")
+            t.wait_until(lambda ls: item(t, "2. Hlavní kniha") == (False, True), "2. Hlavní kniha enabled")
+            t.send_keys("2")
+            t.wait_for("1. Pořizování a oprava")
         finally:
             t.close()
 

@@ -1,7 +1,8 @@
 """End-to-end test of the small-asset edition /DKP in tmux: with two cards
 put in by the fixture maker (one held, one disposed) and DKP.INS saying
 "Pořizovat změny přes stav" Ne, command 248 ("1. Stav drobného majetku")
-lists the held card only, and its form (F4) takes no typed key; with the
+lists the held card only, and its form (F4) takes no typed key; with
+"Ano" its F3 and F5 make no card and leave the list to Esc; with the
 small-asset period a month before the accounting period the same command
 shows "Kolize období" naming both periods.
 
@@ -40,6 +41,13 @@ class SmallAssets(DemoUnitTest):
         t.press_until("Enter", lambda ls: any("1. Stav drobného majetku" in l for l in ls), "the inputs")
         t.send_keys("1")
 
+    @staticmethod
+    def leave_and_end(t):
+        """Esc sent: the list left, and the program ended with Alt+X."""
+        t.wait_until(lambda ls: not any("Stav drobného majetku" in l and "═" in l for l in ls), "the list left")
+        t.send_keys("M-x")
+        t.wait_dead(timeout=20)
+
     def stored_cards(self):
         """(inventory number, name) of each live card, as stored bytes (the
         data file's first slot is its header)."""
@@ -76,12 +84,28 @@ class SmallAssets(DemoUnitTest):
             self.assertNotIn("XXidle", screen, t.framed(lines))
             self.assertNotIn("XŽidle", screen, t.framed(lines))
             t.send_keys("Escape")
-            t.wait_until(lambda ls: not any("Stav drobného majetku" in l and "═" in l for l in ls), "the list left")
-            t.send_keys("M-x")
-            t.wait_dead(timeout=20)
+            self.leave_and_end(t)
         finally:
             t.close()
         # Nothing typed reached the cards ("Ž" is byte 92h in Kamenický).
+        self.assertEqual(self.stored_cards(), [(b"       1", b"\x92idle"), (b"       2", b"Lampa")])
+
+    def test_new_and_copy_keys_of_the_register_change_nothing(self):
+        # Changes through the state allowed, so the hint line offers F3; new
+        # cards come from movement documents only: F3 and F5 do nothing and
+        # the list goes on reading keys, so Esc leaves it.
+        subprocess.run([FIXTURE, self.unit, self.period, self.period, "Ano"], check=True, timeout=30)
+        t = self.start()
+        try:
+            self.open_register(t)
+            t.wait_until(lambda ls: any("Židle" in l for l in ls) and any("F3-Nový" in l for l in ls),
+                         "the card register")
+            t.send_keys("F3")
+            t.send_keys("F5")
+            t.send_keys("Escape")
+            self.leave_and_end(t)
+        finally:
+            t.close()
         self.assertEqual(self.stored_cards(), [(b"       1", b"\x92idle"), (b"       2", b"Lampa")])
 
     def test_the_settings_dialog_writes_dkp_ins(self):

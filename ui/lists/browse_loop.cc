@@ -218,8 +218,17 @@ bool BrowseLoop(TRecordFile* table, bool selectMode, const TFormProc& formProc, 
         // F10 opens the list's function menu, unless the module takes the
         // key for a command of its own (its command hook then sees 32).
         if (table->BrowseCommand == 32 && !menuKeyHook(table)) table->BrowseCommand = BrowseFunctionMenu(table);
-        // Step 6: the module sees the command first.
-        if (!commandHook(table)) continue;
+        // Step 6: the module sees the command first. A false answer means the
+        // module did the command (or dropped it): the list is browsed again
+        // with the command the hook left. The browser performs a command it
+        // is given before it reads a key, so the command the hook was shown
+        // and left in place is cleared: browsed again, it would end the
+        // browse at once and come back to the hook for ever.
+        const uint8_t shown = table->BrowseCommand;
+        if (!commandHook(table)) {
+          if (table->BrowseCommand == shown) table->BrowseCommand = 0;
+          continue;
+        }
       }
       nextPass = true;
 

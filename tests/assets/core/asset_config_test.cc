@@ -72,11 +72,11 @@ TEST_F(AssetConfigTest, MissingFilesAreCreatedAndTheUpgradeStaysInMemory) {
   EXPECT_TRUE(warnings.empty());
 }
 
-TEST_F(AssetConfigTest, TheUnitStepOfTheUpgradeActsOnThePreviousUnitRecord) {
+TEST_F(AssetConfigTest, APeriodReadLeavesTheUnitRecordAsItIs) {
   // A unit record that allows the closing and a period record of version
-  // 1000: the step 1028 of the period read sets "Ne" on the unit record of
-  // the read before, and the unit read that follows brings the stored "Ano"
-  // back.
+  // 1000 (a period read of its own, as the recalculation of a period whose
+  // record is new does it): the unit record in memory keeps "Ano", and the
+  // write that follows stores "Ano".
   TAssetUnitSettings u = NewAssetUnitSettings();
   u.ClosingAccessAllowed = ynYes;
   TAssetPeriodSettings p = NewAssetPeriodSettings();
@@ -84,9 +84,17 @@ TEST_F(AssetConfigTest, TheUnitStepOfTheUpgradeActsOnThePreviousUnitRecord) {
   AssetPeriodSettings() = p;
   WriteAssetConfiguration();
   ReadAssetPeriodSettings();
-  EXPECT_EQ(AssetUnitSettings().ClosingAccessAllowed, ynNo);
-  ReadAssetConfiguration();
   EXPECT_EQ(AssetUnitSettings().ClosingAccessAllowed, ynYes);
+  EXPECT_EQ(int(AssetPeriodSettings().Version), 1062);
+  WriteAssetConfiguration();
+  EXPECT_EQ(RecordOf<TAssetUnitSettings>(Bytes(AssetFileName(29))).ClosingAccessAllowed, ynYes);
+  ReadLikeACommand();
+  EXPECT_EQ(AssetUnitSettings().ClosingAccessAllowed, ynYes);
+
+  // A unit read with no period record read before it still runs the step.
+  ResetAssetConfiguration();
+  ReadAssetConfiguration();
+  EXPECT_EQ(AssetUnitSettings().ClosingAccessAllowed, ynNo);
 }
 
 TEST_F(AssetConfigTest, AnOlderUnitRecordInTheCurrentDirectoryMovesIntoTheAssetFolder) {

@@ -139,6 +139,28 @@ TEST_F(BrowseLoopTest, ModuleHooksApplyToOneCallOnly) {
   EXPECT_EQ(seen, 3);
 }
 
+TEST_F(BrowseLoopTest, ACommandTheHookTookIsNotPerformedAgain) {
+  // A module that takes F3 and F5 itself and leaves the command byte as it
+  // was: the list reads the next key, and no command comes twice. F6 it
+  // turns into Esc, left in the byte: that one the browse performs.
+  AddPartners({{"P001", "Alfa"}});
+  std::vector<int> seen;
+  BrowseCommandHook.Set([&](TRecordFile* table) {
+    seen.push_back(table->BrowseCommand);
+    if (table->BrowseCommand == 4 || seen.size() > 8) {  // more: a loop that reads no key
+      table->BrowseCommand = 4;
+      return true;
+    }
+    if (table->BrowseCommand == 38) table->BrowseCommand = 4;
+    return false;
+  });
+  Keys().Key(KeyF(3)).Key(KeyF(5)).Key(KeyF(6));
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(seen, (std::vector<int>{35, 37, 38, 4}));
+  EXPECT_EQ(Keys().Pending(), 0u);
+  EXPECT_EQ(UsedRecordCount(t), 1) << "the loop made no record the module took";
+}
+
 TEST_F(BrowseLoopTest, AccessLevelsAllowAndRefuseTheListCommands) {
   // 255: refused at the start, no window.
   AddPartners({{"P001", "Alfa"}, {"P002", "Beta"}});
