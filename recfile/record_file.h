@@ -90,6 +90,10 @@ struct TRecordFile {
   TRecordTestProc CanDeleteRecord = nullptr;
   TDeleteMethodProc DeleteMethod = nullptr;
   TKeyBuilderProc KeyBuilder = nullptr;
+  // The key builder follows a setting of the moment (a sort order chosen for
+  // a run), so a stored key may have been built under another one: a walk
+  // through the indexes does not compare its records with the keys.
+  bool KeysFollowSetting = false;
   TDescribeKeysProc DescribeKeys = nullptr;
   TAfterMarkProc AfterMark = nullptr;
   TPlainProc Refresh = nullptr;

@@ -423,12 +423,13 @@ bool ClearIndex(TRecordFile* t, int index) {
 // ---- Composite reads --------------------------------------------------------
 
 bool ReadNextByKey(TRecordFile* t, uint8_t* buffer, int index, int32_t& number, std::string& key) {
-  // A walk hands out what the index names; a slot outside the data file
-  // is damage. The record's own key is not compared here: the keys of some
-  // tables follow a setting of the moment they were made (a sort order), so
-  // a walk under another setting meets records whose key is built otherwise
-  // now. A lookup compares (below): its key is built at the same moment.
-  return NextKeyEntry(t, key, number, index) && (ReadRecordAt(t, buffer, number) || DamageInKeyedRead(t));
+  // A walk hands out what the index names, each record checked against the
+  // key that led to it (damage offers the rebuild), unless the table's keys
+  // follow a setting of the moment they were made: a walk under another
+  // setting meets records whose key is built otherwise now.
+  if (!NextKeyEntry(t, key, number, index)) return false;
+  if (t->KeysFollowSetting) return ReadRecordAt(t, buffer, number) || DamageInKeyedRead(t);
+  return ReadRecordOfKey(t, buffer, number, index, key);
 }
 
 bool FindByKeyFromRecord(TRecordFile* t, const uint8_t* record, int index) {

@@ -170,6 +170,7 @@ void SetupLinkFile(recfile::PRecordFile& file, uint8_t kind) {
   file->IndexCount = HasIndex(kind) ? 1 : 0;
   file->RecordLength = kLinkRecordLength;
   file->KeyBuilder = BuildLinkSortKey;
+  file->KeysFollowSetting = true;  // the key's pieces follow the month type of the run
   file->DescribeKeys = DescribeLinkKeys;
   file->ConvertRecord = ConvertLinkRecord;
   if (kind == lfStockExchange) file->SaveMode = 0;

@@ -202,6 +202,7 @@ bool CreateSortFile() {
   s.SortFile->Temporary = 1;
   s.SortFile->Shared = 0;
   s.SortFile->KeyBuilder = SortKeyBuilder;
+  s.SortFile->KeysFollowSetting = true;  // the key is built from the report's columns, not the record
   s.SortFile->DescribeKeys = DescribeSortKeys;
   if (recfile::CreateAndOpenRecordFile(s.SortFile)) return true;
   recfile::DisposeRecordFile(s.SortFile);

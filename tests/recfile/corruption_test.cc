@@ -340,8 +340,9 @@ TEST_F(Corruption, ChosenDamageToTheIndexFile) {
 // a lookup that reaches the record through index 1 answers damage, the
 // rebuild is offered and made, and nothing is read or deleted past it. A
 // walk that is led to a slot past the data file's end is damage the same
-// way. The keys of a work index added by hand are not compared with the
-// records.
+// way, and so is a walk that reaches record 7 through index 1. The keys of
+// a work index added by hand are not compared with the records, nor those
+// of a table whose keys follow a setting of the moment they were made.
 TEST_F(Corruption, AReadThroughAKeyMeetsARecordThatCarriesAnotherKey) {
   const std::string changedCode = Flip(base.dat, size_t(7 * kPartnerLength + 4), 0x20);  // P07 -> p07
   const size_t rowSize = size_t(IndexPageLength(8) + IndexPageLength(20) + IndexPageLength(6));
@@ -359,6 +360,14 @@ TEST_F(Corruption, AReadThroughAKeyMeetsARecordThatCarriesAnotherKey) {
       {"delete by key", {changedCode, base.ix}, [&](TRecordFile* t) {
          std::string rec = p07;
          return DeleteRecordByKey(t, Img(rec), 1);
+       }},
+      {"walk over the changed record", {changedCode, base.ix}, [](TRecordFile* t) {
+         std::string rec(kPartnerLength, '\0'), key;
+         int32_t n = 0;
+         ClearKeyPosition(t, 1);
+         while (ReadNextByKey(t, Img(rec), 1, n, key)) {
+         }
+         return EngineStatus().ok || EngineStatus().error == 10250;
        }},
       {"walk past the end", {base.dat, pastTheEnd}, [](TRecordFile* t) {
          std::string rec(kPartnerLength, '\0'), key;
@@ -395,6 +404,18 @@ TEST_F(Corruption, AReadThroughAKeyMeetsARecordThatCarriesAnotherKey) {
   while (ReadNextByKey(table, Img(rec), 3, n, key)) ++read;
   EXPECT_EQ(EngineStatus().error, 10250);
   EXPECT_EQ(read, 8);  // the seven cities of the live records and the key added
+  EXPECT_TRUE(questions.empty());
+  Finish();
+
+  // Keys that follow a setting: the walk hands out every record the index
+  // names, the changed one too, and asks nothing.
+  ASSERT_EQ(Attempt({changedCode, base.ix}), oUndetected);
+  table->KeysFollowSetting = true;
+  ClearKeyPosition(table, 1);
+  read = 0;
+  while (ReadNextByKey(table, Img(rec), 1, n, key)) ++read;
+  EXPECT_EQ(EngineStatus().error, 10250);
+  EXPECT_EQ(read, int(expected.records.size()));
   EXPECT_TRUE(questions.empty());
   Finish();
 }
