@@ -264,6 +264,18 @@ void WriteDemoCurrencies() {
   codelists::CloseCurrencies();
 }
 
+namespace {
+
+// A unit with stock lists: the monthly run posts its stock movements, as the
+// stock posting rules expect, and orders and delivery notes are in use.
+void UseDemoTradeSwitches(shell::TInstallationRecord& r) {
+  r.UctovatSklady = 1;
+  r.PovinyObjedna = 1;
+  r.PovinyDodList = 1;
+}
+
+}  // namespace
+
 void WriteDemoVatPayer(int station, bool stockPosted) {
   shell::TStartOptions& o = shell::StartOptions();
   if (station > 0) {
@@ -274,7 +286,7 @@ void WriteDemoVatPayer(int station, bool stockPosted) {
   if (shell::FileExists(shell::GetFileName(6))) return;
   shell::LoadInstallationFiles(false);
   shell::InstallationRecord().PlatceSpotDane = 1;
-  if (stockPosted) shell::InstallationRecord().UctovatSklady = 1;
+  if (stockPosted) UseDemoTradeSwitches(shell::InstallationRecord());
   shell::SaveInstallationRecord();
 }
 
@@ -515,9 +527,8 @@ void WriteDemoStock() {
   }
   stock::CloseStockItemFile();
 
-  // The stock movements are posted by the monthly run, as the rules above
-  // expect (here in the unit's record, which later stations start from).
-  shell::InstallationRecord().UctovatSklady = 1;
+  // The unit's record, which later stations start from.
+  UseDemoTradeSwitches(shell::InstallationRecord());
   shell::SaveInstallationRecord();
 }
 

@@ -19,8 +19,9 @@ void WriteDemoCurrencies();
 // VAT accounts of their own.
 void WriteDemoVatRates();
 // The station's installation record (station 0: the unit's) with the unit
-// a VAT payer, its stock movements posted by the monthly run when the unit
-// gets its stock lists; an existing record is kept.
+// a VAT payer; when the unit gets its stock lists also its stock movements
+// posted by the monthly run and orders and delivery notes in use; an
+// existing record is kept.
 void WriteDemoVatPayer(int station, bool stockPosted = false);
 // One bank account in the home currency, booked on 221000.
 void WriteDemoBankAccount();

@@ -11,6 +11,8 @@
   piece (the card's basic rate, 21 %, added), written off the stock with Ctrl+F2 of the list (the
   default issue kind 50 and its posting rule) and its revenue posted on
   604000 (Vstupy, 2, 5, F5);
+- a delivery note of 2 pieces at the card's sale price, written off with
+  Ctrl+F2 and invoiced by F6 of its list, the invoice's revenue posted;
 - the monthly run of the period, which reports no unposted invoice.
 
 The ledger then holds the postings of each: the amounts are computed here
@@ -117,17 +119,10 @@ class TraderMonth(closing.PeriodClosing):
         self.pull_down(t, "7. Zásoby")
         movement_document(t, "10", "Příjem", [("10", "40")])
 
-    def issued_invoice(self, t, quantity, price):
-        """Vstupy, 2, 2: customer 1 and one line of warehouse 1, item 1, at
-        a price without VAT; saved with F2, then written off the stock from the
-        list with Ctrl+F2."""
-        self.pull_down(t, "2. Vystavené faktury")
-        t.send_keys("2")
-        t.wait_for("2. Pořizování a oprava")
-        t.send_keys("2")
-        t.wait_for("F3-Nový")
-        t.send_keys("F3")
-        t.wait_for("Skl. položka")
+    def document_line(self, t, quantity, price=None):
+        """On a new trade document: customer 1 and one line of warehouse 1,
+        item 1 (its text and sale price from the card), the quantity and,
+        when given, a price without VAT; saved with F2."""
         self.form.enter_until(t, "Číslo odběratele")
         t.send_text("1")
         t.send_keys("Enter")
@@ -144,14 +139,16 @@ class TraderMonth(closing.PeriodClosing):
         t.send_text(quantity)
         self.next_hint(t, "Měrná jednotka")
         self.next_hint(t, "Cena za jednotku")
-        t.send_keys("C-y")
-        t.send_text(price)
+        if price is not None:
+            t.send_keys("C-y")
+            t.send_text(price)
         t.send_keys("Enter")
         t.wait_until(lambda ls: "Číslo položky z ceníku" in ls[-1], "line 2")
         t.send_keys("F2")
-        t.wait_until(lambda ls: any("Hodnota            0.00" in l for l in ls), "the next new invoice")
-        t.send_keys("Escape")
-        t.wait_for("F3-Nový")
+        t.wait_until(lambda ls: any("Hodnota            0.00" in l for l in ls), "the next new document")
+
+    def write_off(self, t):
+        """Ctrl+F2 of a list on its current document, the run started."""
         t.send_keys("C-F2")
         t.wait_for("Vytvoření dokladů pohybu zásob")
         t.send_keys("Enter")  # Start
@@ -159,29 +156,77 @@ class TraderMonth(closing.PeriodClosing):
         self.assertTrue(any("Spotřeba stavu zásob provedena dokladem pohybu zásob [" in l for l in lines),
                         t.framed(lines))
         t.send_keys("Escape")
+        t.wait_until(lambda ls: not any("Konec zpracování" in l for l in ls), "the protocol closed")
+
+    def issued_invoice(self, t, quantity, price):
+        """Vstupy, 2, 2: a new invoice of item 1 at a price without VAT,
+        written off the stock from the list."""
+        self.pull_down(t, "2. Vystavené faktury")
+        t.send_keys("2")
+        t.wait_for("2. Pořizování a oprava")
+        t.send_keys("2")
+        t.wait_for("F3-Nový")
+        t.send_keys("F3")
+        t.wait_for("Skl. položka")
+        self.document_line(t, quantity, price)
+        t.send_keys("Escape")
+        t.wait_for("F3-Nový")
+        self.write_off(t)
         t.wait_for("F3-Nový")
         t.send_keys("Escape")
         t.wait_until(lambda ls: not any("F3-Nový" in l for l in ls), "the list closed")
 
-    def revenue_posting(self, t):
-        """Vstupy, 2, 5, F5 on the new invoice (the list's first row): the
-        revenue account 604000."""
+    def delivery_note(self, t, quantity):
+        """Vstupy, 2, 1, 4, 1: a delivery note to customer 1 of item 1 at the
+        card's sale price, written off the stock with Ctrl+F2 and invoiced by
+        F6 of its list (direct transfer, one invoice a note)."""
+        self.pull_down(t, "2. Vystavené faktury")
+        t.send_keys("2")
+        t.wait_for("1. Podklady pro fakturaci")
+        t.send_keys("1")
+        t.wait_for("4. Dodací listy")
+        t.send_keys("4")
+        t.wait_for("1. Pořizování a oprava")
+        t.send_keys("1")
+        t.wait_for("Chcete pořizovat nové záznamy?")
+        t.send_keys("Enter")
+        t.wait_for("Skl. položka")
+        self.document_line(t, quantity)
+        t.send_keys("Escape")
+        t.wait_for("F6-Fakturace")
+        self.write_off(t)
+        t.send_keys("F6")
+        t.wait_for("Podmínky fakturace")
+        t.send_keys("Enter")  # Start
+        lines = t.wait_for("Fakturace dodacích listů")
+        t.send_keys("Enter")
+        t.wait_for("F6-Fakturace")
+        t.send_keys("Escape")
+        t.wait_until(lambda ls: not any("F6-Fakturace" in l for l in ls), "the list closed")
+        return lines
+
+    def revenue_posting(self, t, rows):
+        """Vstupy, 2, 5, F5 on the first rows of the list (the new invoices
+        before the demo's): the revenue account 604000."""
         self.pull_down(t, "2. Vystavené faktury")
         t.send_keys("2")
         t.wait_for("5. Zaúčtování tržeb")
         t.send_keys("5")
         t.wait_for("Zaúčtování vystavených faktur")
         t.send_keys("Home")
-        t.send_keys("F5")
-        t.wait_for("Zaúčtování tržeb")
-        self.form.enter_until(t, "Účet tržeb")
-        t.send_keys("C-y")
-        t.send_text("604000")
-        t.send_keys("Enter")
-        t.wait_until(lambda ls: any("604000" in l for l in ls), "the revenue account")
-        t.send_keys("F2")
-        t.wait_until(lambda ls: any("Zaúčtování vystavených faktur" in l for l in ls)
-                     and not any("Účet tržeb" in l for l in ls[-1:]), "the posting saved")
+        for row in range(rows):
+            if row:
+                t.send_keys("Down")
+            t.send_keys("F5")
+            t.wait_for("Zaúčtování tržeb")
+            self.form.enter_until(t, "Účet tržeb")
+            t.send_keys("C-y")
+            t.send_text("604000")
+            t.send_keys("Enter")
+            t.wait_until(lambda ls: any("604000" in l for l in ls), "the revenue account")
+            t.send_keys("F2")
+            t.wait_until(lambda ls: any("Zaúčtování vystavených faktur" in l for l in ls)
+                         and "Účet tržeb" not in ls[-1], "the posting saved")
         t.send_keys("Escape")
         t.wait_until(lambda ls: not any("Zaúčtování vystavených faktur" in l for l in ls), "the list closed")
 
@@ -192,7 +237,8 @@ class TraderMonth(closing.PeriodClosing):
             self.received_invoice(t)
             self.stock_receipt(t)
             self.issued_invoice(t, "3", "100")
-            self.revenue_posting(t)
+            self.delivery_note(t, "2")
+            self.revenue_posting(t, 2)
             self.process(t, shown)
             lines = t.wait_for("Stiskněte jakoukoliv klávesu")
             self.processed(t)
@@ -202,22 +248,23 @@ class TraderMonth(closing.PeriodClosing):
         self.assertFalse(any("není zaúčtována" in l for l in protocol), "\n".join(protocol))
 
         # The stock card of item 1: 100 pieces at 2.00 from the demo, the
-        # receipt of 10 worth 40.00, the issue of 3 at the new average.
+        # receipt of 10 worth 40.00, the issues of 3 (the invoice) and 2 (the
+        # delivery note) at the average after the receipt.
         quantity, value = Decimal(100), Decimal("200.00")
         quantity, value = quantity + 10, value + Decimal("40.00")
         average = cents(value / quantity)
-        issue = cents(average * 3)
-        quantity, value = quantity - 3, value - issue
+        issues = [cents(average * n) for n in (3, 2)]
+        quantity, value = quantity - 5, value - sum(issues)
         cards = {pascal(r, 13).rstrip("0"): r for r in
                  live_records(os.path.join(self.unit, "SK_MAT%s.DAT" % suffix[2:]), STOCK_ITEM_LENGTH)}
         card = cards["1"]
         self.assertEqual((round(real48(card[86:92]), 3), round(real48(card[98:104]), 2)),
                          (float(quantity), float(value)))
 
-        # The sale: 3 pieces at 100.00 and the VAT at 21 %.
-        base = Decimal("100.00") * 3
-        vat = cents(base * 21 / 100)
-        gross = base + vat
+        # The sales at 21 %: the invoice of 3 pieces at 100.00, the delivery
+        # note's of 2 at the card's sale price 3.00.
+        bases = [Decimal("100.00") * 3, Decimal("3.00") * 2]
+        vats = [cents(b * 21 / 100) for b in bases]
         # What the demo writes into the month: its received invoice (501000
         # 1000.00, 343021 210.00 against 321000), paid from the bank, the
         # cash document (501000 500.00, 343021 105.00) and the bank document
@@ -227,17 +274,17 @@ class TraderMonth(closing.PeriodClosing):
         ledger = closing.ledger_level1(os.path.join(self.unit, "DATA" + suffix, "KNIH%s.DAT" % suffix))
         turnover = {a: (Decimal(str(round(v[2], 2))), Decimal(str(round(v[3], 2)))) for a, v in ledger.items()}
         expected = {
-            "132000": (Decimal("40.00"), issue),             # receipt 132/321, issue 504/132
-            "504000": (issue, Decimal(0)),
-            "604000": (Decimal(0), demo_sales + base),
-            "311000": (demo_sales + demo_vat + gross, Decimal(0)),
+            "132000": (Decimal("40.00"), sum(issues)),  # receipt 132/321, issues 504/132
+            "504000": (sum(issues), Decimal(0)),
+            "604000": (Decimal(0), demo_sales + sum(bases)),
+            "311000": (demo_sales + demo_vat + sum(bases) + sum(vats), Decimal(0)),
             "501000": (Decimal("1000.00") * 2 + Decimal("500.00"), Decimal(0)),
         }
         self.maxDiff = None
         self.assertEqual({a: turnover.get(a) for a in expected}, expected)
-        # The VAT of the sale on the output account, the receipt and both
+        # The VAT of the sales on the output account, the receipt and both
         # received invoices on the supplier's account.
-        self.assertEqual(turnover["343021"][1], demo_vat + vat)
+        self.assertEqual(turnover["343021"][1], demo_vat + sum(vats))
         self.assertEqual(turnover["321000"][1], Decimal("1210.00") * 2 + Decimal("40.00"))
 
 
