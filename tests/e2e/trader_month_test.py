@@ -15,7 +15,8 @@
   Ctrl+F2 and invoiced by F6 of its list, the invoice's revenue posted;
 - the monthly run of the period, which reports no unposted invoice.
 
-The ledger then holds the postings of each: the amounts are computed here
+The ledger then holds the postings of each and the saldokonto the two new
+invoices, unpaid; the stock card the receipt and both issues. The amounts are computed here
 with Python's decimal from the rules (the VAT of a line is its value x
 rate / 100 rounded to hundredths; the stock card's average
 price after a receipt is value / quantity rounded to hundredths and an issue
@@ -286,6 +287,12 @@ class TraderMonth(closing.PeriodClosing):
         # received invoices on the supplier's account.
         self.assertEqual(turnover["343021"][1], demo_vat + sum(vats))
         self.assertEqual(turnover["321000"][1], Decimal("1210.00") * 2 + Decimal("40.00"))
+        # The saldokonto holds the two new invoices on the customer's account,
+        # each its total, unpaid; the run found nothing wrong.
+        saldo = closing.saldo_entries(os.path.join(self.unit, "DATA" + suffix, "SALD%s.DAT" % suffix))
+        customer = [(e[1], Decimal(str(e[2])), Decimal(str(e[3]))) for e in saldo if e[0] == "311000"]
+        self.assertEqual(customer[:2], [("1", bases[0] + vats[0], Decimal(0)), ("2", bases[1] + vats[1], Decimal(0))])
+        self.assertFalse(os.path.exists(os.path.join(self.unit, "DATA" + suffix, "ERR_%s.TXT" % suffix)))
 
 
 if __name__ == "__main__":
