@@ -12,11 +12,14 @@
   default issue kind 50 and its posting rule) and its revenue posted on
   604000 (Vstupy, 2, 5, F5);
 - a delivery note of 2 pieces at the card's sale price, written off with
-  Ctrl+F2 and invoiced by F6 of its list, the invoice's revenue posted;
+  Ctrl+F2 and invoiced by F6 of its list;
+- a received order of 4 pieces realised by F6 of its list into an invoice,
+  which takes the goods off the stock itself; the revenue of the three new
+  invoices posted;
 - the monthly run of the period, which reports no unposted invoice.
 
-The ledger then holds the postings of each and the saldokonto the two new
-invoices, unpaid; the stock card the receipt and both issues. The amounts are computed here
+The ledger then holds the postings of each and the saldokonto the three
+new invoices, unpaid; the stock card the receipt and the three issues. The amounts are computed here
 with Python's decimal from the rules (the VAT of a line is its value x
 rate / 100 rounded to hundredths; the stock card's average
 price after a receipt is value / quantity rounded to hundredths and an issue
@@ -206,6 +209,41 @@ class TraderMonth(closing.PeriodClosing):
         t.wait_until(lambda ls: not any("F6-Fakturace" in l for l in ls), "the list closed")
         return lines
 
+    def order(self, t, quantity):
+        """Vstupy, 2, 1, 3, 1, 1: a received order of customer 1 for item 1
+        at the card's sale price, realised by F6 of its list into an invoice
+        (the realisation's target "2. Faktury", confirmed with F2)."""
+        self.pull_down(t, "2. Vystavené faktury")
+        t.send_keys("2")
+        t.wait_for("1. Podklady pro fakturaci")
+        t.send_keys("1")
+        t.wait_for("3. Objednávky")
+        t.send_keys("3")
+        t.wait_for("1. Přijaté objednávky")
+        t.send_keys("1")
+        t.wait_for("1. Pořizování a oprava")
+        t.send_keys("1")
+        t.wait_for("Chcete pořizovat nové záznamy?")
+        t.send_keys("Enter")
+        t.wait_for("Skl. položka")
+        self.document_line(t, quantity)
+        t.send_keys("Escape")
+        t.wait_for("F6-Realizace")
+        t.send_keys("F6")
+        t.wait_for("[ ] 2. Faktury")
+        t.send_keys("Down", "Enter")
+        t.wait_for("Objednávka -> [faktura]")
+        t.send_keys("F2")
+        t.wait_for("Realizace objednávek byla ukončena.")
+        t.send_keys("Enter")
+        t.wait_for("F6-Realizace")
+        t.send_keys("Escape")
+        t.wait_until(lambda ls: not any("F6-Realizace" in l for l in ls), "the list closed")
+        # Five pull-downs stand open: the deepest one closed first.
+        before = t.screen()
+        t.send_keys("Escape")
+        t.wait_until(lambda ls: ls[1:-1] != before[1:-1], "a pull-down closed")
+
     def revenue_posting(self, t, rows):
         """Vstupy, 2, 5, F5 on the first rows of the list (the new invoices
         before the demo's): the revenue account 604000."""
@@ -239,7 +277,8 @@ class TraderMonth(closing.PeriodClosing):
             self.stock_receipt(t)
             self.issued_invoice(t, "3", "100")
             self.delivery_note(t, "2")
-            self.revenue_posting(t, 2)
+            self.order(t, "4")
+            self.revenue_posting(t, 3)
             self.process(t, shown)
             lines = t.wait_for("Stiskněte jakoukoliv klávesu")
             self.processed(t)
@@ -249,13 +288,14 @@ class TraderMonth(closing.PeriodClosing):
         self.assertFalse(any("není zaúčtována" in l for l in protocol), "\n".join(protocol))
 
         # The stock card of item 1: 100 pieces at 2.00 from the demo, the
-        # receipt of 10 worth 40.00, the issues of 3 (the invoice) and 2 (the
-        # delivery note) at the average after the receipt.
+        # receipt of 10 worth 40.00, the issues of 3 (the invoice), 2 (the
+        # delivery note) and 4 (the order's invoice) at the average after the
+        # receipt.
         quantity, value = Decimal(100), Decimal("200.00")
         quantity, value = quantity + 10, value + Decimal("40.00")
         average = cents(value / quantity)
-        issues = [cents(average * n) for n in (3, 2)]
-        quantity, value = quantity - 5, value - sum(issues)
+        issues = [cents(average * n) for n in (3, 2, 4)]
+        quantity, value = quantity - 9, value - sum(issues)
         cards = {pascal(r, 13).rstrip("0"): r for r in
                  live_records(os.path.join(self.unit, "SK_MAT%s.DAT" % suffix[2:]), STOCK_ITEM_LENGTH)}
         card = cards["1"]
@@ -263,8 +303,8 @@ class TraderMonth(closing.PeriodClosing):
                          (float(quantity), float(value)))
 
         # The sales at 21 %: the invoice of 3 pieces at 100.00, the delivery
-        # note's of 2 at the card's sale price 3.00.
-        bases = [Decimal("100.00") * 3, Decimal("3.00") * 2]
+        # note's of 2 and the order's of 4 at the card's sale price 3.00.
+        bases = [Decimal("100.00") * 3, Decimal("3.00") * 2, Decimal("3.00") * 4]
         vats = [cents(b * 21 / 100) for b in bases]
         # What the demo writes into the month: its received invoice (501000
         # 1000.00, 343021 210.00 against 321000), paid from the bank, the
@@ -287,11 +327,12 @@ class TraderMonth(closing.PeriodClosing):
         # received invoices on the supplier's account.
         self.assertEqual(turnover["343021"][1], demo_vat + sum(vats))
         self.assertEqual(turnover["321000"][1], Decimal("1210.00") * 2 + Decimal("40.00"))
-        # The saldokonto holds the two new invoices on the customer's account,
+        # The saldokonto holds the three new invoices on the customer's account,
         # each its total, unpaid; the run found nothing wrong.
         saldo = closing.saldo_entries(os.path.join(self.unit, "DATA" + suffix, "SALD%s.DAT" % suffix))
-        customer = [(e[1], Decimal(str(e[2])), Decimal(str(e[3]))) for e in saldo if e[0] == "311000"]
-        self.assertEqual(customer[:2], [("1", bases[0] + vats[0], Decimal(0)), ("2", bases[1] + vats[1], Decimal(0))])
+        customer = {e[1]: (Decimal(str(e[2])), Decimal(str(e[3]))) for e in saldo if e[0] == "311000"}
+        self.assertEqual({n: customer.get(n) for n in ("1", "2", "3")},
+                         {str(n + 1): (bases[n] + vats[n], Decimal(0)) for n in range(3)})
         self.assertFalse(os.path.exists(os.path.join(self.unit, "DATA" + suffix, "ERR_%s.TXT" % suffix)))
 
 
