@@ -180,16 +180,17 @@ class TraderMonth(closing.PeriodClosing):
         t.send_keys("Escape")
         t.wait_until(lambda ls: not any("F3-Nový" in l for l in ls), "the list closed")
 
-    def delivery_note(self, t, quantity):
-        """Vstupy, 2, 1, 4, 1: a delivery note to customer 1 of item 1 at the
-        card's sale price, written off the stock with Ctrl+F2 and invoiced by
-        F6 of its list (direct transfer, one invoice a note)."""
+    def new_billing_source(self, t, path, quantity, list_key):
+        """Vstupy, 2, 1 and the submenus of path (key, the item waited
+        for), then 1. Pořizování a oprava on its empty list: a new document
+        of document_line; back in the list, whose hint shows list_key."""
         self.pull_down(t, "2. Vystavené faktury")
         t.send_keys("2")
         t.wait_for("1. Podklady pro fakturaci")
         t.send_keys("1")
-        t.wait_for("4. Dodací listy")
-        t.send_keys("4")
+        for key, item in path:
+            t.wait_for(item)
+            t.send_keys(key)
         t.wait_for("1. Pořizování a oprava")
         t.send_keys("1")
         t.wait_for("Chcete pořizovat nové záznamy?")
@@ -197,7 +198,13 @@ class TraderMonth(closing.PeriodClosing):
         t.wait_for("Skl. položka")
         self.document_line(t, quantity)
         t.send_keys("Escape")
-        t.wait_for("F6-Fakturace")
+        t.wait_for(list_key)
+
+    def delivery_note(self, t, quantity):
+        """Vstupy, 2, 1, 4, 1: a delivery note to customer 1 of item 1 at the
+        card's sale price, written off the stock with Ctrl+F2 and invoiced by
+        F6 of its list (direct transfer, one invoice a note)."""
+        self.new_billing_source(t, [("4", "4. Dodací listy")], quantity, "F6-Fakturace")
         self.write_off(t)
         t.send_keys("F6")
         t.wait_for("Podmínky fakturace")
@@ -213,22 +220,8 @@ class TraderMonth(closing.PeriodClosing):
         """Vstupy, 2, 1, 3, 1, 1: a received order of customer 1 for item 1
         at the card's sale price, realised by F6 of its list into an invoice
         (the realisation's target "2. Faktury", confirmed with F2)."""
-        self.pull_down(t, "2. Vystavené faktury")
-        t.send_keys("2")
-        t.wait_for("1. Podklady pro fakturaci")
-        t.send_keys("1")
-        t.wait_for("3. Objednávky")
-        t.send_keys("3")
-        t.wait_for("1. Přijaté objednávky")
-        t.send_keys("1")
-        t.wait_for("1. Pořizování a oprava")
-        t.send_keys("1")
-        t.wait_for("Chcete pořizovat nové záznamy?")
-        t.send_keys("Enter")
-        t.wait_for("Skl. položka")
-        self.document_line(t, quantity)
-        t.send_keys("Escape")
-        t.wait_for("F6-Realizace")
+        self.new_billing_source(t, [("3", "3. Objednávky"), ("1", "1. Přijaté objednávky")], quantity,
+                                "F6-Realizace")
         t.send_keys("F6")
         t.wait_for("[ ] 2. Faktury")
         t.send_keys("Down", "Enter")
