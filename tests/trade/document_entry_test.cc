@@ -515,6 +515,15 @@ TEST_F(TDocumentEntryTest, CustomerTakeoverIntoTheHeader) {
   EXPECT_EQ(h.SKLADPREVO.str(), "    0");
 }
 
+TEST_F(TDocumentEntryTest, TheFieldDescriptionTakesItsColourWithoutShowingTheColourByte) {
+  ShowFieldHint(9);
+  const std::string row = platform::ReadScreenText(1, platform::ScreenRows(), platform::ScreenColumns());
+  EXPECT_EQ(row.find('\x03'), std::string::npos);
+  EXPECT_EQ(row.substr(0, 18), common::ScreenCodePage("Číslo účtu u banky"_kam));
+  ShowFieldHint(37);  // a tag without a hint: the row is blanked
+  EXPECT_EQ(platform::ReadScreenText(1, platform::ScreenRows(), 18), std::string(18, ' '));
+}
+
 TEST_F(TDocumentEntryTest, TheStockChecksOfTheMovementKind) {
   codelists::TMovementKindRecord transfer{};
   transfer.CisDrPoh = "31";
