@@ -264,7 +264,19 @@ void WriteDemoCurrencies() {
   codelists::CloseCurrencies();
 }
 
-void WriteDemoVatPayer(int station) {
+namespace {
+
+// A unit with stock lists: the monthly run posts its stock movements, as the
+// stock posting rules expect, and orders and delivery notes are in use.
+void UseDemoTradeSwitches(shell::TInstallationRecord& r) {
+  r.UctovatSklady = 1;
+  r.PovinyObjedna = 1;
+  r.PovinyDodList = 1;
+}
+
+}  // namespace
+
+void WriteDemoVatPayer(int station, bool stockPosted) {
   shell::TStartOptions& o = shell::StartOptions();
   if (station > 0) {
     const std::string n = std::to_string(station);
@@ -274,6 +286,7 @@ void WriteDemoVatPayer(int station) {
   if (shell::FileExists(shell::GetFileName(6))) return;
   shell::LoadInstallationFiles(false);
   shell::InstallationRecord().PlatceSpotDane = 1;
+  if (stockPosted) UseDemoTradeSwitches(shell::InstallationRecord());
   shell::SaveInstallationRecord();
 }
 
@@ -493,7 +506,9 @@ void WriteDemoStock() {
 
   stock::OpenStockItemFile();
   if (recfile::KeyCount(stock::StockItems().File, 1) == 0) {
-    auto item = [](std::string_view number, std::string_view name, double quantity, double price) {
+    // The purchase price and the sale price without VAT; the goods bear
+    // the basic rate in force.
+    auto item = [](std::string_view number, std::string_view name, double quantity, double price, double sale) {
       stock::TStockItem i{};
       i.SKLAD = "1";
       i.SKLPOL = number;
@@ -502,13 +517,19 @@ void WriteDemoStock() {
       i.POCMNOZS = i.AKTUMNOZS = quantity;
       i.POCCENA = i.AKTUCENA = price;
       i.POCHODNOTA = i.AKTUHODNOT = quantity * price;
+      i.JEDNCENA = i.UPRJEDCENA = sale;
+      i.SAZBADPH = 21.0;
       stock::NormalizeStockItemRecord(i);
       Add(stock::StockItems().File, &i);
     };
-    item("1", "Hřebíky"_kam, 100, 2);
-    item("2", "Šrouby"_kam, 50, 5);
+    item("1", "Hřebíky"_kam, 100, 2, 3);
+    item("2", "Šrouby"_kam, 50, 5, 8);
   }
   stock::CloseStockItemFile();
+
+  // The unit's record, which later stations start from.
+  UseDemoTradeSwitches(shell::InstallationRecord());
+  shell::SaveInstallationRecord();
 }
 
 // A tax depreciation group, a receipt kind with its posting rule, the
@@ -566,6 +587,12 @@ void WriteDemoAssets() {
     rule.PORADI = 1;
     rule.SUAUMD = "022000";
     rule.SUAUDAL = "321000";
+    assets::NormalizeAssetPostingRule(rule);
+    Add(assets::AssetPostingRuleFile(), &rule);
+    // The monthly depreciation (kind 90) of the cards below.
+    rule.CISMDRPO = "90";
+    rule.SUAUMD = "551000";
+    rule.SUAUDAL = "082000";
     assets::NormalizeAssetPostingRule(rule);
     Add(assets::AssetPostingRuleFile(), &rule);
   }
@@ -696,6 +723,7 @@ void WriteDemoCustomersAndInvoices() {
       h.SUAUODBE = "311000";
       h.TEXTFAKT = "Zboží"_kam;
       h.POCRADK = 1;
+      h.LIKVI143 = 1;
       invoices::TDocumentLine l{};
       l.CISRADKU = common::MakeCodeWithSuffix(h.CISLOFA.view(), 1);
       l.TEXRADKU = "Hřebíky"_kam;
@@ -703,6 +731,8 @@ void WriteDemoCustomersAndInvoices() {
       l.FAKTMNOZ = l.MNOZSTVI = quantity;
       l.JEDNCENA = l.UPRJCENA = price;
       l.KCS = base;
+      l.PROCDANE = 21.0;
+      l.SUAU = "604000";  // posted: the revenue account of the goods
       Add(lines, &l);
       trade::NormalizeTradeDocumentHeader(h);
       recfile::ResetEngineStatus();
@@ -855,13 +885,13 @@ bool WriteDemoListsInProgram(const std::string& folder) {
   return code == 0;
 }
 
-bool WriteDemoBooks(int station, bool newUnit, std::string* why) {
+bool WriteDemoBooks(int station, bool newUnit, std::string* why, bool stockPosted) {
   if (recfile::EngineInit(0, 16) < 8) {
     if (why) *why = "the record-file engine did not start";
     return false;
   }
   common::SetWorkingDate(common::TodayDate());
-  WriteDemoVatPayer(station);
+  WriteDemoVatPayer(station, stockPosted);
   if (newUnit) {
     // The register's settings (its defaults in a new unit) say whether the
     // code lists carry the period's year in their file names, as the

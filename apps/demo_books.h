@@ -19,8 +19,10 @@ void WriteDemoCurrencies();
 // VAT accounts of their own.
 void WriteDemoVatRates();
 // The station's installation record (station 0: the unit's) with the unit
-// a VAT payer; an existing record is kept.
-void WriteDemoVatPayer(int station);
+// a VAT payer; when the unit gets its stock lists also its stock movements
+// posted by the monthly run and orders and delivery notes in use; an
+// existing record is kept.
+void WriteDemoVatPayer(int station, bool stockPosted = false);
 // One bank account in the home currency, booked on 221000.
 void WriteDemoBankAccount();
 // The payment-order forms the bank accounts name by default.
@@ -48,7 +50,8 @@ bool WriteDemoListsInProgram(const std::string& folder);
 
 // The station's installation record and, for a unit made now, the chart
 // with its synthetic accounts and the rest of the above but the lists;
-// false with the reason when the engine cannot start.
-bool WriteDemoBooks(int station, bool newUnit, std::string* why);
+// false with the reason when the engine cannot start. stockPosted: the
+// lists follow, the station posts their stock movements.
+bool WriteDemoBooks(int station, bool newUnit, std::string* why, bool stockPosted = false);
 
 }  // namespace orb::apps

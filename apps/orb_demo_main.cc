@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "orb_demo: the saldokonto opening state could not be made\n");
     return 1;
   }
-  if (books && !apps::WriteDemoBooks(station, newUnit, &why)) {
+  if (books && !apps::WriteDemoBooks(station, newUnit, &why, lists && newUnit)) {
     std::fprintf(stderr, "orb_demo: %s\n", why.c_str());
     return 1;
   }

@@ -503,6 +503,25 @@ TEST_F(TDocumentEntryTest, CustomerTakeoverIntoTheHeader) {
   TakeCustomerIntoHeader(h, c, nullptr, false);
   EXPECT_EQ(int32_t(h.SMLUVSPLAT), 21);
   EXPECT_EQ(int32_t(h.DENSPLAT), test::D(22, 3, 2005));
+  // A customer without a kind or store of its own stores them as "0": the
+  // document keeps the kind and the store it had (the default issue kind).
+  c.DpOdb = "";
+  c.SkladOdb = "";
+  partners::NormalizeCustomerRecord(c);
+  h.DRUHPOHYBU = "50";
+  h.SKLADPREVO = "    0";
+  TakeCustomerIntoHeader(h, c, nullptr, false);
+  EXPECT_EQ(h.DRUHPOHYBU.str(), "50");
+  EXPECT_EQ(h.SKLADPREVO.str(), "    0");
+}
+
+TEST_F(TDocumentEntryTest, TheFieldDescriptionTakesItsColourWithoutShowingTheColourByte) {
+  ShowFieldHint(9);
+  const std::string row = platform::ReadScreenText(1, platform::ScreenRows(), platform::ScreenColumns());
+  EXPECT_EQ(row.find('\x03'), std::string::npos);
+  EXPECT_EQ(row.substr(0, 18), common::ScreenCodePage("Číslo účtu u banky"_kam));
+  ShowFieldHint(37);  // a tag without a hint: the row is blanked
+  EXPECT_EQ(platform::ReadScreenText(1, platform::ScreenRows(), 18), std::string(18, ' '));
 }
 
 TEST_F(TDocumentEntryTest, TheStockChecksOfTheMovementKind) {
@@ -645,21 +664,33 @@ TEST_F(TDocumentEntryTest, TheDefaultDefinitionFitsEightyColumnsWithoutOverlaps)
     const std::string row = DefRow(r);
     EXPECT_NE(row.back(), ' ');  // every painted row is 80 characters wide
   }
-  ASSERT_TRUE(PrepareTradeDocumentScreen(dir.path() + "/SCR_FAKT.F01"));
-  const TTradeEntryState& st = TradeEntryState();
-  EXPECT_EQ(st.FieldsPerLine, 7);
-  EXPECT_EQ(st.FirstLineRow, 9);
-  EXPECT_EQ(st.LinesOnScreen, 99);
-  // Fields lie inside the frame and never cover one another.
-  std::map<int, std::vector<std::pair<int, int>>> spans;
-  for (ui::TEntryField* f = st.Screen->first; f != nullptr; f = f->next) {
-    const int from = f->prompt.empty() ? f->fieldColumn : f->promptColumn;
-    const int to = f->fieldColumn + f->width - 1;
-    EXPECT_GE(from, 2) << f->number;
-    EXPECT_LE(to, 79) << f->number << " tag " << f->tag;
-    for (const auto& [a, b] : spans[f->fieldRow]) EXPECT_TRUE(to < a || from > b) << f->number << " tag " << f->tag;
-    spans[f->fieldRow].push_back({from, to});
+  // Without stock records the line holds CPOL, D%, TEXTFA, MNOZS, MJ, CENA
+  // and CELK; with them and the stores open also the store and the stock
+  // item, so a line can name a stock item.
+  for (const bool stock : {false, true}) {
+    SCOPED_TRACE(stock);
+    StockItemNumberSettings().StockKept = stock;
+    if (stock) codelists::OpenWarehouses();
+    ASSERT_TRUE(PrepareTradeDocumentScreen(dir.path() + "/SCR_FAKT.F01"));
+    const TTradeEntryState& st = TradeEntryState();
+    EXPECT_EQ(st.FieldsPerLine, stock ? 9 : 7);
+    EXPECT_EQ(st.Map.Field[tvSklad] != kNotOnScreen, stock);
+    EXPECT_EQ(st.Map.Field[tvSklPol] != kNotOnScreen, stock);
+    EXPECT_EQ(st.FirstLineRow, 9);
+    EXPECT_EQ(st.LinesOnScreen, 99);
+    // Fields lie inside the frame and never cover one another.
+    std::map<int, std::vector<std::pair<int, int>>> spans;
+    for (ui::TEntryField* f = st.Screen->first; f != nullptr; f = f->next) {
+      const int from = f->prompt.empty() ? f->fieldColumn : f->promptColumn;
+      const int to = f->fieldColumn + f->width - 1;
+      EXPECT_GE(from, 2) << f->number;
+      EXPECT_LE(to, 79) << f->number << " tag " << f->tag;
+      for (const auto& [a, b] : spans[f->fieldRow]) EXPECT_TRUE(to < a || from > b) << f->number << " tag " << f->tag;
+      spans[f->fieldRow].push_back({from, to});
+    }
+    FreeTradeDocumentScreen();
   }
+  codelists::CloseWarehouses();
 }
 
 TEST_F(TDocumentEntryPathTest, TheDueDateFollowsTheIssueDate) {

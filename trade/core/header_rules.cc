@@ -175,8 +175,10 @@ void TakeCustomerIntoHeader(TTradeDocumentHeader& h, const partners::TCustomerRe
     }
   }
   h.CISLODBE = common::RightAlignNumber(h.CISLODBE.view(), 6);
-  if (!Blank(c.DpOdb)) h.DRUHPOHYBU = c.DpOdb.view();
-  if (!Blank(c.SkladOdb)) h.SKLADPREVO = c.SkladOdb.view();
+  // A customer without a movement kind or store of its own keeps them as
+  // "0": the document's own kind (the default issue kind) stays then.
+  if (!common::IsBlankOrZero(c.DpOdb.view())) h.DRUHPOHYBU = c.DpOdb.view();
+  if (!common::IsBlankOrZero(c.SkladOdb.view())) h.SKLADPREVO = c.SkladOdb.view();
 }
 
 bool BankAccountPickRequested(uint16_t tag, const TTradeDocumentHeader& h, uint8_t exit) {

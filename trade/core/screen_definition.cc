@@ -230,11 +230,11 @@ std::string DefaultTradeScreenDefinition(std::string_view title) {
       "║ Vystaveno @DATVYSTA  Splatno @DATSPLAT  Plnění @DATUSKUT                     ║"_kam,
       "║ Úhrada @FORMAUHR       Měna @KM Kurz @KURZ        Vývoz @X Ceny @PLATPOD     ║"_kam,
       "║ Účet @UCETDODA        /@KOD  Text @FAKTURA_TEXT        Stř. @STRED           ║"_kam,
-      "╟─ Položka ── Text ───────────────────────────── Množství ─────── MJ ──────────╢"_kam,
+      "╟─ Položka ─ Sklad ─ Skl. položka ─── Text ──────────────────────────── MJ ────╢"_kam,
   };
   static constexpr std::string_view kLine[] = {
-      "║ @CPOL       @TEXTFA                             @MNOZS         @MJ           ║"_kam,
-      "║     Cena @CENA         DPH @D%   Hodnota @CELK                               ║"_kam,
+      "║ @CPOL      @SKLAD @SKLPOL         @TEXTFA                             @MJ    ║"_kam,
+      "║  Množství  @MNOZS         Cena @CENA        DPH @D%   Hodnota @CELK          ║"_kam,
   };
   std::string text(title);
   text += "\r\n[FORMULAR_H]\r\n";

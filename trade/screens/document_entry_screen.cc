@@ -857,7 +857,10 @@ void ShowFieldHint(uint16_t tag) {
   const std::string keys = FieldHintKeys(tag, common::IsPeriod13());
   const std::string description = FieldHintDescription(tag);
   ui::ShowKeyHints(std::string("\x01" "F2\x02-Ulož \x01" "F4\x02-Text "_kam) + keys);
-  ui::WriteBottomLine(description.empty() ? std::string() : "\x03" + description);
+  // The description begins with the colour byte 3, which the hint writer
+  // turns into the colour; the plain bottom-line writer would show it.
+  if (description.empty()) ui::WriteBottomLine("");
+  else ui::WriteHintLine("\x03" + description, platform::ScreenRows(), ui::ColorSets().HintColors);
 }
 
 void ShowStockLineMark(bool lineField) {

@@ -12,6 +12,7 @@
 #include "bank/core/statement_invoices.h"
 #include "base/halt.h"
 #include "base/program_hooks.h"
+#include "codelists/core/chart_of_accounts.h"
 #include "codelists/core/text_lines.h"
 #include "codelists/screens/code_list_browse.h"
 #include "common/amount_pictures.h"
@@ -1016,6 +1017,11 @@ void IssuedInvoicesCommand(recfile::TRecordFile* f, uint8_t code) {
     // settings, open for the time of the list.
     const bool vatOpened = !invoices::IsVatSettingsFileOpen();
     if (vatOpened) invoices::OpenVatSettingsFile();
+    // The chart of accounts the documents' account fields (the customer's
+    // account, the revenue accounts) are checked against, open for the
+    // list; a pick from another module's document has its own lists open.
+    const bool chartOpened = !InPickMode() && !codelists::IsChartOpen();
+    if (chartOpened) codelists::OpenChartOfAccounts();
     platform::TScreenBuffer under;
     platform::SaveRect(1, s.ListBottom + 1, platform::ScreenColumns(), platform::ScreenRows() - 2, under);
     const auto keptDescription = f->Description;
@@ -1029,6 +1035,7 @@ void IssuedInvoicesCommand(recfile::TRecordFile* f, uint8_t code) {
       if (s.Chosen) s.Current = buffer;
     }
     platform::RestoreRect(1, s.ListBottom + 1, under);
+    if (chartOpened) codelists::CloseChartOfAccounts();
     if (vatOpened) invoices::CloseVatSettingsFile();
     if (recfile::SelectionState.Selection != nullptr) recfile::ResetSelection(recfile::SelectionState.Selection, f);
     ResetTradeDocumentHookState();
