@@ -42,6 +42,8 @@
 #include "trade/core/document_files.h"
 #include "trade/core/document_store.h"
 #include "trade/core/record_helpers.h"
+#include "trade/core/stock_movements.h"
+#include "trade/core/stock_services.h"
 #include "trade/core/screen_definition.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
@@ -542,6 +544,41 @@ void HeaderTagAction(ui::TEntryScreen& s, uint16_t tag, bool changed, bool& reco
     case 9:
       st.BankPickRequested = BankAccountPickRequested(9, h, exit);
       break;
+    case 12:
+    case 13:
+      if (!StockItemNumberSettings().StockKept) break;
+      if (tag == 13 && changed && !common::IsBlankOrZero(h.SKLPOLKALK.view())) {
+        // The product's card names the document and gives its store.
+        TStockItem item{};
+        item.SKLAD = common::RightAlignNumberOrZero(common::TrimText(h.SKLADPREVO.view()), 5);
+        item.SKLPOL = NormalizeStockItemNumber(h.SKLPOLKALK.view());
+        StockServices().NormalizeStockItem(item);
+        if (StockServices().FilesOpen() && StockServices().ReadItem(item)) {
+          h.TEXTFAKT = item.NAZEVPOL.view().substr(0, 20);
+          h.SKLADPREVO = common::RightAlignNumberOrZero(common::TrimText(item.SKLAD.view()), 5);
+        }
+      }
+      if (!common::IsBlankOrZero(h.SKLPOLKALK.view()) &&
+          HeaderStockItemInLines(h.SKLADPREVO.view(), h.SKLPOLKALK.view(), invoices::kMaxDocumentLines)) {
+        ui::LastEntryCommand() = 0;
+        h.SKLPOLKALK = "0";
+      }
+      break;
+    case 18:
+      if (StockItemNumberSettings().StockKept && changed) {
+        // A stock document number typed by hand must be free in the
+        // movement headers.
+        recfile::TRecordFile* headers = StockServices().MovementHeaderFile();
+        if (headers == nullptr) break;
+        TStockMovementHeader now{}, before{};
+        now.DOKLAD = common::RightAlignNumberOrZero(common::TrimText(h.DOKLAD_ZAS.view()), 6);
+        before.DOKLAD = TradeStoreImages().Old.DOKLAD_ZAS;
+        std::string number = now.DOKLAD.str();
+        if (ui::CheckNewRecordNumber(headers, reinterpret_cast<const uint8_t*>(&now),
+                                     reinterpret_cast<const uint8_t*>(&before), 1, number))
+          h.DOKLAD_ZAS = number;
+      }
+      break;
     case 10:
       st.BankPickRequested = BankAccountPickRequested(10, h, exit);
       break;
@@ -676,7 +713,16 @@ int LineFieldNumber(int line, int column) {
   return gState.LastHeaderField + (line - 1) * gState.FieldsPerLine + column + 1;
 }
 
+namespace {
+// The line fields the definition's ZAKAZEDITACE section locks.
+bool LockedByDefinition(const TTradeScreenDefinition& d, uint8_t id) {
+  return (id == tvTextFa && d.LockLineText) || (id == tvMj && d.LockUnit) || (id == tvCena && d.LockPrice) ||
+         (id == tvCnasDph && d.LockPriceWithVat);
+}
+}  // namespace
+
 bool PrepareTradeDocumentScreen(std::string_view fileName) {
+  ResetTradeLineRules();
   TTradeEntryState& st = gState;
   const uint8_t module = st.ModuleCode;
   const bool isNew = st.NewDocument;
@@ -800,9 +846,11 @@ bool BuildTradeDocumentScreen(std::string_view fileName) {
       char prompt[8];
       std::snprintf(prompt, sizeof prompt, "%02d. ", line);
       bool promptUsed = false;
-      for (const TVariable& v : kLineVariables) {
-        const auto p = std::find_if(placed.begin(), placed.end(), [&](const TPlaced& x) { return x.Var == &v; });
+      for (const TVariable& listed : kLineVariables) {
+        const auto p = std::find_if(placed.begin(), placed.end(), [&](const TPlaced& x) { return x.Var == &listed; });
         if (p == placed.end()) continue;
+        TVariable v = listed;
+        v.Protected = v.Protected || LockedByDefinition(d, v.Id);
         const bool lead = !promptUsed && (v.Id == tvCpol || v.Id == tvSklad || v.Id == tvCaroVyKod || v.Id == tvSklPol);
         const uint16_t help = v.Kind == vkText ? 300 : 206;
         if (lead) {
@@ -960,6 +1008,7 @@ void TradeDocumentPreEdit(ui::TEntryScreen& s) {
     ShowStockLineMark(f > st.LastHeaderField);
   }
   const uint16_t tag = s.current->tag;
+  if (f > st.LastHeaderField && TradeDocumentLineBuffer().Allocated) TradeLinePreEditAction(s, tag);
   if (tag == 77) codelists::PickPaymentFormAndRounding(H().FORMAUHR);
   if (tag == 54) codelists::SetAccountBrowseFilter(23, "SuAu - odběratelé"_kam);
   // The lock of a closed or exported document: its fields are shown and

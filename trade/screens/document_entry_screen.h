@@ -79,6 +79,17 @@ void RedrawTradeDocumentScreen(ui::TEntryScreen& s);
 // command was taken); the rule of the line field left, by its tag.
 bool TradeLineCommand(ui::TEntryScreen& s, uint8_t exit);
 void TradeLineTagAction(ui::TEntryScreen& s, uint16_t tag, bool changed);
+// The line rules before a line field is edited (the store repeated from the
+// line above, the store of the item searches, the stock quantities shown
+// before the quantity).
+void TradeLinePreEditAction(ui::TEntryScreen& s, uint16_t tag);
+// For the current line with stock keeping: the line text, unit, unit price
+// and price with VAT protected when forced or locked by the screen
+// definition (the barcode screens except at user level 3, the others with
+// BlokovaniPristupu).
+void ApplyLineEditLocks(ui::TEntryScreen& s, bool force);
+// Forgets the line rules' state of the previous document.
+void ResetTradeLineRules();
 // The packages of the line's item (packaging files open): the quantity
 // spread over them and edited in the dialog " Obaly "; an accepted quantity
 // other than 0 becomes the line's, with the packages named in its
