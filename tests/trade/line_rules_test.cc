@@ -12,6 +12,7 @@
 #include "codelists/core/price_groups.h"
 #include "records/shell/folders.h"
 #include "ui/entry/entry_loop.h"
+#include "ui/kit/colors.h"
 #include "records/shell/install_record.h"
 #include "records/shell/paths.h"
 #include "trade/core/document_store.h"
@@ -285,6 +286,36 @@ TEST_F(TLineScreenRulesTest, ABarcodeFillsTheLineAndJumpsToTheQuantity) {
   other.SKLPOLOZ = "7";
   TradeLineTagAction(s, 87, true);
   EXPECT_TRUE(common::IsBlankOrZero(other.SKLPOLOZ.view()));
+}
+
+// The supply-code field shows only on a line with a quantity and no VAT.
+TEST_F(TLineScreenRulesTest, TheSupplyCodeFieldHidesOnALineWithVatOrWithoutQuantity) {
+  FreeTradeDocumentScreen();
+  std::ofstream(shell::NativePath(TradeScreenDefinitionPath(0)), std::ios::binary)
+      << "Faktura\r\n[FORMULAR_H]\r\n@CISFA\r\n[FORMULAR_R]\r\n@TEXTFA                             @MNOZS  @PRIZPLNE\r\n";
+  ASSERT_TRUE(PrepareTradeDocumentScreen(TradeScreenDefinitionPath(0)));
+  ui::TEntryScreen& s = *TradeEntryState().Screen;
+  At(1) = TDocumentLine{};
+  At(1).FAKTMNOZ = 2.0;  // no VAT: shown
+  At(2) = TDocumentLine{};
+  At(2).FAKTMNOZ = 2.0;
+  At(2).PROCDANE = 21.0;  // VAT: hidden
+  ui::TDialogColors& colors = ui::ColorSets().DocFormColors;
+  const uint8_t kept = colors[0];
+  colors[0] = 0x1E;  // yellow on blue
+  s.fieldColor = 0x70;
+  HideSupplyCodeFields(s);
+  colors[0] = kept;
+  std::vector<ui::TEntryField*> fields;
+  for (ui::TEntryField* f = s.first; f != nullptr; f = f->next)
+    if (f->tag == 98) fields.push_back(f);
+  ASSERT_GE(fields.size(), 3u);
+  const auto invisible = [](const ui::TEntryField* f) { return (f->fieldColor >> 4) == (f->fieldColor & 0x0F); };
+  EXPECT_EQ(fields[0]->fieldColor, s.fieldColor);
+  EXPECT_EQ(fields[1]->fieldColor, 0x11);
+  EXPECT_TRUE(invisible(fields[2]));  // an empty line has no quantity
+  EXPECT_NE(fields[0]->fieldColor, fields[1]->fieldColor);
+  EXPECT_EQ(fields[1]->promptColor, fields[1]->fieldColor);
 }
 
 }  // namespace

@@ -923,6 +923,23 @@ void ShowDocumentTotals() {
   platform::FastWriteColors(1, platform::ScreenRows() - 2, common::ScreenCodePage(DocumentTotalsLine(H())), colours);
 }
 
+void HideSupplyCodeFields(ui::TEntryScreen& s) {
+  if (Lines() == nullptr) return;
+  // The window's background in both halves makes a field invisible.
+  const uint8_t background = uint8_t(ui::ColorSets().DocFormColors[0] >> 4);
+  const uint8_t hidden = uint8_t(background << 4 | background);
+  int line = 0;
+  for (ui::TEntryField* f = s.first; f != nullptr && line < invoices::kMaxDocumentLines; f = f->next) {
+    if (f->tag != 98) continue;
+    const TDocumentLine& l = Lines()[line++];
+    const bool hide = std::fabs(double(l.PROCDANE)) >= 0.005 || std::fabs(double(l.FAKTMNOZ)) < 0.00001;
+    f->promptColor = hide ? hidden : s.promptColor;
+    f->protectedPromptColor = hide ? hidden : s.protectedPromptColor;
+    f->fieldColor = hide ? hidden : s.fieldColor;
+    f->protectedFieldColor = hide ? hidden : s.protectedFieldColor;
+  }
+}
+
 void RecomputeDocumentDisplay(ui::TEntryScreen& s) {
   invoices::TOpenTradeDocument doc;
   std::memcpy(doc.Header.data(), HeaderBytes(H()), sizeof(TTradeDocumentHeader));
@@ -931,6 +948,7 @@ void RecomputeDocumentDisplay(ui::TEntryScreen& s) {
   invoices::RecalculateDocumentVat(doc);
   std::memcpy(HeaderBytes(H()), doc.Header.data(), sizeof(TTradeDocumentHeader));
   if (Lines() != nullptr) std::copy(doc.Lines.begin(), doc.Lines.end(), Lines());
+  HideSupplyCodeFields(s);
   Redraw(s);
 }
 

@@ -98,6 +98,9 @@ bool EditLinePackaging(invoices::TDocumentLine& line);
 void TradeDocumentPostEdit(ui::TEntryScreen& s);
 void ShowFieldHint(uint16_t tag);
 void ShowDocumentTotals();
+// The supply-code field of a line is shown only while the line has a
+// quantity and a zero VAT rate; otherwise it takes the window's background.
+void HideSupplyCodeFields(ui::TEntryScreen& s);
 // "[M]" over the bottom row while a stock line of a kind that writes stock
 // off is edited, the frame otherwise.
 void ShowStockLineMark(bool lineField);
