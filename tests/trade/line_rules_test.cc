@@ -288,6 +288,16 @@ TEST_F(TLineScreenRulesTest, ABarcodeFillsTheLineAndJumpsToTheQuantity) {
   EXPECT_TRUE(common::IsBlankOrZero(other.SKLPOLOZ.view()));
 }
 
+TEST(TCustomerDisplayTest, TheCustomerOnAHeaderFieldTheLineOnALineField) {
+  TTradeDocumentHeader h{};
+  h.NAZODBE1 = "Odberatel Alfa s.r.o. Praha";
+  TDocumentLine l{};
+  l.TEXRADKU = "Hrebiky pozinkovane 50 mm";
+  l.HODN_S_DPH = 1234.5;
+  EXPECT_EQ(CustomerDisplayLine(true, 1, h, l), "Odberatel Alfa s.r.o" + std::string(20, ' '));
+  EXPECT_EQ(CustomerDisplayLine(false, 3, h, l), "3.Hrebiky pozinkova" + std::string(1, ' ') + "         1,234.50 Kc");
+}
+
 // The supply-code field shows only on a line with a quantity and no VAT.
 TEST_F(TLineScreenRulesTest, TheSupplyCodeFieldHidesOnALineWithVatOrWithoutQuantity) {
   FreeTradeDocumentScreen();

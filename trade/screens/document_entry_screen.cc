@@ -41,6 +41,7 @@
 #include "trade/core/customer_checks.h"
 #include "trade/core/document_files.h"
 #include "trade/core/document_store.h"
+#include "common/document_services.h"
 #include "trade/core/record_helpers.h"
 #include "trade/core/stock_movements.h"
 #include "trade/core/stock_services.h"
@@ -51,6 +52,7 @@
 #include "ui/entry/field_pictures.h"
 #include "ui/entry/message_boxes.h"
 #include "ui/entry/period_checks.h"
+#include "ui/entry/small_dialogs.h"
 #include "ui/entry/user_forms.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/hint_lines.h"
@@ -923,6 +925,28 @@ void ShowDocumentTotals() {
   platform::FastWriteColors(1, platform::ScreenRows() - 2, common::ScreenCodePage(DocumentTotalsLine(H())), colours);
 }
 
+std::string CustomerDisplayLine(bool headerField, int line, const TTradeDocumentHeader& h, const TDocumentLine& l) {
+  std::string first, second;
+  if (headerField) {
+    first = std::string(h.NAZODBE1.view().substr(0, 20));
+  } else {
+    first = std::to_string(line) + "." + std::string(l.TEXRADKU.view().substr(0, 17));
+    second = common::TrimText(common::FormatRealByPicture("###,###.##", "###,###.##", double(l.HODN_S_DPH))) + " Kc";
+    if (second.size() < 20) second.insert(0, 20 - second.size(), ' ');
+  }
+  first.resize(20, ' ');
+  second.resize(20, ' ');
+  return first + second;
+}
+
+void ShowLineOnCustomerDisplay(ui::TEntryScreen& s) {
+  if (common::SmallDialogSources().customerDisplayPort() == nullptr || s.current == nullptr) return;
+  const TTradeEntryState& st = gState;
+  const bool header = s.current->number <= st.LastHeaderField || Lines() == nullptr;
+  const TDocumentLine empty{};
+  ui::DisplayText(CustomerDisplayLine(header, st.CurrentLine, H(), header ? empty : Lines()[st.CurrentLine - 1]));
+}
+
 void HideSupplyCodeFields(ui::TEntryScreen& s) {
   if (Lines() == nullptr) return;
   // The window's background in both halves makes a field invisible.
@@ -1059,7 +1083,11 @@ void TradeDocumentPostEdit(ui::TEntryScreen& s) {
     st.CustomerFieldsProtected = false;
     Redraw(s);
   }
-  if (st.CurrentLine != st.PreviousLine) st.PreviousLine = st.CurrentLine;
+  if (st.CurrentLine != st.PreviousLine) {
+    ApplyLineEditLocks(s, false);
+    st.PreviousLine = st.CurrentLine;
+    Redraw(s);
+  }
   TTradeDocumentHeader& h = H();
   if (st.DeriveVariableSymbol) DeriveVariableSymbol(h);
   if (st.DeriveDocumentNumber) DeriveDocumentNumber(h);
@@ -1106,6 +1134,12 @@ void TradeDocumentPostEdit(ui::TEntryScreen& s) {
     if (s.current->number > st.LastHeaderField && Lines() != nullptr)
       RecomputeTradeDocumentLine(Lines()[st.CurrentLine - 1]);
     RecomputeDocumentDisplay(s);
+  }
+  switch (tag) {
+    case 41: case 48: case 88: case 89: case 99: case 103: case 104: case 105: case 106: case 110:
+      ShowLineOnCustomerDisplay(s);
+      break;
+    default: break;
   }
   const uint8_t now = ui::LastEntryCommand();
   if ((now == kCmdSave || now == kCmdSaveStock) && st.NewDocument && ReadCustomer(h.CISLODBE.view())) {

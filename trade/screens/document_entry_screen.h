@@ -101,6 +101,12 @@ void ShowDocumentTotals();
 // The supply-code field of a line is shown only while the line has a
 // quantity and a zero VAT rate; otherwise it takes the window's background.
 void HideSupplyCodeFields(ui::TEntryScreen& s);
+// The 40 characters the customer display shows for the current field: on a
+// header field the customer's name, on a line field the line number, its
+// text and its value with VAT.
+std::string CustomerDisplayLine(bool headerField, int line, const TTradeDocumentHeader& h,
+                                const invoices::TDocumentLine& l);
+void ShowLineOnCustomerDisplay(ui::TEntryScreen& s);
 // "[M]" over the bottom row while a stock line of a kind that writes stock
 // off is edited, the frame otherwise.
 void ShowStockLineMark(bool lineField);
