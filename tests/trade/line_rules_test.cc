@@ -288,6 +288,38 @@ TEST_F(TLineScreenRulesTest, ABarcodeFillsTheLineAndJumpsToTheQuantity) {
   EXPECT_TRUE(common::IsBlankOrZero(other.SKLPOLOZ.view()));
 }
 
+// The product of a costing names the document and gives its store; a
+// product already used in a line is refused.
+TEST_F(TLineScreenRulesTest, TheHeaderProductNamesTheDocumentAndMustNotStandInALine) {
+  FreeTradeDocumentScreen();
+  std::ofstream(shell::NativePath(TradeScreenDefinitionPath(0)), std::ios::binary)
+      << "Faktura\r\n[FORMULAR_H]\r\n@CISFA @HSKLP\r\n[FORMULAR_R]\r\n@TEXTFA                             @MNOZS\r\n";
+  ASSERT_TRUE(PrepareTradeDocumentScreen(TradeScreenDefinitionPath(0)));
+  ui::TEntryScreen& s = *TradeEntryState().Screen;
+  const int product = ui::FindFieldByTag(s, 13);
+  ASSERT_GE(product, 0);
+  TTradeDocumentHeader& h = TradeStoreImages().Current;
+  h.SKLADPREVO = "    1";
+  h.SKLPOLKALK = "1";
+  s.current = ui::FieldByNumber(s, product);
+  s.current->flags |= ui::effChanged;
+  ui::LastEntryCommand() = 25;
+  TradeDocumentPostEdit(s);
+  EXPECT_EQ(common::TrimText(h.TEXTFAKT.view()), "A1");
+  EXPECT_EQ(ui::LastEntryCommand(), 25);
+  // The same item in line 1 refuses the header's product.
+  At(1).SKLAD = "    1";
+  At(1).SKLPOLOZ = NormalizeStockItemNumber("1");
+  s.current = ui::FieldByNumber(s, product);
+  s.current->flags |= ui::effChanged;
+  ui::LastEntryCommand() = 25;
+  TradeDocumentPostEdit(s);
+  EXPECT_EQ(ui::LastEntryCommand(), 0);
+  EXPECT_TRUE(common::IsBlankOrZero(h.SKLPOLKALK.view()));
+  EXPECT_NE(warnings.back().find("Skladová položka z hlavičky dokladu nesmí být použita v jeho řádcích."),
+            std::string::npos);
+}
+
 TEST(TCustomerDisplayTest, TheCustomerOnAHeaderFieldTheLineOnALineField) {
   TTradeDocumentHeader h{};
   h.NAZODBE1 = "Odberatel Alfa s.r.o. Praha";
