@@ -214,6 +214,13 @@ class TLineScreenRulesTest : public test::TTradeTest {
     TradeStoreImages() = {};
     TTradeTest::TearDown();
   }
+  // The invoice's entry screen built again from these header and line rows.
+  bool UseScreen(const std::string& header, const std::string& line) {
+    FreeTradeDocumentScreen();
+    std::ofstream(shell::NativePath(TradeScreenDefinitionPath(0)), std::ios::binary)
+        << "Faktura\r\n[FORMULAR_H]\r\n" << header << "\r\n[FORMULAR_R]\r\n" << line << "\r\n";
+    return PrepareTradeDocumentScreen(TradeScreenDefinitionPath(0));
+  }
   TDocumentLine& At(int line) {
     TradeEntryState().CurrentLine = uint8_t(line);
     return TradeDocumentLineBuffer().Lines[size_t(line - 1)];
@@ -291,10 +298,7 @@ TEST_F(TLineScreenRulesTest, ABarcodeFillsTheLineAndJumpsToTheQuantity) {
 // The product of a costing names the document and gives its store; a
 // product already used in a line is refused.
 TEST_F(TLineScreenRulesTest, TheHeaderProductNamesTheDocumentAndMustNotStandInALine) {
-  FreeTradeDocumentScreen();
-  std::ofstream(shell::NativePath(TradeScreenDefinitionPath(0)), std::ios::binary)
-      << "Faktura\r\n[FORMULAR_H]\r\n@CISFA @HSKLP\r\n[FORMULAR_R]\r\n@TEXTFA                             @MNOZS\r\n";
-  ASSERT_TRUE(PrepareTradeDocumentScreen(TradeScreenDefinitionPath(0)));
+  ASSERT_TRUE(UseScreen("@CISFA @HSKLP", "@TEXTFA                             @MNOZS"));
   ui::TEntryScreen& s = *TradeEntryState().Screen;
   const int product = ui::FindFieldByTag(s, 13);
   ASSERT_GE(product, 0);
@@ -332,10 +336,7 @@ TEST(TCustomerDisplayTest, TheCustomerOnAHeaderFieldTheLineOnALineField) {
 
 // The supply-code field shows only on a line with a quantity and no VAT.
 TEST_F(TLineScreenRulesTest, TheSupplyCodeFieldHidesOnALineWithVatOrWithoutQuantity) {
-  FreeTradeDocumentScreen();
-  std::ofstream(shell::NativePath(TradeScreenDefinitionPath(0)), std::ios::binary)
-      << "Faktura\r\n[FORMULAR_H]\r\n@CISFA\r\n[FORMULAR_R]\r\n@TEXTFA                             @MNOZS  @PRIZPLNE\r\n";
-  ASSERT_TRUE(PrepareTradeDocumentScreen(TradeScreenDefinitionPath(0)));
+  ASSERT_TRUE(UseScreen("@CISFA", "@TEXTFA                             @MNOZS  @PRIZPLNE"));
   ui::TEntryScreen& s = *TradeEntryState().Screen;
   At(1) = TDocumentLine{};
   At(1).FAKTMNOZ = 2.0;  // no VAT: shown
