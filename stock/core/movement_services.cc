@@ -12,6 +12,9 @@
 #include "stock/core/movement_replay.h"
 #include "stock/core/posting_rules.h"
 #include "stock/core/sale_prices.h"
+#include "stock/core/sales_posting_groups.h"
+#include "records/stock/item_numbers.h"
+#include "common/number_text.h"
 #include "trade/core/stock_services.h"
 
 namespace orb::stock {
@@ -24,6 +27,7 @@ uint8_t* Bytes(TStockMovementHeader& h) { return reinterpret_cast<uint8_t*>(&h);
 const uint8_t* Bytes(const TStockMovementHeader& h) { return reinterpret_cast<const uint8_t*>(&h); }
 uint8_t* Bytes(TStockItem& i) { return reinterpret_cast<uint8_t*>(&i); }
 const uint8_t* Bytes(const TStockItem& i) { return reinterpret_cast<const uint8_t*>(&i); }
+uint8_t* Bytes(TStockSalesPostingGroup& g) { return reinterpret_cast<uint8_t*>(&g); }
 
 recfile::TRecordFile* Items() { return StockItems().File; }
 recfile::TRecordFile* Headers() { return MovementHeaders().File; }
@@ -191,6 +195,26 @@ void StoreStockServices() {
     });
   });
   s.SalePriceOfLevel.Set(StockItemSalePrice);
+  s.FindItemByBarcode.Set([](std::string_view code, std::string_view store, TStockItem& item) {
+    const std::string ean = NormalizeEan13(code);
+    const std::string where = common::RightAlignNumberOrZero(common::TrimText(store), 5);
+    int32_t n = 0;
+    if (!common::IsBlankOrZero(store)) return ReadByKey(Items(), ean + where, 7, item, n);
+    // Without a store the first item that carries the code.
+    std::string key = ean;
+    const bool found = recfile::SearchKeyAtLeast(Items(), key, n, 7) && key.compare(0, ean.size(), ean) == 0 &&
+                       recfile::ReadRecordAt(Items(), Bytes(item), n);
+    if (!found) recfile::ResetEngineStatus();
+    return found;
+  });
+  s.MovementHeaderFile.Set([] { return StockFilesOpen() ? Headers() : nullptr; });
+  s.FindSalesPostingGroup.Set([](std::string_view group, TStockSalesPostingGroup& g) {
+    if (!StockSalesPostingGroupsOpen()) return -1;
+    g = TStockSalesPostingGroup{};
+    g.CISUCTSKUP = common::RightAlignNumber(common::TrimText(group), 6);
+    int32_t n = 0;
+    return ReadByKey(StockSalesGroups().File, g.CISUCTSKUP.view(), 1, g, n) ? 1 : 0;
+  });
 }
 
 }  // namespace orb::stock

@@ -150,6 +150,42 @@ TEST_F(TDocumentEditorTest, ANewInvoiceWithItsLinesIsStoredAndTheNextStartsOnThe
 }
 
 
+// A saved invoice leaves its history when the kind's switches ask for it;
+// a correction of a stock document stored without its write-off asks
+// whether to write the goods off now.
+TEST_F(TDocumentEditorTest, TheSaveWritesTheHistoryAndACorrectionOffersTheLateWriteOff) {
+  shell::GlobalSettings().Historie[0] = "101";  // history on, new documents logged
+  StoreInvoice("31", {Line("Servis", "", 1, 10)});
+  int32_t entry = 0;
+  EXPECT_TRUE(recfile::FindKeyExact(CurrentTradeFiles().Header->TextLines, "        31", entry, 2));
+  shell::GlobalSettings().Historie[0] = "";
+  EXPECT_FALSE(recfile::FindKeyExact(CurrentTradeFiles().Header->TextLines, "        32", entry, 2));
+  recfile::ResetEngineStatus();
+
+  shell::InstallationRecord().VystavenouFakturou = 1;
+  shell::GlobalSettings().Values["Zasoby_AutOdpis/DodatecnyOdpis"] = "1";
+  AllocateTradeDocumentLines();
+  TradeStoreImages().Current = Invoice("31", 0, 0);
+  TradeStoreImages().Current.OBDOBI = "03-05";
+  TDocumentLine goods = Line("Hrebiky", "", 2, 5);
+  goods.MATERIAL = 1;
+  TradeDocumentLineBuffer().Lines[0] = goods;
+  answer = true;
+  EXPECT_TRUE(AskLateStockWriteOff(0, false));
+  ASSERT_FALSE(questions.empty());
+  EXPECT_THAT(questions.back(), ::testing::HasSubstr("Chcete odepsat skladové položky ze stavu zásob ?"));
+  questions.clear();
+  EXPECT_FALSE(AskLateStockWriteOff(0, true));   // stored with its write-off
+  EXPECT_FALSE(AskLateStockWriteOff(11, false));  // delivery notes do not write off here
+  EXPECT_TRUE(questions.empty());
+  TradeDocumentLineBuffer().Lines[0].MATERIAL = 0;
+  EXPECT_FALSE(AskLateStockWriteOff(0, false));  // no stock line
+  TradeDocumentLineBuffer().Lines[0].MATERIAL = 1;
+  shell::GlobalSettings().Values["Zasoby_AutOdpis/DodatecnyOdpis"] = "0";
+  EXPECT_FALSE(AskLateStockWriteOff(0, false));  // late write-offs not offered
+  FreeTradeDocumentLines();
+}
+
 // ---- completeness of the lines ----
 
 TEST_F(TDocumentEditorTest, FaultyEmptyAndMissingLinesAtTheSave) {

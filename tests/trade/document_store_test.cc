@@ -19,6 +19,7 @@
 #include "recfile/record_ops.h"
 #include "records/shell/global_settings.h"
 #include "records/shell/install_record.h"
+#include "records/shell/login_values.h"
 #include "records/shell/command_line.h"
 #include "trade/screens/credit_note_orders.h"
 #include "ui/entry/dialogs.h"
@@ -704,6 +705,50 @@ TEST_F(TStoreTest, MikrosaldoEntriesAndTheServicesForOtherUnits) {
   EXPECT_EQ(Stored("71").OBDOBI.str(), "03-24");
   EXPECT_TRUE(SetIssuedInvoiceAmount("70", "311000", 12.346));
   EXPECT_NEAR(double(Stored("70").SUMKROZDIL), 12.35, 1e-9);
+}
+
+// Every store stamps the header: creation or change time, the posting mark
+// of automatic posting, the accounting-document number, the station and the
+// operator; a correction of a paid invoice that moves it to another customer
+// account reminds of its payments.
+TEST_F(TStoreTest, TheStoreStampsTheHeaderAndWarnsWhenAPaidInvoiceChangesItsAccount) {
+  shell::TInstallationRecord& ins = shell::InstallationRecord();
+  ins.AutUctovatVystFakt = 1;
+  ins.RozdilneCislovaniFF = 0;
+  ins.InsStanice = 3;
+  shell::LoginValues().CurrentUserCode = 42;
+  SetLines({{1, Line("zbozi", 2, 50)}});
+  TTradeDocumentHeader paid = Header("12345", 100);
+  paid.UHRADKCS = 100.0;
+  paid.SUAUODBE = "311000";
+  ASSERT_TRUE(Store(paid));
+  TTradeDocumentHeader h = Stored("12345");
+  EXPECT_EQ(int32_t{h.DATVZNIKU}, common::TodayDate());
+  EXPECT_EQ(int{h.LIKVI143}, 1);
+  EXPECT_EQ(int32_t{h.DATVY143}, common::WorkingDate());
+  EXPECT_EQ(h.DOKLA143.str(), " 12345");
+  EXPECT_EQ(int{h.PUVOD}, 3);
+  EXPECT_EQ(int32_t{h.OPERATOR}, 42);
+  EXPECT_EQ(int32_t{h.DATOPRAVY}, 0);
+  // The text alone changes: no reminder, but the change is stamped.
+  h.TEXTFAKT = "oprava";
+  ASSERT_TRUE(Update(h));
+  EXPECT_EQ(int32_t{Stored("12345").DATOPRAVY}, common::TodayDate());
+  EXPECT_FALSE(Warned("Změna Suau odběratele"));
+  h = Stored("12345");
+  h.SUAUODBE = "311100";
+  ASSERT_TRUE(Update(h));
+  EXPECT_TRUE(Warned("Nezapomeňte opravit související doklady úhrad."));
+  // An unpaid invoice changes its account without the reminder.
+  warnings.clear();
+  TTradeDocumentHeader open = Header("20", 100);
+  open.SUAUODBE = "311000";
+  ASSERT_TRUE(Store(open));
+  open = Stored("20");
+  open.SUAUODBE = "311100";
+  ASSERT_TRUE(Update(open));
+  EXPECT_FALSE(Warned("Změna Suau odběratele"));
+  shell::LoginValues().CurrentUserCode = 0;
 }
 
 // The list fixture has the station's selection file open.

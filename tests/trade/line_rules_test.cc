@@ -9,7 +9,10 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "codelists/core/price_groups.h"
 #include "records/shell/folders.h"
+#include "ui/entry/entry_loop.h"
+#include "ui/kit/colors.h"
 #include "records/shell/install_record.h"
 #include "records/shell/paths.h"
 #include "trade/core/document_store.h"
@@ -33,6 +36,17 @@ TDocumentLine Line(const char* text, double quantity, double price) {
   return l;
 }
 
+// Item A1 of store 1 with its stock and minimum.
+TStockItem Card(double stock, double minimum) {
+  TStockItem item{};
+  item.SKLAD = "    1";
+  item.SKLPOL = "1";
+  item.NAZEVPOL = "A1";
+  item.AKTUMNOZS = stock;
+  item.MINIMUM = minimum;
+  return item;
+}
+
 class TLineRulesTest : public test::TTradeTest {};
 
 TEST_F(TLineRulesTest, SecondaryUnitsMinimumStockAndMargins) {
@@ -48,12 +62,7 @@ TEST_F(TLineRulesTest, SecondaryUnitsMinimumStockAndMargins) {
     EXPECT_NEAR(QuantityFromSecondaryUnit(l), c.quantity, 0.00001) << int(c.direction) << " " << c.coefficient;
   }
   // Stock 100, minimum 10: a quantity that leaves less than the minimum warns.
-  TStockItem item{};
-  item.SKLAD = "    1";
-  item.SKLPOL = "1";
-  item.NAZEVPOL = "A1";
-  item.AKTUMNOZS = 100.0;
-  item.MINIMUM = 10.0;
+  TStockItem item = Card(100, 10);
   const std::string warning = PlainMessageText(MinimumStockWarning(item, 95));
   EXPECT_NE(warning.find("Zůstatek na položce bude menší než minimální zásoba."), std::string::npos) << warning;
   EXPECT_NE(warning.find("Požadavek : 95"), std::string::npos) << warning;
@@ -114,6 +123,64 @@ TEST_F(TLineRulesTest, ClearInsertAndSortKeepTheOtherLinesInPlace) {
   FreeTradeDocumentLines();
 }
 
+// What a stock line takes besides the card: the sales posting group's
+// dimensions and revenue account, the price-group correction as its
+// surcharge, the proposed quantity of a new issued order; and the reserved
+// quantity held to what the item can give.
+TEST_F(TLineRulesTest, PostingGroupPriceGroupOrderProposalAndReservationLimit) {
+  StockServices().FindSalesPostingGroup.Set([](std::string_view group, stock::TStockSalesPostingGroup& g) {
+    if (common::TrimText(group) != "5") return 0;
+    g.SUAU = "604100";
+    g.CISZAKAZ = "  12";
+    g.CISSTRED = "    0";
+    g.JAKOST = " 1";
+    return 1;
+  });
+  TDocumentLine l{};
+  l.ZAVSTRED = "   33";
+  EXPECT_EQ(ApplySalesPostingGroup(l, "     5"), "");
+  EXPECT_EQ(l.SUAU.str(), "604100");
+  EXPECT_EQ(l.ZAKAZKA.str(), "  12");
+  EXPECT_EQ(l.ZAVSTRED.str(), "   33");  // a zero cost centre of the group keeps the line's
+  EXPECT_EQ(PlainMessageText(ApplySalesPostingGroup(l, "     9")), "Nenalezen typ zaúčtování pro prodej zásob [9] !");
+  EXPECT_EQ(ApplySalesPostingGroup(l, "     0"), "");
+  StockServices().FindSalesPostingGroup.Reset();
+  EXPECT_EQ(ApplySalesPostingGroup(l, "     9"), "");  // the list is not open: the rule is off
+
+  // Stock groups 1..2 by customer groups 1..2; group 2 of customers 2 gets -5 %.
+  auto groups = std::make_unique<codelists::TPriceGroupTable>();
+  groups->StockCount = 2;
+  groups->CustomerCount = 2;
+  groups->Matrix = {0, 0, 0, -5};
+  l.JEDNCENA = 200.0;
+  ASSERT_TRUE(ApplyPriceGroupDiscount(l, groups, 2, 2));
+  EXPECT_DOUBLE_EQ(double(l.OPRIRAZKA), -5);
+  EXPECT_DOUBLE_EQ(double(l.KCPRIRAZKY), 0);
+  EXPECT_NEAR(double(l.UPRJCENA), 190.0, 1e-9);
+  EXPECT_FALSE(ApplyPriceGroupDiscount(l, groups, 3, 1));
+
+  // A new issued order proposes what the card lacks to its minimum.
+  TStockItem item = Card(4, 10);
+  TTradeDocumentHeader h{};
+  TDocumentLine order{};
+  FillLineFromStockItem(order, item, h, 19, true, 1, false);
+  EXPECT_NEAR(double(order.FAKTMNOZ), 6, 1e-9);
+  FillLineFromStockItem(order, item, h, 0, true, 1, false);
+  EXPECT_NEAR(double(order.FAKTMNOZ), 1, 1e-9);
+
+  // Free 6, line quantity 8: a reservation of 7 becomes 6, one of 5 stays.
+  TDocumentLine reserved{};
+  reserved.FAKTMNOZ = 8.0;
+  reserved.REZERVACE = 7.0;
+  const std::string warning = PlainMessageText(ReservationLimitWarning(reserved, item, 6));
+  EXPECT_NE(warning.find("Rezervované množství bylo upraveno."), std::string::npos) << warning;
+  EXPECT_NE(warning.find("Volné množství : 6"), std::string::npos) << warning;
+  EXPECT_DOUBLE_EQ(double(reserved.REZERVACE), 6);
+  reserved.REZERVACE = 5.0;
+  EXPECT_EQ(ReservationLimitWarning(reserved, item, 6), "");
+  EXPECT_DOUBLE_EQ(double(reserved.REZERVACE), 5);
+}
+
 // The rules of the entry screen over a line with a stock item: the item is
 // read through the stock services of the test.
 class TLineScreenRulesTest : public test::TTradeTest {
@@ -146,6 +213,13 @@ class TLineScreenRulesTest : public test::TTradeTest {
     StockServices() = TStockServices{};
     TradeStoreImages() = {};
     TTradeTest::TearDown();
+  }
+  // The invoice's entry screen built again from these header and line rows.
+  bool UseScreen(const std::string& header, const std::string& line) {
+    FreeTradeDocumentScreen();
+    std::ofstream(shell::NativePath(TradeScreenDefinitionPath(0)), std::ios::binary)
+        << "Faktura\r\n[FORMULAR_H]\r\n" << header << "\r\n[FORMULAR_R]\r\n" << line << "\r\n";
+    return PrepareTradeDocumentScreen(TradeScreenDefinitionPath(0));
   }
   TDocumentLine& At(int line) {
     TradeEntryState().CurrentLine = uint8_t(line);
@@ -185,6 +259,106 @@ TEST_F(TLineScreenRulesTest, AStockItemTwiceInOneStoreAndASalePriceUnderTheMinim
   EXPECT_NE(warnings.back().find("Cena včetně minimální marže : [110,00]"), std::string::npos);
   EXPECT_EQ(double(line.UPRJCENA), 0.0);
   EXPECT_EQ(double(line.JEDNCENA), 0.0);
+}
+
+// A bar code read with Enter fills the line from its item, jumps to the
+// quantity and takes the weight an in-store code carries.
+TEST_F(TLineScreenRulesTest, ABarcodeFillsTheLineAndJumpsToTheQuantity) {
+  ui::TEntryScreen& s = *TradeEntryState().Screen;
+  const std::string weighed = "2800001001505";  // class 3: 0.150 of the item coded 280000
+  StockServices().FindItemByBarcode.Set([](std::string_view code, std::string_view, TStockItem& item) {
+    if (EanLookupCode(code) != EanLookupCode("2800001001505")) return false;
+    item.SKLAD = "    1";
+    item.SKLPOL = NormalizeStockItemNumber("1");
+    return StockServices().ReadItem(item);
+  });
+  TDocumentLine& l = At(1);
+  l.EAN13 = weighed;
+  ui::LastEntryCommand() = 25;
+  TradeLineTagAction(s, 87, true);
+  EXPECT_EQ(l.MATERIAL, 1);
+  EXPECT_EQ(common::TrimText(l.TEXRADKU.view()), "A1");
+  EXPECT_NEAR(double(l.FAKTMNOZ), 0.15, 1e-9);
+  EXPECT_EQ(ui::LastEntryCommand(), 0);
+  ASSERT_NE(s.current, nullptr);
+  EXPECT_EQ(s.current->tag, 106);
+  // An unknown code leaves no stock line; a blank one clears the item.
+  TDocumentLine& other = At(2);
+  other.EAN13 = "8590000000001";
+  ui::LastEntryCommand() = 25;
+  TradeLineTagAction(s, 87, true);
+  EXPECT_EQ(other.MATERIAL, 0);
+  EXPECT_EQ(ui::LastEntryCommand(), 25);
+  other.EAN13 = "";
+  other.SKLPOLOZ = "7";
+  TradeLineTagAction(s, 87, true);
+  EXPECT_TRUE(common::IsBlankOrZero(other.SKLPOLOZ.view()));
+}
+
+// The product of a costing names the document and gives its store; a
+// product already used in a line is refused.
+TEST_F(TLineScreenRulesTest, TheHeaderProductNamesTheDocumentAndMustNotStandInALine) {
+  ASSERT_TRUE(UseScreen("@CISFA @HSKLP", "@TEXTFA                             @MNOZS"));
+  ui::TEntryScreen& s = *TradeEntryState().Screen;
+  const int product = ui::FindFieldByTag(s, 13);
+  ASSERT_GE(product, 0);
+  TTradeDocumentHeader& h = TradeStoreImages().Current;
+  h.SKLADPREVO = "    1";
+  h.SKLPOLKALK = "1";
+  s.current = ui::FieldByNumber(s, product);
+  s.current->flags |= ui::effChanged;
+  ui::LastEntryCommand() = 25;
+  TradeDocumentPostEdit(s);
+  EXPECT_EQ(common::TrimText(h.TEXTFAKT.view()), "A1");
+  EXPECT_EQ(ui::LastEntryCommand(), 25);
+  // The same item in line 1 refuses the header's product.
+  At(1).SKLAD = "    1";
+  At(1).SKLPOLOZ = NormalizeStockItemNumber("1");
+  s.current = ui::FieldByNumber(s, product);
+  s.current->flags |= ui::effChanged;
+  ui::LastEntryCommand() = 25;
+  TradeDocumentPostEdit(s);
+  EXPECT_EQ(ui::LastEntryCommand(), 0);
+  EXPECT_TRUE(common::IsBlankOrZero(h.SKLPOLKALK.view()));
+  EXPECT_NE(warnings.back().find("Skladová položka z hlavičky dokladu nesmí být použita v jeho řádcích."),
+            std::string::npos);
+}
+
+TEST(TCustomerDisplayTest, TheCustomerOnAHeaderFieldTheLineOnALineField) {
+  TTradeDocumentHeader h{};
+  h.NAZODBE1 = "Odberatel Alfa s.r.o. Praha";
+  TDocumentLine l{};
+  l.TEXRADKU = "Hrebiky pozinkovane 50 mm";
+  l.HODN_S_DPH = 1234.5;
+  EXPECT_EQ(CustomerDisplayLine(true, 1, h, l), "Odberatel Alfa s.r.o" + std::string(20, ' '));
+  EXPECT_EQ(CustomerDisplayLine(false, 3, h, l), "3.Hrebiky pozinkova" + std::string(1, ' ') + "         1,234.50 Kc");
+}
+
+// The supply-code field shows only on a line with a quantity and no VAT.
+TEST_F(TLineScreenRulesTest, TheSupplyCodeFieldHidesOnALineWithVatOrWithoutQuantity) {
+  ASSERT_TRUE(UseScreen("@CISFA", "@TEXTFA                             @MNOZS  @PRIZPLNE"));
+  ui::TEntryScreen& s = *TradeEntryState().Screen;
+  At(1) = TDocumentLine{};
+  At(1).FAKTMNOZ = 2.0;  // no VAT: shown
+  At(2) = TDocumentLine{};
+  At(2).FAKTMNOZ = 2.0;
+  At(2).PROCDANE = 21.0;  // VAT: hidden
+  ui::TDialogColors& colors = ui::ColorSets().DocFormColors;
+  const uint8_t kept = colors[0];
+  colors[0] = 0x1E;  // yellow on blue
+  s.fieldColor = 0x70;
+  HideSupplyCodeFields(s);
+  colors[0] = kept;
+  std::vector<ui::TEntryField*> fields;
+  for (ui::TEntryField* f = s.first; f != nullptr; f = f->next)
+    if (f->tag == 98) fields.push_back(f);
+  ASSERT_GE(fields.size(), 3u);
+  const auto invisible = [](const ui::TEntryField* f) { return (f->fieldColor >> 4) == (f->fieldColor & 0x0F); };
+  EXPECT_EQ(fields[0]->fieldColor, s.fieldColor);
+  EXPECT_EQ(fields[1]->fieldColor, 0x11);
+  EXPECT_TRUE(invisible(fields[2]));  // an empty line has no quantity
+  EXPECT_NE(fields[0]->fieldColor, fields[1]->fieldColor);
+  EXPECT_EQ(fields[1]->promptColor, fields[1]->fieldColor);
 }
 
 }  // namespace

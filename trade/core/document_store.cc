@@ -13,6 +13,9 @@
 #include "recfile/record_ops.h"
 #include "recfile/save_unit.h"
 #include "records/shell/install_record.h"
+#include "records/shell/login_values.h"
+#include "common/dates.h"
+#include "common/amount_pictures.h"
 #include "trade/core/document_files.h"
 #include "trade/core/record_helpers.h"
 #include "trade/core/stock_movements.h"
@@ -519,7 +522,41 @@ bool TestTradeDocumentStore(bool makeMovementsNow, uint8_t& resultCode, uint8_t&
   return !r.Failed;
 }
 
+void StampTradeDocumentForStore(TTradeDocumentHeader& h, bool newDocument) {
+  const shell::TInstallationRecord& ins = shell::InstallationRecord();
+  if (newDocument) {
+    if (ins.AutUctovatVystFakt != 0) {
+      h.LIKVI143 = 1;
+      h.DATVY143 = common::WorkingDate();
+    }
+    h.DATVZNIKU = common::TodayDate();
+    h.CASVZNIKU = common::CurrentTime();
+  } else {
+    h.DATOPRAVY = common::TodayDate();
+    h.CASOPRAVY = common::CurrentTime();
+  }
+  NormalizeTradeDocumentHeader(h);
+  if (ins.RozdilneCislovaniFF == 0) {
+    h.DOKLA143 = common::NormalizeCodeTail6(h.CISLOFA.view());
+    NormalizeTradeDocumentHeader(h);
+  }
+  StampHeaderStation(h);
+  // A cancelling document is settled by what it cancels: its paid amount
+  // is the balance left after its payments.
+  if (Mikrosaldo() && !common::IsBlankOrZero(h.STORNOFA.view())) h.UHRADKCS = InvoiceBalanceAfterPayments(h);
+}
+
+void StampHeaderStation(TTradeDocumentHeader& h) {
+  h.PUVOD = shell::InstallationRecord().InsStanice;
+  h.OPERATOR = int32_t(shell::LoginValues().CurrentUserCode);
+}
+
 bool SaveTradeDocument(uint8_t operation, bool makeMovementsNow, bool plainStore) {
+  const bool correction = operation == 2;
+  // A correction of a paid document whose customer account changes leaves
+  // its payment documents on the old account.
+  const bool hadPayments = correction && std::fabs(InvoicePaidAmount(I().Old)) >= 0.005;
+  StampTradeDocumentForStore(I().Current, operation == 1);
   TTradeDocumentStoreRequest test;
   test.Operation = operation;
   test.PlainStore = plainStore;
@@ -533,7 +570,11 @@ bool SaveTradeDocument(uint8_t operation, bool makeMovementsNow, bool plainStore
   r.MakeMovementsNow = makeMovementsNow;
   r.MoveStock = test.MoveStock;
   StoreTradeDocument(r);
-  return !r.Failed;
+  if (r.Failed) return false;
+  if (hadPayments && common::TrimText(I().Old.SUAUODBE.view()) != common::TrimText(I().Current.SUAUODBE.view()))
+    WarningHook(BoxedLineHook(std::string("Změna Suau odběratele"_kam)) +
+                std::string("Nezapomeňte opravit související doklady úhrad."_kam));
+  return true;
 }
 
 bool DeleteTradeDocumentHook(recfile::TRecordFile* table, uint8_t* record, int32_t number) {

@@ -94,7 +94,19 @@ void StoreTradeDocument(TTradeDocumentStoreRequest& request);
 bool TestTradeDocumentStore(bool makeMovementsNow, uint8_t& resultCode, uint8_t& failingLine, bool fromEditor = false);
 // Stores the current header and line buffer for real after its dry run
 // passed (the dry run is made here first); true when stored.
+// Before the store the header is stamped (StampTradeDocumentForStore); after
+// a correction of a paid document that changed the customer account a
+// warning reminds of the payment documents.
 bool SaveTradeDocument(uint8_t operation, bool makeMovementsNow, bool plainStore = false);
+// A new document gets its creation date and time (and, with automatic
+// posting, its posting mark and date), a correction its change date and
+// time; the accounting-document number follows the document number unless
+// they are numbered apart; the header is normalised and stamped with the
+// station and operator; a cancelling document under the mikrosaldo takes
+// its balance after payments as paid.
+void StampTradeDocumentForStore(TTradeDocumentHeader& h, bool newDocument);
+// The station (PUVOD) and the current operator (OPERATOR).
+void StampHeaderStation(TTradeDocumentHeader& h);
 // The delete procedure of the header files: the document in record (number
 // `number`) is deleted with its lines, stock movements, mikrosaldo entries,
 // penalty links and text lines, only when the dry run passed.

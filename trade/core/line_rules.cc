@@ -9,6 +9,12 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/core/units.h"
+#include "codelists/core/price_groups.h"
+#include "partners/core/price_corrections.h"
+#include "records/shell/global_settings.h"
+#include "records/stock/posting_rules.h"
+#include "records/stock/stock_measures.h"
+#include "trade/core/stock_services.h"
 #include "common/amount_pictures.h"
 #include "common/codepage.h"
 #include "common/number_text.h"
@@ -100,15 +106,29 @@ double SecondaryFromQuantity(const TDocumentLine& l) {
   return RoundTo(l.VMJNASOHMJ == 1 ? double(l.FAKTMNOZ) * k : double(l.FAKTMNOZ) / k, 4);
 }
 
+namespace {
+std::string QuantityValue(double v) { return "\x01" + Quantity(v) + "\x01"; }
+// The title and the store, item and stock lines of the quantity checks.
+std::string StockCheckLines(const TStockItem& item) {
+  return BoxedLineHook(common::TrimText(item.NAZEVPOL.view())) + std::string("    Sklad : "_kam) + "\x01" +
+         common::TrimText(item.SKLAD.view()) + "\x01~" + std::string("  Položka : "_kam) + "\x01" +
+         common::TrimText(item.SKLPOL.view()) + "\x01~~" + std::string("     Stav : "_kam) +
+         QuantityValue(item.AKTUMNOZS) + "~";
+}
+}  // namespace
+
 std::string MinimumStockWarning(const TStockItem& item, double quantity) {
   const double stock = item.AKTUMNOZS, minimum = item.MINIMUM;
   if (!(minimum > 0) || !(quantity - (stock - minimum) > 0.001)) return "";
-  const auto value = [](double v) { return "\x01" + Quantity(v) + "\x01"; };
-  return BoxedLineHook(common::TrimText(item.NAZEVPOL.view())) + std::string("    Sklad : "_kam) + "\x01" +
-         common::TrimText(item.SKLAD.view()) + "\x01~" + std::string("  Položka : "_kam) + "\x01" +
-         common::TrimText(item.SKLPOL.view()) + "\x01~~" + std::string("     Stav : "_kam) + value(stock) + "~" +
-         std::string("  Minimum : "_kam) + value(minimum) + "~" + std::string("Požadavek : "_kam) + value(quantity) +
-         "~~\x03" + std::string("Zůstatek na položce bude menší než minimální zásoba."_kam) + "\x03";
+  return StockCheckLines(item) + std::string("  Minimum : "_kam) + QuantityValue(minimum) + "~" +
+         std::string("Požadavek : "_kam) + QuantityValue(quantity) + "~~\x03" +
+         std::string("Zůstatek na položce bude menší než minimální zásoba."_kam) + "\x03";
+}
+
+std::string ReservationQuestion(const TStockItem& item, double reserved, double free) {
+  return StockCheckLines(item) + std::string("Rezervace : "_kam) + QuantityValue(reserved) + "~" +
+         std::string("    Volné : "_kam) + QuantityValue(free) + "~~\x02" +
+         std::string("Chcete rezervaci ignorovat?"_kam) + "\x02";
 }
 
 TMarginCheck MinimumMarginCheck(const TDocumentLine& l, double minimumPercent) {
@@ -118,9 +138,78 @@ TMarginCheck MaximumMarginCheck(const TDocumentLine& l, double maximumPercent) {
   return MarginCheck(l, maximumPercent, false);
 }
 
+void SetLineSurcharges(TDocumentLine& l, double percent, double amount) {
+  l.OPRIRAZKA = percent;
+  l.KCPRIRAZKY = amount;
+  l.UPRJCENA = RoundTo(partners::CustomerPrice(double(l.JEDNCENA), percent, amount), 2);
+}
+
+bool LookUpCustomerPriceCorrection(TDocumentLine& l, const TTradeDocumentHeader& h, int32_t stockPriceGroup) {
+  partners::TDocumentLinePrice price;
+  price.customer = h.CISLODBE.str();
+  price.item = l.CISLOPOL.str();
+  price.store = l.SKLAD.str();
+  price.stockItem = NormalizeStockItemNumber(l.SKLPOLOZ.view());
+  price.stockPriceGroup = stockPriceGroup;
+  if (!partners::ApplyPriceCorrection(price)) return false;
+  SetLineSurcharges(l, price.surchargePercent, price.surchargeAmount);
+  return true;
+}
+
+bool ApplyPriceGroupDiscount(TDocumentLine& l, const codelists::PPriceGroupTable& table, int stockGroup,
+                             int customerGroup) {
+  double correction = 0;
+  if (!table || !codelists::GetPriceGroupCorrection(table, stockGroup, customerGroup, correction)) return false;
+  SetLineSurcharges(l, correction, 0);
+  return true;
+}
+
+bool PriceGroupsInUse() { return shell::GlobalSwitch("CenoveSkupiny", "CenSkZapnuto"); }
+
+void LoadTradePriceGroups(codelists::PPriceGroupTable& table) {
+  const std::string& name = shell::GlobalSettings().CenSkSoubor;
+  codelists::LoadPriceGroups(name.empty() ? std::string("CEN_SKUP.INI") : name, table);
+}
+
+std::string ApplySalesPostingGroup(TDocumentLine& l, std::string_view group) {
+  if (common::IsBlankOrZero(group)) return "";
+  stock::TStockSalesPostingGroup g{};
+  const int found = StockServices().FindSalesPostingGroup(group, g);
+  if (found < 0) return "";
+  if (found == 0)
+    return std::string("Nenalezen typ zaúčtování pro prodej zásob ["_kam) + common::TrimText(group) + "] !";
+  l.ZAKAZKA = g.CISZAKAZ.view();
+  l.STROJ = g.CISSTROJ.view();
+  l.VYKON = g.CISVYKON.view();
+  l.POZSTAJ = g.CISPOZEM.view();
+  if (!common::IsBlankOrZero(g.CISSTRED.view())) l.ZAVSTRED = g.CISSTRED.view();
+  l.SUAU = g.SUAU.view();
+  l.JAKOST = g.JAKOST.view();
+  l.ODBCESTA = g.ODBYTCESTA.view();
+  return "";
+}
+
+std::string ReservationLimitWarning(TDocumentLine& l, const TStockItem& item, double freeQuantity) {
+  const double limit = std::min(freeQuantity, double(l.FAKTMNOZ));
+  if (!(double(l.REZERVACE) > limit)) return "";
+  const std::string text =
+      BoxedLineHook(common::TrimText(item.NAZEVPOL.view())) + std::string("               Sklad : ") + "\x01" +
+      common::TrimText(item.SKLAD.view()) + "\x01~" + std::string("    Skladová položka : "_kam) + "\x01" +
+      common::TrimText(item.SKLPOL.view()) + "\x01~~" + std::string("Rezervované množství : "_kam) +
+      QuantityValue(l.REZERVACE) + "~" + std::string("      Volné množství : "_kam) + QuantityValue(limit) + "~~\x02" +
+      std::string("Rezervované množství bylo upraveno."_kam) + "\x02";
+  l.REZERVACE = limit;
+  return text;
+}
+
 void FillLineFromStockItem(TDocumentLine& l, const TStockItem& item, const TTradeDocumentHeader& h,
                            uint8_t moduleCode, bool newDocument, double q, bool euMode) {
   const double rate = h.KURZ;
+  const bool corrections = shell::InstallationRecord().PovinySlevy != 0;
+  if (moduleCode == 19 && newDocument) {
+    q = stock::StockQuantityToOrderInPackages(item);
+    if (std::fabs(q) < 0.00001) q = stock::StockQuantityToOrder(item);
+  }
   l.SOUCTOVASL = 0;
   l.MATERIAL = 1;
   l.FAKTMNOZ = q;
@@ -142,6 +231,7 @@ void FillLineFromStockItem(TDocumentLine& l, const TStockItem& item, const TTrad
     if (p == 0) p = item.UPRJEDCENA;
     return p;
   };
+  bool pricedByGroup = false;
   if (h.TYPDOKLDPH == 1) {
     l.JEDNCENA = item.JEDNCENA;
     l.OPRIRAZKA = item.ODBYTOVAPR;
@@ -158,11 +248,23 @@ void FillLineFromStockItem(TDocumentLine& l, const TStockItem& item, const TTrad
     l.UPRJCENA = p;
     l.OPRIRAZKA = 0.0;
     l.KCPRIRAZKY = 0.0;
+    // A customer correction applies to the card's base price.
+    if (corrections && partners::IsPriceCorrectionFileOpen()) {
+      const TDocumentLine kept = l;
+      l.JEDNCENA = item.JEDNCENA;
+      if (!LookUpCustomerPriceCorrection(l, h, item.CENSKUPZAS)) l = kept;
+    }
   } else {
     l.OPRIRAZKA = item.ODBYTOVAPR;
     l.JEDNCENA = PerRate(item.JEDNCENA, rate);
     l.KCPRIRAZKY = PerRate(item.KCPRIRAZKY, rate);
     l.UPRJCENA = PerRate(item.UPRJEDCENA, rate);
+    if (PriceGroupsInUse()) {
+      codelists::PPriceGroupTable groups;
+      LoadTradePriceGroups(groups);
+      pricedByGroup = ApplyPriceGroupDiscount(l, groups, item.CENSKUPZAS, h.CENSKUPODB);
+    }
+    if (corrections) LookUpCustomerPriceCorrection(l, h, item.CENSKUPZAS);
   }
   if (moduleCode == 19 && newDocument) {
     l.JEDNCENA = item.AKTUCENA;
@@ -170,7 +272,7 @@ void FillLineFromStockItem(TDocumentLine& l, const TStockItem& item, const TTrad
     l.OPRIRAZKA = 0.0;
     l.KCPRIRAZKY = 0.0;
   }
-  l.ZAKAZSLEVY = item.ZAKAZSLEVY != 0 ? 1 : 0;
+  l.ZAKAZSLEVY = item.ZAKAZSLEVY != 0 || pricedByGroup ? 1 : 0;
   l.SKLAD = item.SKLAD.view();
   l.MATSKUP = item.MATSKUP.view();
   l.SKUPINA = item.SKUPINA;
@@ -184,6 +286,8 @@ void FillLineFromStockItem(TDocumentLine& l, const TStockItem& item, const TTrad
   if (!unit.empty()) l.JEDNOTKA = unit;
   const std::string secondary = UnitName(item.CISVMJ.view());
   if (!secondary.empty()) l.VMJTEXT = secondary;
+  const std::string missingGroup = ApplySalesPostingGroup(l, item.UCTSKUP.view());
+  if (!missingGroup.empty()) WarningHook(missingGroup);
 }
 
 void FillLineFromPriceListItem(TDocumentLine& l, const partners::TPriceListRecord& item, const TTradeDocumentHeader& h,
@@ -207,8 +311,8 @@ void FillLineFromPriceListItem(TDocumentLine& l, const partners::TPriceListRecor
   l.NAKUPCEN = item.NakupniCen;
   // The sale price from the base price and the surcharges (the arithmetic
   // takes the adjusted price of a line as it stands).
-  const double base = item.JednCena;
-  l.UPRJCENA = RoundTo(base + base * double(item.OdbytovaPr) / 100 + double(item.KcPrirazky), 2);
+  SetLineSurcharges(l, item.OdbytovaPr, item.KcPrirazky);
+  if (shell::InstallationRecord().PovinySlevy != 0) LookUpCustomerPriceCorrection(l, h, 0);
   l.ZAKAZKA = item.CisZakaz.view();
   l.STROJ = item.CisStroj.view();
   l.VYKON = item.CisVykon.view();

@@ -18,10 +18,5 @@ void ReloadDocumentLines(invoices::TOpenTradeDocument& doc, recfile::TRecordFile
 // Stores the document (new or the old version updated) with the posted
 // mark; true when stored.
 bool SaveIssuedInvoicePosting(invoices::TOpenTradeDocument& doc, bool existing, const TTradeDocumentHeader& old);
-// The header steps of the store of an issued invoice made here: the
-// creation or change stamp, for a new invoice with AutUctovatVystFakt the
-// posted mark and its date, the accounting document number from characters
-// 5 to 10 of the invoice number unless RozdilneCislovaniFF.
-void PrepareIssuedInvoiceForStore(TTradeDocumentHeader& h, bool existing);
 
 }  // namespace orb::trade

@@ -459,6 +459,7 @@ class TPageRun {
         SalesPrintOutput().Line(std::string(reinterpret_cast<const char*>(p), size_t(end)));
         ++linesWritten;
         progress::Show(linesWritten, std::max(linesWritten, gRun.expectedLines));
+        progress::SetLine2(std::string("Tisk řádku : "_kam) + std::to_string(linesWritten));
       }
     }
   }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "base/hooks.h"
+#include "recfile/record_file.h"
 #include "records/stock/stock_item.h"
 #include "records/stock/movement_records.h"
 #include "records/stock/posting_rules.h"
@@ -80,6 +81,17 @@ struct TStockServices {
   // the caller writes the item.
   THook<bool(double& balance, int32_t fromPosition, TStockItem&)> UpdateMovementOfDocumentLine;
   THook<double(const TStockItem&)> StockItemFreeQuantity;
+  // A stock item by its bar code (the code's stored form, key 7 with the
+  // store): in the store given, or in any store when that is blank or zero.
+  THook<bool(std::string_view code, std::string_view store, TStockItem&)> FindItemByBarcode{
+      [](std::string_view, std::string_view, TStockItem&) { return false; }};
+  // A stock sales posting group by its number: 1 found, 0 not in the list,
+  // -1 when the list is not open (its rules are then off).
+  // The open movement header file (the number checks of a stock document
+  // number); null while it is closed.
+  THook<recfile::TRecordFile*()> MovementHeaderFile{[]() -> recfile::TRecordFile* { return nullptr; }};
+  THook<int(std::string_view group, stock::TStockSalesPostingGroup&)> FindSalesPostingGroup{
+      [](std::string_view, stock::TStockSalesPostingGroup&) { return -1; }};
   // The stock document number dialog of the stock write-off (title
   // "Odpis ze stavu zásob"): may change the number and gives the delivery
   // text; false when left without confirmation.

@@ -42,6 +42,7 @@
 #include "shell/users/station_file.h"
 #include "trade/core/order_filling.h"
 #include "trade/core/document_files.h"
+#include "trade/core/document_history.h"
 #include "trade/core/document_actions.h"
 #include "trade/core/document_list_rows.h"
 #include "trade/core/document_store.h"
@@ -297,6 +298,21 @@ void MoveCursorToLineError(ui::TEntryScreen& s, int line, int status) {
   if (field >= 0 && field < s.fieldCount) s.current = ui::FieldByNumber(s, field);
 }
 
+bool AskLateStockWriteOff(uint8_t moduleCode, bool writeOffMode) {
+  if (writeOffMode || !shell::GlobalSwitch("Zasoby_AutOdpis", "DodatecnyOdpis") || !StockWriteOffApplies(moduleCode) ||
+      !DocumentMovesStock(H()))
+    return false;
+  return QuestionHook(BoxedLineHook("Oprava dokladu"_kam) + std::string("V dokladu jsou skladové položky."_kam) +
+                      std::string("~~Odpis ze stavu je povolen."_kam) + "~~\x01" +
+                      std::string("Chcete odepsat skladové položky ze stavu zásob ?"_kam) + "\x02");
+}
+
+void WriteEditorDocumentLog(recfile::TRecordFile* file, const TTradeDocumentHeader& before, bool newDocument) {
+  if (file == nullptr || file->TextLines == nullptr) return;
+  codelists::SelectHistoryFlags(int(CurrentDocumentKind()));
+  WriteDocumentHistory(file->TextLines, H(), before, false, newDocument ? kHistoryNewDocument : kHistoryChangedDocument);
+}
+
 bool SaveDocumentFromEditor(ui::TEntryScreen& s, uint8_t& exit, bool newDocument) {
   TTradeStoreImages& images = TradeStoreImages();
   TTradeDocumentHeader& h = images.Current;
@@ -304,6 +320,8 @@ bool SaveDocumentFromEditor(ui::TEntryScreen& s, uint8_t& exit, bool newDocument
   const uint8_t moduleCode = TradeEntryState().ModuleCode;
   const shell::TInstallationRecord& ins = shell::InstallationRecord();
   NormalizeTradeDocumentHeader(h);
+  // A correction keeps the stock mark it was stored with.
+  const bool writeOffMode = (newDocument ? h.SKLADOVAFA : images.Old.SKLADOVAFA) != 0;
   // The number: filled and free (the old copy's own number stays free).
   std::string number = h.CISLOFA.str();
   ui::LastEntryCommand() = exit;
@@ -328,6 +346,7 @@ bool SaveDocumentFromEditor(ui::TEntryScreen& s, uint8_t& exit, bool newDocument
                 std::string("Doklad nemá vyplněn žádný řádek."_kam));
     return false;
   }
+  if (!newDocument && exit != kCmdSaveStock && AskLateStockWriteOff(moduleCode, writeOffMode)) exit = kCmdSaveStock;
   uint8_t result = 0, failing = 0;
   if (!TestTradeDocumentStore(exit == kCmdSaveStock, result, failing, true)) {
     MoveCursorToLineError(s, failing, result);
@@ -349,15 +368,17 @@ bool SaveDocumentFromEditor(ui::TEntryScreen& s, uint8_t& exit, bool newDocument
   if (ins.DatSplPodleHotov != 0 && h.FORMAUHR == 4) h.DENSPLAT = h.DENODESL;
   if (common::TrimText(h.TEXTFAKT.view()).empty() && Lines() != nullptr)
     h.TEXTFAKT = Lines()[0].TEXRADKU.view().substr(0, 20);
-  StatusLineHook(std::string(exit == kCmdSaveStock ? "Uložení dokladu, automatický odpis položky ze stavu zásob ..."_kam
-                                                   : "Ukládám doklad na disk ..."_kam));
+  StatusLineHook(std::string(writeOffMode ? "Uložení dokladu, automatický odpis položky ze stavu zásob ..."_kam
+                                          : "Ukládám doklad na disk ..."_kam));
   doc = OpenDocument(moduleCode);
   if (h.VYPOCET_CM == 0) invoices::RecalculateDocumentVat(doc);
   TakeBack(doc);
   if (file != nullptr) file->UpdateMode = newDocument ? 0 : 1;
+  const TTradeDocumentHeader before = images.Old;
   const bool stored = SaveTradeDocument(newDocument ? 1 : 2, exit == kCmdSaveStock);
   StatusLineHook("");
   if (!stored) return false;
+  WriteEditorDocumentLog(file, before, newDocument);
   if (file != nullptr) recfile::FlushRecordFile(file);
   if (CurrentTradeFiles().Lines != nullptr) recfile::FlushRecordFile(CurrentTradeFiles().Lines);
   RememberDocumentDefaults(file, uint8_t(CurrentDocumentKind()), h, newDocument);

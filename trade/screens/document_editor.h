@@ -9,6 +9,7 @@
 
 #include "recfile/record_file.h"
 #include "shell/main/command_files.h"
+#include "trade/core/document_header.h"
 #include "ui/entry/entry_screen.h"
 
 namespace orb::trade {
@@ -35,6 +36,13 @@ bool CheckDocumentPeriod(uint8_t moduleCode, std::string_view period);
 // The save of F2 and Ctrl+F2 (exit 48 writes stock off now): the number,
 // the lines, the dry run, the posting and date checks, then the store.
 bool SaveDocumentFromEditor(ui::TEntryScreen& s, uint8_t& exit, bool newDocument);
+// A correction of a document with stock items that was stored without its
+// write-off, where late write-offs are allowed: asks whether to write the
+// items off now (the save then runs as Ctrl+F2).
+bool AskLateStockWriteOff(uint8_t moduleCode, bool writeOffMode);
+// The history of the saved document (event 1001 new, 1003 changed) as the
+// kind's switches ask for it; before is the document as it was loaded.
+void WriteEditorDocumentLog(recfile::TRecordFile* file, const TTradeDocumentHeader& before, bool newDocument);
 // The cursor on the field of a faulty line by its status.
 void MoveCursorToLineError(ui::TEntryScreen& s, int line, int status);
 

@@ -41,7 +41,10 @@
 #include "trade/core/customer_checks.h"
 #include "trade/core/document_files.h"
 #include "trade/core/document_store.h"
+#include "common/document_services.h"
 #include "trade/core/record_helpers.h"
+#include "trade/core/stock_movements.h"
+#include "trade/core/stock_services.h"
 #include "trade/core/screen_definition.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
@@ -49,6 +52,7 @@
 #include "ui/entry/field_pictures.h"
 #include "ui/entry/message_boxes.h"
 #include "ui/entry/period_checks.h"
+#include "ui/entry/small_dialogs.h"
 #include "ui/entry/user_forms.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/hint_lines.h"
@@ -542,6 +546,41 @@ void HeaderTagAction(ui::TEntryScreen& s, uint16_t tag, bool changed, bool& reco
     case 9:
       st.BankPickRequested = BankAccountPickRequested(9, h, exit);
       break;
+    case 12:
+    case 13:
+      if (!StockItemNumberSettings().StockKept) break;
+      if (tag == 13 && changed && !common::IsBlankOrZero(h.SKLPOLKALK.view())) {
+        // The product's card names the document and gives its store.
+        TStockItem item{};
+        item.SKLAD = common::RightAlignNumberOrZero(common::TrimText(h.SKLADPREVO.view()), 5);
+        item.SKLPOL = NormalizeStockItemNumber(h.SKLPOLKALK.view());
+        StockServices().NormalizeStockItem(item);
+        if (StockServices().FilesOpen() && StockServices().ReadItem(item)) {
+          h.TEXTFAKT = item.NAZEVPOL.view().substr(0, 20);
+          h.SKLADPREVO = common::RightAlignNumberOrZero(common::TrimText(item.SKLAD.view()), 5);
+        }
+      }
+      if (!common::IsBlankOrZero(h.SKLPOLKALK.view()) &&
+          HeaderStockItemInLines(h.SKLADPREVO.view(), h.SKLPOLKALK.view(), invoices::kMaxDocumentLines)) {
+        ui::LastEntryCommand() = 0;
+        h.SKLPOLKALK = "0";
+      }
+      break;
+    case 18:
+      if (StockItemNumberSettings().StockKept && changed) {
+        // A stock document number typed by hand must be free in the
+        // movement headers.
+        recfile::TRecordFile* headers = StockServices().MovementHeaderFile();
+        if (headers == nullptr) break;
+        TStockMovementHeader now{}, before{};
+        now.DOKLAD = common::RightAlignNumberOrZero(common::TrimText(h.DOKLAD_ZAS.view()), 6);
+        before.DOKLAD = TradeStoreImages().Old.DOKLAD_ZAS;
+        std::string number = now.DOKLAD.str();
+        if (ui::CheckNewRecordNumber(headers, reinterpret_cast<const uint8_t*>(&now),
+                                     reinterpret_cast<const uint8_t*>(&before), 1, number))
+          h.DOKLAD_ZAS = number;
+      }
+      break;
     case 10:
       st.BankPickRequested = BankAccountPickRequested(10, h, exit);
       break;
@@ -676,7 +715,16 @@ int LineFieldNumber(int line, int column) {
   return gState.LastHeaderField + (line - 1) * gState.FieldsPerLine + column + 1;
 }
 
+namespace {
+// The line fields the definition's ZAKAZEDITACE section locks.
+bool LockedByDefinition(const TTradeScreenDefinition& d, uint8_t id) {
+  return (id == tvTextFa && d.LockLineText) || (id == tvMj && d.LockUnit) || (id == tvCena && d.LockPrice) ||
+         (id == tvCnasDph && d.LockPriceWithVat);
+}
+}  // namespace
+
 bool PrepareTradeDocumentScreen(std::string_view fileName) {
+  ResetTradeLineRules();
   TTradeEntryState& st = gState;
   const uint8_t module = st.ModuleCode;
   const bool isNew = st.NewDocument;
@@ -800,9 +848,11 @@ bool BuildTradeDocumentScreen(std::string_view fileName) {
       char prompt[8];
       std::snprintf(prompt, sizeof prompt, "%02d. ", line);
       bool promptUsed = false;
-      for (const TVariable& v : kLineVariables) {
-        const auto p = std::find_if(placed.begin(), placed.end(), [&](const TPlaced& x) { return x.Var == &v; });
+      for (const TVariable& listed : kLineVariables) {
+        const auto p = std::find_if(placed.begin(), placed.end(), [&](const TPlaced& x) { return x.Var == &listed; });
         if (p == placed.end()) continue;
+        TVariable v = listed;
+        v.Protected = v.Protected || LockedByDefinition(d, v.Id);
         const bool lead = !promptUsed && (v.Id == tvCpol || v.Id == tvSklad || v.Id == tvCaroVyKod || v.Id == tvSklPol);
         const uint16_t help = v.Kind == vkText ? 300 : 206;
         if (lead) {
@@ -878,6 +928,45 @@ void ShowDocumentTotals() {
   platform::FastWriteColors(1, platform::ScreenRows() - 2, common::ScreenCodePage(DocumentTotalsLine(H())), colours);
 }
 
+std::string CustomerDisplayLine(bool headerField, int line, const TTradeDocumentHeader& h, const TDocumentLine& l) {
+  std::string first, second;
+  if (headerField) {
+    first = std::string(h.NAZODBE1.view().substr(0, 20));
+  } else {
+    first = std::to_string(line) + "." + std::string(l.TEXRADKU.view().substr(0, 17));
+    second = common::TrimText(common::FormatRealByPicture("###,###.##", "###,###.##", double(l.HODN_S_DPH))) + " Kc";
+    if (second.size() < 20) second.insert(0, 20 - second.size(), ' ');
+  }
+  first.resize(20, ' ');
+  second.resize(20, ' ');
+  return first + second;
+}
+
+void ShowLineOnCustomerDisplay(ui::TEntryScreen& s) {
+  if (common::SmallDialogSources().customerDisplayPort() == nullptr || s.current == nullptr) return;
+  const TTradeEntryState& st = gState;
+  const bool header = s.current->number <= st.LastHeaderField || Lines() == nullptr;
+  const TDocumentLine empty{};
+  ui::DisplayText(CustomerDisplayLine(header, st.CurrentLine, H(), header ? empty : Lines()[st.CurrentLine - 1]));
+}
+
+void HideSupplyCodeFields(ui::TEntryScreen& s) {
+  if (Lines() == nullptr) return;
+  // The window's background in both halves makes a field invisible.
+  const uint8_t background = uint8_t(ui::ColorSets().DocFormColors[0] >> 4);
+  const uint8_t hidden = uint8_t(background << 4 | background);
+  int line = 0;
+  for (ui::TEntryField* f = s.first; f != nullptr && line < invoices::kMaxDocumentLines; f = f->next) {
+    if (f->tag != 98) continue;
+    const TDocumentLine& l = Lines()[line++];
+    const bool hide = std::fabs(double(l.PROCDANE)) >= 0.005 || std::fabs(double(l.FAKTMNOZ)) < 0.00001;
+    f->promptColor = hide ? hidden : s.promptColor;
+    f->protectedPromptColor = hide ? hidden : s.protectedPromptColor;
+    f->fieldColor = hide ? hidden : s.fieldColor;
+    f->protectedFieldColor = hide ? hidden : s.protectedFieldColor;
+  }
+}
+
 void RecomputeDocumentDisplay(ui::TEntryScreen& s) {
   invoices::TOpenTradeDocument doc;
   std::memcpy(doc.Header.data(), HeaderBytes(H()), sizeof(TTradeDocumentHeader));
@@ -886,6 +975,7 @@ void RecomputeDocumentDisplay(ui::TEntryScreen& s) {
   invoices::RecalculateDocumentVat(doc);
   std::memcpy(HeaderBytes(H()), doc.Header.data(), sizeof(TTradeDocumentHeader));
   if (Lines() != nullptr) std::copy(doc.Lines.begin(), doc.Lines.end(), Lines());
+  HideSupplyCodeFields(s);
   Redraw(s);
 }
 
@@ -963,6 +1053,7 @@ void TradeDocumentPreEdit(ui::TEntryScreen& s) {
     ShowStockLineMark(f > st.LastHeaderField);
   }
   const uint16_t tag = s.current->tag;
+  if (f > st.LastHeaderField && TradeDocumentLineBuffer().Allocated) TradeLinePreEditAction(s, tag);
   if (tag == 77) codelists::PickPaymentFormAndRounding(H().FORMAUHR);
   if (tag == 54) codelists::SetAccountBrowseFilter(23, "SuAu - odběratelé"_kam);
   // The lock of a closed or exported document: its fields are shown and
@@ -995,7 +1086,11 @@ void TradeDocumentPostEdit(ui::TEntryScreen& s) {
     st.CustomerFieldsProtected = false;
     Redraw(s);
   }
-  if (st.CurrentLine != st.PreviousLine) st.PreviousLine = st.CurrentLine;
+  if (st.CurrentLine != st.PreviousLine) {
+    ApplyLineEditLocks(s, false);
+    st.PreviousLine = st.CurrentLine;
+    Redraw(s);
+  }
   TTradeDocumentHeader& h = H();
   if (st.DeriveVariableSymbol) DeriveVariableSymbol(h);
   if (st.DeriveDocumentNumber) DeriveDocumentNumber(h);
@@ -1042,6 +1137,12 @@ void TradeDocumentPostEdit(ui::TEntryScreen& s) {
     if (s.current->number > st.LastHeaderField && Lines() != nullptr)
       RecomputeTradeDocumentLine(Lines()[st.CurrentLine - 1]);
     RecomputeDocumentDisplay(s);
+  }
+  switch (tag) {
+    case 41: case 48: case 88: case 89: case 99: case 103: case 104: case 105: case 106: case 110:
+      ShowLineOnCustomerDisplay(s);
+      break;
+    default: break;
   }
   const uint8_t now = ui::LastEntryCommand();
   if ((now == kCmdSave || now == kCmdSaveStock) && st.NewDocument && ReadCustomer(h.CISLODBE.view())) {

@@ -79,6 +79,17 @@ void RedrawTradeDocumentScreen(ui::TEntryScreen& s);
 // command was taken); the rule of the line field left, by its tag.
 bool TradeLineCommand(ui::TEntryScreen& s, uint8_t exit);
 void TradeLineTagAction(ui::TEntryScreen& s, uint16_t tag, bool changed);
+// The line rules before a line field is edited (the store repeated from the
+// line above, the store of the item searches, the stock quantities shown
+// before the quantity).
+void TradeLinePreEditAction(ui::TEntryScreen& s, uint16_t tag);
+// For the current line with stock keeping: the line text, unit, unit price
+// and price with VAT protected when forced or locked by the screen
+// definition (the barcode screens except at user level 3, the others with
+// BlokovaniPristupu).
+void ApplyLineEditLocks(ui::TEntryScreen& s, bool force);
+// Forgets the line rules' state of the previous document.
+void ResetTradeLineRules();
 // The packages of the line's item (packaging files open): the quantity
 // spread over them and edited in the dialog " Obaly "; an accepted quantity
 // other than 0 becomes the line's, with the packages named in its
@@ -87,6 +98,15 @@ bool EditLinePackaging(invoices::TDocumentLine& line);
 void TradeDocumentPostEdit(ui::TEntryScreen& s);
 void ShowFieldHint(uint16_t tag);
 void ShowDocumentTotals();
+// The supply-code field of a line is shown only while the line has a
+// quantity and a zero VAT rate; otherwise it takes the window's background.
+void HideSupplyCodeFields(ui::TEntryScreen& s);
+// The 40 characters the customer display shows for the current field: on a
+// header field the customer's name, on a line field the line number, its
+// text and its value with VAT.
+std::string CustomerDisplayLine(bool headerField, int line, const TTradeDocumentHeader& h,
+                                const invoices::TDocumentLine& l);
+void ShowLineOnCustomerDisplay(ui::TEntryScreen& s);
 // "[M]" over the bottom row while a stock line of a kind that writes stock
 // off is edited, the frame otherwise.
 void ShowStockLineMark(bool lineField);

@@ -2,13 +2,16 @@
 // is filled from its price-list or stock item, its quantity taken from a
 // secondary unit, checked against the minimum stock and its price against
 // the margins; F8 clears the current line and Ctrl+F3 inserts one.
+#include <array>
 #include <cmath>
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "common/amount_pictures.h"
 #include "common/number_text.h"
+#include "invoices/core/document_currency.h"
 #include "invoices/core/vat_settings.h"
+#include "platform/console.h"
 #include "partners/core/price_list.h"
 #include "partners/screens/packaging.h"
 #include "records/shell/install_record.h"
@@ -49,8 +52,48 @@ bool ReadLineItem(const TDocumentLine& l, TStockItem& item) {
   return StockServices().ReadItem(item);
 }
 
+// What the line rules keep between the fields of one document: the store
+// the stock-item and barcode searches look in, and the lines whose store
+// was already repeated from the line above.
+struct TLineRuleState {
+  std::string WorkStore = "    0";
+  std::array<bool, invoices::kMaxDocumentLines> StoreRepeated{};
+};
+TLineRuleState& RuleState() {
+  static TLineRuleState state;
+  return state;
+}
+
+int FieldOfLine(int line, uint8_t variable) {
+  const uint8_t column = TradeEntryState().Map.Field[variable];
+  return column == kNotOnScreen ? -1 : LineFieldNumber(line, column);
+}
+
+// Characters written over the screen where they stand, keeping the colours.
+void WritePlain(int column, int row, std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    platform::TCell c = platform::GetCell(column + int(i), row);
+    c.ch = uint8_t(text[i]);
+    platform::PutCell(column + int(i), row, c);
+  }
+}
+
+// Before the quantity of a stock line of a new document: the item's stock,
+// reserved and free quantities on the bottom row.
+void ShowLineStockQuantities(const TDocumentLine& l) {
+  TStockItem item{};
+  if (l.MATERIAL == 0 || !ReadLineItem(l, item)) return;
+  const std::string picture = common::QuantityPrintPicture(10);
+  const auto q = [&picture](double v) { return common::FormatRealByPicture(picture, picture, v); };
+  const double stock = item.AKTUMNOZS, reserved = item.REZERVACE;
+  const int row = platform::ScreenRows();
+  WritePlain(44, row, q(stock));
+  WritePlain(55, row, "R:" + q(reserved));
+  WritePlain(69, row, "V:" + q(stock - reserved));
+}
+
 // The stock-item fill after SKLPOL (or the barcode) was left.
-void StockItemFill(ui::TEntryScreen& s, TDocumentLine& l, int line) {
+void StockItemFill(ui::TEntryScreen& s, TDocumentLine& l, int line, bool barcode) {
   TTradeDocumentHeader& h = H();
   const TTradeEntryState& st = TradeEntryState();
   if (!common::IsBlankOrZero(h.SKLPOLKALK.view()) &&
@@ -59,8 +102,30 @@ void StockItemFill(ui::TEntryScreen& s, TDocumentLine& l, int line) {
     l.SKLPOLOZ = "0";
     return;
   }
+  double q = TradeScreenDefinition().DefaultQuantity;
   TStockItem item{};
-  const bool found = !common::IsBlankOrZero(l.SKLPOLOZ.view()) && ReadLineItem(l, item);
+  bool found = false;
+  if (barcode) {
+    if (common::IsBlankOrZero(l.EAN13.view())) {
+      l.SKLPOLOZ = "0";
+      l.SKLAD = "0";
+    } else if ((found = StockServices().FindItemByBarcode(l.EAN13.view(), RuleState().WorkStore, item))) {
+      l.SKLPOLOZ = item.SKLPOL.view();
+      if (ui::LastEntryCommand() == kCmdEnter) {
+        const int quantity = FieldOfLine(line, tvMnozS);
+        if (quantity >= 0 && quantity < s.fieldCount) {
+          s.current = ui::FieldByNumber(s, quantity);
+          s.current->flags |= ui::effChanged;
+        }
+        ui::LastEntryCommand() = 0;
+        ui::EntryBeep();
+      }
+      const int kind = EanMeasureClass(l.EAN13.view());
+      if (kind == 2 || kind == 3) q = EanEmbeddedQuantity(l.EAN13.view());
+    }
+  } else {
+    found = !common::IsBlankOrZero(l.SKLPOLOZ.view()) && ReadLineItem(l, item);
+  }
   if (found && !common::TrimText(item.UPOZORNENI.view()).empty()) {
     WarningHook(BoxedLineHook("Upozornění"_kam) + std::string("Položka : "_kam) + "\x01" +
                 common::TrimText(item.SKLPOL.view()) + "-" + common::TrimText(item.NAZEVPOL.view()) + "\x01\x02~~" +
@@ -80,9 +145,9 @@ void StockItemFill(ui::TEntryScreen& s, TDocumentLine& l, int line) {
     l.SKLAD = "0";
     return;
   }
-  double q = TradeScreenDefinition().DefaultQuantity;
   FillLineFromStockItem(l, item, h, st.ModuleCode, st.NewDocument, q, invoices::AfterEuAccession());
   ProtectLineField(s, line, tvSklad, true);
+  ApplyLineEditLocks(s, true);
 }
 
 void PriceListFill(ui::TEntryScreen& s, TDocumentLine& l, int line) {
@@ -130,11 +195,7 @@ void QuantityRules(TDocumentLine& l, int line) {
   }
   const double reserved = item.REZERVACE, free = double(item.AKTUMNOZS) - reserved;
   if (reserved > 0 && double(l.FAKTMNOZ) > free) {
-    const std::string question =
-        BoxedLineHook(common::TrimText(item.NAZEVPOL.view())) + std::string("Rezervace : "_kam) + "\x01" +
-        common::TrimText(common::FormatQuantity(reserved)) + "\x01~" + std::string("    Volné : "_kam) + "\x01" +
-        common::TrimText(common::FormatQuantity(free)) + "\x01~~\x02" +
-        std::string("Chcete rezervaci ignorovat?"_kam) + "\x02";
+    const std::string question = ReservationQuestion(item, reserved, free);
     if (!QuestionHook(question)) l.FAKTMNOZ = free;
   }
 }
@@ -197,6 +258,51 @@ bool TradeLineCommand(ui::TEntryScreen& s, uint8_t exit) {
   return true;
 }
 
+void ResetTradeLineRules() { RuleState() = TLineRuleState{}; }
+
+void ApplyLineEditLocks(ui::TEntryScreen& s, bool force) {
+  if (!StockItemNumberSettings().StockKept) return;
+  const TTradeEntryState& st = TradeEntryState();
+  const bool barcodeScreen = st.Map.Field[tvCaroVyKod] != kNotOnScreen;
+  if (barcodeScreen ? shell::InstallationRecord().UserLevel == 3 : shell::InstallationRecord().BlokovaniPristupu == 0)
+    return;
+  const TTradeScreenDefinition& d = TradeScreenDefinition();
+  const int line = st.CurrentLine;
+  ProtectLineField(s, line, tvTextFa, force || d.LockLineText);
+  ProtectLineField(s, line, tvMj, force || d.LockUnit);
+  ProtectLineField(s, line, tvCena, force || H().TYPDOKLDPH == 1 || d.LockPrice);
+  ProtectLineField(s, line, tvCnasDph, force || d.LockPriceWithVat);
+  ui::ComputeNavigation(s);
+}
+
+void TradeLinePreEditAction(ui::TEntryScreen& s, uint16_t tag) {
+  TDocumentLine* lines = Lines();
+  if (lines == nullptr) return;
+  const TTradeEntryState& st = TradeEntryState();
+  const int line = st.CurrentLine;
+  TDocumentLine& l = lines[line - 1];
+  const bool stock = StockItemNumberSettings().StockKept;
+  TLineRuleState& rs = RuleState();
+  switch (tag) {
+    case 87:
+    case 92:
+      if (stock) rs.WorkStore = common::RightAlignNumberOrZero(common::TrimText(l.SKLAD.view()), 5);
+      break;
+    case 91:
+      if (shell::InstallationRecord().InsOpakujSklad != 0 && line > 1 && common::IsBlankOrZero(l.SKLAD.view()) &&
+          !rs.StoreRepeated[size_t(line - 1)]) {
+        l.SKLAD = lines[line - 2].SKLAD;
+        rs.StoreRepeated[size_t(line - 1)] = true;
+        RedrawTradeDocumentScreen(s);
+      }
+      break;
+    case 106:
+      if (stock && st.NewDocument) ShowLineStockQuantities(l);
+      break;
+    default: break;
+  }
+}
+
 void TradeLineTagAction(ui::TEntryScreen& s, uint16_t tag, bool changed) {
   TDocumentLine* lines = Lines();
   if (lines == nullptr) return;
@@ -206,8 +312,29 @@ void TradeLineTagAction(ui::TEntryScreen& s, uint16_t tag, bool changed) {
   switch (tag) {
     case 87:
     case 92:
-      if (stock && changed) StockItemFill(s, l, line);
+      if (stock && (changed || common::RightAlignNumberOrZero(common::TrimText(l.SKLAD.view()), 5) !=
+                                   RuleState().WorkStore))
+        StockItemFill(s, l, line, tag == 87);
       if (stock) ProtectLineField(s, line, tvCpol, !common::IsBlankOrZero(l.SKLPOLOZ.view()));
+      break;
+    case 88:
+      if (changed) {
+        double base = l.JEDNCENA, percent = l.OPRIRAZKA, amount = l.KCPRIRAZKY, price = l.UPRJCENA;
+        invoices::DerivePriceWithoutVat(base, percent, amount, price, l.JEDCENADPH, l.PROCDANE);
+        l.JEDNCENA = base;
+        l.OPRIRAZKA = percent;
+        l.KCPRIRAZKY = amount;
+        l.UPRJCENA = price;
+      }
+      break;
+    case 108:
+      if (changed && stock && l.MATERIAL != 0) {
+        TStockItem item{};
+        if (ReadLineItem(l, item)) {
+          const std::string warning = ReservationLimitWarning(l, item, StockServices().StockItemFreeQuantity(item));
+          if (!warning.empty()) WarningHook(warning);
+        }
+      }
       break;
     case 90:
       if (changed) PriceListFill(s, l, line);
@@ -215,6 +342,7 @@ void TradeLineTagAction(ui::TEntryScreen& s, uint16_t tag, bool changed) {
     case 91:
       if (stock) {
         ProtectLineField(s, line, tvCpol, !common::IsBlankOrZero(l.SKLPOLOZ.view()));
+        RuleState().WorkStore = common::RightAlignNumberOrZero(common::TrimText(l.SKLAD.view()), 5);
         if (changed) LastStoreUsed() = common::RightAlignNumberOrZero(l.SKLAD.view(), 5);
       }
       break;

@@ -475,14 +475,18 @@ uint8_t RealisationTargetMenu() {
     const int current = t == 2 ? 1 : t == 1 ? 2 : 3;
     const int left = std::max(1, (platform::ScreenColumns() - 50) / 2 + 1);
     const int top = std::max(1, (platform::ScreenRows() - 8) / 2 + 1);
-    const int chosen = codelists::ChooseFromMenu(left, top, " Realizace objednávek"_kam, items, current);
+    const std::vector<std::string> hints = {std::string("Z objednávek budou vytvořeny dodací listy"_kam),
+                                            std::string("Z objednávek budou vytvořeny faktury"_kam),
+                                            std::string("Z objednávek budou vytvořeny prodejky"_kam)};
+    const int chosen = codelists::ChooseFromMenu(left, top, " Realizace objednávek"_kam, items, current, hints);
     if (chosen <= 0) return 0;
     if (chosen == 4) {
       const std::vector<std::string> prices = {
           std::string(ins.InsTypCeny != 2 ? "[X] " : "[ ] ") + std::string("1. Historické, podle objednávky"_kam),
           std::string(ins.InsTypCeny == 2 ? "[X] " : "[ ] ") + std::string("2. Aktuální, ze skladových karet"_kam)};
-      const int p = codelists::ChooseFromMenu(left + 4, top + 4, std::string(" Prodejní ceny "_kam), prices,
-                                              ins.InsTypCeny == 2 ? 2 : 1);
+      const int p = codelists::ChooseFromMenu(
+          left + 4, top + 4, std::string(" Prodejní ceny "_kam), prices, ins.InsTypCeny == 2 ? 2 : 1,
+          {std::string("Historické, z objednávky"_kam), std::string("Aktuální, ze skladové karty"_kam)});
       if (p > 0) ins.InsTypCeny = uint8_t(p);
       continue;
     }

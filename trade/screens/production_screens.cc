@@ -211,7 +211,12 @@ void OrderCorrectionMenu(recfile::TRecordFile* orders, const std::function<void(
       std::string("3. Vynulovat množství: <zbývá dodat>"_kam), std::string("X. ESC - návrat ..."_kam)};
   const int left = std::max(1, (platform::ScreenColumns() - 42) / 2 + 1);
   const int top = std::max(1, (platform::ScreenRows() - 8) / 2 + 1);
-  const int chosen = codelists::ChooseFromMenu(left, top, std::string("Objednávky"_kam), items, LastCorrectionChoice());
+  const std::vector<std::string> hints = {
+      std::string("Objednávka bude odstraněna z disku"_kam),
+      std::string("Ve všech řádcích objednávky bude provedeno vynulování položky dodané množství"_kam),
+      std::string("Ve všech řádcích objednávky bude provedeno vynulování položky zbývá dodat"_kam)};
+  const int chosen =
+      codelists::ChooseFromMenu(left, top, std::string("Objednávky"_kam), items, LastCorrectionChoice(), hints);
   if (chosen <= 0 || chosen == 4) return;
   LastCorrectionChoice() = uint8_t(chosen);
   if (chosen == 1) {

@@ -3,6 +3,10 @@
 // invoice's keys, its line changed and taken back.
 #include "stock/core/movement_services.h"
 
+#include <tuple>
+
+#include "common/number_text.h"
+#include "recfile/record_ops.h"
 #include "stock_files_fixture.h"
 #include "trade/core/stock_services.h"
 
@@ -78,6 +82,28 @@ TEST_F(MovementServicesTest, AnInvoicesMovementDocumentThroughTheServices) {
   CloseFiles();
   EXPECT_FALSE(s.FilesOpen());
   OpenFiles();
+}
+
+// A bar code finds its card in the store asked, or in any store when none
+// is given; an in-store weight code finds the card of its item part.
+TEST_F(MovementServicesTest, ABarcodeFindsItsCardInTheStoreOrInAnyStore) {
+  trade::TStockServices& s = trade::StockServices();
+  for (const auto& [store, item, code] : {std::tuple{"1", "A1", "8590000000017"}, std::tuple{"2", "B2", "2800001000004"}}) {
+    TStockItem r{};
+    r.SKLAD = store;
+    r.SKLPOL = item;
+    r.EAN13 = code;
+    NormalizeStockItemRecord(r);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(Items(), reinterpret_cast<uint8_t*>(&r)));
+  }
+  TStockItem found{};
+  ASSERT_TRUE(s.FindItemByBarcode("8590000000017", "1", found));
+  EXPECT_EQ(found.SKLPOL.str(), NormalizeStockItemNumber("A1"));
+  EXPECT_FALSE(s.FindItemByBarcode("8590000000017", "2", found));
+  ASSERT_TRUE(s.FindItemByBarcode("2800001001505", "    0", found));
+  EXPECT_EQ(found.SKLPOL.str(), NormalizeStockItemNumber("B2"));
+  EXPECT_EQ(common::TrimText(found.SKLAD.view()), "2");
+  EXPECT_FALSE(s.FindItemByBarcode("8590000000024", "", found));
 }
 
 }  // namespace
