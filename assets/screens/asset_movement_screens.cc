@@ -1124,7 +1124,7 @@ bool BrowseAssetMovements(bool selectMode) {
 }
 
 void AssetMovementsCommand() {
-  if (!OpenAssetState(0, false, 0)) return;
+  if (!OpenAssetState(1, false, 0)) return;
   OpenAssetMovements();
   using Id = TAssetListId;
   const Id lists[] = {Id::Classification, Id::TaxGroups, Id::Plans, Id::Locations, Id::Acquisition, Id::Disposal};

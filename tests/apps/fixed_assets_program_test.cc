@@ -263,6 +263,41 @@ TEST_F(FixedAssetsProgramTest, TheClosingItemsFollowTheClosedFlagAndTheYearClosi
   EXPECT_EQ(code, 0);
 }
 
+// A closed period without its closing snapshot is rebuilt from its opening
+// one; the browsers and the reports have the rebuilt state depreciated as
+// well, the card check of command 240 only the movements applied.
+TEST_F(FixedAssetsProgramTest, TheStateOfAClosedPeriodIsRecomputedWithItsDataProcessingButForTheCardCheck) {
+  const int code = RunAssets([&] {
+    SetPeriod("04-25");
+    SetAssetPeriod("04-25");
+    ASSERT_TRUE(assets::WriteAssetClosedFlag());
+    {
+      recfile::PRecordFile f = nullptr;
+      assets::SetUpAssetCardFile(f, assets::AssetPeriodSnapshotName());
+      ASSERT_TRUE(recfile::OpenRecordFile(f));
+      recfile::CloseRecordFile(f);
+      recfile::DisposeRecordFile(f);
+    }
+    std::vector<int> flags;
+    // The rebuild refused: each command then ends before its screen.
+    THookScope<bool(uint8_t, uint8_t, uint8_t)> recalc(assets::RecalculateAssetsHook,
+                                                       [&flags](uint8_t, uint8_t flag, uint8_t) {
+                                                         flags.push_back(flag);
+                                                         return false;
+                                                       });
+    const std::pair<uint16_t, int> cases[] = {{191, 1}, {192, 1}, {193, 1}, {197, 1}, {203, 1},
+                                              {204, 1}, {205, 1}, {210, 1}, {211, 1}, {240, 0}};
+    for (const auto& [command, flag] : cases) {
+      SCOPED_TRACE(command);
+      flags.clear();
+      Reports(command);
+      ASSERT_EQ(flags.size(), 1u);
+      EXPECT_EQ(flags[0], flag);
+    }
+  });
+  EXPECT_EQ(code, 0);
+}
+
 TEST_F(FixedAssetsProgramTest, TheDialogShowsANewPeriodRecordAndProtectsFieldsByUserLevel) {
   const int code = RunAssets([&] {
     SetPeriod("04-25");
@@ -1297,8 +1332,10 @@ TEST_F(AssetStateBrowserTest, TheCardViewKeepsTheViewChosenAndF6BrowsesTheHistor
     AddArchiveRecord("100", 1000.0, 0.0, 200.0);
     std::vector<std::string> screens;
     std::deque<uint16_t> menuKeys = {kKeyDown, kKeyEnter, kKeyEsc};
+    std::string ctrlHints;
     ui::SetMenuKeyReader([&]() -> uint16_t {
       screens.push_back(Screen());
+      ctrlHints = PlainMessageText(shell::CtrlHintText());
       const uint16_t k = menuKeys.empty() ? kKeyEsc : menuKeys.front();
       if (!menuKeys.empty()) menuKeys.pop_front();
       return k;
@@ -1314,6 +1351,7 @@ TEST_F(AssetStateBrowserTest, TheCardViewKeepsTheViewChosenAndF6BrowsesTheHistor
     ui::SetMenuKeyReader(nullptr);
     EXPECT_EQ(con.Pending(), 0u);
     ASSERT_EQ(screens.size(), 3u);
+    EXPECT_NE(ctrlHints.find("F7-Pohled"), std::string::npos) << ctrlHints;
     EXPECT_NE(screens[0].find("POŘ.OBDOBÍ DOKLAD DATUM DP NÁZEV POHYBU"), std::string::npos) << screens[0];
     EXPECT_NE(screens[2].find(" POŘADÍ  ROK TYP    CELKOVÁ CENA"), std::string::npos) << screens[2];
     EXPECT_NE(screens[2].find("      1 2024   1        1,000.00          0.00        200.00           800.00 "),
