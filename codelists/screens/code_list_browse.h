@@ -56,6 +56,7 @@ void ReadListRecordForForm(recfile::TRecordFile* table, uint8_t* buffer, int32_t
 
 // A small menu of numbered items at the given place (" Třídění " and the
 // like); the chosen item's number (1 based), 0 for Esc.
-int ChooseFromMenu(int left, int top, std::string_view title, const std::vector<std::string>& items, int current);
+int ChooseFromMenu(int left, int top, std::string_view title, const std::vector<std::string>& items, int current,
+                   const std::vector<std::string>& hints = {});
 
 }  // namespace orb::codelists

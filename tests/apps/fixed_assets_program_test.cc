@@ -104,6 +104,18 @@ class FixedAssetsProgramTest : public TProgramTest {
     ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AnnualDepreciationFile(), reinterpret_cast<const uint8_t*>(&a)));
     assets::CloseAnnualDepreciation();
   }
+  // An item of the open classification list, group "1 ".
+  static void AddClassification(std::string_view skp, uint8_t type, std::string_view name) {
+    assets::TProductClassification c{};
+    c.Version = 2;
+    c.Skp = skp;
+    c.Os = "1 ";
+    c.Type = type;
+    c.Name = name;
+    assets::NormalizeClassification(c);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AssetList(assets::TAssetListId::Classification).File,
+                                           reinterpret_cast<const uint8_t*>(&c)));
+  }
   // The tax depreciation group "001" (20 % in the first year).
   static void AddMachineTaxGroup() {
     assets::OpenAssetList(assets::TAssetListId::TaxGroups);
@@ -706,20 +718,9 @@ TEST_F(FixedAssetsProgramTest, AnSkpEntryOfTwoDigitsOffersTheItemsBeginningWithT
   const int code = RunAssets([&] {
     SetPeriod("04-25");
     assets::OpenAssetList(assets::TAssetListId::Classification);
-    auto add = [](std::string_view skp, uint8_t type, std::string_view name) {
-      assets::TProductClassification c{};
-      c.Version = 2;
-      c.Skp = skp;
-      c.Os = "1 ";
-      c.Type = type;
-      c.Name = name;
-      assets::NormalizeClassification(c);
-      ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AssetList(assets::TAssetListId::Classification).File,
-                                             reinterpret_cast<const uint8_t*>(&c)));
-    };
-    add("01", 1, "Oddil");
-    add("0102", 0, "Polozka");
-    add("02", 0, "Jina");
+    AddClassification("01", 1, "Oddil");
+    AddClassification("0102", 0, "Polozka");
+    AddClassification("02", 0, "Jina");
     std::vector<std::string> screens;
     ui::BrowseCommandHook.Set([&screens](recfile::TRecordFile*) {
       screens.push_back(Screen());
@@ -743,6 +744,43 @@ TEST_F(FixedAssetsProgramTest, AnSkpEntryOfTwoDigitsOffersTheItemsBeginningWithT
     EXPECT_TRUE(assets::ValidateSkpCode(field, error, message));
     EXPECT_EQ(con.Pending(), 0u);
     assets::CloseAssetList(assets::TAssetListId::Classification);
+  });
+  EXPECT_EQ(code, 0);
+}
+
+// The classification's import menu (F10, "Import dat ve formátu (DBF)")
+// tells on the hint line the layout each item reads.
+TEST_F(FixedAssetsProgramTest, TheClassificationImportMenuNamesTheLayoutOfEachItem) {
+  const int code = RunAssets([&] {
+    SetPeriod("04-25");
+    assets::OpenAssetList(assets::TAssetListId::Classification);
+    AddClassification("0102", 0, "Polozka");
+    assets::CloseAssetList(assets::TAssetListId::Classification);
+    std::vector<std::string> hints;
+    int menus = 0;
+    ui::SetMenuKeyReader([&]() -> uint16_t {
+      const std::string screen = Screen();
+      if (menus == 0) {
+        // The browse's F10 menu: the import item by its select character.
+        const size_t at = screen.find(". Import dat ve formátu");
+        if (at == std::string::npos || at == 0) return kKeyEsc;
+        ++menus;
+        return uint16_t(uint8_t(screen[at - 1]));
+      }
+      const size_t last = screen.rfind('\n', screen.size() - 2);
+      hints.push_back(screen.substr(last + 1));
+      return hints.size() < 3 ? kKeyDown : kKeyEsc;
+    });
+    con.Keys({KeyF(10)}).Pause(1).Keys({kKeyEsc});
+    Reports(232);
+    ui::SetMenuKeyReader(nullptr);
+    ASSERT_EQ(hints.size(), 3u);
+    EXPECT_NE(hints[0].find("Import z SKP.TXT tvaru >99,,99.99<,od1.poziceSKP,od13.pozice6znakůCZCC"), std::string::npos)
+        << hints[0];
+    EXPECT_NE(hints[1].find("Import z SKP.TXT tvaru >(1--1)<,2.poziceOS,od8pozice8znakůSKP"), std::string::npos)
+        << hints[1];
+    EXPECT_NE(hints[2].find("Import z DBF >CIS C 6, CZCC C 6, NAZ C 250, OS N 1, TYP N 1<"), std::string::npos)
+        << hints[2];
   });
   EXPECT_EQ(code, 0);
 }
