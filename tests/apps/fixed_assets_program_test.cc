@@ -1027,6 +1027,71 @@ TEST_F(AssetStateBrowserTest, AReceiptEnteredInTheMovementListCreatesItsCard) {
   EXPECT_EQ(code, 0);
 }
 
+// F4 over marked documents opens them one after the other in the order of
+// period and number, whatever the order of marking; a document whose card is
+// missing is passed over after the message, Esc in a form ends the sequence.
+TEST_F(AssetStateBrowserTest, F4OverMarkedDocumentsOpensEachInTheOrderOfPeriodAndNumber) {
+  const int code = RunAssets([&] {
+    SetPeriod("02-25");
+    SetAssetPeriod("02-25");
+    AddMovementKind("30", "Změna"_kam, assets::mtChange);
+    const assets::TAssetCard card = StateCard("100", 1000.0, 1, false);
+    WriteCards({card});
+    ASSERT_TRUE(assets::WriteAssetUpdateFlag());
+    assets::OpenAssetState(0, true, 0);
+    assets::OpenAssetMovements();
+    for (const char* inventory : {"900", "100"}) {
+      assets::TAssetMovement m{};
+      assets::ClearAssetMovement(m);
+      m.Kind = "30";
+      m.Type = assets::mtChange;
+      m.Sequence = 1;
+      assets::TAssetCard after = card;
+      after.MAINVCIS = common::RightAlignNumber(inventory, 8);
+      assets::BlockOfCard(after, m.After);
+      ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AssetMovements().File, reinterpret_cast<const uint8_t*>(&m)));
+    }
+    assets::CloseAssetMovements();
+    assets::CloseAssetState();
+    std::vector<std::string> events;
+    MessageLineHook.Set([&events](std::string_view t) {
+      if (!t.empty() && (events.empty() || events.back().rfind("form", 0) != 0)) events.push_back("form\n" + Screen());
+    });
+    // The second document marked first, then the first; F4; Esc leaves its
+    // form and the list.
+    con.Keys({kKeyDown, kKeyEnter, kKeyUp, kKeyEnter, KeyF(4)}).Pause(1).Keys({kKeyEsc}).Pause(1).Keys({kKeyEsc});
+    const auto interrupted = recfile::ProgressHooks.Interrupted.Get();
+    recfile::ProgressHooks.Interrupted.Set([] { return false; });
+    ReportHook.Set([&events](std::string_view t) { events.push_back("report " + PlainMessageText(t)); });
+    QuestionHook.Set([&events](std::string_view t) {
+      events.push_back("question " + PlainMessageText(t));
+      return false;
+    });
+    WarningHook.Set([&events](std::string_view t) { events.push_back("warning " + PlainMessageText(t)); });
+    shell::CommandDispatcher(192);
+    recfile::ProgressHooks.Interrupted.Set(interrupted);
+    ReportHook.Reset();
+    QuestionHook.Reset();
+    WarningHook.Reset();
+    MessageLineHook.Reset();
+    EXPECT_EQ(con.Pending(), 0u);
+    std::vector<std::string> afterF4;
+    bool seen = false;
+    for (const std::string& e : events) {
+      if (e.find("K inventárnímu číslu v pohybu neexistuje karta majetku.") != std::string::npos) seen = true;
+      if (seen) afterF4.push_back(e);
+    }
+    ASSERT_GE(afterF4.size(), 2u) << ::testing::PrintToString(events);
+    EXPECT_EQ(afterF4[1].rfind("form", 0), 0u) << afterF4[1];
+    // The form shows the document of card 100.
+    EXPECT_NE(afterF4[1].find("Inventární číslo        100"), std::string::npos) << afterF4[1];
+    EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                            [](const std::string& e) { return e.find("neexistuje karta majetku") != std::string::npos; }),
+              1);
+  });
+  EXPECT_EQ(code, 0);
+}
+
 // Command 193: below the cards the current card's movements by their
 // sequence (a missing one leaves its row blank), and after the choice of the
 // view its annual depreciation.
