@@ -448,10 +448,23 @@ TEST_F(FixedAssetsProgramTest, TheRebuildOfTheMovementsConvertsDocumentsOfAnOlde
     assets::TAssetCard block{};
     block.MAINVCIS = "      17";
     block.OldGroup = "3";
+    block.MASKP = "310000";
     assets::BlockOfCard(block, old.After);
     ASSERT_TRUE(recfile::AddRecordWithKeys(f, reinterpret_cast<const uint8_t*>(&old)));
     recfile::CloseRecordFile(f);
     recfile::DisposeRecordFile(f);
+    // The receipt rule of the SKP gives the empty state account.
+    assets::OpenAssetPostingRules();
+    assets::TAssetPostingRule rule{};
+    assets::NewAssetPostingRule(rule);
+    rule.CISMDRPO = "10";
+    rule.CISSKPOD = "310000";
+    rule.CISSKPDO = "319999";
+    rule.SUAUMD = "022100";
+    rule.SUAUDAL = "321000";
+    assets::NormalizeAssetPostingRule(rule);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AssetPostingRuleFile(), reinterpret_cast<const uint8_t*>(&rule)));
+    assets::CloseAssetPostingRules();
 
     ScriptAnswers({true});
     Reports(243);
@@ -464,6 +477,8 @@ TEST_F(FixedAssetsProgramTest, TheRebuildOfTheMovementsConvertsDocumentsOfAnOlde
     EXPECT_EQ(assets::CardOfBlock(m.After).MAOS.str(), "3 ");
     EXPECT_EQ(assets::CardOfBlock(m.After).MAREOD.str(), "00");
     EXPECT_EQ(m.Invoice.str(), "         0");
+    EXPECT_EQ(assets::CardOfBlock(m.After).MAUCETST.str(), "022100");
+    EXPECT_EQ(assets::CardOfBlock(m.After).MAUCETKST.str(), "022109");
     recfile::CloseRecordFile(f);
     recfile::DisposeRecordFile(f);
   });
