@@ -104,6 +104,22 @@ class FixedAssetsProgramTest : public TProgramTest {
     ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AnnualDepreciationFile(), reinterpret_cast<const uint8_t*>(&a)));
     assets::CloseAnnualDepreciation();
   }
+  // A posting rule of the kind over the SKP range (asset types 0 to the last given).
+  static void AddPostingRule(std::string_view kind, std::string_view skpFrom, std::string_view skpTo,
+                             std::string_view debit, std::string_view credit, uint8_t lastType = 1) {
+    assets::OpenAssetPostingRules();
+    assets::TAssetPostingRule rule{};
+    assets::NewAssetPostingRule(rule);
+    rule.CISMDRPO = kind;
+    rule.TYPMADO = lastType;
+    rule.CISSKPOD = skpFrom;
+    rule.CISSKPDO = skpTo;
+    rule.SUAUMD = debit;
+    rule.SUAUDAL = credit;
+    assets::NormalizeAssetPostingRule(rule);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AssetPostingRuleFile(), reinterpret_cast<const uint8_t*>(&rule)));
+    assets::CloseAssetPostingRules();
+  }
   // An item of the open classification list, group "1 ".
   static void AddClassification(std::string_view skp, uint8_t type, std::string_view name) {
     assets::TProductClassification c{};
@@ -454,17 +470,7 @@ TEST_F(FixedAssetsProgramTest, TheRebuildOfTheMovementsConvertsDocumentsOfAnOlde
     recfile::CloseRecordFile(f);
     recfile::DisposeRecordFile(f);
     // The receipt rule of the SKP gives the empty state account.
-    assets::OpenAssetPostingRules();
-    assets::TAssetPostingRule rule{};
-    assets::NewAssetPostingRule(rule);
-    rule.CISMDRPO = "10";
-    rule.CISSKPOD = "310000";
-    rule.CISSKPDO = "319999";
-    rule.SUAUMD = "022100";
-    rule.SUAUDAL = "321000";
-    assets::NormalizeAssetPostingRule(rule);
-    ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AssetPostingRuleFile(), reinterpret_cast<const uint8_t*>(&rule)));
-    assets::CloseAssetPostingRules();
+    AddPostingRule("10", "310000", "319999", "022100", "321000");
 
     ScriptAnswers({true});
     Reports(243);
@@ -834,19 +840,7 @@ class AssetStateBrowserTest : public FixedAssetsProgramTest {
   // in group 1 and that group's rates: what the save checks of a document
   // of machines ask for.
   static void AddPostingRuleAndMachines(std::string_view kind) {
-    assets::OpenAssetPostingRules();
-    assets::TAssetPostingRule rule{};
-    assets::NewAssetPostingRule(rule);
-    rule.CISMDRPO = kind;
-    rule.TYPMADO = 3;
-    rule.CISSKPOD = "000000";
-    rule.CISSKPDO = "999999";
-    rule.PORADI = 1;
-    rule.SUAUMD = "022000";
-    rule.SUAUDAL = "321000";
-    assets::NormalizeAssetPostingRule(rule);
-    ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AssetPostingRuleFile(), reinterpret_cast<const uint8_t*>(&rule)));
-    assets::CloseAssetPostingRules();
+    AddPostingRule(kind, "000000", "999999", "022000", "321000", 3);
     assets::OpenAssetList(assets::TAssetListId::Classification);
     assets::TProductClassification cl{};
     cl.Version = 2;
