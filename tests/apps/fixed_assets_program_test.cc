@@ -264,6 +264,29 @@ TEST_F(FixedAssetsProgramTest, BeyondTheAssetPeriodTheStateProcessingAndClosingC
   EXPECT_EQ(code, 0);
 }
 
+// The items of the asset menu tell what they do on the hint line.
+TEST_F(FixedAssetsProgramTest, TheAssetMenuItemsCarryTheirHints) {
+  const int code = RunAssets([&] {
+    SetPeriod("04-25");
+    shell::BuildMainMenu();
+    const std::pair<uint32_t, std::string_view> cases[] = {
+        {191, "Stav majetku"_kam},
+        {199, "Daňové odpisy majetku"_kam},
+        {206, "Sestavy zaúčtování majetku"_kam},
+        {216, "Uzavření období v souborech."_kam},
+        {222, "Import do stavů ze souboru v obecném DBF formátu"_kam},
+        {239, "Číselník účetních odpisových plánů"_kam},
+        {246, "Nastavení podmínek pro práci modulu majetku"_kam},
+    };
+    for (const auto& [command, hint] : cases) {
+      ui::TMenuItem* it = ui::FindMenuItem(shell::MainMenu(), command);
+      ASSERT_NE(it, nullptr) << command;
+      EXPECT_EQ(it->hint, hint) << command;
+    }
+  });
+  EXPECT_EQ(code, 0);
+}
+
 TEST_F(FixedAssetsProgramTest, TheClosingItemsFollowTheClosedFlagAndTheYearClosingIsNeverOffered) {
   const int code = RunAssets([&] {
     SetPeriod("04-25");
