@@ -524,6 +524,9 @@ void OpenCardForm(recfile::TRecordFile* table, bool pane) {
 
 // ---- The browser --------------------------------------------------------------------
 
+// The module's part of the hint line while Ctrl is held: Ctrl+F7 and what it does.
+std::string CtrlF7Hint(std::string_view text) { return "\x01" "F7\x01\x02" + std::string(text) + "\x02"; }
+
 struct TBrowserState {
   int32_t marked = 0;
   double sum = 0;
@@ -772,7 +775,7 @@ bool BrowseAssetState(int bottomRow, bool pickMode) {
   THookScope<bool(recfile::TRecordFile*)> commandHook(ui::BrowseCommandHook, BrowserCommand);
   // Held Ctrl shows the key of the card form's choice.
   THookScope<std::string()> ctrlHints(shell::ScreenCtrlHintsHook,
-                                      [] { return std::string("\x01" "F7\x01\x02-Změna pohledu\x02"_kam); });
+                                      [] { return CtrlF7Hint("-Změna pohledu"_kam); });
   THookScope<void(recfile::TRecordFile*, bool)> hintHook(
       ui::BrowseHintHook, [](recfile::TRecordFile*, bool pick) { ui::ShowKeyHints(BrowserHints(pick)); });
   codelists::TListBrowse b;
@@ -915,7 +918,7 @@ bool CardViewCommand(recfile::TRecordFile* table) {
 void ResetAssetCardView() { gView = 0; }
 
 void AssetCardViewCommand() {
-  if (!OpenAssetState(0, false, 0)) return;
+  if (!OpenAssetState(1, false, 0)) return;
   OpenAssetMovements();
   OpenAnnualDepreciation();
   recfile::TRecordFile* file = S().File;
@@ -928,6 +931,9 @@ void AssetCardViewCommand() {
   } else {
     file->PrepareForm = [](void*, uint8_t*) { LoadHistory(Card(), HistoryRows(13)); };
     ui::BrowseCommandHook.Set(CardViewCommand);
+    // Held Ctrl shows the key of the view's choice.
+    THookScope<std::string()> ctrlHints(shell::ScreenCtrlHintsHook,
+                                        [] { return CtrlF7Hint("-Pohled"); });
     ui::BrowseHintHook.Set([](recfile::TRecordFile*, bool) {
       ui::ShowKeyHints(AssetKeyHint("F2", "-Filtr") + AssetKeyHint("F6", "-Řádky "_kam) + AssetKeyHint("F7", "-Třídění"_kam) +
                        AssetKeyHint("F9", "-Tisk") + AssetKeyHint("ESC", "-Únik "_kam));
@@ -959,7 +965,7 @@ void AssetCardViewCommand() {
 }
 
 void AssetStateCommand() {
-  if (!OpenAssetState(0, false, 0)) return;
+  if (!OpenAssetState(1, false, 0)) return;
   OpenAnnualDepreciation();
   if (recfile::UsedRecordCount(S().File) == 0) EmptyStateNotice();
   else BrowseAssetState(12, false);

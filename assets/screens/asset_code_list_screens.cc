@@ -720,7 +720,12 @@ void ImportClassificationMenu(recfile::TRecordFile* file) {
       21, 8, " Výběr importu "_kam,
       {std::string("1. Import dat z textového tvaru "_kam), std::string("2. Import dat z textového tvaru "_kam),
        std::string("3. Import dat DBF tvaru "_kam)},
-      1);
+      1,
+      {std::string("Import z SKP.TXT tvaru >99,,99.99<,od1.poziceSKP,od13.pozice6znakůCZCC,od22.pozice50znakůnázev,"
+                   "84.znakOS"_kam),
+       std::string("Import z SKP.TXT tvaru >(1--1)<,2.poziceOS,od8pozice8znakůSKP,od17.pozice6znakůCZCC,"
+                   "od24.pozice250znakůnázev,< "_kam),
+       std::string("Import z DBF >CIS C 6, CZCC C 6, NAZ C 250, OS N 1, TYP N 1<")});
   if (chosen == 1 || chosen == 2) ImportSkpText("SKP.TXT", chosen);
   else if (chosen == 3) ImportClassificationDbf(file);
 }

@@ -965,6 +965,60 @@ bool DeleteTest(const uint8_t* record) {
   return false;
 }
 
+// A document about to be changed: the movements it generated are removed
+// (its save makes them anew) and its card is held for the form; false, after
+// the message, when the card is missing.
+bool PrepareDocumentEdit() {
+  DeleteGeneratedMovements(Doc());
+  TAssetCard card{}, prev{};
+  int32_t number = 0;
+  if (!ReadMovementCard(Doc(), card, prev, number)) {
+    ReportHook(BoxedLineHook("Pohyb majetku"_kam) +
+               std::string("K inventárnímu číslu v pohybu neexistuje karta majetku."_kam));
+    return false;
+  }
+  AssetState().Current = card;
+  AssetState().Old = card;
+  HoldMovementCard(card);
+  return true;
+}
+
+// F4 over marked documents: each in the order of period and number, read,
+// prepared and opened in the form; a document without its card is passed
+// over after the message, a form left with Esc ends the sequence.
+std::vector<std::pair<std::string, int32_t>> gMarkedDocuments;  // key 2 and record number
+
+void EditMarkedDocuments(recfile::TRecordFile* table) {
+  gMarkedDocuments.clear();
+  TAssetMovement read{};
+  recfile::ForEachSelectedRecord(recfile::SelectionState.Selection, "", table, Bytes(read),
+                                 [](recfile::TRecordFile* t, uint8_t* record) {
+                                   std::string key;
+                                   BuildAssetMovementKey(key, record, 2);
+                                   gMarkedDocuments.emplace_back(key, t->CurrentRecord);
+                                   return true;
+                                 });
+  std::vector<std::pair<std::string, int32_t>> documents;
+  documents.swap(gMarkedDocuments);
+  std::sort(documents.begin(), documents.end());
+  const bool dialog = table->Form == nullptr && table->FormWindow == nullptr;
+  for (const auto& [key, number] : documents) {
+    if (!recfile::ReadRecordAt(table, Bytes(Doc()), number)) {
+      recfile::ResetEngineStatus();
+      continue;
+    }
+    table->CurrentRecord = number;
+    if (recfile::RecordLayer.RecordInUseChecks && recfile::CheckRecordInUseHook(table)) break;
+    recfile::BuildKeyString(table->CurrentKeyText, table->KeyBuilder, Bytes(Doc()), table->CurrentKey);
+    if (!PrepareDocumentEdit()) continue;
+    ui::MarkRecordInUseHook(table);
+    const uint8_t left = ui::EditRecordForm(table, dialog, true, PrepareNewMovement, OpenMovementForm, Bytes(M().Old),
+                                            Bytes(Doc()));
+    ui::ReleaseRecordInUseHook(table);
+    if (left != 0) break;
+  }
+}
+
 bool ListCommand(recfile::TRecordFile* table) {
   switch (table->BrowseCommand) {
     case 35:
@@ -980,19 +1034,16 @@ bool ListCommand(recfile::TRecordFile* table) {
     case 36:
       M().Editing = true;
       gCopying = false;
-      if (table->CurrentRecord > 0 && recfile::ReadRecordAt(table, Bytes(Doc()), table->CurrentRecord)) {
-        DeleteGeneratedMovements(Doc());
-        TAssetCard card{}, prev{};
-        int32_t number = 0;
-        if (!ReadMovementCard(Doc(), card, prev, number)) {
-          ReportHook(BoxedLineHook("Pohyb majetku"_kam) +
-                     std::string("K inventárnímu číslu v pohybu neexistuje karta majetku."_kam));
-          table->BrowseCommand = 0;
-          return false;
-        }
-        AssetState().Current = card;
-        AssetState().Old = card;
-        HoldMovementCard(card);
+      if (recfile::SelectionState.Selection != nullptr &&
+          recfile::SelectedRecordCount(recfile::SelectionState.Selection) > 0) {
+        EditMarkedDocuments(table);
+        table->BrowseCommand = 0;
+        return false;
+      }
+      if (table->CurrentRecord > 0 && recfile::ReadRecordAt(table, Bytes(Doc()), table->CurrentRecord) &&
+          !PrepareDocumentEdit()) {
+        table->BrowseCommand = 0;
+        return false;
       }
       return true;
     default: return true;
@@ -1124,7 +1175,7 @@ bool BrowseAssetMovements(bool selectMode) {
 }
 
 void AssetMovementsCommand() {
-  if (!OpenAssetState(0, false, 0)) return;
+  if (!OpenAssetState(1, false, 0)) return;
   OpenAssetMovements();
   using Id = TAssetListId;
   const Id lists[] = {Id::Classification, Id::TaxGroups, Id::Plans, Id::Locations, Id::Acquisition, Id::Disposal};

@@ -229,7 +229,7 @@ void AssetReportCommand(uint16_t command) {
   if (command == 207 || command == 208) {
     if (!AssetDataProcessing(false, true, false, false)) return;
   }
-  if (!OpenAssetState(0, false, 0)) return;
+  if (!OpenAssetState(1, false, 0)) return;
   const char basis = command < 201 ? 'D' : 'U';
   auto withLists = [](std::initializer_list<TAssetListId> lists, bool costCentres, auto run) {
     for (TAssetListId id : lists) OpenAssetList(id);

@@ -4,6 +4,7 @@
 
 #include "assets/core/asset_config.h"
 #include "assets/core/asset_files.h"
+#include "assets/core/asset_movement_kinds.h"
 #include "assets/core/asset_movements.h"
 #include "assets/core/asset_state.h"
 #include "assets/screens/asset_card_exchange_screens.h"
@@ -62,9 +63,12 @@ void RebuildAssetState() {
   CloseAssetState();
 }
 
-// Command 243: the movement table rebuilt (older documents converted).
+// Command 243: the movement table rebuilt (older documents converted); the
+// posting rules are open, so that the conversion fills the empty accounts of
+// a document from them.
 void RebuildAssetMovements() {
   if (!ui::AskCheckDataFiles()) return;
+  OpenAssetPostingRules();
   OpenAssetMovements();
   UnconvertedAssetMovements() = 0;
   recfile::RebuildOpenTable(AssetMovements().File);
@@ -72,6 +76,7 @@ void RebuildAssetMovements() {
     WriteProgramLogLine(std::string("Doklady pohybu majetku - dokladů neznámé verze ponecháno beze změny: "_kam) +
                         std::to_string(UnconvertedAssetMovements()));
   CloseAssetMovements();
+  CloseAssetPostingRules();
 }
 
 }  // namespace

@@ -104,6 +104,34 @@ class FixedAssetsProgramTest : public TProgramTest {
     ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AnnualDepreciationFile(), reinterpret_cast<const uint8_t*>(&a)));
     assets::CloseAnnualDepreciation();
   }
+  // A posting rule of the kind over the SKP range (asset types 0 to the last given).
+  static void AddPostingRule(std::string_view kind, std::string_view skpFrom, std::string_view skpTo,
+                             std::string_view debit, std::string_view credit, uint8_t lastType = 1) {
+    assets::OpenAssetPostingRules();
+    assets::TAssetPostingRule rule{};
+    assets::NewAssetPostingRule(rule);
+    rule.CISMDRPO = kind;
+    rule.TYPMADO = lastType;
+    rule.CISSKPOD = skpFrom;
+    rule.CISSKPDO = skpTo;
+    rule.SUAUMD = debit;
+    rule.SUAUDAL = credit;
+    assets::NormalizeAssetPostingRule(rule);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AssetPostingRuleFile(), reinterpret_cast<const uint8_t*>(&rule)));
+    assets::CloseAssetPostingRules();
+  }
+  // An item of the open classification list, group "1 ".
+  static void AddClassification(std::string_view skp, uint8_t type, std::string_view name) {
+    assets::TProductClassification c{};
+    c.Version = 2;
+    c.Skp = skp;
+    c.Os = "1 ";
+    c.Type = type;
+    c.Name = name;
+    assets::NormalizeClassification(c);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AssetList(assets::TAssetListId::Classification).File,
+                                           reinterpret_cast<const uint8_t*>(&c)));
+  }
   // The tax depreciation group "001" (20 % in the first year).
   static void AddMachineTaxGroup() {
     assets::OpenAssetList(assets::TAssetListId::TaxGroups);
@@ -236,6 +264,29 @@ TEST_F(FixedAssetsProgramTest, BeyondTheAssetPeriodTheStateProcessingAndClosingC
   EXPECT_EQ(code, 0);
 }
 
+// The items of the asset menu tell what they do on the hint line.
+TEST_F(FixedAssetsProgramTest, TheAssetMenuItemsCarryTheirHints) {
+  const int code = RunAssets([&] {
+    SetPeriod("04-25");
+    shell::BuildMainMenu();
+    const std::pair<uint32_t, std::string_view> cases[] = {
+        {191, "Stav majetku"_kam},
+        {199, "Daňové odpisy majetku"_kam},
+        {206, "Sestavy zaúčtování majetku"_kam},
+        {216, "Uzavření období v souborech."_kam},
+        {222, "Import do stavů ze souboru v obecném DBF formátu"_kam},
+        {239, "Číselník účetních odpisových plánů"_kam},
+        {246, "Nastavení podmínek pro práci modulu majetku"_kam},
+    };
+    for (const auto& [command, hint] : cases) {
+      ui::TMenuItem* it = ui::FindMenuItem(shell::MainMenu(), command);
+      ASSERT_NE(it, nullptr) << command;
+      EXPECT_EQ(it->hint, hint) << command;
+    }
+  });
+  EXPECT_EQ(code, 0);
+}
+
 TEST_F(FixedAssetsProgramTest, TheClosingItemsFollowTheClosedFlagAndTheYearClosingIsNeverOffered) {
   const int code = RunAssets([&] {
     SetPeriod("04-25");
@@ -259,6 +310,41 @@ TEST_F(FixedAssetsProgramTest, TheClosingItemsFollowTheClosedFlagAndTheYearClosi
     EXPECT_FALSE(Enabled(216));
     EXPECT_FALSE(Enabled(217));
     EXPECT_TRUE(Enabled(195));
+  });
+  EXPECT_EQ(code, 0);
+}
+
+// A closed period without its closing snapshot is rebuilt from its opening
+// one; the browsers and the reports have the rebuilt state depreciated as
+// well, the card check of command 240 only the movements applied.
+TEST_F(FixedAssetsProgramTest, TheStateOfAClosedPeriodIsRecomputedWithItsDataProcessingButForTheCardCheck) {
+  const int code = RunAssets([&] {
+    SetPeriod("04-25");
+    SetAssetPeriod("04-25");
+    ASSERT_TRUE(assets::WriteAssetClosedFlag());
+    {
+      recfile::PRecordFile f = nullptr;
+      assets::SetUpAssetCardFile(f, assets::AssetPeriodSnapshotName());
+      ASSERT_TRUE(recfile::OpenRecordFile(f));
+      recfile::CloseRecordFile(f);
+      recfile::DisposeRecordFile(f);
+    }
+    std::vector<int> flags;
+    // The rebuild refused: each command then ends before its screen.
+    THookScope<bool(uint8_t, uint8_t, uint8_t)> recalc(assets::RecalculateAssetsHook,
+                                                       [&flags](uint8_t, uint8_t flag, uint8_t) {
+                                                         flags.push_back(flag);
+                                                         return false;
+                                                       });
+    const std::pair<uint16_t, int> cases[] = {{191, 1}, {192, 1}, {193, 1}, {197, 1}, {203, 1},
+                                              {204, 1}, {205, 1}, {210, 1}, {211, 1}, {240, 0}};
+    for (const auto& [command, flag] : cases) {
+      SCOPED_TRACE(command);
+      flags.clear();
+      Reports(command);
+      ASSERT_EQ(flags.size(), 1u);
+      EXPECT_EQ(flags[0], flag);
+    }
   });
   EXPECT_EQ(code, 0);
 }
@@ -401,10 +487,13 @@ TEST_F(FixedAssetsProgramTest, TheRebuildOfTheMovementsConvertsDocumentsOfAnOlde
     assets::TAssetCard block{};
     block.MAINVCIS = "      17";
     block.OldGroup = "3";
+    block.MASKP = "310000";
     assets::BlockOfCard(block, old.After);
     ASSERT_TRUE(recfile::AddRecordWithKeys(f, reinterpret_cast<const uint8_t*>(&old)));
     recfile::CloseRecordFile(f);
     recfile::DisposeRecordFile(f);
+    // The receipt rule of the SKP gives the empty state account.
+    AddPostingRule("10", "310000", "319999", "022100", "321000");
 
     ScriptAnswers({true});
     Reports(243);
@@ -417,6 +506,8 @@ TEST_F(FixedAssetsProgramTest, TheRebuildOfTheMovementsConvertsDocumentsOfAnOlde
     EXPECT_EQ(assets::CardOfBlock(m.After).MAOS.str(), "3 ");
     EXPECT_EQ(assets::CardOfBlock(m.After).MAREOD.str(), "00");
     EXPECT_EQ(m.Invoice.str(), "         0");
+    EXPECT_EQ(assets::CardOfBlock(m.After).MAUCETST.str(), "022100");
+    EXPECT_EQ(assets::CardOfBlock(m.After).MAUCETKST.str(), "022109");
     recfile::CloseRecordFile(f);
     recfile::DisposeRecordFile(f);
   });
@@ -671,20 +762,9 @@ TEST_F(FixedAssetsProgramTest, AnSkpEntryOfTwoDigitsOffersTheItemsBeginningWithT
   const int code = RunAssets([&] {
     SetPeriod("04-25");
     assets::OpenAssetList(assets::TAssetListId::Classification);
-    auto add = [](std::string_view skp, uint8_t type, std::string_view name) {
-      assets::TProductClassification c{};
-      c.Version = 2;
-      c.Skp = skp;
-      c.Os = "1 ";
-      c.Type = type;
-      c.Name = name;
-      assets::NormalizeClassification(c);
-      ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AssetList(assets::TAssetListId::Classification).File,
-                                             reinterpret_cast<const uint8_t*>(&c)));
-    };
-    add("01", 1, "Oddil");
-    add("0102", 0, "Polozka");
-    add("02", 0, "Jina");
+    AddClassification("01", 1, "Oddil");
+    AddClassification("0102", 0, "Polozka");
+    AddClassification("02", 0, "Jina");
     std::vector<std::string> screens;
     ui::BrowseCommandHook.Set([&screens](recfile::TRecordFile*) {
       screens.push_back(Screen());
@@ -708,6 +788,43 @@ TEST_F(FixedAssetsProgramTest, AnSkpEntryOfTwoDigitsOffersTheItemsBeginningWithT
     EXPECT_TRUE(assets::ValidateSkpCode(field, error, message));
     EXPECT_EQ(con.Pending(), 0u);
     assets::CloseAssetList(assets::TAssetListId::Classification);
+  });
+  EXPECT_EQ(code, 0);
+}
+
+// The classification's import menu (F10, "Import dat ve formátu (DBF)")
+// tells on the hint line the layout each item reads.
+TEST_F(FixedAssetsProgramTest, TheClassificationImportMenuNamesTheLayoutOfEachItem) {
+  const int code = RunAssets([&] {
+    SetPeriod("04-25");
+    assets::OpenAssetList(assets::TAssetListId::Classification);
+    AddClassification("0102", 0, "Polozka");
+    assets::CloseAssetList(assets::TAssetListId::Classification);
+    std::vector<std::string> hints;
+    int menus = 0;
+    ui::SetMenuKeyReader([&]() -> uint16_t {
+      const std::string screen = Screen();
+      if (menus == 0) {
+        // The browse's F10 menu: the import item by its select character.
+        const size_t at = screen.find(". Import dat ve formátu");
+        if (at == std::string::npos || at == 0) return kKeyEsc;
+        ++menus;
+        return uint16_t(uint8_t(screen[at - 1]));
+      }
+      const size_t last = screen.rfind('\n', screen.size() - 2);
+      hints.push_back(screen.substr(last + 1));
+      return hints.size() < 3 ? kKeyDown : kKeyEsc;
+    });
+    con.Keys({KeyF(10)}).Pause(1).Keys({kKeyEsc});
+    Reports(232);
+    ui::SetMenuKeyReader(nullptr);
+    ASSERT_EQ(hints.size(), 3u);
+    EXPECT_NE(hints[0].find("Import z SKP.TXT tvaru >99,,99.99<,od1.poziceSKP,od13.pozice6znakůCZCC"), std::string::npos)
+        << hints[0];
+    EXPECT_NE(hints[1].find("Import z SKP.TXT tvaru >(1--1)<,2.poziceOS,od8pozice8znakůSKP"), std::string::npos)
+        << hints[1];
+    EXPECT_NE(hints[2].find("Import z DBF >CIS C 6, CZCC C 6, NAZ C 250, OS N 1, TYP N 1<"), std::string::npos)
+        << hints[2];
   });
   EXPECT_EQ(code, 0);
 }
@@ -746,19 +863,7 @@ class AssetStateBrowserTest : public FixedAssetsProgramTest {
   // in group 1 and that group's rates: what the save checks of a document
   // of machines ask for.
   static void AddPostingRuleAndMachines(std::string_view kind) {
-    assets::OpenAssetPostingRules();
-    assets::TAssetPostingRule rule{};
-    assets::NewAssetPostingRule(rule);
-    rule.CISMDRPO = kind;
-    rule.TYPMADO = 3;
-    rule.CISSKPOD = "000000";
-    rule.CISSKPDO = "999999";
-    rule.PORADI = 1;
-    rule.SUAUMD = "022000";
-    rule.SUAUDAL = "321000";
-    assets::NormalizeAssetPostingRule(rule);
-    ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AssetPostingRuleFile(), reinterpret_cast<const uint8_t*>(&rule)));
-    assets::CloseAssetPostingRules();
+    AddPostingRule(kind, "000000", "999999", "022000", "321000", 3);
     assets::OpenAssetList(assets::TAssetListId::Classification);
     assets::TProductClassification cl{};
     cl.Version = 2;
@@ -950,6 +1055,71 @@ TEST_F(AssetStateBrowserTest, AReceiptEnteredInTheMovementListCreatesItsCard) {
     assets::CloseAssetMovements();
     assets::CloseAssetState();
     EXPECT_EQ(recalculations, 1);
+  });
+  EXPECT_EQ(code, 0);
+}
+
+// F4 over marked documents opens them one after the other in the order of
+// period and number, whatever the order of marking; a document whose card is
+// missing is passed over after the message, Esc in a form ends the sequence.
+TEST_F(AssetStateBrowserTest, F4OverMarkedDocumentsOpensEachInTheOrderOfPeriodAndNumber) {
+  const int code = RunAssets([&] {
+    SetPeriod("02-25");
+    SetAssetPeriod("02-25");
+    AddMovementKind("30", "Změna"_kam, assets::mtChange);
+    const assets::TAssetCard card = StateCard("100", 1000.0, 1, false);
+    WriteCards({card});
+    ASSERT_TRUE(assets::WriteAssetUpdateFlag());
+    assets::OpenAssetState(0, true, 0);
+    assets::OpenAssetMovements();
+    for (const char* inventory : {"900", "100"}) {
+      assets::TAssetMovement m{};
+      assets::ClearAssetMovement(m);
+      m.Kind = "30";
+      m.Type = assets::mtChange;
+      m.Sequence = 1;
+      assets::TAssetCard after = card;
+      after.MAINVCIS = common::RightAlignNumber(inventory, 8);
+      assets::BlockOfCard(after, m.After);
+      ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AssetMovements().File, reinterpret_cast<const uint8_t*>(&m)));
+    }
+    assets::CloseAssetMovements();
+    assets::CloseAssetState();
+    std::vector<std::string> events;
+    MessageLineHook.Set([&events](std::string_view t) {
+      if (!t.empty() && (events.empty() || events.back().rfind("form", 0) != 0)) events.push_back("form\n" + Screen());
+    });
+    // The second document marked first, then the first; F4; Esc leaves its
+    // form and the list.
+    con.Keys({kKeyDown, kKeyEnter, kKeyUp, kKeyEnter, KeyF(4)}).Pause(1).Keys({kKeyEsc}).Pause(1).Keys({kKeyEsc});
+    const auto interrupted = recfile::ProgressHooks.Interrupted.Get();
+    recfile::ProgressHooks.Interrupted.Set([] { return false; });
+    ReportHook.Set([&events](std::string_view t) { events.push_back("report " + PlainMessageText(t)); });
+    QuestionHook.Set([&events](std::string_view t) {
+      events.push_back("question " + PlainMessageText(t));
+      return false;
+    });
+    WarningHook.Set([&events](std::string_view t) { events.push_back("warning " + PlainMessageText(t)); });
+    shell::CommandDispatcher(192);
+    recfile::ProgressHooks.Interrupted.Set(interrupted);
+    ReportHook.Reset();
+    QuestionHook.Reset();
+    WarningHook.Reset();
+    MessageLineHook.Reset();
+    EXPECT_EQ(con.Pending(), 0u);
+    std::vector<std::string> afterF4;
+    bool seen = false;
+    for (const std::string& e : events) {
+      if (e.find("K inventárnímu číslu v pohybu neexistuje karta majetku.") != std::string::npos) seen = true;
+      if (seen) afterF4.push_back(e);
+    }
+    ASSERT_GE(afterF4.size(), 2u) << ::testing::PrintToString(events);
+    EXPECT_EQ(afterF4[1].rfind("form", 0), 0u) << afterF4[1];
+    // The form shows the document of card 100.
+    EXPECT_NE(afterF4[1].find("Inventární číslo        100"), std::string::npos) << afterF4[1];
+    EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                            [](const std::string& e) { return e.find("neexistuje karta majetku") != std::string::npos; }),
+              1);
   });
   EXPECT_EQ(code, 0);
 }
@@ -1297,8 +1467,10 @@ TEST_F(AssetStateBrowserTest, TheCardViewKeepsTheViewChosenAndF6BrowsesTheHistor
     AddArchiveRecord("100", 1000.0, 0.0, 200.0);
     std::vector<std::string> screens;
     std::deque<uint16_t> menuKeys = {kKeyDown, kKeyEnter, kKeyEsc};
+    std::string ctrlHints;
     ui::SetMenuKeyReader([&]() -> uint16_t {
       screens.push_back(Screen());
+      ctrlHints = PlainMessageText(shell::CtrlHintText());
       const uint16_t k = menuKeys.empty() ? kKeyEsc : menuKeys.front();
       if (!menuKeys.empty()) menuKeys.pop_front();
       return k;
@@ -1314,6 +1486,7 @@ TEST_F(AssetStateBrowserTest, TheCardViewKeepsTheViewChosenAndF6BrowsesTheHistor
     ui::SetMenuKeyReader(nullptr);
     EXPECT_EQ(con.Pending(), 0u);
     ASSERT_EQ(screens.size(), 3u);
+    EXPECT_NE(ctrlHints.find("F7-Pohled"), std::string::npos) << ctrlHints;
     EXPECT_NE(screens[0].find("POŘ.OBDOBÍ DOKLAD DATUM DP NÁZEV POHYBU"), std::string::npos) << screens[0];
     EXPECT_NE(screens[2].find(" POŘADÍ  ROK TYP    CELKOVÁ CENA"), std::string::npos) << screens[2];
     EXPECT_NE(screens[2].find("      1 2024   1        1,000.00          0.00        200.00           800.00 "),
