@@ -566,7 +566,18 @@ bool ApplyCorrectedMovement(TSmallAssetMovement& m, const TSmallAssetMovement& s
   if (CardFile() == nullptr) return false;
   if (!FindTargetCard(m)) {
     if (FindSourceCard(m)) {
+      // The corrected document no longer names its card. The card is made
+      // anew from the document only when nothing but this document ever
+      // reached it; a card that carries other documents is kept, and the
+      // correction is refused, since deleting it would lose their state.
       TSmallAssetCard gone = Cards().Saved;
+      if (gone.DMPOCETDOK != stored.DMPORADIAK || stored.DMSPORADIA != 0) {
+        WarningHook(BoxedLineHook("Akci nelze provést !"_kam) + std::string("Doklad č."_kam) +
+                    common::TrimText(m.PODOKLAD.view()) + std::string(" mění kartu inv.číslo ["_kam) +
+                    common::TrimText(gone.DMINVCIS.view()) +
+                    std::string("], která nese i další doklady. Kartu změňte novým dokladem pohybu."_kam));
+        return false;
+      }
       recfile::DeleteRecordWithKeys(CardFile(), Bytes(gone), CardFile()->CurrentRecord);
       recfile::ResetEngineStatus();
     }
