@@ -1,0 +1,158 @@
+"""End-to-end test of a fixed asset's road into the books, in the full
+program on make run's demo unit (orb_demo --books --lists: the tax group
+001 at 20 % in the first year and 40 % in the further years, the
+classification 31-00-00, the receipt kind 1 posting the card's total
+accounting price on 022000 / 321000 and the month's accounting depreciation
+of kind "90" on 551000 / 082000, and two machines already in use).
+
+Vstupy, 8. Majetek, 2. Pohyb majetku takes a receipt of a new machine 500
+at 100000 (tax group 1, straight line, the accounting depreciation equal to
+the tax one as a fresh unit has it); 4. Sestavy, 1. Zpracování dat
+(command 195) computes the month's depreciation and writes the asset
+linking file MAJ_<MMRR>: the receipt pair and one depreciation pair per
+card; the monthly processing then carries them into the general ledger,
+which holds 022000, 082000 and 551000 with the amounts computed here with
+Python's decimal from the depreciation rules: planned mode, so in months 1
+to 11 the year's rest over the months left, (yearly - 0) / (13 - month),
+rounded half up to hundredths and then up to whole crowns; in December the
+year's amount whole; never more than the card's residual price.
+
+    python3 asset_books_test.py PATH/TO/orb_32 PATH/TO/orb_demo
+"""
+
+import datetime
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+from decimal import Decimal as D, ROUND_CEILING, ROUND_HALF_UP
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import period_closing_test as closing  # noqa: E402
+from asset_menus import find_file, type_machine_receipt  # noqa: E402
+from orb_stations import start_station  # noqa: E402
+from record_bytes import live_records, real48  # noqa: E402
+
+LINK_LENGTH = 225
+
+# Inventory number: (price, years depreciated before this one, depreciated so far).
+DEMO_CARDS = {"1": (D(100000), 2, D(60000)), "2": (D(50000), 1, D(10000))}
+NEW_CARD = (D(100000), 0, D(0))
+FIRST_YEAR_RATE, FURTHER_YEARS_RATE = D(20), D(40)
+
+
+def round_depreciation(x):
+    return x.quantize(D("0.01"), ROUND_HALF_UP).quantize(D("1"), ROUND_CEILING)
+
+
+def month_depreciation(card, month):
+    """The month's tax depreciation of a straight-line card of group 1, which
+    the accounting depreciation copies."""
+    price, years, before = card
+    yearly = price * (FIRST_YEAR_RATE if years == 0 else FURTHER_YEARS_RATE) / 100
+    amount = round_depreciation(yearly / (13 - month)) if month < 12 else yearly
+    return min(amount, price - before)
+
+
+class AssetBooks(closing.PeriodClosing):
+    test_the_advice_of_a_fresh_unit_works_and_each_closing_makes_the_next_opening_state = None
+
+    def setUp(self):
+        self.unit = tempfile.mkdtemp(prefix="orb_e2e_abooks_")
+        subprocess.run([closing.DEMO, "--books", "--lists", self.unit, "1"], check=True, timeout=120,
+                       capture_output=True)
+        today = datetime.date.today()  # the demo unit's period is the month of today
+        self.month, self.year = today.month, today.year
+        self.suffix = "%02d%02d" % (self.month, self.year % 100)
+        self.period = "%02d-%02d" % (self.month, self.year % 100)
+
+    def tearDown(self):
+        shutil.rmtree(self.unit, ignore_errors=True)
+
+    def links(self):
+        path = find_file(self.unit, "MAJ_%s.DAT" % self.suffix)
+        return live_records(path, LINK_LENGTH) if path else []
+
+    def assets_menu(self, t):
+        """Vstupy, 8. Majetek (the menu reopens the submenu it was left in)."""
+        self.pull_down(t, "8. Majetek")
+        if not any("2. Pohyb majetku" in l for l in t.screen()):
+            t.send_keys("8")
+        t.wait_for("2. Pohyb majetku")
+
+    def enter_receipt(self, t):
+        self.assets_menu(t)
+        t.send_keys("2")
+        type_machine_receipt(t, self.period)
+        t.send_keys("Escape")
+        t.wait_until(lambda ls: any("F3-Nový" in l for l in ls), "the list")
+        # Leaving the list brings the state up to the documents and runs the
+        # period's data processing.
+        t.send_keys("Escape")
+        t.wait_until(lambda ls: not any("Doklady pohybu majetku" in l for l in ls) and len(self.links()) == 8,
+                     "the list left and the period processed", timeout=60)
+
+    @staticmethod
+    def run_done(t):
+        """The monthly run to its end: its window closed with a key, its
+        protocol (the demo's issued invoices are not posted yet) left with
+        Esc, then the period overview."""
+        for _ in range(6):
+            lines = t.wait_until(lambda ls: any("Stiskněte jakoukoliv klávesu" in l or "* Měsíční zpracování" in l
+                                                or closing.OVERVIEW in l for l in ls), "the run's end", timeout=120)
+            if any("Stiskněte jakoukoliv klávesu" in l for l in lines):
+                t.send_keys("Enter")
+            elif any("* Měsíční zpracování" in l for l in lines):
+                t.send_keys("Escape")
+            else:
+                break
+            t.wait_until(lambda ls, b=lines: ls != b, "the next screen")
+        t.send_keys("Escape")
+        t.wait_until(lambda ls: not any(closing.OVERVIEW in l for l in ls), "the overview closed")
+
+    def link_stamp(self):
+        return os.stat(find_file(self.unit, "MAJ_%s.DAT" % self.suffix)).st_mtime_ns
+
+    def test_a_receipt_and_the_months_depreciation_reach_the_general_ledger(self):
+        depreciation = {inv: month_depreciation(card, self.month) for inv, card in DEMO_CARDS.items()}
+        depreciation["500"] = month_depreciation(NEW_CARD, self.month)
+        t = start_station(closing.PROGRAM, self.unit, 1)
+        try:
+            self.enter_receipt(t)
+
+            # 4. Sestavy, 1. Zpracování dat: the file made anew, the same pairs.
+            first = self.link_stamp()
+            self.assets_menu(t)
+            t.send_keys("4")
+            t.wait_for("1. Zpracování dat")
+            t.send_keys("1")
+            t.wait_until(lambda ls: self.link_stamp() != first
+                         and len(self.links()) == 8 and any("1. Zpracování dat" in l for l in ls),
+                         "the asset linking file", timeout=60)
+            links = self.links()
+            pairs = [(r[36:42].decode(), r[42:48].decode(), r[48:51].decode(), D(str(real48(r[12:18]))),
+                      D(str(real48(r[18:24])))) for r in links]
+            self.assertEqual(pairs[0], ("022000", "321000", "MA+", D(100000), D(0)))
+            self.assertEqual(pairs[1], ("321000", "022000", "MA-", D(0), D(100000)))
+            # One depreciation pair per card, in the card file's order.
+            for n, inv in enumerate(("1", "2", "500")):
+                debit, credit = pairs[2 + 2 * n], pairs[3 + 2 * n]
+                self.assertEqual(debit, ("551000", "082000", "MA+", depreciation[inv], D(0)), inv)
+                self.assertEqual(credit, ("082000", "551000", "MA-", D(0), depreciation[inv]), inv)
+
+            self.process(t, "%02d-%04d" % (self.month, self.year))
+            self.run_done(t)
+        finally:
+            t.close()
+        total = sum(depreciation.values())
+        ledger = closing.ledger_level1(os.path.join(self.unit, "DATA" + self.suffix, "KNIH%s.DAT" % self.suffix))
+        self.assertEqual(ledger.get("022000"), (0, 0, 100000, 0))
+        self.assertEqual(ledger.get("551000"), (0, 0, float(total), 0))
+        self.assertEqual(ledger.get("082000"), (0, 0, 0, float(total)))
+
+
+if __name__ == "__main__":
+    closing.PROGRAM, closing.DEMO = (os.path.abspath(a) for a in sys.argv[1:3])
+    del sys.argv[1:3]
+    closing.unittest.main()
