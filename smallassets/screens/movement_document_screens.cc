@@ -227,7 +227,9 @@ void AfterField(ui::TEntryScreen& s) {
   // document takes the card's.
   if (n == 7 && !W().CorrectionMode) {
     const TSmallAssetCard& card = SmallAssetCards().Record;
-    const bool haveCard = !common::TrimText(card.DMNAZEV.view()).empty() && card.DMINVCIS.view() == m.DMINVCIS.view();
+    // The field holds the number as typed; the card's is right-aligned.
+    const bool haveCard = !common::TrimText(card.DMNAZEV.view()).empty() &&
+                          card.DMINVCIS.view() == common::RightAlignNumberOrZero(m.DMINVCIS.view(), 8);
     switch (m.POTYPPOHYB) {
       case smReceipt:
         if (haveCard) FillMovementFromCard(card, m);

@@ -17,6 +17,15 @@ to 11 the year's rest over the months left, (yearly - 0) / (13 - month),
 rounded half up to hundredths and then up to whole crowns; in December the
 year's amount whole; never more than the card's residual price.
 
+A small asset takes its road in the same program: Vstupy, 9. Drobný
+majetek, 2. Pohyb takes a purchase of 3 chairs at 500 (kind 1), their move
+to the building 2 "Sklad" (kind 3 Přemístění, filled from the card) and
+their disposal (kind 2 Vyřazení, the card picked from the list of cards
+held); leaving the list with the update answered Ano rebuilds the cards
+from the period's opening state and posts the period into DKP_<MMRR>: the
+purchase's pair 501000 / 321000 of 1500, the move and the disposal post
+nothing; the card left in the building 2 holds nothing any more.
+
     python3 asset_books_test.py PATH/TO/orb_32 PATH/TO/orb_demo
 """
 
@@ -30,11 +39,13 @@ from decimal import Decimal as D, ROUND_CEILING, ROUND_HALF_UP
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import period_closing_test as closing  # noqa: E402
-from asset_menus import find_file, type_machine_receipt  # noqa: E402
+from asset_menus import enter_until, fill_fields, find_file, type_machine_receipt  # noqa: E402
+from dkp_steps import hint  # noqa: E402
 from orb_stations import start_station  # noqa: E402
-from record_bytes import live_records, real48  # noqa: E402
+from record_bytes import live_records, pascal, real48  # noqa: E402
 
 LINK_LENGTH = 225
+SMALL_CARD_LENGTH = 294
 
 # Inventory number: (price, years depreciated before this one, depreciated so far).
 DEMO_CARDS = {"1": (D(100000), 2, D(60000)), "2": (D(50000), 1, D(10000))}
@@ -72,7 +83,10 @@ class AssetBooks(closing.PeriodClosing):
 
     def links(self):
         path = find_file(self.unit, "MAJ_%s.DAT" % self.suffix)
-        return live_records(path, LINK_LENGTH) if path else []
+        try:
+            return live_records(path, LINK_LENGTH) if path else []
+        except FileNotFoundError:  # made anew just now
+            return []
 
     def assets_menu(self, t):
         """Vstupy, 8. Majetek (the menu reopens the submenu it was left in)."""
@@ -112,7 +126,12 @@ class AssetBooks(closing.PeriodClosing):
         t.wait_until(lambda ls: not any(closing.OVERVIEW in l for l in ls), "the overview closed")
 
     def link_stamp(self):
-        return os.stat(find_file(self.unit, "MAJ_%s.DAT" % self.suffix)).st_mtime_ns
+        """The linking file's time, 0 while it is made anew (gone)."""
+        path = find_file(self.unit, "MAJ_%s.DAT" % self.suffix)
+        try:
+            return os.stat(path).st_mtime_ns if path else 0
+        except FileNotFoundError:
+            return 0
 
     def test_a_receipt_and_the_months_depreciation_reach_the_general_ledger(self):
         depreciation = {inv: month_depreciation(card, self.month) for inv, card in DEMO_CARDS.items()}
@@ -127,7 +146,7 @@ class AssetBooks(closing.PeriodClosing):
             t.send_keys("4")
             t.wait_for("1. Zpracování dat")
             t.send_keys("1")
-            t.wait_until(lambda ls: self.link_stamp() != first
+            t.wait_until(lambda ls: self.link_stamp() not in (first, 0)
                          and len(self.links()) == 8 and any("1. Zpracování dat" in l for l in ls),
                          "the asset linking file", timeout=60)
             links = self.links()
@@ -150,6 +169,81 @@ class AssetBooks(closing.PeriodClosing):
         self.assertEqual(ledger.get("022000"), (0, 0, 100000, 0))
         self.assertEqual(ledger.get("551000"), (0, 0, float(total), 0))
         self.assertEqual(ledger.get("082000"), (0, 0, 0, float(total)))
+
+
+    def small_document(self, t, kind, name):
+        """A new document of the kind, up to its inventory number."""
+        t.wait_until(hint("Číslo druhu pohybu"), "a new document")
+        t.send_keys(kind, "Enter")
+        t.wait_until(lambda ls: any(name in l for l in ls[8:12]), "the kind " + name)
+        enter_until(t, "Inventární číslo drobného majetku", 4)
+
+    def save_small_document(self, t, number):
+        t.send_keys("F2")
+        t.wait_until(lambda ls: hint("Číslo druhu pohybu")(ls) and any(" %d  " % (number + 1) in l for l in ls[8:12]),
+                     "document %d saved" % number)
+
+    def test_a_small_asset_is_bought_moved_and_disposed_of_and_its_purchase_posted(self):
+        t = start_station(closing.PROGRAM, self.unit, 1)
+        try:
+            self.pull_down(t, "9. Drobný majetek")
+            t.send_keys("9")
+            t.wait_for("2. Pohyb")
+            t.send_keys("2")
+            t.wait_for("Chcete importovat data ?")
+            t.send_keys("n")
+            t.wait_for("Chcete pořizovat nové záznamy?")
+            t.send_keys("Enter")
+
+            # The purchase: a new inventory number 10, 3 pieces at 500.
+            self.small_document(t, "1", "Nákup")
+            fill_fields(t, [("Inventární číslo drobného majetku", "10"), ("Název drobného majetku", "Stul"),
+                            ("Druh drobného majetku", ""), ("Množství", "3"), ("Cena za jednotku množství", "500")])
+            t.wait_until(lambda ls: any("Celková cena    :     1,500.00" in l for l in ls), "the total")
+            self.save_small_document(t, 1)
+
+            # The move: the card's data taken in, the building 2 typed.
+            self.small_document(t, "3", "Přemístění")
+            t.send_text("10")
+            t.send_keys("Enter")
+            t.wait_until(lambda ls: any("Stul" in l for l in ls[12:16]) and any("3.00" in l for l in ls), "the card")
+            enter_until(t, "Umístění drobného majetku 1")
+            t.send_text("2")
+            t.send_keys("Enter")
+            t.wait_until(lambda ls: any("Umístění 1   :     2  Sklad" in l for l in ls), "the building named")
+            self.save_small_document(t, 2)
+
+            # The disposal: an empty number offers the cards held, the moved
+            # one current; Enter takes it, the date of disposal is the day's.
+            self.small_document(t, "2", "Vyřazení")
+            t.send_keys("Enter")
+            t.wait_until(lambda ls: any("◄─┘-Výběr" in l for l in ls) and any("2  Sklad" in l for l in ls),
+                         "the cards held")
+            t.send_keys("Enter")
+            t.wait_until(lambda ls: any("Stul" in l for l in ls[12:16]) and not any("◄─┘-Výběr" in l for l in ls),
+                         "the card taken")
+            self.save_small_document(t, 3)
+
+            t.send_keys("Escape")
+            t.wait_until(lambda ls: any("F3-Nový" in l for l in ls), "the list")
+            t.send_keys("Escape")
+            t.wait_for("Chcete provést aktualizaci drobného majetku?")
+            t.send_keys("a")
+            t.wait_until(lambda ls: not any("Aktualizace" in l or "Doklady pohybu" in l for l in ls),
+                         "the update done", timeout=60)
+        finally:
+            t.close()
+        links = live_records(os.path.join(self.unit, "DATA" + self.suffix, "DKP_%s.DAT" % self.suffix), LINK_LENGTH)
+        pairs = [(r[36:42].decode(), r[42:48].decode(), D(str(real48(r[12:18]))), D(str(real48(r[18:24]))))
+                 for r in links]
+        self.assertEqual(pairs, [("501000", "321000", D(1500), D(0)), ("321000", "501000", D(0), D(1500))])
+        cards = [(pascal(c, 12).strip(), pascal(c, 21).strip(), pascal(c, 93).strip(), real48(c[114:120]))
+                 for c in live_records(os.path.join(self.unit, "DKP", "DM_MAT%02d.DAT" % (self.year % 100)),
+                                       SMALL_CARD_LENGTH)]
+        stul = sorted(c for c in cards if c[0] == "10")
+        # The card bought and the card moved to the building 2, both empty.
+        self.assertEqual([c[3] for c in stul], [0.0, 0.0], cards)
+        self.assertIn("2", [c[2] for c in stul], cards)
 
 
 if __name__ == "__main__":

@@ -40,6 +40,29 @@ def find_file(root, name):
     return None
 
 
+def fill_fields(t, steps):
+    """Field by field: the field's hint awaited, its text typed and Enter
+    pressed (a step (hint, text, False) types without Enter: a full picture
+    moves on by itself)."""
+    for step in steps:
+        t.wait_until(hint(step[0]), step[0])
+        if step[1]:
+            t.send_text(step[1])
+        if len(step) < 3 or step[2]:
+            t.send_keys("Enter")
+
+
+def enter_until(t, text, tries=6):
+    """Enter pressed field after field until the hint shows the text."""
+    for _ in range(tries):
+        if hint(text)(t.screen()):
+            return
+        before = t.screen()[-3:]
+        t.send_keys("Enter")
+        t.wait_until(lambda ls, b=before: ls[-3:] != b, "the next field")
+    t.wait_until(hint(text), text)
+
+
 def type_machine_receipt(t, period):
     """In the open movement list (or the offer of new records of an empty
     one): a receipt of kind 1 of the machine 500 "Soustruh" at 100000 in the
@@ -53,32 +76,17 @@ def type_machine_receipt(t, period):
                  "the new document")
     t.send_keys("1", "Enter")
     t.wait_until(lambda ls: any("Nákup" in l for l in ls) and hint("Číslo dokladu")(ls), "the kind")
-    t.send_keys("Enter")
-    t.wait_until(hint("Datum pořízení dokladu"), "the date")
-    t.send_keys("Enter")  # the kind keeps the invoice number read-only
-    t.wait_until(hint("Typ majetku"), "the asset kind")
-    t.send_keys("Enter")
-    t.wait_until(hint("Inventární číslo majetku"), "the inventory number")
-    t.send_text("500")
-    t.send_keys("Enter")
-    t.wait_until(hint("Zařazení majetku do klasifikace produktů"), "the SKP")
-    t.send_text("310000")  # the full picture moves on by itself
-    # The number is looked up by the SKP: found, the cursor goes on to the
-    # group (the kind keeps the CZ-CC read-only).
-    t.wait_until(hint("Odpisová skupina"), "the group")
-    t.send_text("1")
-    t.send_keys("Enter")
-    t.wait_until(hint("Název majetku"), "the name")
-    t.send_text("Soustruh")
-    t.send_keys("Enter")
-    # A fresh unit suppresses the accounting depreciation: the acquisition
-    # date and the accounting price follow the date put into use and the
-    # tax price.
-    t.wait_until(hint("Datum zařazení do používání"), "the date put into use")
-    t.send_keys("Enter")
-    t.wait_until(hint("Daňová pořizovací cena"), "the price")
-    t.send_text("100000")
-    t.send_keys("Enter")
+    # The number, the date and the asset kind as offered (the kind keeps the
+    # invoice number read-only); the SKP's full picture moves on by itself,
+    # to the group once the number is found by the SKP (the kind keeps the
+    # CZ-CC read-only). A fresh unit suppresses the accounting depreciation:
+    # the acquisition date and the accounting price follow the date put
+    # into use and the tax price.
+    fill_fields(t, [("Číslo dokladu", ""), ("Datum pořízení dokladu", ""), ("Typ majetku", ""),
+                    ("Inventární číslo majetku", "500"),
+                    ("Zařazení majetku do klasifikace produktů", "310000", False),
+                    ("Odpisová skupina", "1"), ("Název majetku", "Soustruh"), ("Datum zařazení do používání", ""),
+                    ("Daňová pořizovací cena", "100000")])
     t.wait_until(lambda ls: sum("100000.00" in l for l in ls) >= 2 and not hint("Daňová pořizovací cena")(ls),
                  "the prices taken")
     # Saved: the save checks may first correct the depreciation methods
