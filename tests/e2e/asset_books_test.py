@@ -19,9 +19,9 @@ year's amount whole; never more than the card's residual price.
 
 A small asset takes its road in the same program: Vstupy, 9. Drobný
 majetek, 2. Pohyb takes a purchase of 3 chairs at 500 (kind 1), their move
-to the building 2 "Sklad" (kind 3 Přemístění, filled from the card) and
-their disposal (kind 2 Vyřazení, the card picked from the list of cards
-held); leaving the list with the update answered Ano rebuilds the cards
+to the building 2 "Sklad" (kind 3 Přemístění) and their disposal (kind 2
+Vyřazení), each taking the card from the list that the dialog of a number
+found offers ("Seznam údajů"); leaving the list with the update answered Ano rebuilds the cards
 from the period's opening state and posts the period into DKP_<MMRR>: the
 purchase's pair 501000 / 321000 of 1500, the move and the disposal post
 nothing; the card left in the building 2 holds nothing any more.
@@ -178,6 +178,19 @@ class AssetBooks(closing.PeriodClosing):
         t.wait_until(lambda ls: any(name in l for l in ls[8:12]), "the kind " + name)
         enter_until(t, "Inventární číslo drobného majetku", 4)
 
+    @staticmethod
+    def pick_card(t, number, place):
+        """The inventory number of a card that exists: the dialog's "Seznam
+        údajů" opens the cards held from it, Enter takes the current one (in
+        the place given)."""
+        t.send_text(number)
+        t.send_keys("Enter")
+        t.wait_for("Uvedený údaj byl v seznamu nalezen !")
+        t.send_keys("Enter")
+        t.wait_until(lambda ls: any("◄─┘-Výběr" in l for l in ls) and any(place in l for l in ls), "the cards held")
+        t.send_keys("Enter")
+        t.wait_until(lambda ls: not any("◄─┘-Výběr" in l for l in ls), "the card taken")
+
     def save_small_document(self, t, number):
         t.send_keys("F2")
         t.wait_until(lambda ls: hint("Číslo druhu pohybu")(ls) and any(" %d  " % (number + 1) in l for l in ls[8:12]),
@@ -204,8 +217,7 @@ class AssetBooks(closing.PeriodClosing):
 
             # The move: the card's data taken in, the building 2 typed.
             self.small_document(t, "3", "Přemístění")
-            t.send_text("10")
-            t.send_keys("Enter")
+            self.pick_card(t, "10", "0  Neumístěno")
             t.wait_until(lambda ls: any("Stul" in l for l in ls[12:16]) and any("3.00" in l for l in ls), "the card")
             enter_until(t, "Umístění drobného majetku 1")
             t.send_text("2")
@@ -213,14 +225,11 @@ class AssetBooks(closing.PeriodClosing):
             t.wait_until(lambda ls: any("Umístění 1   :     2  Sklad" in l for l in ls), "the building named")
             self.save_small_document(t, 2)
 
-            # The disposal: an empty number offers the cards held, the moved
-            # one current; Enter takes it, the date of disposal is the day's.
+            # The disposal: of the two cards of the number only the moved one
+            # is held; the date of disposal is the day's.
             self.small_document(t, "2", "Vyřazení")
-            t.send_keys("Enter")
-            t.wait_until(lambda ls: any("◄─┘-Výběr" in l for l in ls) and any("2  Sklad" in l for l in ls),
-                         "the cards held")
-            t.send_keys("Enter")
-            t.wait_until(lambda ls: any("Stul" in l for l in ls[12:16]) and not any("◄─┘-Výběr" in l for l in ls),
+            self.pick_card(t, "10", "2  Sklad")
+            t.wait_until(lambda ls: any("Stul" in l for l in ls[12:16]) and any("Sklad" in l for l in ls),
                          "the card taken")
             self.save_small_document(t, 3)
 
