@@ -521,16 +521,33 @@ void WriteDemoAssets() {
   std::error_code ec;
   std::filesystem::create_directories("MAJ", ec);
   const int year = shell::PeriodYear4();
+  // The six tax depreciation groups: the straight-line rates of the first
+  // year, the further years and a raised price, then the accelerated
+  // coefficients of the same three.
   assets::OpenAssetList(assets::TAssetListId::TaxGroups);
   if (recfile::KeyCount(assets::AssetList(assets::TAssetListId::TaxGroups).File, 1) == 0) {
-    assets::TTaxDepreciationGroup g{};
-    g.Version = assets::kTaxGroupVersion;
-    g.Number = "001 ";
-    g.Name = "Stroje";
-    const double rates[6] = {20, 40, 33.3, 3, 4, 4};
-    for (int i = 0; i < 6; ++i) g.Rates[i] = rates[i];
-    assets::NormalizeTaxDepreciationGroup(g);
-    Add(assets::AssetList(assets::TAssetListId::TaxGroups).File, &g);
+    struct TDemoGroup {
+      const char* number;
+      std::string_view name;
+      double rates[6];
+    };
+    static const TDemoGroup groups[] = {
+        {"001 ", "Stroje", {20, 40, 33.3, 3, 4, 4}},
+        {"002 ", "Automobily, stroje", {11, 22.25, 20, 5, 6, 5}},
+        {"003 ", "Technologie", {5.5, 10.5, 10, 10, 11, 10}},
+        {"004 ", "Lehké stavby"_kam, {2.15, 5.15, 5, 20, 21, 20}},
+        {"005 ", "Budovy a stavby", {1.4, 3.4, 3.4, 30, 31, 30}},
+        {"006 ", "Správní budovy"_kam, {1.02, 2.02, 2, 50, 51, 50}},
+    };
+    for (const TDemoGroup& d : groups) {
+      assets::TTaxDepreciationGroup g{};
+      g.Version = assets::kTaxGroupVersion;
+      g.Number = d.number;
+      g.Name = d.name;
+      for (int i = 0; i < 6; ++i) g.Rates[i] = d.rates[i];
+      assets::NormalizeTaxDepreciationGroup(g);
+      Add(assets::AssetList(assets::TAssetListId::TaxGroups).File, &g);
+    }
   }
   assets::CloseAssetList(assets::TAssetListId::TaxGroups);
 
