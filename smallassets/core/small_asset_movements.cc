@@ -635,7 +635,7 @@ std::string LoadPostingMovementKind(const TSmallAssetMovement& m) {
   return postAs;
 }
 
-bool CheckAndApplySmallAssetMovement(int& field, std::string& message) {
+bool CheckSmallAssetMovementDocument(int& field, std::string& message) {
   TSmallAssetMovement& m = SmallAssetMovements().Record;
   auto fail = [&](int f, std::string_view text) {
     field = f;
@@ -657,6 +657,17 @@ bool CheckAndApplySmallAssetMovement(int& field, std::string& message) {
     MissingSmallAssetRuleHook(postAs, m.DMDRUH.view());
     return fail(0, "Chyba v účetním předpisu."_kam);
   }
+  return true;
+}
+
+bool CheckAndApplySmallAssetMovement(int& field, std::string& message) {
+  if (!CheckSmallAssetMovementDocument(field, message)) return false;
+  TSmallAssetMovement& m = SmallAssetMovements().Record;
+  auto fail = [&](int f, std::string_view text) {
+    field = f;
+    message = std::string(text);
+    return false;
+  };
   if (!SaveSmallAssetMovement(SmallAssetMovementWork().CorrectionMode))
     return fail(0, "Chyba v aktualizaci."_kam);
   if ((m.POTYPPOHYB == smChange || m.POTYPPOHYB == smTransfer) && m.TargetCard == m.SourceCard) {
@@ -672,6 +683,9 @@ bool SaveSmallAssetMovementDocument(int& field, std::string& message) {
   const TSmallAssetCard keptRecord = Cards().Record, keptSaved = Cards().Saved;
   const int32_t record = file->CurrentRecord;
   const bool correction = SmallAssetMovementWork().CorrectionMode;
+  // The checks come before the save unit: a posting rule added from the
+  // missing rule's question is the user's own record and stays.
+  if (!CheckSmallAssetMovementDocument(field, message)) return false;
   recfile::TSaveUnit unit;
   bool ok = CheckAndApplySmallAssetMovement(field, message);
   if (ok) {

@@ -24,12 +24,16 @@ Vyřazení), each taking the card from the list that the dialog of a number
 found offers ("Seznam údajů"); leaving the list with the update answered Ano rebuilds the cards
 from the period's opening state and posts the period into DKP_<MMRR>: the
 purchase's pair 501000 / 321000 of 1500, the move and the disposal post
-nothing; the card left in the building 2 holds nothing any more.
+nothing; the card left in the building 2 holds nothing any more. In a
+unit without small-asset posting rules the purchase's save offers the
+rule list, whose new rule is one of the document's kind; once it is added
+the purchase saves.
 
     python3 asset_books_test.py PATH/TO/orb_32 PATH/TO/orb_demo
 """
 
 import datetime
+import glob
 import os
 import shutil
 import subprocess
@@ -191,6 +195,22 @@ class AssetBooks(closing.PeriodClosing):
         t.send_keys("Enter")
         t.wait_until(lambda ls: not any("◄─┘-Výběr" in l for l in ls), "the card taken")
 
+    def type_purchase(self, t):
+        """Vstupy, 9. Drobný majetek, 2. Pohyb over no documents (no import,
+        new records): a purchase of a new inventory number 10, 3 pieces of
+        "Stul" at 500, not saved yet."""
+        self.pull_down(t, "9. Drobný majetek")
+        t.send_keys("9")
+        t.wait_for("2. Pohyb")
+        t.send_keys("2")
+        t.wait_for("Chcete importovat data ?")
+        t.send_keys("n")
+        t.wait_for("Chcete pořizovat nové záznamy?")
+        t.send_keys("Enter")
+        self.small_document(t, "1", "Nákup")
+        fill_fields(t, [("Inventární číslo drobného majetku", "10"), ("Název drobného majetku", "Stul"),
+                        ("Druh drobného majetku", ""), ("Množství", "3"), ("Cena za jednotku množství", "500")])
+
     def save_small_document(self, t, number):
         t.send_keys("F2")
         t.wait_until(lambda ls: hint("Číslo druhu pohybu")(ls) and any(" %d  " % (number + 1) in l for l in ls[8:12]),
@@ -199,19 +219,7 @@ class AssetBooks(closing.PeriodClosing):
     def test_a_small_asset_is_bought_moved_and_disposed_of_and_its_purchase_posted(self):
         t = start_station(closing.PROGRAM, self.unit, 1)
         try:
-            self.pull_down(t, "9. Drobný majetek")
-            t.send_keys("9")
-            t.wait_for("2. Pohyb")
-            t.send_keys("2")
-            t.wait_for("Chcete importovat data ?")
-            t.send_keys("n")
-            t.wait_for("Chcete pořizovat nové záznamy?")
-            t.send_keys("Enter")
-
-            # The purchase: a new inventory number 10, 3 pieces at 500.
-            self.small_document(t, "1", "Nákup")
-            fill_fields(t, [("Inventární číslo drobného majetku", "10"), ("Název drobného majetku", "Stul"),
-                            ("Druh drobného majetku", ""), ("Množství", "3"), ("Cena za jednotku množství", "500")])
+            self.type_purchase(t)
             t.wait_until(lambda ls: any("Celková cena    :     1,500.00" in l for l in ls), "the total")
             self.save_small_document(t, 1)
 
@@ -253,6 +261,40 @@ class AssetBooks(closing.PeriodClosing):
         # The card bought and the card moved to the building 2, both empty.
         self.assertEqual([c[3] for c in stul], [0.0, 0.0], cards)
         self.assertIn("2", [c[2] for c in stul], cards)
+
+
+    def test_a_purchase_without_a_posting_rule_lets_the_rule_be_added(self):
+        # A unit whose small-asset posting rules are gone.
+        for name in glob.glob(os.path.join(self.unit, "DKP", "DM_UC*")):
+            os.remove(name)
+        t = start_station(closing.PROGRAM, self.unit, 1)
+        try:
+            self.type_purchase(t)
+            t.send_keys("F2")
+            t.wait_for("Pro tuto údaje nebyl nalezen účetní předpis.")
+            t.send_keys("Enter")  # Ano: the rules are offered
+            # No rule at all: the empty list offers new records, and the new
+            # rule is one of the document's kind.
+            t.wait_for("Chcete pořizovat nové záznamy?")
+            t.send_keys("Enter")
+            t.wait_until(lambda ls: any("Druh pohybu          [ 1] [Nákup" in l for l in ls), "the kind's new rule")
+            fill_fields(t, [("Druh pohybu", ""), ("Druh drobného majetku \"od\"", ""),
+                            ("Druh drobného majetku \"do\"", ""), ("Účet MD", "501000", False),
+                            ("Účet DAL", "321000", False), ("Účtovaná položka", "2")])
+            t.wait_until(lambda ls: any("[2 ] [Celková cena" in l for l in ls), "the posting amount")
+            t.send_keys("F2")
+            t.wait_until(lambda ls: any("Má dáti          [      ]" in l for l in ls), "the rule saved, a new one open")
+            t.send_keys("Escape")
+            t.wait_until(lambda ls: any("F3-Nový" in l for l in ls) and any("501000" in l for l in ls), "the rules")
+            t.send_keys("Escape")
+            t.wait_for("Chyba v účetním předpisu.")
+            t.send_keys("Enter")
+            t.wait_until(lambda ls: not any("Chyba v účetním předpisu." in l for l in ls), "the box closed")
+            self.save_small_document(t, 1)
+        finally:
+            t.close()
+        movements = live_records(os.path.join(self.unit, "DKP", "DM_POH%02d.DAT" % (self.year % 100)), 350)
+        self.assertEqual(len(movements), 1)
 
 
 if __name__ == "__main__":

@@ -367,6 +367,30 @@ TEST_F(SmallAssetMovementsTest, SaveCheckRefusesInOrder) {
   EXPECT_EQ(recfile::UsedRecordCount(SmallAssetCards().File), 0);
 }
 
+// A rule added while the save asks for the missing one is the user's own
+// record: it stays though that save fails, and the next save finds it.
+TEST_F(SmallAssetMovementsTest, ARuleAddedFromTheMissingRulesQuestionStays) {
+  AddKind("1", smReceipt);
+  int asked = 0;
+  MissingSmallAssetRuleHook.Set([&asked](std::string_view, std::string_view) {
+    ++asked;
+    AddRule("1", " 0", "99", 1, "501000", paTotal, "321000");
+  });
+  NewDocument("1", "5", 2, 100);
+  int field = -1;
+  std::string message;
+  EXPECT_FALSE(SaveSmallAssetMovementDocument(field, message));
+  EXPECT_EQ(message, "Chyba v účetním předpisu."_kam);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(recfile::UsedRecordCount(SmallAssetPostingRules().File), 1);
+  EXPECT_EQ(recfile::UsedRecordCount(SmallAssetCards().File), 0);
+  EXPECT_TRUE(SaveSmallAssetMovementDocument(field, message)) << message;
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(recfile::UsedRecordCount(SmallAssetMovements().File), 1);
+  EXPECT_DOUBLE_EQ(double(CardOf("5").DMMNOZSTVI), 2);
+  MissingSmallAssetRuleHook.Reset();
+}
+
 // Three marked cards, a rule for kinds 1 to 5 only: the card of kind 7
 // keeps its state, and all three documents are stored.
 TEST_F(SmallAssetMovementsTest, BulkGenerationStoresEveryDocument) {
