@@ -3,9 +3,11 @@
 #include "base/program_hooks.h"
 #include "partners/core/countries.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <iterator>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "bank/core/bank_accounts.h"
@@ -36,6 +38,7 @@
 #include "assets/core/asset_files.h"
 #include "assets/core/asset_movement_kinds.h"
 #include "assets/core/asset_movements.h"
+#include "assets/core/asset_periods.h"
 #include "bank/core/bank_documents.h"
 #include "codelists/core/material_groups.h"
 #include "codelists/core/movement_kinds.h"
@@ -53,6 +56,7 @@
 #include "records/stock/posting_rules.h"
 #include "records/stock/stock_item.h"
 #include "shell/startup/startup.h"
+#include "smallassets/core/small_asset_period.h"
 #include "smallassets/core/small_asset_posting_rules.h"
 #include "smallassets/core/small_asset_tables.h"
 #include "records/smallassets/small_asset_records.h"
@@ -538,16 +542,33 @@ void WriteDemoAssets() {
   std::error_code ec;
   std::filesystem::create_directories("MAJ", ec);
   const int year = shell::PeriodYear4();
+  // The six tax depreciation groups: the straight-line rates of the first
+  // year, the further years and a raised price, then the accelerated
+  // coefficients of the same three.
   assets::OpenAssetList(assets::TAssetListId::TaxGroups);
   if (recfile::KeyCount(assets::AssetList(assets::TAssetListId::TaxGroups).File, 1) == 0) {
-    assets::TTaxDepreciationGroup g{};
-    g.Version = assets::kTaxGroupVersion;
-    g.Number = "001 ";
-    g.Name = "Stroje";
-    const double rates[6] = {20, 40, 33.3, 3, 4, 4};
-    for (int i = 0; i < 6; ++i) g.Rates[i] = rates[i];
-    assets::NormalizeTaxDepreciationGroup(g);
-    Add(assets::AssetList(assets::TAssetListId::TaxGroups).File, &g);
+    struct TDemoGroup {
+      const char* number;
+      std::string_view name;
+      double rates[6];
+    };
+    static const TDemoGroup groups[] = {
+        {"001 ", "Stroje", {20, 40, 33.3, 3, 4, 4}},
+        {"002 ", "Automobily, stroje", {11, 22.25, 20, 5, 6, 5}},
+        {"003 ", "Technologie", {5.5, 10.5, 10, 10, 11, 10}},
+        {"004 ", "Lehké stavby"_kam, {2.15, 5.15, 5, 20, 21, 20}},
+        {"005 ", "Budovy a stavby", {1.4, 3.4, 3.4, 30, 31, 30}},
+        {"006 ", "Správní budovy"_kam, {1.02, 2.02, 2, 50, 51, 50}},
+    };
+    for (const TDemoGroup& d : groups) {
+      assets::TTaxDepreciationGroup g{};
+      g.Version = assets::kTaxGroupVersion;
+      g.Number = d.number;
+      g.Name = d.name;
+      for (int i = 0; i < 6; ++i) g.Rates[i] = d.rates[i];
+      assets::NormalizeTaxDepreciationGroup(g);
+      Add(assets::AssetList(assets::TAssetListId::TaxGroups).File, &g);
+    }
   }
   assets::CloseAssetList(assets::TAssetListId::TaxGroups);
 
@@ -576,25 +597,26 @@ void WriteDemoAssets() {
   }
   assets::CloseAssetMovementKinds();
 
+  // A receipt posts the card's total accounting price to the supplier, the
+  // month's accounting depreciation (kind "90") goes to the costs.
   assets::OpenAssetPostingRules();
   if (recfile::KeyCount(assets::AssetPostingRuleFile(), 1) == 0) {
-    assets::TAssetPostingRule rule{};
-    assets::NewAssetPostingRule(rule);
-    rule.CISMDRPO = "1";
-    rule.TYPMADO = 3;
-    rule.CISSKPOD = "000000";
-    rule.CISSKPDO = "999999";
-    rule.PORADI = 1;
-    rule.SUAUMD = "022000";
-    rule.SUAUDAL = "321000";
-    assets::NormalizeAssetPostingRule(rule);
-    Add(assets::AssetPostingRuleFile(), &rule);
-    // The monthly depreciation (kind 90) of the cards below.
-    rule.CISMDRPO = "90";
-    rule.SUAUMD = "551000";
-    rule.SUAUDAL = "082000";
-    assets::NormalizeAssetPostingRule(rule);
-    Add(assets::AssetPostingRuleFile(), &rule);
+    auto rule = [](const char* kind, uint8_t type, const char* md, const char* dal) {
+      assets::TAssetPostingRule r{};
+      assets::NewAssetPostingRule(r);
+      r.CISMDRPO = kind;
+      r.TYPMADO = 3;
+      r.CISSKPOD = "000000";
+      r.CISSKPDO = "999999";
+      r.PORADI = 1;
+      r.TYPUCTOVAN = type;
+      r.SUAUMD = md;
+      r.SUAUDAL = dal;
+      assets::NormalizeAssetPostingRule(r);
+      Add(assets::AssetPostingRuleFile(), &r);
+    };
+    rule("1", 8, "022000", "321000");
+    rule("90", 6, "551000", "082000");
   }
   assets::CloseAssetPostingRules();
 
@@ -625,35 +647,68 @@ void WriteDemoAssets() {
   }
   recfile::DisposeRecordFile(cards);
   recfile::ResetEngineStatus();
+  // The machines stood before the period began: the period's opening state
+  // holds them, so the recalculations of the period start from them.
+  assets::EnsurePeriodOpeningSnapshot();
+  recfile::ResetEngineStatus();
 }
 
 // A receipt kind with its posting rule and two small-asset cards.
 void WriteDemoSmallAssets() {
+  // A purchase goes to the costs; a move to another place and a disposal
+  // are kept in the register only and post nothing.
   smallassets::OpenSmallAssetMovementKinds();
   if (recfile::KeyCount(smallassets::SmallAssetMovementKinds().File, 1) == 0) {
-    smallassets::TSmallAssetMovementKind k{};
-    k.Code = "1";
-    k.Name = "Nákup"_kam;
-    k.Type = smallassets::smReceipt;
-    smallassets::DefaultKindAccess(k);
-    smallassets::NormaliseSmallAssetMovementKind(k);
-    Add(smallassets::SmallAssetMovementKinds().File, &k);
+    auto kind = [](const char* code, std::string_view name, uint8_t type) {
+      smallassets::TSmallAssetMovementKind k{};
+      k.Code = code;
+      k.Name = name;
+      k.Type = type;
+      smallassets::DefaultKindAccess(k);
+      smallassets::NormaliseSmallAssetMovementKind(k);
+      Add(smallassets::SmallAssetMovementKinds().File, &k);
+    };
+    kind("1", "Nákup"_kam, smallassets::smReceipt);
+    kind("2", "Vyřazení"_kam, smallassets::smIssue);
+    kind("3", "Přemístění"_kam, smallassets::smChange);
   }
   smallassets::CloseSmallAssetMovementKinds();
   if (smallassets::OpenSmallAssetPostingRules()) {
     if (recfile::KeyCount(smallassets::SmallAssetPostingRules().File, 1) == 0) {
-      smallassets::TSmallAssetPostingRule r{};
-      smallassets::NewSmallAssetPostingRuleDefaults(r);
-      r.DP = "1";
-      r.KindTo = "99";
-      r.AccountMD = "501000";
-      r.AccountDAL = "321000";
-      r.Amount = smallassets::paTotal;
-      smallassets::NormaliseSmallAssetPostingRule(r);
-      Add(smallassets::SmallAssetPostingRules().File, &r);
+      auto rule = [](const char* dp, const char* md, const char* dal, uint8_t amount) {
+        smallassets::TSmallAssetPostingRule r{};
+        smallassets::NewSmallAssetPostingRuleDefaults(r);
+        r.DP = dp;
+        r.KindTo = "99";
+        r.AccountMD = md;
+        r.AccountDAL = dal;
+        r.Amount = amount;
+        smallassets::NormaliseSmallAssetPostingRule(r);
+        Add(smallassets::SmallAssetPostingRules().File, &r);
+      };
+      rule("1", "501000", "321000", smallassets::paTotal);
+      rule("2", "", "", smallassets::paNone);
+      rule("3", "", "", smallassets::paNone);
     }
     smallassets::CloseSmallAssetPostingRules();
   }
+  // The buildings the small assets stand in (location 1).
+  assets::OpenAssetList(assets::TAssetListId::Location1);
+  assets::TAssetListState& places = assets::AssetList(assets::TAssetListId::Location1);
+  if (places.File != nullptr && recfile::KeyCount(places.File, 1) == 0) {
+    for (const auto& [code, name] : {std::pair<const char*, std::string_view>{" 1", "Kancelář"_kam},
+                                     std::pair<const char*, std::string_view>{" 2", "Sklad"}}) {
+      std::vector<uint8_t> r(assets::kLocation1Layout.recordLength, 0);
+      const std::string c = code, n = std::string(name) + std::string(30 - name.size(), ' ');
+      const size_t at = assets::kCodeListCodeOffset, nameAt = assets::CodeListNameOffset(assets::kLocation1Layout);
+      r[at] = uint8_t(c.size());
+      std::copy(c.begin(), c.end(), r.begin() + long(at) + 1);
+      r[nameAt] = uint8_t(n.size());
+      std::copy(n.begin(), n.end(), r.begin() + long(nameAt) + 1);
+      Add(places.File, r.data());
+    }
+  }
+  assets::CloseAssetList(assets::TAssetListId::Location1);
   if (smallassets::OpenSmallAssetCards(true, false, true)) {
     if (recfile::KeyCount(smallassets::SmallAssetCards().File, 1) == 0) {
       int32_t internal = 1;
@@ -677,6 +732,10 @@ void WriteDemoSmallAssets() {
       card("2", "Lampa", 1, 400);
     }
     smallassets::CloseSmallAssetCards();
+    // The cards stood before the period began: they are its initial state,
+    // from which the period's update rebuilds them.
+    smallassets::EnsureSmallAssetInitialState();
+    recfile::ResetEngineStatus();
   }
 }
 

@@ -411,7 +411,11 @@ void DecideTechnicalImprovement(TAssetCard& card) {
   if (pending >= threshold || card.AZ != 0) {
     if (pending != 0) WriteImprovementActivationDocument(card);
     ActivateImprovement(card);
-  } else if (common::PeriodMonth(Current()) == 12 || (card.MADVYRAZEN != 0 && card.MAZRUSEN == 0)) {
+  } else if (pending != 0 &&
+             (common::PeriodMonth(Current()) == 12 || (card.MADVYRAZEN != 0 && card.MAZRUSEN == 0))) {
+    // Only a pending amount is cancelled: a run repeated after the
+    // cancellation finds nothing pending and leaves its "92" document as it
+    // was written.
     WriteImprovementCancellationDocument(card);
     CancelPendingImprovement(card);
   }

@@ -921,9 +921,14 @@ bool ValidateSkpCode(ui::TEntryField& field, uint8_t& code, std::string& message
   } else if (command == kNewRecordCommand) {
     accepted = EnterNewClassification(trimmed);
   } else {
-    auto& c = s.As<TProductClassification>();
-    c.Skp = SkpNormalForm(trimmed);
-    accepted = recfile::ReadRecordByKey(s.File, s.Current(), 1);
+    // Key 1 is the SKP with the CZ-CC and the OS: the SKP is looked up as
+    // the key's beginning, so whatever CZ-CC and OS an earlier record left
+    // in the buffer do not decide; the buffer then holds the record found.
+    const std::string skp = SkpNormalForm(trimmed);
+    std::string key = skp;
+    int32_t number = 0;
+    accepted = recfile::SearchKeyAtLeast(s.File, key, number, 1) && key.compare(0, skp.size(), skp) == 0 &&
+               recfile::ReadRecordAt(s.File, s.Current(), number);
     if (!accepted) {
       recfile::ResetEngineStatus();
       std::string question = BoxedLineHook(s.File->Description);

@@ -6,6 +6,7 @@
 
 #include "assets/core/asset_code_lists.h"
 #include "assets/core/asset_movement_kinds.h"
+#include "assets/screens/asset_form_fields.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/core/chart_of_accounts.h"
@@ -18,6 +19,7 @@
 #include "common/amount_pictures.h"
 #include "common/number_text.h"
 #include "common/report_hooks.h"
+#include "recfile/record_ops.h"
 #include "records/codelists/code_list.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
@@ -27,6 +29,8 @@
 #include "ui/kit/kit_pick.h"
 #include "ui/kit/kit_window.h"
 #include "ui/kit/status_line.h"
+#include "ui/lists/browse_loop.h"
+#include "ui/lists/browser_rows.h"
 #include "ui/lists/record_form.h"
 
 namespace orb::assets {
@@ -559,7 +563,11 @@ std::string PostingRuleHeading() {
   return std::string(" DP TYPOD TYPDO  S K P OD  S K P DO      MD     DAL  POŘ. ÚČTUJE SE                "_kam);
 }
 
-bool BrowseAssetPostingRules(bool selectMode) {
+namespace {
+
+// The rule list, whole or (with a kind number) only the rules of that kind,
+// looked at without changes.
+bool BrowseRules(bool selectMode, std::string_view onlyKind, std::string_view skp) {
   TAssetListState& s = Rules();
   if (!codelists::StartListBrowse(s.File, LoadRuleForm, s.MarkCount)) return true;
   gRuleForm = TRuleForm{};
@@ -590,8 +598,48 @@ bool BrowseAssetPostingRules(bool selectMode) {
   };
   b.markCount = &s.MarkCount;
   THookScope<bool(recfile::TRecordFile*)> save(ui::BeforeSaveHook, CheckRuleBeforeSave);
-  return codelists::BrowseCodeList(s.File, selectMode, b, s.Saved.data(), s.Current());
+  if (onlyKind.empty()) return codelists::BrowseCodeList(s.File, selectMode, b, s.Saved.data(), s.Current());
+
+  // One kind's rules: key 1 from the kind and the SKP on, within the kind,
+  // looked at only; the list's title and position come back afterwards.
+  recfile::TRecordFile* file = s.File;
+  const std::string kind = common::RightAlignNumber(Cut(onlyKind, 2), 2);
+  const std::string keptDescription = file->Description, keptKeyText = file->CurrentKeyText;
+  const std::string keptLow = file->LowKey, keptHigh = file->HighKey;
+  const uint16_t keptKey = file->CurrentKey;
+  const int32_t keptRecord = file->CurrentRecord;
+  file->Description = std::string("Účtový předpis"_kam);
+  file->CurrentKey = 1;
+  file->LowKey = kind;
+  file->HighKey = kind;
+  file->CurrentKeyText = kind + "00" + std::string(Cut(skp, 6));
+  // The changing commands do nothing; the others reach the hook the list
+  // was opened under.
+  const auto outer = ui::BrowseCommandHook.Get();
+  THookScope<bool(recfile::TRecordFile*)> commandHook(ui::BrowseCommandHook, [outer](recfile::TRecordFile* t) {
+    switch (t->BrowseCommand) {
+      case 32: case 35: case 36: case 37: case 40: t->BrowseCommand = 0; return false;
+      default: return outer(t);
+    }
+  });
+  THookScope<void(recfile::TRecordFile*, bool)> hintHook(ui::BrowseHintHook, [](recfile::TRecordFile*, bool) {
+    ui::ShowKeyHints(AssetKeyHint("F7", "-Třídění "_kam) + AssetKeyHint("F9", "-Tisk ") + AssetKeyHint("ESC", "-Únik"_kam));
+  });
+  const bool left = codelists::BrowseCodeList(file, false, b, s.Saved.data(), s.Current());
+  file->Description = keptDescription;
+  file->CurrentKey = keptKey;
+  file->LowKey = keptLow;
+  file->HighKey = keptHigh;
+  file->CurrentKeyText = keptKeyText;
+  file->CurrentRecord = keptRecord;
+  return left;
 }
+
+}  // namespace
+
+bool BrowseAssetPostingRules(bool selectMode) { return BrowseRules(selectMode, {}, {}); }
+
+bool BrowseKindPostingRules(std::string_view kind, std::string_view skp) { return BrowseRules(false, kind, skp); }
 
 void AssetPostingRulesCommand() {
   OpenAssetPostingRules();

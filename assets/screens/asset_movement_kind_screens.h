@@ -35,6 +35,9 @@ void EditKindFieldAccess();
 
 bool BrowseAssetMovementKinds(bool selectMode);
 bool BrowseAssetPostingRules(bool selectMode);
+// The rules of one movement kind, looked at only, from the rules of the SKP
+// on (" Účtový předpis ").
+bool BrowseKindPostingRules(std::string_view kind, std::string_view skp);
 // The entry check of a document's kind number against MA_DRPO.
 bool ValidateAssetMovementKind(ui::TEntryField& field, uint8_t& code, std::string& message);
 

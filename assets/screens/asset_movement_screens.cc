@@ -559,7 +559,12 @@ bool SaveDocument(recfile::TRecordFile* table) {
                                    "S K P : [" + h + SkpPictureText(a.MASKP.view()) + h + "]~" + second +
                                    std::string("Pro tuto údaje nebyl nalezen účetní předpis."_kam) + second + "~" + third +
                                    std::string("Chcete nabídnout číselník zaúčtování ?"_kam) + third;
-      if (QuestionHook(question)) BrowseAssetPostingRules(false);
+      // Začátečník and Pokročilý look at the rules of the kind, Dealer and
+      // Expert get the whole list.
+      if (QuestionHook(question)) {
+        if (shell::InstallationRecord().UserLevel < 2) BrowseKindPostingRules(m.Kind.view(), a.MASKP.view());
+        else BrowseAssetPostingRules(false);
+      }
     }
     WarningHook(BoxedLineHook(check.title) + check.text);
     table->FormCurrentField = int16_t(check.field);
@@ -1185,10 +1190,12 @@ void AssetMovementsCommand() {
   CloseAssetMovements();
   CloseAssetState();
   // The first period with documents gets its (empty) opening snapshot, from
-  // which its recalculations start.
-  CreateFirstPeriodSnapshot();
-  // The card state catches up with the documents saved.
-  if (!AssetUpdateFlagExists()) RecalculateAssetsHook(0, 0, 0);
+  // which its recalculations start. Without a snapshot no document was ever
+  // saved: there is nothing to catch up with.
+  if (!CreateFirstPeriodSnapshot()) return;
+  // The card state catches up with the documents saved, and the period's
+  // data processing follows, with the protocol of faults.
+  if (!AssetUpdateFlagExists()) RecalculateAssetsHook(0, 1, 1);
 }
 
 }  // namespace orb::assets

@@ -566,7 +566,18 @@ bool ApplyCorrectedMovement(TSmallAssetMovement& m, const TSmallAssetMovement& s
   if (CardFile() == nullptr) return false;
   if (!FindTargetCard(m)) {
     if (FindSourceCard(m)) {
+      // The corrected document no longer names its card. The card is made
+      // anew from the document only when nothing but this document ever
+      // reached it; a card that carries other documents is kept, and the
+      // correction is refused, since deleting it would lose their state.
       TSmallAssetCard gone = Cards().Saved;
+      if (gone.DMPOCETDOK != stored.DMPORADIAK || stored.DMSPORADIA != 0) {
+        WarningHook(BoxedLineHook("Akci nelze provést !"_kam) + std::string("Doklad č."_kam) +
+                    common::TrimText(m.PODOKLAD.view()) + std::string(" mění kartu inv.číslo ["_kam) +
+                    common::TrimText(gone.DMINVCIS.view()) +
+                    std::string("], která nese i další doklady. Kartu změňte novým dokladem pohybu."_kam));
+        return false;
+      }
       recfile::DeleteRecordWithKeys(CardFile(), Bytes(gone), CardFile()->CurrentRecord);
       recfile::ResetEngineStatus();
     }
@@ -624,7 +635,7 @@ std::string LoadPostingMovementKind(const TSmallAssetMovement& m) {
   return postAs;
 }
 
-bool CheckAndApplySmallAssetMovement(int& field, std::string& message) {
+bool CheckSmallAssetMovementDocument(int& field, std::string& message) {
   TSmallAssetMovement& m = SmallAssetMovements().Record;
   auto fail = [&](int f, std::string_view text) {
     field = f;
@@ -646,6 +657,17 @@ bool CheckAndApplySmallAssetMovement(int& field, std::string& message) {
     MissingSmallAssetRuleHook(postAs, m.DMDRUH.view());
     return fail(0, "Chyba v účetním předpisu."_kam);
   }
+  return true;
+}
+
+bool CheckAndApplySmallAssetMovement(int& field, std::string& message) {
+  if (!CheckSmallAssetMovementDocument(field, message)) return false;
+  TSmallAssetMovement& m = SmallAssetMovements().Record;
+  auto fail = [&](int f, std::string_view text) {
+    field = f;
+    message = std::string(text);
+    return false;
+  };
   if (!SaveSmallAssetMovement(SmallAssetMovementWork().CorrectionMode))
     return fail(0, "Chyba v aktualizaci."_kam);
   if ((m.POTYPPOHYB == smChange || m.POTYPPOHYB == smTransfer) && m.TargetCard == m.SourceCard) {
@@ -661,6 +683,9 @@ bool SaveSmallAssetMovementDocument(int& field, std::string& message) {
   const TSmallAssetCard keptRecord = Cards().Record, keptSaved = Cards().Saved;
   const int32_t record = file->CurrentRecord;
   const bool correction = SmallAssetMovementWork().CorrectionMode;
+  // The checks come before the save unit: a posting rule added from the
+  // missing rule's question is the user's own record and stays.
+  if (!CheckSmallAssetMovementDocument(field, message)) return false;
   recfile::TSaveUnit unit;
   bool ok = CheckAndApplySmallAssetMovement(field, message);
   if (ok) {

@@ -105,6 +105,9 @@ extern THook<void(std::string_view dp, std::string_view kind)> MissingSmallAsset
 // The save check of the document buffer and its application to the cards;
 // false with the message and the field to go on at.
 bool CheckAndApplySmallAssetMovement(int& field, std::string& message);
+// The checks of the document alone, the posting rule's question included;
+// nothing is written.
+bool CheckSmallAssetMovementDocument(int& field, std::string& message);
 // The entry's save of the document buffer: the save check with the document
 // applied to the cards, and the document stored in the movement file (added,
 // or written over the table's Saved image at its current record in

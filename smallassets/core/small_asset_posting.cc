@@ -67,15 +67,14 @@ bool ResolveKindAccount(std::string_view kind, std::string& account) {
   if (account != "999999") return true;
   const std::string found = assets::SmallAssetKindAccount(kind, 'S');
   if (Trim(found).empty()) return false;
-  // A kind the list does not know answers "000000" with an empty kind
-  // record: the account then becomes the record's empty account.
+  // A kind the list does not know answers "000000" while its record holds
+  // no such account: the placeholder then stays, as for a kind without an
+  // account, so the posting never goes to an empty account.
   const assets::TAssetListState& s = assets::AssetList(assets::TAssetListId::Kinds);
-  if (s.Record.size() < sizeof(assets::TSmallAssetKind)) {
-    account.clear();
-    return true;
-  }
+  if (s.Record.size() < sizeof(assets::TSmallAssetKind)) return false;
   const auto& k = *reinterpret_cast<const assets::TSmallAssetKind*>(s.Record.data());
-  account = k.StateAccount.str();
+  if (k.StateAccount.str() != found) return false;
+  account = found;
   return true;
 }
 

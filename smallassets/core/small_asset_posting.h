@@ -47,7 +47,8 @@ bool BuildSmallAssetLinkRecord(const TSmallAssetPostingRule& rule, const TSmallA
                                const TSmallAssetCard& card, ledger::TLinkRecord& r);
 
 // "999999" becomes the 'S' account of the small-asset kind: true with that
-// account, false (the account kept) when the kind gives a blank account.
+// account, false (the account kept) when the kind gives a blank account or
+// the kinds list does not know it.
 // Any other account stays (true).
 bool ResolveKindAccount(std::string_view kind, std::string& account);
 

@@ -39,6 +39,7 @@
 #include "ui/kit/hint_lines.h"
 #include "ui/lists/browse_loop.h"
 #include "ui/lists/browser_rows.h"
+#include "ui/lists/code_lookup.h"
 #include "ui/lists/record_form.h"
 #include "ui/lists/table_passes.h"
 #include "ui/tools/notes.h"
@@ -227,7 +228,9 @@ void AfterField(ui::TEntryScreen& s) {
   // document takes the card's.
   if (n == 7 && !W().CorrectionMode) {
     const TSmallAssetCard& card = SmallAssetCards().Record;
-    const bool haveCard = !common::TrimText(card.DMNAZEV.view()).empty() && card.DMINVCIS.view() == m.DMINVCIS.view();
+    // The field holds the number as typed; the card's is right-aligned.
+    const bool haveCard = !common::TrimText(card.DMNAZEV.view()).empty() &&
+                          card.DMINVCIS.view() == common::RightAlignNumberOrZero(m.DMINVCIS.view(), 8);
     switch (m.POTYPPOHYB) {
       case smReceipt:
         if (haveCard) FillMovementFromCard(card, m);
@@ -505,7 +508,8 @@ bool CheckSmallAssetCardInvNumber(ui::TEntryField& field, uint8_t&, std::string&
   TSmallAssetCard& card = SmallAssetCards().Record;
   card = TSmallAssetCard{};
   card.DMINVCIS = inv;
-  if (typed.empty() || typed == "0" || !recfile::ReadRecordByMainKey(cards, SmallAssetCards().Bytes())) {
+  int32_t found = 0;
+  if (typed.empty() || typed == "0" || !recfile::ReadRecordByMainKeyRef(cards, SmallAssetCards().Bytes(), found)) {
     recfile::ResetEngineStatus();
     if (type == smReceipt && !typed.empty() && typed != "0") {
       NewSmallAssetCardDefaults();
@@ -513,6 +517,28 @@ bool CheckSmallAssetCardInvNumber(ui::TEntryField& field, uint8_t&, std::string&
       return take(inv);
     }
     if (SmallAssetStateBrowser(true, 11) != 0) return false;
+  } else {
+    // A card of the number exists: the list of the cards from it, or a new
+    // card of the same number (receipts only), or back to the field.
+    const std::string text = BoxedLineHook(cards->Description) + std::string("Údaj : [\x01Invent.číslo\x01]"_kam) +
+                             std::string("~~\x02Uvedený údaj byl v seznamu nalezen !\x02"_kam);
+    switch (ui::ListOrNewCodeHook(text)) {
+      case 3:
+        cards->CurrentKey = 1;
+        cards->CurrentKeyText = inv;
+        cards->CurrentRecord = found;
+        if (SmallAssetStateBrowser(true, 11) != 0) return false;
+        break;
+      case 4:
+        if (type == smReceipt || type == smCancelledIssue) {
+          NewSmallAssetCardDefaults();
+          SmallAssetCards().Record.DMINVCIS = inv;
+          return take(inv);
+        }
+        WarningHook(BoxedLineHook("Položka drobného majetku"_kam) + std::string("Není příjmový druh pohybu!"_kam));
+        return false;
+      default: return false;
+    }
   }
   SmallAssetCards().Saved = SmallAssetCards().Record;
   if ((type == smIssue || type == smCancelledReceipt) && double(card.DMMNOZSTVI) == 0.0 && !W().CorrectionMode) {

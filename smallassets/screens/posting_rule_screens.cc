@@ -161,8 +161,18 @@ void SmallAssetPostingRulesOfKind(std::string_view dp) {
   file->PrepareForm = LoadForm;
   file->AfterMark = [](bool marked) { T().MarkCount += marked ? 1 : -1; };
   THookScope<bool(recfile::TRecordFile*)> save(ui::BeforeSaveHook, BeforeSave);
-  // The rules of one movement kind only, when one is asked for.
+  // The rules of one movement kind only, when one is asked for and it has
+  // any. A kind without rules gets the whole list instead (an empty list
+  // offers new records), so the missing rule can be added; a new rule is
+  // one of the kind.
+  bool kindHasRules = false;
   if (!gOnlyDp.empty()) {
+    std::string key = gOnlyDp;
+    int32_t number = 0;
+    kindHasRules = recfile::SearchKeyAtLeast(file, key, number, 1) && key.compare(0, gOnlyDp.size(), gOnlyDp) == 0;
+    recfile::ResetEngineStatus();
+  }
+  if (kindHasRules) {
     ui::BrowseLoopState.BrowseStartStandard = false;
     ui::SetBrowseFilterMode(true, [](recfile::TFileBlock*, int, int32_t number, const std::string&) {
       TSmallAssetPostingRule r{};
@@ -196,6 +206,7 @@ void SmallAssetPostingRulesOfKind(std::string_view dp) {
   };
   b.newRecord = [] {
     NewSmallAssetPostingRuleDefaults(Rule());
+    if (!gOnlyDp.empty()) Rule().DP = gOnlyDp;
     LookUpNames();
   };
   b.sort = [](recfile::TRecordFile* table) {
@@ -209,7 +220,7 @@ void SmallAssetPostingRulesOfKind(std::string_view dp) {
   b.markCount = &T().MarkCount;
   b.frameText = [](int32_t count) { return "[" + std::to_string(count) + "]"; };
   codelists::BrowseCodeList(file, false, b, T().SavedBytes(), T().Bytes());
-  if (!gOnlyDp.empty()) {
+  if (kindHasRules) {
     ui::BrowseLoopState.BrowseStartStandard = true;
     ui::UseStandardBrowseFilter();
   }

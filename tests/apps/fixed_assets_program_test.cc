@@ -26,6 +26,7 @@
 #include "assets/core/asset_code_lists.h"
 #include "assets/screens/asset_code_list_screens.h"
 #include "assets/screens/asset_card_screens.h"
+#include "assets/screens/asset_movement_kind_screens.h"
 #include "assets/screens/assets_command.h"
 #include "assets/screens/depreciation_screens.h"
 #include "common/number_text.h"
@@ -757,7 +758,8 @@ namespace orb::testing {
 namespace {
 
 // An SKP entry of 01 offers the items whose SKP begins with 01, never the
-// sections; a full code found stands; zeros pass unchecked at level 2 only.
+// sections; a full code found stands, looked up by the SKP alone; zeros
+// pass unchecked at level 2 only.
 TEST_F(FixedAssetsProgramTest, AnSkpEntryOfTwoDigitsOffersTheItemsBeginningWithThem) {
   const int code = RunAssets([&] {
     SetPeriod("04-25");
@@ -783,6 +785,27 @@ TEST_F(FixedAssetsProgramTest, AnSkpEntryOfTwoDigitsOffersTheItemsBeginningWithT
     EXPECT_EQ(screens[0].find("Jina"), std::string::npos) << screens[0];
     field.text = "020000";
     EXPECT_TRUE(assets::ValidateSkpCode(field, error, message));
+    // A full code is found whatever CZ-CC and OS the record read before
+    // left in the buffer (02's OS 1 against 03's OS 2 with its CZ-CC).
+    {
+      assets::TProductClassification c{};
+      c.Version = 2;
+      c.Skp = "030000";
+      c.CzCc = "111111";
+      c.Os = "2 ";
+      c.Name = "Budova";
+      assets::NormalizeClassification(c);
+      ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AssetList(assets::TAssetListId::Classification).File,
+                                             reinterpret_cast<const uint8_t*>(&c)));
+    }
+    int questions = 0;
+    QuestionHook.Set([&questions](std::string_view) { return ++questions < 0; });
+    field.text = "030000";
+    EXPECT_TRUE(assets::ValidateSkpCode(field, error, message));
+    EXPECT_EQ(questions, 0);
+    EXPECT_EQ(assets::AssetList(assets::TAssetListId::Classification).As<assets::TProductClassification>().Os.str(),
+              "2 ");
+    QuestionHook.Reset();
     field.text = "000000";
     shell::InstallationRecord().UserLevel = 2;
     EXPECT_TRUE(assets::ValidateSkpCode(field, error, message));
@@ -858,6 +881,21 @@ class AssetStateBrowserTest : public FixedAssetsProgramTest {
     c.MAUOOPR[0] = c.MAUOOPR[1] = c.MADOOPR[0] = c.MADOOPR[1] = 10.0;
     assets::NormalizeAssetCard(c);
     return c;
+  }
+  // A rule of the kind for every asset type and SKP, debit on the account
+  // against 321000 (the rule file open).
+  static void AddOpenPostingRule(std::string_view kind, std::string_view debit) {
+    assets::TAssetPostingRule rule{};
+    assets::NewAssetPostingRule(rule);
+    rule.CISMDRPO = kind;
+    rule.TYPMADO = 3;
+    rule.CISSKPOD = "000000";
+    rule.CISSKPDO = "999999";
+    rule.PORADI = 1;
+    rule.SUAUMD = debit;
+    rule.SUAUDAL = "321000";
+    assets::NormalizeAssetPostingRule(rule);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AssetPostingRuleFile(), reinterpret_cast<const uint8_t*>(&rule)));
   }
   // A posting rule of the kind for every SKP, the classification 31-00-00
   // in group 1 and that group's rates: what the save checks of a document
@@ -1015,7 +1053,11 @@ TEST_F(AssetStateBrowserTest, AReceiptEnteredInTheMovementListCreatesItsCard) {
     // A dealer: no immediate field checks, only the save checks.
     shell::InstallationRecord().UserLevel = 2;
     int recalculations = 0;
-    assets::RecalculateAssetsHook.Set([&recalculations](uint8_t, uint8_t, uint8_t) { return ++recalculations > 0; });
+    std::string arguments;
+    assets::RecalculateAssetsHook.Set([&](uint8_t quiet, uint8_t processing, uint8_t protocol) {
+      arguments = std::to_string(quiet) + std::to_string(processing) + std::to_string(protocol);
+      return ++recalculations > 0;
+    });
     std::vector<std::string> warnings;
     WarningHook.Set([&](std::string_view t) { warnings.push_back(PlainMessageText(t)); });
     QuestionHook.Set([](std::string_view) { return true; });
@@ -1055,6 +1097,68 @@ TEST_F(AssetStateBrowserTest, AReceiptEnteredInTheMovementListCreatesItsCard) {
     assets::CloseAssetMovements();
     assets::CloseAssetState();
     EXPECT_EQ(recalculations, 1);
+    EXPECT_EQ(arguments, "011");  // not quiet, with the data processing and its protocol
+  });
+  EXPECT_EQ(code, 0);
+}
+
+// Command 192 on a unit without any document: the empty list opens a new
+// document, Esc leaves it and the list; no recalculation is tried (it has no opening state
+// to start from) and no warning shows.
+TEST_F(AssetStateBrowserTest, LeavingTheMovementListOfAUnitWithoutDocumentsRecalculatesNothing) {
+  const int code = RunAssets([&] {
+    SetPeriod("02-25");
+    SetAssetPeriod("02-25");
+    AddMovementKind("1", "Nákup"_kam, assets::mtReceipt);
+    int recalculations = 0;
+    assets::RecalculateAssetsHook.Set([&recalculations](uint8_t, uint8_t, uint8_t) { return ++recalculations > 0; });
+    std::vector<std::string> warnings;
+    WarningHook.Set([&](std::string_view t) { warnings.push_back(PlainMessageText(t)); });
+    QuestionHook.Set([](std::string_view) { return true; });
+    con.Keys({kKeyEsc});
+    EXPECT_TRUE(Reports(192).empty());
+    EXPECT_EQ(con.Pending(), 0u);
+    WarningHook.Reset();
+    QuestionHook.Reset();
+    assets::RecalculateAssetsHook.Reset();
+    EXPECT_EQ(recalculations, 0);
+    EXPECT_TRUE(warnings.empty()) << ::testing::PrintToString(warnings);
+  });
+  EXPECT_EQ(code, 0);
+}
+
+// The rules of one kind, as a receipt without a rule offers them to a
+// Začátečník: " Účtový předpis " lists that kind's rules only and is looked
+// at (new, edit and delete do nothing); the rule list's title comes back.
+TEST_F(AssetStateBrowserTest, TheRulesOfOneKindAreOnlyLookedAt) {
+  const int code = RunAssets([&] {
+    SetPeriod("02-25");
+    SetAssetPeriod("02-25");
+    assets::OpenAssetPostingRules();
+    AddOpenPostingRule("1", "022000");
+    AddOpenPostingRule("2", "501000");
+    recfile::TRecordFile* file = assets::AssetPostingRuleFile();
+    const std::string description = file->Description;
+    // F3, F4 and F8 change nothing; the screen is taken at the first key
+    // that reaches the hook (Esc).
+    std::vector<std::string> screens;
+    ui::BrowseCommandHook.Set([&screens](recfile::TRecordFile*) {
+      screens.push_back(Screen());
+      return true;
+    });
+    con.Keys({KeyF(3)}).Pause(1).Keys({KeyF(4)}).Pause(1).Keys({KeyF(8)}).Pause(1).Keys({kKeyEsc});
+    assets::BrowseKindPostingRules("1", "310000");
+    ui::BrowseCommandHook.Reset();
+    EXPECT_EQ(con.Pending(), 0u);
+    ASSERT_FALSE(screens.empty());
+    EXPECT_NE(screens[0].find(" Účtový předpis "), std::string::npos) << screens[0];
+    EXPECT_NE(screens[0].find("022000"), std::string::npos) << screens[0];
+    EXPECT_EQ(screens[0].find("501000"), std::string::npos) << screens[0];
+    EXPECT_EQ(screens[0].find("F3-Nový"), std::string::npos) << screens[0];
+    EXPECT_EQ(recfile::UsedRecordCount(file), 2);
+    EXPECT_EQ(file->Description, description);
+    EXPECT_TRUE(file->LowKey.empty());
+    assets::CloseAssetPostingRules();
   });
   EXPECT_EQ(code, 0);
 }
@@ -1247,6 +1351,8 @@ TEST_F(AssetStateBrowserTest, TheInventoryNumberOffersTheFreeNumbersOrTheCards) 
     AddMovementKind("1", "Nákup"_kam, assets::mtReceipt);
     AddMovementKind("2", "Prodej"_kam, assets::mtDisposal);
     shell::InstallationRecord().UserLevel = 2;
+    // Leaving the list would run the period's recalculation and processing.
+    assets::RecalculateAssetsHook.Set([](uint8_t, uint8_t, uint8_t) { return true; });
     // The walks over the numbers and the cards show progress windows, which
     // drop the keys typed ahead unless nothing interrupts them.
     const auto interrupted = recfile::ProgressHooks.Interrupted.Get();
@@ -1299,6 +1405,7 @@ TEST_F(AssetStateBrowserTest, TheInventoryNumberOffersTheFreeNumbersOrTheCards) 
       }
     }
     recfile::ProgressHooks.Interrupted.Set(interrupted);
+    assets::RecalculateAssetsHook.Reset();
     shell::InstallationRecord().UserLevel = 0;
   });
   EXPECT_EQ(code, 0);

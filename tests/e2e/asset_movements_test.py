@@ -4,7 +4,9 @@ with the movement kind "1" Nákup, its posting rule, the classification
 ("2. Pohyb majetku") takes a receipt of a new machine 500 at 100000; F2
 stores the document (MA_POH<yy>.DAT) and applies it to a new card in the
 live state (MA_MAT<yy>.DAT: total accounting price 100000, one document);
-leaving the list makes the period's state file MA_M<MMRR>.DAT. (The unit suppresses the accounting depreciation, so the tax price
+leaving the list makes the period's state file MA_M<MMRR>.DAT and runs the
+period's data processing, whose protocol names the missing depreciation
+rule. (The unit suppresses the accounting depreciation, so the tax price
 typed is the accounting one too.) The state
 browser (command 191, "1. Stav majetku") then lists the new card beside
 the fixture's, and the card view (193, "3. Karty majetku") shows its
@@ -21,7 +23,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from orb_stations import DemoUnitTest, run_tests, start_asset_edition  # noqa: E402
 from record_bytes import live_records, pascal, real48  # noqa: E402
-from asset_menus import hint  # noqa: E402
+from asset_menus import type_machine_receipt  # noqa: E402
 
 FIXTURE = sys.argv.pop(3) if len(sys.argv) > 3 else None
 CARD_LENGTH = 1028
@@ -56,66 +58,18 @@ class AssetMovements(DemoUnitTest):
         t = start_asset_edition(self.PROGRAM, self.unit)
         try:
             self.inputs(t, "2", "Doklady pohybu majetku")
-            lines = t.wait_until(lambda ls: any("Chcete pořizovat nové záznamy?" in l for l in ls)
-                                 or hint("Číslo druhu pohybu")(ls), "the empty list")
-            if not hint("Číslo druhu pohybu")(lines):
-                t.send_keys("a")
-            t.wait_until(lambda ls: any("Doklad pohybu majetku" in l for l in ls) and hint("Číslo druhu pohybu")(ls),
-                         "the new document")
-            t.send_keys("1", "Enter")
-            t.wait_until(lambda ls: any("Nákup" in l for l in ls) and hint("Číslo dokladu")(ls), "the kind")
-            t.send_keys("Enter")
-            t.wait_until(hint("Datum pořízení dokladu"), "the date")
-            t.send_keys("Enter")  # the kind keeps the invoice number read-only
-            t.wait_until(hint("Typ majetku"), "the asset kind")
-            t.send_keys("Enter")
-            t.wait_until(hint("Inventární číslo majetku"), "the inventory number")
-            t.send_text("500")
-            t.send_keys("Enter")
-            t.wait_until(hint("Zařazení majetku do klasifikace produktů"), "the SKP")
-            t.send_text("310000")  # the full picture moves on by itself
-            # The check looks the number up with the classification's CZ-CC
-            # and group too; when it misses, the list offered shows the
-            # classification of the number, which Enter takes.
-            group = hint("Odpisová skupina")
-            lines = t.wait_until(lambda ls: group(ls) or any("Chcete se podívat do seznamu ?" in l for l in ls),
-                                 "the SKP checked")
-            if not group(lines):
-                t.send_keys("a")
-                t.wait_until(lambda ls: any("31-00-00" in l and "Stroje" in l for l in ls), "the classification")
-                t.send_keys("Enter")
-            t.wait_until(group, "the group (the kind keeps the CZ-CC read-only)")
-            t.send_text("1")
-            t.send_keys("Enter")
-            t.wait_until(hint("Název majetku"), "the name")
-            t.send_text("Soustruh")
-            t.send_keys("Enter")
-            # A fresh unit suppresses the accounting depreciation: the
-            # acquisition date and the accounting price follow the date put
-            # into use and the tax price.
-            t.wait_until(hint("Datum zařazení do používání"), "the date put into use")
-            t.send_keys("Enter")
-            t.wait_until(hint("Daňová pořizovací cena"), "the price")
-            t.send_text("100000")
-            t.send_keys("Enter")
-            t.wait_until(lambda ls: sum("100000.00" in l for l in ls) >= 2 and not hint("Daňová pořizovací cena")(ls),
-                         "the prices taken")
-            # Saved: the save checks may first correct the depreciation
-            # methods (tax method set to straight-line) and stop once.
-            for _ in range(3):
-                t.send_keys("F2")
-                lines = t.wait_until(lambda ls: any("Chyba při ukládání" in l for l in ls)
-                                     or (hint("Číslo druhu pohybu")(ls) and any("Soustruh" in l for l in ls[2:8])),
-                                     "the save")
-                if not any("Chyba při ukládání" in l for l in lines):
-                    break
-                t.send_keys("Enter")
-                t.wait_until(lambda ls: not any("Chyba při ukládání" in l for l in ls), "the warning closed")
-            self.assertTrue(any("Soustruh" in l and "500 [%s]" % self.period in l for l in lines[2:8]), t.framed(lines))
+            type_machine_receipt(t, self.period)
             t.send_keys("Escape")
             t.wait_until(lambda ls: any("F3-Nový" in l for l in ls), "the list")
+            # Leaving the list recalculates the state and runs the period's
+            # data processing: the fixture has no depreciation rule (kind
+            # "90"), so its protocol shows, and Esc leaves it.
             t.send_keys("Escape")
-            t.wait_until(lambda ls: not any("Doklady pohybu majetku" in l for l in ls)
+            lines = t.wait_for("Protokol o průběhu zpracování", timeout=60)
+            self.assertTrue(any("V číselníku zaúčtování pohybu majetku chybí účetní předpis." in l for l in lines),
+                            t.framed(lines))
+            t.send_keys("Escape")
+            t.wait_until(lambda ls: not any("Doklady pohybu majetku" in l or "Protokol o průběhu" in l for l in ls)
                          and any("Majetek 17.00" in l for l in ls), "the list left")
 
             # The state browser lists the new card beside the fixture's.

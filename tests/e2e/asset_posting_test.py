@@ -21,6 +21,7 @@ from decimal import Decimal as D, ROUND_HALF_UP
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from orb_stations import DemoUnitTest, run_tests, start_asset_edition  # noqa: E402
 from record_bytes import live_records, real48  # noqa: E402
+from asset_menus import find_file  # noqa: E402
 
 FIXTURE = sys.argv.pop(3) if len(sys.argv) > 3 else None
 LINK_LENGTH = 225
@@ -31,14 +32,6 @@ def round_depreciation(x):
     x = x.quantize(D("0.01"), ROUND_HALF_UP)
     whole = D(int(x))
     return whole + 1 if x - whole > 0 else whole
-
-
-def find_file(root, name):
-    for folder, _, files in os.walk(root):
-        for f in files:
-            if f.upper() == name.upper():
-                return os.path.join(folder, f)
-    return None
 
 
 class AssetPosting(DemoUnitTest):

@@ -179,7 +179,7 @@ TEST_F(AssetPostingTest, AMovementPostingNamesTheKindAndTheInvoice) {
 
 // A card of asset type 1 with 59,999.99 pending keeps it below the threshold
 // of 60,000 in period 11; in period 12 it is cancelled through a "92"
-// document.
+// document, which a second December run leaves as it is.
 TEST_F(AssetPostingTest, APendingImprovementBelowTheThresholdIsCancelledInDecember) {
   AddRules();
   TAssetCard card = MachineCard();
@@ -188,7 +188,9 @@ TEST_F(AssetPostingTest, APendingImprovementBelowTheThresholdIsCancelledInDecemb
   card.MANAVYSENO = 59999.99;
   AssetPeriodSettings().MinPriceIntangible = 60000.0;
   PutCard(card);
-  for (const char* period : {"11-25", "12-25"}) {
+  // December twice: the repeated run finds nothing pending and keeps the
+  // "92" document with the amount it cancelled.
+  for (const char* period : {"11-25", "12-25", "12-25"}) {
     SetPeriod(period);
     AssetPeriodSettings().MinPriceIntangible = 60000.0;
     RunSettle();

@@ -241,6 +241,42 @@ TEST_F(SmallAssetMovementsTest, CorrectionReappliesTheLaterDocumentsOnce) {
   EXPECT_EQ(std::memcmp(&after, &card, sizeof card), 0);
 }
 
+// A correction whose new state names no card (the inventory number typed
+// anew): the card it came from carries other documents, so it is kept and
+// the correction refused, where deleting it would lose their state.
+TEST_F(SmallAssetMovementsTest, CorrectionWithoutItsCardKeepsTheSourceCard) {
+  AddKind("1", smReceipt);
+  AddKind("2", smIssue);
+  AddRule("1", " 0", "99", 1);
+  AddRule("2", " 0", "99", 1);
+  Store(NewDocument("1", "5", 5, 100));
+  TSmallAssetMovement& issue = DocumentFromCard("2", "5");
+  issue.DMMNOZSTVI = 2.0;
+  issue.DMCELKCENA = 200.0;
+  issue.DMDVYRAZEN = common::WorkingDate();
+  const int32_t issueNumber = Store(issue);
+  const TSmallAssetCard before = CardOf("5");
+  ASSERT_DOUBLE_EQ(double(before.DMMNOZSTVI), 3);
+
+  auto& t = SmallAssetMovements();
+  ASSERT_TRUE(recfile::ReadRecordAt(t.File, t.Bytes(), issueNumber));
+  t.Saved = t.Record;
+  t.File->CurrentRecord = issueNumber;
+  t.Record.DMINVCIS = "       7";
+  SmallAssetMovementWork().CorrectionMode = true;
+  int field = -1;
+  std::string message;
+  EXPECT_FALSE(CheckAndApplySmallAssetMovement(field, message));
+  SmallAssetMovementWork().CorrectionMode = false;
+  EXPECT_EQ(message, "Chyba v aktualizaci."_kam);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("mění kartu inv.číslo [5], která nese i další doklady"), std::string::npos)
+      << warnings[0];
+  const TSmallAssetCard kept = CardOf("5");
+  EXPECT_EQ(std::memcmp(&kept, &before, sizeof kept), 0);
+  EXPECT_EQ(recfile::UsedRecordCount(SmallAssetCards().File), 1);
+}
+
 TEST_F(SmallAssetMovementsTest, PostingRulesApplyByKindRange) {
   AddRule("3", " 0", " 9", 1, "100000");
   AddRule("3", " 0", "99", 1, "200000");
@@ -329,6 +365,30 @@ TEST_F(SmallAssetMovementsTest, SaveCheckRefusesInOrder) {
   EXPECT_EQ(asked, std::vector<std::string>{" 2/ 1"});
   MissingSmallAssetRuleHook.Reset();
   EXPECT_EQ(recfile::UsedRecordCount(SmallAssetCards().File), 0);
+}
+
+// A rule added while the save asks for the missing one is the user's own
+// record: it stays though that save fails, and the next save finds it.
+TEST_F(SmallAssetMovementsTest, ARuleAddedFromTheMissingRulesQuestionStays) {
+  AddKind("1", smReceipt);
+  int asked = 0;
+  MissingSmallAssetRuleHook.Set([&asked](std::string_view, std::string_view) {
+    ++asked;
+    AddRule("1", " 0", "99", 1, "501000", paTotal, "321000");
+  });
+  NewDocument("1", "5", 2, 100);
+  int field = -1;
+  std::string message;
+  EXPECT_FALSE(SaveSmallAssetMovementDocument(field, message));
+  EXPECT_EQ(message, "Chyba v účetním předpisu."_kam);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(recfile::UsedRecordCount(SmallAssetPostingRules().File), 1);
+  EXPECT_EQ(recfile::UsedRecordCount(SmallAssetCards().File), 0);
+  EXPECT_TRUE(SaveSmallAssetMovementDocument(field, message)) << message;
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(recfile::UsedRecordCount(SmallAssetMovements().File), 1);
+  EXPECT_DOUBLE_EQ(double(CardOf("5").DMMNOZSTVI), 2);
+  MissingSmallAssetRuleHook.Reset();
 }
 
 // Three marked cards, a rule for kinds 1 to 5 only: the card of kind 7

@@ -173,7 +173,7 @@ TEST_F(SmallAssetPostingTest, PlaceholderAccountTakesTheKindsStateAccount) {
   } cases[] = {
       {" 3", "022100", "022100"},  // the kind's 'S' account on both sides
       {" 4", "999999", "999999"},  // a kind without it keeps the placeholder
-      {"55", "      ", "      "},  // a kind the list does not know: the empty account of its record
+      {"55", "999999", "999999"},  // a kind the list does not know keeps it too, never an empty account
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
