@@ -38,6 +38,7 @@
 #include "common/period_checks.h"
 #include "ui/entry/pickers.h"
 #include "ui/kit/programs.h"
+#include "ui/kit/text_modes.h"
 #include "ui/entry/progress.h"
 
 namespace {
@@ -89,6 +90,10 @@ int main(int argc, char** argv) {
   if (screen) {
     platform::InitConsole(&term);
     ui::InitScreenKit();
+    // The screen follows the terminal's size from the start on, the
+    // start-up's own screens too.
+    ui::InheritDeviceSize();
+    platform::SetConsoleResizeHook(ui::TakeDeviceResize);
     ui::InitColorSchemes();
     PlainOnScreen();
   }

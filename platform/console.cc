@@ -27,7 +27,8 @@ struct TConsoleState {
   bool flushTypeAhead = false;
   uint16_t kbFlags = 0x20;
   std::function<void()> idle;
-  std::function<void(int, int)> resize;
+  std::function<bool(int, int)> resize;
+  bool resizePending = false;  // the device's new size not yet taken over
   bool mapColors = true;
   bool monochrome = false;
   uint8_t display = 3;
@@ -49,6 +50,20 @@ struct TConsoleState {
 TConsoleState& S() {
   static TConsoleState s;
   return s;
+}
+
+// Hands the device's new size to the resize hook; one that cannot take it
+// now gets it again at the next wait.
+void OfferResize() {
+  auto& s = S();
+  if (!s.resizePending || s.handOvers > 0) return;
+  if (!s.resize || !s.backend) {
+    s.resizePending = false;
+    return;
+  }
+  int c = 0, r = 0;
+  s.backend->DeviceSize(c, r);
+  if (c <= 0 || r <= 0 || s.resize(c, r)) s.resizePending = false;
 }
 
 void TakeEvent(const TConsoleEvent& ev) {
@@ -75,12 +90,10 @@ void TakeEvent(const TConsoleEvent& ev) {
       break;
     }
     case TConsoleEvent::kResize:
+      // Every cell goes out again at the device's new size.
       s.shownValid = false;
-      if (s.resize && s.backend) {
-        int c = 0, r = 0;
-        s.backend->DeviceSize(c, r);
-        if (c > 0 && r > 0) s.resize(c, r);
-      }
+      s.resizePending = true;
+      OfferResize();
       break;
     default:
       break;
@@ -92,7 +105,9 @@ void TakeEvent(const TConsoleEvent& ev) {
 // Returns false when the wait ended without an event.
 bool Pump(int waitMs) {
   auto& s = S();
-  if (!s.backend || s.handOvers > 0 || s.keys.size() >= kTypeAheadPlaces) return false;
+  if (!s.backend || s.handOvers > 0) return false;
+  OfferResize();
+  if (s.keys.size() >= kTypeAheadPlaces) return false;
   TConsoleEvent ev;
   if (waitMs > 0) BeforeBlocking();
   if (!s.backend->Poll(ev, waitMs)) return false;
@@ -208,6 +223,15 @@ void SaveRect(int left, int top, int right, int bottom, TScreenBuffer& buf) {
 void RestoreRect(int left, int top, const TScreenBuffer& buf) {
   for (int r = 0; r < buf.rows; ++r)
     for (int c = 0; c < buf.columns; ++c) PutCell(left + c, top + r, buf.At(c + 1, r + 1));
+}
+
+void RestoreBottomRows(const TScreenBuffer& buf) {
+  if (buf.columns <= 0) return;
+  const TScreenBuffer& o = OutputScreen();
+  const int top = o.rows - buf.rows + 1;
+  for (int r = 1; r <= buf.rows; ++r)
+    for (int c = 1; c <= o.columns; ++c)
+      PutCell(c, top + r - 1, c <= buf.columns ? buf.At(c, r) : TCell{' ', buf.At(buf.columns, r).attr});
 }
 
 std::string ReadScreenText(int col, int row, int count) {
@@ -348,7 +372,7 @@ void FlushKeysIfOn() {
 uint16_t KeyboardFlags() { return S().kbFlags; }
 void SetKeyboardFlagsWord(uint16_t flags) { S().kbFlags = flags; }
 void SetConsoleIdleHook(std::function<void()> idle) { S().idle = std::move(idle); }
-void SetConsoleResizeHook(std::function<void(int, int)> hook) { S().resize = std::move(hook); }
+void SetConsoleResizeHook(std::function<bool(int, int)> hook) { S().resize = std::move(hook); }
 void RunConsoleIdle() {
   if (S().idle) S().idle();
 }

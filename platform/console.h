@@ -131,6 +131,10 @@ void FillRect(int left, int top, int right, int bottom, uint8_t ch, uint8_t attr
 // Saves a rectangle of the output screen into buf and puts one back.
 void SaveRect(int left, int top, int right, int bottom, TScreenBuffer& buf);
 void RestoreRect(int left, int top, const TScreenBuffer& buf);
+// Puts rows saved from the bottom of a screen (hint and message rows) back on
+// the bottom rows of the output screen, whatever its size now: each row cut
+// at the right edge or carried on with blanks in the colour of its last cell.
+void RestoreBottomRows(const TScreenBuffer& buf);
 // Characters of a row from col, count cells (for tests and screen dumps).
 std::string ReadScreenText(int col, int row, int count);
 
@@ -201,10 +205,12 @@ void SetKeyboardFlagsWord(uint16_t flags);
 // Called while ReadKeyWord waits (the kit's idle routine); none by default.
 void SetConsoleIdleHook(std::function<void()> idle);
 void RunConsoleIdle();
-// Called when the device changes its size (a terminal window resized) with
-// the new size; none by default: the screen keeps its size and the device
-// shows what fits.
-void SetConsoleResizeHook(std::function<void(int columns, int rows)> hook);
+// Called in the wait that takes in a change of the device's size (a terminal
+// window resized), with the new size; false when it cannot take the size
+// over now (a virtual screen is being drawn): it is called again at the next
+// wait. None by default: the screen keeps its size and the device shows it
+// anew, what fits.
+void SetConsoleResizeHook(std::function<bool(int columns, int rows)> hook);
 
 // Mouse driver -----------------------------------------------------------------
 

@@ -79,9 +79,8 @@ struct TMainLoopState {
   bool idleRelease = true;   // the waits give the processor up (Alt+H)
   bool exitProcAdded = false;
   uint64_t endRequestStart = 0;
-  // The terminal's new size, taken over when the main menu waits next.
-  bool resized = false;
-  int resizedColumns = 0, resizedRows = 0;
+  // The screen size the main menu was built at: its tree names the size.
+  int menuColumns = 0, menuRows = 0;
 };
 TMainLoopState& S() {
   static TMainLoopState s;
@@ -606,6 +605,22 @@ void AskEndRequest() {
   S().formOpenAtEndRequest = false;
 }
 
+void StatusLineIdleStep() {
+  if (MacroBusy()) {
+    std::string text = MacroStatusText();
+    text.resize(size_t(platform::ScreenColumns()), ' ');
+    platform::FastWrite(1, 1, common::ScreenCodePage(text), 0xF4);
+    S().statusDrawn = false;  // the status line comes back when the macro ends
+  } else if (InstallationRecord().VypisVolnouPamet) {
+    ui::ShowMemoryLine();
+  } else if (!S().statusDrawn ||
+             platform::ConsoleMillis() - S().lastStatusMs >= GlobalSettings().System_PeriodaProcesu) {
+    // The clock of the status line goes on from here, once a period of the
+    // global register's background processes; nothing else draws it.
+    ShowStatusLine();
+  }
+}
+
 uint16_t MainIdleLoop() {
   for (;;) {
     const uint64_t start = platform::ConsoleMillis();
@@ -613,34 +628,19 @@ uint16_t MainIdleLoop() {
     ScreenSaverActivity();
     // The bar is drawn anew as the menu moves; the title mark goes back over it.
     if (S().menuWaiting && S().reading == krMainIdle) ShowProgramTitleMark();
-    // Only the main menu takes a new size, before the keys typed meanwhile:
-    // a command's screen (a list, an entry screen) is laid out for the size
-    // it was opened at, and its windows keep what lies under them at that
-    // size, so it stays so, shown clipped or with a margin, until the menu
-    // waits again.
-    auto followResize = [] {
-      if (!S().resized || !S().menuWaiting || S().reading != krMainIdle) return false;
-      S().resized = false;
-      return ui::FollowDeviceSize(S().resizedColumns, S().resizedRows);
+    // The screen took a new size (drawn anew at once in the wait that took
+    // it): the main menu is built again, its tree naming the new size.
+    auto resized = [] {
+      return S().menuWaiting && S().reading == krMainIdle && S().menuColumns != 0 &&
+             (S().menuColumns != platform::ScreenColumns() || S().menuRows != platform::ScreenRows());
     };
-    if (followResize()) return ui::kKeyScreenResized;
+    if (resized()) return ui::kKeyScreenResized;
     while (!platform::KeyPressed()) {
-      if (followResize()) return ui::kKeyScreenResized;
+      if (resized()) return ui::kKeyScreenResized;
       AskEndRequest();
       MacroIdleStep();
       const uint64_t now = platform::ConsoleMillis();
-      if (MacroBusy()) {
-        std::string text = MacroStatusText();
-        text.resize(size_t(platform::ScreenColumns()), ' ');
-        platform::FastWrite(1, 1, common::ScreenCodePage(text), 0xF4);
-        S().statusDrawn = false;  // the status line comes back when the macro ends
-      } else if (InstallationRecord().VypisVolnouPamet) {
-        ui::ShowMemoryLine();
-      } else if (!S().statusDrawn || now - S().lastStatusMs >= GlobalSettings().System_PeriodaProcesu) {
-        // The clock of the status line goes on from here, once a period of
-        // the global register's background processes; nothing else draws it.
-        ShowStatusLine();
-      }
+      StatusLineIdleStep();
       HintIdleStep();
       ScreenSaverIdleStep();
       if (S().lastDiaryMs == 0) S().lastDiaryMs = now;
@@ -687,14 +687,20 @@ void RefreshMainMenu() {
   if (!S().marked) return;
   S().marked = false;
   uint32_t position = MainMenuBuilt() ? ui::MenuPosition(MainMenu()) : 0;
-  ui::DrawMainScreen();
-  ui::CalendarPanel();
   MainMenu().itemValue = [](uint32_t command, std::string_view text) { return SettingValueText(text, command); };
   BuildMainMenu();
+  S().menuColumns = platform::ScreenColumns();
+  S().menuRows = platform::ScreenRows();
   EnableMenuCommands();
   if (position) ui::SetMenuPosition(MainMenu(), position);
   ApplyRightsToMainMenu();
-  ui::DrawMenuBar(MainMenu());
+  DrawMainScreenWhole();
+}
+
+void DrawMainScreenWhole() {
+  ui::DrawMainScreen();
+  ui::CalendarPanel();
+  if (MainMenuBuilt()) ui::DrawMenuBar(MainMenu());
   ShowProgramTitleMark();
   ShowStatusLine();
 }
@@ -775,12 +781,15 @@ void MainLoop() {
   const bool runAgain = remembered && r.InsLastMenuCommand == 9;
   r.InsLastMenuCommand = 0;
   S().marked = true;
-  // The terminal may change its size at any time; the screen follows it
-  // (in the inherited mode) when the main menu waits, where it is drawn anew.
-  platform::SetConsoleResizeHook([](int columns, int rows) {
-    S().resized = true;
-    S().resizedColumns = columns;
-    S().resizedRows = rows;
+  // The terminal may change its size at any time: a screen that follows it
+  // takes the new size in the wait that hears of it and is drawn anew there,
+  // the main screen under the windows of whatever waits.
+  ui::DesktopRedrawHook.Set(DrawMainScreenWhole);
+  platform::SetConsoleResizeHook(ui::TakeDeviceResize);
+  // Waits that read the keyboard without the main idle loop (a list's, a
+  // viewer's) keep the status line's clock going too.
+  platform::SetConsoleIdleHook([] {
+    if (!platform::VirtualScreenActive()) StatusLineIdleStep();
   });
   RefreshMainMenu();
   ui::SetMenuPosition(MainMenu(), remembered ? remembered : 2);

@@ -19,6 +19,9 @@ void RegisterMainLoop();
 // it (panels, menu, enabling, rights, position) when it is marked.
 void RedrawMainMenu();
 void RefreshMainMenu();
+// Draws the main screen whole at the screen's size as it stands: the panels,
+// the menu bar (once the menu is built), the title mark and the status line.
+void DrawMainScreenWhole();
 
 // The key reading of the main screen: while no key comes it keeps the status
 // line, macros, hint lines, the screen saver, end requests and the messages
@@ -26,6 +29,10 @@ void RefreshMainMenu();
 // batch files, the diacritics switch, the screen capture) or a desk hot key
 // is served and the wait goes on; any other key is returned.
 uint16_t MainIdleLoop();
+// The status line's step of the idle loop: the clock once a period (or the
+// running macro's line, or the memory line); also the console's idle routine,
+// so that waits reading the keyboard without the idle loop keep it going.
+void StatusLineIdleStep();
 // The reduced key reading inside desk functions and dialogs of the main
 // screen: only the global hot keys, macros and end requests.
 uint16_t ReadKeyWithHotKeys();

@@ -66,10 +66,11 @@ def protected_network_unit(demo, register_value, prefix, stations=(1, 2)):
     return unit
 
 
-def start_program(program, unit):
-    """Starts the program alone (no network) in unit, up to its main menu
-    with the bank-forms warning of the unit's first start answered."""
-    t = TmuxSession([program], cols=80, rows=25, cwd=unit, env={"ASAN_OPTIONS": "detect_leaks=0"}, timeout=60.0)
+def start_program(program, unit, cols=80, rows=25):
+    """Starts the program alone (no network) in unit on a terminal of cols x
+    rows, up to its main menu with the bank-forms warning of the unit's
+    first start answered."""
+    t = TmuxSession([program], cols=cols, rows=rows, cwd=unit, env={"ASAN_OPTIONS": "detect_leaks=0"}, timeout=60.0)
     t.start()
     t.wait_for(BANK_FORMS)
     t.send_keys("Enter")

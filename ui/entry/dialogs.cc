@@ -296,7 +296,7 @@ bool RunDialog(void* data, TDialogSetupProc setupProc, const TButtonBar& buttons
   PictureCharSets().userCase[0] = savedCase1;
   DialogActive() = 0;
   DialogState().DialogButtonHook = savedHook;
-  platform::RestoreRect(1, rows - 1, bottom);
+  platform::RestoreBottomRows(bottom);
   return accepted;
 }
 

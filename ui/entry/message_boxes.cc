@@ -297,7 +297,7 @@ void ShowDialog(TMessageKind kind, std::string_view text, uint8_t& answer) {
   };
   const bool accepted = RunDialog(&data, setup, bar, 70, 10 + 2 * step, title);
   answer = accepted ? data.answer : 2;
-  platform::RestoreRect(1, screenRows - 1, hintRows);
+  platform::RestoreBottomRows(hintRows);
 
   LastEntryCommand() = savedCommand;
   ds.DialogRedrawsStatusLine = true;

@@ -182,6 +182,79 @@ bool MoveWindow(int dx, int dy) {
   return true;
 }
 
+THook<void()> DesktopRedrawHook{[] {}};
+
+void RedrawScreenAtNewSize(const std::function<void()>& takeNewSize) {
+  auto& s = S();
+  const TScreenBuffer shown = RealScreen();
+  const int oldColumns = shown.columns, oldRows = shown.rows;
+  // Each window as it is shown (with its shadow), from the top one down,
+  // taking the screen back to what lies under every window.
+  TScreenBuffer under = shown;
+  std::vector<TScreenBuffer> pictures(s.stack.size());
+  for (size_t k = s.stack.size(); k-- > 0;) {
+    const TWindow& w = *s.stack[k];
+    const int width = w.save ? w.covered.columns : std::min(w.right, oldColumns) - w.left + 1;
+    const int height = w.save ? w.covered.rows : std::min(w.bottom, oldRows) - w.top + 1;
+    const int left = w.save ? w.coveredLeft : w.left, top = w.save ? w.coveredTop : w.top;
+    TScreenBuffer& p = pictures[k];
+    p.Resize(std::max(width, 0), std::max(height, 0));
+    for (int r = 1; r <= p.rows; ++r)
+      for (int c = 1; c <= p.columns; ++c) {
+        if (!under.Inside(left + c - 1, top + r - 1)) continue;
+        p.At(c, r) = under.At(left + c - 1, top + r - 1);
+        if (w.save) under.At(left + c - 1, top + r - 1) = w.covered.At(c, r);
+      }
+  }
+  // The two bottom rows (key hints, status or message line) are drawn over
+  // whatever lies there: they go to the new bottom rows.
+  TScreenBuffer bottom;
+  const int bandRows = std::min(2, oldRows);
+  bottom.Resize(oldColumns, bandRows);
+  for (int r = 1; r <= bandRows; ++r)
+    for (int c = 1; c <= oldColumns; ++c) bottom.At(c, r) = shown.At(c, oldRows - bandRows + r);
+  // The desktop as it is drawn at the old size: what a command drew on it
+  // outside its windows (a pane of a list) is what differs from it.
+  RestoreRect(1, 1, under);
+  DesktopRedrawHook();
+  const TScreenBuffer desktop = RealScreen();
+
+  takeNewSize();
+  const int columns = ScreenColumns(), rows = ScreenRows();
+  if (columns == oldColumns && rows == oldRows) {
+    RealScreen() = shown;
+    return;
+  }
+  // Above the bottom rows windows and the desktop keep their rows; the
+  // bottom rows are the new screen's.
+  const int lastRow = std::min(oldRows, rows) - bandRows;
+  FillRect(1, 1, columns, rows, ' ', 0x07);
+  for (int r = 1; r <= lastRow; ++r)
+    for (int c = 1; c <= std::min(columns, oldColumns); ++c) PutCell(c, r, under.At(c, r));
+  DesktopRedrawHook();
+  // The status line on row 1 is the desktop's own, drawn at the new width.
+  for (int r = 2; r <= lastRow; ++r)
+    for (int c = 1; c <= std::min(columns, oldColumns); ++c)
+      if (!(under.At(c, r) == desktop.At(c, r))) PutCell(c, r, under.At(c, r));
+  RestoreBottomRows(bottom);
+  // The windows on the new screen, each saving what it covers there.
+  const TWindowArea oldFull{1, 1, oldColumns, oldRows}, full{1, 1, columns, rows};
+  auto follow = [&](TWindowArea& a) {
+    if (a.left == oldFull.left && a.top == oldFull.top && a.right == oldFull.right && a.bottom == oldFull.bottom)
+      a = full;
+  };
+  for (size_t k = 0; k < s.stack.size(); ++k) {
+    TWindow& w = *s.stack[k];
+    const TScreenBuffer& p = pictures[k];
+    const int left = w.save ? w.coveredLeft : w.left, top = w.save ? w.coveredTop : w.top;
+    if (w.save) SaveRect(left, top, left + p.columns - 1, top + p.rows - 1, w.covered);
+    for (int r = 1; r <= p.rows && top + r - 1 <= lastRow; ++r)
+      for (int c = 1; c <= p.columns; ++c) PutCell(left + c - 1, top + r - 1, p.At(c, r));
+    follow(w.previousArea);
+  }
+  if (s.areaSet) follow(s.area);
+}
+
 void DrawFrame(int left, int top, int right, int bottom, const TFrameChars& f, uint8_t frameAttr,
                uint8_t headerAttr, std::string_view title) {
   if (right <= left || bottom <= top) return;

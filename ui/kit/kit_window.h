@@ -10,10 +10,12 @@
 // the window writes are written as given (callers convert).
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/hooks.h"
 #include "platform/console.h"
 
 namespace orb::ui {
@@ -76,6 +78,16 @@ TWindow* TopWindow();
 int WindowCount();  // windows on the stack
 // Moves the top window by (dx, dy) cells; false when it would leave the screen.
 bool MoveWindow(int dx, int dy);
+// The screen takes a new size (takeNewSize sets it) and is drawn anew at
+// once: what lies under every window is drawn by DesktopRedrawHook at the new
+// size, the two bottom rows (key hints, status or message line) move to the
+// new bottom rows, and each window on the stack comes back in its place as it
+// was shown, cut at the new edges, having saved what it covers now, so that
+// erasing it shows the new screen.
+void RedrawScreenAtNewSize(const std::function<void()>& takeNewSize);
+// Draws what lies under the windows (the program's main screen) at the
+// screen's size; by default what was there stays, cut or with blanks.
+extern THook<void()> DesktopRedrawHook;
 // Draws a frame with a title centred in its top row (title converted).
 void DrawFrame(int left, int top, int right, int bottom, const TFrameChars& f, uint8_t frameAttr,
                uint8_t headerAttr, std::string_view title);

@@ -98,10 +98,12 @@ void AfterOutsideProgram() {
   if (s.depth == 0 || --s.depth > 0) return;
   platform::TakeBackConsole();
   // The mode is set again only when the screen was in it: a screen that
-  // took the terminal's size at the start keeps that size.
+  // follows the terminal's size takes it at the next wait, as after any
+  // resize.
   int columns = 0, rows = 0;
   RequestedScreenSize(columns, rows);
-  if (columns == s.screen.columns && rows == s.screen.rows) SetTextMode(CurrentTextMode());
+  if (!ScreenFollowsDevice() && columns == s.screen.columns && rows == s.screen.rows)
+    SetTextMode(CurrentTextMode());
   LoadColorTable(s.colours);
   PutBackScreen(s.screen);
   platform::RestoreCursorState(s.cursor);

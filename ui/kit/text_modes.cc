@@ -1,5 +1,7 @@
 #include "ui/kit/text_modes.h"
 
+#include <algorithm>
+
 #include "base/kamenicky.h"
 #include "platform/console.h"
 #include "ui/kit/kit_window.h"
@@ -27,6 +29,7 @@ constexpr TPaletteRegisters kStandardPalette = {0x00, 0x01, 0x02, 0x03, 0x04, 0x
 
 struct TTextModeState {
   uint8_t mode = 1;
+  bool followsDevice = false;  // the inherited mode, or the start on a terminal
   int reqColumns = 80, reqRows = 25;
   TPaletteRegisters palette = kStandardPalette;
   std::array<TRgb, 256> dac{};
@@ -79,6 +82,7 @@ void TextModeSize(uint8_t mode, int& columns, int& rows) {
 void SetTextMode(uint8_t mode) {
   auto& s = S();
   s.mode = mode;
+  s.followsDevice = mode == 13;
   if (mode == 13) {
     // The screen keeps its size.
     s.reqColumns = ScreenColumns();
@@ -95,14 +99,45 @@ std::string TextModeName(uint8_t mode) {
   return "?????";
 }
 
-bool FollowDeviceSize(int columns, int rows) {
+void SupportedScreenSize(int& columns, int& rows) {
+  columns = std::clamp(columns, kMinScreenColumns, kMaxScreenColumns);
+  rows = std::clamp(rows, kMinScreenRows, kMaxScreenRows);
+}
+
+void InheritDeviceSize() {
   auto& s = S();
-  if (s.mode != 13 || columns <= 0 || rows <= 0) return false;
-  if (columns == ScreenColumns() && rows == ScreenRows()) return false;
+  s.followsDevice = true;
+  int columns = 0, rows = 0;
+  if (ConsoleBackend()) ConsoleBackend()->DeviceSize(columns, rows);
+  if (columns <= 0 || rows <= 0) {
+    columns = ScreenColumns();
+    rows = ScreenRows();
+  }
+  SupportedScreenSize(columns, rows);
   s.reqColumns = columns;
   s.reqRows = rows;
-  ScreenReinitHook();
+  if (columns != ScreenColumns() || rows != ScreenRows()) ScreenReinitHook();
+}
+
+bool ScreenFollowsDevice() { return S().followsDevice; }
+
+bool FollowDeviceSize(int columns, int rows) {
+  auto& s = S();
+  if (!s.followsDevice || columns <= 0 || rows <= 0) return false;
+  SupportedScreenSize(columns, rows);
+  if (columns == ScreenColumns() && rows == ScreenRows()) return false;
+  RedrawScreenAtNewSize([&] {
+    s.reqColumns = columns;
+    s.reqRows = rows;
+    ScreenReinitHook();
+  });
   return ScreenColumns() == columns && ScreenRows() == rows;
+}
+
+bool TakeDeviceResize(int columns, int rows) {
+  if (VirtualScreenActive()) return false;
+  FollowDeviceSize(columns, rows);
+  return true;
 }
 
 void RequestedScreenSize(int& columns, int& rows) {

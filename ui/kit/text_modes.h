@@ -25,10 +25,26 @@ std::string TextModeName(uint8_t mode);
 extern THook<void()> ScreenReinitHook;
 // The size the last SetTextMode asked for.
 void RequestedScreenSize(int& columns, int& rows);
-// The device took a new size: in the inherited mode (13) the screen takes it
-// (true when its size changed); a fixed mode keeps its size and is shown
-// clipped or with a margin.
+// The screen sizes the program is laid out for: 80 to 94 columns, 25 to 60
+// rows; a size outside is brought to the nearest one.
+inline constexpr int kMinScreenColumns = 80, kMaxScreenColumns = 94;
+inline constexpr int kMinScreenRows = 25, kMaxScreenRows = 60;
+void SupportedScreenSize(int& columns, int& rows);
+// The program's start on a terminal: the screen takes the device's size
+// (brought into the supported sizes) and follows it until a fixed mode is
+// set, as in the inherited mode (13).
+void InheritDeviceSize();
+bool ScreenFollowsDevice();
+// The device took a new size: a screen that follows the device takes it,
+// brought into the supported sizes (true when its size changed): the screen
+// is drawn anew at once, the windows on the stack in their places
+// (RedrawScreenAtNewSize). A fixed mode keeps its size; the device shows it
+// in its top left corner, what fits.
 bool FollowDeviceSize(int columns, int rows);
+// The console's resize hook (platform::SetConsoleResizeHook): follows the
+// device's size; false while a virtual screen is being drawn, so that the
+// size is taken at the next wait.
+bool TakeDeviceResize(int columns, int rows);
 
 using TPaletteRegisters = std::array<uint8_t, 17>;  // 16 palette registers and the border
 struct TRgb {

@@ -195,10 +195,10 @@ void SaveBottomScreenRows(TRecordFile* table, int n) {
   G().savedRows[table] = std::move(buf);
 }
 
-void RestoreBottomScreenRows(TRecordFile* table, int n) {
+void RestoreBottomScreenRows(TRecordFile* table, int /*n: the rows saved*/) {
   auto it = G().savedRows.find(table);
   if (it == G().savedRows.end()) return;
-  platform::RestoreRect(1, platform::ScreenRows() - n + 1, *it->second);
+  platform::RestoreBottomRows(*it->second);
   G().savedRows.erase(it);
 }
 

@@ -22,6 +22,7 @@
 #include "records/shell/program_log.h"
 #include "records/shell/services.h"
 #include "records/shell/user_record.h"
+#include "ui/kit/hint_lines.h"
 #include "ui/kit/key_tables.h"
 #include "ui/kit/kit_window.h"
 #include "ui/entry/entry_loop.h"
@@ -181,23 +182,31 @@ TEST_F(MainLoopTest, ResizedTerminalRedrawsTheMainScreenAtItsNewSize) {
 }
 
 // The terminal changes its size while a command's screen waits for a key:
-// the screen keeps its size and all it shows (the device shows it clipped or
-// with a margin, drawn whole), the key reaches the command, and the main menu
-// takes the new size when it waits again.
-TEST_F(MainLoopTest, ResizeDuringACommandKeepsItsScreenUntilTheMenuWaits) {
+// the screen takes the new size in that wait and is drawn whole at once (the
+// main screen under the command's window, the window in its place, the
+// command's hint row on the new row above the bottom), the key reaches the
+// command, and the main menu is built again at the new size when it waits.
+TEST_F(MainLoopTest, ResizeDuringACommandRedrawsItsScreenAtTheNewSizeAtOnce) {
   platform::InitConsole(&con, 80, 25);
   ui::SetTextMode(13);
   int runs = 0;
   RegisterModuleEntry("EditTextFile", [&](const TCommandCall&) {
     ++runs;
-    platform::FastWrite(1, 25, "Seznam", 0x07);
+    ui::TWindow* w = ui::MakeWindow(1, 3, 60, 20, true, true, true, 0x1F, 0x1E, 0x1E, "Seznam");
+    ASSERT_TRUE(ui::DisplayWindow(w));
+    ui::WriteInWindow(1, 1, "radek", 0x1F);
+    ui::ShowKeyHints("\x01" "F3\x02-Nový"_kam);
     platform::UpdateConsole();
     const uint64_t presents = con.presents();
     EXPECT_EQ(ui::ReadEntryKey(), kEsc);
     EXPECT_GT(con.presents(), presents);  // drawn again after the resize
-    EXPECT_EQ(platform::ScreenColumns(), 80);
-    EXPECT_EQ(platform::ScreenRows(), 25);
-    EXPECT_EQ(platform::ReadScreenText(1, 25, 6), "Seznam");
+    EXPECT_EQ(platform::ScreenColumns(), 94);
+    EXPECT_EQ(platform::ScreenRows(), 40);
+    EXPECT_EQ(platform::ReadScreenText(2, 4, 5), "radek");
+    EXPECT_EQ(platform::ReadScreenText(1, 39, 12), "F1-Pomoc F3-");
+    EXPECT_EQ(platform::ReadScreenText(94 - 22, 40 - 3, 21), "  Verze: [17.00.P08] ");
+    ui::DisposeWindow(w);
+    EXPECT_EQ(platform::ReadScreenText(2, 4, 5), platform::ReadScreenText(2, 5, 5));  // the desktop again
   });
   InstallationRecord().InsAktualniPoziceMenu = 820;
   con.Key(kEnter).Resize(94, 40).Keys({kEsc, kEsc, kEsc});  // the command, the pull-down, the bar
