@@ -10,6 +10,10 @@ and 44,52), and the last stock
 document number stands in the installation record and in the number series
 "Zásoby" (code 5000, key "0").
 
+The item list "Stav zásob" (command 125) opens on the fixture's item, not on
+a new card, and F4 opens the item's card beside it; a line's blank item
+opens the same list to pick from, and Enter there takes the item.
+
 Two stations of a network unit whose card holds 11 pieces worth 122.48 both
 enter an issue of 8 pieces and confirm it at once: one line is stored, the
 other station is refused with a negative-stock warning, and the card holds
@@ -169,6 +173,48 @@ class StockMovementsTest(unittest.TestCase):
         self.assertEqual(len(series), 1)
         self.assertEqual(record_bytes.pascal(series[0], 16), "000000")
         self.assertEqual(record_bytes.pascal(series[0], 64).strip(), "2")
+
+    def test_the_item_list_shows_its_item_and_is_the_lines_pick_list(self):
+        t = start_program(PROGRAM, self.unit)
+        try:
+            # The list "Stav zásob" (command 125) opens on its item, no card.
+            t.send_keys("7")
+            t.wait_for("1. Stav zásob")
+            t.send_keys("1")
+            lines = t.wait_until(lambda ls: any("Hřebíky" in l for l in ls) and any("F3-Nový" in l for l in ls),
+                                 "the list with its item")
+            self.assertFalse(any("Skladová položka" in l for l in lines), t.framed(lines))
+            # F4 opens the item's card beside the list; Esc leaves it, the
+            # list stays.
+            t.send_keys("F4")
+            lines = t.wait_for("Skladová položka")
+            self.assertTrue(any("Stav zásob" in l for l in lines), t.framed(lines))
+            t.send_keys("Escape")
+            t.wait_until(lambda ls: not any("Skladová položka" in l for l in ls) and
+                         any("Hřebíky" in l for l in ls), "the list again")
+            t.send_keys("Escape")
+            t.wait_for("2. Pohyb zásob")
+            # A line's blank item: after the missing-record box the item list
+            # of the line's warehouse to pick from, never a new card.
+            t.send_keys("2")
+            t.wait_for("Hlavička dokladu pohybu")
+            header_kind(t, "10", "Příjem")
+            hint(t, "Číslo skladu")
+            t.send_keys("C-y")
+            t.send_text("1")
+            t.send_keys("Enter")
+            hint(t, "Skladová položka")
+            t.send_keys("Enter")
+            t.wait_for("Záznam nebyl nalezen !")
+            t.send_keys("Enter")
+            lines = t.wait_until(lambda ls: any("Stav zásob" in l for l in ls) and
+                                 any("Hřebíky" in l for l in ls), "the pick list")
+            self.assertFalse(any("Skladová položka" in l for l in lines), t.framed(lines))
+            t.send_keys("Enter")
+            hint(t, "Množství v měrných jednotkách")
+            t.wait_for("Hřebíky")
+        finally:
+            t.close()
 
 
 class TwoStationsTest(unittest.TestCase):
