@@ -5,7 +5,7 @@ of warehouse 1 (stock_fixture), command 126 from the menu (Vstupy,
 10 pieces worth 100.00 and 5 worth 67.00 saved with F2, then an issue of 4
 pieces saved with F2. The card then holds 11 pieces worth 122.48 at 11.13
 (the movement engine's values), the documents list shows both documents with
-their numbers (the search by number finds the issue, whose line shows 11,13
+their numbers under its key bar (the search by number finds the issue, whose line shows 11,13
 and 44,52), and the last stock
 document number stands in the installation record and in the number series
 "Zásoby" (code 5000, key "0").
@@ -137,6 +137,8 @@ class StockMovementsTest(unittest.TestCase):
             hint(t, "Číslo druhu pohybu")
             t.send_keys("Escape")
             lines = t.wait_for("Doklady pohybu zásob")
+            # The list's own key bar.
+            t.wait_for("F3-Nový F4-Oprav F5-Faktura F6-VN F7-Třídění F8-Zruš F9-Tisk F10-Výpis")
             rows = [l for l in lines if " 10 Příjem" in l or " 50 Výdej" in l]
             self.assertEqual(len(rows), 2, "\n".join(lines))
             self.assertIn("     1 10 Příjem", rows[0])
