@@ -12,7 +12,9 @@ document number stands in the installation record and in the number series
 
 The item list "Stav zásob" (command 125) opens on the fixture's item, not on
 a new card, and F4 opens the item's card beside it; a line's blank item
-opens the same list to pick from, and Enter there takes the item.
+opens the same list to pick from, and Enter there takes the item; after
+F10 the item is entered by its bar code, and an unknown one opens the list
+too.
 
 Two stations of a network unit whose card holds 11 pieces worth 122.48 both
 enter an issue of 8 pieces and confirm it at once: one line is stored, the
@@ -212,6 +214,29 @@ class StockMovementsTest(unittest.TestCase):
             lines = t.wait_until(lambda ls: any("Stav zásob" in l for l in ls) and
                                  any("Hřebíky" in l for l in ls), "the pick list")
             self.assertFalse(any("Skladová položka" in l for l in lines), t.framed(lines))
+            t.send_keys("Enter")
+            hint(t, "Množství v měrných jednotkách")
+            t.wait_for("Hřebíky")
+        finally:
+            t.close()
+
+    def test_f10_enters_the_lines_item_by_its_bar_code(self):
+        t = start_program(PROGRAM, self.unit)
+        try:
+            open_movements(t)
+            header_kind(t, "10", "Příjem")
+            hint(t, "Číslo skladu")
+            t.send_keys("C-y")
+            t.send_text("1")
+            t.send_keys("Enter")
+            hint(t, "Skladová položka")
+            # F10: the item by its EAN-13; a code the store does not hold
+            # opens the store's item list to pick from.
+            t.send_keys("F10")
+            hint(t, "Čárový kód - EAN13")
+            t.send_keys("Enter")
+            t.wait_until(lambda ls: any("Stav zásob" in l for l in ls) and any("Hřebíky" in l for l in ls),
+                         "the pick list")
             t.send_keys("Enter")
             hint(t, "Množství v měrných jednotkách")
             t.wait_for("Hřebíky")
