@@ -64,6 +64,16 @@ def open_movements(t):
     t.wait_for("Hlavička dokladu pohybu")
 
 
+def receipt_at_item(t):
+    """A receipt's first line in warehouse 1, the cursor on its item."""
+    header_kind(t, "10", "Příjem")
+    hint(t, "Číslo skladu")
+    t.send_keys("C-y")
+    t.send_text("1")
+    t.send_keys("Enter")
+    hint(t, "Skladová položka")
+
+
 def item_of_line(t, quantity):
     """Warehouse 1, item 1 and the quantity typed, not yet confirmed."""
     hint(t, "Číslo skladu")
@@ -202,12 +212,7 @@ class StockMovementsTest(unittest.TestCase):
             # of the line's warehouse to pick from, never a new card.
             t.send_keys("2")
             t.wait_for("Hlavička dokladu pohybu")
-            header_kind(t, "10", "Příjem")
-            hint(t, "Číslo skladu")
-            t.send_keys("C-y")
-            t.send_text("1")
-            t.send_keys("Enter")
-            hint(t, "Skladová položka")
+            receipt_at_item(t)
             t.send_keys("Enter")
             t.wait_for("Záznam nebyl nalezen !")
             t.send_keys("Enter")
@@ -224,12 +229,7 @@ class StockMovementsTest(unittest.TestCase):
         t = start_program(PROGRAM, self.unit)
         try:
             open_movements(t)
-            header_kind(t, "10", "Příjem")
-            hint(t, "Číslo skladu")
-            t.send_keys("C-y")
-            t.send_text("1")
-            t.send_keys("Enter")
-            hint(t, "Skladová položka")
+            receipt_at_item(t)
             # F10: the item by its EAN-13; a code the store does not hold
             # opens the store's item list to pick from.
             t.send_keys("F10")
