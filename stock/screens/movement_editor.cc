@@ -319,7 +319,8 @@ void HeaderPreEdit(ui::TEntryScreen& s) {
   if (s.current == nullptr) return;
   ui::SetFieldProtection(s, 2, HasLines() || (KindKnown() && !Allowed(codelists::mkHCisDrPoh)));
   ui::SetFieldProtection(s, 4, HasLines() || (KindKnown() && !Allowed(codelists::mkHDoklad)));
-  ui::ShowKeyHintsAlt(EditorHeaderKeyBar(HasLines() && !D().Work.BackToLine));
+  // The key bar above the message line, which holds the field's hint.
+  ui::ShowKeyHints(EditorHeaderKeyBar(HasLines() && !D().Work.BackToLine));
   MessageLineHook(HeaderFieldHint(s.current->number));
 }
 
@@ -368,7 +369,7 @@ bool FindItemOfLineByEan(const TStockMovementLine& l, TStockItem& item) {
 void LinePreEdit(ui::TEntryScreen& s) {
   if (s.current == nullptr) return;
   if (s.current->number == 1) D().Line.SKLAD = common::RightAlignNumberOrZero(D().Line.SKLAD.view(), 5);
-  ui::ShowKeyHintsAlt(EditorLineKeyBar(HasLines()));
+  ui::ShowKeyHints(EditorLineKeyBar(HasLines()));
   MessageLineHook(LineFieldHint(s.current->number));
 }
 

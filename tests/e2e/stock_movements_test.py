@@ -230,10 +230,12 @@ class StockMovementsTest(unittest.TestCase):
         try:
             open_movements(t)
             receipt_at_item(t)
+            t.wait_for("F10-EAN13")
             # F10: the item by its EAN-13; a code the store does not hold
             # opens the store's item list to pick from.
             t.send_keys("F10")
             hint(t, "Čárový kód - EAN13")
+            t.wait_for("F10-Položka")
             t.send_keys("Enter")
             t.wait_until(lambda ls: any("Stav zásob" in l for l in ls) and any("Hřebíky" in l for l in ls),
                          "the pick list")
