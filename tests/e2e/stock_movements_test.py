@@ -35,6 +35,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import record_bytes  # noqa: E402
 from orb_stations import network_unit, start_program, start_station  # noqa: E402
+from tmux_driver import WaitTimeout  # noqa: E402
 
 PROGRAM = DEMO = FIXTURE = None
 
@@ -62,6 +63,20 @@ def open_movements(t):
     t.wait_for("2. Pohyb zásob")
     t.send_keys("2")
     t.wait_for("Hlavička dokladu pohybu")
+
+
+def enter_until(t, text, most):
+    """Enter, one at a time, until the field hint is the text."""
+    for _ in range(most):
+        last = t.screen()[-1]
+        t.send_keys("Enter")
+        try:
+            lines = t.wait_until(lambda ls: ls[-1] != last, "the next field", timeout=1.5)
+        except WaitTimeout:
+            continue
+        if text in lines[-1]:
+            return
+    raise AssertionError("no field with the hint " + text + "\n" + t.framed())
 
 
 def receipt_at_item(t):
@@ -203,6 +218,10 @@ class StockMovementsTest(unittest.TestCase):
             t.send_keys("F4")
             lines = t.wait_for("Skladová položka")
             self.assertTrue(any("Stav zásob" in l for l in lines), t.framed(lines))
+            # Enter goes through the card, the price levels' dialog included,
+            # on to the posting and the VAT rates.
+            enter_until(t, "Prodej - číslo předpisu zaúčtování tržeb", 40)
+            enter_until(t, "Sazba DPH(1) - bez montáže", 3)
             t.send_keys("Escape")
             t.wait_until(lambda ls: not any("Skladová položka" in l for l in ls) and
                          any("Hřebíky" in l for l in ls), "the list again")
