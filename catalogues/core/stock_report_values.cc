@@ -5,6 +5,7 @@
 #include "base/kamenicky.h"
 #include "codelists/core/warehouses.h"
 #include "common/amounts.h"
+#include "invoices/core/document_currency.h"
 #include "common/number_text.h"
 
 namespace orb::catalogues {
@@ -15,19 +16,7 @@ double HundredthsOf(double value) {
   return x;
 }
 
-double StockMarginPercent(double cost, double price) {
-  double r = 0;
-  switch (common::AmountSettings.insTypMarze) {
-    case 1:
-      if (!common::IsZeroReal(cost) && !common::IsZeroReal(price)) r = (price - cost) / cost * 100;
-      break;
-    case 2:
-      if (price != 0) r = 100 - cost / price * 100;
-      break;
-    default: break;
-  }
-  return HundredthsOf(r);
-}
+double StockMarginPercent(double cost, double price) { return invoices::ComputeMarginPercent(price, cost); }
 
 bool PrefixRangeTest(std::string_view from, std::string_view value, std::string_view to, size_t n) {
   auto cut = [n](std::string_view t) {

@@ -102,8 +102,8 @@ void DerivePriceWithoutVat(double& jednCena, double& opriRazka, double& kcPriraz
 double ComputeMarginPercent(double price, double cost) {
   double r = 0;
   uint8_t type = common::AmountSettings.insTypMarze;
-  if (type == 1 && price != 0 && cost != 0) r = (price - cost) / price * 100;
-  else if (type == 2 && cost != 0) r = price / cost * 100 - 100;
+  if (type == 1 && !common::IsZeroReal(cost) && !common::IsZeroReal(price)) r = (price - cost) / cost * 100;
+  else if (type == 2 && price != 0) r = 100 - cost / price * 100;
   return Hundredths(r);
 }
 

@@ -33,8 +33,11 @@ void InitNewDocumentHeader(TOpenTradeDocument& doc, int kind);
 // amount; another value changes nothing).
 void DerivePriceWithoutVat(double& jednCena, double& opriRazka, double& kcPrirazky, double& uprJCena, double jedCenaDph,
                            double procDane);
-// InsTypMarze 1: (price - cost) / price * 100; 2: price / cost * 100 - 100;
-// rounded to hundredths, 0 for a zero divisor or another type.
+// The margin percent of a sale price over its cost by the margin method
+// InsTypMarze, as the stock settings name it: 1 over the purchase price,
+// (price - cost) / cost * 100, 0 when the cost or the price is zero; 2 over
+// the sale price, 100 - cost / price * 100, 0 when the price is zero;
+// another method gives 0. Rounded to hundredths, halves away from zero.
 double ComputeMarginPercent(double price, double cost);
 // The first customer-name line when the second address line is blank; else
 // its first word and a blank, then the trimmed address line (25 at most).

@@ -6,6 +6,7 @@
 #include "base/program_hooks.h"
 #include "codelists/core/account_set_expr.h"
 #include "common/amounts.h"
+#include "common/currency.h"
 #include "common/date_text.h"
 #include "common/num_picture.h"
 #include "common/number_text.h"
@@ -113,7 +114,19 @@ std::string KeyHead(int key) {
   }
   if (key == 15) return S(" T     [%] MARŽE  HODNOTA MARŽE  PRODEJ CELKEM "_kam) + NameHead() + S(" SKLAD "_kam) + ItemHead();
   if (key == 16) return S(" T HODNOTA MARŽE      [%] MARŽE  PRODEJ CELKEM "_kam) + NameHead() + S(" SKLAD "_kam) + ItemHead();
-  if (key >= 17 && key <= 29) return PadTo(S(" T MÍRA"_kam), 16) + NameHead() + S(" SKLAD "_kam) + ItemHead();
+  if (key >= 17 && key <= 29) {
+    // The measures with a head of their own; the others under the common one.
+    std::string head;
+    switch (key) {
+      case 17: head = S(" T PR.ZÁSOBA[Mj] "_kam); break;
+      case 23: head = S(" T P.OBRÁTEK[Mj] "_kam); break;
+      case 24: head = S(" T DO.OBRATU[Mj] "_kam); break;
+      case 25: head = S(" T VÁZANOST [Mj] "_kam); break;
+      case 26: head = PadTo(S(" T EFEKTIVN ["_kam) + common::CurrencyPrefix() + "]", 17); break;
+      default: head = PadTo(S(" T MÍRA"_kam), 17); break;
+    }
+    return head.substr(1) + NameHead() + S(" SKLAD "_kam) + ItemHead();
+  }
   return ItemHead() + S(" SKLAD "_kam) + NameHead();
 }
 

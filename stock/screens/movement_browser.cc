@@ -29,12 +29,14 @@
 #include "recfile/record_ops.h"
 #include "records/shell/folders.h"
 #include "records/shell/install_record.h"
+#include "shell/main/desk_functions.h"
 #include "stock/core/movement_documents.h"
 #include "stock/core/movement_engine.h"
 #include "stock/screens/movement_editor.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/field_pictures.h"
 #include "ui/kit/colors.h"
+#include "ui/kit/hint_lines.h"
 #include "ui/kit/kit_window.h"
 #include "ui/lists/browse_commands.h"
 #include "ui/lists/browse_loop.h"
@@ -120,6 +122,14 @@ std::string MovementDocumentHeading(int key, uint8_t mode) {
     case 12: return std::string(" PŘEVOD DOKLAD DP "_kam) + names + store + amount + period + tail;
     default: return " DOKLAD DP " + names + store + amount + period + tail;
   }
+}
+
+std::string MovementDocumentsKeyBar(uint8_t mode) {
+  if (mode == 1)
+    return std::string("\x01" "F6\x02-Export \x01" "F7\x02-Třídění \x01" "F8\x02-Zruš \x01" "F9\x02-Tisk \x01"
+                       "F10\x02-Výpis \x01" "F11\x02-Karty \x01<+,-> Výběr "_kam);
+  return std::string("\x01" "F3\x02-Nový \x01" "F4\x02-Oprav \x01" "F5\x02-Faktura \x01" "F6\x02-VN \x01"
+                     "F7\x02-Třídění \x01" "F8\x02-Zruš \x01" "F9\x02-Tisk \x01" "F10\x02-Výpis "_kam);
 }
 
 std::string MovementDocumentLineRow(const TStockMovementLine& l, std::string_view itemName, uint8_t number) {
@@ -476,6 +486,13 @@ void StockMovementDocumentsBrowser(recfile::TRecordFile* headers, uint8_t mode) 
     return false;
   });
   ui::BrowseMenuKeyHook.Set([](recfile::TRecordFile*) { return true; });
+  // The list's own keys, and with Ctrl held the exchange in dBASE form.
+  ui::BrowseHintHook.Set([mode](recfile::TRecordFile* f, bool) {
+    if (recfile::HasRecords(f)) ui::ShowKeyHints(MovementDocumentsKeyBar(mode));
+  });
+  THookScope<std::string()> ctrlHints(shell::ScreenCtrlHintsHook, [] {
+    return std::string("\x01" "F5" "\x02" "-Export_DBF " "\x01" "F6" "\x02" "-Import_DBF ");
+  });
   TStockMovementHeader saved{};
   codelists::BrowseCodeList(headers, false, b, reinterpret_cast<uint8_t*>(&saved),
                             reinterpret_cast<uint8_t*>(&MovementDocument().Header));

@@ -20,6 +20,9 @@ std::string MovementDocumentRow(const TStockMovementHeader& h, int key, uint8_t 
 std::string MovementDocumentHeading(int key, uint8_t mode);
 // A row of the lines pane for the line (its item name given).
 std::string MovementDocumentLineRow(const TStockMovementLine& l, std::string_view itemName, uint8_t number);
+// The key bar of the list while it holds documents: mode 0 the movement
+// documents, mode 1 the transfer stack.
+std::string MovementDocumentsKeyBar(uint8_t mode);
 
 // The key of the sort order: an index of keys 2, 3, 4, 8 or 9 without
 // entries falls back to key 1 with the report; the current key text is

@@ -34,6 +34,7 @@
 #include "recfile/record_ops.h"
 #include "records/shell/install_record.h"
 #include "records/stock/item_numbers.h"
+#include "stock/screens/stock_item_list.h"
 #include "stock/core/item_number_texts.h"
 #include "stock/core/movement_documents.h"
 #include "stock/core/movement_engine.h"
@@ -143,7 +144,7 @@ std::string_view HeaderFieldHint(int n) {
 std::string LineFieldHint(int n) {
   switch (n) {
     case 0: return std::string("Číslo skladu"_kam);
-    case 1: return std::string("Skladová položka"_kam);
+    case 1: return ItemEntryByEan() ? std::string("Čárový kód - EAN13"_kam) : std::string("Skladová položka"_kam);
     case 3: return std::string("Číslo skladu, kam se bude převádět"_kam);
     case 4: return std::string("Skladová položka, kam se bude převádět"_kam);
     case 5: return std::string("Množství v měrných jednotkách"_kam);
@@ -318,7 +319,8 @@ void HeaderPreEdit(ui::TEntryScreen& s) {
   if (s.current == nullptr) return;
   ui::SetFieldProtection(s, 2, HasLines() || (KindKnown() && !Allowed(codelists::mkHCisDrPoh)));
   ui::SetFieldProtection(s, 4, HasLines() || (KindKnown() && !Allowed(codelists::mkHDoklad)));
-  ui::ShowKeyHintsAlt(EditorHeaderKeyBar(HasLines() && !D().Work.BackToLine));
+  // The key bar above the message line, which holds the field's hint.
+  ui::ShowKeyHints(EditorHeaderKeyBar(HasLines() && !D().Work.BackToLine));
   MessageLineHook(HeaderFieldHint(s.current->number));
 }
 
@@ -348,10 +350,26 @@ void HeaderPostEdit(ui::TEntryScreen& s) {
   RedrawScreen(s);
 }
 
+// The line's item by the EAN-13 typed in the bar-code mode (key 7 of the
+// items, in the line's store), else the item list of that store to pick
+// from.
+bool FindItemOfLineByEan(const TStockMovementLine& l, TStockItem& item) {
+  item = TStockItem{};
+  item.SKLAD = l.SKLAD;
+  item.EAN13 = NormalizeEan13(l.EAN13.view());
+  if (StockItems().File != nullptr && recfile::ReadRecordByKey(StockItems().File, reinterpret_cast<uint8_t*>(&item), 7))
+    return true;
+  recfile::ResetEngineStatus();
+  item = TStockItem{};
+  item.SKLAD = l.SKLAD;
+  item.EAN13 = l.EAN13;
+  return PickStockItem(item, true);
+}
+
 void LinePreEdit(ui::TEntryScreen& s) {
   if (s.current == nullptr) return;
   if (s.current->number == 1) D().Line.SKLAD = common::RightAlignNumberOrZero(D().Line.SKLAD.view(), 5);
-  ui::ShowKeyHintsAlt(EditorLineKeyBar(HasLines()));
+  ui::ShowKeyHints(EditorLineKeyBar(HasLines()));
   MessageLineHook(LineFieldHint(s.current->number));
 }
 
@@ -364,6 +382,9 @@ void LinePostEdit(ui::TEntryScreen& s) {
   if (s.current == nullptr) return;
   const uint8_t command = ui::LastEntryCommand();
   if (command == kCmdEsc || command == kCmdAbandon) return;
+  // F10 on the item switches how the item is entered: the field is entered
+  // again, not looked up now.
+  if (command == kCmdF10 && s.current->number == 1) return;
   TMovementDocument& d = D();
   TStockMovementLine& l = d.Line;
   const int n = s.current->number;
@@ -374,14 +395,23 @@ void LinePostEdit(ui::TEntryScreen& s) {
   switch (n) {
     case 1: {
       TStockItem item{};
-      if (!StockItemPickHook(l, item)) {
+      const bool byEan = ItemEntryByEan();
+      const std::string entered = common::TrimText(l.EAN13.view());
+      if (!(byEan ? FindItemOfLineByEan(l, item) : StockItemPickHook(l, item))) {
         ui::LastEntryCommand() = 0;
         break;
       }
       l.SKLPOL = item.SKLPOL;
       l.SKLAD = item.SKLAD;
       l.BLOKACEVN = item.BLOKACEVN;
-      l.EAN13 = item.EAN13;
+      if (!byEan) {
+        l.EAN13 = item.EAN13;
+      } else if (changed && command == ui::ecEnter) {
+        // An in-store code with a quantity: the quantity from the code (the
+        // cursor goes on to the quantity).
+        const int kind = InStoreBarcodeClass(entered);
+        if ((kind == 2 || kind == 3) && entered.size() >= 12) l.MNOZS = InStoreBarcodeQuantity(entered);
+      }
       if (type == 1) {
         if (common::IsZeroAmount(l.CENA) || !Allowed(codelists::mkRCena) || changed) {
           l.CENA = item.AKTUCENA;
@@ -490,7 +520,9 @@ void BuildMovementLinePane(ui::TEntryScreen& s, TStockMovementLine& l, std::stri
   const std::string mask = shell::InstallationRecord().MaskaSklPol.str();
   const std::string itemPicture = mask.empty() ? std::string(size_t(itemWidth), 'X') : mask;
   AddText(s, "Sklad", 1, 2, Digits(5), 2, 2, 5, codelists::ValidateWarehouseCode, l.SKLAD);
-  AddText(s, "Položka"_kam, 1, 8, itemPicture, 2, 8, int(itemPicture.size()), nullptr, l.SKLPOL);
+  // The line's item by its number, or in the bar-code mode by its EAN-13.
+  if (ItemEntryByEan()) AddText(s, "Položka"_kam, 1, 8, Digits(13), 2, 8, 13, nullptr, l.EAN13);
+  else AddText(s, "Položka"_kam, 1, 8, itemPicture, 2, 8, int(itemPicture.size()), nullptr, l.SKLPOL);
   ui::AddStringField(s, "", 3, 2, std::string(31, 'X'), 3, 2, 31, 0, nullptr, itemName);
   AddText(s, "", 4, 2, Digits(5), 4, 2, 5, codelists::ValidateWarehouseCode, l.NSKLAD);
   AddText(s, "", 4, 8, itemPicture, 4, 8, int(itemPicture.size()), nullptr, l.NSKLPOL);
@@ -786,8 +818,29 @@ std::string EditorLineKeyBar(bool withLines) {
                                  "F6,ESC\x02-Hlavička "_kam);
   bar += std::string("\x01"
                      "F9\x02-Blokace VN \x01"
-                     "F10\x02-EAN13"_kam);
+                     "F10\x02-"_kam) +
+         (ItemEntryByEan() ? std::string("Položka"_kam) : std::string("EAN13"));
   return bar;
+}
+
+namespace {
+
+// F10 of the line: the item entered by its number or by its bar code; the
+// line pane built anew on the same field.
+void ToggleItemEntryMode() {
+  TEditor& e = E();
+  ItemEntryByEan() = !ItemEntryByEan();
+  ui::DisposeEntryScreen(e.line);
+  BuildLinePane(e.line);
+  ApplyKindFieldAccess();
+  RedrawScreen(e.line);
+}
+
+}  // namespace
+
+bool& ItemEntryByEan() {
+  static bool byEan = false;
+  return byEan;
 }
 
 void StockMovementEditor(bool existing, std::string_view kind) {
@@ -904,7 +957,7 @@ void StockMovementEditor(bool existing, std::string_view kind) {
           d.Line.BLOKACEVN = e.blocked ? 1 : 0;
           RedrawScreen(e.line);
           break;
-        case kCmdF10: break;
+        case kCmdF10: ToggleItemEntryMode(); break;
         case kCmdEsc:
           d.Work.EditingLine = false;
           if (HasLines()) {

@@ -42,5 +42,8 @@ void BuildMovementLinePane(ui::TEntryScreen& s, TStockMovementLine& line, std::s
 // The editor's first field and the key bar texts (tests).
 std::string EditorHeaderKeyBar(bool withLines);
 std::string EditorLineKeyBar(bool withLines);
+// The program-wide entry mode of a line's item: false by its number, true by
+// its EAN-13 bar code (F10 of the line switches it).
+bool& ItemEntryByEan();
 
 }  // namespace orb::stock

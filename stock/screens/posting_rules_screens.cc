@@ -4,11 +4,20 @@
 #include "base/program_hooks.h"
 #include "codelists/core/account_kinds.h"
 #include "codelists/core/chart_of_accounts.h"
+#include "codelists/core/cost_centres.h"
+#include "codelists/core/machines.h"
+#include "codelists/core/orders.h"
+#include "codelists/core/performances.h"
+#include "codelists/core/plots.h"
 #include "codelists/core/dimension_texts.h"
 #include "codelists/core/material_groups.h"
 #include "codelists/core/movement_kinds.h"
 #include "codelists/screens/chart_of_accounts_screen.h"
 #include "codelists/screens/code_list_browse.h"
+#include "codelists/screens/cost_centres_screen.h"
+#include "codelists/screens/machines_screen.h"
+#include "codelists/screens/orders_screen.h"
+#include "codelists/screens/plots_screen.h"
 #include "codelists/screens/material_groups_screens.h"
 #include "codelists/screens/movement_kinds_screens.h"
 #include "codelists/screens/stock_list_screens.h"
@@ -18,6 +27,7 @@
 #include "records/codelists/code_list.h"
 #include "stock/core/posting_rules.h"
 #include "stock/core/sales_posting_groups.h"
+#include "stock/screens/performance_check.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/kit/colors.h"
@@ -176,7 +186,7 @@ const TStockSalesPostingGroup& Group(const uint8_t* p) { return *reinterpret_cas
 
 struct TGroupForm {
   std::string number, name, account, centre, performance, order, machine, plot;
-  std::string accountName;
+  std::string accountName, centreName, performanceName, orderName, machineName, plotName;
   std::string searchNumber, searchName;
 };
 TGroupForm gGroup;
@@ -187,6 +197,15 @@ void LoadGroupForm(void*, uint8_t* record) {
   gGroup.centre = g.CISSTRED.str(), gGroup.performance = g.CISVYKON.str(), gGroup.order = g.CISZAKAZ.str();
   gGroup.machine = g.CISSTROJ.str(), gGroup.plot = g.CISPOZEM.str();
   gGroup.accountName = common::IsBlankOrZero(g.SUAU.view()) ? std::string() : AccountName(g.SUAU.view());
+  // The names of the group's dimensions beside their codes.
+  auto named = [](std::string_view code, std::string (*name)(std::string_view)) {
+    return common::IsBlankOrZero(code) ? std::string() : name(code);
+  };
+  gGroup.centreName = named(g.CISSTRED.view(), codelists::GetCostCentreName);
+  gGroup.performanceName = named(g.CISVYKON.view(), codelists::GetPerformanceName);
+  gGroup.orderName = named(g.CISZAKAZ.view(), codelists::GetOrderName);
+  gGroup.machineName = named(g.CISSTROJ.view(), codelists::GetMachineName);
+  gGroup.plotName = named(g.CISPOZEM.view(), codelists::GetPlotName);
 }
 
 void StoreGroupForm() {
@@ -208,11 +227,29 @@ void BuildGroupForm(recfile::TRecordFile* table, int left, int top, int right, i
   ui::AddStringField(*s, " Účet ... "_kam, 2, 1, "999999", 2, 12, 6, 0, codelists::ValidateAccountCode, gGroup.account);
   ui::AddStringField(*s, "", 2, 1, std::string(30, 'X'), 2, 21, 30, 0, nullptr, gGroup.accountName);
   ui::SetFieldProtection(*s, s->last->number, true);
-  ui::AddStringField(*s, " Středisko "_kam, 3, 1, "99999", 3, 12, 5, 0, nullptr, gGroup.centre);
-  ui::AddStringField(*s, " Výkon .... "_kam, 4, 1, "9999", 4, 13, 4, 0, nullptr, gGroup.performance);
-  ui::AddStringField(*s, " Zakázka .. "_kam, 5, 1, "9999", 5, 13, 4, 0, nullptr, gGroup.order);
-  ui::AddStringField(*s, " Stroj .... "_kam, 6, 1, "9999", 6, 13, 4, 0, nullptr, gGroup.machine);
-  ui::AddStringField(*s, " Pozemek . "_kam, 7, 1, "99999", 7, 12, 5, 0, nullptr, gGroup.plot);
+  // The dimensions, each checked against its code list, its name beside it.
+  struct TDimension {
+    std::string_view prompt, picture;
+    int column;
+    ui::TFieldValidateProc check;
+    std::string& code;
+    std::string& name;
+    int nameWidth;
+  };
+  const TDimension dimensions[] = {
+      {" Středisko "_kam, "99999", 12, codelists::ValidateCostCentreCode, gGroup.centre, gGroup.centreName, 30},
+      {" Výkon .... "_kam, "9999", 13, ValidatePerformanceCode, gGroup.performance, gGroup.performanceName, 20},
+      {" Zakázka .. "_kam, "9999", 13, codelists::ValidateOrderCode, gGroup.order, gGroup.orderName, 20},
+      {" Stroj .... "_kam, "9999", 13, codelists::ValidateMachineCode, gGroup.machine, gGroup.machineName, 20},
+      {" Pozemek . "_kam, "99999", 12, codelists::ValidatePlotCode, gGroup.plot, gGroup.plotName, 20}};
+  int row = 3;
+  for (const TDimension& d : dimensions) {
+    ui::AddStringField(*s, d.prompt, row, 1, std::string(d.picture), row, d.column, int(d.picture.size()), 0, d.check,
+                       d.code);
+    ui::AddStringField(*s, "", row, 1, std::string(size_t(d.nameWidth), 'X'), row, 21, d.nameWidth, 0, nullptr, d.name);
+    ui::SetFieldProtection(*s, s->last->number, true);
+    ++row;
+  }
   s->preEdit = [](ui::TEntryScreen& sc) {
     static const std::string_view kHints[] = {"Číslo účtování v rozsahu [1..999999]"_kam, "Název účtování"_kam,
                                               "Účet"_kam};

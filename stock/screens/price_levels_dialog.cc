@@ -93,6 +93,9 @@ void EditPriceLevelsDialog(TStockItem& item, TStockCardValues& values) {
   const ui::TWindowArea a = ui::CurrentWindow();
   ui::SetEntryWindow(s, a.left, a.top, a.right, a.bottom, 0, colours[0], colours[1]);
   ui::SetFieldDelimiters(s, '[', ']', colours[11], colours[12]);
+  // Enter after the last level (or before the first) leaves the dialog, so
+  // the card goes on with its next field.
+  ui::SetWrapMode(s, 2);
   AddPriceLevelFields(s, 2, 1, levels, item, fields);
   // The field as it was entered, to tell a changed one.
   TStockItem atStart = item;

@@ -213,11 +213,14 @@ void InitStock() {
     item.SKLPOL = line.SKLPOL;
     return PickStockItem(item, true);
   });
-  // The item list opens the item card beside it: a new item (F3, F5) or
-  // the current one (F4). An empty list is not drawn: its first item's card
-  // takes the screen's rows 2 to 23.
+  // The item list's form procedure: the card is an editor of its own, so
+  // nothing is built below the list when the list opens (the list shows its
+  // items); each new, copied or edited item (F3, F5, F4) opens the card
+  // beside the list, a new or copied one as a new item. An empty list is not
+  // drawn: its first item's card takes the screen's rows 2 to 23.
   StockItemCardHook().Set([](recfile::TRecordFile* file, bool create) {
-    EditStockItemCard(create ? scmNew : scmEdit, StockItems().Current,
+    if (create || file == nullptr) return;
+    EditStockItemCard(file->UpdateMode == 1 ? scmEdit : scmNew, StockItems().Current,
                       StockItemCardPlace(recfile::HasRecords(file), 0, platform::ScreenRows()));
   });
   codelists::TreeHostHooks()[codelists::tkStockKinds] = StockItemTreeHost;

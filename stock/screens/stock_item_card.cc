@@ -694,8 +694,11 @@ void StockCardPreEdit(ui::TEntryScreen& s) {
   c.shownAtFieldStart = n >= 0 && n < 232 ? double(c.shown[n]) : 0;
   MessageLineHook(StockCardVariableDescription(n));
   if (n == 27) {
+    // The dialog's own leaving command is not the card's.
+    const uint8_t command = ui::LastEntryCommand();
     StoreValues(c);
     StockCardPriceHooks().EditPriceLevels(c.item, c.values);
+    ui::LastEntryCommand() = command;
     RedrawCard(s);
   }
   if (c.editBan.test(size_t(n & 0xFF)) && n < 256)
@@ -814,6 +817,9 @@ bool SetStockCardFormName(std::string_view name) {
   return true;
 }
 
+// The command with which an action field ends the card's entry screen.
+constexpr uint8_t kActionCommand = 35;
+
 bool EditStockItemCard(TStockItemCardMode mode, TStockItem& item, const TStockItemCardPlace& place) {
   if (!StockItemFileIsOpen()) return false;
   TCardState& c = Card();
@@ -852,6 +858,14 @@ bool EditStockItemCard(TStockItemCardMode mode, TStockItem& item, const TStockIt
   for (;;) {
     const uint8_t command = ui::EditEntryScreen(s, start, mode == scmView);
     if (mode == scmView || command == ui::ecCancel || command == ui::ecLeaveNoStore) break;
+    if (command == kActionCommand && s.current != nullptr) {
+      // Enter on the price-levels action (its dialog done): the card goes on
+      // with the next field it can edit.
+      const ui::TEntryField* f = s.current->next;
+      while (f != nullptr && (f->options & ui::efoProtected) != 0) f = f->next;
+      start = f != nullptr ? f->number : s.current->number;
+      continue;
+    }
     if (command != 38 && command != 48) continue;
     StoreValues(c);
     if (StoreCard(c)) {

@@ -514,9 +514,17 @@ bool LookupStockItem(ui::TEntryField& field, uint8_t& code, std::string& message
   };
   l.keyText = [ean](const uint8_t* record) { return ean ? ItemOf(record).EAN13.str() : ItemOf(record).SKLPOL.str(); };
   l.browse = [](recfile::TRecordFile* f, bool select) { return StockItemsBrowser(f, select); };
-  l.edit = [](recfile::TRecordFile*, bool, bool) -> uint8_t {
-    if (!CardAvailable()) CardNotAvailable();
-    return 1;
+  // A number not in the file may be entered as a new item: the card opens
+  // on the typed warehouse and number; 0 when the item was stored.
+  l.edit = [](recfile::TRecordFile* f, bool, bool) -> uint8_t {
+    if (!CardAvailable()) {
+      CardNotAvailable();
+      return 1;
+    }
+    f->UpdateMode = 0;
+    const int32_t before = recfile::UsedRecordCount(f);
+    StockItemCardHook()(f, false);
+    return recfile::UsedRecordCount(f) > before ? 0 : 1;
   };
   const uint16_t keptKey = ui::CodeLookup.LookupKeyNumber;
   ui::CodeLookup.LookupKeyNumber = uint16_t(keyNumber);

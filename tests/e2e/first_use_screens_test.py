@@ -1,7 +1,7 @@
 """End-to-end checks in tmux of screens a new user meets on a fresh demo
 unit, at 80x25 and at 100x30: the period shown at the end of the closing
 cancel item leaves the item's text whole; the stock item card opened on an
-empty list stands on rows 2 to 23 with its frames inside its window; an
+empty list (after its question for new items) stands on rows 2 to 23 with its frames inside its window; an
 account missing from the chart is added from the cost posting of a received
 invoice (F5, the account list, F3) with its synthetic part, never refused.
 
@@ -64,6 +64,9 @@ class FirstUseScreens(DemoUnitTest):
                     t.send_keys("7")
                     t.wait_for("1. Stav zásob")
                     t.send_keys("1")
+                    # The empty list offers new items first.
+                    t.wait_for("Chcete pořizovat nové záznamy?")
+                    t.send_keys("Enter")
                     lines = t.wait_for("Spotřební daň")
                     self.assertIn("Skladová položka", lines[1], t.framed(lines))
                     self.assertTrue(lines[22].startswith("╚═"), t.framed(lines))

@@ -5,10 +5,16 @@ of warehouse 1 (stock_fixture), command 126 from the menu (Vstupy,
 10 pieces worth 100.00 and 5 worth 67.00 saved with F2, then an issue of 4
 pieces saved with F2. The card then holds 11 pieces worth 122.48 at 11.13
 (the movement engine's values), the documents list shows both documents with
-their numbers (the search by number finds the issue, whose line shows 11,13
+their numbers under its key bar (the search by number finds the issue, whose line shows 11,13
 and 44,52), and the last stock
 document number stands in the installation record and in the number series
 "Zásoby" (code 5000, key "0").
+
+The item list "Stav zásob" (command 125) opens on the fixture's item, not on
+a new card, and F4 opens the item's card beside it; a line's blank item
+opens the same list to pick from, and Enter there takes the item; after
+F10 the item is entered by its bar code, and an unknown one opens the list
+too.
 
 Two stations of a network unit whose card holds 11 pieces worth 122.48 both
 enter an issue of 8 pieces and confirm it at once: one line is stored, the
@@ -29,6 +35,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import record_bytes  # noqa: E402
 from orb_stations import network_unit, start_program, start_station  # noqa: E402
+from tmux_driver import WaitTimeout  # noqa: E402
 
 PROGRAM = DEMO = FIXTURE = None
 
@@ -56,6 +63,30 @@ def open_movements(t):
     t.wait_for("2. Pohyb zásob")
     t.send_keys("2")
     t.wait_for("Hlavička dokladu pohybu")
+
+
+def enter_until(t, text, most):
+    """Enter, one at a time, until the field hint is the text."""
+    for _ in range(most):
+        last = t.screen()[-1]
+        t.send_keys("Enter")
+        try:
+            lines = t.wait_until(lambda ls: ls[-1] != last, "the next field", timeout=1.5)
+        except WaitTimeout:
+            continue
+        if text in lines[-1]:
+            return
+    raise AssertionError("no field with the hint " + text + "\n" + t.framed())
+
+
+def receipt_at_item(t):
+    """A receipt's first line in warehouse 1, the cursor on its item."""
+    header_kind(t, "10", "Příjem")
+    hint(t, "Číslo skladu")
+    t.send_keys("C-y")
+    t.send_text("1")
+    t.send_keys("Enter")
+    hint(t, "Skladová položka")
 
 
 def item_of_line(t, quantity):
@@ -133,6 +164,8 @@ class StockMovementsTest(unittest.TestCase):
             hint(t, "Číslo druhu pohybu")
             t.send_keys("Escape")
             lines = t.wait_for("Doklady pohybu zásob")
+            # The list's own key bar.
+            t.wait_for("F3-Nový F4-Oprav F5-Faktura F6-VN F7-Třídění F8-Zruš F9-Tisk F10-Výpis")
             rows = [l for l in lines if " 10 Příjem" in l or " 50 Výdej" in l]
             self.assertEqual(len(rows), 2, "\n".join(lines))
             self.assertIn("     1 10 Příjem", rows[0])
@@ -169,6 +202,67 @@ class StockMovementsTest(unittest.TestCase):
         self.assertEqual(len(series), 1)
         self.assertEqual(record_bytes.pascal(series[0], 16), "000000")
         self.assertEqual(record_bytes.pascal(series[0], 64).strip(), "2")
+
+    def test_the_item_list_shows_its_item_and_is_the_lines_pick_list(self):
+        t = start_program(PROGRAM, self.unit)
+        try:
+            # The list "Stav zásob" (command 125) opens on its item, no card.
+            t.send_keys("7")
+            t.wait_for("1. Stav zásob")
+            t.send_keys("1")
+            lines = t.wait_until(lambda ls: any("Hřebíky" in l for l in ls) and any("F3-Nový" in l for l in ls),
+                                 "the list with its item")
+            self.assertFalse(any("Skladová položka" in l for l in lines), t.framed(lines))
+            # F4 opens the item's card beside the list; Esc leaves it, the
+            # list stays.
+            t.send_keys("F4")
+            lines = t.wait_for("Skladová položka")
+            self.assertTrue(any("Stav zásob" in l for l in lines), t.framed(lines))
+            # Enter goes through the card, the price levels' dialog included,
+            # on to the posting and the VAT rates.
+            enter_until(t, "Prodej - číslo předpisu zaúčtování tržeb", 40)
+            enter_until(t, "Sazba DPH(1) - bez montáže", 3)
+            t.send_keys("Escape")
+            t.wait_until(lambda ls: not any("Skladová položka" in l for l in ls) and
+                         any("Hřebíky" in l for l in ls), "the list again")
+            t.send_keys("Escape")
+            t.wait_for("2. Pohyb zásob")
+            # A line's blank item: after the missing-record box the item list
+            # of the line's warehouse to pick from, never a new card.
+            t.send_keys("2")
+            t.wait_for("Hlavička dokladu pohybu")
+            receipt_at_item(t)
+            t.send_keys("Enter")
+            t.wait_for("Záznam nebyl nalezen !")
+            t.send_keys("Enter")
+            lines = t.wait_until(lambda ls: any("Stav zásob" in l for l in ls) and
+                                 any("Hřebíky" in l for l in ls), "the pick list")
+            self.assertFalse(any("Skladová položka" in l for l in lines), t.framed(lines))
+            t.send_keys("Enter")
+            hint(t, "Množství v měrných jednotkách")
+            t.wait_for("Hřebíky")
+        finally:
+            t.close()
+
+    def test_f10_enters_the_lines_item_by_its_bar_code(self):
+        t = start_program(PROGRAM, self.unit)
+        try:
+            open_movements(t)
+            receipt_at_item(t)
+            t.wait_for("F10-EAN13")
+            # F10: the item by its EAN-13; a code the store does not hold
+            # opens the store's item list to pick from.
+            t.send_keys("F10")
+            hint(t, "Čárový kód - EAN13")
+            t.wait_for("F10-Položka")
+            t.send_keys("Enter")
+            t.wait_until(lambda ls: any("Stav zásob" in l for l in ls) and any("Hřebíky" in l for l in ls),
+                         "the pick list")
+            t.send_keys("Enter")
+            hint(t, "Množství v měrných jednotkách")
+            t.wait_for("Hřebíky")
+        finally:
+            t.close()
 
 
 class TwoStationsTest(unittest.TestCase):

@@ -4,7 +4,7 @@ zásob) the item "2. Prodej zásob" (command 163) takes a new group in its
 form, checked against the chart of accounts, lists it and prints the list
 into the viewer; the group is stored with its number right-aligned; the
 item "1. Stav zásob" (command 125) opens the stock item list, whose empty
-list offers the stock item card for a new item; "3.
+list offers new items and opens the stock item card for the first; "3.
 Přecenění prodeje zásob" (command 167) asks for the mark-up.
 
     python3 stock_posting_lists_test.py PATH/TO/orb_32 PATH/TO/orb_demo
@@ -84,21 +84,15 @@ class StockPostingLists(unittest.TestCase):
             self.gone(t, "Escape", "6. Zaúčtování zásob", "the code lists closed")
             t.wait_for("1. Stav zásob")
             t.send_keys("1")
-            # The empty list offers new items: the stock item card opens for
-            # the first (when the list asks first, "Ano").
-            lines = t.wait_until(lambda ls: any("Chcete pořizovat nové záznamy?" in l for l in ls) or
-                                 any("═ Skladová položka ═" in l for l in ls), "the offer or the card")
-            if any("Chcete pořizovat nové záznamy?" in l for l in lines):
-                t.send_keys("a")
+            # The empty list offers new items; "Ano" opens the stock item card
+            # for the first.
+            t.wait_for("Chcete pořizovat nové záznamy?")
+            t.send_keys("a")
             t.wait_for("═ Skladová položka ═")
             t.wait_for("Číslo skladu")
-            # Esc leaves the card unsaved; the still empty list asks again and
-            # no new items ends it.
+            # Esc leaves the card unsaved; a list without items ends.
             t.send_keys("Escape")
-            t.wait_until(lambda ls: not any("═ Skladová položka ═" in l for l in ls) and
-                         any("Chcete pořizovat nové záznamy?" in l for l in ls), "the question again")
-            t.send_keys("n")
-            t.wait_until(lambda ls: not any("═ Stav zásob ═" in l for l in ls) and
+            t.wait_until(lambda ls: not any("═ Skladová položka ═" in l or "═ Stav zásob ═" in l for l in ls) and
                          any("1. Stav zásob" in l for l in ls), "the stock menu again")
             # The revaluation asks for its mark-up first; Esc leaves it.
             t.send_keys("7")

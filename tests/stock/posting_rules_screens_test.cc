@@ -1,17 +1,21 @@
 // The list of the stock posting rules in the headless console: a new rule
 // typed into its form whose material groups run from 7 to 3 is refused on
 // saving with the check's message, and nothing is stored; a sound rule is
-// stored in its normalised form and listed.
+// stored in its normalised form and listed. A sales posting group's cost
+// centre is looked up in its code list and named beside its code.
 #include <gmock/gmock.h>
 
 #include "base/kamenicky.h"
 #include "codelists/core/chart_of_accounts.h"
+#include "codelists/core/cost_centres.h"
 #include "codelists/core/material_groups.h"
 #include "codelists/core/movement_kinds.h"
 #include "recfile/record_ops.h"
 #include "records/shell/install_record.h"
 #include "shell/users/list_screen_fixture.h"
 #include "stock/core/posting_rules.h"
+#include "stock/core/sales_posting_groups.h"
+#include "ui/lists/record_form.h"
 #include "stock/screens/posting_rules_screens.h"
 
 namespace orb::stock::test {
@@ -91,6 +95,47 @@ TEST_F(PostingRulesScreensTest, ASoundRuleIsStoredAndListed) {
   EXPECT_EQ(key, "10 7 39999   0 1");
   EXPECT_EQ(r.TYP, 1);
   EXPECT_EQ(KamenickyToUtf8(StockPostingRuleListLine(r)), "  10   3.. 7     0..9999  000000  000000  Hodnota   1");
+}
+
+TEST_F(PostingRulesScreensTest, ASalesGroupsCostCentreIsLookedUpAndNamed) {
+  using namespace platform;
+  codelists::TAccountRecord account{};
+  account.SuAu = "604000";
+  account.Name = "Trzby za zbozi";
+  ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::Chart().File, reinterpret_cast<uint8_t*>(&account)));
+  codelists::OpenCostCentres();
+  codelists::TCostCentreRecord centre{};
+  centre.CisStred = "5";
+  centre.NazStred = "Prodejna";
+  codelists::NormalizeCostCentreRecord(centre);
+  ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::CostCentreList().File, reinterpret_cast<uint8_t*>(&centre)));
+  OpenStockSalesPostingGroups();
+  std::string atSave;
+  ui::BeforeSaveHook.Set([this, &atSave](recfile::TRecordFile*) {
+    atSave = Screen();
+    return true;
+  });
+  // The new group's number as offered, its name, the account (a full field
+  // moves on), the centre, saved from the centre's field.
+  Keys().Pause(1).Key(kKeyEnter);
+  Keys().Pause(1).Type("Prodej").Key(kKeyEnter);
+  Keys().Pause(1).Type("604000");
+  Keys().Pause(1).Type("5");
+  L(KeyF(2));
+  Keys().Pause(1).Pause(1).Key(kKeyEsc);  // the next new group left
+  L(kKeyEsc);
+  BrowseStockSalesPostingGroups(StockSalesGroups().File, false);
+  ui::BeforeSaveHook.Reset();
+  EXPECT_THAT(atSave, HasSubstr("Prodejna")) << atSave;
+  ASSERT_EQ(recfile::UsedRecordCount(StockSalesGroups().File), 1) << ::testing::PrintToString(warnings);
+  TStockSalesPostingGroup g{};
+  int32_t n = 0;
+  std::string key;
+  recfile::ClearKeyPosition(StockSalesGroups().File, 1);
+  ASSERT_TRUE(recfile::ReadNextByKey(StockSalesGroups().File, reinterpret_cast<uint8_t*>(&g), 1, n, key));
+  EXPECT_EQ(g.CISSTRED.str(), "    5");
+  CloseStockSalesPostingGroups();
+  codelists::CloseCostCentres();
 }
 
 }  // namespace

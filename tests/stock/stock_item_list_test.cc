@@ -15,6 +15,7 @@
 #include "records/stock/stock_item.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
+#include "common/currency.h"
 #include "common/periods.h"
 #include "stock/core/movement_analysis.h"
 #include "stock/screens/stock_item_card.h"
@@ -454,6 +455,37 @@ TEST_F(StockItemListTest, TheAnalysisSortOrdersFollowTheLastRunOfTheYear) {
   EXPECT_EQ(KamenickyToUtf8(StockListTitleText(15)), " Od 01.01.24 do 10.01.24 => 10 dnů ");
   EXPECT_EQ(StockListState().FallingDateCount, 3);
   ui::SetMenuKeyReader(nullptr);
+}
+
+}  // namespace
+}  // namespace orb::stock::test
+
+namespace orb::stock::test {
+namespace {
+
+// The heads of the analysis measures stand over their columns: the class
+// letter, the measure, then the item's name where the line has it.
+TEST_F(StockItemListTest, TheMeasureHeadsOfTheAnalysisKeysStandOverTheirColumns) {
+  TStockItem i = Item("1", "10", 3, 2);
+  const std::string efficiency = " T EFEKTIVN [" + KamenickyToUtf8(common::CurrencyPrefix()) + "]";
+  struct TCase {
+    int key;
+    std::string head;
+  };
+  for (const TCase& c : {TCase{17, " T PR.ZÁSOBA[Mj] "}, TCase{23, " T P.OBRÁTEK[Mj] "},
+                         TCase{24, " T DO.OBRATU[Mj] "}, TCase{25, " T VÁZANOST [Mj] "}, TCase{26, efficiency},
+                         TCase{18, " T MÍRA          "}}) {
+    SCOPED_TRACE(c.key);
+    const std::string header = StockListHeader(c.key);
+    EXPECT_EQ(KamenickyToUtf8(header).rfind(c.head, 0), 0u) << KamenickyToUtf8(header);
+    // One byte a character: the name starts in the line where its head does
+    // (a measure that cannot be computed shows the shorter marker "???").
+    const std::string line = StockListLine(i, c.key);
+    if (line.find("???") == std::string::npos) {
+      EXPECT_EQ(line.find("Polozka 10"), header.find(std::string("NÁZEV"_kam))) << KamenickyToUtf8(header) << "\n"
+                                                                                 << line;
+    }
+  }
 }
 
 }  // namespace
