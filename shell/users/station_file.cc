@@ -642,6 +642,9 @@ bool MarkerChangedSinceLastLook(int key, bool& seen) {
   TStationState& s = S();
   if (!s.FileOpen) return false;
   const bool held = s.SessionDepth > 0;
+  // The look runs while a screen waits for a key: opening and closing the
+  // station file must leave the bottom row (the field's hint) as it is.
+  THookScope<void(std::string_view)> keepBottomRow(BottomLineHook, [](std::string_view) {});
   TStationSession session;
   if (!session.ok()) return false;
   bool changed = held && s.File->Block != nullptr && rf::IndexChangedFlag(s.File->Block, key);

@@ -355,8 +355,9 @@ TEST_F(StationFileTest, MessageFromTheOtherStationArrivesHere) {
   EXPECT_FALSE(HandleStationMessage());
 }
 
-// The poll runs while a screen waits in a field: opening and closing the
-// station file writes nothing to the bottom row, where the field's hint is.
+// The poll and the look at the in-use marker run while a screen waits in a
+// field: opening and closing the station file writes nothing to the bottom
+// row, where the field's hint is.
 TEST_F(StationFileTest, ThePollLeavesTheBottomRowAlone) {
   LogIn();
   std::vector<std::string> bottom;
@@ -365,6 +366,8 @@ TEST_F(StationFileTest, ThePollLeavesTheBottomRowAlone) {
   const pid_t pid = StartPeer("02", 1700, {"login", std::string("send:Oběd ve 12"_kam), "exit"});
   EXPECT_EQ(Reap(pid), 0);
   EXPECT_TRUE(HandleStationMessage());
+  // The idle loop's look at the in-use marker, too.
+  InUseTableChangedSinceLastLook();
   EXPECT_TRUE(bottom.empty()) << bottom.size() << " writes, the last [" << bottom.back() << "]";
 }
 
