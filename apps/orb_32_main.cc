@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <string>
 
+#include "apps/plain_screen.h"
 #include "apps/program_modules.h"
 #include "base/kamenicky.h"
 #include "records/shell/services.h"
@@ -41,47 +42,6 @@
 #include "ui/kit/text_modes.h"
 #include "ui/entry/progress.h"
 
-namespace {
-
-// What the plain start screen has shown since it was last cleared, as
-// UTF-8 text: the alternate screen of the terminal goes when the program
-// leaves it, so these lines (the farewell box, the reason of an early end)
-// are written again on the normal screen after it.
-std::string& PlainTranscript() {
-  static std::string t;
-  return t;
-}
-
-// The plain start screen's lines on the full screen: written from the
-// cursor, one row after another.
-void PlainOnScreen() {
-  using namespace orb;
-  shell::PlainWriteHook.Set([](uint8_t attr, std::string_view text) {
-    // A bell character (after a key prompt) sounds; it takes no cell.
-    std::string shown(text);
-    if (std::erase(shown, '\a') > 0) platform::ConsoleBell();
-    int col = platform::WhereXAbs(), row = platform::WhereYAbs();
-    std::string t = common::ScreenCodePage(shown);
-    platform::FastWrite(col, row, t, attr);
-    platform::GotoXYAbs(col + int(t.size()), row);
-    PlainTranscript() += KamenickyToUtf8(shown);
-  });
-  shell::PlainLineEndHook.Set([] {
-    int row = platform::WhereYAbs() + 1;
-    if (row > platform::ScreenRows()) row = platform::ScreenRows();
-    platform::GotoXYAbs(1, row);
-    PlainTranscript() += '\n';
-  });
-  shell::PlainClearHook.Set([] {
-    platform::FillRect(1, 1, platform::ScreenColumns(), platform::ScreenRows(), ' ', 0x07);
-    platform::GotoXYAbs(1, 1);
-    PlainTranscript().clear();
-  });
-  shell::PlainReadKeyHook.Set([] { return platform::ReadKeyWord(); });
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   using namespace orb;
   platform::TTerminalConsole term;
@@ -95,7 +55,7 @@ int main(int argc, char** argv) {
     ui::InheritDeviceSize();
     platform::SetConsoleResizeHook(ui::TakeDeviceResize);
     ui::InitColorSchemes();
-    PlainOnScreen();
+    apps::ShowPlainLinesOnScreen();
   }
   apps::RegisterProgramModules(screen);
   // Without a terminal there is no screen to run the menu on: the program
@@ -115,7 +75,7 @@ int main(int argc, char** argv) {
   int code = shell::RunProgram(argc, argv);
   if (screen) {
     term.Shutdown();
-    std::fputs(PlainTranscript().c_str(), stdout);
+    std::fputs(apps::PlainScreenTranscript().c_str(), stdout);
   }
   if (code != 0 && code != 500) std::fprintf(stderr, "Orbanex: end code %d\n", code);
   std::fflush(nullptr);

@@ -113,6 +113,9 @@ void RegisterProgramModules(bool screen) {
       ui::InstallRecordProgressHooks();
       ui::InstallOutsideProgramHooks();
       shell::StationMessageHook.Set(shell::HandleStationMessage);
+      // The viewer waits for its keys in the idle loop, as every screen
+      // does; the idle loop leaves the viewer's rows and its F1 to it.
+      print::ViewerHooks().ViewerKey.Set(shell::ReadViewerKey);
     });
   }
   shell::AddModuleInit(shell::isRecordFiles, "common services", InstallCommonServices);

@@ -5,6 +5,7 @@
 #include "recfile/engine_file.h"
 #include "recfile/engine_status.h"
 #include "recfile/error_texts.h"
+#include "recfile/file_extensions.h"
 #include "recfile/file_stream.h"
 
 namespace orb::recfile {
@@ -36,7 +37,7 @@ std::string FailedFileCaption(const TRecordFileView* table) {
   std::string data, index;
   FileBlockPartNames(table->Name, data, index);
   TRecordFileView view = *table;
-  const std::string name = MakeFileName(index, "IX");
+  const std::string name = MakeFileName(index, ExtensionInForce("IX"));
   view.Name = name;
   return RecordFileCaption(&view, "IX");
 }
@@ -59,7 +60,7 @@ std::string RecordFileCaption(const TRecordFileView* table, std::string_view ext
   std::string name = ExpandFileName(table->Name);
   if (!HasExtension(name) && !extension.empty()) {
     name += '.';
-    name += extension.substr(0, 3);
+    name += ExtensionInForce(extension.substr(0, 3));
   }
   return BoxedLineHook(table->Description) + "Soubor : \x01" + name + "\x01~";
 }

@@ -9,6 +9,7 @@
 #include "recfile/deferred_keys.h"
 #include "recfile/dialog_file.h"
 #include "recfile/engine_access.h"
+#include "recfile/file_extensions.h"
 #include "recfile/page_cache.h"
 #include "recfile/shared_access.h"
 
@@ -39,7 +40,8 @@ struct TNames {
 TNames NamesOf(std::string_view name) {
   std::string a, b;
   FileBlockPartNames(name, a, b);
-  return {MakeFileName(a, "DAT"), MakeFileName(b, "IX"), MakeFileName(a, "DIA")};
+  const TFileExtensions& e = FileExtensions();
+  return {MakeFileName(a, e.data), MakeFileName(b, e.index), MakeFileName(a, e.dialog)};
 }
 
 void CloseQuietly(TEngineFile& f) {

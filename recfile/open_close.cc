@@ -16,6 +16,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/error_report.h"
 #include "recfile/file_block.h"
+#include "recfile/file_extensions.h"
 #include "recfile/file_stream.h"
 #include "recfile/marks.h"
 #include "recfile/rebuild.h"
@@ -38,7 +39,7 @@ std::string DataPartName(std::string_view name) {
   return a;
 }
 
-std::string DataFileName(std::string_view name) { return MakeFileName(DataPartName(name), "DAT"); }
+std::string DataFileName(std::string_view name) { return MakeFileName(DataPartName(name), FileExtensions().data); }
 
 std::string_view FileNamePart(std::string_view name) {
   size_t p = name.find_last_of("\\/:");
@@ -152,7 +153,8 @@ void SwitchResumeOn(TRecordFile* table) {
 bool OfferToClearReadOnly(TRecordFile* table) {
   const std::string data = DataFileName(table->Name);
   bool any = false;
-  for (const char* ext : {"DAT", "IX", "DIA"}) any = any || HasReadOnlyAttribute(MakeFileName(data, ext));
+  const TFileExtensions& e = FileExtensions();
+  for (const std::string& ext : {e.data, e.index, e.dialog}) any = any || HasReadOnlyAttribute(MakeFileName(data, ext));
   if (!any) return false;
   const TEngineStatus kept = EngineStatus();
   const TRecordFileView view = table->View();
@@ -182,7 +184,8 @@ bool PlaceWorkTable(TRecordFile* table) {
     WriteProgramLogLine(S("Pracovní soubor "_kam) + table->Name + S(" přesunut do soukromé složky "_kam) + work);
     table->Name = moved;
   }
-  for (const char* ext : {"DAT", "IX", "DIA"}) {
+  const TFileExtensions& e = FileExtensions();
+  for (const std::string& ext : {e.data, e.index, e.dialog}) {
     struct stat st;
     std::string path;
     platform::ResolveDosName(MakeFileName(DataPartName(table->Name), ext), path);
@@ -288,7 +291,7 @@ void AskToRebuildDamagedIndex(TRecordFile* table) {
   {
     std::string a, b;
     FileBlockPartNames(table->Name, a, b);
-    index_name = MakeFileName(b, "IX");
+    index_name = MakeFileName(b, FileExtensions().index);
   }
   TRecordFileView view = table->View();
   view.Name = index_name;
@@ -505,7 +508,8 @@ bool CheckExclusiveAccess(TRecordFile* table) {
 
 bool ClearReadOnlyAttributes(std::string_view dataFilePath) {
   bool changed = false;
-  for (const char* ext : {"DAT", "IX", "DIA"}) {
+  const TFileExtensions& e = FileExtensions();
+  for (const std::string& ext : {e.data, e.index, e.dialog}) {
     const std::string file = MakeFileName(dataFilePath, ext);
     if (ClearReadOnlyAttributeHook(file)) {
       changed = true;

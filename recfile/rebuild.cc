@@ -23,6 +23,7 @@
 #include "recfile/error_report.h"
 #include "recfile/error_texts.h"
 #include "recfile/file_block.h"
+#include "recfile/file_extensions.h"
 #include "recfile/file_stream.h"
 #include "recfile/open_close.h"
 
@@ -50,7 +51,8 @@ struct TNamesOfTable {
 TNamesOfTable NamesOfTable(const TRecordFile* table) {
   std::string a, b;
   FileBlockPartNames(table->Name, a, b);
-  return {MakeFileName(a, "DAT"), MakeFileName(a, "SAV"), MakeFileName(b, "IX"), MakeFileName(a, "DIA"),
+  const TFileExtensions& e = FileExtensions();
+  return {MakeFileName(a, e.data), MakeFileName(a, "SAV"), MakeFileName(b, e.index), MakeFileName(a, e.dialog),
           MakeFileName(a, "ERR")};
 }
 

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "base/kamenicky.h"
-#include "base/stand_ins.h"
 
 namespace orb::shell {
 
@@ -53,9 +52,5 @@ void ResetPlainConsole() {
   PlainClearHook.Reset();
   PlainReadKeyHook.Reset();
 }
-
-// The start screen before the screen kit is up: plain UTF-8 lines without colours on standard
-// output, a key read as one byte of standard input.
-const TStandInNote kPlainStartScreenStandIn{TStandIn{"PlainStartScreen", "ui"}};
 
 }  // namespace orb::shell

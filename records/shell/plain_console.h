@@ -1,9 +1,12 @@
 // The plain start screen: text lines written before the window system is
 // in use (the banner, the command-line errors, the switch help, the session
-// refusal, the farewell). Each write names a PC text colour. The default
-// writes the Kamenický text as UTF-8 to standard output (colours are not
-// shown) and reads a key as one byte from standard input; the terminal layer
-// stores its own routines in the hooks when the screen is up.
+// refusal, the farewell). Each write names a PC text colour. On a terminal
+// the program stores the console's routines in the hooks before the start-up
+// (apps/plain_screen.h: the cells from the cursor, in their colours). The
+// defaults serve a run without a terminal, where standard output and input
+// are all the console there is: the Kamenický text as UTF-8 on standard
+// output (a pipe or a file shows no colours) and a key as one byte of
+// standard input.
 #pragma once
 #include <cstdint>
 #include <string_view>

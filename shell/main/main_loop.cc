@@ -58,6 +58,8 @@
 #include "ui/entry/small_helpers.h"
 #include "ui/kit/status_line.h"
 #include "ui/kit/text_modes.h"
+#include "ui/lists/record_browser.h"
+#include "shell/users/records_in_use.h"
 
 namespace orb::shell {
 
@@ -81,6 +83,12 @@ struct TMainLoopState {
   uint64_t endRequestStart = 0;
   // The screen size the main menu was built at: its tree names the size.
   int menuColumns = 0, menuRows = 0;
+  // The main loop installed the idle loop (the end of the start-up); the
+  // browse lists and the viewer read their keys through it from then on.
+  bool idleInstalled = false;
+  // A screen that covers the whole screen (the viewer) waits for its key:
+  // row 1 is its own, the status line is not drawn over it.
+  int fullScreenReads = 0;
 };
 TMainLoopState& S() {
   static TMainLoopState s;
@@ -94,6 +102,7 @@ constexpr uint16_t kShiftCtrlEsc = 0xFF00;
 constexpr uint64_t kDiaryCheckPeriodMs = 5000;
 constexpr uint16_t kCtrlF9 = 0x6600, kCtrlF12 = 0x8A00;
 constexpr uint16_t kAltInsert = 0xA200;
+constexpr uint16_t kCtrlX = 0x2D18;  // the browse lists' refresh key
 constexpr uint16_t kAltY = 0x1500, kAltZ = 0x2C00, kAltC = 0x2E00, kAltB = 0x3000, kAltR = 0x1300;
 
 std::string Boxed(std::string_view title, std::string_view text) { return BoxedLineHook(title) + std::string(text); }
@@ -606,7 +615,11 @@ void AskEndRequest() {
 }
 
 void StatusLineIdleStep() {
-  if (MacroBusy()) {
+  if (S().fullScreenReads > 0) {
+    // Row 1 belongs to the screen in front; the status line comes back
+    // once that screen is gone.
+    S().statusDrawn = false;
+  } else if (MacroBusy()) {
     std::string text = MacroStatusText();
     text.resize(size_t(platform::ScreenColumns()), ' ');
     platform::FastWrite(1, 1, common::ScreenCodePage(text), 0xF4);
@@ -621,7 +634,14 @@ void StatusLineIdleStep() {
   }
 }
 
-uint16_t MainIdleLoop() {
+namespace {
+
+// Who waits for the key the idle loop gives: a screen of the program (a
+// menu, an entry screen, a pick list, ...), a browse list waiting for its
+// command, or a screen that covers the whole screen (the viewer).
+enum TIdleFor : uint8_t { ifScreen, ifBrowser, ifFullScreen };
+
+uint16_t IdleLoopFor(TIdleFor who) {
   for (;;) {
     const uint64_t start = platform::ConsoleMillis();
     if (S().lastPollMs == 0) S().lastPollMs = start;
@@ -653,7 +673,18 @@ uint16_t MainIdleLoop() {
       }
       if (StationFileOpen() && !MacroBusy() && now - S().lastPollMs >= NetworkPollingIntervalHook()) {
         S().lastPollMs = now;
+        // Another station marked a record in use or released one: a browse
+        // list that waits for its command reads its rows again (Ctrl+X, its
+        // refresh key), so that its blocked rows are shown as they are now.
+        // The key is given to the list directly, never put into the
+        // keyboard buffer, where a key typed meanwhile would bring it to
+        // another screen (an entry screen takes it as its field-down key).
+        const bool refresh = RecordProtectionOn() && InUseTableChangedSinceLastLook() && who == ifBrowser;
         StationMessageHook();
+        if (refresh) {
+          CloseHintWindows();
+          return kCtrlX;
+        }
       }
       if (platform::KeyPressed()) break;
       platform::WaitForInput(100);
@@ -667,13 +698,43 @@ uint16_t MainIdleLoop() {
       ShowHeldKeyHints(key == kKeyAltHints);
       continue;
     }
-    if (key == platform::KeyF(1) && S().reading == krMainIdle) {
+    // A browse list and the viewer show their own help.
+    if (key == platform::KeyF(1) && S().reading == krMainIdle && who == ifScreen) {
       ui::EntryHelpHook(0, 0, 0, 0);  // the program's help
       continue;
     }
     if (HandleGlobalHotKey(key) || HandleDeskHotKey(key)) continue;
     return key;
   }
+}
+
+// A key through the key-reading procedure in force, for a reader that the
+// idle hook does not store (a browse list, the viewer): the main idle loop,
+// the reduced one inside a desk function (desk functions do not nest), or
+// the count of an end request.
+uint16_t ReadKeyInForce(TIdleFor who) {
+  switch (S().reading) {
+    case krHotKeys: return ReadKeyWithHotKeys();
+    case krEndRequest: return EndRequestCountdown();
+    case krMainIdle: break;
+  }
+  return IdleLoopFor(who);
+}
+
+}  // namespace
+
+uint16_t MainIdleLoop() { return IdleLoopFor(ifScreen); }
+
+uint16_t ReadBrowseKey() { return ReadKeyInForce(ifBrowser); }
+
+uint16_t ReadViewerKey() {
+  // Before the end of the start-up the keyboard is read as it is.
+  if (!S().idleInstalled) return platform::ReadKeyWord();
+  struct TFullScreenRead {
+    TFullScreenRead() { ++S().fullScreenReads; }
+    ~TFullScreenRead() { --S().fullScreenReads; }
+  } fullScreen;
+  return ReadKeyInForce(ifFullScreen);
 }
 
 // ---- the main menu --------------------------------------------------------------
@@ -807,6 +868,10 @@ void MainLoop() {
     });
   }
   SetIdleHook(krMainIdle);
+  // The browse lists wait for their commands in the idle loop too; a list
+  // that reads its keys in its own way keeps this reader and puts it back.
+  ui::BrowserState().BrowseReadKey = ReadBrowseKey;
+  S().idleInstalled = true;
 
   bool end = false;
   while (!end) {
@@ -904,9 +969,5 @@ void ResetMainLoop() {
   ResetScreenSaver();
   ResetDeskFunctions();
 }
-
-// The idle loop does not look at the in-use change marker of the station file (no Ctrl+X into the
-// keyboard buffer): the key would reach an entry screen as its field-down key.
-const TStandInNote kInUseChangeMarkerStandIn{TStandIn{"InUseChangeMarker", "shell"}};
 
 }  // namespace orb::shell

@@ -33,6 +33,15 @@ uint16_t MainIdleLoop();
 // running macro's line, or the memory line); also the console's idle routine,
 // so that waits reading the keyboard without the idle loop keep it going.
 void StatusLineIdleStep();
+// The key of a browse list waiting for its command (the browser's reader
+// from the end of the start-up on): the key-reading procedure in force, and
+// in the main idle loop the list alone gets the refresh key (Ctrl+X) when
+// another station marked or released a record in use; F1 stays the list's.
+uint16_t ReadBrowseKey();
+// The key of the viewer (its key hook, stored at start-up): the key-reading
+// procedure in force, which leaves row 1 (the viewer's ruler) and F1 (its
+// help) to the viewer. Before the end of the start-up the keyboard is read.
+uint16_t ReadViewerKey();
 // The reduced key reading inside desk functions and dialogs of the main
 // screen: only the global hot keys, macros and end requests.
 uint16_t ReadKeyWithHotKeys();

@@ -11,6 +11,7 @@
 #include "platform/file.h"
 #include "recfile/btree.h"
 #include "recfile/engine_status.h"
+#include "recfile/file_extensions.h"
 #include "recfile/key_encoders.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
@@ -108,11 +109,14 @@ void ToggleMarker(int key) {
   TStationSession session;
   if (!session.ok() || rf::FileSizeInRecords(s.File) <= 1) return;
   int32_t n = 0;
-  if (rf::FindKeyExact(s.File, "X", n, key))
+  const bool present = rf::FindKeyExact(s.File, "X", n, key);
+  if (present)
     rf::DeleteKeyEntry(s.File, "X", n, key);
   else
     rf::AddKeyEntry(s.File, "X", 0, key);
   rf::FlushRecordFile(s.File);
+  // This station's own change of the in-use marker is no news to itself.
+  if (key == kStationKeyInUseMarker) s.InUseMarkerSeen = !present;
 }
 
 constexpr int32_t kErrAccessDenied = 10140;  // also: another open holds the file
@@ -122,6 +126,7 @@ constexpr int32_t kErrReadPastEnd = 10070;
 // Opens the station file's block, waiting (a bounded number of times)
 // while another station holds it. The outcome is in the engine status.
 bool OpenStationBlock(rf::TRecordFile* t) {
+  const rf::TFileExtensionsScope extensions(StationFileExtensions());
   for (int attempt = 0;; ++attempt) {
     rf::ResetEngineStatus();
     rf::EngineOpenFileBlock(t->Block, t->Name, false, false, false, t->Shared != 0, kStationRecordLength);
@@ -189,6 +194,8 @@ std::string VersionText(uint16_t version) {
 }
 
 std::string StationFileName() { return ProgramDirectory() + "\\AAA__NET"; }
+
+rf::TFileExtensions StationFileExtensions() { return {"00D", "00I", "00A"}; }
 
 void NormaliseStationRecord(TStationRecord& r) {
   r.Station = common::ZeroPadNumber(r.Station.view(), 2);
@@ -271,6 +278,9 @@ void InitStationFile() {
   s.MarkedCount = 0;
   s.LastRefreshOk = false;
   MessageLineHook(K("Inicialiace souboru uživatelů"_kam));
+  // The set-up, the opening and a rebuild the opening offers name the
+  // station file's own files.
+  const rf::TFileExtensionsScope extensions(StationFileExtensions());
   if (s.File) rf::DisposeRecordFile(s.File);
   SetupStationFile(s.File);
   MessageLineHook(K("Otevření souboru uživatelů"_kam));
@@ -621,26 +631,38 @@ bool EndRequestMayTimeOut() { return S().EndRequested && !EntryFormOpenHook(); }
 void MarkStationListChanged() { ToggleMarker(kStationKeyListMarker); }
 void MarkInUseTableChanged() { ToggleMarker(kStationKeyInUseMarker); }
 
-bool StationListChangedSinceLastLook() {
+namespace {
+
+// Whether another station changed a marker key since this station last
+// looked. Held open across looks (the station list), the file's change
+// marks tell whether another station wrote the key since this station last
+// read it, however often. Opened for this look alone, only the marker's
+// presence can be compared with what was seen before.
+bool MarkerChangedSinceLastLook(int key, bool& seen) {
   TStationState& s = S();
   if (!s.FileOpen) return false;
-  // Held open across looks (the station list), the file's change marks tell
-  // whether another station wrote the marker key since this station last
-  // read it, however often. Opened for this look alone, only the marker's
-  // presence can be compared with what was seen before.
   const bool held = s.SessionDepth > 0;
+  // The look runs while a screen waits for a key: opening and closing the
+  // station file must leave the bottom row (the field's hint) as it is.
+  THookScope<void(std::string_view)> keepBottomRow(BottomLineHook, [](std::string_view) {});
   TStationSession session;
   if (!session.ok()) return false;
-  bool changed = held && s.File->Block != nullptr && rf::IndexChangedFlag(s.File->Block, kStationKeyListMarker);
+  bool changed = held && s.File->Block != nullptr && rf::IndexChangedFlag(s.File->Block, key);
   rf::ResetEngineStatus();
   int32_t n = 0;
   // Reading the key brings the open file up to date, which clears its marks.
-  const bool present = rf::FindKeyExact(s.File, "X", n, kStationKeyListMarker);
+  const bool present = rf::FindKeyExact(s.File, "X", n, key);
   rf::ResetEngineStatus();
-  if (!held) changed = present != s.ListMarkerSeen;
-  s.ListMarkerSeen = present;
+  if (!held) changed = present != seen;
+  seen = present;
   return changed;
 }
+
+}  // namespace
+
+bool StationListChangedSinceLastLook() { return MarkerChangedSinceLastLook(kStationKeyListMarker, S().ListMarkerSeen); }
+
+bool InUseTableChangedSinceLastLook() { return MarkerChangedSinceLastLook(kStationKeyInUseMarker, S().InUseMarkerSeen); }
 
 std::vector<TStationRecord> ReadStationRecords() {
   std::vector<TStationRecord> list;
@@ -667,9 +689,5 @@ void InstallStationServices() {
   LogoutStationHook.Set(LogoutStation);
   CloseStationFileHook.Set(CloseStationFile);
 }
-
-// The station file keeps the record layer's usual DAT/IX names (the layer has no extension switch
-// for "00D"/"00I"/"00A").
-const TStandInNote kStationFileExtensionsStandIn{TStandIn{"StationFileExtensions", "recfile"}};
 
 }  // namespace orb::shell

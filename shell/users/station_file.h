@@ -26,6 +26,7 @@
 #include "base/hooks.h"
 #include "base/le.h"
 #include "base/pstring.h"
+#include "recfile/file_extensions.h"
 #include "recfile/record_file.h"
 
 namespace orb::shell {
@@ -110,6 +111,7 @@ struct TStationState {
   bool EndRequested = false;   // an end command was accepted
   std::string EndSender;       // "nn workplace" of it
   bool ListMarkerSeen = false; // the list marker as this station last saw it
+  bool InUseMarkerSeen = false; // the in-use marker as this station last saw or made it
 };
 TStationState& StationState();
 void ResetStationFile();  // forgets the state and hooks (tests); closes nothing
@@ -130,6 +132,10 @@ class TStationSession {
 };
 
 std::string StationFileName();  // ProgramDirectory + "\AAA__NET"
+// The station file's own extensions in place of the record layer's DAT, IX
+// and DIA: 00D (data), 00I (index) and 00A (change marks). Every open of the
+// file names its files with them (recfile::TFileExtensionsScope).
+recfile::TFileExtensions StationFileExtensions();
 void SetupStationFile(recfile::PRecordFile& table);
 bool StationRecordConvert(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
 void NormaliseStationRecord(TStationRecord& r);
@@ -164,6 +170,12 @@ void MarkInUseTableChanged();
 // runs) its change marks answer, so no change between two looks is missed;
 // otherwise the marker's presence is compared with what was seen last.
 bool StationListChangedSinceLastLook();
+// Another station changed the in-use marker since this station last looked
+// (a station marked a record in use or released one); this station's own
+// changes do not count. Looked at in the idle loop, which opens the file for
+// each look: the marker's presence is compared, so two changes between two
+// looks cancel out (the marks are then as they were).
+bool InUseTableChangedSinceLastLook();
 
 // The records of the file, as stored (live records only), for the list.
 std::vector<TStationRecord> ReadStationRecords();

@@ -45,6 +45,7 @@
 #include "print/core/variables_definition.h"
 #include "print/core/variables_file.h"
 #include "print/core/viewer.h"
+#include "recfile/file_extensions.h"
 #include "trade/core/document_dbf.h"
 #include "trade/screens/credit_note_orders.h"
 #include "trade/core/stock_services.h"
@@ -164,13 +165,8 @@ constexpr const char* kModuleKeys[] = {
 // Stand-ins in force whose replacing module is built: the part of that
 // module they wait for is not built yet (docs/stand-ins.md says which).
 // Each one closed leaves this list with its row; a new one would mean a
-// built module stopped short.
-constexpr const char* kOpenSeams[] = {
-    "StationFileExtensions",
-    "PlainStartScreen",
-    "InUseChangeMarker",
-    "ViewerHooks.ViewerKey",
-};
+// built module stopped short. None is open now.
+constexpr std::array<const char*, 0> kOpenSeams{};
 
 class ProgramStartupTest : public testing::TProgramTest {
  protected:
@@ -254,6 +250,12 @@ TEST_F(ProgramStartupTest, HooksPointAtTheirRoutinesAndStandInsAreListed) {
          partners::CustomerTableHooks().AfterMark == &partners::CustomerAfterMark &&
              partners::CustomerTableHooks().ResetMarks == &partners::ClearMarkedCustomerSums);
     real("print::StatementKeyNameHook", PointsAt(print::StatementKeyNameHook, &partners::StatementKeyName));
+    // The viewer reads its keys through the idle loop; the station file has
+    // its own names.
+    real("print::ViewerHooks().ViewerKey", PointsAt(print::ViewerHooks().ViewerKey, &shell::ReadViewerKey));
+    real("shell::StationFileExtensions", recfile::FileExtensions().data == "DAT" &&
+                                             fs::exists(fs::path(unit) / "AAA__NET.00D") &&
+                                             !fs::exists(fs::path(unit) / "AAA__NET.DAT"));
     real("common::InitPortInterface (exit procedure chained)", common::SerialState().exitChained);
     common::LastDeviceError() = 0;
     common::TSerialPort port;

@@ -41,6 +41,7 @@
 #include "platform/clock.h"
 #include "records/shell/install_record.h"
 #include "shell/main/menu_tree.h"
+#include "shell/users/station_file.h"
 #include "records/shell/file_names.h"
 #include "common/dates.h"
 #include "common/ticks.h"
@@ -70,9 +71,17 @@ std::string ReadAll(const fs::path& p) {
 // from offset 3). Which rows are clear tells which station slots looked at
 // the table since its last change, and the slot a station claims is drawn
 // at random (seeded by the process id). Row 0, the signature and the
-// length stay compared; the station rows read as zeros.
+// length stay compared; the station rows read as zeros. The change marks
+// are the tables' DIA files and the station file's own (AAA__NET.00A).
+bool IsChangeMarksFile(const std::string& name) {
+  const std::string stationMarks = "." + shell::StationFileExtensions().dialog;
+  for (const std::string& ext : {std::string(".DIA"), stationMarks})
+    if (name.size() >= ext.size() && name.compare(name.size() - ext.size(), ext.size(), ext) == 0) return true;
+  return false;
+}
+
 void Normalise(const std::string& name, std::string& bytes) {
-  if (name.size() < 4 || name.compare(name.size() - 4, 4, ".DIA") != 0) return;
+  if (!IsChangeMarksFile(name)) return;
   if (bytes.size() < 3 + 51 || (bytes.size() - 3) % 51 != 0) return;
   if (uint8_t(bytes[1]) != 0xD0 || uint8_t(bytes[2]) != 0x07) return;
   const size_t row = (bytes.size() - 3) / 51;

@@ -2,7 +2,8 @@
 orb_32 processes, /L1 and /L2) in one unit, the phrase book open on both.
 A phrase that station 1 edits is drawn blocked on station 2 and refused
 there with the holder's warning and the question answered "Ne"; once
-station 1 closes its form station 2 may edit it; a mark left by a form
+station 1 closes its form station 2's waiting list draws it free and station
+2 may edit it; a mark left by a form
 still open when its station ends is gone after that end.
 
     python3 records_in_use_test.py PATH/TO/orb_32 PATH/TO/orb_demo PATH/TO/e2e_register_value
@@ -85,9 +86,12 @@ class RecordsInUse(ProtectedUnitTest):
             lines = self.wait_list(second)
             self.assertFalse(any(FORM_KEYS in l for l in lines[-3:]))
 
-            # Station 1 closes its form: station 2 may edit now.
+            # Station 1 closes its form: station 2's list, waiting for a key,
+            # is told by its idle loop (the list's refresh key) and draws the
+            # phrase free; station 2 may edit it now.
             first.send_keys("Escape")
             self.wait_list(first)
+            second.wait_until(lambda ls: (phrase_row(ls) or "x")[0] == " ", "the phrase free on station 2 without a key")
             second.send_keys("F4")
             second.wait_until(lambda ls: any(FORM_KEYS in l for l in ls[-3:]), "station 2 editing")
             self.assertFalse(any(HOLDER in l for l in second.screen()))

@@ -24,6 +24,7 @@
 #include "records/shell/user_record.h"
 #include "ui/kit/hint_lines.h"
 #include "ui/kit/key_tables.h"
+#include "ui/lists/record_browser.h"
 #include "ui/kit/kit_window.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/entry_screen.h"
@@ -92,6 +93,8 @@ class MainLoopTest : public ::testing::Test {
     InstallMainLoop();
   }
   void TearDown() override {
+    // The main loop stored its reader in the browser.
+    ui::BrowserState().BrowseReadKey = [] { return platform::ReadKeyWord(); };
     SetProgramDirectoryOverride("");
     ResetNaming();
     ResetStationFile();
@@ -1058,6 +1061,42 @@ TEST_F(MainLoopTest, NewScreenModeIsKeptOnlyWhenTheUserSaysItSuits) {
 
 // While the menu waits for a key the status line (with its clock) is drawn
 // again once a period of the global register's background processes.
+// The viewer waits for its keys in the idle loop: the desk keys work in it,
+// but row 1 (the viewer's ruler) is not drawn over by the status line and F1
+// is the viewer's own (its help); the status line is back once the viewer
+// is gone. Before the end of the start-up its keys are read as they come.
+TEST_F(MainLoopTest, TheViewerWaitsInTheIdleLoopWithItsRowOneAndItsF1Kept) {
+  const uint16_t kF1 = platform::KeyF(1), kAltR = 0x1300;
+  con.Keys({'v'});
+  EXPECT_EQ(ReadViewerKey(), 'v');
+  int helps = 0, cleared = 0;
+  ui::EntryHelpHook.Set([&](uint8_t, uint16_t, uint16_t, uint16_t) { ++helps; });
+  ClearSelectionLimitsHook.Set([&] { return ++cleared > 0; });
+  std::vector<uint16_t> keys;
+  std::string ruler;
+  RegisterModuleEntry("EditTextFile", [&](const TCommandCall&) {
+    platform::FastWrite(1, 1, "....:....1", 0x70);
+    keys.push_back(ReadViewerKey());  // after three seconds, F1
+    keys.push_back(ReadViewerKey());  // Alt+R is served by the desk, then q
+    ruler = platform::ReadScreenText(1, 1, 10);
+  });
+  InstallationRecord().InsAktualniPoziceMenu = 820;
+  con.Keys({kEnter}).Pause(3000).Keys({kF1, kAltR, 'q'});
+  con.Pause(1500).Keys({kEsc, kEsc});
+  ScriptAnswers({true, false});
+  EXPECT_EQ(RunLoop(), -1);
+  EXPECT_EQ(keys, (std::vector<uint16_t>{kF1, 'q'}));
+  EXPECT_EQ(helps, 0);
+  EXPECT_EQ(cleared, 1);
+  EXPECT_EQ(ruler, "....:....1");
+  EXPECT_EQ(platform::ReadScreenText(1, 1, 7), "Datum [");
+  // The browse lists, too, wait in the idle loop from the main loop on.
+  auto* browse = ui::BrowserState().BrowseReadKey.target<uint16_t (*)()>();
+  EXPECT_TRUE(browse && *browse == &ReadBrowseKey);
+  ui::EntryHelpHook.Reset();
+  ClearSelectionLimitsHook.Reset();
+}
+
 TEST_F(MainLoopTest, TheStatusLineClockRunsFromTheIdleStepOncePerPeriod) {
   const uint16_t saved = GlobalSettings().System_PeriodaProcesu;
   struct {

@@ -182,7 +182,11 @@ TEST_F(RecordsInUseTest, StationFileHeldElsewhereIsNeverTakenForAnEmptyNetwork) 
   MarkRecordInUse(At(12));
   recfile::PRecordFile other = nullptr;
   SetupStationFile(other);
-  ASSERT_TRUE(recfile::ReopenRecordFile(other));  // another station holds it
+  {
+    // The station file's own names, as every station opens it.
+    const recfile::TFileExtensionsScope names(StationFileExtensions());
+    ASSERT_TRUE(recfile::ReopenRecordFile(other));  // another station holds it
+  }
   EXPECT_FALSE(IsOnlyStation());
   EXPECT_TRUE(AskStationsToQuit(443, " Záloha dat "_kam));
   EXPECT_FALSE(AskStationsToQuit(100, " Faktury "));

@@ -248,7 +248,10 @@ class StationFileTest : public TUsersTest {
 
 TEST_F(StationFileTest, FirstStationCreatesTheFileAndRecordLayoutIs390Bytes) {
   LogIn();
-  EXPECT_TRUE(Exists(dir / "AAA__NET.DAT"));
+  // The station file names its three files with its own extensions, and
+  // the files of the usual names are never made.
+  for (const char* name : {"AAA__NET.00D", "AAA__NET.00I", "AAA__NET.00A"}) EXPECT_TRUE(Exists(dir / name)) << name;
+  for (const char* name : {"AAA__NET.DAT", "AAA__NET.IX", "AAA__NET.DIA"}) EXPECT_FALSE(Exists(dir / name)) << name;
   TStationRecord r{};
   ASSERT_TRUE(ReadStationRecord("01", kStationKeyLoggedIn, r));
   EXPECT_EQ(r.Workplace.view(), PaddedText("Pracoviste 01", 30));
@@ -275,17 +278,17 @@ TEST_F(StationFileTest, AFlippedBitOfTheSlotCountIsFoundAtTheStartAndRebuilt) {
   LogIn();
   LogoutStation();
   CloseStationFile();
-  std::string dat = ReadFile(dir / "AAA__NET.DAT");
+  std::string dat = ReadFile(dir / "AAA__NET.00D");
   ASSERT_GT(dat.size(), 12u);
   dat[11] = '\x01';
-  WriteFile(dir / "AAA__NET.DAT", dat);
+  WriteFile(dir / "AAA__NET.00D", dat);
   recfile::InstallRebuildServices();
   ScriptAnswers({true});  // "Zkusit rekonstrukci dat?"
   LogIn();
   EXPECT_EQ(AskedQuestions().size(), 1u);
   TStationRecord r{};
   EXPECT_TRUE(ReadStationRecord("01", kStationKeyLoggedIn, r));
-  EXPECT_EQ(ReadFile(dir / "AAA__NET.DAT")[11], '\0') << "the count is true again";
+  EXPECT_EQ(ReadFile(dir / "AAA__NET.00D")[11], '\0') << "the count is true again";
   EXPECT_LT(log.size() + warnings.size() + reports.size(), 10u);
 }
 
@@ -298,7 +301,7 @@ TEST_F(StationFileTest, OutsideANetworkEveryServiceReturnsAtOnce) {
   EXPECT_TRUE(IsOnlyStation());
   EXPECT_FALSE(HandleStationMessage());
   EXPECT_FALSE(CheckRecordInUse(InvoiceTable(dir.path(), 17)));
-  EXPECT_FALSE(Exists(dir / "AAA__NET.DAT"));
+  EXPECT_FALSE(Exists(dir / "AAA__NET.00D"));
 }
 
 TEST_F(StationFileTest, SecondStationWithAnotherVersionIsRefused) {
@@ -352,8 +355,9 @@ TEST_F(StationFileTest, MessageFromTheOtherStationArrivesHere) {
   EXPECT_FALSE(HandleStationMessage());
 }
 
-// The poll runs while a screen waits in a field: opening and closing the
-// station file writes nothing to the bottom row, where the field's hint is.
+// The poll and the look at the in-use marker run while a screen waits in a
+// field: opening and closing the station file writes nothing to the bottom
+// row, where the field's hint is.
 TEST_F(StationFileTest, ThePollLeavesTheBottomRowAlone) {
   LogIn();
   std::vector<std::string> bottom;
@@ -362,6 +366,8 @@ TEST_F(StationFileTest, ThePollLeavesTheBottomRowAlone) {
   const pid_t pid = StartPeer("02", 1700, {"login", std::string("send:Oběd ve 12"_kam), "exit"});
   EXPECT_EQ(Reap(pid), 0);
   EXPECT_TRUE(HandleStationMessage());
+  // The idle loop's look at the in-use marker, too.
+  InUseTableChangedSinceLastLook();
   EXPECT_TRUE(bottom.empty()) << bottom.size() << " writes, the last [" << bottom.back() << "]";
 }
 

@@ -11,6 +11,7 @@
 #include "recfile/engine_file.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
+#include "shell/main/main_loop.h"
 #include "shell/users/station_list.h"
 #include "shell/startup/workdir_guard.h"
 
@@ -50,6 +51,7 @@ class StationListTest : public TListScreenTest {
     ASSERT_TRUE(LoginStation());
     // The other station's open of the file.
     SetupStationFile(other);
+    const recfile::TFileExtensionsScope names(StationFileExtensions());
     ASSERT_TRUE(recfile::OpenRecordFile(other));
   }
   void TearDown() override {
@@ -80,17 +82,19 @@ class StationListTest : public TListScreenTest {
     }
     ASSERT_TRUE(recfile::FlushRecordFile(other));
   }
-  // The other station toggles the list marker (as MarkStationListChanged).
-  void OtherStationMarksTheList() {
+  // The other station toggles a marker key: the list marker (as
+  // MarkStationListChanged) or the in-use marker (MarkInUseTableChanged).
+  void OtherStationTogglesMarker(int key) {
     int32_t n = 0;
-    if (recfile::FindKeyExact(other, "X", n, kStationKeyListMarker))
-      ASSERT_TRUE(recfile::DeleteKeyEntry(other, "X", n, kStationKeyListMarker));
+    if (recfile::FindKeyExact(other, "X", n, key))
+      ASSERT_TRUE(recfile::DeleteKeyEntry(other, "X", n, key));
     else {
       recfile::ResetEngineStatus();
-      ASSERT_TRUE(recfile::AddKeyEntry(other, "X", 0, kStationKeyListMarker));
+      ASSERT_TRUE(recfile::AddKeyEntry(other, "X", 0, key));
     }
     ASSERT_TRUE(recfile::FlushRecordFile(other));
   }
+  void OtherStationMarksTheList() { OtherStationTogglesMarker(kStationKeyListMarker); }
   // The screen each time the list waits for a key.
   void KeepScreens() {
     ui::BrowserState().BrowseReadKey = [this] {
@@ -126,6 +130,42 @@ TEST_F(StationListTest, TwoChangesBetweenTwoLooksAreSeenThroughTheChangeMarks) {
   EXPECT_TRUE(WaitForStationListChange());
   KeyWaitingHook.Set([] { return true; });
   EXPECT_FALSE(WaitForStationListChange());
+}
+
+// Another station marks a record in use or releases one (it toggles the
+// in-use marker): a browse list that waits for its command in the idle loop
+// gets its refresh key, Ctrl+X, given to it before the keys typed after it;
+// an entry screen waiting meanwhile never gets it, and neither this
+// station's own marks nor a change with record protection off give the key.
+TEST_F(StationListTest, InUseChangeOfAnotherStationRefreshesTheWaitingBrowseListOnly) {
+  constexpr uint16_t kCtrlX = 0x2D18;
+  auto otherStationTogglesTheInUseMarker = [this] { OtherStationTogglesMarker(kStationKeyInUseMarker); };
+  ResetMainLoop();
+  bool protection = true;
+  RecordProtectionSettingHook.Set([&protection] { return protection; });
+  InUseTableChangedSinceLastLook();  // what the station saw at its start
+
+  otherStationTogglesTheInUseMarker();
+  Keys().Pause(500).Key('a');
+  EXPECT_EQ(ReadBrowseKey(), kCtrlX);
+  EXPECT_EQ(ReadBrowseKey(), 'a');
+
+  // An entry screen waits while the marker changes: its keys are its own.
+  otherStationTogglesTheInUseMarker();
+  Keys().Pause(500).Key('b').Pause(500).Key('c');
+  EXPECT_EQ(MainIdleLoop(), 'b');
+  EXPECT_EQ(ReadBrowseKey(), 'c');
+
+  // This station's own marks, and another's change without the protection.
+  MarkInUseTableChanged();
+  Keys().Pause(500).Key('d');
+  EXPECT_EQ(ReadBrowseKey(), 'd');
+  protection = false;
+  otherStationTogglesTheInUseMarker();
+  Keys().Pause(500).Key('e');
+  EXPECT_EQ(ReadBrowseKey(), 'e');
+  RecordProtectionSettingHook.Reset();
+  ResetMainLoop();
 }
 
 TEST_F(StationListTest, ListShowsTheStationsMarksThemAndSendsAMessageToTheMarkedOne) {
