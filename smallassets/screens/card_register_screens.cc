@@ -16,6 +16,8 @@
 #include "common/dates.h"
 #include "common/number_text.h"
 #include "common/report_hooks.h"
+#include "exchange/core/dbf_exchange.h"
+#include "exchange/core/record_file_copy.h"
 #include "partners/screens/small_lists.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
@@ -24,9 +26,12 @@
 #include "smallassets/core/small_asset_config.h"
 #include "smallassets/core/small_asset_files.h"
 #include "smallassets/core/small_asset_tables.h"
+#include "smallassets/core/small_asset_card_exchange.h"
 #include "smallassets/screens/location3_screens.h"
+#include "smallassets/screens/small_asset_report_screens.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/kit/colors.h"
+#include "ui/lists/browse_access.h"
 #include "ui/lists/browse_loop.h"
 #include "ui/lists/browser_rows.h"
 #include "ui/lists/record_form.h"
@@ -283,6 +288,33 @@ void AfterMark(bool marked) {
   T().MarkCount = w.MarkedCount;
 }
 
+// The register's menus of imports (F11, and Yes to the question over an
+// empty file), exports (F12) and special actions; the choice stays in the
+// work area, an import that went through marks the cards changed.
+void ImportMenu(recfile::TRecordFile*) {
+  const int chosen = codelists::ChooseFromMenu(
+      21, 8, " Výběr importu "_kam,
+      {std::string("1. Import dat z obecného tvaru  (DBF) "_kam), std::string("2. Import dat z vlastního tvaru (DBF) "_kam),
+       std::string("3. Import dat z starých DKP     (TXT) "_kam)},
+      1);
+  W().MenuChoice = uint8_t(chosen);
+  if (chosen != 0 && RunSmallAssetCardImport(chosen)) W().ImportChanged = true;
+}
+
+void ExportMenu(recfile::TRecordFile*) {
+  const int chosen = codelists::ChooseFromMenu(
+      21, 8, " Výběr exportu "_kam,
+      {std::string("1. Export dat do obecného tvaru  (DBF) "_kam), std::string("2. Export dat do vlastního tvaru (DBF) "_kam)}, 1);
+  W().MenuChoice = uint8_t(chosen);
+  if (chosen == 1) ExportSmallAssetCardsGeneral();
+  else if (chosen == 2) ExportSmallAssetCardsDbf();
+}
+
+void SpecialMenu(recfile::TRecordFile*) {
+  W().MenuChoice = uint8_t(codelists::ChooseFromMenu(
+      21, 8, " Výběr akce "_kam, {std::string("1. Žádná speciální akce není implementována"_kam)}, 1));
+}
+
 std::string Key(std::string_view key, std::string_view label) {
   return "\x01" + std::string(key) + "\x02" + std::string(label) + " ";
 }
@@ -372,6 +404,12 @@ int SmallAssetStateBrowser(bool selectMode, int rows) {
   file->ListPrintRecord = PrintLine;
   file->AfterMark = AfterMark;
   file->PrepareForm = LoadForm;
+  file->Procedure50 = ImportMenu;
+  file->Caption50 = std::string("Importy do stavu"_kam);
+  file->Procedure51 = ExportMenu;
+  file->Caption51 = std::string("Exporty ze stavu"_kam);
+  file->Procedure38 = SpecialMenu;
+  file->Caption38 = std::string("Speciální akce"_kam);
   // Only the cards held (quantity not zero) show.
   ui::BrowseLoopState.BrowseStartStandard = false;
   ui::SetBrowseFilterMode(true, [](recfile::TFileBlock*, int, int32_t number, const std::string&) {
@@ -468,6 +506,19 @@ bool CheckSmallAssetPostingAmount(ui::TEntryField& field, uint8_t&, std::string&
   return assets::ValidateByPickList(field, paTotal + 1, SmallAssetPostingAmountPicker);
 }
 
+bool RunSmallAssetCardImport(int choice) {
+  switch (choice) {
+    case 1:
+      ImportSmallAssetCardsGeneral();
+      return exchange::DbfExchangeStatus() == exchange::kExchangeDone;
+    case 2:
+      ImportSmallAssetCardsDbf();
+      return exchange::DbfExchangeStatus() == exchange::kExchangeDone;
+    case 3: return ImportOldSmallAssetState();
+    default: return false;
+  }
+}
+
 void SmallAssetStateCommand() {
   if (!OpenSmallAssetCards(true, false, false)) return;
   using assets::TAssetListId;
@@ -476,12 +527,25 @@ void SmallAssetStateCommand() {
   OpenLocation3();
   partners::OpenWorkerFile();
   ui::OpenNotesFile(SmallAssetFileName(19));
+  W().ImportChanged = false;
   if (recfile::UsedRecordCount(T().File) == 0) {
-    // New cards come from movement documents only.
-    ReportHook(BoxedLineHook("Stav drobného majetku"_kam) +
-               std::string("Zařazení nové karty drobného majetku se provádí v akci \"\x01Pohyb drobného majetku\x01\"."_kam));
+    if (ui::AskImportRecords(T().File)) {
+      ImportMenu(T().File);
+    } else {
+      // New cards come from movement documents only.
+      ReportHook(BoxedLineHook("Stav drobného majetku"_kam) +
+                 std::string("Zařazení nové karty drobného majetku se provádí v akci \"\x01Pohyb drobného majetku\x01\"."_kam));
+    }
   } else {
     SmallAssetStateBrowser(false, 11);
+  }
+  if (W().ImportChanged) {
+    // The imported cards become the period's saved state, and the period
+    // counts as updated.
+    CloseSmallAssetCards();
+    exchange::CopyRecordFilePair(SmallAssetCardFileNameProc(), SmallAssetPeriodStateName());
+    if (OpenSmallAssetCards(false, true, false)) WriteSmallAssetUpdateFlag();
+    W().ImportChanged = false;
   }
   ui::FreeNoteBuffers();
   partners::CloseWorkerFile();

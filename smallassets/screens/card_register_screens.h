@@ -39,6 +39,10 @@ bool SmallAssetPostingAmountPicker(uint8_t& value);
 bool CheckSmallAssetPostingAmount(ui::TEntryField& field, uint8_t& code, std::string& message);
 // Command 248: the cards opened for viewing, the code lists their names
 // come from, the browse, all closed again.
+// One import into the open card file (1 general dBASE, 2 own-layout dBASE,
+// 3 the old text file); true when it went through.
+bool RunSmallAssetCardImport(int choice);
+
 void SmallAssetStateCommand();
 
 }  // namespace orb::smallassets
