@@ -213,13 +213,17 @@ std::string SmallAssetMovementKindHeading(int order) {
 }
 
 uint8_t SmallAssetMovementTypePicker(uint8_t current) {
+  // A field left with Esc keeps its type without the list.
+  if (ui::LastEntryCommand() == 64) return current;
   std::vector<std::string> items;
   for (int t = 1; t <= 8; ++t) {
     std::string n = std::to_string(t);
     items.push_back("  " + std::string(2 - n.size(), ' ') + n + ". " + SmallAssetMovementTypeText(uint8_t(t)));
   }
   const int chosen = codelists::ChooseFromMenu(20, 8, " Typ pohybu DKP ", items, current >= 1 && current <= 8 ? current : 1);
-  return chosen > 0 ? uint8_t(chosen) : current;
+  if (chosen > 0) return uint8_t(chosen);
+  ui::LastEntryCommand() = 0;  // Esc in the list: the form stays on the field
+  return current;
 }
 
 void CompleteKindType(uint8_t typeBefore) {
