@@ -38,6 +38,7 @@
 #include "ui/lists/browser_rows.h"
 #include "ui/lists/record_form.h"
 #include "ui/kit/hint_lines.h"
+#include "ui/kit/status_line.h"
 #include "ui/tools/notes.h"
 
 namespace orb::smallassets {
@@ -224,6 +225,7 @@ void BuildForm(recfile::TRecordFile* table, int top, int bottom, const ui::TDial
   table->Form = s;
   LoadForm(nullptr, T().Bytes());
   ui::DrawEntryScreen(*s);
+  DrawSmallAssetSeparators(colours, 0, false);
 }
 
 void OpenForm(recfile::TRecordFile* table, bool paneMode) {
@@ -400,6 +402,15 @@ std::vector<std::string> SmallAssetCardSortItems() {
           std::string("4. Umístění 1 + název     "_kam), std::string("5. Umístění 2 + název     "_kam), std::string("6. Umístění 3 + název     "_kam),
           std::string("7. Odpovědná osoba + název"_kam), std::string("8. Druh dr.majetku + název"_kam),
           "9. " + CostCaption(9) + std::string(" + inv.číslo  "_kam), std::string("A. Interní číslo          "_kam)};
+}
+
+void DrawSmallAssetSeparators(const ui::TDialogColors& colours, int topRow, bool firstLine) {
+  const uint8_t line = uint8_t("─"_kam[0]);
+  const uint8_t frame = colours[1];
+  if (firstLine) ui::DrawTitleBarInWindow(topRow, 3, 76, frame, frame, "", line);
+  ui::DrawTitleBarInWindow(topRow + 3, 3, 76, frame, frame, "", line);
+  ui::DrawTitleBarInWindow(topRow + 9, 3, 32, frame, frame, "", line);
+  ui::DrawTitleBarInWindow(topRow + 9, 35, 54, frame, frame, "", line);
 }
 
 bool SmallAssetCardReadOnly() { return SmallAssetConfig().EditThroughState == syNo && !W().ForcedEdit; }

@@ -1,13 +1,16 @@
-// The movement-type pick list of the kind form: a field left with Esc keeps
+// The movement-type pick list of the kind form (a field left with Esc keeps
 // its type without the list; Esc in the list keeps the type and clears the
-// pending command; a choice gives the chosen type.
+// pending command; a choice gives the chosen type) and the separator lines
+// of the entry windows.
 #include <gtest/gtest.h>
 
 #include "base/halt.h"
 #include "base/program_hooks.h"
 #include "platform/console.h"
+#include "platform/console_glyphs.h"
 #include "platform/console_headless.h"
 #include "platform/keys.h"
+#include "smallassets/screens/card_register_screens.h"
 #include "smallassets/screens/movement_kind_screens.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/kit/colors.h"
@@ -17,7 +20,7 @@
 namespace orb::smallassets {
 namespace {
 
-class MovementTypePickerTest : public ::testing::Test {
+class SmallAssetScreensTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetHaltThrows(true);
@@ -39,7 +42,7 @@ class MovementTypePickerTest : public ::testing::Test {
   platform::THeadlessConsole console{80, 25};
 };
 
-TEST_F(MovementTypePickerTest, EscapeAndChoice) {
+TEST_F(SmallAssetScreensTest, EscapeAndChoice) {
   // The field was left with Esc: no list, the key stays unread.
   ui::LastEntryCommand() = 64;
   console.Key(platform::kKeyEsc);
@@ -58,6 +61,33 @@ TEST_F(MovementTypePickerTest, EscapeAndChoice) {
   console.Key(platform::kKeyEnter);
   EXPECT_EQ(SmallAssetMovementTypePicker(0), 3);
   EXPECT_EQ(ui::LastEntryCommand(), 25);
+}
+
+// The separator lines of an entry window, at window rows 3, 6 and 12 (top
+// row 3 with its first line), the last one in two pieces.
+TEST_F(SmallAssetScreensTest, SeparatorLines) {
+  const ui::TDialogColors& colours = ui::ColorSets().DialogColors;
+  ui::TWindow* w = ui::MakeWindow(1, 9, 80, 23, true, true, true, colours[0], colours[1], colours[2], "");
+  ASSERT_NE(w, nullptr);
+  ui::DisplayWindow(w);
+  DrawSmallAssetSeparators(colours, 3, true);
+  const ui::TWindowArea a = ui::CurrentWindow();
+  auto row = [&a](int r) {
+    return platform::CellBytesToUtf8(platform::gsKamenicky, platform::ReadScreenText(a.left, a.top + r - 1, 78));
+  };
+  std::string full = "  ";
+  for (int i = 3; i <= 76; ++i) full += "─";
+  full += "  ";
+  EXPECT_EQ(row(3), full);
+  EXPECT_EQ(row(6), full);
+  std::string split = "  ";
+  for (int i = 3; i <= 32; ++i) split += "─";
+  split += "  ";
+  for (int i = 35; i <= 54; ++i) split += "─";
+  split += std::string(24, ' ');
+  EXPECT_EQ(row(12), split);
+  EXPECT_EQ(row(4), std::string(78, ' '));
+  ui::DisposeWindow(w);
 }
 
 }  // namespace
