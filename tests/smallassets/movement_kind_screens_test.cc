@@ -1,7 +1,7 @@
 // The movement-type pick list of the kind form (a field left with Esc keeps
 // its type without the list; Esc in the list keeps the type and clears the
-// pending command; a choice gives the chosen type) and the separator lines
-// of the entry windows.
+// pending command; a choice gives the chosen type), the document list's
+// command menu and the separator lines of the entry windows.
 #include <gtest/gtest.h>
 
 #include "base/halt.h"
@@ -11,6 +11,7 @@
 #include "platform/console_headless.h"
 #include "platform/keys.h"
 #include "smallassets/screens/card_register_screens.h"
+#include "smallassets/screens/movement_document_screens.h"
 #include "smallassets/screens/movement_kind_screens.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/kit/colors.h"
@@ -61,6 +62,22 @@ TEST_F(SmallAssetScreensTest, EscapeAndChoice) {
   console.Key(platform::kKeyEnter);
   EXPECT_EQ(SmallAssetMovementTypePicker(0), 3);
   EXPECT_EQ(ui::LastEntryCommand(), 25);
+}
+
+// The document list's menu: its entries give the list's commands (the DBF
+// import and export those of the list's table procedures), Esc none.
+TEST_F(SmallAssetScreensTest, DocumentListMenu) {
+  const struct {
+    int downs;
+    uint8_t command;
+  } cases[] = {{0, 33}, {2, 35}, {3, 36}, {7, 2}, {10, 48}, {11, 49}, {12, 32}, {13, 4}};
+  for (const auto& c : cases) {
+    for (int i = 0; i < c.downs; ++i) console.Key(platform::kKeyDown);
+    console.Key(platform::kKeyEnter);
+    EXPECT_EQ(SmallAssetMovementMenuCommand(), c.command) << c.downs;
+  }
+  console.Key(platform::kKeyEsc);
+  EXPECT_EQ(SmallAssetMovementMenuCommand(), 0);
 }
 
 // The separator lines of an entry window, at window rows 3, 6 and 12 (top
