@@ -33,6 +33,7 @@
 #include "smallassets/core/small_asset_tables.h"
 #include "smallassets/screens/card_register_screens.h"
 #include "smallassets/screens/location3_screens.h"
+#include "smallassets/screens/movement_kind_screens.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/small_helpers.h"
 #include "ui/kit/colors.h"
@@ -376,7 +377,7 @@ void AddSearchFields(ui::TEntryScreen& screen, recfile::TRecordFile* table) {
       ui::AddStringField(screen, " Doklad : ", 3, 2, "999999", 3, 12, 6, 0, nullptr, gFilter2);
       break;
     case 3:
-      ui::AddStringField(screen, " DP : ", 2, 2, "99", 2, 8, 2, 0, nullptr, gFilter1);
+      ui::AddStringField(screen, " DP : ", 2, 2, "99", 2, 8, 2, 0, LookupSmallAssetMovementKind, gFilter1);
       ui::AddStringField(screen, " Doklad : ", 3, 2, "999999", 3, 12, 6, 0, nullptr, gFilter2);
       break;
     case 4:
