@@ -220,7 +220,10 @@ void BuildForm(recfile::TRecordFile* table, int top, int bottom, const ui::TDial
       if (notes.file != nullptr) ui::EditRecordNote(notes.file, Card().DMINVCIS.view());
     }
     codelists::CompleteListField(sc, StoreForm);
-    if (n == 5 && double(Card().DMJEDNCENA) != price) CheckSmallAssetUnitPriceLimits(Card().DMDRUH.view(), Card().DMJEDNCENA, false);
+    // A price outside the kind's limits is kept, but the form stays open.
+    if (n == 5 && double(Card().DMJEDNCENA) != price &&
+        !CheckSmallAssetUnitPriceLimits(Card().DMDRUH.view(), Card().DMJEDNCENA, false))
+      ui::LastEntryCommand() = 0;
   };
   table->Form = s;
   LoadForm(nullptr, T().Bytes());
