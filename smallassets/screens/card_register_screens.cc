@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "assets/core/asset_code_lists.h"
+#include "assets/screens/asset_code_list_screens.h"
+#include "codelists/screens/cost_centres_screen.h"
 #include "assets/screens/depreciation_screens.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
@@ -16,6 +18,8 @@
 #include "common/dates.h"
 #include "common/number_text.h"
 #include "common/report_hooks.h"
+#include "exchange/core/dbf_exchange.h"
+#include "exchange/core/record_file_copy.h"
 #include "partners/screens/small_lists.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
@@ -24,13 +28,17 @@
 #include "smallassets/core/small_asset_config.h"
 #include "smallassets/core/small_asset_files.h"
 #include "smallassets/core/small_asset_tables.h"
+#include "smallassets/core/small_asset_card_exchange.h"
 #include "smallassets/screens/location3_screens.h"
+#include "smallassets/screens/small_asset_report_screens.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/kit/colors.h"
+#include "ui/lists/browse_access.h"
 #include "ui/lists/browse_loop.h"
 #include "ui/lists/browser_rows.h"
 #include "ui/lists/record_form.h"
 #include "ui/kit/hint_lines.h"
+#include "ui/kit/status_line.h"
 #include "ui/tools/notes.h"
 
 namespace orb::smallassets {
@@ -148,6 +156,19 @@ constexpr std::string_view kHints[22] = {
     "", "Poznámka k drobného majetku"_kam, "Datum zařazení do drobného majetku"_kam, "Datum poslední změny"_kam,
     "Datum vyřazení"_kam};
 
+// The field checks of the kind and of locations 1 and 2 against their lists.
+template <assets::TAssetListId Id>
+bool ListCheck(ui::TEntryField& field, uint8_t& code, std::string& message) {
+  return assets::ValidateAssetListCode(Id, field, code, message);
+}
+
+// The help of the cost-centre field: the caption of dimension level 1 with a
+// capital first letter, " a " and the caption of level 3.
+std::string CostCentreHint() {
+  return codelists::CapitalizeFirst(common::TrimText(codelists::GetDimensionCaption(1))) + " a " +
+         common::TrimText(codelists::GetDimensionCaption(3));
+}
+
 void BuildForm(recfile::TRecordFile* table, int top, int bottom, const ui::TDialogColors& colours) {
   ui::TEntryScreen* s =
       ui::OpenRecordFormScreen(table, 1, top, 80, bottom, " Položka drobného majetku "_kam, colours, 1);
@@ -155,7 +176,7 @@ void BuildForm(recfile::TRecordFile* table, int top, int bottom, const ui::TDial
   const uint8_t decimals = shell::InstallationRecord().PocetMistMnozstvi;
   ui::AddStringField(*s, " Inventární číslo :     "_kam, 1, 2, "99999999", 1, 25, 8, 0, nullptr, gForm.inv);
   ui::AddStringField(*s, " Název dr.majetku : "_kam, 2, 2, std::string(55, 'X'), 2, 22, 55, 0, nullptr, gForm.name);
-  ui::AddStringField(*s, " Druh : "_kam, 4, 2, "XX", 4, 9, 2, 0, nullptr, gForm.kind);
+  ui::AddStringField(*s, " Druh : "_kam, 4, 2, "XX", 4, 9, 2, 0, ListCheck<assets::TAssetListId::Kinds>, gForm.kind);
   ui::AddStringField(*s, "", 4, 13, std::string(20, 'X'), 4, 13, 20, 0, nullptr, gForm.kindName);
   ui::AddRealField(*s, " Množství        :  "_kam, 5, 2, common::NumberPicture(11, decimals), 5, 22, 0, -1e12, 1e12,
                    decimals, gForm.quantity);
@@ -164,17 +185,19 @@ void BuildForm(recfile::TRecordFile* table, int top, int bottom, const ui::TDial
   ui::AddRealField(*s, " Celková cena    :  "_kam, 7, 2, AmountPictureOfWidth(12), 7, 21, 0, -1e12, 1e12, 2,
                    gForm.total);
   ui::AddStringField(*s, " Sklad.položka :  "_kam, 8, 2, std::string(15, '9'), 8, 18, 15, 0, nullptr, gForm.item);
-  ui::AddStringField(*s, " Odpověd.osoba:  "_kam, 4, 34, "999999", 4, 49, 6, 0, nullptr, gForm.person);
+  ui::AddStringField(*s, " Odpověd.osoba:  "_kam, 4, 34, "999999", 4, 49, 6, 0, partners::PickWorker, gForm.person);
   ui::AddStringField(*s, "", 4, 57, std::string(20, 'X'), 4, 57, 20, 0, nullptr, gForm.personName);
-  ui::AddStringField(*s, " Umístění 1   :    "_kam, 5, 34, "99", 5, 53, 2, 0, nullptr, gForm.loc1);
+  ui::AddStringField(*s, " Umístění 1   :    "_kam, 5, 34, "99", 5, 53, 2, 0, ListCheck<assets::TAssetListId::Location1>,
+                     gForm.loc1);
   ui::AddStringField(*s, "", 5, 57, std::string(22, 'X'), 5, 57, 22, 0, nullptr, gForm.loc1Name);
-  ui::AddStringField(*s, " Umístění 2   :    "_kam, 6, 34, "999", 6, 52, 3, 0, nullptr, gForm.loc2);
+  ui::AddStringField(*s, " Umístění 2   :    "_kam, 6, 34, "999", 6, 52, 3, 0, ListCheck<assets::TAssetListId::Location2>,
+                     gForm.loc2);
   ui::AddStringField(*s, "", 6, 57, std::string(22, 'X'), 6, 57, 22, 0, nullptr, gForm.loc2Name);
   ui::AddStringField(*s, " Umístění 3   :  "_kam, 7, 34, "999999", 7, 49, 6, 0, LookupLocation3, gForm.loc3);
   ui::AddStringField(*s, "", 7, 57, std::string(22, 'X'), 7, 57, 22, 0, nullptr, gForm.loc3Name);
   ui::AddStringField(*s, " " + Fit(codelists::GetDimensionCaption(1), 5) + "/" + Fit(codelists::GetDimensionCaption(3), 6) +
                          " :   ",
-                     8, 34, "99999", 8, 50, 5, 0, nullptr, gForm.cost);
+                     8, 34, "99999", 8, 50, 5, 0, codelists::ValidateCostCentreCode, gForm.cost);
   ui::AddStringField(*s, "", 8, 57, std::string(22, 'X'), 8, 57, 22, 0, nullptr, gForm.costName);
   ui::AddActionField(*s, "P o z n á m k a"_kam, 9, 57, "X", 9, 57, 1, 0);
   ui::AddDateField(*s, " Datum zařazení  :      "_kam, 10, 2, dateP, 10, 23, 0, 0, 0x7FFFFFFF, gForm.classified);
@@ -186,7 +209,8 @@ void BuildForm(recfile::TRecordFile* table, int top, int bottom, const ui::TDial
   s->preEdit = [](ui::TEntryScreen& sc) {
     sc.readOnly = SmallAssetCardReadOnly() ? 1 : 0;
     const int n = sc.current != nullptr ? sc.current->number : -1;
-    if (n >= 0 && n < 22) codelists::ShowListFieldHint(sc, kHints[n]);
+    if (n == 16) codelists::ShowListFieldHint(sc, CostCentreHint());
+    else if (n >= 0 && n < 22) codelists::ShowListFieldHint(sc, kHints[n]);
   };
   s->postEdit = [](ui::TEntryScreen& sc) {
     const int n = sc.current != nullptr ? sc.current->number : -1;
@@ -196,11 +220,15 @@ void BuildForm(recfile::TRecordFile* table, int top, int bottom, const ui::TDial
       if (notes.file != nullptr) ui::EditRecordNote(notes.file, Card().DMINVCIS.view());
     }
     codelists::CompleteListField(sc, StoreForm);
-    if (n == 5 && double(Card().DMJEDNCENA) != price) CheckSmallAssetUnitPriceLimits(Card().DMDRUH.view(), Card().DMJEDNCENA, false);
+    // A price outside the kind's limits is kept, but the form stays open.
+    if (n == 5 && double(Card().DMJEDNCENA) != price &&
+        !CheckSmallAssetUnitPriceLimits(Card().DMDRUH.view(), Card().DMJEDNCENA, false))
+      ui::LastEntryCommand() = 0;
   };
   table->Form = s;
   LoadForm(nullptr, T().Bytes());
   ui::DrawEntryScreen(*s);
+  DrawSmallAssetSeparators(colours, 0, false);
 }
 
 void OpenForm(recfile::TRecordFile* table, bool paneMode) {
@@ -283,6 +311,33 @@ void AfterMark(bool marked) {
   T().MarkCount = w.MarkedCount;
 }
 
+// The register's menus of imports (F11, and Yes to the question over an
+// empty file), exports (F12) and special actions; the choice stays in the
+// work area, an import that went through marks the cards changed.
+void ImportMenu(recfile::TRecordFile*) {
+  const int chosen = codelists::ChooseFromMenu(
+      21, 8, " Výběr importu "_kam,
+      {std::string("1. Import dat z obecného tvaru  (DBF) "_kam), std::string("2. Import dat z vlastního tvaru (DBF) "_kam),
+       std::string("3. Import dat z starých DKP     (TXT) "_kam)},
+      1);
+  W().MenuChoice = uint8_t(chosen);
+  if (chosen != 0 && RunSmallAssetCardImport(chosen)) W().ImportChanged = true;
+}
+
+void ExportMenu(recfile::TRecordFile*) {
+  const int chosen = codelists::ChooseFromMenu(
+      21, 8, " Výběr exportu "_kam,
+      {std::string("1. Export dat do obecného tvaru  (DBF) "_kam), std::string("2. Export dat do vlastního tvaru (DBF) "_kam)}, 1);
+  W().MenuChoice = uint8_t(chosen);
+  if (chosen == 1) ExportSmallAssetCardsGeneral();
+  else if (chosen == 2) ExportSmallAssetCardsDbf();
+}
+
+void SpecialMenu(recfile::TRecordFile*) {
+  W().MenuChoice = uint8_t(codelists::ChooseFromMenu(
+      21, 8, " Výběr akce "_kam, {std::string("1. Žádná speciální akce není implementována"_kam)}, 1));
+}
+
 std::string Key(std::string_view key, std::string_view label) {
   return "\x01" + std::string(key) + "\x02" + std::string(label) + " ";
 }
@@ -352,6 +407,15 @@ std::vector<std::string> SmallAssetCardSortItems() {
           "9. " + CostCaption(9) + std::string(" + inv.číslo  "_kam), std::string("A. Interní číslo          "_kam)};
 }
 
+void DrawSmallAssetSeparators(const ui::TDialogColors& colours, int topRow, bool firstLine) {
+  const uint8_t line = uint8_t("─"_kam[0]);
+  const uint8_t frame = colours[1];
+  if (firstLine) ui::DrawTitleBarInWindow(topRow, 3, 76, frame, frame, "", line);
+  ui::DrawTitleBarInWindow(topRow + 3, 3, 76, frame, frame, "", line);
+  ui::DrawTitleBarInWindow(topRow + 9, 3, 32, frame, frame, "", line);
+  ui::DrawTitleBarInWindow(topRow + 9, 35, 54, frame, frame, "", line);
+}
+
 bool SmallAssetCardReadOnly() { return SmallAssetConfig().EditThroughState == syNo && !W().ForcedEdit; }
 
 bool SmallAssetCardFieldProtected(int field, bool zero, bool costRequired) {
@@ -372,6 +436,12 @@ int SmallAssetStateBrowser(bool selectMode, int rows) {
   file->ListPrintRecord = PrintLine;
   file->AfterMark = AfterMark;
   file->PrepareForm = LoadForm;
+  file->Procedure50 = ImportMenu;
+  file->Caption50 = std::string("Importy do stavu"_kam);
+  file->Procedure51 = ExportMenu;
+  file->Caption51 = std::string("Exporty ze stavu"_kam);
+  file->Procedure38 = SpecialMenu;
+  file->Caption38 = std::string("Speciální akce"_kam);
   // Only the cards held (quantity not zero) show.
   ui::BrowseLoopState.BrowseStartStandard = false;
   ui::SetBrowseFilterMode(true, [](recfile::TFileBlock*, int, int32_t number, const std::string&) {
@@ -468,6 +538,19 @@ bool CheckSmallAssetPostingAmount(ui::TEntryField& field, uint8_t&, std::string&
   return assets::ValidateByPickList(field, paTotal + 1, SmallAssetPostingAmountPicker);
 }
 
+bool RunSmallAssetCardImport(int choice) {
+  switch (choice) {
+    case 1:
+      ImportSmallAssetCardsGeneral();
+      return exchange::DbfExchangeStatus() == exchange::kExchangeDone;
+    case 2:
+      ImportSmallAssetCardsDbf();
+      return exchange::DbfExchangeStatus() == exchange::kExchangeDone;
+    case 3: return ImportOldSmallAssetState();
+    default: return false;
+  }
+}
+
 void SmallAssetStateCommand() {
   if (!OpenSmallAssetCards(true, false, false)) return;
   using assets::TAssetListId;
@@ -476,12 +559,25 @@ void SmallAssetStateCommand() {
   OpenLocation3();
   partners::OpenWorkerFile();
   ui::OpenNotesFile(SmallAssetFileName(19));
+  W().ImportChanged = false;
   if (recfile::UsedRecordCount(T().File) == 0) {
-    // New cards come from movement documents only.
-    ReportHook(BoxedLineHook("Stav drobného majetku"_kam) +
-               std::string("Zařazení nové karty drobného majetku se provádí v akci \"\x01Pohyb drobného majetku\x01\"."_kam));
+    if (ui::AskImportRecords(T().File)) {
+      ImportMenu(T().File);
+    } else {
+      // New cards come from movement documents only.
+      ReportHook(BoxedLineHook("Stav drobného majetku"_kam) +
+                 std::string("Zařazení nové karty drobného majetku se provádí v akci \"\x01Pohyb drobného majetku\x01\"."_kam));
+    }
   } else {
     SmallAssetStateBrowser(false, 11);
+  }
+  if (W().ImportChanged) {
+    // The imported cards become the period's saved state, and the period
+    // counts as updated.
+    CloseSmallAssetCards();
+    exchange::CopyRecordFilePair(SmallAssetCardFileNameProc(), SmallAssetPeriodStateName());
+    if (OpenSmallAssetCards(false, true, false)) WriteSmallAssetUpdateFlag();
+    W().ImportChanged = false;
   }
   ui::FreeNoteBuffers();
   partners::CloseWorkerFile();

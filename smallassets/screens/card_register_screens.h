@@ -12,6 +12,7 @@
 
 #include "records/smallassets/small_asset_records.h"
 #include "ui/entry/entry_screen.h"
+#include "ui/kit/colors.h"
 
 namespace orb::smallassets {
 
@@ -25,6 +26,11 @@ std::vector<std::string> SmallAssetCardSortItems();
 std::string SmallAssetCardHints(bool selectMode);
 // Whether the card form is read-only for an edit.
 bool SmallAssetCardReadOnly();
+// The lines of "─" across the entry window of a card or a movement document
+// (inside the current window, in the scheme's frame colour): at the top row
+// (when asked) and three rows below it from column 3 to 76, nine rows below
+// it from column 3 to 32 and from 35 to 54.
+void DrawSmallAssetSeparators(const ui::TDialogColors& colours, int topRow, bool firstLine);
 // Fields 0 .. 21 of the form protected by the quantity.
 bool SmallAssetCardFieldProtected(int field, bool zeroQuantity, bool costCentreRequired);
 // The browse of the card file (open); 1 after Esc, 0 after a choice.
@@ -39,6 +45,10 @@ bool SmallAssetPostingAmountPicker(uint8_t& value);
 bool CheckSmallAssetPostingAmount(ui::TEntryField& field, uint8_t& code, std::string& message);
 // Command 248: the cards opened for viewing, the code lists their names
 // come from, the browse, all closed again.
+// One import into the open card file (1 general dBASE, 2 own-layout dBASE,
+// 3 the old text file); true when it went through.
+bool RunSmallAssetCardImport(int choice);
+
 void SmallAssetStateCommand();
 
 }  // namespace orb::smallassets

@@ -33,6 +33,7 @@
 #include "smallassets/core/small_asset_tables.h"
 #include "smallassets/screens/card_register_screens.h"
 #include "smallassets/screens/location3_screens.h"
+#include "smallassets/screens/movement_kind_screens.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/small_helpers.h"
 #include "ui/kit/colors.h"
@@ -379,7 +380,7 @@ void AddSearchFields(ui::TEntryScreen& screen, recfile::TRecordFile* table) {
       ui::AddStringField(screen, " Doklad : ", 3, 2, "999999", 3, 12, 6, 0, nullptr, gFilter2);
       break;
     case 3:
-      ui::AddStringField(screen, " DP : ", 2, 2, "99", 2, 8, 2, 0, nullptr, gFilter1);
+      ui::AddStringField(screen, " DP : ", 2, 2, "99", 2, 8, 2, 0, LookupSmallAssetMovementKind, gFilter1);
       ui::AddStringField(screen, " Doklad : ", 3, 2, "999999", 3, 12, 6, 0, nullptr, gFilter2);
       break;
     case 4:
@@ -417,7 +418,40 @@ bool PrintLine(recfile::TRecordFile* table, const uint8_t* record) {
 void AfterMark(bool marked) { T().MarkCount += marked ? 1 : -1; }
 
 // The browse's commands the list serves itself.
+bool gInMenuCommand = false;
+
+}  // namespace
+
+uint8_t SmallAssetMovementMenuCommand() {
+  static const struct {
+    std::string_view text;
+    uint8_t command;
+  } kEntries[] = {{"1. Nápověda  . . . . . <F1>"_kam, 33},   {"2. Filtr - výběr . . . <F2>"_kam, 34},
+                  {"3. Nový doklad   . . . <F3>"_kam, 35},   {"4. Oprava dokladu. . . <F4>"_kam, 36},
+                  {"5. Třídění . . . . . . <F7>"_kam, 39},   {"6. Zrušení dokladu . . <F8>"_kam, 40},
+                  {"7. Tisk dokladu. . . . <F9>"_kam, 41},   {"8. Jednotlivý výběr <ENTER>"_kam, 2},
+                  {"9. Hromadný výběr . . . <+>"_kam, 42},   {"A. Zrušení výběru . . . <->"_kam, 43},
+                  {"B. Import dat z formátu (DBF)"_kam, 48}, {"C. Export dat do formátu(DBF)"_kam, 49},
+                  {"D. Rekonstrukce dat . . ."_kam, 32},     {"E. Návrat . . . . . . <ESC>"_kam, 4}};
+  std::vector<std::string> items;
+  for (const auto& e : kEntries) items.emplace_back(e.text);
+  const int chosen = codelists::ChooseFromMenu(25, 4, " MENU ", items, 1);
+  return chosen > 0 ? kEntries[chosen - 1].command : 0;
+}
+
+namespace {
+
 bool ListCommand(recfile::TRecordFile* table) {
+  if (table->BrowseCommand == 32 && !gInMenuCommand) {
+    table->BrowseCommand = SmallAssetMovementMenuCommand();
+    if (table->BrowseCommand == 0) return false;
+    // The chosen command goes the way of its key; the rebuild item comes
+    // back as 32 and is the loop's own.
+    gInMenuCommand = true;
+    const bool pass = table->BrowseCommand == 32 || ListCommand(table);
+    gInMenuCommand = false;
+    return pass;
+  }
   switch (table->BrowseCommand) {
     case 35:
       if (RefuseClosedSmallAssetPeriod()) return false;
@@ -585,6 +619,7 @@ int SmallAssetMovementList() {
       return common::PeriodNumber(shell::Naming().UcetniObdobi) >= common::PeriodNumber(m.POOBDOBI.view());
     });
   ui::BrowseCommandHook.Set(ListCommand);
+  ui::BrowseMenuKeyHook.Set([](recfile::TRecordFile*) { return true; });  // F10 opens the list's own menu
   // The document's save check is the document table's; a code-list form
   // opened from one of its fields keeps the check it had (its own).
   const auto outerSave = ui::BeforeSaveHook.Get();
@@ -622,6 +657,7 @@ int SmallAssetMovementList() {
   b.frameText = SmallAssetMovementMarkText;
   const bool left = codelists::BrowseCodeList(file, false, b, T().SavedBytes(), T().Bytes());
   ui::BrowseCommandHook.Reset();
+  ui::BrowseMenuKeyHook.Reset();
   ui::BrowseLoopState.BrowseStartStandard = true;
   ui::UseStandardBrowseFilter();
   return left ? 1 : 0;

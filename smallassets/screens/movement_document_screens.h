@@ -30,5 +30,8 @@ void SmallAssetMovementsCommand();
 void SmallAssetPostingRulesCommand();
 // The posting-rule list limited to the rules of one movement kind.
 void SmallAssetPostingRulesOfKind(std::string_view dp);
+// The document list's own command menu " MENU " (F10): the browse command of
+// the chosen entry, 0 after Esc.
+uint8_t SmallAssetMovementMenuCommand();
 
 }  // namespace orb::smallassets

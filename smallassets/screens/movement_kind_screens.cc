@@ -1,5 +1,7 @@
 #include "smallassets/screens/movement_kind_screens.h"
 
+#include "smallassets/screens/card_register_screens.h"
+
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/screens/code_list_browse.h"
@@ -11,6 +13,7 @@
 #include "records/codelists/code_list.h"
 #include "records/smallassets/small_asset_records.h"
 #include "smallassets/core/small_asset_tables.h"
+#include "smallassets/screens/card_register_screens.h"
 #include "codelists/core/dimension_texts.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
@@ -155,6 +158,8 @@ void SmallAssetKindAccessScreen() {
   ui::TWindow* w = ui::MakeWindow(1, 9, 80, 23, true, true, true, colours[0], colours[1], colours[2], "");
   if (w == nullptr) return;
   ui::DisplayWindow(w);
+  // Drawn before the fields, whose prompts stand over the lines.
+  DrawSmallAssetSeparators(colours, 3, true);
   ui::TEntryScreen sc;
   ui::PrepareDialogEntryScreen(sc, colours, w->Inner());
   // The switches carry their own brackets.
@@ -213,13 +218,17 @@ std::string SmallAssetMovementKindHeading(int order) {
 }
 
 uint8_t SmallAssetMovementTypePicker(uint8_t current) {
+  // A field left with Esc keeps its type without the list.
+  if (ui::LastEntryCommand() == 64) return current;
   std::vector<std::string> items;
   for (int t = 1; t <= 8; ++t) {
     std::string n = std::to_string(t);
     items.push_back("  " + std::string(2 - n.size(), ' ') + n + ". " + SmallAssetMovementTypeText(uint8_t(t)));
   }
   const int chosen = codelists::ChooseFromMenu(20, 8, " Typ pohybu DKP ", items, current >= 1 && current <= 8 ? current : 1);
-  return chosen > 0 ? uint8_t(chosen) : current;
+  if (chosen > 0) return uint8_t(chosen);
+  ui::LastEntryCommand() = 0;  // Esc in the list: the form stays on the field
+  return current;
 }
 
 void CompleteKindType(uint8_t typeBefore) {

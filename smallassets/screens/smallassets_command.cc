@@ -173,22 +173,9 @@ void ImportCommand(uint16_t command) {
   {
     TCards cards(false, true, false);
     if (!cards.IsOpen()) return;
-    switch (command) {
-      case 265:
-        ImportSmallAssetCardsGeneral();
-        done = exchange::DbfExchangeStatus() == exchange::kExchangeDone;
-        break;
-      case 266:
-        ImportSmallAssetCardsDbf();
-        done = exchange::DbfExchangeStatus() == exchange::kExchangeDone;
-        break;
-      default: {
-        partners::OpenWorkerFile();
-        done = ImportOldSmallAssetState();
-        partners::CloseWorkerFile();
-        break;
-      }
-    }
+    if (command == 267) partners::OpenWorkerFile();
+    done = RunSmallAssetCardImport(command - 264);
+    if (command == 267) partners::CloseWorkerFile();
   }
   if (done) EnsureSmallAssetInitialState();
 }

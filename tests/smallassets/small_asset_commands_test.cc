@@ -53,6 +53,26 @@ TEST_F(SmallAssetCommandsTest, PeriodCollisionAnswersTheCommandsUpTo261) {
   EXPECT_FALSE(platform::FileExists(SmallAssetStateFileName() + ".DAT", e));
 }
 
+// An empty card register first offers an import; declined, it says where
+// new cards come from, and the period is not marked updated.
+TEST_F(SmallAssetCommandsTest, EmptyRegisterOffersTheImportFirst) {
+  SetSmallAssetPeriod("03-24");
+  std::vector<std::string> questions;
+  WarningQuestionHook.Set([&questions](std::string_view t) {
+    questions.push_back(PlainMessageText(t));
+    return false;
+  });
+  reports.clear();
+  EXPECT_TRUE(SmallAssetsCommand(248));
+  WarningQuestionHook.Reset();
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_THAT(questions[0], HasSubstr("V souboru nejsou žádné záznamy"));
+  EXPECT_THAT(questions[0], HasSubstr("Chcete importovat data ?"));
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_THAT(reports[0], HasSubstr("Zařazení nové karty drobného majetku se provádí v akci"));
+  EXPECT_FALSE(SmallAssetUpdateFlagExists());
+}
+
 TEST_F(SmallAssetCommandsTest, CommandsNobodyServesGetTheReservedText) {
   SetSmallAssetPeriod("03-24");
   for (uint16_t command : {256, 283}) {
