@@ -5,6 +5,7 @@
 // a period and the F10 items of a cell.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -321,6 +322,23 @@ TEST_P(VatReturnZakazTest, ComputedCellsAreClosedWhileZakazVstupuIsOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OnAndOff, VatReturnZakazTest, testing::Bool());
+
+// The order field's hint of the second generation names the end period.
+TEST_F(VatReturnListTest, TheOrderHintOfTheSecondGeneration) {
+  SettingsSaved();
+  std::ofstream(Native(shell::GetFormsFolder() + "SCR_DPH2.F01"), std::ios::binary)
+      << "Fixture\r\n[FORMULAR_H]\r\n @P   @R310B\r\n[KONEC]\r\n";
+  LoadVatReturnDph2Settings();
+  auto r = Return<TVatReturnDph2>(2005, 3);
+  ASSERT_TRUE(Store(VatReturnFiles().Dph2, &r));
+  std::vector<std::string> hints;
+  MessageLineHook.Set([&](std::string_view t) { hints.emplace_back(t); });
+  Keys().Key(KeyF(4)).Key(kKeyEsc).Pause(1).Pause(1).Key(kKeyEsc);
+  BrowseVatReturnsDph2();
+  MessageLineHook.Reset();
+  SaveVatReturnDph2Settings();
+  EXPECT_NE(std::find(hints.begin(), hints.end(), "Pořadí - pro Typ řádné = 1, jinak Obdobi_DO. 255"_kam), hints.end());
+}
 
 // A first-generation settings form may not hold the return's own fields:
 // the loader reports the taxpayer field DIC as forbidden.

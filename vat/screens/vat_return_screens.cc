@@ -350,7 +350,11 @@ ui::TUserFormProcs FormProcs() {
 
 int TagOf(const ui::TEntryScreen& s) { return s.current != nullptr ? s.current->tag : -1; }
 
-std::string OrderHint() { return std::string("Pořadí - pro Typ řádné = 1, jinak max. 99"_kam); }
+// The first generation caps the order at 255, the second names the end period instead.
+std::string OrderHint() {
+  return std::string(First(St().g) ? "Pořadí - pro Typ řádné = 1, jinak max. 255"_kam
+                                   : "Pořadí - pro Typ řádné = 1, jinak Obdobi_DO. 255"_kam);
+}
 
 std::string FieldHint(int tag) {
   const TVatGeneration g = St().g;
