@@ -69,7 +69,9 @@ void AddDirectionFields(ui::TEntryScreen& s, const TDirectionForm& f, int column
     int boxRow = row;
     ui::AddCheckBoxField(s, receipts ? "Přijetí"_kam : "Odeslání"_kam, boxColumn, boxRow, *f.keep);
     ++row;
-    ui::AddStringField(s, "Druhy pohybu     :"_kam, row, column, std::string(40, 'X'), row, column + 19,
+    // The prompt runs on past the 40 columns of the field.
+    const std::string prompt = std::string("Druhy pohybu     :"_kam) + std::string(41, ' ') + std::string("  <─ ze zásob"_kam);
+    ui::AddStringField(s, prompt, row, column, std::string(40, 'X'), row, column + 19,
                        40, 0, nullptr, b.stockMovementKinds);
     ++row;
   }
