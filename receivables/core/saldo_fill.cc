@@ -134,7 +134,9 @@ void FillSaldoRecordFromInvoice(TSaldoRecord& r) {
       }
     }
   } else {
-    found = SaldoSourceKindName(r.TYP);
+    // The fill names the balance-day differences in full; the other kinds
+    // take the names of the type list.
+    found = r.TYP == 'R' ? std::string("kurzové rozdíly k rozvahovému dni"_kam) : SaldoSourceKindName(r.TYP);
     if (found.empty()) found = common::TrimText(codelists::GetAccountName(r.SuAu.view()));
   }
   if (common::TrimText(r.TEXT.view()).empty())

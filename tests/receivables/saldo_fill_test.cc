@@ -199,5 +199,27 @@ TEST_F(SaldoFillTest, ListCommandWritesTheProtocolFile) {
       << file;
 }
 
+// An entry without a text that is not an invoice's takes the name of its
+// kind; the balance-day differences are named in full, a text already there
+// stays.
+TEST_F(SaldoFillTest, EntryWithoutTextTakesTheNameOfItsKind) {
+  const struct {
+    char type;
+    const char* text;
+    const char* expected;
+  } cases[] = {
+      {'R', "", "kurzové rozdíly k rozvahovému dni"},
+      {'K', "", "kurzové rozdíly v průběhu roku"},
+      {'B', "", "banka"},
+      {'R', "vlastní text", "vlastní text"},
+  };
+  for (const auto& c : cases) {
+    TSaldoRecord r = Entry("311000", "2024001", "000001", c.type, 10.0, 0.0);
+    r.TEXT.Assign(Utf8ToKamenicky(c.text));
+    FillSaldoRecordFromInvoice(r);
+    EXPECT_EQ(KamenickyToUtf8(common::TrimText(r.TEXT.view())), c.expected) << c.type << " " << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace orb::receivables
