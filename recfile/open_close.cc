@@ -238,6 +238,23 @@ bool RollBackThroughWritableOpen(TRecordFile* table) {
   return ok;
 }
 
+// A writable open rolls back what stopped writers left half-saved of the
+// table. False when some of it is still there (the turn to recover timed
+// out while another station held it, or the roll-back failed): the block is
+// closed again and the engine status set, so that nothing reads or writes
+// the half-saved table.
+bool RecoverBeforeUse(TRecordFile* table) {
+  if (table->ReadOnly != 0 || table->AllReadOnly != 0) return true;
+  RecoverSaveUnits(table);
+  ResetEngineStatus();
+  if (!SaveUnitPendingFor(table)) return true;
+  RunReadOp(table, [&] { return EngineCloseFileBlock(table->Block); });
+  table->Block = nullptr;
+  table->Magic = RecordFileClosedMagic;
+  SetEngineError(kErrRollBackFailed);
+  return false;
+}
+
 }  // namespace
 
 THook<bool(TRecordFile*)> ExclusiveAccessHook{CheckExclusiveAccess};
@@ -378,9 +395,13 @@ bool OpenRecordFile(PRecordFile& table) {
   SwitchResumeOn(table);
   ResetEngineStatus();
   // A save that a stopped writer left half-done is rolled back before the
-  // table is read.
-  RecoverSaveUnits(table);
-  ResetEngineStatus();
+  // table is read; a table whose roll-back did not come about (another
+  // station kept its turn too long, or the roll-back failed) is not worked
+  // with.
+  if (!RecoverBeforeUse(table)) {
+    ReportRecordFileError(table);
+    StopTable();
+  }
   BottomLineHook("");
   return true;
 }
@@ -436,6 +457,17 @@ bool ReopenRecordFile(PRecordFile& table) {
     } else {
       SwitchResumeOn(table);
       ResetEngineStatus();
+      // As every open: what a stopped writer left half-saved goes back
+      // first; a read-only open has it rolled back through a short
+      // writable open and opens again.
+      const bool readOnly = table->ReadOnly != 0 || table->AllReadOnly != 0;
+      bool recovered = RecoverBeforeUse(table);
+      if (recovered && readOnly && SaveUnitPendingFor(table)) {
+        recovered = RollBackThroughWritableOpen(table);
+        table->Magic = RecordFileClosedMagic;
+        if (recovered) return ReopenRecordFile(table);
+      }
+      if (!recovered) ReportRecordFileError(table);
     }
   }
   BottomLineHook("");

@@ -25,12 +25,14 @@
 #include "recfile/record_ops.h"
 #include "platform/console.h"
 #include "records/shell/install_record.h"
+#include "records/shell/services.h"
 #include "shell/main/main_loop.h"
 #include "shell/users/access_rights.h"
 #include "common/date_text.h"
 #include "common/number_text.h"
 #include "common/shell_values.h"
 #include "ui/entry/dialogs.h"
+#include "ui/entry/entry_loop.h"
 #include "common/group_totals.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/hint_lines.h"
@@ -96,42 +98,24 @@ struct TCheckFiles {
   }
 };
 
-// The value typed in a small dialog titled with the item's caption.
-bool TypeValue(const TClosingValue& v, std::string& typed) {
-  struct TData {
-    const TClosingValue* v;
-    std::string* text;
-  } data{&v, &typed};
-  auto setup = [](ui::TEntryScreen& s, void* p, int& column, int& row) {
-    TData& d = *static_cast<TData*>(p);
-    ui::AddStringField(s, std::string(d.v->Caption) + " :", 2, 2, d.v->Picture, 2, int(d.v->Caption.size()) + 5,
-                       d.v->Width, 0, d.v->Validate, *d.text);
-    column = 3;
-    row = 4;
-  };
-  ui::TButtonBar bar;
-  ui::ButtonsOkBack(bar);
-  const int width = std::max(30, int(v.Caption.size()) + v.Width + 10);
-  // The dialog starts in the field, not on its first button.
-  const int16_t savedStart = ui::DialogState().DialogStartField;
-  ui::DialogState().DialogStartField = 0;
-  const bool ok = ui::RunDialog(&data, setup, bar, width, 7, v.Caption);
-  ui::DialogState().DialogStartField = savedStart;
-  return ok;
-}
+// The column of an item's value on its menu row: the caption padded to 30,
+// then " [".
+int ValueOffset(std::string_view text) { return int(std::max<size_t>(text.size(), 30)) + 2; }
 
-void EditValue(const TClosingValue& v) {
+// The value typed over its place on the menu row and stored when it passes
+// its check.
+void EditValue(const TClosingValue& v, int column, int row) {
   if (!MayChangeSettings()) {
     shell::ReportAccessDenied();
     return;
   }
   std::string typed = v.Get();
-  bool ok = false;
+  bool cancelled = true;
   {
     TCheckFiles files(v.Kind);
-    ok = TypeValue(v, typed);
+    ui::EditSingleField("", row, column, v.Width, v.Picture, 0, cancelled, typed, v.Validate);
   }
-  if (ok) ApplyClosingValue(v, typed);
+  if (!cancelled) ApplyClosingValue(v, typed);
 }
 
 std::string RateListItemText() {
@@ -155,7 +139,7 @@ std::string ItemWithValue(const std::vector<TClosingValue>& values, uint32_t com
   for (const TClosingValue& v : values)
     if (v.Command == command) {
       std::string t(text);
-      t.resize(std::max<size_t>(t.size(), 30), ' ');
+      t.resize(size_t(ValueOffset(text) - 2), ' ');
       return t + " [" + v.Get() + "]";
     }
   return std::string(text);
@@ -221,6 +205,7 @@ bool ApplyClosingValue(const TClosingValue& v, std::string_view typed) {
     }
   }
   v.Set(stored);
+  shell::SaveInstallationFilesHook();
   return true;
 }
 
@@ -258,6 +243,17 @@ void ClosingSettingsDialog(int row) {
       if (command >= 21 && command <= 30) return ItemWithValue(exchange, command, text);
       if (command >= 31 && command <= 36) return ItemWithValue(yearEnd, command, text);
       return std::string(text);
+    };
+    // Enter or the space bar on a value edits it on its row; the menu stays.
+    m.chosenInPlace = [&](uint32_t command, int column, int itemRow) {
+      for (const std::vector<TClosingValue>* list : {&exchange, &yearEnd})
+        for (const TClosingValue& v : *list)
+          if (v.Command == command) {
+            const ui::TMenuItem* it = ui::FindMenuItem(m, command);
+            EditValue(v, column + ValueOffset(it ? it->text : std::string_view()), itemRow);
+            return true;
+          }
+      return false;
     };
     const int top = m.root.top;
     ui::AddMenuItem(m, RateListItemText(), 1, 1, kRateList);
@@ -300,11 +296,7 @@ void ClosingSettingsDialog(int row) {
         else shell::ReportAccessDenied();
         break;
       case kSaldoChecks: ClosingSettingsHooks.EditMonthlyChecks(); break;
-      default:
-        for (const std::vector<TClosingValue>* list : {&exchange, &yearEnd})
-          for (const TClosingValue& v : *list)
-            if (v.Command == chosen) EditValue(v);
-        break;
+      default: break;
     }
   }
 }

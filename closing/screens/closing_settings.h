@@ -46,7 +46,8 @@ std::vector<TClosingValue> YearEndSettingValues();
 // right-aligned in its width, an account as typed (trimmed).
 std::string StoredClosingValue(TClosingValueKind kind, std::string_view typed, int width);
 
-// Stores an edited value; false (and the value unchanged) when an account
+// Stores an edited value and saves the installation files; false (and the
+// value unchanged, nothing saved) when an account
 // is not in the chart or the user may not change settings (a dimension is
 // checked against its code list while it is typed).
 bool ApplyClosingValue(const TClosingValue& v, std::string_view typed);

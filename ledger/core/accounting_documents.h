@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "base/hooks.h"
@@ -33,6 +34,7 @@ struct TDocumentWorkArea {
   double BalanceHome = 0, BalanceCurrency = 0, BalanceRate = 0;
   TAccountingDocumentHeader Header{};  // the header browsed or edited
   TAccountingDocumentHeader Saved{};   // its image as read
+  std::vector<TAccountingDocumentLine> SavedLines;  // its lines as read with it
   recfile::PRecordFile HeaderFile = nullptr;
   TAccountingDocumentLine Line{};  // single line reads
   recfile::PRecordFile LineFile = nullptr;

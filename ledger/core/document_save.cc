@@ -78,6 +78,11 @@ void Remember(const TAccountingDocumentHeader& h, uint8_t mode) {
 
 }  // namespace
 
+void RememberDocumentAsRead(TDocumentWorkArea& w, const TAccountingDocumentHeader& h) {
+  w.Saved = h;
+  w.SavedLines = ReadLines(w, h);
+}
+
 TDocumentMemory& DocumentMemory() {
   static TDocumentMemory m;
   return m;
@@ -106,6 +111,16 @@ bool WriteDocument(TDocumentWorkArea& w, uint8_t mode, bool existing) {
   }
   if (existing) {
     oldLines = ReadLines(w, w.Saved);
+    // The lines too: another station may have changed one of them and
+    // left the header as it was.
+    bool same = oldLines.size() == w.SavedLines.size();
+    for (size_t i = 0; same && i < oldLines.size(); ++i)
+      same = recfile::RecordImagesEqual(Bytes(oldLines[i]), Bytes(w.SavedLines[i]), sizeof(TAccountingDocumentLine));
+    if (!same) {
+      recfile::SetEngineError(recfile::kErrRecordChanged);
+      recfile::ReportRecordFileError(w.LineFile);
+      return false;
+    }
     h.CISLOVETY = w.Saved.CISLOVETY;
     ok = TakeBack(w, w.Saved, oldLines);
     if (!ok) recfile::ReportRecordFileError(w.HeaderFile);

@@ -19,8 +19,15 @@ struct TDocumentMemory {
 };
 TDocumentMemory& DocumentMemory();
 
+// Keeps the stored document's header and its stored lines as read, for the
+// check of a later save of it.
+void RememberDocumentAsRead(TDocumentWorkArea& w, const TAccountingDocumentHeader& h);
+
 // Writes the work area's header image and lines. existing: the header's
-// saved copy is the document as read, which is taken back first. mode: the
+// saved copy and the saved lines are the document as read
+// (RememberDocumentAsRead), which is taken back first; when another
+// station changed its header or any of its lines since, the save is refused
+// with 8101 (reported), nothing written. mode: the
 // document mode (1 cash, 2 accounting, 3 general) whose remembered number
 // and account are updated. The new internal number is assigned under the
 // header file's write lock; the header goes first (a number taken

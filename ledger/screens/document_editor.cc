@@ -716,7 +716,7 @@ bool EditAccountingDocument(bool existing) {
   e.hooked = static_cast<bool>(DocumentEntryHook());
   if (existing) {
     file->UpdateMode = 1;
-    w.Saved = h;
+    RememberDocumentAsRead(w, h);
     LoadDocumentLines();
     if (h.DATUSKUTZP == 0 && HasVatAmounts(h)) h.DATUSKUTZP = int32_t(h.DATVYST);
     SwapDocumentCurrencyAmounts(h, *w.Lines);

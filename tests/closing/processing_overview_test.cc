@@ -14,6 +14,7 @@
 #include "platform/keys.h"
 #include "run_fixture.h"
 #include "shell/main/dispatcher.h"
+#include "records/shell/services.h"
 #include "shell/users/access_rights.h"
 
 namespace orb::closing::test {
@@ -165,21 +166,40 @@ TEST_F(ProcessingOverviewTest, TheHeadShowsEachPeriodOfTheYearWithItsData) {
 }
 
 // From the overview: "4. Nastavení", "3. Roční uzávěrka", "5. Doklad pro
-// 13. měsíc", typed and confirmed with F2; the value is stored
-// right-aligned.
-TEST_F(ProcessingOverviewTest, ASettingIsEditedFromTheOverview) {
+// 13. měsíc", typed on the item's row and confirmed with Enter; the value is
+// stored right-aligned and the installation files are saved; the menu stays
+// open, and the space bar on item 6 edits that value, which Esc leaves as
+// it was.
+TEST_F(ProcessingOverviewTest, ASettingIsEditedOnItsMenuRow) {
   shell::InstallationRecord().InsDokladPro13Mesc = "";
+  shell::InstallationRecord().InsDokladPro14Mesc = "    14";
+  int saved = 0;
+  std::string duringEdit;  // the screen when the edited value is saved
+  shell::SaveInstallationFilesHook.Set([&] {
+    ++saved;
+    duringEdit = Screen();
+  });
   // Menus and forms drop keys typed ahead: each key comes after a pause.
-  for (uint16_t key : {uint16_t('4'), uint16_t('3'), uint16_t('5'), uint16_t('1'), uint16_t('3'), platform::KeyF(2),
-                       platform::kKeyEsc, platform::kKeyEsc, platform::kKeyEsc})
+  for (uint16_t key : {uint16_t('4'), uint16_t('3'), uint16_t('5'), uint16_t('1'), uint16_t('3'), platform::kKeyEnter,
+                       platform::kKeyDown, platform::kKeySpace, uint16_t('9'), platform::kKeyEsc, platform::kKeyEsc,
+                       platform::kKeyEsc, platform::kKeyEsc})
     L(key);
   try {
     shell::CommandDispatcher(314);
   } catch (...) {
+    shell::SaveInstallationFilesHook.Reset();
     FAIL() << Screen();
   }
+  shell::SaveInstallationFilesHook.Reset();
   EXPECT_LE(Keys().Pending(), 1u);  // the pause after the last key
   EXPECT_EQ(shell::InstallationRecord().InsDokladPro13Mesc.str(), "    13");
+  EXPECT_EQ(shell::InstallationRecord().InsDokladPro14Mesc.str(), "    14");
+  EXPECT_EQ(saved, 1);
+  // The edit stands on the menu row: the pull-down is still drawn, with the
+  // typed value after the caption of item 5 and item 6 below it.
+  EXPECT_THAT(duringEdit, HasSubstr("5. Doklad pro 13. měsíc"));
+  EXPECT_THAT(duringEdit, ::testing::ContainsRegex("5\\. Doklad pro 13\\. měsíc +\\[13"));
+  EXPECT_THAT(duringEdit, HasSubstr("6. Doklad pro 14. měsíc"));
 }
 
 TEST_F(ProcessingOverviewTest, ClosingSettingsAreStoredInTheirFormAfterTheirCheck) {

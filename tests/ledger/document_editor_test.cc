@@ -292,7 +292,7 @@ TEST_F(DocumentEditor_, NewDocumentsFollowTheRememberedNumberAndEditingKeepsTheI
   LoadDocumentLines();
   EXPECT_EQ(Text((*DocumentWorkArea().Lines)[0].ZAKAZKA), "12");
   EXPECT_DOUBLE_EQ(double((*DocumentWorkArea().Lines)[0].CASTKA), 50);
-  DocumentWorkArea().Saved = DocumentWorkArea().Header;
+  RememberDocumentAsRead(DocumentWorkArea(), DocumentWorkArea().Header);
   (*DocumentWorkArea().Lines)[0].CASTKA = 20.0;
   (*DocumentWorkArea().Lines)[1].SUAUS = "518000";
   (*DocumentWorkArea().Lines)[1].CASTKA = 30.0;
@@ -677,15 +677,15 @@ namespace {
 // answer is its record number.
 class DocumentTakeBack_ : public DocumentEditor_ {
  protected:
-  int32_t EditStoredDocument() {
+  int32_t EditStoredDocument(const std::vector<double>& amounts = {50}) {
     OpenPair();
     DocumentMode() = 2;
     AllocDocumentEditor();
-    AddDocument(Header(4, "30", 50, 0, 0), {50});
+    AddDocument(Header(4, "30", 50, 0, 0), amounts);
     TDocumentWorkArea& w = DocumentWorkArea();
     w.Header = Headers()[0];
+    RememberDocumentAsRead(w, w.Header);
     LoadDocumentLines();
-    w.Saved = w.Header;
     int32_t number = 0;
     EXPECT_TRUE(recfile::FindKeyExact(w.HeaderFile, w.Header.CISLOVETY.view(), number, 3));
     return number;
@@ -734,6 +734,43 @@ TEST_F(DocumentTakeBack_, ASaveOfADocumentChangedElsewhereIsRefused) {
   EXPECT_EQ(common::TrimText(Headers()[0].TEXTPLATBY.view()), "Jinde");
   EXPECT_EQ(Lines().size(), 1u);
   EXPECT_EQ(Text(w.Header.TEXTPLATBY), "Opraveno");
+}
+
+// Another station changed one line of the document and left its header as
+// it was: this station's save of another line is refused with 8101 too, and
+// nothing of either is lost; read again, the document saves with both.
+TEST_F(DocumentTakeBack_, ASaveOfADocumentWhoseLineChangedElsewhereIsRefused) {
+  EditStoredDocument({20, 30});
+  TDocumentWorkArea& w = DocumentWorkArea();
+  const std::string firstAsRead = common::TrimText(Lines()[0].TEXTRADKU.view());
+  TAccountingDocumentLine asRead = Lines()[1], elsewhere = asRead;
+  elsewhere.TEXTRADKU = std::string("Stanice 2");
+  int32_t lineNumber = 0;
+  ASSERT_TRUE(recfile::FindKeyExact(w.LineFile, asRead.RADEKCISLO.view(), lineNumber, 1));
+  ASSERT_TRUE(recfile::UpdateRecord(w.LineFile, Bytes(asRead), Bytes(elsewhere), lineNumber));
+  (*w.Lines)[0].TEXTRADKU = std::string("Stanice 1");
+  std::vector<std::string> warnings;
+  WarningHook.Set([&](std::string_view t) { warnings.push_back(PlainMessageText(t)); });
+  EXPECT_FALSE(SaveDocument(2, true));
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("[8101] - Nezdařený pokus o modifikaci záznamu"), std::string::npos) << warnings[0];
+  ASSERT_EQ(Lines().size(), 2u);
+  EXPECT_EQ(common::TrimText(Lines()[0].TEXTRADKU.view()), firstAsRead);
+  EXPECT_EQ(common::TrimText(Lines()[1].TEXTRADKU.view()), "Stanice 2");
+  EXPECT_EQ(Text((*w.Lines)[0].TEXTRADKU), "Stanice 1");
+
+  // Read again: the other station's line comes in, this one's change is
+  // made once more and the save goes through with both.
+  w.Header = Headers()[0];
+  RememberDocumentAsRead(w, w.Header);
+  LoadDocumentLines();
+  (*w.Lines)[0].TEXTRADKU = std::string("Stanice 1");
+  EXPECT_TRUE(SaveDocument(2, true));
+  WarningHook.Reset();
+  EXPECT_EQ(warnings.size(), 1u);
+  ASSERT_EQ(Lines().size(), 2u);
+  EXPECT_EQ(common::TrimText(Lines()[0].TEXTRADKU.view()), "Stanice 1");
+  EXPECT_EQ(common::TrimText(Lines()[1].TEXTRADKU.view()), "Stanice 2");
 }
 
 TEST_F(DocumentEditor_, SavedCashDocumentUpdatesTheStationsSeries) {

@@ -242,7 +242,7 @@ TEST_F(DocumentEntry_, SavedLinesAreNumberedInOrderAndEditingKeepsTheInternalNum
   EXPECT_EQ(Text(Headers()[1].CISLOVETY), "     2");
 
   // The first edited: one line removed, the number stays, the old lines go.
-  w.Saved = hs[0];
+  RememberDocumentAsRead(w, hs[0]);
   w.Header = hs[0];
   lines = first;
   lines[2].CASTKA = 0;

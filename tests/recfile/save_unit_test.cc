@@ -250,22 +250,28 @@ TEST_F(SaveUnitTest, AJournalIsRolledBackOnlyWhenItsWriterIsGoneAndTableByTable)
   }
   {
     // While another station rolls it back (its turn: byte 0 locked), an
-    // open waits its turn, and gives up after about 2 s.
+    // open waits its turn, gives up after about 2 s and is refused: the
+    // half-saved table is neither read nor written. The same holds for an
+    // open of a table known to exist.
     platform::TFileHandle other = platform::InvalidFileHandle;
     ASSERT_EQ(platform::OpenFile(journals[0], false, true, other), platform::deNone);
     ASSERT_EQ(platform::LockRange(other, 0, 1), platform::deNone);
     platform::TManualClock clock;
     platform::SetClock(&clock);
-    OpenPartners(a, "PART_A");
-    platform::SetClock(nullptr);
-    EXPECT_NE(Live(a), before.first);
+    DescribePartners(a, "PART_A");
+    EXPECT_THROW(OpenRecordFile(a), ProgramHalt);
+    EXPECT_NE(a->Magic, RecordFileOpenMagic);
     EXPECT_GE(clock.TotalSleptMs(), 1900u);
-    CloseRecordFile(a);
+    EXPECT_FALSE(ReopenRecordFile(a));
+    EXPECT_NE(a->Magic, RecordFileOpenMagic);
+    platform::SetClock(nullptr);
     DisposeRecordFile(a);
     platform::CloseFile(other);
   }
-  // A's open rolls A back; the journal waits for B.
-  OpenPartners(a, "PART_A");
+  // A's open (of a table known to exist) rolls A back; the journal waits
+  // for B.
+  DescribePartners(a, "PART_A");
+  ASSERT_TRUE(ReopenRecordFile(a));
   EXPECT_EQ(Live(a), before.first);
   EXPECT_EQ(SaveUnitJournals(journalFolder).size(), 1u);
   OpenPartners(b, "PART_B");
@@ -322,11 +328,12 @@ TEST_F(SaveUnitTest, AReadOnlyOpenReadsTheTableBeforeAHalfDoneUnitOrIsRefused) {
     SCOPED_TRACE(allReadOnly ? "all read-only" : "read-only");
     ASSERT_NO_FATAL_FAILURE(StopWriterInsideUnit());
     ASSERT_EQ(SaveUnitJournals(dir).size(), 1u);
-    // The read-only open rolls A back through a writable open first; the
-    // journal waits for B.
+    // The read-only open (the searching one, or the one of a table known to
+    // exist) rolls A back through a writable open first; the journal waits
+    // for B.
     DescribePartners(a, "PART_A");
     (allReadOnly ? a->AllReadOnly : a->ReadOnly) = 1;
-    ASSERT_TRUE(OpenRecordFile(a));
+    ASSERT_TRUE(allReadOnly ? ReopenRecordFile(a) : OpenRecordFile(a));
     EXPECT_EQ(Live(a), before.first);
     EXPECT_FALSE(SaveUnitPendingFor(a));
     ASSERT_EQ(SaveUnitJournals(dir).size(), 1u);

@@ -137,7 +137,7 @@ TEST_F(DocumentPaymentsTest, HeaderPaysAReceivedInvoiceEditingAndDeletingTakeItB
 
   // Editing to 600: the old payment goes back before the new one is added.
   int32_t number = 0;
-  w.Saved = Stored(number);
+  ledger::RememberDocumentAsRead(w, Stored(number));
   w.Header = w.Saved;
   w.Header.KC_DAL = 600.0;
   (*w.Lines)[0].CASTKA = 600.0;

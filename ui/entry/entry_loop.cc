@@ -469,7 +469,7 @@ TEntryCommand EditEntryScreen(TEntryScreen& s, int start, bool readOnly) {
 }
 
 void EditSingleField(std::string_view prompt, int row, int column, int width, std::string_view picture,
-                     uint16_t helpNumber, bool& cancelled, std::string& text) {
+                     uint16_t helpNumber, bool& cancelled, std::string& text, TFieldValidateProc validate) {
   TEntryScreen s;
   InitEntryScreen(s);
   uint16_t& o = EntryState().defaultOptions;
@@ -480,7 +480,7 @@ void EditSingleField(std::string_view prompt, int row, int column, int width, st
   TCommandSet& set = numeric ? EntryCommandSets().numeric : EntryCommandSets().normal;
   const TCommandSet savedSet = set;
   for (int c = 26; c <= 63; ++c) set.reset(size_t(c));
-  AddStringField(s, prompt, row, column, picture, row, column + int(prompt.size()), width, helpNumber, nullptr, text);
+  AddStringField(s, prompt, row, column, picture, row, column + int(prompt.size()), width, helpNumber, std::move(validate), text);
   o = savedOptions;
   TEntryCommand r = EditEntryScreen(s, 0, false);
   cancelled = r == 64 || r == 66;

@@ -38,7 +38,9 @@ bool NavigationAllowed(TEntryCommand command, uint16_t fieldFlags);
 void ComputeNavigation(TEntryScreen& s);
 
 TEntryCommand EditEntryScreen(TEntryScreen& s, int start, bool readOnly);
+// One field typed where it stands on the screen; the check, when given,
+// runs on the field as in a form.
 void EditSingleField(std::string_view prompt, int row, int column, int width, std::string_view picture,
-                     uint16_t helpNumber, bool& cancelled, std::string& text);
+                     uint16_t helpNumber, bool& cancelled, std::string& text, TFieldValidateProc validate = nullptr);
 
 }  // namespace orb::ui

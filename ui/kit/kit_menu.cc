@@ -296,6 +296,11 @@ class TMenuRun {
       Open();
       return 0;
     }
+    if (m_.chosenInPlace && !cur.horizontal) {
+      int col, row;
+      Origin(cur, col, row);
+      if (m_.chosenInPlace(it.command, col, row + it.row - 1)) return 0;
+    }
     m_.ChosenItemAccess = it.access;
     Remember();
     Finish();

@@ -61,6 +61,12 @@ struct TMenu {
   // cursor comes to another item (a move, a submenu opened or closed, a
   // select character). Empty: nothing is called.
   std::function<void(uint32_t command)> cursorMoved;
+  // Called when an item without a submenu is chosen, while the menu is
+  // still drawn, with its command and the screen column and row of its
+  // text. True: the item was handled where it stands (a value edited on its
+  // row) and the menu goes on with the item drawn again; false or empty:
+  // the menu ends with the item's command.
+  std::function<bool(uint32_t command, int column, int row)> chosenInPlace;
   uint8_t ChosenItemAccess = 0;
   uint16_t ChosenKey = 0;           // the key that chose the last item (Enter, Space, a select character)
   std::vector<int> lastPath;        // indices from the root to the last chosen item
