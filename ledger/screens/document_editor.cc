@@ -138,7 +138,11 @@ std::string_view HeaderHintText(int field, uint8_t mode, const TAccountingDocume
       return mode == 1 ? "\x01"
                          "F6\x02-Stav účtu Řídící účet"_kam
                        : "Řídící účet"_kam;
-    case 8: return "Kurz zahraniční měny"_kam;
+    case 8:
+      return HasDocumentCurrency(h) ? "\x01"
+                                      "F6\x02-Tabulka \x01"
+                                      "F10\x02-Kurzy Kurz zahraniční měny"_kam
+                                    : "Kurz zahraniční měny"_kam;
     case 9: return "Text řídícího účtu"_kam;
     case 10: return "Částka na straně má dáti, věta 143"_kam;
     case 11: return "Částka na straně dal, věta 141"_kam;
@@ -155,7 +159,7 @@ std::string_view HeaderHintText(int field, uint8_t mode, const TAccountingDocume
     case 22: return "Adresa"_kam;
     case 23: return "[A,N]  Zařadit do hlášení FÚ ?"_kam;
     case 24: return "Finanční úřad"_kam;
-    default: (void)h; return {};
+    default: return {};
   }
 }
 

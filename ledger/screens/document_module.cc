@@ -487,7 +487,10 @@ void ToggleDocumentOrder(recfile::TRecordFile* file) {
     if (keys[i] == file->CurrentKey) current = i + 1;
   std::vector<std::string> padded;
   for (const std::string& s : items) padded.push_back(Cell(s, 25));
-  const int chosen = codelists::ChooseFromMenu(40, 5, std::string(" Třídění "_kam), padded, current);
+  // Each item's hint is its own text, but the internal number's says who assigns it.
+  std::vector<std::string> hints = items;
+  hints.back() = std::string("Program čísluje automaticky"_kam);
+  const int chosen = codelists::ChooseFromMenu(40, 5, std::string(" Třídění "_kam), padded, current, hints);
   if (chosen < 1) return;
   file->CurrentKey = uint8_t(keys[chosen - 1]);
   BuildDocumentHeaderKey(file->CurrentKeyText, Bytes(DocumentWorkArea().Header), file->CurrentKey);

@@ -433,6 +433,7 @@ void PrintMonthlyResultStatement(int level) {
     return;
   }
   LoadReportKeyFlags(s.flags);
+  s.completionByDocument = Ins().InsUkonceniDokladem != 0;
   gOrderState = s.sets.orderState;
   ProcessingStopped() = false;
   const uint32_t start = ReportClockSeconds();

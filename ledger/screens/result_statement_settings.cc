@@ -118,11 +118,13 @@ void EditListingConditions() {
   TChartScope chart(true);
   shell::TInstallationRecord& ins = Ins();
   std::string account = ins.InsSuAuUkonceniZakaz.str();
+  bool byDocument = ins.InsUkonceniDokladem != 0;
   bool sets = ins.InsPodmVyslMnoziny != 0, charts = ins.InsExpDatProGrafy != 0;
   const std::string order = codelists::GetDimensionCaption(5);
   auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
     column = 2;
     row = 2;
+    ui::AddCheckBoxField(s, std::string("Ukončování dokladem ["_kam) + order + "]", column, row, byDocument);
     const std::string prompt = std::string("Naturální účet pro ukončení ["_kam) + order + "]";
     ui::AddStringField(s, prompt, row, column, "999999", row + 1, column, 6, 0, codelists::ValidateAccountCode,
                        account);
@@ -134,6 +136,7 @@ void EditListingConditions() {
   ui::ButtonsOkSettingsBack(bar);
   if (!ui::RunDialog(nullptr, setup, bar, 50, 12, "Podmínky výpisu"_kam)) return;
   ins.InsSuAuUkonceniZakaz = account.empty() ? std::string() : common::TrimText(account);
+  ins.InsUkonceniDokladem = byDocument ? 1 : 0;
   ins.InsPodmVyslMnoziny = sets ? 1 : 0;
   ins.InsExpDatProGrafy = charts ? 1 : 0;
 }

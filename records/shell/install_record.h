@@ -396,7 +396,7 @@ struct TInstallationRecord {
   uint8_t InsTestPohZas;  // 1735
   uint8_t InsTestPohZas_Prev;  // 1736
   uint8_t InsTestPorZas;  // 1737
-  uint8_t Reserved1738;  // 1738
+  uint8_t InsUkonceniDokladem;  // 1738: orders are completed by a posting on InsSuAuUkonceniZakaz
   uint8_t InsTestDtmZasHR;  // 1739
   uint8_t InsFormaUhrObjednavky;  // 1740
   uint8_t InsFormaUhrDodListy;  // 1741
@@ -1005,7 +1005,7 @@ static_assert(offsetof(TInstallationRecord, InsPodmVyslMnoziny) == 1734);
 static_assert(offsetof(TInstallationRecord, InsTestPohZas) == 1735);
 static_assert(offsetof(TInstallationRecord, InsTestPohZas_Prev) == 1736);
 static_assert(offsetof(TInstallationRecord, InsTestPorZas) == 1737);
-static_assert(offsetof(TInstallationRecord, Reserved1738) == 1738);
+static_assert(offsetof(TInstallationRecord, InsUkonceniDokladem) == 1738);
 static_assert(offsetof(TInstallationRecord, InsTestDtmZasHR) == 1739);
 static_assert(offsetof(TInstallationRecord, InsFormaUhrObjednavky) == 1740);
 static_assert(offsetof(TInstallationRecord, InsFormaUhrDodListy) == 1741);

@@ -1,11 +1,15 @@
 // The posting-key dialog " Zaúčtování ": nothing asked without mandatory
 // dimensions, the key remembered per caller in its settings file, and a
-// cancelled dialog that leaves the key and the file alone.
+// cancelled dialog that leaves the key and the file alone; the listing
+// conditions' switch of completing orders by a document.
 #include "ledger/screens/result_statement_settings.h"
 
 #include <gmock/gmock.h>
 
 #include "base/tool_run.h"
+#include "codelists/core/chart_of_accounts.h"
+#include "recfile/record_file.h"
+#include "ui/entry/dialogs.h"
 #include "ledger/result_statement_fixture.h"
 #include "platform/file.h"
 
@@ -49,6 +53,37 @@ TEST_F(PostingKeyDialogTest, TheKeyComesFromAndGoesBackToTheCallersFile) {
   EXPECT_EQ(key.oj2, "     0");
   EXPECT_THAT(Ini(), HasSubstr("Stredisko=12\r\n"));
   shell::InstallationRecord().PovinyStred = 0;
+}
+
+// The first check box of the listing conditions switches the completion of
+// orders by a document on; Esc leaves the switch as it was.
+TEST_F(PostingKeyDialogTest, TheListingConditionsSwitchTheCompletionByDocument) {
+  shell::TInstallationRecord& ins = shell::InstallationRecord();
+  ins.InsUkonceniDokladem = 0;
+  ins.InsSuAuUkonceniZakaz = "999007";
+  // The dialog's account field checks the completion account in the chart.
+  codelists::OpenChartOfAccounts();
+  codelists::TAccountRecord account{};
+  account.SuAu = "999007";
+  codelists::NormalizeAccountRecord(account);
+  ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::Chart().File, reinterpret_cast<const uint8_t*>(&account)));
+  codelists::CloseChartOfAccounts();
+  // The dialog opens on its first field, the check box.
+  struct TStart {
+    TStart() { ui::DialogState().DialogStartField = 0; }
+    ~TStart() { ui::DialogState().DialogStartField = -1; }
+  } start;
+  Keys().Key(platform::kKeySpace).Key(platform::kKeyEsc);
+  EditListingConditions();
+  EXPECT_EQ(ins.InsUkonceniDokladem, 0);
+  Keys().Key(platform::kKeySpace).Key(platform::KeyF(2));
+  EditListingConditions();
+  EXPECT_EQ(ins.InsUkonceniDokladem, 1);
+  EXPECT_EQ(ins.InsSuAuUkonceniZakaz.str(), "999007");
+  Keys().Key(platform::kKeySpace).Key(platform::KeyF(2));
+  EditListingConditions();
+  EXPECT_EQ(ins.InsUkonceniDokladem, 0);
+  EXPECT_EQ(Keys().Pending(), 0u);
 }
 
 }  // namespace

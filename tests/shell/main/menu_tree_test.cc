@@ -132,6 +132,12 @@ TEST_F(MenuTreeTest, ItemsOfTheListsWithTheirRowsAndGaps) {
   EXPECT_EQ(Item(8).hint, "Výpis neuhrazených faktur podle dodavatelů"_kam);
   EXPECT_EQ(Item(64).hint, "Výpis neuhrazených faktur podle odběratelů"_kam);
   EXPECT_EQ(Item(301).hint, "Výpis neuhrazených faktur podle partnerů "_kam);
+  // The books' reports and the annual plan describe themselves.
+  for (const auto& [command, hint] : {std::pair{315, "Výpis účetního deníku"_kam}, {316, "Výpis karet účtů"_kam},
+                                      {317, "Výpis hlavní knihy"_kam}, {378, "Roční plán podle SuAu ..."_kam},
+                                      {380, "Tisk plánu"_kam},
+                                      {381, "Import plánu z DBF souboru, ze stavu minulých let, z minulých plánů"_kam}})
+    EXPECT_EQ(Item(uint32_t(command)).hint, hint) << command;
   // A submenu's frame title: given, or the opening item's text without "n. ".
   EXPECT_EQ(Item(289).sub->title, "DPH");
   EXPECT_EQ(Item(2).sub->title, "Přijaté faktury"_kam);
