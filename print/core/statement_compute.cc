@@ -20,6 +20,7 @@
 #include "print/core/variables_definition.h"
 #include "records/shell/folders.h"
 #include "common/amounts.h"
+#include "common/date_text.h"
 #include "common/number_text.h"
 #include "common/periods.h"
 #include "base/progress.h"
@@ -745,7 +746,8 @@ void FillStatement(bool multiKey) {
     }
     gCompute.protocolOpen = true;
     gCompute.protocolLines.clear();
-    FillLine(Str("* Výkazy, rozbory ...  - "_kam) + PeriodWithCentury(period) + " ... ");
+    FillLine(Str("* Výkazy, rozbory ...  - "_kam) + PeriodWithCentury(period) + " - " +
+             common::CurrentTimeText("hh:mm:ss") + " ... ");
     for (const std::string& line : MethodsProtocolLines(s.methods)) FillLine(line);
   } else {
     platform::DeleteFile(StatementComputeSources().FillProtocolName());

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -226,6 +227,19 @@ TEST_F(StatementComputeTest, FillAndRecomputeGiveTheGoldenValues) {
 // With @NAHRADA_PROMENNYCH the "&" variables of an account row and of an
 // account cell are replaced once, as the form is read, and the fill takes
 // the accounts they name; an unknown variable fails the form check.
+// The fill protocol opens with the period and the time of the fill.
+TEST_F(StatementComputeTest, FillProtocolOpensWithThePeriodAndTheTime) {
+  Open(Form({"@POPIS = 1"}));
+  FillStatement(false);
+  std::vector<std::string> protocol = ReadLines("PROTOKOL.010");
+  ASSERT_FALSE(protocol.empty());
+  const std::string head = protocol[0];
+  const std::string start = "* Výkazy, rozbory ...  - ";
+  ASSERT_EQ(head.substr(0, start.size()), start) << head;
+  EXPECT_TRUE(std::regex_match(head.substr(start.size()), std::regex(R"(.+ - \d{2}:\d{2}:\d{2} \.\.\. )")))
+      << head;
+}
+
 TEST_F(StatementComputeTest, ReplacedVariablesNameTheAccountsOfRowsAndCells) {
   OpenUnitVariables();
   for (auto [key, value] : {std::pair{"POKLADNA", "211"}, std::pair{"BANKA", "221,-231"}}) {
