@@ -20,6 +20,7 @@
 #include "print/core/variables_definition.h"
 #include "records/shell/folders.h"
 #include "common/amounts.h"
+#include "common/date_text.h"
 #include "common/number_text.h"
 #include "common/periods.h"
 #include "base/progress.h"
@@ -214,6 +215,7 @@ TStatementComputeSources::TStatementComputeSources()
         progress::SetLine3(line3);
       }},
       Interrupted{progress::AskInterruptOnKey},
+      ProgressLine3{progress::SetLine3},
       CloseProgress{progress::Close} {}
 
 TStatementComputeSources& StatementComputeSources() {
@@ -616,7 +618,9 @@ void AddValues(TStatementValues& to, const TStatementValues& from) {
 // condition, in ascending order.
 std::set<std::string> CollectLedgerKeys(ILedgerSource& source) {
   const TStatementState& s = StatementState();
+  TStatementComputeSources& out = StatementComputeSources();
   std::set<std::string> keys;
+  out.OpenProgress(Str("Třídění hlavní knihy"_kam), LevelCaption(s.ledgerLevel), std::string());
   for (int slot : UsedSlots()) {
     if (!source.Open(s.slotPeriod[slot], s.slotSource[slot], s.ledgerLevel)) continue;
     TStatementLedgerRecord record;
@@ -625,10 +629,11 @@ std::set<std::string> CollectLedgerKeys(ILedgerSource& source) {
       if (!s.keyFilter.empty() && !AccountSetServices.AccountMatchesSet(part, s.keyFilter)) continue;
       const std::string& condition = gCompute.keyCondition;
       if (!condition.empty() && !AccountSetServices.AccountMatchesSet(part, condition)) continue;
-      keys.insert(part);
+      if (keys.insert(part).second) out.ProgressLine3("[" + part + "]");
     }
     source.Close();
   }
+  out.CloseProgress();
   return keys;
 }
 
@@ -745,7 +750,8 @@ void FillStatement(bool multiKey) {
     }
     gCompute.protocolOpen = true;
     gCompute.protocolLines.clear();
-    FillLine(Str("* Výkazy, rozbory ...  - "_kam) + PeriodWithCentury(period) + " ... ");
+    FillLine(Str("* Výkazy, rozbory ...  - "_kam) + PeriodWithCentury(period) + " - " +
+             common::CurrentTimeText("hh:mm:ss") + " ... ");
     for (const std::string& line : MethodsProtocolLines(s.methods)) FillLine(line);
   } else {
     platform::DeleteFile(StatementComputeSources().FillProtocolName());

@@ -97,6 +97,9 @@ struct TStatementComputeSources {
   // program's progress window.
   THook<void(std::string_view title, std::string_view line2, std::string_view line3)> OpenProgress;
   THook<bool()> Interrupted;
+  // A new third line of the open progress window. Default: the program's
+  // progress window.
+  THook<void(std::string_view line3)> ProgressLine3;
   THook<void()> CloseProgress;
   TStatementComputeSources();
 };

@@ -106,7 +106,7 @@ class TChooser {
 void TChooser::MissingGroup(const std::string& groupMaskPath) {
   if (!common::SmallDialogSources().reportFileError("Formuláře"_kam, groupMaskPath, 2))
     WarningHook(std::string("Formuláře~"_kam) + groupMaskPath);
-  ReportHook(std::string("Změna masky pro hledání formulářů~"_kam) + callerMask_);
+  ReportHook(std::string("Změna masky pro hlednání formulářů~"_kam) + callerMask_);
   mask_ = callerMask_;
   if (UsesIni() && PrintChoice().NavratDoSkupFrm) common::WriteIniValue(ini_, CallerSection(), "Skupina", "");
 }

@@ -664,6 +664,10 @@ void RunStatementList(uint8_t kind) {
                                         Str("Adresář : "_kam) + StatementSources().FormsFolder().substr(0, 50) + "\n" +
                                             "Maska   : " + mask + "\n" + TrimText(StatementKindTitle(kind)) +
                                             Str(" : chybí formuláře"_kam));
+      StatementComputeSources().Report(
+          Str("Protože si vážím našich uživatelů, pokusím se ještě vyčistit zásobník naposled použitých formulářů. "
+              "\x01Jestliže však ani to nepomůže\x01, nemáte soubory formulářů na správném místě. "
+              "\x03Zkuste pak tuto akci provést ještě jednou.\x03"_kam));
       return;
     }
     std::string last;

@@ -13,6 +13,11 @@ namespace orb::print {
 namespace {
 
 void ChoiceText(TFormVariable* v, int step, std::string& text) {
+  // A choice field without its variable has nothing to show.
+  if (v == nullptr) {
+    text = "?<Chyba>?";
+    return;
+  }
   const int count = int(VariableChoices(v->Variable).size());
   int32_t index = GetLEI32(v->Index);
   if (step != 0) index = StepChoice(index, count, step > 0);

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -99,7 +100,10 @@ class StatementComputeTest : public testing::TStatementFolderTest {
     c.ListFileName.Set([this](std::string_view) { return folder_ + "VYKAZ_02.L"; });
     c.ShowList.Set([this](const std::string& file, std::string_view) { shownLists_.push_back(file); });
     // No console here: the loads run without their progress window.
-    c.OpenProgress.Set([](std::string_view, std::string_view, std::string_view) {});
+    c.OpenProgress.Set([this](std::string_view title, std::string_view, std::string_view) {
+      progress_.push_back(KamenickyToUtf8(title));
+    });
+    c.ProgressLine3.Set([this](std::string_view line) { progress_.push_back(std::string(line)); });
     c.Interrupted.Set([this] { return interruptAfter_ >= 0 && --interruptAfter_ < 0; });
     c.CloseProgress.Set([] {});
     TStatementDataSources& d = StatementDataSources();
@@ -198,6 +202,7 @@ class StatementComputeTest : public testing::TStatementFolderTest {
   std::map<std::string, std::string> register_;
   int opens_ = 0;
   int interruptAfter_ = -1;  // records read before a key interrupts the load
+  std::vector<std::string> progress_;  // progress titles and third lines, in order
 };
 
 TEST_F(StatementComputeTest, FillAndRecomputeGiveTheGoldenValues) {
@@ -226,6 +231,19 @@ TEST_F(StatementComputeTest, FillAndRecomputeGiveTheGoldenValues) {
 // With @NAHRADA_PROMENNYCH the "&" variables of an account row and of an
 // account cell are replaced once, as the form is read, and the fill takes
 // the accounts they name; an unknown variable fails the form check.
+// The fill protocol opens with the period and the time of the fill.
+TEST_F(StatementComputeTest, FillProtocolOpensWithThePeriodAndTheTime) {
+  Open(Form({"@POPIS = 1"}));
+  FillStatement(false);
+  std::vector<std::string> protocol = ReadLines("PROTOKOL.010");
+  ASSERT_FALSE(protocol.empty());
+  const std::string head = protocol[0];
+  const std::string start = "* Výkazy, rozbory ...  - ";
+  ASSERT_EQ(head.substr(0, start.size()), start) << head;
+  EXPECT_TRUE(std::regex_match(head.substr(start.size()), std::regex(R"(.+ - \d{2}:\d{2}:\d{2} \.\.\. )")))
+      << head;
+}
+
 TEST_F(StatementComputeTest, ReplacedVariablesNameTheAccountsOfRowsAndCells) {
   OpenUnitVariables();
   for (auto [key, value] : {std::pair{"POKLADNA", "211"}, std::pair{"BANKA", "221,-231"}}) {
@@ -383,6 +401,10 @@ TEST_F(StatementComputeTest, MultiKeyRunEndsWithTheTotals) {
   StatementBody().keyMode = true;
   FillStatement(true);
   // Keys "10" (211, 221) and "20" (231): the window ends on the totals.
+  ASSERT_GE(progress_.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(progress_.begin(), progress_.begin() + 3),
+            (std::vector<std::string>{"Třídění hlavní knihy", "[10]", "[20]"}))
+      << "the key sort shows each new key once";
   EXPECT_EQ(StatementBody().currentKey, "CELKEM:");
   EXPECT_EQ(StatementCompute().keyText, "***");
   EXPECT_DOUBLE_EQ(Cell(1, 1), 129.50);

@@ -248,10 +248,14 @@ TEST_F(StatementWindowTest, CommandReachesTheEngineAndAnEmptyFolderSaysSo) {
   std::vector<std::string> warnings;
   StatementComputeSources().Warning.Set(
       [&](std::string_view heading, std::string_view text) { warnings.push_back(std::string(heading) + "|" + std::string(text)); });
+  std::vector<std::string> reports;
+  StatementComputeSources().Report.Set([&](std::string_view text) { reports.emplace_back(text); });
   StatementForms(skKalkulace);
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find("KALKUL??.FRM"), std::string::npos);
   EXPECT_NE(warnings[0].find(std::string(" : chybí formuláře"_kam)), std::string::npos);
+  ASSERT_EQ(reports.size(), 1u) << "the warning is followed by the advice box";
+  EXPECT_EQ(reports[0].rfind(std::string("Protože si vážím našich uživatelů"_kam), 0), 0u);
   EXPECT_TRUE(std::filesystem::exists(folder_ + "FORMULAR.INI")) << "the file is never deleted";
 }
 

@@ -106,7 +106,7 @@ TEST_F(FormChooserTest, IniRemembersTheFormAndTheGroupAndKeepsOtherSections) {
   EXPECT_FALSE(Choose({kKeyEsc}));
   EXPECT_TRUE(PrintChoice().ChosenFormName.empty());
   ASSERT_FALSE(reports.empty());
-  EXPECT_NE(reports[0].find("Změna masky pro hledání formulářů"_kam), std::string::npos);
+  EXPECT_NE(reports[0].find("Změna masky pro hlednání formulářů"_kam), std::string::npos);
   ini = ReadWholeFile(Path("FORMULAR.INI"));
   EXPECT_NE(ini.find("Skupina=\r\n"), std::string::npos) << ini;
   EXPECT_NE(ini.find("[Jine]\r\nKlic=hodnota"), std::string::npos);
