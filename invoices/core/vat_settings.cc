@@ -71,10 +71,10 @@ void StoreDefaultAccountsInChart() {
     std::string_view name;
   };
   static constexpr TAccountName kAccounts[] = {
-      {"343405", "Daň z přidané hodnoty - 5 % - přiznaná na vstupu - běžný měsíc"_kam},
-      {"343419", "Daň z přidané hodnoty - 19 % - přiznaná na vstupu - běžný měsíc"_kam},
-      {"343019", "Daň z přidané hodnoty - 19 % - běžný měsíc"_kam},
-      {"343119", "Daň z přidané hodnoty - 19 % - z dovozu - běžný měsíc"_kam},
+      {"343405", "Dan z přidané hodnoty - 5 % - přiznaná na vstupu - běžný měsíc"_kam},
+      {"343419", "Dan z přidané hodnoty - 19 % - přiznaná na vstupu - běžný měsíc"_kam},
+      {"343019", "Dan z přidané hodnoty - 19 % - běžný měsíc"_kam},
+      {"343119", "Dan z přidané hodnoty - 19 % - z dovozu - běžný měsíc"_kam},
   };
   for (const TAccountName& a : kAccounts) {
     codelists::TAccountRecord r{};

@@ -110,9 +110,9 @@ TEST_F(VatSettingsTest, TheDefaultsNameTheirAccountsInTheChart) {
   ASSERT_TRUE(common::IsDoubleEntry());
   Records();
   EXPECT_EQ(common::TrimText(codelists::GetAccountName("343419")),
-            std::string("Daň z přidané hodnoty - 19 % - přiznaná na vstupu - běžný měsíc"_kam));
+            std::string("Dan z přidané hodnoty - 19 % - přiznaná na vstupu - běžný měsíc"_kam));
   EXPECT_EQ(common::TrimText(codelists::GetAccountName("343119")),
-            std::string("Daň z přidané hodnoty - 19 % - z dovozu - běžný měsíc"_kam));
+            std::string("Dan z přidané hodnoty - 19 % - z dovozu - běžný měsíc"_kam));
   codelists::CloseChartOfAccounts();
 }
 
@@ -260,7 +260,7 @@ TEST_F(VatSettingsTest, TheHintLineNamesTheAccountUnderTheCursor) {
   L(kKeyEsc);
   BrowseVatSettings(VatSettings().File, false);
   MessageLineHook.Reset();
-  EXPECT_THAT(hints, ::testing::Contains("Daň z přidané hodnoty - 19 % - běžný měsíc"));
+  EXPECT_THAT(hints, ::testing::Contains("Dan z přidané hodnoty - 19 % - běžný měsíc"));
   codelists::CloseChartOfAccounts();
 }
 

@@ -82,7 +82,7 @@ TEST_F(TRevenueDocumentsTest, SummaryEntryOfOneInvoice) {
       "\x01" "Středisko   SKLAD. POLOŽKA  KUSY   MNOŽSTVÍ   SUAU             DAL " "\x02",
       LineText("   10", "      0,00", "602000", "         600,00", "Tržby z prodeje služeb"),
       LineText("   10", "      0,00", "602000", "         400,00", "Tržby z prodeje služeb"),
-      LineText("    0", "      1,00", "343019", "         210,00", "Daň z přidané hodnoty - 19 % - běžný měsíc"),
+      LineText("    0", "      1,00", "343019", "         210,00", "Dan z přidané hodnoty - 19 % - běžný měsíc"),
       "",
   };
   EXPECT_EQ(U(RevenueSummaryLines(d)), expected);
@@ -96,13 +96,13 @@ TEST_F(TRevenueDocumentsTest, VatAndRoundingLinesFollowTheBasesAndTheRounding) {
   h.ROZDILFAKT = 0.4;
   std::vector<std::string> lines = U(RevenueVatAndRoundingLines(d, 0, true));
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_THAT(lines[0], HasSubstr("Daň z přidané hodnoty - 19 %"));
+  EXPECT_THAT(lines[0], HasSubstr("Dan z přidané hodnoty - 19 %"));
   EXPECT_THAT(lines[0], HasSubstr("343019"));
   EXPECT_THAT(lines[1], HasSubstr("648000"));
   EXPECT_THAT(lines[1], HasSubstr("0,40"));
   EXPECT_EQ(lines[2], "");
   // Name first: the name part leads.
-  EXPECT_EQ(lines[0].rfind("Daň z přidané hodnoty", 0), 0u);
+  EXPECT_EQ(lines[0].rfind("Dan z přidané hodnoty", 0), 0u);
   h.ZAKL05PR = 100.0;
   h.DPH_05PR = 5.0;
   h.ROZDILFAKT = 0.0;
