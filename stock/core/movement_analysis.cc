@@ -7,6 +7,7 @@
 #include "base/program_hooks.h"
 #include "base/progress.h"
 #include "codelists/core/account_set_expr.h"
+#include "common/amount_pictures.h"
 #include "common/amounts.h"
 #include "common/date_text.h"
 #include "common/ini_file.h"
@@ -249,6 +250,52 @@ std::string StockAnalysisBasisText(uint8_t basis) {
     case 1: return std::string("marži "_kam);
     default: return {};
   }
+}
+
+std::vector<std::pair<std::string, bool>> StockAnalysisConditionsLines(const TStockAnalysisSettings& s,
+                                                                       std::string_view year) {
+  std::vector<std::pair<std::string, bool>> out;
+  const auto line = [&out](std::string text, bool emphasised = false) { out.emplace_back(std::move(text), emphasised); };
+  const std::string date = common::LongDatePicture();
+  const auto share = [](double v) { return common::FormatRealByPicture("###.##%", "###.##%", v); };
+  const auto count = [](double v) { return common::FormatRealByPicture("#######", "#######", v); };
+  const auto figures = [&](double c, double sh, double value) {
+    return count(c) + " " + share(sh) + " " + common::FormatAmountForPrint(value) + " ";
+  };
+  const std::string thin(47, '\xC4'), thick(47, '\xCD');
+  line(std::string("Za období od "_kam) + common::DateToText(date, s.From) + " do " + common::DateToText(date, s.To) +
+           std::string(", vztaženo ke stavu zásob za rok ["_kam) + std::string(year) + "].",
+       true);
+  line("Sklady       : " + s.StoreFilter);
+  line("Mater.skupiny: " + s.GroupFilter);
+  line("Druhy pobybu : " + common::TrimText(s.ReceiptName) + " - " + common::TrimText(s.ReceiptFilter) + "; " +
+       common::TrimText(s.IssueName) + " - " + common::TrimText(s.IssueFilter));
+  line("");
+  line(std::string("Rozdělení do tříd podle podílu na prodeji"_kam));
+  line(std::string("T:      PODÍL   POLOŽEK    STAV  HODNOTA ZÁSOBY"_kam), true);
+  static const char* const kClasses[3] = {"A:    ", "B:    ", "C:    "};
+  for (int i = 0; i < 3; ++i)
+    line(kClasses[i] + share(s.Limit[i]) + "   " + figures(s.Count[i], s.CountShare[i], s.Value[i]));
+  const std::string kOthers[3] = {"X: bez pohybu   ", std::string("L: bez výdeje   "_kam),
+                                  std::string("Z: ostatní      "_kam)};
+  for (int i = 0; i < 3; ++i)
+    line(kOthers[i] + figures(s.Count[3 + i], s.CountShare[3 + i], s.Value[3 + i]));
+  double counts = 0, shares = 0, values = 0;
+  for (int i = 0; i < 6; ++i) {
+    counts += s.Count[i];
+    shares += s.CountShare[i];
+    values += s.Value[i];
+  }
+  line(thin);
+  line("****** CELKEM   " + figures(counts, shares, values), true);
+  line(thin);
+  line(std::string("--- Prodej v nákupních cenách  :"_kam) + common::FormatAmountForPrint(s.SalesAtPurchasePrices));
+  line(std::string("--- Prodej v obchodních cenách :"_kam) + common::FormatAmountForPrint(s.SalesAtSellingPrices));
+  line(std::string("=== Rozdíl ... obchodní marže  :"_kam) +
+           common::FormatAmountForPrint(s.SalesAtSellingPrices - s.SalesAtPurchasePrices),
+       true);
+  line(thick);
+  return out;
 }
 
 bool StockMovementAnalysisPass(TStockAnalysisPassResult& result, const TStockAnalysisSettings& s, TStockItem& item,

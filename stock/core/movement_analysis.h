@@ -9,6 +9,8 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/dates.h"
@@ -35,6 +37,13 @@ struct TStockAnalysisSettings {
   std::string StoreFilter, GroupFilter;
   uint8_t Basis = 0;  // AnalyzaPodle: 0 turnover, 1 margin
 };
+
+// The lines of the conditions printout ("Tisk FRM" of the dialog): the
+// period, the filters, the classes with their counts, shares and stock
+// values, their totals and the sales sums; second: printed emphasised.
+// year is the four-digit year of the current period.
+std::vector<std::pair<std::string, bool>> StockAnalysisConditionsLines(const TStockAnalysisSettings& s,
+                                                                       std::string_view year);
 
 // The working folder's F_ANAPOZ.INI.
 std::string StockAnalysisSettingsPath();

@@ -525,7 +525,7 @@ TMovementImportResult ImportStockMovements(bool asNew) {
       AssignStockDocumentNumber(h);
       run.nextNumber = common::TrimText(h.DOKLAD.view());
       std::string number = run.nextNumber, delivery;
-      if (trade::StockServices().StockDocumentNumberDialog(number, delivery)) {
+      if (trade::StockServices().StockDocumentNumberDialog("Import z DBF souboru"_kam, number, delivery)) {
         h.DOKLAD = common::RightAlignNumber(number, 6);
         ChangeNumberSeries(h);
         run.nextNumber = common::TrimText(h.DOKLAD.view());

@@ -1,5 +1,6 @@
 #include "stock/screens/movement_analysis_screen.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,9 @@
 #include "base/real48.h"
 #include "common/amount_pictures.h"
 #include "common/date_text.h"
+#include "common/page_header.h"
+#include "common/periods.h"
+#include "platform/file.h"
 #include "platform/file_stream.h"
 #include "print/core/report_output.h"
 #include "print/core/viewer.h"
@@ -22,6 +26,35 @@ namespace orb::stock {
 namespace {
 
 constexpr uint8_t kProcess = 1;
+constexpr uint8_t kPrintConditions = 5;
+
+// The conditions and class results of the last run into the list folder's
+// _ANALYZA.LST (appended to on request), then shown in the viewer.
+void PrintStockAnalysisConditions(const TStockAnalysisSettings& s) {
+  const std::string name = shell::GetListFolder() + "_ANALYZA.LST";
+  platform::TDosError err{};
+  const bool append = platform::FileExists(name, err) &&
+                      QuestionHook(BoxedLineHook("Formulář"_kam) +
+                                   std::string("Tisk podmínek analýzy pohybu zásob"_kam) + "~~\x01" +
+                                   std::string("Přidat nové údaje do starého souboru?"_kam) + "\x01");
+  print::ReportOutput().ReportFileName = name;
+  print::ReportOutput().AppendOutput = append;
+  const bool failed = print::OpenReportOutput(print::EmptyProcedure);
+  print::ReportOutput().AppendOutput = false;
+  if (failed) return;
+  if (!append) {
+    common::PrintPageHeaderNarrow("Tisk podmínek pro analýzu pohybu zásob"_kam, "", "");
+    print::WriteReportLine("");
+  }
+  const std::string year = std::to_string(
+      common::ExpandTwoDigitYear(std::atoi(common::PeriodYearPart(common::PeriodSettings.ucetniObdobi).c_str())));
+  for (const auto& [text, emphasised] : StockAnalysisConditionsLines(s, year)) {
+    if (emphasised) print::WriteReportLineEmphasized(text);
+    else print::WriteReportLine(text);
+  }
+  print::CloseReportOutput();
+  print::ViewReport(name);
+}
 
 }  // namespace
 
@@ -83,6 +116,13 @@ bool StockAnalysisSettingsDialog(TStockAnalysisSettings& s) {
       column = 3;
       row = 22;
       ui::AddCheckBoxField(screen, std::string("Analýza storno objednávek"_kam), column, row, v.cancelledOrders);
+      ui::DialogState().DialogButtonHook = [&s, &v](ui::TEntryScreen& sc, uint8_t command, int&) {
+        if (command != kPrintConditions) return;
+        TStockAnalysisSettings shown = s;
+        for (int i = 0; i < 3; ++i) shown.Limit[i] = double(v.limit[i]);
+        PrintStockAnalysisConditions(shown);
+        ui::DrawEntryScreen(sc);
+      };
       ui::SetPostEditProc(screen, [&s](ui::TEntryScreen& sc) {
         NormalizeStockAnalysisSettings(s);
         ui::DrawEntryScreen(sc);
@@ -93,6 +133,7 @@ bool StockAnalysisSettingsDialog(TStockAnalysisSettings& s) {
     ui::ClearButtonBar(bar, count);
     ui::AddButton(bar, count, std::string("Zpracování"_kam), kProcess);
     ui::AddButton(bar, count, std::string("Podmínky"_kam), 2);
+    ui::AddButton(bar, count, "Tisk FRM", kPrintConditions);
     ui::AddButton(bar, count, std::string("Zpět"_kam), 3);
     if (!ui::RunDialog(nullptr, setup, bar, 70, 24, "Analýza pohybu zásob"_kam)) return false;
     for (int i = 0; i < 3; ++i) {

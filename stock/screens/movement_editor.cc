@@ -656,7 +656,10 @@ void SideCosts() {
   if (!MaySave()) return;
   const std::vector<std::string> items = {std::string("1. Rozdělení na položky dokladu "_kam),
                                           std::string("2. Vynulování u všech položek"_kam)};
-  const int chosen = codelists::ChooseFromMenu(20, 6, std::string(" Vedlejší náklady "_kam), items, 1);
+  const std::vector<std::string> hints = {
+      std::string("Provede poměrné rozdělení vedlejších nákladů pro všechny řádky dokladu "_kam),
+      std::string("Vynuluje vedlejší náklady ve všech řádcích dokladu"_kam)};
+  const int chosen = codelists::ChooseFromMenu(20, 6, std::string(" Vedlejší náklady "_kam), items, 1, hints);
   if (chosen == 1) DistributeSideCosts(d);
   else if (chosen == 2) ZeroSideCosts(d);
   RecountDocumentTotals(d);

@@ -486,7 +486,7 @@ TEST_F(TStoreTest, TheStockDocumentNumberIsOfferedWhenTheRegisterAsks) {
   stock.Add(s1, a, 10, 1, "Hrebiky");
   shell::GlobalSettings().Values["Zasoby_AutOdpis/TestDokladuZasob"] = "1";
   std::vector<std::string> offered;
-  StockServices().StockDocumentNumberDialog.Set([&](std::string& number, std::string& delivery) {
+  StockServices().StockDocumentNumberDialog.Set([&](std::string_view, std::string& number, std::string& delivery) {
     offered.push_back(number);
     number = "  7001";
     delivery = "Dodavka 12";

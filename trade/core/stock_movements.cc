@@ -338,7 +338,7 @@ TStockServices::TStockServices()
         return free > 0 ? free : 0.0;
       }),
       StockDocumentNumberDialog(
-          [](std::string&, std::string&) {
+          [](std::string_view, std::string&, std::string&) {
             // The number proposed stays; the log says that it was not offered.
             WriteProgramLogLine(
                 std::string("StockDocumentNumberDialog - neprovedeno: číslo dokladu zásob nebylo nabídnuto"_kam));
@@ -453,7 +453,7 @@ void PrepareStockMovementDocument(TTradeDocumentStoreRequest& r) {
       shell::InstallationRecord().StartDoklad = W().NewHeader.DOKLAD;
       if (shell::GlobalNumber("Zasoby_AutOdpis", "TestDokladuZasob") == 1) {
         std::string number = shell::InstallationRecord().StartDoklad.str();
-        if (!S().StockDocumentNumberDialog(number, W().DeliveryText)) {
+        if (!S().StockDocumentNumberDialog("Odpis ze stavu zásob"_kam, number, W().DeliveryText)) {
           r.Failed = true;
           return;
         }

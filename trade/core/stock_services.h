@@ -95,7 +95,7 @@ struct TStockServices {
   // The stock document number dialog of the stock write-off (title
   // "Odpis ze stavu zásob"): may change the number and gives the delivery
   // text; false when left without confirmation.
-  THook<bool(std::string& number, std::string& deliveryText)> StockDocumentNumberDialog;
+  THook<bool(std::string_view title, std::string& number, std::string& deliveryText)> StockDocumentNumberDialog;
   // The stock posting rules: opened for a run (true when this call opened
   // them, so the caller closes them again), and the first rule that covers
   // a movement of the kind, material group and performance.

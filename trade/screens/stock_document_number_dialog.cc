@@ -57,9 +57,9 @@ bool StockDocumentNumberDialog(bool withChoice, std::string_view title, std::str
 }
 
 void InstallStockDocumentNumberDialog() {
-  StockServices().StockDocumentNumberDialog.Set([](std::string& number, std::string& delivery) {
+  StockServices().StockDocumentNumberDialog.Set([](std::string_view title, std::string& number, std::string& delivery) {
     uint8_t choice = 0;
-    return StockDocumentNumberDialog(false, "Odpis ze stavu zásob"_kam, number, delivery, choice);
+    return StockDocumentNumberDialog(false, title, number, delivery, choice);
   });
   WriteOffNumberDialogHook.Set([](std::string& number, std::string& delivery, uint8_t& testChoice) {
     return StockDocumentNumberDialog(true, "Odpis ze stavu zásob"_kam, number, delivery, testChoice);

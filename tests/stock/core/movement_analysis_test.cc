@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "base/progress.h"
+#include "common/amount_pictures.h"
 #include "common/dates.h"
 #include "common/ini_file.h"
 #include "common/periods.h"
@@ -155,6 +156,52 @@ TEST_F(MovementAnalysisTest, TheClassLimitsMustAddUpToAHundredWithoutAZero) {
     s.Limit[2] = c.c;
     EXPECT_EQ(KamenickyToUtf8(CheckStockAnalysisLimits(s)), c.error) << c.a << " " << c.b << " " << c.c;
   }
+}
+
+TEST_F(MovementAnalysisTest, TheConditionsPrintoutListsTheFiltersClassesAndSalesSums) {
+  TStockAnalysisSettings s = TenDays();
+  s.StoreFilter = "1..5";
+  s.GroupFilter = "10";
+  s.ReceiptName = "Prijmy ";
+  s.ReceiptFilter = "1..9";
+  s.IssueName = "Vydeje";
+  s.IssueFilter = "51..59";
+  const double counts[6] = {3, 2, 1, 1, 2, 1}, shares[6] = {30, 20, 10, 10, 20, 10};
+  const double values[6] = {100, 50.5, 25, 0, 10, 4.25};
+  for (int i = 0; i < 6; ++i) {
+    s.Count[i] = counts[i];
+    s.CountShare[i] = shares[i];
+    s.Value[i] = values[i];
+  }
+  s.SalesAtPurchasePrices = 800;
+  s.SalesAtSellingPrices = 1000.5;
+  const auto lines = StockAnalysisConditionsLines(s, "2024");
+  std::vector<std::string> texts;
+  for (const auto& [text, emphasised] : lines) texts.push_back(KamenickyToUtf8(text) + (emphasised ? " <E>" : ""));
+  const auto money = [](double v) { return KamenickyToUtf8(common::FormatAmountForPrint(v)); };
+  const std::string thin = KamenickyToUtf8(std::string(47, '\xC4')), thick = KamenickyToUtf8(std::string(47, '\xCD'));
+  const std::vector<std::string> expected = {
+      "Za období od 01.03.2024 do 10.03.2024, vztaženo ke stavu zásob za rok [2024]. <E>",
+      "Sklady       : 1..5",
+      "Mater.skupiny: 10",
+      "Druhy pobybu : Prijmy - 1..9; Vydeje - 51..59",
+      "",
+      "Rozdělení do tříd podle podílu na prodeji",
+      "T:      PODÍL   POLOŽEK    STAV  HODNOTA ZÁSOBY <E>",
+      "A:     70.00%         3  30.00% " + money(100) + " ",
+      "B:     20.00%         2  20.00% " + money(50.5) + " ",
+      "C:     10.00%         1  10.00% " + money(25) + " ",
+      "X: bez pohybu         1  10.00% " + money(0) + " ",
+      "L: bez výdeje         2  20.00% " + money(10) + " ",
+      "Z: ostatní            1  10.00% " + money(4.25) + " ",
+      thin,
+      "****** CELKEM        10 100.00% " + money(189.75) + "  <E>",
+      thin,
+      "--- Prodej v nákupních cenách  :" + money(800),
+      "--- Prodej v obchodních cenách :" + money(1000.5),
+      "=== Rozdíl ... obchodní marže  :" + money(200.5) + " <E>",
+      thick};
+  EXPECT_EQ(texts, expected);
 }
 
 TEST_F(MovementAnalysisTest, TheSettingsFileGivesDefaultsAndReplacesTheLegacyLimits) {

@@ -12,6 +12,7 @@
 #include "recfile/rebuild.h"
 #include "records/shell/folders.h"
 #include "stock/core/movement_documents.h"
+#include "trade/core/stock_services.h"
 #include "stock_dbf_fixture.h"
 
 namespace orb::stock::test {
@@ -91,7 +92,14 @@ TEST_F(MovementDbfTest, TheSameFilesImportedTwiceAsNewAreListedAsImportedBefore)
     evidence = common::TrimText(b);
     return true;
   });
+  std::string dialogTitle;
+  THookScope numberDialog(trade::StockServices().StockDocumentNumberDialog,
+                          [&](std::string_view title, std::string&, std::string&) {
+                            dialogTitle = KamenickyToUtf8(title);
+                            return true;
+                          });
   TMovementImportResult first = ImportStockMovements(true);
+  EXPECT_EQ(dialogTitle, "Import z DBF souboru");
   // The series' last number is the last one booked; its evidence number stays.
   EXPECT_EQ(registered, "102");
   EXPECT_EQ(evidence, "0");
