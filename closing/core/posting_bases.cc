@@ -1,5 +1,6 @@
 #include "closing/core/posting_bases.h"
 #include <cmath>
+#include <type_traits>
 
 #include "base/kamenicky.h"
 #include "closing/core/base_item_file.h"
@@ -131,6 +132,102 @@ bool LedgerRecordPasses(const ledger::TLedgerRecord& r, std::string_view account
   return true;
 }
 
+// The listing of a definition in the protocol: one line per non-empty
+// value, the labels padded to the width of the definition's kind.
+std::string Label(std::string_view text, size_t width) {
+  std::string s(text);
+  if (s.size() < width) s.resize(width, ' ');
+  return s;
+}
+
+void ListDimensionSets(const TPostingProtocol& p, std::string_view group, const TFormSet* sets, size_t width) {
+  static const std::string_view kNames[kFormDimensions] = {"Středisko"_kam, "Výkon"_kam,   "Zakázka"_kam,
+                                                           "Stroj"_kam,     "Pozemek"_kam, "OJ2"};
+  for (int d = 0; d < kFormDimensions; ++d)
+    WriteProtocolField(p, Label(std::string(group) + "." + std::string(kNames[d]), width), sets[d].view());
+}
+
+std::string MethodLine(const TPostingFormGlobals& g, uint8_t method) {
+  std::string text = method >= 1 && method <= 10 ? common::TrimText(g.GM[size_t(method - 1)].view()) : "";
+  return std::to_string(method) + " : " + text;
+}
+
+// The filter sets, the key zeroing and the blocking, alike in an input and
+// an output definition.
+template <typename TDefinition>
+void ListFilterSets(const TPostingProtocol& p, size_t w, const TDefinition& d) {
+  if constexpr (std::is_same_v<TDefinition, TInputDefinition>)
+    WriteProtocolField(p, Label("F.Suau", w), d.ISUAUF.view());
+  else
+    WriteProtocolField(p, Label("F.Suau", w), d.OSUAUF.view());
+  ListDimensionSets(p, "F", d.F.data(), w);
+  if (d.KeyZeroing != 0) {
+    WriteProtocolRule(p);
+    WriteProtocolLine(p, S("X.Nulování položek klíče ..."_kam));
+    ListDimensionSets(p, "X", d.X.data(), w);
+  }
+  if (d.Blocking != 0) {
+    WriteProtocolRule(p);
+    WriteProtocolLine(p, S("B.Blokace účtování ..."_kam));
+    if constexpr (std::is_same_v<TDefinition, TInputDefinition>)
+      WriteProtocolField(p, Label(S("B.Podmínka"_kam), w), d.IPODMB.view());
+    else
+      WriteProtocolField(p, Label(S("B.Podmínka"_kam), w), d.OPODMB.view());
+    ListDimensionSets(p, "B", d.B.data(), w);
+  }
+}
+
+void ListInputDefinition(const TFormContext& c, const TInputDefinition& D) {
+  if (!PostingProtocolOn()) return;
+  const TPostingProtocol& p = c.Protocol;
+  constexpr size_t w = 12;
+  ListFilterSets(p, w, D);
+  if (D.Reversal != 0) {
+    WriteProtocolRule(p);
+    WriteProtocolLine(p, S("S.Storno účtování ..."_kam));
+    WriteProtocolField(p, Label(S("S.Podmínka"_kam), w), D.IPODMS.view());
+    ListDimensionSets(p, "S", D.S.data(), w);
+  }
+  WriteProtocolRule(p);
+  WriteProtocolField(p, S("  Účtování  "_kam), D.ITYPZPRAC == imOneSided ? S("jednostranné"_kam) : S("oboustranné"_kam));
+  if (D.IUCTOVAT == sdCredit) {
+    WriteProtocolField(p, "  SuAuR/Dal ", D.ISUAUR.view());
+    WriteProtocolField(p, "  SuAuS/Md  ", D.ISUAUS.view());
+  } else {
+    WriteProtocolField(p, "  SuAuR/Md  ", D.ISUAUR.view());
+    WriteProtocolField(p, "  SuAuS/Dal ", D.ISUAUS.view());
+  }
+  WriteProtocolField(p, "  MinusN    ", D.IMINUSN == swOn ? "Ano" : S("Ne {nedokončená výroba - nelze počítat}"_kam));
+  WriteProtocolRule(p);
+  WriteProtocolField(p, "  OtocStr   ", D.IOTOCSTRANU == swOn ? "Ano" : "Ne");
+  WriteProtocolRule(p);
+  WriteProtocolField(p, "  MetodaN   ", MethodLine(c.Globals, D.IMETN));
+  WriteProtocolField(p, "  MetodaZ   ", MethodLine(c.Globals, D.IMETZ));
+  WriteProtocolRule(p);
+  WriteProtocolField(p, "  Doklad    ", common::TrimText(D.IDOKLAD.view()));
+  WriteProtocolField(p, "  Typ       ", common::TrimText(D.ITYP.view()));
+  WriteProtocolRule(p);
+  WriteProtocolLine(p, "");
+}
+
+void ListOutputDefinition(const TFormContext& c, const TInputDefinition& D, const TOutputDefinition& O) {
+  if (!PostingProtocolOn()) return;
+  const TPostingProtocol& p = c.Protocol;
+  constexpr size_t w = 13;
+  ListFilterSets(p, w, O);
+  WriteProtocolRule(p);
+  WriteProtocolField(p, "  Koeficient ", common::FormatNumberPicture("###.##########", double(O.OKOEF)));
+  WriteProtocolField(p, S("  Účtování   "_kam), S("oboustranné"_kam));
+  WriteProtocolField(p, "  SuAu : Md  ", D.ISUAUS.view());
+  WriteProtocolField(p, "  SuAu : Dal ", D.ISUAUR.view());
+  WriteProtocolField(p, "  MetodaN    ", MethodLine(c.Globals, O.OMETN));
+  WriteProtocolField(p, "  MetodaZ    ", MethodLine(c.Globals, O.OMETZ));
+  WriteProtocolField(p, "  Doklad     ", common::TrimText(O.ODOKLAD.view()));
+  WriteProtocolField(p, "  Typ        ", common::TrimText(O.OTYP.view()));
+  WriteProtocolRule(p);
+  WriteProtocolLine(p, "");
+}
+
 bool FilterInputBase(TFormContext& c, const TInputDefinition& D, int inputNumber, int pass) {
   recfile::TRecordFile* ledgerFile = ledger::GeneralLedger().File;
   const int32_t size = LedgerSize();
@@ -149,6 +246,7 @@ bool FilterInputBase(TFormContext& c, const TInputDefinition& D, int inputNumber
       WriteProtocolRule(p);
       return true;
     }
+    ListInputDefinition(c, D);
   }
   const std::string accounts = pass == 2 ? D.ISUAUR.str() : D.ISUAUF.str();
   const std::string postAccount = codelists::NormalizeAccount(D.ISUAUR.view());
@@ -232,6 +330,7 @@ bool FilterOutputBase(TFormContext& c, const TInputDefinition& D, const TOutputD
     WriteDetailLine(p, "");
     if (PostingProtocolOn()) WriteProtocolBox(p, S("Výstupní filtr"_kam) + label);
     WriteProtocolField(p, "  Text       ", common::TrimText(O.OTEXT.view()));
+    ListOutputDefinition(c, D, O);
   }
   const double k = double(O.OKOEF);
   const double coefficient = std::abs(k) > 1e-8 && std::abs(k) < 1e7 ? k : 1.0;

@@ -1,6 +1,7 @@
 #include "closing/screens/external_accounting_dialogs.h"
 
 #include "base/kamenicky.h"
+#include "base/program_hooks.h"
 #include "closing/screens/report_link_files_screen.h"
 #include "records/shell/install_record.h"
 #include "ui/entry/dialogs.h"
@@ -51,6 +52,11 @@ bool AskExtraordinaryDialog(TExtraordinaryAnswers& a) {
           ui::AddLongIntField(s, "          Fáze : "_kam, 2, 2, "9", 2, 19, 0, 1, 2, phase);
           ui::AddLongIntField(s, "   Číslo dávky : "_kam, 3, 2, "999", 3, 19, 0, 1, 999, batch);
         }
+        // The second field (the phase, or the period without one) names
+        // what it asks for on the hint line.
+        s.preEdit = [](ui::TEntryScreen& sc) {
+          MessageLineHook(sc.currentNumber == 1 ? std::string("Číselné označení mista pořízení dat"_kam) : "");
+        };
         ui::AddStringField(s, "Období [MM-RR] : "_kam, 4, 2, "99-99", 4, 19, 5, 0, ui::ValidatePeriodField, a.Period);
       }))
     return false;

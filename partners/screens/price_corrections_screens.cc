@@ -12,9 +12,12 @@
 #include "partners/core/price_list.h"
 #include "partners/screens/price_list_screens.h"
 #include "common/number_text.h"
+#include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/kit/colors.h"
+#include "ui/lists/browse_commands.h"
+#include "ui/lists/browse_loop.h"
 #include "ui/lists/record_form.h"
 
 namespace orb::partners {
@@ -185,6 +188,24 @@ bool AnyPriceGroupCorrection(recfile::TRecordFile* file) {
   return any;
 }
 
+// The select-by-filter command: the customer set asked in " Filtr pro
+// výběr ", then every correction of a customer in that set is marked.
+void SelectCorrectionsByCustomer(recfile::TRecordFile* file) {
+  std::string filter = "0..999999";
+  auto setup = [&filter](ui::TEntryScreen& s, void*, int& column, int& row) {
+    ui::AddStringField(s, "Odběratel : "_kam, 2, 3, std::string(30, 'X'), 2, 15, 30, 0, nullptr, filter);
+    column = 3;
+    row = 4;
+  };
+  ui::TButtonBar bar;
+  ui::ButtonsOkBack(bar);
+  if (!ui::RunDialog(nullptr, setup, bar, 50, 7, " Filtr pro výběr "_kam)) return;
+  TPriceCorrectionRecord buffer{};
+  ui::SelectRecordsByFilter(file, Bytes(buffer), [&filter](const uint8_t* r) {
+    return CustomerInFilter(filter, Rec(r).CisOdber.view());
+  });
+}
+
 }  // namespace
 
 // F2 saves only a correction that names its customer; the form stays on
@@ -250,6 +271,14 @@ bool BrowsePriceCorrections(recfile::TRecordFile* file, bool selectMode) {
   b.markCount = &s.MarkCount;
   b.frameText = MarkedRecordsFrameText;
   THookScope<bool(recfile::TRecordFile*)> save(ui::BeforeSaveHook, CheckCorrectionBeforeSave);
+  const auto outer = ui::BrowseCommandHook.Get();
+  THookScope<bool(recfile::TRecordFile*)> commands(ui::BrowseCommandHook, [outer](recfile::TRecordFile* f) {
+    if (!outer(f)) return false;
+    if (f != PriceCorrections().File || f->BrowseCommand != 42) return true;
+    SelectCorrectionsByCustomer(f);
+    f->BrowseCommand = 0;
+    return false;
+  });
   const bool result = codelists::BrowseCodeList(file, selectMode, b, Bytes(s.Saved), Bytes(s.Record));
   gForm = kept;
   return result;

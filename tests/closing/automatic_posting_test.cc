@@ -340,5 +340,34 @@ TEST_F(AutomaticPostingTest, AClosingInputWritesNextYearsOpeningState) {
   ledger::CloseLinkFile(psms);
 }
 
+// The protocol lists each definition before its base: the sets given, the
+// key zeroing, the sides, the methods, and for an output its coefficient.
+TEST_F(AutomaticPostingTest, TheProtocolListsEachDefinitionBeforeItsBase) {
+  StoreDistributionForm();
+  ASSERT_TRUE(ProcessForm1());
+  const std::vector<std::string> lines = ProtocolLines();
+  auto at = [&lines](const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) - lines.begin();
+  };
+  const std::vector<std::string> input = {"F.Suau      : [518100]", "X.Nulování položek klíče ...",
+                                          "X.Středisko : [1..9]",   "  Účtování  : [oboustranné]",
+                                          "  SuAuR/Dal : [599000]", "  SuAuS/Md  : [518900]",
+                                          "  MetodaN   : [1 : MOMD-MODAL]"};
+  const std::vector<std::string> output = {"F.Suau       : [901000]", "  Koeficient : [  1.0000000000]",
+                                           "  SuAu : Md  : [518900]", "  SuAu : Dal : [599000]"};
+  long previous = -1;
+  for (const std::vector<std::string>* block : {&input, &output})
+    for (const std::string& line : *block) {
+      const long n = at(line);
+      ASSERT_LT(n, long(lines.size())) << line << "\n" << ::testing::PrintToString(lines);
+      EXPECT_GT(n, previous) << line;
+      previous = n;
+    }
+  const auto total = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.rfind("Výsledek, hodnota vstupní základny celkem *** ", 0) == 0;
+  });
+  EXPECT_LT(at("F.Suau      : [518100]"), total - lines.begin());
+}
+
 }  // namespace
 }  // namespace orb::closing::test

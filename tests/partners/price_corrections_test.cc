@@ -11,6 +11,8 @@
 #include "platform/keys.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
+#include "ui/entry/entry_screen.h"
+#include "ui/lists/browse_loop.h"
 #include "partners/core/price_corrections.h"
 #include "partners/core/price_list.h"
 #include "partners_fixture.h"
@@ -240,7 +242,7 @@ TEST_F(PriceCorrectionsTest, TextsRowsAndTheCustomerFilter) {
     bool in;
   };
   for (const TFilter& f : {TFilter{"", "100000", true}, TFilter{"", "999999", true}, TFilter{"0..999999", "5", true},
-                           TFilter{"10..20", "21", false}, TFilter{"10..20", "15", true}})
+                           TFilter{"10..20", "21", false}, TFilter{"10..20", "15", true}, TFilter{"100..250", "300", false}})
     EXPECT_EQ(CustomerInFilter(f.filter, f.customer), f.in) << f.filter << " " << f.customer;
   EXPECT_EQ(MarkedRecordsFrameText(1), std::string(" Vybráno : 1    věta"_kam));
   EXPECT_EQ(MarkedRecordsFrameText(3), std::string(" Vybráno : 3    věty"_kam));
@@ -329,6 +331,47 @@ TEST_F(PriceCorrectionsTest, F2RefusesACorrectionWithoutItsCustomer) {
   ASSERT_TRUE(recfile::ReadNextByKey(PriceCorrections().File, reinterpret_cast<uint8_t*>(&stored), 1, number, key));
   EXPECT_EQ(common::TrimText(stored.CisOdber.view()), "15");
   ClosePriceCorrectionFile();
+}
+
+// The select-by-filter command asks " Filtr pro výběr " for a set of
+// customers and marks the corrections of those customers only.
+TEST_F(PriceCorrectionsTest, SelectByFilterMarksTheCorrectionsOfTheCustomerSet) {
+  RegisterWithOneCorrection();
+  OpenPriceCorrectionFile();
+  AddTo(PriceCorrections().File, Correction("200", "7", "0", "0", 0, 1, 0));
+  AddTo(PriceCorrections().File, Correction("300", "8", "0", "0", 0, 1, 0));
+  ClosePriceCorrectionFile();
+  std::vector<std::string> marked;
+  std::string dialog;
+  ui::SetEntryKeyReader([&] {
+    if (dialog.empty() && Screen().find(" Filtr pro výběr ") != std::string::npos) dialog = Screen();
+    return platform::ReadKeyWord();
+  });
+  ui::BrowseCommandHook.Set([&](recfile::TRecordFile* file) {
+    marked.clear();
+    TPriceCorrectionRecord r{};
+    std::string key;
+    int32_t n = 0;
+    recfile::ClearKeyPosition(file, 1);
+    while (recfile::ReadNextByKey(file, reinterpret_cast<uint8_t*>(&r), 1, n, key))
+      if (recfile::IsRecordMarked(recfile::SelectionState.Selection, n))
+        marked.push_back(common::TrimText(r.CisOdber.view()));
+    recfile::ResetEngineStatus();
+    return true;
+  });
+  // The dialog starts on its OK button; the typed set goes in front of the
+  // proposed one, which is deleted.
+  L(platform::kKeyGreyPlus).L(platform::kKeyUp);
+  Keys().Type("100..250");
+  for (int i = 0; i < 9; ++i) L(platform::kKeyDel);
+  L(platform::KeyF(2)).L(platform::kKeyEsc);
+  EXPECT_FALSE(shell::CommandDispatcher(419));
+  ui::BrowseCommandHook.Reset();
+  ui::SetEntryKeyReader(nullptr);
+  shell::ClearModuleEntries();
+  shell::ResetFileSets();
+  EXPECT_THAT(dialog, HasSubstr("Odběratel : 0..999999 "));
+  EXPECT_EQ(marked, (std::vector<std::string>{"200"})) << Screen();
 }
 
 }  // namespace

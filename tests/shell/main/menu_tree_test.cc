@@ -138,6 +138,14 @@ TEST_F(MenuTreeTest, ItemsOfTheListsWithTheirRowsAndGaps) {
                                       {380, "Tisk plánu"_kam},
                                       {381, "Import plánu z DBF souboru, ze stavu minulých let, z minulých plánů"_kam}})
     EXPECT_EQ(Item(uint32_t(command)).hint, hint) << command;
+  // The output for an outside accounting program and the import prescription.
+  for (const auto& [command, hint] : std::vector<std::pair<int, std::string_view>>{
+           {305, "Vytvoření spojovacího souboru pro externí účetnictví"_kam},
+           {307, "Vytvoření spojovacího souboru,přechod na nové období"_kam},
+           {308, "Zrušení uzávěrky období"_kam},
+           {310, "Mimořádné převedení dat do účetnictví"_kam},
+           {670, "Výběr předpisu pro řízení importu externích spojovacích souborů"_kam}})
+    EXPECT_EQ(Item(command).hint, hint) << command;
   // A submenu's frame title: given, or the opening item's text without "n. ".
   EXPECT_EQ(Item(289).sub->title, "DPH");
   EXPECT_EQ(Item(2).sub->title, "Přijaté faktury"_kam);
