@@ -260,47 +260,8 @@ void ShowImportStackFromEditor() {
 
 bool LeftWithoutValidation(uint8_t cmd) { return cmd == ui::ecCancel || cmd == ui::ecLeaveNoStore || cmd >= 35; }
 
-// The hint line of each header field, by field number; the protected
-// fields have none.
-const std::string_view kHeaderHints[16] = {
-    "Číslo účtu u peněžního ústavu"_kam,
-    "Směrový kód banky"_kam,
-    "",
-    "Název účtu"_kam,
-    "",
-    "Pořadové číslo výpisu banky"_kam,
-    "Číslo účetního dokladu"_kam,
-    "",
-    "IČ - firmy, se kterou bude proveden zápočet"_kam,
-    "Datum výpisu"_kam,
-    "Kurz",
-    "Datum posledního zůstatku"_kam,
-    "Poslední zůstatek na účtu"_kam,
-    "",
-    "",
-    "",
-};
-
-// The hint line of each line-editor field; the side's hint follows the
-// setting that shows the sides as MD/DAL.
-std::string_view LineFieldHint(int field) {
-  switch (field) {
-    case 0: return "Variabilní symbol "_kam;
-    case 1: return "Číslo faktury"_kam;
-    case 3: return "Datum provedení úhrady "_kam;
-    case 4: return "Saldokontní účty"_kam;
-    case 5:
-      return Ins().InsBankaTxtStrany ? "Strana účtu {MD-DAL} řádku dokladu, změna hodnoty mezerníkem ..."_kam
-                                     : "Strana účtu banky {1 = DAL}, {3 = MD}, změna hodnoty mezerníkem ..."_kam;
-    case 6: return "Popis účetní operace"_kam;
-    case 7: return "Částka pro zaúčtování úhrady"_kam;
-    default: return "";
-  }
-}
-
 void OnHeaderFieldEnter(ui::TEntryScreen& s) {
   if (s.current == nullptr) return;
-  if (s.current->number < 16) MessageLineHook(std::string(kHeaderHints[s.current->number]));
   TBankContext& c = GetBankContext();
   gEd->accountOnEntry = c.Header.UCETBANKY.str();
   gEd->codeOnEntry = c.Header.KODBANKY.str();
@@ -424,7 +385,6 @@ void EditOpeningBalances() {
 
 void OnLineFieldEnter(ui::TEntryScreen& s) {
   if (s.current == nullptr) return;
-  MessageLineHook(std::string(LineFieldHint(s.current->number)));
   if (s.current->number == 0) gEd->symbolOnEntry = gEd->l.symbol;
   if (s.current->number == 4) gEd->accountFieldOnEntry = gEd->l.account;
 }

@@ -32,18 +32,8 @@ TEST_F(StatementEditorTest, ANewStatementPaysTheMatchedInvoiceOnSave) {
   Keys().Key(kKeyEsc);    // leave: yes
   std::vector<std::string> hints;
   THookScope<void(std::string_view)> hint(StatusLineHook, [&](std::string_view t) { hints.push_back(KamenickyToUtf8(t)); });
-  std::vector<std::string> fieldHints;
-  THookScope<void(std::string_view)> fieldHint(MessageLineHook,
-                                               [&](std::string_view t) { fieldHints.push_back(KamenickyToUtf8(t)); });
   BankStatementEditor(0);
   EXPECT_EQ(Keys().Pending(), 0u) << Screen();
-  // Each field entered shows its own hint: the header's account, bank code
-  // and date, then the line's fields with the side in the 1/3 form.
-  for (const char* h : {"Číslo účtu u peněžního ústavu", "Směrový kód banky", "Datum výpisu", "Variabilní symbol ",
-                        "Číslo faktury", "Datum provedení úhrady ", "Saldokontní účty",
-                        "Strana účtu banky {1 = DAL}, {3 = MD}, změna hodnoty mezerníkem ...", "Popis účetní operace",
-                        "Částka pro zaúčtování úhrady"})
-    EXPECT_THAT(fieldHints, ::testing::Contains(std::string(h)));
 
   ExpectFirstStatementPaying("2024001", 1000.0);
   // The header, the line editor, the line list with its one line, the next
