@@ -847,11 +847,10 @@ void MainLoop() {
   // the main screen under the windows of whatever waits.
   ui::DesktopRedrawHook.Set(DrawMainScreenWhole);
   platform::SetConsoleResizeHook(ui::TakeDeviceResize);
-  // Waits that read the keyboard without the main idle loop (a list's, a
-  // viewer's) keep the status line's clock going too.
-  platform::SetConsoleIdleHook([] {
-    if (!platform::VirtualScreenActive()) StatusLineIdleStep();
-  });
+  // Lists and the viewer read their keys through the idle loop, which keeps
+  // the status line's clock going; a wait that reads the keyboard without it
+  // (a dialog over the viewer, whose row 1 is the viewer's ruler) leaves the
+  // status line alone.
   RefreshMainMenu();
   ui::SetMenuPosition(MainMenu(), remembered ? remembered : 2);
   CheckBankForms();

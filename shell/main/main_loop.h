@@ -30,8 +30,7 @@ void DrawMainScreenWhole();
 // is served and the wait goes on; any other key is returned.
 uint16_t MainIdleLoop();
 // The status line's step of the idle loop: the clock once a period (or the
-// running macro's line, or the memory line); also the console's idle routine,
-// so that waits reading the keyboard without the idle loop keep it going.
+// running macro's line, or the memory line).
 void StatusLineIdleStep();
 // The key of a browse list waiting for its command (the browser's reader
 // from the end of the start-up on): the key-reading procedure in force, and
