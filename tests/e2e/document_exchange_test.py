@@ -31,6 +31,7 @@ import accounting_documents_test as documents  # noqa: E402
 import bank_documents_test as bank  # noqa: E402
 import received_invoices_test as received  # noqa: E402
 from orb_stations import network_unit, start_program, start_station  # noqa: E402
+import tmux_driver  # noqa: E402
 
 PROGRAM = DEMO = None
 
@@ -52,7 +53,16 @@ def answer_until(t, done, what):
         # Where "Ne" is preselected the button's letter answers "Ano": an
         # arrow's escape sequence can be read as a bare Esc on a loaded machine.
         t.send_keys("a" if has(lines, "► Ne ◄") else "Enter")
-        t.wait_until(lambda ls, before=lines: ls[1:] != before[1:], "the next box")
+        # The box is answered once its button row changes: any other change
+        # (a progress line under it) can come while the key is still unread,
+        # and a second key would then reach the screen after the box.
+        row = next(i for i, l in enumerate(lines)
+                   if "► Ano ◄" in l or "► Ne ◄" in l or "► Beru na vědomí ◄" in l)
+        try:
+            t.wait_until(lambda ls, before=lines[row]: done(ls) or ls[row] != before, "the box answered",
+                         timeout=15)
+        except tmux_driver.WaitTimeout:
+            pass  # a next box of the same width and button in the same row
     raise AssertionError("%s not reached:\n%s" % (what, "\n".join(seen)))
 
 
