@@ -19,6 +19,7 @@
 #include <sstream>
 
 #include "base/kamenicky.h"
+#include "exchange/core/lzh_member_fixture.h"
 
 namespace orb::setup::test {
 namespace {
@@ -144,6 +145,33 @@ TEST_F(InstallRunTest, WhatStopsTheListHasItsMessageAndExitCode) {
   messages.clear();
   EXPECT_EQ(Run(), 1);
   EXPECT_THAT(messages[0], HasSubstr("není soubor typu LZH"));
+}
+
+// An archive whose stored names reach out of the target: the drive and the
+// leading backslash are dropped, so those members land in the target; the
+// members with a ".." part are passed over; the installation goes on to its
+// end and nothing is written outside the target.
+TEST_F(InstallRunTest, AHostileArchiveWritesOnlyBelowItsTarget) {
+  using exchange::test::StoredLzhMember;
+  std::string archive;
+  for (const auto& [name, bytes] : std::vector<std::pair<std::string, std::string>>{
+           {"..\\..\\OUT.TXT", "out"},
+           {"C:\\AUTOEXEC.BAT", "drive"},
+           {"\\ROOT.TXT", "root"},
+           {"SUB\\..\\..\\UP.TXT", "up"},
+           {"GOOD.TXT", "good"}}) {
+    if (!archive.empty()) archive.pop_back();  // the end mark: another member follows
+    archive += StoredLzhMember(name, bytes);
+  }
+  std::ofstream(root / "src" / "EVIL.LZH", std::ios::binary) << archive;
+  std::ofstream(root / "src" / "SETUP.INF") << "EVIL.LZH @DATA/DOC\r\n";
+  ASSERT_EQ(Run(), 0) << ::testing::PrintToString(messages);
+  std::vector<std::string> written;
+  for (const auto& [file, content] : Tree()) written.push_back(file + "=" + content.substr(0, content.find('|')));
+  EXPECT_EQ(written, (std::vector<std::string>{"data/DOC/AUTOEXEC.BAT=drive", "data/DOC/GOOD.TXT=good",
+                                               "data/DOC/ROOT.TXT=root"}));
+  ASSERT_FALSE(messages.empty());
+  EXPECT_THAT(messages.back(), HasSubstr("Instalace byla úspěšně provedena."));
 }
 
 TEST(SetupProgram, TheSwitchesOfTheRealProgramAndTheirExitCodes) {

@@ -297,11 +297,16 @@ TEST_F(ListActionsTest, GrayPlusMarksByTheDialogsOfTheLists) {
   EXPECT_TRUE(marked(ns)) << Screen();
   EXPECT_FALSE(marked(no));
   recfile::ResetSelection(recfile::SelectionState.Selection, header);
-  // The export list: every invoice not exported yet, no dialog.
+  // The export list: every invoice not exported yet, no dialog; one with
+  // its export date stays unmarked.
+  TTradeDocumentHeader sent = Invoice("2024003", 100, 0);
+  sent.DENXPORT = D(25, 3, 2024);
+  const int32_t nx = Add(sent);
   TradeListState().ModuleCode = 4;
   TradeListCommand(header);
   EXPECT_TRUE(marked(ns));
   EXPECT_TRUE(marked(no));
+  EXPECT_FALSE(marked(nx));
 }
 
 TEST_F(ListActionsTest, WriteOffKeysSayWhyWhenTheStockFilesCannotBeHad) {

@@ -16,6 +16,7 @@
 #include <set>
 
 #include "base/tool_run.h"
+#include "exchange/core/lzh_member_fixture.h"
 #include "platform/file_system.h"
 #include "platform/scratch_folder.h"
 
@@ -330,22 +331,7 @@ TEST_F(LzhArchiveTest, HooksSeeEveryMemberAndCanStop) {
   EXPECT_EQ(Read(root_ / "c" / "noise.bin"), Read(src_ / "noise.bin"));
 }
 
-// An archive of one stored member with the given stored name.
-std::string StoredMember(const std::string& name, std::string_view data) {
-  std::string body = "-lh0-";
-  auto le32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
-  body += le32(uint32_t(data.size())) + le32(uint32_t(data.size())) + le32(0x58B15280u);
-  body += char(0x20);
-  body += char(0);
-  body += char(name.size());
-  body += name;
-  const uint16_t crc = LzhCrc16(0, data.data(), data.size());
-  body += char(crc & 0xFF);
-  body += char(crc >> 8);
-  uint8_t sum = 0;
-  for (char c : body) sum = uint8_t(sum + uint8_t(c));
-  return std::string{char(body.size()), char(sum)} + body + std::string(data) + std::string(1, '\0');
-}
+using test::StoredLzhMember;
 
 // A stored name stays below the output folder: a drive prefix and leading
 // backslashes are dropped, a name with a ".." part is passed over (the walk
@@ -369,9 +355,9 @@ TEST_F(LzhArchiveTest, NamesStayBelowTheOutputFolder) {
       if (!keep && c.outcome == kRefused) continue;  // the plain name is harmless
       fs::remove(out / "evil.txt");
       fs::remove(out / "next.txt");
-      std::string archive = StoredMember(c.name, "x");
+      std::string archive = StoredLzhMember(c.name, "x");
       archive.pop_back();  // the end mark: a second member follows
-      archive += StoredMember("next.txt", "y");
+      archive += StoredLzhMember("next.txt", "y");
       Write(root_ / "u.lzh", archive);
       std::vector<uint16_t> ends;
       SetLzhMemberEndHook([&](const TLzhHeader&, const std::string&, uint16_t s) {
@@ -394,7 +380,7 @@ TEST_F(LzhArchiveTest, NamesStayBelowTheOutputFolder) {
     }
   // A plain stored folder is made below the output folder.
   ResetLzhHooks();
-  Write(root_ / "ok.lzh", StoredMember("a\\b\\ok.txt", "fine"));
+  Write(root_ / "ok.lzh", StoredLzhMember("a\\b\\ok.txt", "fine"));
   EXPECT_EQ(Extract(root_ / "ok.lzh", out), 0);
   EXPECT_EQ(Read(out / "a" / "b" / "ok.txt"), "fine");
 }
@@ -404,7 +390,7 @@ TEST_F(LzhArchiveTest, NamesStayBelowTheOutputFolder) {
 TEST_F(LzhArchiveTest, MutatedArchivesStayInsideTheirFolder) {
   std::vector<std::string> seeds = {Read(Jlha("f0.lzh", "0o5")), Read(Jlha("f1.lzh", "1o5")),
                                     Read(Jlha("f2.lzh", "1z")), Read(Lh1("f3.lzh", {"empty.dat", "sub/inner.txt"}))};
-  seeds.push_back(StoredMember("a\\b.txt", "short"));
+  seeds.push_back(StoredLzhMember("a\\b.txt", "short"));
   std::mt19937 r(20261228);
   const fs::path box = root_ / "box";
   const fs::path out = box / "out";
