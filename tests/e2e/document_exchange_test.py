@@ -9,12 +9,14 @@ document in and shows its protocol in the viewer; the cover file then
 records the import into B. Station 1 of a network unit sends its first bank statement with
 F6 of 91, and station 2 takes it in with 92 under the next free number.
 A received invoice typed at A and sent with F6 of 18 is imported at B by
-19. Every
+19. The issued invoices of A (tests/e2e/trade_invoices.cc), marked by gray +
+in the export list of "A. Externí data" and sent with F6, are imported at a
+B that keeps the mikrosaldo, and each enters B's mikrosaldo. Every
 other kind's import and browse entry reaches the exchange
 from its menu: on an empty diskette it names the kind's cover file, and the
 question for the next diskette carries the kind's title "Import #<code>".
 
-    python3 document_exchange_test.py PATH/TO/orb_32 PATH/TO/orb_demo
+    python3 document_exchange_test.py PATH/TO/orb_32 PATH/TO/orb_demo PATH/TO/trade_invoices PATH/TO/install_switch
 """
 
 import glob
@@ -30,10 +32,15 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import accounting_documents_test as documents  # noqa: E402
 import bank_documents_test as bank  # noqa: E402
 import received_invoices_test as received  # noqa: E402
+from record_bytes import live_records, pascal, real48  # noqa: E402
 from orb_stations import network_unit, start_program, start_station  # noqa: E402
 import tmux_driver  # noqa: E402
 
-PROGRAM = DEMO = None
+PROGRAM = DEMO = TRADE_INVOICES = INSTALL_SWITCH = None
+# The mikrosaldo M_SALDO/_MSALDO.DAT: 159-byte entries, the account at 4,
+# the source letter at 112 ("O" an issued invoice's own entry), its amount
+# owed (MD, real48) at 41 and the invoice number at 137.
+MICRO_SALDO_LENGTH = 159
 
 
 def has(lines, text):
@@ -53,17 +60,40 @@ def answer_until(t, done, what):
         # Where "Ne" is preselected the button's letter answers "Ano": an
         # arrow's escape sequence can be read as a bare Esc on a loaded machine.
         t.send_keys("a" if has(lines, "► Ne ◄") else "Enter")
-        # The box is answered once its button row changes: any other change
-        # (a progress line under it) can come while the key is still unread,
-        # and a second key would then reach the screen after the box.
+        # The box is answered once its button row shows other buttons: any
+        # other change (a progress line under it) can come while the key is
+        # still unread, and a second key would then reach the screen after
+        # the box. A pressed button is drawn one column on without its
+        # shadow, so blanks and shadows do not count.
         row = next(i for i, l in enumerate(lines)
                    if "► Ano ◄" in l or "► Ne ◄" in l or "► Beru na vědomí ◄" in l)
+
+        def buttons(line):
+            return line.replace(" ", "").replace("▄", "")
+
         try:
-            t.wait_until(lambda ls, before=lines[row]: done(ls) or ls[row] != before, "the box answered",
-                         timeout=15)
+            t.wait_until(lambda ls, before=buttons(lines[row]): done(ls) or buttons(ls[row]) != before,
+                         "the box answered", timeout=15)
         except tmux_driver.WaitTimeout:
             pass  # a next box of the same width and button in the same row
     raise AssertionError("%s not reached:\n%s" % (what, "\n".join(seen)))
+
+
+def choose_items(t, steps):
+    """Each key in turn, waiting after it for the item it opens."""
+    for key, item in steps:
+        t.send_keys(key)
+        t.wait_for(item)
+
+
+def export_marked(t):
+    """F6 on the marked documents of an export list: the boxes on the way
+    answered up to the report that names the diskette's code, which is
+    acknowledged. Returns that report's screen."""
+    t.send_keys("F6")
+    lines = answer_until(t, lambda ls: has(ls, "Disketu označte kódem"), "the export's report")
+    t.send_keys("Enter")
+    return lines
 
 
 def import_stamp(cover):
@@ -114,10 +144,8 @@ class DocumentExchange(unittest.TestCase):
             lines = cash_exchange_menu(t, "1", "Trzby")
             t.send_keys("Space")
             t.wait_until(lambda ls: ls[1:] != lines[1:], "the mark")
-            t.send_keys("F6")
-            lines = answer_until(t, lambda ls: has(ls, "Disketu označte kódem"), "the export's report")
+            lines = export_marked(t)
             self.assertTrue(has(lines, "Disketu označte kódem [#"), t.framed(lines))
-            t.send_keys("Enter")
         finally:
             t.close()
         covers = glob.glob(os.path.join(self.transfer, "*.IDF"))
@@ -153,9 +181,7 @@ class DocumentExchange(unittest.TestCase):
             lines = t.wait_for(received.ROW)
             t.send_keys("Space")
             t.wait_until(lambda ls: ls[1:] != lines[1:], "the mark")
-            t.send_keys("F6")
-            answer_until(t, lambda ls: has(ls, "Disketu označte kódem"), "the export's report")
-            t.send_keys("Enter")
+            export_marked(t)
         finally:
             t.close()
         t = start_program(PROGRAM, self.units["B"])
@@ -180,6 +206,36 @@ class DocumentExchange(unittest.TestCase):
             t.close()
         self.assertGreater(import_stamp(os.path.join(self.transfer, "DOFAKTUH.IDF"))[1], 0)
 
+    def test_issued_invoices_enter_the_mikrosaldo_of_the_unit_they_are_imported_into(self):
+        subprocess.run([TRADE_INVOICES, self.units["A"]], check=True, timeout=30)
+        subprocess.run([INSTALL_SWITCH, self.units["B"], "InsMSaldo", "1"], check=True, timeout=60)
+        t = start_program(PROGRAM, self.units["A"])
+        try:
+            choose_items(t, [("2", "A. Externí data"), ("A", "1. Export"), ("1", "1. Export faktur")])
+            t.send_keys("1")
+            t.wait_until(lambda ls: has(ls, "Export vystavených faktur") and has(ls, "2601003"), "the export list")
+            # Gray + (the keypad's, as a terminal sends it) marks the
+            # invoices not exported yet: all three.
+            t.send_bytes(b"\x1bOk")
+            t.wait_until(lambda ls: sum(1 for l in ls if "►" in l and "260100" in l) == 3, "the three marks")
+            export_marked(t)
+        finally:
+            t.close()
+        t = start_program(PROGRAM, self.units["B"])
+        try:
+            choose_items(t, [("2", "A. Externí data"), ("A", "2. Import"), ("2", "1. Import faktur")])
+            t.send_keys("1")
+            lines = answer_until(t, lambda ls: has(ls, "IMPORT.PRO") and has(ls, "Nový záznam --- : {2601003} 3"),
+                                 "the import's protocol")
+            self.assertTrue(has(lines, "Nový záznam --- : {2601001} 1"), t.framed(lines))
+        finally:
+            t.close()
+        entries = sorted((pascal(r, 137).strip(), pascal(r, 4), chr(r[112]), round(real48(r[41:47]), 2))
+                         for r in live_records(os.path.join(self.units["B"], "M_SALDO", "_MSALDO.DAT"),
+                                               MICRO_SALDO_LENGTH))
+        self.assertEqual(entries, [("2601001", "311000", "O", 374.49), ("2601002", "311000", "O", 121.0),
+                                   ("2601003", "311000", "O", 50.0)])
+
     def test_station_two_imports_the_statement_station_one_exported(self):
         unit = network_unit(DEMO, "orb_e2e_bank_exchange_")
         try:
@@ -199,9 +255,7 @@ class DocumentExchange(unittest.TestCase):
                 lines = t.wait_for("19-2000145399")
                 t.send_keys("Space")
                 t.wait_until(lambda ls: ls[1:] != lines[1:], "the mark")
-                t.send_keys("F6")
-                answer_until(t, lambda ls: has(ls, "Disketu označte kódem"), "the export's report")
-                t.send_keys("Enter")
+                export_marked(t)
             finally:
                 t.close()
             self.assertEqual(len(glob.glob(os.path.join(self.transfer, "UHR*.IDF"))), 1, os.listdir(self.transfer))
@@ -255,9 +309,9 @@ class DocumentExchange(unittest.TestCase):
                     t.close()
 
 if __name__ == "__main__":
-    PROGRAM, DEMO = (os.path.abspath(a) for a in sys.argv[1:3])
+    PROGRAM, DEMO, TRADE_INVOICES, INSTALL_SWITCH = (os.path.abspath(a) for a in sys.argv[1:5])
     documents.PROGRAM, documents.DEMO = PROGRAM, DEMO
     bank.DemoUnitTest.PROGRAM, bank.DemoUnitTest.DEMO = PROGRAM, DEMO
     received.PROGRAM = PROGRAM
-    del sys.argv[1:3]
+    del sys.argv[1:5]
     unittest.main()
