@@ -244,10 +244,20 @@ TEST_F(ActionFilesTest, TheActionsMenuComesBackAfterARunAndIsLeftWithEsc) {
   });
   Keys().Keys({platform::kKeyDown, platform::kKeyDown, platform::kKeyEnter, platform::kKeyEsc, platform::kKeyEsc});
   EXPECT_FALSE(shell::CommandDispatcher(832));
-  print::ViewerScreen().Show.Reset();
   EXPECT_EQ(viewed.size(), 1u);
   EXPECT_EQ(Keys().Pending(), 0u);
   EXPECT_TRUE(fs::exists(protocol));
+  // A run that fails says why and ends the command: its protocol is shown,
+  // the chooser is not offered again.
+  Write(forms / "AKCE_ORB.F01", Kam("Zkusebni akce\n" + Head() + "[GlobalniNastaveni]\nNeco=1\n"));
+  warnings.clear();
+  Keys().Keys({platform::kKeyDown, platform::kKeyDown, platform::kKeyEnter, platform::kKeyEsc});
+  EXPECT_FALSE(shell::CommandDispatcher(832));
+  print::ViewerScreen().Show.Reset();
+  EXPECT_EQ(viewed.size(), 2u);
+  EXPECT_EQ(Keys().Pending(), 0u);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("Neznámý identifikátor : <Neco>"), std::string::npos) << warnings[0];
 }
 
 }  // namespace
