@@ -274,18 +274,8 @@ double ReceivedInvoiceDaysOverdue() {
 
 double ReceivedInvoiceRemainingForeign() {
   const TReceivedInvoiceHeader& h = H();
-  const double rate = h.KURZ;
-  if (common::IsZeroReal(rate)) return 0;
-  const double remaining = ReceivedInvoiceRemaining();
-  if (!shell::GlobalSwitch("Ucetnictvi", "Saldo_KurzoveRozdily")) return remaining / rate;
-  if (common::IsZeroAmount(remaining)) return 0;
-  // An invoice in a currency replaced since shows its remaining amount in
-  // the replacing currency.
-  std::string code = h.KODMENY.str();
-  double newRate = rate, converted = 0, home = remaining;
-  codelists::ConvertCurrencyAmount(code, newRate, converted, home, h.OBDOBI.view());
-  if (common::IsZeroReal(newRate)) newRate = rate;
-  return remaining / newRate;
+  return codelists::RemainingInDocumentCurrency(ReceivedInvoiceRemaining(), h.KURZ, h.KODMENY.view(),
+                                                h.OBDOBI.view());
 }
 
 double ReceivedInvoiceRemainingEuro() {

@@ -190,7 +190,7 @@ std::vector<TColumnSpec> TradeDocumentColumns() {
                        [] { return trade::SalesCurrencyAmountA(H()); }, 15));
   text(29, "KÓD "_kam, "Kód měny"_kam, HDR(KODMENY, 3));
   c.push_back(Computed(kcAmount, 30, "ZBÝVÁ UHRA.CM "_kam, "Zbývá k úhradě v ciz. měně"_kam,
-                       [] { return trade::InvoiceRemainingInCurrency(H()); }, 17, "##########.##"));
+                       [] { return trade::RemainingInCurrency(H()); }, 17, "##########.##"));
   digits(31, "Č.ODB. "_kam, "Číslo odběratele"_kam, HDR(CISLODBE, 6));
   text(32, "NÁZEV ODBĚRATELE - 1      "_kam, "1. název odběratele "_kam, HDR(NAZODBE1, 25));
   text(33, "NÁZEV ODBĚRATELE - 2      "_kam, "2. název odběratele "_kam, HDR(NAZODBE2, 25));
@@ -395,7 +395,7 @@ void TradeDocumentRecordSums(std::vector<double>& s) {
       h.FAKTUKCS, h.SUMATRZEB, h.ZAKL00PR, h.ZAKL05PR, h.ZAKL23PR, h.DPH_05PR, h.DPH_23PR, h.ROZDILFAKT,
       trade::InvoicePaidAmount(h), trade::RemainingToPayValue(h), trade::PenaltyInterestRate(h),
       trade::PenaltyInterestAmount(h, common::WorkingDate()), TradeOverdueDaysValue(), h.KURZ,
-      trade::SalesCurrencyAmountA(h), trade::SalesCurrencyAmountC(h, l), trade::InvoiceRemainingInCurrency(h),
+      trade::SalesCurrencyAmountA(h), trade::SalesCurrencyAmountC(h, l), trade::RemainingInCurrency(h),
       trade::RemainingInEuro(h), h.KOEFEURO, h.HODNEURO, h.PRIRAZKA, trade::ProductionDemand(h),
       trade::LineItemWeight(l), trade::LineWeightTotal(l), trade::LineItemVolume(l), trade::LineVolumeTotal(l),
       l.NAKUPCEN, trade::LinePurchaseValue(l), l.JEDNCENA, l.OPRIRAZKA, l.KCPRIRAZKY, l.UPRJCENA,

@@ -314,6 +314,17 @@ void ConvertCurrencyAmount(std::string& code, double& rate, double& foreignAmoun
   }
 }
 
+double RemainingInDocumentCurrency(double remaining, double rate, std::string_view code, std::string_view period) {
+  if (common::IsZeroReal(rate)) return 0;
+  if (!shell::GlobalSwitch("Ucetnictvi", "Saldo_KurzoveRozdily")) return remaining / rate;
+  if (common::IsZeroAmount(remaining)) return 0;
+  std::string converted(code);
+  double newRate = rate, foreign = 0, home = remaining;
+  ConvertCurrencyAmount(converted, newRate, foreign, home, period);
+  if (common::IsZeroReal(newRate)) newRate = rate;
+  return remaining / newRate;
+}
+
 bool IsBalanceDayPeriod(std::string_view period) {
   if (common::PeriodMonth(period) != 12) return false;
   common::TDayNumber from = shell::GlobalSettings().Saldo_KurzoveRozdily_DatumOd;

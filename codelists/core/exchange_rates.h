@@ -83,6 +83,12 @@ double GetBalanceDayRate(std::string_view code, common::TDayNumber date);
 void ConvertCurrencyAmount(std::string& code, double& rate, double& foreignAmount, double& homeAmount,
                            std::string_view period);
 
+// A document's remaining home amount in its currency: 0 at a zero rate;
+// with the balance-day differences on ("Saldo_KurzoveRozdily"), divided by
+// the rate of the currency that has replaced the document's since, when one
+// has (the document's own rate otherwise).
+double RemainingInDocumentCurrency(double remaining, double rate, std::string_view code, std::string_view period);
+
 bool IsBalanceDayPeriod(std::string_view period);
 // The balance-day rates apply: the processing keeps the saldokonto
 // (InsSaldo, "J. Saldokonto"), the balance-day switch is on and the

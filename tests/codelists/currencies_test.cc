@@ -15,6 +15,7 @@
 #include "print/core/viewer.h"
 #include "print/screens/record_form_print.h"
 #include "records/shell/folders.h"
+#include "records/shell/global_settings.h"
 #include "records/shell/paths.h"
 #include <fstream>
 #include "codelists_fixture.h"
@@ -292,6 +293,39 @@ TEST_F(CurrenciesTest, ConvertCurrencyAmountMatchesTheDecimalOracle) {
   ConvertCurrencyAmount(code, rate, foreign, home, "02-05");
   EXPECT_EQ(rate, 25.1);
   EXPECT_EQ(foreign, 39.84);
+}
+
+// What remains of a document in its currency: the home amount over the
+// document's rate, or, with the balance-day differences on, over the rate of
+// the currency that replaced it (the DEM case: the oracle's euro amount).
+TEST_F(CurrenciesTest, RemainingInDocumentCurrencyFollowsTheReplacingCurrency) {
+  auto oracle = DecimalOracle();
+  ASSERT_EQ(oracle.count("dem"), 1u);
+  OpenCurrencies();
+  AddCurrency("DEM", "EUR", D(31, 12, 2001), 1.95583);
+  CloseCurrencies();
+  auto& values = shell::GlobalSettings().Values;
+  const struct {
+    const char* differences;
+    double remaining, rate;
+    const char* code;
+    const char* period;
+    double expected;
+  } cases[] = {
+      {"1", 1350, 13.5, "DEM", "03-02", oracle["dem"].first},  // converted to EUR
+      {"0", 1350, 13.5, "DEM", "03-02", 100.0},                // switch off: the document's rate
+      {"1", 1350, 13.5, "DEM", "11-01", 100.0},                // still valid then
+      {"1", 1210, 24.2, "USD", "02-05", 50.0},                 // no replacement
+      {"1", 1350, 0.0, "DEM", "03-02", 0.0},                   // home currency document
+      {"1", 0.004, 13.5, "DEM", "03-02", 0.0},                 // nothing left
+  };
+  for (const auto& c : cases) {
+    values["Ucetnictvi/Saldo_KurzoveRozdily"] = c.differences;
+    EXPECT_NEAR(RemainingInDocumentCurrency(c.remaining, c.rate, c.code, c.period), c.expected, 1e-9)
+        << c.code << " " << c.period << " " << c.differences;
+  }
+  values.erase("Ucetnictvi/Saldo_KurzoveRozdily");
+  EXPECT_TRUE(warnings.empty());
 }
 
 TEST_F(CurrenciesTest, BalanceDayMarkerAndClosingLockDates) {

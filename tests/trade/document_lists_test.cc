@@ -181,6 +181,32 @@ TEST_F(ListsTest, ReversalTakesItsNumberFromTheDialogAndRefusesATakenOne) {
   EXPECT_EQ(common::TrimText(reversal.VARSYMB.view()), "11");
 }
 
+// With document numbers of their own, a blank document number of a new
+// document is not stored as "0": the free numbers are offered, and leaving
+// them without a choice asks again.
+TEST_F(ListsTest, ABlankDocumentNumberOffersTheFreeNumbers) {
+  using namespace platform;
+  shell::InstallationRecord().RozdilneCislovaniFF = 1;
+  TTradeDocumentHeader taken = Invoice("10", 100, 0);
+  taken.DOKLA143 = "1";
+  NormalizeTradeDocumentHeader(taken);
+  Add(taken);
+  TTradeDocumentHeader h{};
+  h.CISLOFA = "11";
+  h.DOKLA143 = "";
+  Keys().Key(KeyF(2));      // the dialog as proposed
+  Keys().Key(kKeyEnter);    // the first free range of the document numbers
+  ASSERT_TRUE(SelectInvoiceDialog(header, h, "Storno dokladem")) << Screen();
+  EXPECT_EQ(common::TrimText(h.CISLOFA.view()), "11");
+  EXPECT_EQ(common::TrimText(h.DOKLA143.view()), "2");
+  h.DOKLA143 = "";
+  Keys().Key(KeyF(2));
+  Keys().Key(kKeyEsc);      // no free number chosen: the dialog again
+  Keys().Key(kKeyEsc);      // and left
+  EXPECT_FALSE(SelectInvoiceDialog(header, h, "Storno dokladem")) << Screen();
+  shell::InstallationRecord().RozdilneCislovaniFF = 0;
+}
+
 TEST_F(ListsTest, NotesEditABlockAndRewriteTheHeaderWithItsCount) {
   using namespace platform;
   TTradeDocumentHeader h = Invoice("2024005", 0, 0);

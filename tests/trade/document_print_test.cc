@@ -726,6 +726,12 @@ TEST_F(TDocumentPrintTest, ComputedValuesOfDocumentsAndLines) {
   h.KURZ = 0;
   EXPECT_EQ(SalesCurrencyAmountA(h), 0);
   EXPECT_EQ(SalesCurrencyAmountB(h), 0);
+  // A home-currency document has nothing to pay in a foreign currency or
+  // in euro, whatever remains of it at home.
+  h.KOEFEURO = 1.0;
+  EXPECT_EQ(RemainingInCurrency(h), 0);
+  EXPECT_EQ(RemainingInEuro(h), 0);
+  h.KOEFEURO = 0.0;
   h.OBDOBI = "03-05";
   h.DENSPLAT = D(10, 3, 2005);
   h.PENALEPR = 0.05;

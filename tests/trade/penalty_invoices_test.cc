@@ -273,6 +273,33 @@ TEST_F(PenaltyTest, LeavingTheNumberDialogChangesNothingAndKeepsTheMarks) {
   EXPECT_EQ(int(Stored("2024000001").DENPENAL), 0);
 }
 
+// Invoices naming neither a customer number nor an IČ belong to no known
+// customer: each gets a penalty invoice of its own, addressed as it is.
+TEST_F(PenaltyTest, InvoicesWithoutCustomerNumberAndIcoGetAPenaltyInvoiceEach) {
+  using namespace platform;
+  TTradeDocumentHeader a = Paid("2024000001", 1000, 0.05, 30, "", "");
+  a.NAZODBE1 = "Alfa";
+  TTradeDocumentHeader b = Paid("2024000002", 200, 0.05, 10, "0", "00000000");
+  b.NAZODBE1 = "Beta";
+  Mark(Add(a));
+  Mark(Add(b));
+  Mark(Add(Paid("2024000003", 500, 0.05, 8, "2", "22222222")));
+  Mark(Add(Paid("2024000004", 500, 0.05, 8, "2", "22222222")));
+  Keys().Key(KeyF(2));
+  ASSERT_EQ(CreatePenaltyInvoices(header), 3) << Said();
+  const auto penalties = Penalties();
+  ASSERT_EQ(penalties.size(), 3u);
+  std::vector<std::string> names;
+  std::vector<int> lines;
+  for (const auto& [n, p] : penalties) {
+    names.push_back(common::TrimText(p.NAZODBE1.view()));
+    lines.push_back(p.POCRADK);
+  }
+  EXPECT_THAT(names, ::testing::UnorderedElementsAre("Alfa", "Beta", ::testing::_));
+  EXPECT_THAT(lines, ::testing::UnorderedElementsAre(1, 1, 2));
+  EXPECT_NE(Stored("2024000001").CISPENFA.str(), Stored("2024000002").CISPENFA.str());
+}
+
 TEST_F(PenaltyTest, TheHundredthInvoiceOfACustomerStartsASecondPenaltyInvoice) {
   using namespace platform;
   for (int i = 1; i <= 100; ++i) Mark(Add(Paid(std::to_string(2024000000 + i), 100, 0.05, 30)));

@@ -145,6 +145,30 @@ TEST_F(RemindersTest, OneLetterPerCustomerNumberAndIcoBuiltInTheTemporaryPair) {
   EXPECT_EQ(recfile::SelectedRecordCount(recfile::SelectionState.Selection), 3);
 }
 
+// A letter goes to one customer: invoices naming neither a customer number
+// nor an IČ are not gathered into one letter, each gets its own.
+TEST_F(RemindersTest, InvoicesWithoutCustomerNumberAndIcoGetALetterEach) {
+  Add(Unpaid("2024000001", 1000, "Alfa", "", ""));
+  Add(Unpaid("2024000002", 300, "Beta", "0", "00000000"));
+  Add(Unpaid("2024000003", 200, "Gama", "", ""));
+  for (int32_t n = 1; n <= 3; ++n) recfile::ToggleRecordMark(header, n, recfile::SelectionState.Selection);
+  ASSERT_EQ(BeforeRunPrint(header, 2), 3);
+  recfile::TRecordFile* letters = CurrentTradeFiles().Header;
+  ASSERT_NE(letters, header);
+  std::vector<std::string> addressed;
+  for (int n = 1; n <= 3; ++n) {
+    TTradeDocumentHeader letter{};
+    letter.CISLOFA = std::to_string(n);
+    NormalizeTradeDocumentHeader(letter);
+    ASSERT_TRUE(recfile::ReadRecordByMainKey(letters, HeaderBytes(letter))) << n;
+    EXPECT_EQ(letter.POCRADK, 1) << n;
+    addressed.push_back(common::TrimText(letter.NAZODBE1.view()));
+  }
+  recfile::ResetEngineStatus();
+  EXPECT_THAT(addressed, ::testing::UnorderedElementsAre("Alfa", "Beta", "Gama"));
+  AfterRunPrint();
+}
+
 // The first letter printed from the temporary pair through PRN_UPOM.F01:
 // the customer's name and the issuer of reminders in the head, a line per
 // reminded invoice with its days past due and what remains to be paid.

@@ -17,12 +17,14 @@
 #include "recfile/record_ops.h"
 #include "records/shell/global_settings.h"
 #include "records/shell/install_record.h"
+#include "records/shell/user_record.h"
 #include "trade/core/document_files.h"
 #include "trade/core/document_header.h"
 #include "trade/core/document_history.h"
 #include "records/stock/item_numbers.h"
 #include "trade/core/record_helpers.h"
 #include "common/dates.h"
+#include "common/document_services.h"
 
 namespace orb::trade {
 namespace {
@@ -187,6 +189,26 @@ TEST_F(TTradeTest, SelectionTotalsCountBytesAndLines) {
   EXPECT_EQ(TradeSelectionTotals().Bytes, 52490);
   ResetTradeDocumentHookState();
   EXPECT_EQ(TradeSelectionTotals().Count, 0);
+}
+
+// A document counts as imported when it carries the installation number of
+// another unit (the exchange stamps the sender's installation number), not
+// when it carries this unit's own; the network station number plays no part.
+TEST_F(TTradeTest, ImportLockFollowsTheInstallationNumber) {
+  shell::UserRecord().CisloInstalace = 3;
+  shell::InstallationRecord().InsStanice = 5;
+  TTradeDocumentHeader h = Invoice("2024001", 100, 0);
+  h.ROK = 2024;
+  const struct {
+    uint8_t id;
+    bool imported;
+  } cases[] = {{0, false}, {3, false}, {5, true}, {7, true}};
+  for (const auto& c : cases) {
+    h.ID = c.id;
+    EXPECT_EQ((TradeDocumentLockReasons(h) & common::dlImport) != 0, c.imported) << int(c.id);
+  }
+  shell::UserRecord().CisloInstalace = 0;
+  shell::InstallationRecord().InsStanice = 0;
 }
 
 TEST_F(TTradeTest, ConversionOfOlderHeaders) {

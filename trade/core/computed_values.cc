@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "codelists/core/exchange_rates.h"
 #include "common/amounts.h"
 #include "common/number_text.h"
 #include "invoices/core/document_currency.h"
@@ -52,9 +53,14 @@ double LineSalePriceInCurrency(const TTradeDocumentHeader& h, const TDocumentLin
 
 double RemainingToPayValue(const TTradeDocumentHeader& h) { return InvoiceRemainingAmount(h); }
 
+double RemainingInCurrency(const TTradeDocumentHeader& h) {
+  return codelists::RemainingInDocumentCurrency(InvoiceRemainingAmount(h), double(h.KURZ), h.KODMENY.view(),
+                                                h.OBDOBI.view());
+}
+
 double RemainingInEuro(const TTradeDocumentHeader& h) {
   const double k = double(h.KOEFEURO);
-  return k <= 0 ? 0 : InvoiceRemainingInCurrency(h) / k;
+  return k <= 0 ? 0 : RemainingInCurrency(h) / k;
 }
 
 double PenaltyInterestRate(const TTradeDocumentHeader& h) {

@@ -23,6 +23,10 @@ double SalesCurrencyAmountD(const TTradeDocumentHeader& h, const TDocumentLine& 
 double LineSalePriceInCurrency(const TTradeDocumentHeader& h, const TDocumentLine& l);
 
 double RemainingToPayValue(const TTradeDocumentHeader& h);
+// What remains to be paid in the document's currency (0 at a zero rate),
+// at the rate of the currency that replaced the document's when the
+// balance-day differences are on; in euro by the document's coefficient.
+double RemainingInCurrency(const TTradeDocumentHeader& h);
 double RemainingInEuro(const TTradeDocumentHeader& h);
 // The document's own penalty percentage per day, or the installation's
 // default when it is 0.

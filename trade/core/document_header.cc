@@ -5,6 +5,7 @@
 
 #include "recfile/key_encoders.h"
 #include "records/shell/install_record.h"
+#include "records/shell/user_record.h"
 #include "trade/core/record_helpers.h"
 #include "common/codepage.h"
 #include "common/number_text.h"
@@ -164,7 +165,10 @@ uint8_t TradeDocumentLockReasons(const TTradeDocumentHeader& h) {
   uint8_t reasons = 0;
   if (h.UZAV_DPH) reasons |= common::dlVatClosing;
   if (h.DATUZ143 > 0) reasons |= common::dlAccountingClosing;
-  if (h.ID != 0 && h.ID != shell::InstallationRecord().InsStanice) reasons |= common::dlImport;
+  // The document exchange stamps a sent document with the installation
+  // number of the sending unit: a document of another installation came in
+  // by import.
+  if (h.ID != 0 && h.ID != shell::UserRecord().CisloInstalace) reasons |= common::dlImport;
   if (h.DENXPORT != 0) reasons |= common::dlExport;
   return reasons;
 }

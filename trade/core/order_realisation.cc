@@ -12,6 +12,7 @@
 #include "recfile/engine_status.h"
 #include "records/shell/install_record.h"
 #include "records/stock/stock_item.h"
+#include "trade/core/line_rules.h"
 #include "trade/core/stock_services.h"
 
 namespace orb::trade {
@@ -74,7 +75,7 @@ void SetLinePricesFromStock(const TTradeDocumentHeader& h, TDocumentLine& line, 
   line.SKLAD = item.SKLAD;
   line.MATSKUP = item.MATSKUP;
   line.KOD_ZEMEP = item.KOD_ZEME_P;
-  line.PROCDANE = item.SAZBADPH;
+  line.PROCDANE = ItemVatRateForDocument(h.TYP_DPH, item);
   if (std::fabs(price) > kMoneyZero) line.JEDNCENA = price;
 }
 

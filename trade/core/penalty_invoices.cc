@@ -71,6 +71,12 @@ std::string InvoiceGroupKey(const TTradeDocumentHeader& h) {
   return ZeroFilledLeft(h.CISLODBE.view(), 6) + ZeroFilledLeft(h.ICOODBER.view(), 8);
 }
 
+bool JoinsRunDocument(std::string_view group, std::string_view key) {
+  constexpr size_t kGroupWidth = 14;
+  if (key.size() < kGroupWidth || key.substr(0, kGroupWidth) != group) return false;
+  return group != std::string(kGroupWidth, '0');
+}
+
 void PrepareRunDocumentHeader(const TTradeDocumentHeader& invoice, TTradeDocumentHeader& h, uint8_t mode) {
   h = invoice;
   h.CISPENFA = "";

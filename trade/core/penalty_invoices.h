@@ -35,6 +35,12 @@ TPenaltyMarkCheck CheckPenaltyMark(const TTradeDocumentHeader& h);
 // the left (6 + 8): the invoices of one key make one document.
 std::string InvoiceGroupKey(const TTradeDocumentHeader& h);
 
+// Whether the invoice of sort key `key` (group key + invoice number) joins
+// the run document begun with `group`: the same group key, and a customer
+// known by its number or IČ. Invoices naming neither make a document each,
+// so that no letter carries the invoices of unknown other customers.
+bool JoinsRunDocument(std::string_view group, std::string_view key);
+
 // The header of a new document of a run (mode 1 penalty, 2 reminder, 3
 // inventory letter) built from the first invoice: the copy with the payment
 // state cleared, the firm's bank and the dates; modes 2 and 3 also get

@@ -218,7 +218,9 @@ int BeforeRunPrint(recfile::TRecordFile* invoices, uint8_t mode) {
   for (auto it = gLetterInvoices.begin(); it != gLetterInvoices.end() && !progress::Interrupted();) {
     const std::string group = it->first.substr(0, 14);
     std::vector<std::pair<int32_t, TTradeDocumentHeader>> invoicesOfLetter;
-    for (; it != gLetterInvoices.end() && it->first.substr(0, 14) == group && invoicesOfLetter.size() < 99; ++it) {
+    for (bool first = true; it != gLetterInvoices.end() && (first || JoinsRunDocument(group, it->first)) &&
+                            invoicesOfLetter.size() < 99;
+         ++it, first = false) {
       progress::Step(done, total);
       TTradeDocumentHeader h{};
       if (!recfile::ReadRecordAt(invoices, HeaderBytes(h), it->second)) {

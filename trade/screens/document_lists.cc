@@ -925,9 +925,18 @@ bool SelectInvoiceDialog(recfile::TRecordFile* f, TTradeDocumentHeader& h, std::
     std::string free = number;
     if (!ui::CheckNewRecordNumber(f, HeaderBytes(probe), nullptr, 1, free)) continue;
     number = common::TrimText(free);
+    const bool derived = number != proposed || !ownNumbers;
+    // A document number of its own left blank offers the free numbers of
+    // the accounting documents; no choice asks again.
+    if (!derived && common::IsBlankOrZero(document)) {
+      std::string pick;
+      ui::FreeNumbersInSeries(pick, f, 9);
+      if (common::TrimText(pick).empty()) continue;
+      document = common::TrimText(pick);
+    }
     h.CISLOFA = common::RightAlignNumber(number, 10);
     h.VARSYMB = h.CISLOFA;
-    if (number != proposed || !ownNumbers) h.DOKLA143 = common::NormalizeCodeTail6(h.CISLOFA.view());
+    if (derived) h.DOKLA143 = common::NormalizeCodeTail6(h.CISLOFA.view());
     else h.DOKLA143 = document;
     NormalizeTradeDocumentHeader(h);
     return true;

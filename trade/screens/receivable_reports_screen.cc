@@ -277,7 +277,10 @@ int CreatePenaltyInvoices(recfile::TRecordFile* file) {
     const std::string group = it->first.substr(0, 14);
     // The invoices of one document: one customer, at most 99.
     std::vector<TTradeDocumentHeader> invoices;
-    for (; it != gRunInvoices.end() && it->first.substr(0, 14) == group && invoices.size() < 99; ++it) {
+    // The first invoice always opens the document; the next ones join it.
+    for (bool first = true; it != gRunInvoices.end() && (first || JoinsRunDocument(group, it->first)) &&
+                            invoices.size() < 99;
+         ++it, first = false) {
       progress::Step(done, total);
       TTradeDocumentHeader h{};
       if (!recfile::ReadRecordAt(file, HeaderBytes(h), it->second)) {

@@ -139,6 +139,15 @@ TEST_F(OrderRealisationTest, CurrentPricesFromTheCard) {
   EXPECT_NEAR(double(l.NAKUPCEN), 10.00, 1e-9);
   EXPECT_NEAR(double(l.PROCDANE), 21.0, 1e-9);
   EXPECT_EQ(std::string(l.MATSKUP.view()), " 7");
+  // A document of the second VAT type takes the item's second rate.
+  card.SAZBA2DPH = 12.0;
+  TTradeDocumentHeader second = order;
+  second.TYP_DPH = 1;
+  TDocumentLine other = OrderLine(5);
+  trade::SetLinePricesFromStock(second, other, card);
+  EXPECT_NEAR(double(other.PROCDANE), 12.0, 1e-9);
+  trade::SetLinePricesFromStock(order, other, card);
+  EXPECT_NEAR(double(other.PROCDANE), 21.0, 1e-9);
   // The order's own prices stay with InsTypCeny 1.
   TDocumentLine kept = OrderLine(5);
   shell::InstallationRecord().InsTypCeny = 1;
