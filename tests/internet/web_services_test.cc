@@ -272,6 +272,9 @@ TEST_F(WebServicesTest, TheClockTakesTheServersTimeAsLocalTimeAndSetsNothing) {
       // past midnight the date follows
       {"\n61221 26-06-30 22:30:00 50 0 0 0.0 UTC(NIST) *\n", 0, 1, 7, 2026, "00:30:00"},
       {"\n61405 26-12-31 23:00:00 00 0 0 0.0 UTC(NIST) *\n", 1999, 1, 1, 2027, "00:00:01"},
+      // the two-digit year is of this century: 2050 is not 1950
+      {"\n69807 50-01-01 12:00:00 00 0 0 0.0 UTC(NIST) *\n", 0, 1, 1, 2050, "13:00:00"},
+      {"\n88069 99-12-31 23:30:00 00 0 0 0.0 UTC(NIST) *\n", 0, 1, 1, 2100, "00:30:00"},
   };
   for (const auto& c : cases) {
     TServerTime t;
