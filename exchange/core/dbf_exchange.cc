@@ -136,10 +136,12 @@ void MarkExportSummaryDue() {
 void EndExportSummary() { g_state.Summary.reset(); }
 
 void ReportExchangeError(std::string_view title, std::string_view fileName, std::string_view folder,
-                         int32_t errorNumber) {
+                         int32_t errorNumber, std::string_view detail) {
   std::string error;
   if (errorNumber >= 9500 && errorNumber < 9900) error = recfile::DosErrorText(errorNumber - 9500);
-  else if (errorNumber == kDbfNotDbaseError) error = Number(errorNumber) + " : " + DbfErrorText(errorNumber);
+  else if (errorNumber == kDbfNotDbaseError)
+    error = Number(errorNumber) + " : " + DbfErrorText(errorNumber) +
+            (detail.empty() ? std::string() : " (" + std::string(detail) + ")");
   else error = Number(errorNumber) + " : " + recfile::EngineErrorText(errorNumber);
   std::string text = HighlightedLineHook(title);
   text += std::string("Soubor  : ["_kam) + Highlight(fileName) + "]~";
@@ -524,8 +526,9 @@ void ImportRecordsFromDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile
   auto dbf = std::make_unique<TDbfFile>(JoinPath(run.folder, headerName));
   dbf->DbfOpen();
   if (int32_t e = dbf->DbfTakeError(); e != 0) {
+    const std::string why = dbf->ErrorDetail();
     dbf.reset();
-    ReportExchangeError(title, headerName, run.folder, e);
+    ReportExchangeError(title, headerName, run.folder, e, why);
     g_state.DbfExchangeStatus = kExchangeFailed;
     g_state.KeyAllowsDuplicatesKnown = false;
     return;
@@ -535,9 +538,10 @@ void ImportRecordsFromDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile
     linesDbf = std::make_unique<TDbfFile>(JoinPath(run.folder, linesName));
     linesDbf->DbfOpen();
     if (int32_t e = linesDbf->DbfTakeError(); e != 0) {
+      const std::string why = linesDbf->ErrorDetail();
       linesDbf.reset();
       dbf.reset();
-      ReportExchangeError(title, linesName, run.folder, e);
+      ReportExchangeError(title, linesName, run.folder, e, why);
       g_state.DbfExchangeStatus = kExchangeFailed;
       g_state.KeyAllowsDuplicatesKnown = false;
       return;
@@ -549,10 +553,11 @@ void ImportRecordsFromDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile
     textsDbf = std::make_unique<TDbfFile>(JoinPath(run.folder, textsName));
     textsDbf->DbfOpen();
     if (int32_t e = textsDbf->DbfTakeError(); e != 0) {
+      const std::string why = textsDbf->ErrorDetail();
       textsDbf.reset();
       linesDbf.reset();
       dbf.reset();
-      ReportExchangeError(title, textsName, run.folder, e);
+      ReportExchangeError(title, textsName, run.folder, e, why);
       g_state.DbfExchangeStatus = kExchangeFailed;
       g_state.KeyAllowsDuplicatesKnown = false;
       return;

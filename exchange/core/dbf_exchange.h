@@ -140,9 +140,10 @@ extern TTextLineDbfHooks TextLineDbfHooks;
 void ResetTextLineDbfHooks();
 std::string TextLinesDbfName(std::string_view headerDbfName);
 
-// The warning box of a failed DBF operation.
+// The warning box of a failed DBF operation; detail, when given, says why a
+// file was refused as no dBASE file (error 601).
 void ReportExchangeError(std::string_view title, std::string_view fileName, std::string_view folder,
-                         int32_t errorNumber);
+                         int32_t errorNumber, std::string_view detail = {});
 
 void ExportRecordsToDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile* linesFile, int keyFirst, int linesKeyNo,
                         int keyLast, std::string& dbfName, std::string& linesDbfName, std::string_view keyCaption,

@@ -398,7 +398,10 @@ bool HttpPostMultipartFile(std::string_view uploadFile, std::string_view answerF
   // A boundary that the content does not hold.
   std::string boundary = MakeMultipartBoundary();
   while (content.find(boundary) != std::string::npos) boundary = MakeMultipartBoundary();
-  const std::string file(uploadFile);
+  // The part names the file without its folder: the local folders are none of
+  // the server's business.
+  const std::string_view::size_type slash = uploadFile.find_last_of("/\\");
+  const std::string file(slash == std::string_view::npos ? uploadFile : uploadFile.substr(slash + 1));
   const std::string body = "--" + boundary + "\nContent-Disposition: form-data; name=\"query\"; filename=\"" + file +
                            "\"\nContent-Type: " + MimeTypeOfExtension(file) + "\n\n" + content + "\n--" + boundary +
                            "--\n";

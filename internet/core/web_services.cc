@@ -234,7 +234,9 @@ bool ServerLocalTime(std::string_view answer, uint32_t serviceMs, TServerTime& r
   if (answer.empty() || answer[0] != '\n') return false;
   const std::string_view a = answer.substr(1);
   if (a.size() < 23) return false;
-  const TDayNumber date = common::TextToDate("rr-mm-dd", a.substr(6, 8));
+  // The two-digit year is one of this century: the daytime service dates
+  // from it, and the program's 1950 pivot would read 2050 onwards as 1950.
+  const TDayNumber date = common::TextToDate("rrrr-mm-dd", "20" + std::string(a.substr(6, 8)));
   int16_t h, mi, se;
   if (date == 0 || !common::ParseTimeText("hh:mm:ss", a.substr(15, 8), h, mi, se) || !common::ValidTime(h, mi, se))
     return false;

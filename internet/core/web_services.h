@@ -65,8 +65,9 @@ struct TServerTime {
 // The summer period: from the last Sunday of March to the last Sunday of
 // October of the date's year, both included.
 bool InSummerPeriod(common::TDayNumber date);
-// The daytime answer (a line feed, then the date "rr-mm-dd" at characters 7
-// to 14 and the time "hh:mm:ss" at 16 to 23, in UTC) with the service time
+// The daytime answer (a line feed, then the date "rr-mm-dd", a year of this
+// century, at characters 7 to 14 and the time "hh:mm:ss" at 16 to 23, in
+// UTC) with the service time
 // added in whole seconds, as local time (one hour ahead, two in the summer
 // period), the date following across midnight. False when the answer does
 // not begin with a line feed or holds no date and time.

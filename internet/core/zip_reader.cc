@@ -23,10 +23,17 @@ constexpr size_t kInputBlock = 2048;
 constexpr uint32_t kUnknownSize = 2147483547u;
 constexpr size_t kMaxName = 259;
 // Deflate makes at most 258 bytes of two bits: no valid member decodes to
-// more than this many times its compressed size (plus one window).
+// more than this many times its compressed size (plus one window). Reduced
+// and imploded data stay below it too; a shrunk code of 13 bits stands for at
+// most 7,936 bytes.
 constexpr uint64_t kMaxDeflateRatio = 1032;
-// The methods decoded here: stored (0) and deflated (8).
-constexpr uint32_t kSupportedMethods = (1u << 0) | (1u << 8);
+constexpr uint64_t kMaxShrinkRatio = 4884;
+// The methods decoded here: stored (0), shrunk (1), reduced with factors 1
+// to 4 (2 to 5), imploded (6) and deflated (8).
+constexpr uint32_t kSupportedMethods = 0x17F;
+// Shrunk data: codes of 9 to 13 bits, 256 the escape of the control codes.
+constexpr int kShrinkCodes = 8192;
+constexpr int kShrinkEscape = 256;
 
 uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 uint32_t Le32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
@@ -68,6 +75,9 @@ struct TMember {
 
   uint32_t bitBuffer = 0;
   int bitCount = 0;
+  uint64_t maxRatio = kMaxDeflateRatio;
+  // Imploded data store their codes with every bit inverted.
+  bool invertCodes = false;
 
   // The next compressed byte; false when the input has ended.
   bool Byte(uint8_t& b) {
@@ -93,7 +103,7 @@ struct TMember {
 
   int32_t Flush() {
     if (windowPos == 0) return zipOk;
-    if (outPos + windowPos > consumed * kMaxDeflateRatio + kWindowSize) return zipNotZip;
+    if (outPos + windowPos > consumed * maxRatio + kWindowSize) return zipNotZip;
     size_t done = 0;
     if (platform::WriteAt(out, outPos, window.get(), windowPos, done) != platform::deNone || done != windowPos)
       return zipCannotWrite;
@@ -125,8 +135,9 @@ struct TMember {
     return true;
   }
 
+  // Codes of up to 16 bits (deflate uses 15 of them, implode all 16).
   struct THuffman {
-    std::array<uint16_t, 16> count{};
+    std::array<uint16_t, 17> count{};
     std::array<uint16_t, 320> symbol{};
   };
 
@@ -137,13 +148,13 @@ struct TMember {
     for (int i = 0; i < n; ++i) ++h.count[lengths[i]];
     if (h.count[0] == n) return true;
     int left = 1;
-    for (int len = 1; len < 16; ++len) {
+    for (int len = 1; len <= 16; ++len) {
       left <<= 1;
       left -= h.count[len];
       if (left < 0) return false;
     }
-    std::array<uint16_t, 16> offs{};
-    for (int len = 1; len < 15; ++len) offs[len + 1] = uint16_t(offs[len] + h.count[len]);
+    std::array<uint16_t, 17> offs{};
+    for (int len = 1; len < 16; ++len) offs[len + 1] = uint16_t(offs[len] + h.count[len]);
     for (int i = 0; i < n; ++i)
       if (lengths[i] != 0) h.symbol[offs[lengths[i]]++] = uint16_t(i);
     return true;
@@ -152,9 +163,10 @@ struct TMember {
   // A symbol, or -3 when the input ran out, -4 for a code not in the set.
   int Decode(const THuffman& h) {
     int code = 0, first = 0, index = 0;
-    for (int len = 1; len < 16; ++len) {
+    for (int len = 1; len <= 16; ++len) {
       uint32_t bit;
       if (!Bits(1, bit)) return -3;
+      if (invertCodes) bit ^= 1;
       code |= int(bit);
       const int count = h.count[len];
       if (code - count < first) return h.symbol[size_t(index + (code - first))];
@@ -290,6 +302,228 @@ struct TMember {
       if (type == 2) r = DynamicBlock();
       if (r != zipOk) return r;
     } while (!last);
+    return Flush();
+  }
+
+  // The bytes still to make of a member that has no end mark of its own.
+  uint64_t Left() const { return statedSize - (outPos + windowPos); }
+
+  // A byte from distance bytes back; the window starts zero-filled, so a
+  // distance before the member's start gives zeros.
+  uint8_t Back(uint32_t distance) const { return window[(windowPos + kWindowSize - distance) % kWindowSize]; }
+
+  // ---- shrink: LZW with codes of 9 to 13 bits, grown and partly cleared by
+  // the control codes that follow the escape 256 ----
+  int32_t Unshrink() {
+    maxRatio = kMaxShrinkRatio;
+    constexpr int16_t kFree = -1, kRoot = -2;
+    std::unique_ptr<int16_t[]> parent(new int16_t[kShrinkCodes]);
+    std::unique_ptr<uint8_t[]> value(new uint8_t[kShrinkCodes]);
+    std::unique_ptr<uint8_t[]> stack(new uint8_t[kShrinkCodes]);
+    for (int c = 0; c < kShrinkCodes; ++c) {
+      parent[c] = c < kShrinkEscape ? kRoot : kFree;
+      value[c] = uint8_t(c);
+    }
+    int codeSize = 9, lastFree = kShrinkEscape;
+    // The next code to be given out: the lowest free one above the last.
+    auto nextFree = [&] {
+      int f = lastFree + 1;
+      while (f < kShrinkCodes && parent[f] != kFree) ++f;
+      return f;
+    };
+    uint32_t code;
+    if (Left() == 0) return zipOk;
+    if (!Bits(codeSize, code)) return zipReadError;
+    if (code >= uint32_t(kShrinkEscape)) return zipNotZip;
+    int old = int(code);
+    if (int32_t r = Put(uint8_t(code))) return r;
+    while (Left() > 0) {
+      if (aborted) return zipAborted;
+      if (!Bits(codeSize, code)) return zipReadError;
+      if (code == uint32_t(kShrinkEscape)) {
+        if (!Bits(codeSize, code)) return zipReadError;
+        if (code == 1) {
+          if (++codeSize > 13) return zipNotZip;
+        } else if (code == 2) {
+          // Partial clear: every code that is no other code's prefix is free.
+          std::vector<bool> hasChild(kShrinkCodes, false);
+          for (int c = kShrinkEscape + 1; c < kShrinkCodes; ++c)
+            if (parent[c] > kShrinkEscape) hasChild[size_t(parent[c])] = true;
+          for (int c = kShrinkEscape + 1; c < kShrinkCodes; ++c)
+            if (!hasChild[size_t(c)]) parent[c] = kFree;
+          lastFree = kShrinkEscape;
+        } else {
+          return zipNotZip;
+        }
+        continue;
+      }
+      const int freeCode = nextFree();
+      // The string of the code, from its last byte back to its first; a code
+      // not yet given out may only be the next one (its string is the
+      // previous string and that string's first byte).
+      int length = 0, current = int(code);
+      if (parent[code] == kFree) {
+        if (int(code) != freeCode) return zipNotZip;
+        ++length;
+        current = old;
+      }
+      while (current != kRoot) {
+        if (current < 0 || parent[current] == kFree || length >= kShrinkCodes) return zipNotZip;
+        stack[size_t(length++)] = value[current];
+        current = parent[current];
+      }
+      const uint8_t first = stack[size_t(length - 1)];
+      if (parent[code] == kFree) stack[0] = first;
+      for (int i = length - 1; i >= 0; --i)
+        if (int32_t r = Put(stack[size_t(i)])) return r;
+      if (freeCode < kShrinkCodes) {
+        parent[freeCode] = int16_t(old);
+        value[freeCode] = first;
+        lastFree = freeCode;
+      }
+      old = int(code);
+    }
+    return Flush();
+  }
+
+  // ---- reduce: bytes chosen through follower sets, then expanded by the
+  // repeat codes that follow the mark 144 ----
+  int32_t Unreduce(int factor) {
+    static constexpr uint8_t kIndexBits[65] = {8, 1, 1, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4, 5, 5, 5, 5, 5,
+                                               5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6,
+                                               6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6};
+    if (Left() == 0) return zipOk;
+    std::unique_ptr<uint8_t[]> followers(new uint8_t[256 * 64]);
+    uint8_t count[256];
+    for (int j = 255; j >= 0; --j) {
+      uint32_t n;
+      if (!Bits(6, n)) return zipReadError;
+      count[j] = uint8_t(n);
+      for (uint32_t i = 0; i < n; ++i) {
+        uint32_t v;
+        if (!Bits(8, v)) return zipReadError;
+        followers[size_t(j) * 64 + i] = uint8_t(v);
+      }
+    }
+    const uint32_t lengthMask = 0xFFu >> factor;
+    constexpr uint8_t kRepeatMark = 144;
+    uint8_t last = 0;
+    int state = 0;
+    uint32_t length = 0, high = 0;
+    while (Left() > 0) {
+      if (aborted) return zipAborted;
+      uint32_t c;
+      const uint8_t n = count[last];
+      if (n == 0) {
+        if (!Bits(8, c)) return zipReadError;
+      } else {
+        uint32_t raw;
+        if (!Bits(1, raw)) return zipReadError;
+        if (raw) {
+          if (!Bits(8, c)) return zipReadError;
+        } else {
+          uint32_t index;
+          if (!Bits(kIndexBits[n], index)) return zipReadError;
+          if (index >= n) return zipNotZip;
+          c = followers[size_t(last) * 64 + index];
+        }
+      }
+      last = uint8_t(c);
+      switch (state) {
+        case 0:
+          if (c == kRepeatMark) state = 1;
+          else if (int32_t r = Put(uint8_t(c))) return r;
+          break;
+        case 1:
+          if (c == 0) {
+            if (int32_t r = Put(kRepeatMark)) return r;
+            state = 0;
+          } else {
+            high = c >> (8 - factor);
+            length = c & lengthMask;
+            state = length == lengthMask ? 2 : 3;
+          }
+          break;
+        case 2:
+          length += c;
+          state = 3;
+          break;
+        default: {
+          const uint32_t distance = high * 256 + c + 1;
+          for (uint32_t i = 0; i < length + 3 && Left() > 0; ++i)
+            if (int32_t r = Put(Back(distance))) return r;
+          state = 0;
+        }
+      }
+    }
+    return Flush();
+  }
+
+  // ---- implode: literals, lengths and distances in Shannon-Fano codes over
+  // a 4 or 8 KB window ----
+  // A code tree as stored: its byte count less one, then bytes of a bit
+  // length (low four bits, less one) and a count of symbols (high four bits,
+  // less one), the symbols in order.
+  int32_t ImplodeTree(THuffman& h, int symbols) {
+    uint32_t n;
+    if (!Bits(8, n)) return zipReadError;
+    uint16_t lengths[256];
+    int at = 0;
+    for (uint32_t i = 0; i <= n; ++i) {
+      uint32_t b;
+      if (!Bits(8, b)) return zipReadError;
+      const int bits = int(b & 15) + 1, run = int(b >> 4) + 1;
+      if (at + run > symbols) return zipNotZip;
+      for (int k = 0; k < run; ++k) lengths[at++] = uint16_t(bits);
+    }
+    if (at != symbols || !Build(h, lengths, symbols)) return zipNotZip;
+    return zipOk;
+  }
+
+  int32_t Explode(bool bigWindow, bool literalTree) {
+    if (Left() == 0) return zipOk;
+    THuffman literals, lengths, distances;
+    if (literalTree)
+      if (int32_t r = ImplodeTree(literals, 256)) return r;
+    if (int32_t r = ImplodeTree(lengths, 64)) return r;
+    if (int32_t r = ImplodeTree(distances, 64)) return r;
+    invertCodes = true;
+    const int lowBits = bigWindow ? 7 : 6;
+    const uint32_t minimum = literalTree ? 3 : 2;
+    auto decoded = [](int symbol) { return symbol == -3 ? zipReadError : zipNotZip; };
+    while (Left() > 0) {
+      if (aborted) return zipAborted;
+      uint32_t literal;
+      if (!Bits(1, literal)) return zipReadError;
+      if (literal) {
+        uint32_t b;
+        if (literalTree) {
+          const int symbol = Decode(literals);
+          if (symbol < 0) return decoded(symbol);
+          b = uint32_t(symbol);
+        } else if (!Bits(8, b)) {
+          return zipReadError;
+        }
+        if (int32_t r = Put(uint8_t(b))) return r;
+        continue;
+      }
+      uint32_t low;
+      if (!Bits(lowBits, low)) return zipReadError;
+      const int high = Decode(distances);
+      if (high < 0) return decoded(high);
+      const uint32_t distance = (uint32_t(high) << lowBits) + low + 1;
+      int symbol = Decode(lengths);
+      if (symbol < 0) return decoded(symbol);
+      uint32_t length = uint32_t(symbol);
+      if (length == 63) {
+        uint32_t extra;
+        if (!Bits(8, extra)) return zipReadError;
+        length += extra;
+      }
+      length += minimum;
+      for (uint32_t i = 0; i < length && Left() > 0; ++i)
+        if (int32_t r = Put(Back(distance))) return r;
+    }
     return Flush();
   }
 
@@ -447,17 +681,21 @@ int32_t ExtractZipMember(std::string_view archive, const std::string& outputPath
     // The sizes follow the data: the central directory states them, and the
     // member is held to them (without the directory entry the data must end
     // by itself, within deflate's own limit).
-    if (entry) {
-      // A deflated member has at least two bytes: a directory that states
-      // none has no sizes to hold the member to.
-      if (entry->compressedSize == 0) return zipNotZip;
+    if (entry && entry->compressedSize != 0) {
       compressed = entry->compressedSize;
       uncompressed = entry->uncompressedSize;
+    } else if (entry && method == 8) {
+      // A deflated member has at least two bytes: a directory that states
+      // none has no sizes to hold the member to.
+      return zipNotZip;
     } else {
       compressed = uncompressed = kUnknownSize;
     }
   }
   if (method >= 32 || !(kSupportedMethods & (1u << method))) return zipBadMethod;
+  // Shrunk, reduced and imploded data have no end mark: without their sizes
+  // they cannot be read.
+  if (method >= 1 && method <= 6 && uncompressed == kUnknownSize) return zipBadMethod;
   if (flags & 1) return zipEncrypted;
   const uint64_t dataStart = uint64_t(localHeaderOffset) + 30 + Le16(h + 26) + Le16(h + 28);
   m.inPos = dataStart;
@@ -472,7 +710,12 @@ int32_t ExtractZipMember(std::string_view archive, const std::string& outputPath
   if (!isFile) return zipOk;
   m.out = out;
 
-  int32_t result = method == 0 ? m.Store(compressed) : m.Inflate();
+  int32_t result = zipOk;
+  if (method == 0) result = m.Store(compressed);
+  else if (method == 1) result = m.Unshrink();
+  else if (method <= 5) result = m.Unreduce(method - 1);
+  else if (method == 6) result = m.Explode((flags & 2) != 0, (flags & 4) != 0);
+  else result = m.Inflate();
   if (result == zipOk && descriptor) {
     // The data descriptor at the next whole byte: its signature (when it has
     // one), then the CRC-32.

@@ -1,6 +1,8 @@
 // The ZIP archive reader: every member of an archive extracted into a
 // folder. The members are found through the central directory, each one's
-// local header is checked, stored and deflated data are decoded, the CRC-32
+// local header is checked, stored, shrunk, reduced (factors 1 to 4),
+// imploded and deflated data are decoded (shrunk, reduced and imploded ones,
+// which have no end mark, only with their sizes stated), the CRC-32
 // is checked and the file time (the MS-DOS stamp, local time) and the
 // read-only attribute are restored.
 //

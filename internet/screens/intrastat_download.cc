@@ -50,7 +50,13 @@ void UpdateIntrastatCodeListsOnline() {
     WarningHook(BoxedLineHook(title) + message + "~\x01" + host);
     return;
   }
-  if (ExtractZipArchive(archive, shell::GetTempFolder()) != zipOk) return;
+  // A damaged or hostile archive ends the action before any list is touched,
+  // and says so.
+  if (const int32_t code = ExtractZipArchive(archive, shell::GetTempFolder()); code != zipOk) {
+    WarningHook(BoxedLineHook(title) + std::string("Stažený archiv \x01INTRAS.ZIP\x01 nelze rozbalit (chyba "_kam) +
+                std::to_string(code) + std::string(").~Číselníky zůstaly beze změny."_kam));
+    return;
+  }
   WaitBoxHook(title + " - import v TXT tvaru ... ");
   // Every list but the countries starts empty and then holds what its file
   // holds; the countries' import decides about the entries there.

@@ -220,7 +220,8 @@ const TRegisterKey kKeys[] = {
     {"WebShop", "Web.Pripojeni.Jmeno_Databaze", "obchod"_kam, 0, kCurrentValue},
     {"WebShop", "Web.Pripojeni.Nazev_Serveru", kComputed, 0, kCurrentValue},
     {"WebShop", "Orb.Kategorie.TrideniPodleNazvu", "0"_kam, 0, "0-Vypnuto,1-Zapnuto"_kam},
-    {"WebShop", "Orb.Kategorie.EditovatDatumAktualizace", "0"_kam, 0, "0-Vypnuto,1-Zapnuto"_kam},
+    // On in a new register: the category's dates are kept by the program.
+    {"WebShop", "Orb.Kategorie.EditovatDatumAktualizace", "1"_kam, 0, "0-Vypnuto,1-Zapnuto"_kam},
     {"WebShop", "Web.Kategorie.Img.Vychozi", "_noimage.gif"_kam, 0, "_noimage.gif"_kam},
     {"WebShop", "Web.Kategorie.Img.Slozka", "_img"_kam, 0, "_img"_kam},
     {"Historie", "FakturyVystavene", kComputed, 1, ""},

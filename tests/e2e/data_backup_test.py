@@ -4,15 +4,19 @@ files through the archiver of the settings (Debian's lha) into DOFADATA.LZH;
 without a diskette drive the report says the backup stays on the hard disk.
 A record file changed afterwards comes back from the archive through
 2. Obnovení ze zálohy, 1. Pořízené doklady, restored from the hard disk's
-archive; the archive holds the group's files and no other.
+archive; the archive holds the group's files and no other. A hostile file
+in the archive's place (a ZIP behind one leading byte, with a member named
+outside the unit) is refused with its message and changes nothing.
 
     python3 data_backup_test.py PATH/TO/orb_32 PATH/TO/orb_demo
 """
 
 import glob
+import io
 import os
 import subprocess
 import sys
+import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from orb_stations import DemoUnitTest, run_tests, start_program  # noqa: E402
@@ -100,6 +104,26 @@ class DataBackup(DemoUnitTest):
                 self.assertEqual(f.read(), original)
             t.send_keys("Enter")
             t.wait_until(lambda ls: has(ls, "Obnovení dat") and not has(ls, "Bylo provedeno"), "the menu again")
+
+            # The hostile archive: refused before anything of it is unpacked.
+            packed = io.BytesIO()
+            with zipfile.ZipFile(packed, "w") as z:
+                z.writestr("ZKOUSKA.DAT", "hostile")
+                z.writestr("../ESCAPED.DAT", "outside the unit")
+            with open(archive, "wb") as f:
+                f.write(b"\0" + packed.getvalue())
+            outside = os.path.join(os.path.dirname(self.unit.rstrip("/")), "ESCAPED.DAT")
+            before = sorted(os.listdir(self.unit))
+            t.send_keys("1")
+            self.answer_until(t, lambda ls: has(ls, "Soubor zálohy dat nelze"),
+                              "the refusal of the hostile archive")
+            with open(victim, "rb") as f:
+                self.assertEqual(f.read(), original)
+            self.assertFalse(os.path.exists(outside))
+            self.assertEqual(sorted(os.listdir(self.unit)), before)
+            t.send_keys("Enter")
+            t.wait_until(lambda ls: has(ls, "Obnovení dat") and not has(ls, "Soubor zálohy dat nelze"),
+                         "the menu again")
             t.press_until("Escape", lambda ls: not has(ls, "7. Volitelná nabídka"), "the service pull-down closed",
                           tries=6)
             t.send_keys("M-x")

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "base/halt.h"
@@ -353,6 +354,22 @@ TEST_F(DbfExchangeTest, RangeCancelAndFileErrors) {
   EXPECT_EQ(DbfExchangeStatus(), kExchangeFailed);
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find("601 : Soubor není typu DBASE III."), std::string::npos) << warnings[0];
+
+  // A header that counts two of the file's four records: refused with the
+  // reason, nothing imported.
+  {
+    std::fstream f(dir.path() + "/VSE.DBF", std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(4);
+    f.write("\x02\0\0\0", 4);
+  }
+  warnings.clear();
+  ImportFromDbf(src, 1, "VSE.DBF", "kódu"_kam, "999999", ReadCode);
+  EXPECT_EQ(DbfExchangeStatus(), kExchangeFailed);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("601 : Soubor není typu DBASE III. (soubor obsahuje více vět, než udává hlavička)"),
+            std::string::npos)
+      << warnings[0];
+  EXPECT_EQ(Records(src).size(), 4u);
 }
 
 TEST_F(DbfExchangeTest, MissingRequiredProcedureStopsTheProgramWith502) {

@@ -272,6 +272,9 @@ TEST_F(WebServicesTest, TheClockTakesTheServersTimeAsLocalTimeAndSetsNothing) {
       // past midnight the date follows
       {"\n61221 26-06-30 22:30:00 50 0 0 0.0 UTC(NIST) *\n", 0, 1, 7, 2026, "00:30:00"},
       {"\n61405 26-12-31 23:00:00 00 0 0 0.0 UTC(NIST) *\n", 1999, 1, 1, 2027, "00:00:01"},
+      // the two-digit year is of this century: 2050 is not 1950
+      {"\n69807 50-01-01 12:00:00 00 0 0 0.0 UTC(NIST) *\n", 0, 1, 1, 2050, "13:00:00"},
+      {"\n88069 99-12-31 23:30:00 00 0 0 0.0 UTC(NIST) *\n", 0, 1, 1, 2100, "00:30:00"},
   };
   for (const auto& c : cases) {
     TServerTime t;
@@ -471,11 +474,13 @@ TEST_F(IntrastatDownloadTest, NeARefusedDateOrABadArchiveLeaveEveryListAsItWas) 
     std::string answer;
     bool sent;
     std::string warning;  // the end of the warning; "" for none
+    bool namesHost;       // the server's name follows it
   } const cases[] = {
-      {"ne", false, "", false, ""},
+      {"ne", false, "", false, "", false},
       {"refused", true, TLocalHttpServer::Answer("HTTP/1.1 200 OK", "X-Status-msg: " + refusal + "\r\n", ""), true,
-       "Pro zadané datum nejsou číselníky k dispozici~\x01"},
-      {"not an archive", true, TLocalHttpServer::Answer("HTTP/1.1 200 OK", "", "this is no archive"), true, ""},
+       "Pro zadané datum nejsou číselníky k dispozici~\x01", true},
+      {"not an archive", true, TLocalHttpServer::Answer("HTTP/1.1 200 OK", "", "this is no archive"), true,
+       "Stažený archiv \x01INTRAS.ZIP\x01 nelze rozbalit (chyba 4).~Číselníky zůstaly beze změny.", false},
   };
   for (const auto& c : cases) {
     TLocalHttpServer server([&](const TSeenRequest&) { return c.answer; });
@@ -489,7 +494,7 @@ TEST_F(IntrastatDownloadTest, NeARefusedDateOrABadArchiveLeaveEveryListAsItWas) 
       EXPECT_TRUE(warnings.empty()) << c.name << ": " << (warnings.empty() ? "" : warnings[0]);
     } else {
       ASSERT_EQ(warnings.size(), 1u) << c.name;
-      EXPECT_THAT(warnings[0], HasSubstr(c.warning + server.Host())) << c.name;
+      EXPECT_THAT(warnings[0], ::testing::EndsWith(c.warning + (c.namesHost ? server.Host() : ""))) << c.name;
     }
     EXPECT_TRUE(reports.empty()) << c.name;
     EXPECT_EQ(GoodsCodes(), std::vector<std::string>{"84713000"}) << c.name;

@@ -239,8 +239,10 @@ TEST_F(HttpClientTest, AMultipartUploadSendsTheWholeFileUnderABoundaryItDoesNotH
   EXPECT_EQ(boundary.size(), 30u);
   EXPECT_EQ(boundary.find_first_not_of("01234567890ABCDEFGHIJKLMNOPQRSTUVXYZabcdefghijklmnopqrstuvwxyz"),
             std::string::npos);
+  // The file goes by its name alone: the local folder is not sent.
+  EXPECT_EQ(r[0].body.find(folder.string()), std::string::npos);
   EXPECT_EQ(r[0].body, "--" + boundary + "\nContent-Disposition: form-data; name=\"query\"; filename=\"" +
-                           upload.string() + "\"\nContent-Type: text/plain\n\n" +
+                           "ESHOP.SQL\"\nContent-Type: text/plain\n\n" +
                            std::string("INSERT 1;\nINSERT 2;\0ignored", 28) + "\n--" + boundary + "--\n");
   const std::string saved = ReadFile(answer);
   EXPECT_THAT(saved, ::testing::StartsWith("HTTP/1.1 200 OK\r\n"));

@@ -220,6 +220,51 @@ open(sys.argv[1], "wb").write(local + body + desc + central + end)
   }
 }
 
+// The old methods, from archives written by the encoders of
+// old_zip_methods.py: unzip (which reads shrunk and imploded data, not
+// reduced) vouches for the encoders, and the reader gives back every
+// member's bytes.
+TEST_F(ZipReaderTest, ShrunkReducedAndImplodedMembersExtract) {
+  const std::string maker = std::string(std::getenv("ORB_SOURCE_DIR")) + "/tests/internet/core/old_zip_methods.py";
+  ASSERT_EQ(Shell(root, "python3 '" + maker + "' old.zip orig"), 0);
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(root / "orig")) names.push_back(e.path().filename().string());
+  ASSERT_EQ(names.size(), 12u);
+  for (const std::string& name : names) {
+    if (name.starts_with("REDUCED") || name == "EMPTY2.TXT") continue;
+    ASSERT_EQ(Shell(root, "unzip -p old.zip " + name + " > unzipped.bin"), 0) << name;
+    ASSERT_EQ(ReadFile(root / "unzipped.bin"), ReadFile(root / "orig" / name)) << name;
+  }
+  ASSERT_EQ(ExtractZipArchive((root / "old.zip").string(), (root / "out").string()), zipOk);
+  for (const std::string& name : names) EXPECT_EQ(ReadFile(root / "out" / name), ReadFile(root / "orig" / name)) << name;
+  EXPECT_EQ(Tree(root / "out").size(), names.size());
+}
+
+// Damaged members of the old methods are refused with their code, and
+// nothing of them stays.
+TEST_F(ZipReaderTest, DamagedOldMethodMembersAreRefusedAndLeaveNothing) {
+  const std::string maker = std::string(std::getenv("ORB_SOURCE_DIR")) + "/tests/internet/core/old_zip_methods.py";
+  ASSERT_EQ(Shell(root, "python3 '" + maker + "' --hostile hostile"), 0);
+  struct {
+    const char* archive;
+    int32_t code;
+  } const cases[] = {
+      {"cut.zip", zipNotZip},         // cut short: what follows the data is no valid code
+      {"nosizes.zip", zipBadMethod},  // no sizes anywhere: no end to find
+      {"badcode.zip", zipNotZip},     // a code that stands for nothing yet
+      {"selfref.zip", zipNotZip},     // a string that would never end
+      {"flipped.zip", zipNotZip},     // damaged follower choices
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(root / "out");
+    fs::create_directories(root / "out");
+    const int32_t code = ExtractZipArchive((root / "hostile" / c.archive).string(), (root / "out").string());
+    if (std::string(c.archive) == "flipped.zip") EXPECT_NE(code, zipOk) << c.archive;
+    else EXPECT_EQ(code, c.code) << c.archive;
+    EXPECT_TRUE(fs::is_empty(root / "out")) << c.archive;
+  }
+}
+
 TEST_F(ZipReaderTest, NamesOutsideTheTargetAreRefusedAndStopTheWalk) {
   // Archives made by python's zipfile, which stores names as given.
   const fs::path out = root / "out", outside = root / "outside";

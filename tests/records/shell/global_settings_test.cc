@@ -78,6 +78,10 @@ TEST_F(GlobalSettingsTest, NewRegisterFillsItselfWithEveryKey) {
   EXPECT_EQ(reg["Historie/Nabidky"].value, std::string(150, '0'));
   EXPECT_EQ(reg["Zasoby_SkladoveKarty/MaskaDruhuSklKarty"].value, "\"X.X.X.XXX\"");
   EXPECT_EQ(reg["WebShop/Web.Pripojeni.Jmeno_Databaze"].description, "obchod");
+  // The category dates are protected in a new unit; the shop sorts by the
+  // exported order unless switched to names.
+  EXPECT_EQ(reg["WebShop/Orb.Kategorie.EditovatDatumAktualizace"].value, "1");
+  EXPECT_EQ(reg["WebShop/Orb.Kategorie.TrideniPodleNazvu"].value, "0");
   EXPECT_EQ(reg.count("DPH/Dph2001_StartRok"), 0u);  // read only for the Slovak currency
   EXPECT_EQ(formsWritten, 1);
   ASSERT_EQ(warnings.size(), 1u);
