@@ -38,26 +38,7 @@ class DataBackup(DemoUnitTest):
                             "the backups' submenu")
 
     def answer_until(self, t, done, what):
-        """Confirms the boxes on the way (Enter on the preselected "Ano",
-        "a" where "Ne" is preselected) until done holds."""
-        seen = []
-        for _ in range(16):
-            try:
-                lines = t.wait_until(lambda ls: done(ls) or has(ls, "► Ano ◄") or has(ls, "► Ne ◄")
-                                     or has(ls, "► Beru na vědomí ◄"), what)
-            except Exception:
-                print("\n".join(seen))
-                raise
-            if done(lines):
-                return lines
-            seen.append(t.framed(lines))
-            # Where "Ne" is preselected the button's letter answers "Ano": an
-            # arrow's escape sequence can be read as a bare Esc on a loaded machine.
-            t.send_keys("a" if has(lines, "► Ne ◄") else "Enter")
-            # The first row holds the clock: the box has gone when the rest
-            # of the screen changed.
-            t.wait_until(lambda ls, before=lines: ls[1:] != before[1:], "the next box")
-        return t.wait_until(done, what)
+        return t.answer_boxes(done, what)
 
     def test_a_backup_of_the_entered_data_and_its_restore(self):
         data = sorted(os.path.basename(p) for p in glob.glob(os.path.join(self.unit, "*.DAT")))

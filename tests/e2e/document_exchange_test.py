@@ -34,7 +34,6 @@ import bank_documents_test as bank  # noqa: E402
 import received_invoices_test as received  # noqa: E402
 from record_bytes import live_records, pascal, real48  # noqa: E402
 from orb_stations import network_unit, start_program, start_station  # noqa: E402
-import tmux_driver  # noqa: E402
 
 PROGRAM = DEMO = TRADE_INVOICES = INSTALL_SWITCH = None
 # The mikrosaldo M_SALDO/_MSALDO.DAT: 159-byte entries, the account at 4,
@@ -48,35 +47,7 @@ def has(lines, text):
 
 
 def answer_until(t, done, what):
-    """Confirms the boxes on the way (Enter on the preselected button, "a"
-    where "Ne" is preselected) until done holds."""
-    seen = []
-    for _ in range(16):
-        lines = t.wait_until(lambda ls: done(ls) or has(ls, "► Ano ◄") or has(ls, "► Ne ◄")
-                             or has(ls, "► Beru na vědomí ◄"), what)
-        if done(lines):
-            return lines
-        seen.append(t.framed(lines))
-        # Where "Ne" is preselected the button's letter answers "Ano": an
-        # arrow's escape sequence can be read as a bare Esc on a loaded machine.
-        t.send_keys("a" if has(lines, "► Ne ◄") else "Enter")
-        # The box is answered once its button row shows other buttons: any
-        # other change (a progress line under it) can come while the key is
-        # still unread, and a second key would then reach the screen after
-        # the box. A pressed button is drawn one column on without its
-        # shadow, so blanks and shadows do not count.
-        row = next(i for i, l in enumerate(lines)
-                   if "► Ano ◄" in l or "► Ne ◄" in l or "► Beru na vědomí ◄" in l)
-
-        def buttons(line):
-            return line.replace(" ", "").replace("▄", "")
-
-        try:
-            t.wait_until(lambda ls, before=buttons(lines[row]): done(ls) or buttons(ls[row]) != before,
-                         "the box answered", timeout=15)
-        except tmux_driver.WaitTimeout:
-            pass  # a next box of the same width and button in the same row
-    raise AssertionError("%s not reached:\n%s" % (what, "\n".join(seen)))
+    return t.answer_boxes(done, what)
 
 
 def choose_items(t, steps):

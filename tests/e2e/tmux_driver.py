@@ -168,6 +168,38 @@ class TmuxSession:
             time.sleep(delay)
             delay = min(delay * 2, 0.2)
 
+    BOX_BUTTONS = ("► Ano ◄", "► Ne ◄", "► Beru na vědomí ◄")
+
+    def answer_boxes(self, done, what, tries=16):
+        """Confirms the boxes on the way (Enter on the preselected button,
+        "a" where "Ne" is preselected: an arrow's escape sequence can be read
+        as a bare Esc on a loaded machine) until done holds. Each box is
+        answered once: the next key waits until the box's button row shows
+        other buttons. Any other change (a progress line under the box) can
+        come while the key is still unread, and a second key would then reach
+        the screen after the box. A pressed button is drawn one column on
+        without its shadow, so blanks and shadows do not count."""
+        def boxed(ls):
+            return any(b in l for l in ls for b in self.BOX_BUTTONS)
+
+        def buttons(line):
+            return line.replace(" ", "").replace("▄", "")
+
+        seen = []
+        for _ in range(tries):
+            lines = self.wait_until(lambda ls: done(ls) or boxed(ls), what)
+            if done(lines):
+                return lines
+            seen.append(self.framed(lines))
+            self.send_keys("a" if any("► Ne ◄" in l for l in lines) else "Enter")
+            row = next(i for i, l in enumerate(lines) if any(b in l for b in self.BOX_BUTTONS))
+            try:
+                self.wait_until(lambda ls, before=buttons(lines[row]): done(ls) or buttons(ls[row]) != before,
+                                "the box answered", timeout=15)
+            except WaitTimeout:
+                pass  # a next box of the same width, its buttons in the same row
+        raise AssertionError("%s not reached:\n%s" % (what, "\n".join(seen)))
+
     def wait_for(self, text, timeout=None):
         return self.wait_until(lambda ls: any(text in l for l in ls), repr(text), timeout)
 
