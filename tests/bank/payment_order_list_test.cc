@@ -318,7 +318,11 @@ TEST_F(PaymentOrderCommandTest, ARowTypedInTheListOfCommand123IsExportedToTheBan
   EXPECT_EQ(Keys().Pending(), 0u);
   ASSERT_FALSE(screens.empty());
   EXPECT_THAT(screens[0], HasSubstr(" Řádek příkazu k úhradě "));
-  EXPECT_THAT(screens[0], HasSubstr("Na vrub účtu        2000145399  / 0100"));
+  // The groups of the fields in their frames, the payer account in its own.
+  for (const char* frame : {"┌ Částka ─", "┌ Na vrub účtu ─", "┌ Datum splatnosti ┐", "┌ Ve prospěch účtu ─",
+                            "┌ Symboly platby ─", "┌ Doklad ┐", "┌ Typ ─", "┌ Ostatní údaje platby─", "┌ Zaúčtování ─"})
+    EXPECT_THAT(screens[0], HasSubstr(frame)) << screens[0];
+  EXPECT_THAT(screens[0], HasSubstr("│      2000145399 / 0100")) << screens[0];
   const std::string folder = shell::NativePath(shell::ProgramDirectory() + "\\EXPORT");
   std::ifstream in(folder + "/PR05031.TXT", std::ios::binary);
   ASSERT_TRUE(in) << (warnings.empty() ? std::string("no warning") : warnings.back());
@@ -379,7 +383,7 @@ TEST_F(PaymentOrderCommandTest, AnEmptyPayerAccountPicksTheBankAccount) {
   L(kKeyEsc).L(kKeyEsc);  // the next new row left unchanged, then the list
   EXPECT_FALSE(shell::CommandDispatcher(123));
   EXPECT_EQ(Keys().Pending(), 0u);
-  EXPECT_THAT(shown, HasSubstr("Na vrub účtu        2000145399  / 0100")) << shown;
+  EXPECT_THAT(shown, HasSubstr("│      2000145399 / 0100")) << shown;
 }
 
 }  // namespace
@@ -404,7 +408,7 @@ TEST_F(PaymentOrderCommandTest, F12OpensTheRemainingAmount) {
   L(kKeyEsc);
   EXPECT_FALSE(shell::CommandDispatcher(123));
   EXPECT_EQ(Keys().Pending(), 0u);
-  EXPECT_THAT(shown, HasSubstr("Návrh ··            500.00")) << shown;
+  EXPECT_THAT(shown, HasSubstr("│ Návrh ··         500.00 │")) << shown;
 }
 
 }  // namespace
