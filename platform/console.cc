@@ -1,4 +1,5 @@
 #include "platform/console.h"
+#include "platform/key_count.h"
 
 #include <algorithm>
 #include <deque>
@@ -24,6 +25,8 @@ struct TConsoleState {
   int curCol = 1, curRow = 1;
   TCursorShape shape = csNormal;
   std::deque<uint16_t> keys;
+  uint32_t keysRead = 0;
+  uint16_t lastKey = 0;
   bool flushTypeAhead = false;
   uint16_t kbFlags = 0x20;
   std::function<void()> idle;
@@ -342,8 +345,13 @@ uint16_t ReadKeyWord() {
   }
   uint16_t k = s.keys.front();
   s.keys.pop_front();
+  ++s.keysRead;
+  s.lastKey = k;
   return k;
 }
+
+uint32_t KeysReadCount() { return S().keysRead; }
+uint16_t LastKeyRead() { return S().lastKey; }
 
 bool StuffKey(uint16_t key) {
   auto& s = S();
@@ -354,6 +362,7 @@ bool StuffKey(uint16_t key) {
 
 void PushBackKey(uint16_t key) {
   auto& s = S();
+  if (s.keysRead > 0) --s.keysRead;
   s.keys.push_front(key);
   if (s.keys.size() > kTypeAheadPlaces) s.keys.pop_back();
 }

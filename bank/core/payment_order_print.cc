@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "base/kamenicky.h"
+#include "base/progress.h"
 #include "base/program_hooks.h"
 #include "bank/core/statement_invoices.h"
 #include "invoices/core/received_invoice.h"
@@ -244,11 +245,16 @@ std::vector<std::string> PaymentOrderPrintLines(const std::vector<TExportRow>& r
 }
 
 void CreatePaymentOrderPrint(const std::vector<TExportRow>& rows, TPaymentOrderPrintRun& run) {
-  for (const std::string& line : PaymentOrderPrintLines(rows, run)) {
+  progress::Open("Vytváření příkazu"_kam);
+  const std::vector<std::string> lines = PaymentOrderPrintLines(rows, run);
+  uint32_t done = 0;
+  for (const std::string& line : lines) {
+    progress::Step(done, uint32_t(lines.size()));
     if (print::ReportOutput().OutputFailed) break;
     if (line == "\f") print::NewPage();
     else print::WriteReportLine(line);
   }
+  progress::Close();
 }
 
 }  // namespace orb::bank

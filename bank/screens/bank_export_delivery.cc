@@ -4,6 +4,7 @@
 
 #include "bank/core/bank_accounts.h"
 #include "base/kamenicky.h"
+#include "base/progress.h"
 #include "base/program_hooks.h"
 #include "platform/file.h"
 #include "print/screens/form_chooser.h"
@@ -80,8 +81,13 @@ bool ExportPaymentOrderRows(const std::vector<TExportRow>& rows, const TPaymentO
   // The check pass: one payer bank for every row.
   const std::string firstCode = rows.front().Row.KODBANKYV.str();
   std::string otherCode;
-  for (const TExportRow& r : rows)
+  progress::Open("Kontrola řádků příkazu"_kam);
+  uint32_t checked = 0;
+  for (const TExportRow& r : rows) {
+    progress::Step(checked, uint32_t(rows.size()));
     if (otherCode.empty() && r.Row.KODBANKYV.str() != firstCode) otherCode = r.Row.KODBANKYV.str();
+  }
+  progress::Close();
   const TPaymentOrderRecord& last = rows.back().Row;
   TBankAccountRecord account{};
   if (!FindBankAccount(last.KODBANKYV.view(), last.CISUCTUV.view(), account)) {
@@ -132,7 +138,10 @@ bool ExportPaymentOrderRows(const std::vector<TExportRow>& rows, const TPaymentO
   WriteExportSection(out, lines, "[EXP_HLAVICKA]", last, rows.back().Number, run);
   WriteExportSection(out, lines, "[EXP_HLAVICKASOUBORU]", current, rows.back().Number, run);
   const int maximum = account.MaxVetSkupiny.Get();
+  // The payment pass.
+  progress::Open("Vytváření příkazu"_kam);
   for (size_t i = 0; i < rows.size();) {
+    progress::Show(uint32_t(i), uint32_t(rows.size()));
     const int count = CountGroupRows(rows, i, maximum, run.GroupSum);
     WriteExportSection(out, lines, "[EXP_HLAVICKASKUPINY]", rows[i].Row, rows[i].Number, run);
     for (int k = 0; k < count; ++k, ++i) {
@@ -142,6 +151,7 @@ bool ExportPaymentOrderRows(const std::vector<TExportRow>& rows, const TPaymentO
     }
     WriteExportSection(out, lines, "[EXP_KONECSKUPINY]", rows[i - 1].Row, count, run);
   }
+  progress::Close();
   WriteExportSection(out, lines, "[EXP_KONECSOUBORU]", current, run.Written, run);
   // Written under a temporary name and renamed when complete, so the bank's
   // software never sees half a file (and never through a link at the name).

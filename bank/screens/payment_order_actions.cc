@@ -13,12 +13,14 @@
 #include "bank/screens/payment_order_listing.h"
 #include "bank/core/payment_order_print.h"
 #include "base/kamenicky.h"
+#include "base/progress.h"
 #include "base/program_hooks.h"
 #include "codelists/screens/code_list_browse.h"
 #include "print/core/report_output.h"
 #include "print/core/viewer.h"
 #include "recfile/key_encoders.h"
 #include "recfile/marks.h"
+#include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "records/shell/install_record.h"
 #include "records/shell/folders.h"
@@ -49,8 +51,14 @@ std::vector<TExportRow> MarkedPaymentOrders(recfile::TRecordFile* file) {
   recfile::ClearKeyPosition(file, 1);
   TExportRow r;
   std::string key;
-  while (recfile::ReadNextByKey(file, Bytes(r.Row), 1, r.Number, key))
+  progress::Open("Zpracování řádků příkazu"_kam);
+  const uint32_t total = uint32_t(std::max(recfile::FileSizeInRecords(file) - 1, 0));
+  uint32_t done = 0;
+  while (recfile::ReadNextByKey(file, Bytes(r.Row), 1, r.Number, key)) {
+    progress::Step(done, total);
     if (recfile::IsRecordMarked(selection, r.Number)) rows.push_back(r);
+  }
+  progress::Close();
   std::stable_sort(rows.begin(), rows.end(), [](const TExportRow& a, const TExportRow& b) {
     return PaymentWorkFileKey(a.Row) < PaymentWorkFileKey(b.Row);
   });
@@ -309,7 +317,10 @@ int MovePaymentOrdersBetweenFiles(recfile::TRecordFile* table, bool fromArchive,
     ++batch;
   }
   int moved = 0;
+  progress::Open("Přesun řádků příkazu"_kam);
+  uint32_t done = 0;
   for (int32_t n : numbers) {
+    progress::Step(done, uint32_t(numbers.size()));
     TPaymentOrderRecord row{};
     if (!recfile::ReadRecordAt(table, Bytes(row), n)) continue;
     TPaymentOrderRecord copy = row;
@@ -321,6 +332,7 @@ int MovePaymentOrdersBetweenFiles(recfile::TRecordFile* table, bool fromArchive,
     if (!recfile::AddRecordWithKeys(other, Bytes(copy))) continue;
     if (recfile::DeleteRecordWithKeys(table, Bytes(row), n)) ++moved;
   }
+  progress::Close();
   ClosePaymentOrderFile(other);
   recfile::ResetSelection(recfile::SelectionState.Selection, table);
   if (shell::InstallationRecord().UserLevel == 0)

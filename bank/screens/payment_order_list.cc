@@ -26,9 +26,11 @@
 #include "codelists/screens/code_list_browse.h"
 #include "codelists/core/normalisers.h"
 #include "common/amount_pictures.h"
+#include "common/codepage.h"
 #include "common/date_text.h"
 #include "common/dates.h"
 #include "common/number_text.h"
+#include "platform/console.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/kit/colors.h"
@@ -319,31 +321,64 @@ void CompleteRowField(ui::TEntryScreen& s) {
   ui::DrawEntryScreen(s);
 }
 
+// The frames around the groups of the row editor's fields, in the window's
+// own rows and columns.
+void DrawRowFrames(ui::TEntryScreen& e) {
+  struct TFrame {
+    int left, top, right, bottom;
+    std::string_view title;
+  };
+  static const TFrame kFrames[] = {
+      {1, 1, 27, 5, " Částka "_kam},           {29, 1, 53, 3, " Na vrub účtu "_kam},
+      {55, 1, 74, 3, " Datum splatnosti "_kam}, {29, 4, 53, 6, " Ve prospěch účtu "_kam},
+      {1, 6, 27, 10, " Symboly platby "},       {29, 7, 38, 9, " Doklad "},
+      {40, 7, 56, 9, " Typ "},                  {1, 11, 74, 14, " Ostatní údaje platby"_kam},
+      {1, 15, 74, 19, " Zaúčtování "_kam},
+  };
+  const uint8_t attr = e.promptColor;
+  auto put = [&](int column, int row, const std::string& text) {
+    platform::FastWrite(ui::EntryScreenColumn(e, column), ui::EntryScreenRow(e, row), common::ScreenCodePage(text),
+                        attr);
+  };
+  const std::string line = std::string("─"_kam), side = std::string("│"_kam);
+  for (const TFrame& f : kFrames) {
+    std::string top = std::string("┌"_kam) + std::string(f.title), bottom = std::string("└"_kam);
+    for (int c = f.left + 1 + int(f.title.size()); c < f.right; ++c) top += line;
+    for (int c = f.left + 1; c < f.right; ++c) bottom += line;
+    put(f.left, f.top, top + std::string("┐"_kam));
+    put(f.left, f.bottom, bottom + std::string("┘"_kam));
+    for (int r = f.top + 1; r < f.bottom; ++r) {
+      put(f.left, r, side);
+      put(f.right, r, side);
+    }
+  }
+}
+
 void BuildRowForm(recfile::TRecordFile* table, bool belowList) {
   if (belowList || table->Form != nullptr) return;
   const ui::TDialogColors& colours = ui::ColorSets().DialogColors;
   ui::TEntryScreen* s =
-      ui::OpenRecordFormScreen(table, 3, 3, 78, 21, std::string(" Řádek příkazu k úhradě "_kam), colours, 1);
+      ui::OpenRecordFormScreen(table, 3, 3, 78, 23, std::string(" Řádek příkazu k úhradě "_kam), colours, 1);
   const std::string amount = common::AmountEntryPicture();
-  ui::AddRealField(*s, " Faktury ", 1, 2, amount, 1, 14, 0, -1e12, 1e12, 2, gRow.invoice);
-  ui::AddRealField(*s, " Návrh ··"_kam, 2, 2, amount, 2, 14, 0, -1e12, 1e12, 2, gRow.remaining);
-  ui::AddRealField(*s, " Uhradit ", 3, 2, amount, 3, 14, 0, -1e12, 1e12, 2, gRow.amount);
-  ui::AddStringField(*s, " Na vrub účtu "_kam, 5, 2, codelists::BankAccountMask(), 5, 17, 16, 0, nullptr, gRow.payer);
-  ui::AddStringField(*s, " / ", 5, 34, codelists::BankCodeMask(), 5, 37, 4, 0, nullptr, gRow.payerCode);
-  ui::AddStringField(*s, " Ve prospěch účtu "_kam, 6, 2, codelists::BankAccountMask(), 6, 21, 16, 0, nullptr,
-                     gRow.recipient);
-  ui::AddStringField(*s, " / ", 6, 38, codelists::BankCodeMask(), 6, 41, 4, 0, nullptr, gRow.recipientCode);
-  ui::AddDateField(*s, WeekdayPrompt(gRow.due), 8, 2, "", 8, 14, 0, 0, 0x7fffffff, gRow.due);
-  ui::AddStringField(*s, " Variabilní : "_kam, 9, 2, std::string(10, '9'), 9, 16, 10, 0, nullptr, gRow.variable);
-  ui::AddStringField(*s, " Konstantní :       "_kam, 10, 2, "9999", 10, 22, 4, 0, ValidateConstantSymbol,
+  // The fields stand in the frames of their groups (DrawRowFrames).
+  ui::AddRealField(*s, " Faktury ", 2, 2, amount, 2, 11, 0, -1e12, 1e12, 2, gRow.invoice);
+  ui::AddRealField(*s, " Návrh ··"_kam, 3, 2, amount, 3, 11, 0, -1e12, 1e12, 2, gRow.remaining);
+  ui::AddRealField(*s, " Uhradit ", 4, 2, amount, 4, 11, 0, -1e12, 1e12, 2, gRow.amount);
+  ui::AddStringField(*s, "", 2, 30, codelists::BankAccountMask(), 2, 30, 16, 0, nullptr, gRow.payer);
+  ui::AddStringField(*s, " / ", 2, 46, codelists::BankCodeMask(), 2, 49, 4, 0, nullptr, gRow.payerCode);
+  ui::AddStringField(*s, "", 5, 30, codelists::BankAccountMask(), 5, 30, 16, 0, nullptr, gRow.recipient);
+  ui::AddStringField(*s, " / ", 5, 46, codelists::BankCodeMask(), 5, 49, 4, 0, nullptr, gRow.recipientCode);
+  ui::AddDateField(*s, WeekdayPrompt(gRow.due), 2, 56, "", 2, 64, 0, 0, 0x7fffffff, gRow.due);
+  ui::AddStringField(*s, " Variabilní : "_kam, 7, 2, std::string(10, '9'), 7, 16, 10, 0, nullptr, gRow.variable);
+  ui::AddStringField(*s, " Konstantní :       "_kam, 8, 2, "9999", 8, 22, 4, 0, ValidateConstantSymbol,
                      gRow.constant);
-  ui::AddStringField(*s, " Specifický : "_kam, 11, 2, std::string(10, '9'), 11, 16, 10, 0, nullptr, gRow.specific);
-  ui::AddStringField(*s, " Doklad ", 12, 2, "999999", 12, 12, 6, 0, nullptr, gRow.document);
-  ui::AddStringField(*s, " Typ ", 12, 22, std::string(14, 'X'), 12, 27, 14, 0, nullptr, gRow.kind);
-  ui::AddStringField(*s, " Důvod    : "_kam, 13, 2, std::string(40, 'X'), 13, 14, 40, 0, nullptr, gRow.reason);
-  ui::AddStringField(*s, " Příjemce : "_kam, 14, 2, std::string(40, 'X'), 14, 14, 40, 0, nullptr, gRow.subject);
-  ui::AddStringField(*s, " SuAu ···· "_kam, 15, 2, "999999", 15, 14, 6, 0, codelists::ValidateAccountCode, gRow.suau);
-  ui::AddStringField(*s, " Fakt · "_kam, 15, 24, std::string(10, '9'), 15, 32, 10, 0, nullptr, gRow.invoiceNumber);
+  ui::AddStringField(*s, " Specifický : "_kam, 9, 2, std::string(10, '9'), 9, 16, 10, 0, nullptr, gRow.specific);
+  ui::AddStringField(*s, "", 8, 31, "999999", 8, 31, 6, 0, nullptr, gRow.document);
+  ui::AddStringField(*s, "", 8, 41, std::string(14, 'X'), 8, 41, 14, 0, nullptr, gRow.kind);
+  ui::AddStringField(*s, " Důvod    : "_kam, 12, 2, std::string(40, 'X'), 12, 14, 40, 0, nullptr, gRow.reason);
+  ui::AddStringField(*s, " Příjemce : "_kam, 13, 2, std::string(40, 'X'), 13, 14, 40, 0, nullptr, gRow.subject);
+  ui::AddStringField(*s, " SuAu ···· "_kam, 16, 2, "999999", 16, 13, 6, 0, codelists::ValidateAccountCode, gRow.suau);
+  ui::AddStringField(*s, " Fakt · "_kam, 16, 24, std::string(10, '9'), 16, 32, 10, 0, nullptr, gRow.invoiceNumber);
   // The dimensions of a cost or revenue account: cost centre, performance,
   // order, machine, plot, OJ2.
   struct TDimensionField {
@@ -359,15 +394,16 @@ void BuildRowForm(recfile::TRecordFile* table, bool belowList) {
       {6, codelists::ValidateOj2Code, &gRow.oj2},
   };
   for (int i = 0; i < 6; ++i) {
-    const int row = 16 + i / 3, column = 2 + (i % 3) * 25;
+    const int row = 17 + i / 3, column = 2 + (i % 3) * 24;
     const std::string prompt = codelists::GetDimensionPrompt(kDimensionLevels[i]).substr(0, 12) + " ";
     ui::AddStringField(*s, prompt, row, column, std::string(size_t(dimensions[i].width), '9'), row,
                        column + int(prompt.size()), dimensions[i].width, 0, dimensions[i].validate,
                        *dimensions[i].value);
   }
-  ui::AddDateField(*s, "Do banky : ", 7, 2, "", 7, 14, 0, 0, 0x7fffffff, gRow.processed);
-  ui::AddDateField(*s, "Uhrazeno : ", 7, 28, "", 7, 40, 0, 0, 0x7fffffff, gRow.paid);
-  ui::AddDateField(*s, "Vystaveno: ", 7, 54, "", 7, 65, 0, 0, 0x7fffffff, gRow.issued);
+  ui::AddDateField(*s, "Do banky : ", 4, 54, "", 4, 65, 0, 0, 0x7fffffff, gRow.processed);
+  ui::AddDateField(*s, "Uhrazeno : ", 5, 54, "", 5, 65, 0, 0, 0x7fffffff, gRow.paid);
+  ui::AddDateField(*s, "Vystaveno: ", 6, 54, "", 6, 65, 0, 0, 0x7fffffff, gRow.issued);
+  s->afterDraw = DrawRowFrames;
   ApplyRowAccess(*s, PaymentOrderContext().Current);
   s->preEdit = [](ui::TEntryScreen& sc) {
     // Back to the account of a cancelled lookup.

@@ -20,6 +20,7 @@
 #include "codelists/screens/chart_of_accounts_screen.h"
 #include "codelists/core/exchange_rates.h"
 #include "codelists/screens/exchange_rates_screen.h"
+#include "platform/key_count.h"
 #include "platform/keys.h"
 #include "recfile/record_ops.h"
 #include "records/shell/install_record.h"
@@ -32,6 +33,7 @@
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/small_helpers.h"
 #include "ui/kit/colors.h"
+#include "ui/kit/hint_lines.h"
 #include "ui/kit/kit_window.h"
 #include "ui/kit/mouse.h"
 
@@ -102,6 +104,10 @@ struct TEditorState {
   bool linesEditable = true;
   size_t cursor = 0;  // 0-based line under the cursor; == size past the end
   uint8_t pending = 0;
+  // A statement built by the import is on screen and unsaved; the key count
+  // taken when the whole-file import was confirmed.
+  bool importActive = false;
+  uint32_t keyMark = 0;
   std::string accountOnEntry, codeOnEntry, symbolOnEntry, accountFieldOnEntry;
   ui::TEntryScreen* header = nullptr;  // the header screen, shown while the lines are edited
 };
@@ -175,17 +181,59 @@ void StoreLineForm(TBankPaymentItem& i) {
   i.Amount = double(f.amount);
 }
 
+// The key hints stand on the hint row above the bottom row, the key names in
+// the key colour; the bottom row keeps the field hints (the message line).
 void ShowStatementKeyHints() {
   const TStatementEntry& e = StatementEntry();
   std::string hints;
-  if (e.Existing) hints += std::string("F3-Nový "_kam);
-  if (!e.Items.empty()) hints += std::string("F2-Ulož "_kam);
-  else hints += "F6-Import ";
-  hints += std::string("F7-Zůstatek "_kam) + std::string("F10-Kurz F11-Nastavení ESC-Konec "_kam);
-  StatusLineHook(hints);
+  if (e.Existing) hints += std::string("\1F3\2-Nový "_kam);
+  if (!e.Items.empty()) hints += std::string("\1F2\2-Ulož "_kam);
+  else hints += "\1F6\2-Import ";
+  hints += std::string("\1F7\2-Zůstatek "_kam) + std::string("\1F10\2-Kurz \1F11\2-Nastavení \1ESC\2-Konec "_kam);
+  ui::ShowKeyHints(hints);
 }
 
-void ShowLineKeyHints() { StatusLineHook(std::string("F4-Přijaté FA F5-Vystavené FA F10-Předpisy ESC-Únik "_kam)); }
+void ShowLineKeyHints() {
+  ui::ShowKeyHints(std::string("\1F4\2-Přijaté FA \1F5\2-Vystavené FA \1F10\2-Předpisy \1ESC\2-Únik "_kam));
+}
+
+// The hint line of each header field, by field number; the protected
+// fields have none.
+const std::string_view kHeaderHints[16] = {
+    "Číslo účtu u peněžního ústavu"_kam,
+    "Směrový kód banky"_kam,
+    "",
+    "Název účtu"_kam,
+    "",
+    "Pořadové číslo výpisu banky"_kam,
+    "Číslo účetního dokladu"_kam,
+    "",
+    "IČ - firmy, se kterou bude proveden zápočet"_kam,
+    "Datum výpisu"_kam,
+    "Kurz",
+    "Datum posledního zůstatku"_kam,
+    "Poslední zůstatek na účtu"_kam,
+    "",
+    "",
+    "",
+};
+
+// The hint line of each line-editor field; the side's hint follows the
+// setting that shows the sides as MD/DAL.
+std::string_view LineFieldHint(int field) {
+  switch (field) {
+    case 0: return "Variabilní symbol "_kam;
+    case 1: return "Číslo faktury"_kam;
+    case 3: return "Datum provedení úhrady "_kam;
+    case 4: return "Saldokontní účty"_kam;
+    case 5:
+      return Ins().InsBankaTxtStrany ? "Strana účtu {MD-DAL} řádku dokladu, změna hodnoty mezerníkem ..."_kam
+                                     : "Strana účtu banky {1 = DAL}, {3 = MD}, změna hodnoty mezerníkem ..."_kam;
+    case 6: return "Popis účetní operace"_kam;
+    case 7: return "Částka pro zaúčtování úhrady"_kam;
+    default: return "";
+  }
+}
 
 void DrawLineList() {
   const std::vector<TBankPaymentItem>& items = StatementEntry().Items;
@@ -262,6 +310,7 @@ bool LeftWithoutValidation(uint8_t cmd) { return cmd == ui::ecCancel || cmd == u
 
 void OnHeaderFieldEnter(ui::TEntryScreen& s) {
   if (s.current == nullptr) return;
+  if (s.current->number < 16) MessageLineHook(std::string(kHeaderHints[s.current->number]));
   TBankContext& c = GetBankContext();
   gEd->accountOnEntry = c.Header.UCETBANKY.str();
   gEd->codeOnEntry = c.Header.KODBANKY.str();
@@ -385,6 +434,7 @@ void EditOpeningBalances() {
 
 void OnLineFieldEnter(ui::TEntryScreen& s) {
   if (s.current == nullptr) return;
+  MessageLineHook(std::string(LineFieldHint(s.current->number)));
   if (s.current->number == 0) gEd->symbolOnEntry = gEd->l.symbol;
   if (s.current->number == 4) gEd->accountFieldOnEntry = gEd->l.account;
 }
@@ -597,6 +647,10 @@ void RunLineList() {
   TStatementEntry& e = StatementEntry();
   using namespace platform;
   ShowHeaderOverLines();
+  // The list's keys are on its status line: the hint row above is cleared.
+  ui::WriteHintLine(" ", platform::ScreenRows() - 1, ui::ColorSets().HintColors);
+  // The whole-file import saves each imported statement by itself.
+  if (c.WholeFileImport && gEd->importActive) platform::StuffKey(KeyCtrlF(2));
   for (;;) {
     StatusLineHook((IsImportedStatement(c.Header) ? std::string(" F10-Ulož vzor"_kam) : std::string()) +
                    (gEd->cursor >= e.Items.size()
@@ -646,11 +700,30 @@ void RunLineList() {
   }
 }
 
-// The save command: checks, the save, the next statement.
-void SaveAndContinue(ui::TEntryScreen& header, int& headerStart) {
+// While the whole-file import runs: more than the program's own two keys
+// (F6 and Ctrl+F2) read since the last document ask whether to go on.
+// False when the import is to stop.
+bool AskContinueImport() {
+  TBankContext& c = GetBankContext();
+  if (!c.WholeFileImport) return true;
+  bool goOn = true;
+  if (platform::KeysReadCount() - gEd->keyMark > 2) {
+    goOn = QuestionHook(BoxedLineHook("Import bankovních transakcí - přerušen"_kam) +
+                        std::string("Pokračovat v importu dalšího dokladu?"_kam));
+    c.WholeFileImport = goOn;
+  }
+  gEd->keyMark = platform::KeysReadCount();
+  return goOn;
+}
+
+// The save command: checks, the save, the next statement. During an import
+// Ctrl+F2 offers to save every further document of the file as well, and
+// save-and-continue goes on with the import of the next document.
+void SaveAndContinue(ui::TEntryScreen& header, int& headerStart, uint8_t command) {
   TBankContext& c = GetBankContext();
   const TStatementCheck check = CheckStatementBeforeSave();
   if (check.Result != 0) {
+    c.WholeFileImport = false;
     if (check.Result == 1) {
       gEd->state = epHeader;
       headerStart = check.Field;
@@ -660,8 +733,20 @@ void SaveAndContinue(ui::TEntryScreen& header, int& headerStart) {
     }
     return;
   }
+  if (gEd->importActive && !c.WholeFileImport && platform::LastKeyRead() == platform::KeyCtrlF(2)) {
+    c.WholeFileImport =
+        QuestionHook(BoxedLineHook("Import bankovních transakcí - celý soubor"_kam) +
+                     std::string("Po uložení tohoto dokladu bude proveden hromadný import všech dalších dokladů.~"_kam) +
+                     std::string("Uložit a pokračovat v importu?"_kam));
+    // Counted after the answer: the keys of the question are no interruption.
+    gEd->keyMark = platform::KeysReadCount();
+    if (!c.WholeFileImport) return;
+  }
   SortPaymentItems(c.Header.ICOZAPOCET.view());
-  if (!SaveStatement()) return;
+  if (!SaveStatement()) {
+    c.WholeFileImport = false;
+    return;
+  }
   recfile::MarkInUseTableChangedHook(c.HeaderFile);
   if (gEd->startKind == 1) {
     gEd->exit = true;
@@ -679,6 +764,11 @@ void SaveAndContinue(ui::TEntryScreen& header, int& headerStart) {
   RecomputeStatementTotals(c.Header);
   LoadHeaderForm(c.Header);
   ApplyHeaderVisibility(header);
+  if (gEd->importActive) {
+    const bool goOn = AskContinueImport();
+    gEd->importActive = false;
+    if (goOn && command == kCmdSaveContinue) platform::StuffKey(platform::KeyF(6));
+  }
 }
 
 }  // namespace
@@ -757,6 +847,8 @@ void BankStatementEditor(uint8_t startKind) {
       StoreHeaderForm(c.Header);
       NormalizeBankDocumentHeader(c.Header);
       RecomputeStatementTotals(c.Header);
+      // The whole-file import goes on only through its own keys.
+      if (cmd != kCmdImport && cmd != kCmdSave && cmd != kCmdSaveContinue) c.WholeFileImport = false;
       if (cmd == ui::ecCancel) {
         if (QuestionHook(std::string("Chcete ukončit práci s bankovními doklady ?"_kam))) ed.exit = true;
         continue;
@@ -786,11 +878,13 @@ void BankStatementEditor(uint8_t startKind) {
         ShowImportStackFromEditor();
         continue;
       } else if (cmd == kCmdImport) {
-        if (ImportStatement()) {
+        ed.importActive = ImportStatement();
+        if (ed.importActive) {
           ed.state = epLineList;
           ed.cursor = 0;
           ed.linesEditable = !IsImportedStatement(c.Header) || Ins().InsOpravImpBanky;
         } else {
+          c.WholeFileImport = false;
           headerStart = 9;
         }
         continue;
@@ -807,12 +901,13 @@ void BankStatementEditor(uint8_t startKind) {
       RunLineList();
     }
     if (ed.pending == kCmdSave || ed.pending == kCmdSaveContinue) {
+      const uint8_t command = ed.pending;
       ed.pending = 0;
       if (locked) {
         WarningHook(std::string("Doklad je blokován účetní uzávěrkou."_kam));
         continue;
       }
-      SaveAndContinue(header, headerStart);
+      SaveAndContinue(header, headerStart, command);
     }
   }
   EndStatementImport();

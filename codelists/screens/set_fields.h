@@ -11,5 +11,8 @@
 namespace orb::codelists {
 
 bool ValidateCodeSetField(ui::TEntryField& field, uint8_t& code, std::string& message);
+// The same check for a field whose codes have a given number of digits
+// (a field of two-digit movement kinds is wider than its codes).
+ui::TFieldValidateProc ValidateSetExpressionField(int digits);
 
 }  // namespace orb::codelists

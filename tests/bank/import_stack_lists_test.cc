@@ -5,6 +5,7 @@
 // list and F2 to the processed stack records.
 #include "bank/screens/statement_editor.h"
 #include "bank_import_fixture.h"
+#include "ui/entry/entry_screen.h"
 
 namespace orb::bank::test {
 namespace {
@@ -45,6 +46,23 @@ class ImportStackListsTest : public TBankImportTest {
         << Record(ItemLine(Own(), 100, "1", "0000000556", "Poplatek"), ownSecond, "0100")
         << Record(HeaderLine(other, 0, 10, 0, 10, 1, "140324"), '0', "0300")
         << Record(ItemLine(other, 10, "2", "0000000001", "Cizi"), '0', "0300");
+  }
+  // A bank file of the account with the given number of statements, each
+  // paying 100.00 of its own received invoice; the editor starts on the
+  // account.
+  void WriteStatements(int count) {
+    std::vector<std::string> lines;
+    double balance = 5000;
+    for (int n = 1; n <= count; ++n) {
+      const std::string invoice = "202400" + std::to_string(n);
+      AddReceivedInvoice(invoice, invoice, 100.0);
+      lines.push_back(HeaderLine(Own(), balance, balance - 100, -100, 0, n, std::to_string(12 + n) + "0324"));
+      lines.push_back(ItemLine(Own(), 100, "1", "000" + invoice, "Platba"));
+      balance -= 100;
+    }
+    WriteBankFile("VYPIS.GPC", lines);
+    StatementEntry().LastAccount = "19-2000145399";
+    StatementEntry().LastBankCode = "0100";
   }
   bool HintShown(const std::string& text) const {
     for (const std::string& h : hints)
@@ -186,15 +204,80 @@ TEST_F(ImportStackListsTest, TheEditorImportsAStatementAndSavingMarksItsRecords)
   Keys().Key(KeyF(6));  // the import on the empty statement: the line list
   L(KeyF(2));           // saved; a new statement starts
   Keys().Key(kKeyEsc);  // leave: yes
+  std::vector<std::string> hintRows;
+  ui::SetEntryKeyReader([&] {
+    hintRows.push_back(Row(24));
+    return platform::ReadKeyWord();
+  });
   BankStatementEditor(0);
+  ui::SetEntryKeyReader(nullptr);
   EXPECT_EQ(Keys().Pending(), 0u) << Screen();
-  EXPECT_TRUE(HintShown("F6-Import"));
+  ASSERT_FALSE(hintRows.empty());
+  EXPECT_THAT(hintRows.front(), HasSubstr("F6-Import"));
   ExpectFirstStatementPaying("2024001", 1000.0);
   TBankDocumentHeader h = StoredHeader("1");
   EXPECT_EQ(h.IMPSTARTRE.Get(), 1);
   EXPECT_EQ(h.IMPSTOPREC.Get(), 2);
   EXPECT_EQ(StackHeads(), "*74 *75 ");
   EXPECT_TRUE(fs::exists(importFolder / "VYPIS.GPZ"));
+}
+
+// Ctrl+F2 in the line list of an imported statement: confirmed, the
+// statement is saved and every further document of the file is imported
+// and saved by itself; the run ends when the stack has no free document.
+TEST_F(ImportStackListsTest, CtrlF2SavesTheWholeFileOfTheImport) {
+  WriteStatements(2);
+  std::vector<std::string> asked;
+  QuestionHook.Set([&](std::string_view t) {
+    asked.push_back(PlainMessageText(t));
+    return true;
+  });
+  Keys().Key(KeyF(6));      // the first document: the line list
+  L(KeyCtrlF(2));           // the whole file: yes; both saved by themselves
+  Keys().Key(kKeyEsc);      // leave: yes
+  BankStatementEditor(0);
+  QuestionHook.Reset();
+  EXPECT_EQ(Keys().Pending(), 0u) << Screen();
+  // The import of a third document finds no free one: the run ends there.
+  ASSERT_EQ(asked.size(), 3u) << ::testing::PrintToString(asked);
+  EXPECT_THAT(asked[0], HasSubstr("Import bankovních transakcí - celý soubor"));
+  EXPECT_THAT(asked[0], HasSubstr("Po uložení tohoto dokladu bude proveden hromadný import všech dalších dokladů."));
+  EXPECT_THAT(asked[0], HasSubstr("Uložit a pokračovat v importu?"));
+  EXPECT_THAT(asked[1], HasSubstr("Žádné další soubory k zpracování."));
+  EXPECT_THAT(asked[2], HasSubstr("Chcete ukončit práci s bankovními doklady ?"));
+  EXPECT_EQ(StoredHeader("1").IMPSTARTRE.Get(), 1);
+  EXPECT_EQ(StoredHeader("2").IMPSTARTRE.Get(), 3);
+  EXPECT_EQ(StackHeads(), "*74 *75 *74 *75 ");
+}
+
+// A key of the user while the whole-file import loads the next document:
+// that document's save asks whether to go on; No ends the run after it.
+TEST_F(ImportStackListsTest, AKeyDuringTheWholeFileImportAsksBeforeTheNextSave) {
+  WriteStatements(3);
+  std::vector<std::string> asked;
+  QuestionHook.Set([&](std::string_view t) {
+    asked.push_back(PlainMessageText(t));
+    return asked.size() != 2;
+  });
+  bool pressed = false;
+  WaitBoxHook.Set([&](std::string_view) {
+    // The user's key arrives while the second document is loaded.
+    if (asked.size() == 1 && !pressed) pressed = platform::KeyPressed();
+  });
+  Keys().Key(KeyF(6));
+  L(KeyCtrlF(2));
+  Keys().Key(kKeyDown);
+  Keys().Key(kKeyEsc);
+  BankStatementEditor(0);
+  QuestionHook.Reset();
+  WaitBoxHook.Reset();
+  EXPECT_EQ(Keys().Pending(), 0u) << Screen();
+  ASSERT_EQ(asked.size(), 3u) << ::testing::PrintToString(asked);
+  EXPECT_THAT(asked[0], HasSubstr("Import bankovních transakcí - celý soubor"));
+  EXPECT_THAT(asked[1], HasSubstr("Import bankovních transakcí - přerušen"));
+  EXPECT_THAT(asked[1], HasSubstr("Pokračovat v importu dalšího dokladu?"));
+  EXPECT_THAT(asked[2], HasSubstr("Chcete ukončit práci s bankovními doklady ?"));
+  EXPECT_EQ(StackHeads(), "*74 *75 *74 *75 074 075 ");
 }
 
 // Left without saving, the editor undoes the load.

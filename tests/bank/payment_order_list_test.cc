@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/progress.h"
 #include "bank/core/bank_export.h"
 #include "bank/screens/bank_export_delivery.h"
 #include "bank/screens/payment_order_actions.h"
@@ -121,7 +122,12 @@ TEST_F(PaymentOrderListTest, ARowTypedInTheEditorIsSavedAndExported) {
   OpenBankAccountFile();
   AddTo(BankAccounts().File, ExportAccount());
   std::string name;
+  std::vector<std::string> passes;
+  THookScope<void(std::string_view)> progress(progress::Hooks().Open,
+                                              [&](std::string_view t) { passes.push_back(KamenickyToUtf8(t)); });
   ASSERT_TRUE(ExportPaymentOrderRows(rows, rows[0].Row, common::DMYToDate(5, 3, 2024), name));
+  // The check pass and the payment pass each in its progress window.
+  EXPECT_EQ(passes, (std::vector<std::string>{"Kontrola řádků příkazu", "Vytváření příkazu"}));
   std::ifstream in(shell::NativePath(name), std::ios::binary);
   std::stringstream bytes;
   bytes << in.rdbuf();
@@ -191,7 +197,11 @@ TEST_F(PaymentOrderActionsTest, AMoveWithNothingMarkedTakesPaidIssuedRowsDueByTh
   const int32_t late = Add(25, true, true);  // due after the limit
   answer = true;
   recfile::TRecordFile* file = PaymentOrderContext().File;
+  std::vector<std::string> passes;
+  THookScope<void(std::string_view)> progress(progress::Hooks().Open,
+                                              [&](std::string_view t) { passes.push_back(KamenickyToUtf8(t)); });
   EXPECT_EQ(MovePaymentOrdersBetweenFiles(file, false, common::DMYToDate(20, 2, 2024)), 1);
+  EXPECT_EQ(passes, std::vector<std::string>{"Přesun řádků příkazu"});
   EXPECT_EQ(Archived(), std::vector<int32_t>{due});
   EXPECT_EQ(MovePaymentOrdersBetweenFiles(file, false, common::DMYToDate(28, 2, 2024)), 1);
   EXPECT_EQ(Archived(), (std::vector<int32_t>{due, late}));
@@ -218,7 +228,12 @@ TEST_F(PaymentOrderActionsTest, OnlyRowsThatWentOutAreStampedProcessed) {
   ASSERT_EQ(marked.size(), 2u);
   EXPECT_EQ(double(marked[0].Row.CASTKA), 200);  // amounts descending within a payer and day
   PaymentOrderContext().IssueDate = common::DMYToDate(4, 3, 2024);
+  std::vector<std::string> passes;
+  THookScope<void(std::string_view)> progress(progress::Hooks().Open,
+                                              [&](std::string_view t) { passes.push_back(KamenickyToUtf8(t)); });
   EXPECT_TRUE(ExportMarkedPaymentOrders(file, false, listFile));
+  // The marked rows taken, then the print made, each with its progress.
+  EXPECT_EQ(passes, (std::vector<std::string>{"Zpracování řádků příkazu", "Vytváření příkazu"}));
   for (const TExportRow& r : MarkedPaymentOrders(file)) {
     EXPECT_EQ(r.Row.DATZPRAC.Get(), common::DMYToDate(5, 3, 2024));
     EXPECT_EQ(r.Row.DATVYST.Get(), common::DMYToDate(4, 3, 2024));
@@ -303,7 +318,11 @@ TEST_F(PaymentOrderCommandTest, ARowTypedInTheListOfCommand123IsExportedToTheBan
   EXPECT_EQ(Keys().Pending(), 0u);
   ASSERT_FALSE(screens.empty());
   EXPECT_THAT(screens[0], HasSubstr(" Řádek příkazu k úhradě "));
-  EXPECT_THAT(screens[0], HasSubstr("Na vrub účtu        2000145399  / 0100"));
+  // The groups of the fields in their frames, the payer account in its own.
+  for (const char* frame : {"┌ Částka ─", "┌ Na vrub účtu ─", "┌ Datum splatnosti ┐", "┌ Ve prospěch účtu ─",
+                            "┌ Symboly platby ─", "┌ Doklad ┐", "┌ Typ ─", "┌ Ostatní údaje platby─", "┌ Zaúčtování ─"})
+    EXPECT_THAT(screens[0], HasSubstr(frame)) << screens[0];
+  EXPECT_THAT(screens[0], HasSubstr("│      2000145399 / 0100")) << screens[0];
   const std::string folder = shell::NativePath(shell::ProgramDirectory() + "\\EXPORT");
   std::ifstream in(folder + "/PR05031.TXT", std::ios::binary);
   ASSERT_TRUE(in) << (warnings.empty() ? std::string("no warning") : warnings.back());
@@ -364,7 +383,7 @@ TEST_F(PaymentOrderCommandTest, AnEmptyPayerAccountPicksTheBankAccount) {
   L(kKeyEsc).L(kKeyEsc);  // the next new row left unchanged, then the list
   EXPECT_FALSE(shell::CommandDispatcher(123));
   EXPECT_EQ(Keys().Pending(), 0u);
-  EXPECT_THAT(shown, HasSubstr("Na vrub účtu        2000145399  / 0100")) << shown;
+  EXPECT_THAT(shown, HasSubstr("│      2000145399 / 0100")) << shown;
 }
 
 }  // namespace
@@ -389,7 +408,7 @@ TEST_F(PaymentOrderCommandTest, F12OpensTheRemainingAmount) {
   L(kKeyEsc);
   EXPECT_FALSE(shell::CommandDispatcher(123));
   EXPECT_EQ(Keys().Pending(), 0u);
-  EXPECT_THAT(shown, HasSubstr("Návrh ··            500.00")) << shown;
+  EXPECT_THAT(shown, HasSubstr("│ Návrh ··         500.00 │")) << shown;
 }
 
 }  // namespace

@@ -32,15 +32,31 @@ TEST_F(StatementEditorTest, ANewStatementPaysTheMatchedInvoiceOnSave) {
   Keys().Key(kKeyEsc);    // leave: yes
   std::vector<std::string> hints;
   THookScope<void(std::string_view)> hint(StatusLineHook, [&](std::string_view t) { hints.push_back(KamenickyToUtf8(t)); });
+  // Each field hint goes to the message line of the bottom row while the
+  // row above it keeps the screen's key hints.
+  std::vector<std::pair<std::string, std::string>> rows;
+  THookScope<void(std::string_view)> message(MessageLineHook, [&](std::string_view t) {
+    rows.emplace_back(Row(24), KamenickyToUtf8(t));
+  });
   BankStatementEditor(0);
   EXPECT_EQ(Keys().Pending(), 0u) << Screen();
 
   ExpectFirstStatementPaying("2024001", 1000.0);
-  // The header, the line editor, the line list with its one line, the next
-  // statement's header.
-  ASSERT_GE(hints.size(), 4u);
-  EXPECT_THAT(hints.front(), HasSubstr("F6-Import"));
-  EXPECT_THAT(hints, ::testing::Contains(HasSubstr("F4-Přijaté FA F5-Vystavené FA F10-Předpisy")));
+  auto shown = [&](std::string_view keys, std::string_view fieldHint) {
+    for (const auto& [above, hint] : rows)
+      if (above.find(keys) != std::string::npos && hint.substr(0, hint.find_last_not_of(' ') + 1) == fieldHint)
+        return true;
+    return false;
+  };
+  const std::string header = "F1-Pomoc F6-Import F7-Zůstatek F10-Kurz F11-Nastavení ESC-Konec";
+  const std::string line = "F1-Pomoc F4-Přijaté FA F5-Vystavené FA F10-Předpisy ESC-Únik";
+  for (const char* h : {"Číslo účtu u peněžního ústavu", "Směrový kód banky", "Datum výpisu"})
+    EXPECT_TRUE(shown(header, h)) << h;
+  for (const char* h : {"Variabilní symbol", "Číslo faktury", "Datum provedení úhrady", "Saldokontní účty",
+                        "Strana účtu banky {1 = DAL}, {3 = MD}, změna hodnoty mezerníkem ...", "Popis účetní operace",
+                        "Částka pro zaúčtování úhrady"})
+    EXPECT_TRUE(shown(line, h)) << h;
+  // The line list's keys stand on the bottom row, the row above is cleared.
   EXPECT_THAT(hints, ::testing::Contains(HasSubstr("[2:1]")));
   ASSERT_FALSE(questions.empty());
   EXPECT_THAT(questions.back(), HasSubstr("Chcete ukončit práci s bankovními doklady ?"));
@@ -182,11 +198,17 @@ TEST_F(StatementEditorTest, TheHeaderStaysFramedAndFilledWhileTheLinesAreEdited)
   Keys().Key(kKeyEsc);  // the line list
   Keys().Key(kKeyEsc);  // the header
   Keys().Key(kKeyEsc);  // leave: yes
+  // The screen at each key read, by the hint rows at its bottom.
   std::vector<std::pair<std::string, std::string>> shots;
+  ui::SetEntryKeyReader([&] {
+    shots.emplace_back(Row(24) + Row(25), Screen());
+    return platform::ReadKeyWord();
+  });
   THookScope<void(std::string_view)> hint(StatusLineHook, [&](std::string_view t) {
     shots.emplace_back(KamenickyToUtf8(t), Screen());
   });
   BankStatementEditor(0);
+  ui::SetEntryKeyReader(nullptr);
   EXPECT_EQ(Keys().Pending(), 0u) << Screen();
   auto shot = [&](std::string_view hintText) {
     for (const auto& [h, screen] : shots)
@@ -196,14 +218,14 @@ TEST_F(StatementEditorTest, TheHeaderStaysFramedAndFilledWhileTheLinesAreEdited)
   const std::string header = shot("F6-Import");
   EXPECT_THAT(header, HasSubstr("\n╔════════════════════════════════ Výpis banky ══════"));
   EXPECT_EQ(header.substr(0, 1), " ") << "row 1 is left to the status line";
-  EXPECT_THAT(header, Not(HasSubstr("Kurz")));
+  EXPECT_THAT(header, Not(HasSubstr("Kurz : ")));  // the rate field is hidden
   EXPECT_THAT(header, Not(HasSubstr("IČ")));
   const std::string lines = shot("F4-Přijaté FA");
   ASSERT_FALSE(lines.empty());
   for (const std::string& screen : {lines, shot("Nový řádek")}) {
     EXPECT_THAT(screen, HasSubstr("║ Účet   :[   19-2000145399][0100[CZK]")) << screen;
     EXPECT_THAT(screen, HasSubstr("║ Název  :[KB Praha")) << screen;
-    EXPECT_THAT(screen, Not(HasSubstr("Kurz")));
+    EXPECT_THAT(screen, Not(HasSubstr("Kurz : ")));
   }
   EXPECT_THAT(shot("Nový řádek"), HasSubstr("Konečný zůstatek   :[      4,000.00]"));
 }

@@ -23,6 +23,13 @@ TRADE_INVOICES = None
 CUSTOMER_FIXTURE = None
 
 
+def bounds(lines, low, high):
+    """The IČ bounds of the conditions dialog, one a row."""
+    rows = [i for i, l in enumerate(lines) if "Výběr podle IČ firmy <od> :" in l]
+    return bool(rows) and low in lines[rows[0]] and rows[0] + 1 < len(lines) \
+        and "<do> :" in lines[rows[0] + 1] and high in lines[rows[0] + 1]
+
+
 class ReceivableReports(DemoUnitTest):
     prefix = "orb_e2e_receivable_reports_"
 
@@ -68,10 +75,10 @@ class ReceivableReports(DemoUnitTest):
         try:
             self.open_conditions(t)
             t.wait_until(lambda ls: any("Podmínky pro výběr neuhrazených faktur" in l for l in ls)
-                         and any("IČ od :   00000000   do : 99999999" in l for l in ls), "the conditions dialog")
+                         and bounds(ls, "00000000", "99999999"), "the conditions dialog")
             # From the buttons up to the lower IČ bound: an IČ that no
             # customer has offers the customers to pick from.
-            t.send_keys("Up")
+            t.send_keys("Up", "Up")
             t.send_text("12345678")
             t.wait_until(lambda ls: any("Uvedený údaj nebyl v číselníku nalezen" in l for l in ls)
                          or any("22222222 Beta a.s." in l for l in ls), "the lookup of the IČ")
@@ -80,9 +87,9 @@ class ReceivableReports(DemoUnitTest):
             t.wait_until(lambda ls: any("22222222 Beta a.s." in l for l in ls)
                          and any("Převzít údaj" in l for l in ls), "the customers to pick from")
             t.send_keys("Down", "Enter")
-            t.wait_for("IČ od :   22222222   do : 99999999")
+            t.wait_until(lambda ls: bounds(ls, "22222222", "99999999"), "the lower bound picked")
             t.send_text("22222222")  # customer 2's IČ needs no pick
-            t.wait_for("IČ od :   22222222   do : 22222222")
+            t.wait_until(lambda ls: bounds(ls, "22222222", "22222222"), "the upper bound typed")
             t.send_keys("F2")
             t.wait_for("Nenašel jsem vyhovující doklad !")
             t.send_keys("Enter")

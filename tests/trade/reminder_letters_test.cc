@@ -24,6 +24,7 @@
 #include "trade/core/reminder_letters.h"
 #include "trade/core/sales_document_print.h"
 #include "trade/screens/receivable_reports_screen.h"
+#include "ui/entry/dialogs.h"
 #include "document_run_fixture.h"
 
 namespace orb::trade::test {
@@ -249,6 +250,44 @@ TEST_F(RemindersTest, InventoryWithoutTheMikrosaldoSelectsNothing) {
   EXPECT_EQ(recfile::SelectedRecordCount(recfile::SelectionState.Selection), 0);
   ASSERT_FALSE(reports.empty());
   EXPECT_THAT(reports.back(), HasSubstr("Nenašel jsem vyhovující záznam."));
+}
+
+// The reminders' conditions: a field a row with prompts at column 2 and
+// values at column 38, each field's hint on the message line, the buttons
+// "Start", "Podmínky", "Zpět"; the selection type switches with the space
+// bar; the handler is padded to 20.
+TEST_F(RemindersTest, TheUnpaidInvoiceConditionsOfTheReminders) {
+  std::vector<std::string> screens, hints;
+  ui::SetEntryKeyReader([&] {
+    screens.push_back(Screen());
+    return platform::ReadKeyWord();
+  });
+  THookScope<void(std::string_view)> message(MessageLineHook,
+                                             [&](std::string_view t) { hints.push_back(KamenickyToUtf8(t)); });
+  ui::DialogState().DialogStartField = 0;
+  for (int i = 0; i < 6; ++i) Keys().Key(platform::kKeyEnter);  // through to the selection type
+  Keys().Key(platform::kKeySpace).Key(platform::KeyF(2));        // "dosud neupomínané", saved
+  const bool first = AskUnpaidInvoiceConditionsDialog(1, false);
+  ui::SetEntryKeyReader(nullptr);
+  ui::DialogState().DialogStartField = -1;
+  EXPECT_EQ(Keys().Pending(), 0u) << Screen();
+  ASSERT_TRUE(first);
+  const TUnpaidInvoiceConditions& c = UnpaidInvoiceConditions();
+  EXPECT_EQ(c.ReminderSelection, 1);
+  EXPECT_EQ(c.HandledBy.size(), 20u);
+  ASSERT_GE(screens.size(), 2u);
+  const std::string& shown = screens.front();
+  for (const char* row : {"│  Počet dnů překročení splatnosti :  0", "│                           Ke dni :  ",
+                          "│                   Zbývá k úhradě :  ", "│                   Za období <od> :  ",
+                          "│                             <do> :  ", "│  Minimální částka penal. faktury :  ",
+                          "│                         Vyřizuje :  ", "│                       Typ výběru :  všechny"})
+    EXPECT_THAT(shown, HasSubstr(row)) << shown;
+  EXPECT_THAT(shown, HasSubstr("> Start <"));
+  EXPECT_THAT(shown, HasSubstr("> Podmínky <"));
+  EXPECT_THAT(shown, HasSubstr("Zpět"));
+  EXPECT_THAT(screens.back(), HasSubstr("Typ výběru :  dosud neupomínané")) << screens.back();
+  EXPECT_THAT(hints, ::testing::Contains(std::string("Počet dnů překročení doby splatnosti faktury")));
+  EXPECT_THAT(hints, ::testing::Contains(std::string("Vystavil")));
 }
 
 TEST_F(RemindersTest, InventoryConditionsTakeTheDatesOfTheirChoice) {

@@ -375,6 +375,26 @@ TEST_F(IntrastatTest, TheRunDialogStaysUntilADirectionIsTicked) {
   EXPECT_FALSE(ChooseIntrastatDirections("export dat"));
 }
 
+// The movement kinds of the settings form are a set of two-digit codes: a
+// three-digit code in it is refused while the field is left, and the
+// dialog saves nothing until the set is mended.
+TEST_F(IntrastatTest, TheMovementKindsOfTheSettingsAreASetOfTwoDigitCodes) {
+  std::vector<std::string> errors;
+  ui::EntryErrorHook.Set(
+      [&](ui::TEntryScreen&, uint8_t, std::string_view t) { errors.push_back(KamenickyToUtf8(t)); });
+  ui::DialogState().DialogStartField = 1;
+  Keys().Key(kKeyEnd).Type(",123").Key(kKeyEnter);     // refused: the cursor stays
+  Keys().Key(kKeyEnd).Key(kKeyBackspace).Key(kKeyBackspace).Key(kKeyBackspace).Key(kKeyBackspace);
+  Keys().Type(",12").Key(KeyF(2));                     // mended and saved
+  EditIntrastatSettings();
+  ui::EntryErrorHook.Reset();
+  EXPECT_EQ(Keys().Pending(), 0u) << Screen();
+  ASSERT_EQ(errors.size(), 1u) << Screen();
+  EXPECT_THAT(errors[0], HasSubstr("Chyba v zadání množiny"));
+  EXPECT_THAT(errors[0], HasSubstr("123"));
+  EXPECT_EQ(Register("Prijeti_DruhPohybZas"), "10,17,12");
+}
+
 TEST_F(IntrastatTest, AnInvoiceWithZeroFieldsShowsTheDefaultsAndKeepsTheirZeroForms) {
   trade::TTradeDocumentHeader h{};
   h.ZEME_KOD = "DE";

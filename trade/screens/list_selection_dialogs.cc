@@ -2,6 +2,7 @@
 
 #include "base/kamenicky.h"
 #include "codelists/core/account_set_expr.h"
+#include "codelists/screens/set_fields.h"
 #include "common/date_text.h"
 #include "common/dates.h"
 #include "invoices/screens/received_filters.h"
@@ -30,12 +31,6 @@ bool PickIco(ui::TEntryField& field, uint8_t& code, std::string& message) {
   return ok;
 }
 
-// A list of two-digit movement kinds with lists and ranges; empty: all.
-bool ValidateMovementKinds(ui::TEntryField& field, uint8_t& code, std::string& message) {
-  if (codelists::CheckSetText(field.text, 2, message)) return true;
-  code = 4;
-  return false;
-}
 
 void MarkByFilter(recfile::TRecordFile* header, const std::function<bool(const TTradeDocumentHeader&)>& passes) {
   TTradeDocumentHeader buffer{};
@@ -87,7 +82,7 @@ bool WriteOffSelectionDialog() {
   std::string kinds = ir.InsPohyb.str();
   auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
     ui::AddDateField(s, "Datum plnění : "_kam, 2, 4, common::LongDatePicture(), 2, 19, 0, 0, 0x7FFFFFFF, date);
-    ui::AddStringField(s, "Druh pohybu  : "_kam, 4, 4, std::string(20, '9'), 4, 19, 20, 0, ValidateMovementKinds,
+    ui::AddStringField(s, "Druh pohybu  : "_kam, 4, 4, std::string(20, '9'), 4, 19, 20, 0, codelists::ValidateSetExpressionField(2),
                        kinds);
     column = 4;
     row = 6;

@@ -4,13 +4,17 @@
 #include "partners/screens/supplier_register.h"
 #include "ui/lists/code_lookup.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
 #include <map>
 
 #include "base/kamenicky.h"
+#include "records/codelists/code_list.h"
 #include "base/program_hooks.h"
 #include "base/progress.h"
+#include "common/amounts.h"
 #include "common/date_text.h"
 #include "common/dates.h"
 #include "common/number_text.h"
@@ -36,6 +40,7 @@
 #include "trade/screens/document_lists.h"
 #include "trade/screens/document_setup.h"
 #include "ui/entry/dialogs.h"
+#include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/lists/browse_commands.h"
 
@@ -63,10 +68,52 @@ ui::TFieldValidateProc IcoPick(uint8_t side) {
 }
 }  // namespace
 
+namespace {
+
+// A field of two values that Enter or the space bar switches: the first
+// text for false, the second for true.
+void AddToggleField(ui::TEntryScreen& s, std::string_view prompt, int row, int column, int valueColumn,
+                    std::array<std::string, 2> texts, bool& value) {
+  const size_t width = std::max(texts[0].size(), texts[1].size());
+  ui::AddCustomField(
+      s, prompt, row, column, std::string(width, 'X'), row, valueColumn, 0, 1,
+      [texts, width](void* v, int, int step, std::string& text) {
+        bool& b = *static_cast<bool*>(v);
+        if (step != 0) b = !b;
+        text = codelists::Pad(texts[b ? 1 : 0], width);
+      },
+      &value);
+}
+
+// The hint of each field: the days, the date, the remaining amount, the
+// period bounds and, in the reminders and penalty invoices, the minimal
+// penalty and the handler.
+std::string UnpaidConditionsHint(uint8_t type, int field) {
+  switch (field) {
+    case 0: return std::string("Počet dnů překročení doby splatnosti faktury"_kam);
+    case 1: return std::string("K tomuto datu se bude vztahovat počet dnů překročení doby splatnosti"_kam);
+    case 2: return std::string("Rozdíl mezi fakturovanou a uhrazenou částkou"_kam);
+    case 3: return std::string("Období <OD>"_kam);
+    case 4: return std::string("Období <DO>"_kam);
+    case 5: return type == 1 || type == 2 ? std::string("Minimální částka penalizační faktury"_kam) : std::string();
+    case 6: return type == 1 || type == 2 ? std::string("Vystavil") : std::string();
+    default: return std::string();
+  }
+}
+
+// The window's rows by type, and one more for the buttons' shadow (the
+// first type's five fields need three more to leave the buttons a row).
+int WindowHeight(uint8_t type) {
+  static constexpr int kHeights[6] = {12, 16, 15, 15, 18, 21};
+  return kHeights[type <= 5 ? type : 0];
+}
+
+}  // namespace
+
 bool AskUnpaidInvoiceConditionsDialog(uint8_t type, bool referenceDateEditable) {
   TUnpaidInvoiceConditions& c = UnpaidInvoiceConditions();
   shell::TInstallationRecord& ins = shell::InstallationRecord();
-  if (c.ReferenceDate == 0 || !referenceDateEditable) c.ReferenceDate = common::WorkingDate();
+  c.ReferenceDate = common::WorkingDate();
   // The periods compare with two-digit years below 50 in this century: the
   // initial pair of a new installation, "01-90" to "12-99", would select
   // nothing after 1999, so it proposes every period instead.
@@ -88,52 +135,87 @@ bool AskUnpaidInvoiceConditionsDialog(uint8_t type, bool referenceDateEditable) 
   std::string periodFrom = c.PeriodFrom, periodTo = c.PeriodTo, icoFrom = c.IcoFrom, icoTo = c.IcoTo;
   std::string handledBy = c.HandledBy;
   bool listAll = c.ListAllOffsetInvoices, byAmount = c.SortByAmount, notReminded = c.ReminderSelection != 0;
-  int height = 0;
-  auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
-    int r = 1;
-    const std::string date = common::LongDatePicture();
-    ui::AddLongIntField(s, Kam("Počet dnů překročení splatnosti : "_kam), r, 2, "#####", r, 37, 0, -99999, 99999, days), ++r;
-    ui::AddDateField(s, Kam("                        Ke dni : "_kam), r, 2, date, r, 37, 0, 0, 0x7FFFFFFF, reference);
-    if (!referenceDateEditable) ui::ProtectFieldRange(s, 1, 1, true);
-    ++r;
-    ui::AddRealField(s, Kam("                Zbývá k úhradě : "_kam), r, 2, "####,###,###.##", r, 37, 0, 0, 1e12, 2, limit), ++r;
-    ui::AddStringField(s, Kam("                     Období od : "_kam), r, 2, "99-99", r, 37, 5, 0, nullptr, periodFrom);
-    ui::AddStringField(s, Kam(" do : "_kam), r, 44, "99-99", r, 50, 5, 0, nullptr, periodTo), ++r;
-    if (type >= 3) {
-      const ui::TFieldValidateProc pick = IcoPick(c.Side);
-      ui::AddStringField(s, Kam("                         IČ od : "_kam), r, 2, "99999999", r, 37, 8, 0, pick, icoFrom);
-      ui::AddStringField(s, Kam(" do : "_kam), r, 47, "99999999", r, 53, 8, 0, pick, icoTo), ++r;
-    }
-    if (type >= 4) {
-      ui::AddRealField(s, Kam("Hodnota vzájemného zápočtu od : "_kam), r, 2, "####,###,###.##", r, 37, 0, 0, 1e12, 2, offsetFrom), ++r;
-      ui::AddRealField(s, Kam("                            do : "_kam), r, 2, "####,###,###.##", r, 37, 0, 0, 1e12, 2, offsetTo), ++r;
-    }
-    if (type <= 2) {
-      ui::AddRealField(s, Kam("Minimální částka penal. faktury: "_kam), r, 2, "####,###,###.##", r, 37, 0, 0, 1e12, 2, minimum), ++r;
-      ui::AddStringField(s, Kam("                      Vyřizuje : "_kam), r, 2, "", r, 37, 20, 0, nullptr, handledBy), ++r;
-    }
-    int col = 4;
-    ++r;
-    if (type == 1) {
-      ui::AddRadioFalse(s, Kam("všechny neuhrazené"_kam), col, r, notReminded);
-      ui::AddRadioTrue(s, Kam("dosud neupomínané "_kam), col, r, notReminded);
-    }
-    if (type == 5) {
-      ui::AddRadioTrue(s, Kam("Vypsat všechny neuhrazené faktury"_kam), col, r, listAll);
-      ui::AddRadioFalse(s, Kam("Vypsat pouze faktury s nenulovou částkou k zápočtu"_kam), col, r, listAll);
-      ui::AddRadioTrue(s, Kam("Třídit faktury podle neuhrazené částky"_kam), col, r, byAmount);
-      ui::AddRadioFalse(s, Kam("Třídit faktury podle variabilního symbolu"_kam), col, r, byAmount);
-    }
-    column = 2;
-    row = r + 1;
-    height = r + 4;
+  // The IČ bounds and the handler as the report reads them.
+  auto normalise = [&] {
+    handledBy = codelists::Pad(handledBy, 20);
+    icoFrom = common::TrimText(icoFrom).empty() ? "00000000" : common::ZeroPadNumber(common::TrimText(icoFrom), 8);
+    icoTo = common::TrimText(icoTo).empty() ? "99999999" : common::ZeroPadNumber(common::TrimText(icoTo), 8);
+    if (icoFrom > icoTo) icoTo = icoFrom;
   };
+  if (common::IsZeroAmount(double(offsetTo))) offsetTo = TReal48(999999999.99);
+  // Prompts at column 2, fields at column 38, a field a row from row 2 with
+  // an empty row after the remaining amount, after the period and before
+  // the offset values and the listing choices.
+  auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
+    const std::string date = common::LongDatePicture();
+    constexpr int kAt = 38;
+    ui::AddLongIntField(s, Kam(" Počet dnů překročení splatnosti : "_kam), 2, 2, "#####", 2, kAt, 0, -99999, 99999, days);
+    ui::AddDateField(s, Kam("                          Ke dni : "_kam), 3, 2, date, 3, kAt, 0, 0, 0x7FFFFFFF, reference);
+    if (!referenceDateEditable) ui::ProtectFieldRange(s, 1, 1, true);
+    ui::AddRealField(s, Kam("                  Zbývá k úhradě : "_kam), 4, 2, "####,###,###.##", 4, kAt, 0, 0, 1e12, 2,
+                     limit);
+    ui::AddStringField(s, Kam("                  Za období <od> : "_kam), 6, 2, "99-99", 6, kAt, 5, 0, nullptr,
+                       periodFrom);
+    ui::AddStringField(s, Kam("                            <do> : "_kam), 7, 2, "99-99", 7, kAt, 5, 0, nullptr,
+                       periodTo);
+    int r = 7;
+    if (type == 1 || type == 2) {
+      ui::AddRealField(s, Kam(" Minimální částka penal. faktury : "_kam), 9, 2, "####,###,###.##", 9, kAt, 0, 0, 1e12,
+                       2, minimum);
+      ui::AddStringField(s, Kam("                        Vyřizuje : "_kam), 10, 2, std::string(20, 'X'), 10, kAt, 20,
+                         0, nullptr, handledBy);
+      r = 10;
+      if (type == 1) {
+        AddToggleField(s, Kam("                      Typ výběru : "_kam), 12, 2, kAt,
+                       {Kam("všechny neuhrazené"_kam), Kam("dosud neupomínané "_kam)}, notReminded);
+        r = 12;
+      }
+    } else if (type >= 3) {
+      const ui::TFieldValidateProc pick = IcoPick(c.Side);
+      ui::AddStringField(s, Kam("       Výběr podle IČ firmy <od> : "_kam), 9, 2, "99999999", 9, kAt, 8, 0, pick,
+                         icoFrom);
+      ui::AddStringField(s, Kam("                            <do> : "_kam), 10, 2, "99999999", 10, kAt, 8, 0, pick,
+                         icoTo);
+      r = 10;
+      if (type >= 4) {
+        ui::AddRealField(s, Kam(" Hodnota vzájemného zápočtu <od> : "_kam), 12, 2, "####,###,###.##", 12, kAt, 0, 0,
+                         1e12, 2, offsetFrom);
+        ui::AddRealField(s, Kam("                            <do> : "_kam), 13, 2, "####,###,###.##", 13, kAt, 0, 0,
+                         1e12, 2, offsetTo);
+        r = 13;
+      }
+      if (type == 5) {
+        AddToggleField(s, "", 15, 4, 4,
+                       {Kam("Vypsat pouze faktury s nenulovou částkou k zápočtu"_kam),
+                        Kam("Vypsat všechny neuhrazené faktury"_kam)},
+                       listAll);
+        AddToggleField(s, "", 16, 4, 4,
+                       {Kam("Třídit faktury podle variabilního symbolu"_kam),
+                        Kam("Třídit faktury podle neuhrazené částky"_kam)},
+                       byAmount);
+        r = 16;
+      }
+    }
+    s.preEdit = [type](ui::TEntryScreen& sc) {
+      const int n = sc.current != nullptr ? sc.current->number : -1;
+      MessageLineHook(UnpaidConditionsHint(type, n));
+    };
+    s.postEdit = [normalise](ui::TEntryScreen& sc) {
+      normalise();
+      for (int n = 0; n < int(sc.fieldCount); ++n) ui::RedrawField(sc, n);
+    };
+    // The buttons on the window's last rows.
+    column = 2;
+    row = std::max(r + 2, WindowHeight(type) - 3);
+  };
+  normalise();
   ui::TButtonBar bar;
-  ui::ButtonsOkBack(bar);
-  const int rows = 8 + (type >= 3 ? 1 : 0) + (type >= 4 ? 2 : 0) + (type <= 2 ? 2 : 0) + (type == 1 ? 2 : 0) +
-                   (type == 5 ? 4 : 0);
-  if (!ui::RunDialog(nullptr, setup, bar, 66, rows + 2, Kam("Podmínky pro výběr neuhrazených faktur"_kam))) return false;
-  (void)height;
+  if (type == 1 || type == 2) ui::ButtonsStartConditionsBack(bar);
+  else ui::ButtonsPrintConditionsBack(bar);
+  const bool confirmed =
+      ui::RunDialog(nullptr, setup, bar, 60, WindowHeight(type), Kam("Podmínky pro výběr neuhrazených faktur"_kam));
+  MessageLineHook("");
+  if (!confirmed) return false;
   c.DaysPastDue = days;
   c.ReferenceDate = reference != 0 ? reference : common::WorkingDate();
   c.RemainingLimit = double(limit);

@@ -7,6 +7,7 @@
 #include "base/program_hooks.h"
 #include "codelists/screens/exchange_rates_screen.h"
 #include "codelists/screens/intrastat_lists.h"
+#include "codelists/screens/set_fields.h"
 #include "common/number_text.h"
 #include "common/record_access.h"
 #include "partners/core/countries.h"
@@ -71,8 +72,8 @@ void AddDirectionFields(ui::TEntryScreen& s, const TDirectionForm& f, int column
     ++row;
     // The prompt runs on past the 40 columns of the field.
     const std::string prompt = std::string("Druhy pohybu     :"_kam) + std::string(41, ' ') + std::string("  <─ ze zásob"_kam);
-    ui::AddStringField(s, prompt, row, column, std::string(40, 'X'), row, column + 19,
-                       40, 0, nullptr, b.stockMovementKinds);
+    ui::AddStringField(s, prompt, row, column, std::string(40, '7'), row, column + 19,
+                       40, 0, codelists::ValidateSetExpressionField(2), b.stockMovementKinds);
     ++row;
   }
   AddCodeWithName(s, receipts ? "Kraj určení      :"_kam : "Kraj původu      :"_kam, column, row, "99",
