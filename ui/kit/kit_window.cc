@@ -289,8 +289,30 @@ void RedrawScreenAtNewSize(const std::function<void()>& takeNewSize) {
     const int width = std::min(p.columns, w.right - w.left + 1), height = std::min(p.rows, w.bottom - w.top + 1);
     for (int row = 1; row <= height && top + row - 1 <= lastRow; ++row)
       for (int c = 1; c <= width; ++c) PutCell(left + c - 1, top + row - 1, p.At(c, row));
-    if (cut && w.framed && w.bottom <= lastRow)
-      DrawFrame(w.left, w.top, w.right, w.bottom, w.frame, w.frameAttr, w.headerAttr, w.header);
+    // A window that grew with the screen's bottom rows: its rows between
+    // the picture and those rows are blank, inside its side edges.
+    const int drawn = std::min(top + height - 1, lastRow);
+    for (int row = drawn + 1; row <= std::min(w.bottom, rows - bandRows); ++row) {
+      FillRect(w.left, row, w.right, row, ' ', w.windowAttr);
+      if (!w.framed) continue;
+      PutCell(w.left, row, TCell{w.frame.c[5], w.frameAttr});
+      PutCell(w.right, row, TCell{w.frame.c[5], w.frameAttr});
+    }
+    if (cut && w.framed) {
+      // The frame's right and bottom edges as they were (with what the
+      // window's owner wrote on them) come to the new edges.
+      auto was = [&](int c, int row) { return p.At(std::min(c, p.columns), std::min(row, p.rows)); };
+      const int oldWidth = from[k].right - from[k].left + 1, oldHeight = from[k].bottom - from[k].top + 1;
+      const int newWidth = w.right - w.left + 1, newHeight = w.bottom - w.top + 1;
+      if (newWidth < oldWidth)
+        for (int row = 1; row < newHeight && w.top + row - 1 <= lastRow; ++row)
+          PutCell(w.right, w.top + row - 1, was(oldWidth, row));
+      if (w.bottom <= lastRow) {
+        if (newHeight < oldHeight)
+          for (int c = 1; c < newWidth; ++c) PutCell(w.left + c - 1, w.bottom, was(c, oldHeight));
+        PutCell(w.right, w.bottom, was(oldWidth, oldHeight));
+      }
+    }
     if (w.shadow) {
       if (w.bottom + 1 <= lastRow) ChangeAttribute(w.right - w.left + 1, w.left + 2, w.bottom + 1, w.shadowAttr);
       for (int row = w.top + 1; row <= std::min(w.bottom, lastRow); ++row)
@@ -348,8 +370,19 @@ TWindowArea FitWindowToScreen(const TWindowArea& from, bool shadow, int oldColum
   // A shadow counts where the old screen showed it whole.
   const int shadowColumns = shadow && a.right + 2 <= oldColumns ? 2 : 0;
   const int shadowRows = shadow && a.bottom + 1 <= oldRows ? 1 : 0;
-  const int lastRow = a.bottom + shadowRows <= oldRows - bandRows ? rows - bandRows : rows;
+  const bool inBottomRows = a.bottom + shadowRows > oldRows - bandRows;
+  const int lastRow = inBottomRows ? rows : rows - bandRows;
   const int firstRow = a.top >= 2 ? 2 : 1;
+  if (inBottomRows) {
+    // A window reaching into the bottom rows keeps its distance to the
+    // screen's bottom, as those rows do: on a smaller screen it moves up as
+    // far as there is room and is cut below that, on a larger one it grows;
+    // one wholly in them moves with them.
+    const int d = rows - oldRows;
+    if (a.top > oldRows - bandRows) a.top += d;
+    else if (d < 0) a.top = std::max(std::min(a.top, firstRow), a.top + d);
+    a.bottom = std::max(a.bottom + d, a.top + std::min(1, from.bottom - from.top));
+  }
   if (a.right + shadowColumns > columns) {
     const int d = std::max(0, std::min(a.right + shadowColumns - columns, a.left - 1));
     a.left -= d, a.right -= d;
@@ -366,9 +399,12 @@ TWindowArea FitWindowToScreen(const TWindowArea& from, bool shadow, int oldColum
 bool FollowWindowMoves(const TWindowMoves& moves, TWindowArea& a) {
   for (const TWindowMove& m : moves) {
     if (!Holds(m.from, a)) continue;
+    // An area inside the window's edges stays inside them.
+    const int right = m.to.right - (a.right < m.from.right ? 1 : 0);
+    const int bottom = m.to.bottom - (a.bottom < m.from.bottom ? 1 : 0);
     Shift(a, m.to.left - m.from.left, m.to.top - m.from.top);
-    a.right = std::min(a.right, m.to.right);
-    a.bottom = std::min(a.bottom, m.to.bottom);
+    a.right = std::min(a.right, right);
+    a.bottom = std::min(a.bottom, bottom);
     a.left = std::min(a.left, a.right);
     a.top = std::min(a.top, a.bottom);
     return true;

@@ -152,8 +152,10 @@ TEST_F(TextModesTest, AResizeInAnyWaitRedrawsTheWholeScreenAtTheNewSize) {
 // Where a window goes on a screen of a new size: kept where it fits, moved
 // up and left as far as it must (with a shadow the old screen showed whole),
 // never onto the status line from below it nor onto the bottom rows from
-// above them, cut at the edges where it is larger than the room; a window of
-// the whole old screen takes the whole new one.
+// above them, cut at the edges where it is larger than the room; a window
+// reaching into the bottom rows keeps its distance to the screen's bottom
+// (moved up as far as there is room, grown on a larger screen), and a window
+// of the whole old screen takes the whole new one.
 TEST_F(TextModesTest, AWindowMovesUpAndLeftUntilItFitsTheNewScreen) {
   struct Case {
     const char* what;
@@ -170,7 +172,11 @@ TEST_F(TextModesTest, AWindowMovesUpAndLeftUntilItFitsTheNewScreen) {
       {"right box with shadow", {60, 5, 90, 10}, true, 94, 30, 80, 25, {48, 5, 78, 10}},
       {"too wide and tall", {3, 4, 92, 37}, true, 94, 40, 80, 25, {1, 2, 80, 23}},
       {"from row 1", {1, 1, 40, 30}, false, 94, 40, 80, 25, {1, 1, 40, 23}},
-      {"over the bottom rows", {10, 20, 50, 30}, false, 94, 30, 80, 25, {10, 15, 50, 25}},
+      {"into the bottom rows", {10, 20, 50, 29}, false, 94, 30, 80, 25, {10, 15, 50, 24}},
+      {"into the bottom rows, grown", {1, 2, 80, 24}, false, 80, 25, 94, 30, {1, 2, 80, 29}},
+      {"into the bottom rows, moved up", {10, 22, 50, 40}, false, 94, 40, 80, 25, {10, 7, 50, 25}},
+      {"into the bottom rows, cut", {10, 3, 50, 40}, false, 94, 40, 80, 25, {10, 2, 50, 25}},
+      {"in the bottom rows", {1, 24, 80, 25}, false, 80, 25, 94, 40, {1, 39, 80, 40}},
       {"the whole screen", {1, 1, 100, 30}, false, 100, 30, 80, 25, {1, 1, 80, 25}},
       {"the whole screen grows", {1, 1, 80, 25}, false, 80, 25, 94, 60, {1, 1, 94, 60}},
   };
