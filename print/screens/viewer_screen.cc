@@ -17,6 +17,7 @@
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/kit/colors.h"
+#include "ui/kit/kit_window.h"
 #include "ui/kit/programs.h"
 
 namespace orb::print {
@@ -403,9 +404,15 @@ void ShowViewer(std::string_view fileName) {
   TViewerState& v = OpenViewerState();
   std::string name = fileName.empty() ? std::string("*.*") : std::string(fileName);
   v.fileName = v.fileMask = name;
-  platform::TScreenBuffer saved;
-  const bool screen = platform::ConsoleBackend() != nullptr;
-  if (screen) platform::SaveRect(1, 1, platform::ScreenColumns(), platform::ScreenRows(), saved);
+  // The viewer takes the whole screen as a window of the kit: what it covers
+  // follows a new screen size and comes back at the size of its closing.
+  ui::TWindow* whole = nullptr;
+  if (platform::ConsoleBackend() != nullptr) {
+    const uint8_t attr = ui::TextAttr();
+    whole = ui::MakeWindow(1, 1, platform::ScreenColumns(), platform::ScreenRows(), false, false, true, attr, attr,
+                           attr, "");
+    if (whole && !ui::DisplayWindow(whole)) ui::DisposeWindow(whole);
+  }
   bool loaded = false;
   if (name.find_first_of("*?") != std::string::npos) {
     std::string picked;
@@ -422,7 +429,7 @@ void ShowViewer(std::string_view fileName) {
   const bool handedOut = Viewer()->dataHandedOut;
   if (!Viewer()->workFile.empty()) platform::DeleteFile(Viewer()->workFile);
   s.DbfExportDefinition.reset();
-  if (screen) platform::RestoreRect(1, 1, saved);
+  if (whole) ui::DisposeWindow(whole);
   if (handedOut)
     ReportHook(
         std::string("Export dat pro externí aplikaci~Data byla odeslána pro další zpracování externí aplikaci. "

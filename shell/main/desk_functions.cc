@@ -51,6 +51,22 @@ TDeskState& S() {
   return s;
 }
 
+// A saved row of the screen goes back where it now belongs: a row that was
+// one of the two bottom rows on the same bottom row of the screen's current
+// size, as wide as the screen (blanks in its last colour beyond what was
+// saved); another row in its place.
+void RestoreSavedRow(const platform::TScreenBuffer& saved, int row, int rowsThen) {
+  if (saved.columns <= 0 || saved.rows <= 0) return;
+  const int below = rowsThen - row;
+  if (below >= 2) {
+    platform::RestoreRect(1, row, saved);
+    return;
+  }
+  const int at = platform::ScreenRows() - below;
+  for (int c = 1; c <= platform::ScreenColumns(); ++c)
+    platform::PutCell(c, at, c <= saved.columns ? saved.At(c, 1) : platform::TCell{' ', saved.At(saved.columns, 1).attr});
+}
+
 bool FullAccess(uint16_t command) { return GetAccessRight(command) == atFullAccess; }
 
 // Box-drawing and block characters of the PC set (the same bytes in the
@@ -207,7 +223,7 @@ void EditTextFileInWindow(const std::string& file, const std::string& title, int
   }
   platform::RestoreCursorState(cursor);
   ui::DisposeWindow(w);
-  platform::RestoreRect(1, hint, hintRow);
+  RestoreSavedRow(hintRow, hint, R);
 }
 
 // ---- hint lines and the Alt help window -----------------------------------------
@@ -272,7 +288,7 @@ void HintIdleStep() {
     ui::WriteHintLine(CtrlHintText(), R, ui::ColorSets().HintColors);
     h.ctrlShown = true;
   } else if (!ctrl && h.ctrlShown) {
-    platform::RestoreRect(1, R, h.ctrlRow);
+    RestoreSavedRow(h.ctrlRow, R, R);
     h.ctrlShown = false;
   }
   if (alt && !h.altShown) {
@@ -306,9 +322,10 @@ void CloseHintWindows() {
   THintState& h = S().hints;
   h.pinned = false;
   if (h.altWindow) ui::DisposeWindow(h.altWindow);
-  if (h.altShown) platform::RestoreRect(1, platform::ScreenRows(), h.altRow);
+  const int R = platform::ScreenRows();
+  if (h.altShown) RestoreSavedRow(h.altRow, R, R);
   h.altShown = false;
-  if (h.ctrlShown) platform::RestoreRect(1, platform::ScreenRows(), h.ctrlRow);
+  if (h.ctrlShown) RestoreSavedRow(h.ctrlRow, R, R);
   h.ctrlShown = false;
 }
 

@@ -13,6 +13,7 @@
 #include "records/shell/install_vars.h"
 #include "shell/main/main_loop.h"
 #include "shell/main/menu_tree.h"
+#include "shell/install/identity_dialog.h"
 #include "shell/install/new_version.h"
 #include "shell/main/phrase_book.h"
 #include "shell/settings/print_output_settings.h"
@@ -610,6 +611,7 @@ bool SettingsCommand(uint16_t command) {
       if (ui::AskPeriodWithCheck(period, K("Poslední uzavřené období"_kam))) r.PoslUzaObdobi = period;
       return true;
     }
+    case 756: IdentitySettingsDialog(); return true;
     case 758: EditAccessUsers(); return true;
     case 759: ChangeCurrentUser(); return true;
     case 760: ChangeAdminPassword(); return true;

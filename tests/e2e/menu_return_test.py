@@ -180,6 +180,23 @@ class MenuReturn(DemoUnitTest):
         finally:
             t.close()
 
+    def test_user_settings_open_the_firm_identity_and_escape_leaves_it(self):
+        # Nastavení, 3. Uživatel, 1. Nastavení uživatele: the firm's identity
+        # dialog; Esc leaves it and the menu waits on the item.
+        t = start_program(self.PROGRAM, self.unit)
+        try:
+            self.open_settings(t, "3")
+            t.wait_for("1. Nastavení uživatele")
+            t.send_keys("1")
+            lines = t.wait_until(lambda ls: has(ls, "Identifikace firmy") and has(ls, "Název firmy :"),
+                                 "the identity dialog")
+            self.assertTrue(has(lines, "Místo registrace :"), t.framed(lines))
+            t.send_keys("Escape")
+            lines = self.back_at(t, "", "1. Nastavení uživatele", "2. Přístupová práva")
+            self.assertFalse(has(lines, "Identifikace firmy"), t.framed(lines))
+        finally:
+            t.close()
+
     def test_the_shell_says_how_to_come_back(self):
         t = start_program(self.PROGRAM, self.unit)
         try:

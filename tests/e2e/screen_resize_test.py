@@ -7,7 +7,9 @@ the new size: the status line on the first row with its clock still
 ticking, the key hints on the bottom rows, and what the menu, the
 form, the box or the list shows. The screen follows the terminal between
 80x25 and 94x60; a larger terminal shows it in its top left corner with the
-rest blank.
+rest blank. Windows placed on the larger screen (the editor, the question,
+the lists) stand whole with their frames on 80x25, and the viewer closed
+there leaves the screen of that size.
 
     python3 screen_resize_test.py PATH/TO/orb_32 PATH/TO/orb_demo
 """
@@ -32,6 +34,36 @@ QUESTION = ("Ukončit zpracování dokladů ?",)
 LIST = ("═ Pokladní doklady ═", " DOKLAD DATUM TEXT DOKLADU", "      1 ", "Trzby", "211000     1210.00",
         "─ Řádky dokladu ─", "602000      0        0     1000.00", "343000      0        0      210.00")
 CLOCK = re.compile(r"Čas \[(\d\d:\d\d:\d\d)\]$")
+# A frame's top left corner: its top right, bottom left and bottom right.
+CORNERS = {"╔": ("╗", "╚", "╝"), "┌": ("┐", "└", "┘")}
+CHART = ("═ Účtová osnova ═", "211000 Pokladna")
+
+
+def window_around(lines, text, rows):
+    """(top, left, bottom, right) of the frame around the first text shown:
+    its top corners on the text's row or above, around the text, and its
+    bottom corners below in the same columns; None when no such frame
+    stands on the screen."""
+    for i, line in enumerate(lines[:rows]):
+        at = line.find(text)
+        if at < 0:
+            continue
+        end = at + len(text)
+        for top in range(i, -1, -1):
+            row = lines[top]
+            for left in range(min(at, len(row)) - 1, -1, -1):
+                if row[left] not in CORNERS:
+                    continue
+                tr, bl, br = CORNERS[row[left]]
+                right = row.find(tr, end)
+                if right < 0:
+                    continue
+                for bottom in range(i + 1, rows):
+                    m = lines[bottom]
+                    if len(m) > right and m[left] == bl and m[right] == br:
+                        return top, left, bottom, right
+        return None
+    return None
 
 
 def screen_size(cols, rows):
@@ -100,6 +132,70 @@ class ScreenResize(DemoUnitTest):
                         self.resized(t, *size, LIST, "the list")
                 finally:
                     t.close()
+
+    def shrunk(self, t, state, texts, title, back):
+        """Resized from the start size to 80x25: the whole screen at once
+        with the window around `title` whole on it, above the hint rows
+        (bottom frame at most on the row of the first of them); then back to
+        the start size."""
+        t.resize(80, 25)
+        what = "%s at 80x25" % state
+
+        def whole(ls):
+            w = window_around(ls, title, 25)
+            return w is not None and w[2] <= 23 and w[3] < 80 and self.whole(ls, 80, 25, texts)
+        t.wait_until(whole, what)
+        t.resize(*back)
+        t.wait_until(lambda ls: self.whole(ls, *back, texts), "%s back at %dx%d" % (state, back[0], back[1]))
+
+    def test_windows_placed_for_a_larger_screen_stand_whole_on_a_smaller_one(self):
+        # Started at 132x43 (a 94x43 screen): the document editor reaches the
+        # hint row, the question stands below row 25, the list and the chart
+        # below the status line; at 80x25 each stands whole. The viewer opened
+        # at 94x43 and closed at 80x25 leaves the chart's list as it stands at
+        # 80x25, nothing of the larger screen.
+        start = (132, 43)
+        t = self.started(*start)
+        try:
+            type_first_cash_document(t)
+            t.wait_for("Doklad : [     2]")
+            self.shrunk(t, "the document editor", EDITOR, "Pokladní doklad", start)
+            t.send_keys("Escape")
+            t.wait_for(QUESTION[0])
+            self.shrunk(t, "the question", QUESTION, QUESTION[0], start)
+            t.send_keys("a")
+            t.wait_until(lambda ls: all(any(x in l for l in ls) for x in LIST), "the list")
+            self.shrunk(t, "the list", LIST, "Pokladní doklady", start)
+            # Out to the bar, then Číselníky, Účtové, Účtová osnova.
+            t.send_keys("Escape")
+            t.wait_until(lambda ls: not any("Pokladní doklady" in l for l in ls) and
+                         any("1. Pořizování a opravy" in l for l in ls), "the list closed")
+            t.send_keys("Escape")
+            t.wait_until(lambda ls: not any("1. Pořizování a opravy" in l for l in ls) and
+                         any("1. Přijaté faktury" in l for l in ls), "the pull-down of Vstupy")
+            t.send_keys("Right")
+            t.wait_for("1. Daň z přidané hodnoty")
+            t.send_keys("Right")
+            t.wait_for("2. Účtové")
+            t.send_keys("2")
+            t.wait_for("3. Účtová osnova")
+            t.send_keys("3")
+            t.wait_until(lambda ls: all(any(x in l for l in ls) for x in CHART), "the chart")
+            self.shrunk(t, "the chart", CHART, "Účtová osnova", start)
+            t.send_keys("F9")
+            t.wait_for("ÚČTOVÁ OSNOVA")
+            t.resize(80, 25)
+            t.wait_until(lambda ls: any("F9-Tisk" in l for l in ls[24:25]) and all(len(l) <= 80 for l in ls)
+                         and any("ÚČTOVÁ OSNOVA" in l for l in ls), "the viewer at 80x25")
+            t.send_keys("Escape")
+
+            def chart_again(ls):
+                w = window_around(ls, "Účtová osnova", 25)
+                return (w is not None and w[2] <= 23 and self.whole(ls, 80, 25, CHART) and
+                        not any("ÚČTOVÁ OSNOVA" in l for l in ls) and not any("F9-Tisk" in l for l in ls[:23]))
+            t.wait_until(chart_again, "the chart after the viewer at 80x25")
+        finally:
+            t.close()
 
 
 if __name__ == "__main__":

@@ -11,6 +11,7 @@
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/field_pictures.h"
 #include "ui/kit/kit_window.h"
+#include "ui/kit/window_followers.h"
 #include "ui/kit/mouse.h"
 
 namespace orb::ui {
@@ -64,7 +65,27 @@ void ShowProgramHelp(uint8_t, uint16_t, uint16_t, uint16_t) {
 THook<void(uint8_t, uint16_t, uint16_t, uint16_t)> EntryHelpHook{ShowProgramHelp, TStandIn{"EntryHelpHook", "closing"}};
 THook<void(TEntryScreen&, uint8_t, std::string_view)> EntryErrorHook{DefaultEntryError};
 
-TEntryScreen::~TEntryScreen() { FreeFields(*this); }
+TEntryScreen::~TEntryScreen() {
+  FreeFields(*this);
+  StopFollowingWindows(this);
+}
+
+namespace {
+
+// The screen's window follows the kit window that holds it when a new screen
+// size moves or cuts that window; a cut window measures the form again.
+void FollowEntryWindow(TEntryScreen& s, const TWindowMoves& moves) {
+  TWindowArea a{s.windowLeft + 1, s.windowTop + 1, s.windowRight + 1, s.windowBottom + 1};
+  const int width = a.right - a.left, height = a.bottom - a.top;
+  if (!FollowWindowMoves(moves, a)) return;
+  s.windowLeft = uint8_t(a.left - 1);
+  s.windowTop = uint8_t(a.top - 1);
+  s.windowRight = uint8_t(a.right - 1);
+  s.windowBottom = uint8_t(a.bottom - 1);
+  if (a.right - a.left != width || a.bottom - a.top != height) s.virtualState = 255;
+}
+
+}  // namespace
 
 [[noreturn]] void EntryScreenFailure(TEntryScreen& s, uint8_t kind, std::string_view message) {
   if (!message.empty() && s.errorProc) s.errorProc(s, kind, message);
@@ -77,6 +98,7 @@ void InitEntryScreen(TEntryScreen& s) {
   s.~TEntryScreen();
   new (&s) TEntryScreen();
   s.signature = kEntryScreenSignature;
+  FollowWindows(&s, [&s](const TWindowMoves& moves) { FollowEntryWindow(s, moves); });
   s.highlightedTag = -1;
   s.windowLeft = 0;
   s.windowTop = 0;

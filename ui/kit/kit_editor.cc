@@ -9,6 +9,7 @@
 #include "ui/kit/clipboard.h"
 #include "ui/kit/keyboard.h"
 #include "ui/kit/mouse.h"
+#include "ui/kit/window_followers.h"
 
 namespace orb::ui {
 using namespace orb::common;
@@ -372,7 +373,18 @@ void TTextEditor::Draw(int left, int top, int width, int height, uint8_t attr) {
 
 uint8_t TTextEditor::Edit(int left, int top, int right, int bottom, uint8_t attr, const TKeyReader& reader) {
   if (right < left || bottom < top) return meEscape;
-  const int width = right - left + 1, height = bottom - top + 1;
+  int width = right - left + 1, height = bottom - top + 1;
+  // The text area follows its window when a new screen size moves or cuts it.
+  struct TFollow {
+    const void* owner;
+    ~TFollow() { StopFollowingWindows(owner); }
+  } follow{this};
+  FollowWindows(this, [&](const TWindowMoves& moves) {
+    TWindowArea a{left, top, right, bottom};
+    if (!FollowWindowMoves(moves, a)) return;
+    left = a.left, top = a.top, right = a.right, bottom = a.bottom;
+    width = right - left + 1, height = bottom - top + 1;
+  });
   ClampPlace();
   const TCursorState savedCursor = GetCursorState();
   SetButtonChord(true);

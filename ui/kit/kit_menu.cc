@@ -90,15 +90,14 @@ class TMenuRun {
   explicit TMenuRun(TMenu& m) : m_(m) {}
 
   uint32_t Run(uint8_t& exitCommand) {
-    helpRow_ = m_.root.helpRow > 0 ? m_.root.helpRow : ScreenRows();
-    SaveRect(1, helpRow_, ScreenColumns(), helpRow_, helpSaved_);
+    SaveRect(1, HelpRow(), ScreenColumns(), HelpRow(), helpSaved_);
     HideMouse();
     SetButtonChord(true);
     path_.push_back(TLevel{&m_.root, nullptr});
     if (m_.root.framed) {
       path_.back().win = OpenWindowFor(m_.root);
       if (!path_.back().win) {
-        RestoreRect(1, helpRow_, helpSaved_);
+        RestoreHelpRow();
         ShowMouse();
         exitCommand = mkQuit;
         return 0;
@@ -333,7 +332,7 @@ class TMenuRun {
     } else {
       DrawSub(m_, m_.root, false);
     }
-    RestoreRect(1, helpRow_, helpSaved_);
+    RestoreHelpRow();
     ShowMouse();
   }
 
@@ -341,12 +340,19 @@ class TMenuRun {
     std::string h = s.items.empty() ? std::string() : ScreenCodePage(CurrentItem(s).hint);
     if (int(h.size()) > ScreenColumns()) h.resize(size_t(ScreenColumns()));
     h.append(size_t(ScreenColumns() - int(h.size())), ' ');
-    FastWrite(1, helpRow_, h, m_.colors[9]);
+    FastWrite(1, HelpRow(), h, m_.colors[9]);
+  }
+
+  // The hint row: the menu's own, or the screen's last row at its current
+  // size (a new size moves it); what it covered comes back there.
+  int HelpRow() const { return m_.root.helpRow > 0 ? m_.root.helpRow : ScreenRows(); }
+  void RestoreHelpRow() {
+    if (m_.root.helpRow > 0) RestoreRect(1, m_.root.helpRow, helpSaved_);
+    else RestoreBottomRows(helpSaved_);
   }
 
   TMenu& m_;
   std::vector<TLevel> path_;
-  int helpRow_ = 25;
   TScreenBuffer helpSaved_;
   const TMenuItem* reported_ = nullptr;
 };

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "common/codepage.h"
+#include "ui/kit/window_followers.h"
 
 namespace orb::ui {
 using namespace orb::common;
@@ -28,6 +29,14 @@ TKitWindowState& S() {
   return s;
 }
 
+// The window followers outlive the window state: an entry screen kept for
+// the whole run leaves them at its end, whatever order the run ends in.
+using TFollowers = std::vector<std::pair<const void*, std::function<void(const TWindowMoves&)>>>;
+TFollowers& Followers() {
+  static TFollowers* f = new TFollowers;
+  return *f;
+}
+
 void Covered(const TWindow& w, int& l, int& t, int& r, int& b) {
   l = w.left;
   t = w.top;
@@ -45,6 +54,19 @@ void Draw(TWindow& w) {
   }
   if (w.clear && il <= ir && it <= ib) FillRect(il, it, ir, ib, ' ', w.windowAttr);
   if (w.shadow) DrawShadow(w.left, w.top, w.right, w.bottom, w.shadowAttr);
+}
+
+bool Same(const TWindowArea& a, const TWindowArea& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+bool Holds(const TWindowArea& outer, const TWindowArea& a) {
+  return a.left >= outer.left && a.top >= outer.top && a.right <= outer.right && a.bottom <= outer.bottom;
+}
+
+void Shift(TWindowArea& a, int dx, int dy) {
+  a.left += dx, a.right += dx;
+  a.top += dy, a.bottom += dy;
 }
 
 }  // namespace
@@ -237,22 +259,164 @@ void RedrawScreenAtNewSize(const std::function<void()>& takeNewSize) {
     for (int c = 1; c <= std::min(columns, oldColumns); ++c)
       if (!(under.At(c, r) == desktop.At(c, r))) PutCell(c, r, under.At(c, r));
   RestoreBottomRows(bottom);
-  // The windows on the new screen, each saving what it covers there.
-  const TWindowArea oldFull{1, 1, oldColumns, oldRows}, full{1, 1, columns, rows};
-  auto follow = [&](TWindowArea& a) {
-    if (a.left == oldFull.left && a.top == oldFull.top && a.right == oldFull.right && a.bottom == oldFull.bottom)
-      a = full;
-  };
-  for (size_t k = 0; k < s.stack.size(); ++k) {
+  // The windows on the new screen, from the bottom one up, each where it
+  // fits, saving what it covers there.
+  const size_t n = s.stack.size();
+  std::vector<TWindowArea> from(n), to(n);
+  for (size_t k = 0; k < n; ++k) {
     TWindow& w = *s.stack[k];
+    from[k] = TWindowArea{w.left, w.top, w.right, w.bottom};
+    to[k] = from[k];
+    for (size_t j = k; j-- > 0;)
+      if (Holds(from[j], from[k])) {
+        Shift(to[k], to[j].left - from[j].left, to[j].top - from[j].top);
+        break;
+      }
+    to[k] = FitWindowToScreen(to[k], w.shadow, oldColumns, oldRows, columns, rows, bandRows);
+    w.left = to[k].left, w.top = to[k].top, w.right = to[k].right, w.bottom = to[k].bottom;
     const TScreenBuffer& p = pictures[k];
-    const int left = w.save ? w.coveredLeft : w.left, top = w.save ? w.coveredTop : w.top;
-    if (w.save) SaveRect(left, top, left + p.columns - 1, top + p.rows - 1, w.covered);
-    for (int r = 1; r <= p.rows && top + r - 1 <= lastRow; ++r)
-      for (int c = 1; c <= p.columns; ++c) PutCell(left + c - 1, top + r - 1, p.At(c, r));
-    follow(w.previousArea);
+    int l, t, r, b;
+    Covered(w, l, t, r, b);
+    const int left = w.save ? l : w.left, top = w.save ? t : w.top;
+    if (w.save) {
+      SaveRect(l, t, r, b, w.covered);
+      w.coveredLeft = l, w.coveredTop = t;
+    }
+    // The picture's first cell is the window's top left corner; the shadow
+    // darkens what lies beside the window now.
+    const bool cut = to[k].right - to[k].left != from[k].right - from[k].left ||
+                     to[k].bottom - to[k].top != from[k].bottom - from[k].top;
+    const int width = std::min(p.columns, w.right - w.left + 1), height = std::min(p.rows, w.bottom - w.top + 1);
+    for (int row = 1; row <= height && top + row - 1 <= lastRow; ++row)
+      for (int c = 1; c <= width; ++c) PutCell(left + c - 1, top + row - 1, p.At(c, row));
+    // A window that grew with the screen's bottom rows: its rows between
+    // the picture and those rows are blank, inside its side edges.
+    const int drawn = std::min(top + height - 1, lastRow);
+    for (int row = drawn + 1; row <= std::min(w.bottom, rows - bandRows); ++row) {
+      FillRect(w.left, row, w.right, row, ' ', w.windowAttr);
+      if (!w.framed) continue;
+      PutCell(w.left, row, TCell{w.frame.c[5], w.frameAttr});
+      PutCell(w.right, row, TCell{w.frame.c[5], w.frameAttr});
+    }
+    if (cut && w.framed) {
+      // The frame's right and bottom edges as they were (with what the
+      // window's owner wrote on them) come to the new edges.
+      auto was = [&](int c, int row) { return p.At(std::min(c, p.columns), std::min(row, p.rows)); };
+      const int oldWidth = from[k].right - from[k].left + 1, oldHeight = from[k].bottom - from[k].top + 1;
+      const int newWidth = w.right - w.left + 1, newHeight = w.bottom - w.top + 1;
+      if (newWidth < oldWidth)
+        for (int row = 1; row < newHeight && w.top + row - 1 <= lastRow; ++row)
+          PutCell(w.right, w.top + row - 1, was(oldWidth, row));
+      if (w.bottom <= lastRow) {
+        if (newHeight < oldHeight)
+          for (int c = 1; c < newWidth; ++c) PutCell(w.left + c - 1, w.bottom, was(c, oldHeight));
+        PutCell(w.right, w.bottom, was(oldWidth, oldHeight));
+      }
+    }
+    if (w.shadow) {
+      if (w.bottom + 1 <= lastRow) ChangeAttribute(w.right - w.left + 1, w.left + 2, w.bottom + 1, w.shadowAttr);
+      for (int row = w.top + 1; row <= std::min(w.bottom, lastRow); ++row)
+        ChangeAttribute(2, w.right + 1, row, w.shadowAttr);
+    }
   }
-  if (s.areaSet) follow(s.area);
+  // The areas and cursors the kit keeps go with their windows: what a window
+  // keeps of those below it with the windows below it.
+  const TWindowArea oldFull{1, 1, oldColumns, oldRows}, full{1, 1, columns, rows};
+  auto movesBelow = [&](size_t end) {
+    TWindowMoves m;
+    for (size_t j = end; j-- > 0;)
+      if (!Same(from[j], to[j])) m.push_back(TWindowMove{from[j], to[j]});
+    return m;
+  };
+  auto follow = [&](TWindowArea& a, const TWindowMoves& m) {
+    if (Same(a, oldFull)) a = full;
+    else FollowWindowMoves(m, a);
+  };
+  for (size_t k = 0; k < n; ++k) {
+    TWindow& w = *s.stack[k];
+    const TWindowMoves below = movesBelow(k), withIt = movesBelow(k + 1);
+    follow(w.previousArea, below);
+    FollowWindowMoves(below, w.previousCursor.col, w.previousCursor.row);
+    FollowWindowMoves(withIt, w.cursor.col, w.cursor.row);
+  }
+  const TWindowMoves moves = movesBelow(n);
+  if (s.areaSet) follow(s.area, moves);
+  TCursorState cursor = GetCursorState();
+  if (FollowWindowMoves(moves, cursor.col, cursor.row)) RestoreCursorState(cursor);
+  if (moves.empty()) return;
+  const TFollowers followers = Followers();
+  for (const auto& f : followers) f.second(moves);
+}
+
+void FollowWindows(const void* owner, std::function<void(const TWindowMoves&)> follow) {
+  auto& f = Followers();
+  for (auto& e : f)
+    if (e.first == owner) {
+      e.second = std::move(follow);
+      return;
+    }
+  f.emplace_back(owner, std::move(follow));
+}
+
+void StopFollowingWindows(const void* owner) {
+  auto& f = Followers();
+  f.erase(std::remove_if(f.begin(), f.end(), [&](const auto& e) { return e.first == owner; }), f.end());
+}
+
+TWindowArea FitWindowToScreen(const TWindowArea& from, bool shadow, int oldColumns, int oldRows, int columns, int rows,
+                              int bandRows) {
+  if (Same(from, TWindowArea{1, 1, oldColumns, oldRows})) return TWindowArea{1, 1, columns, rows};
+  TWindowArea a = from;
+  // A shadow counts where the old screen showed it whole.
+  const int shadowColumns = shadow && a.right + 2 <= oldColumns ? 2 : 0;
+  const int shadowRows = shadow && a.bottom + 1 <= oldRows ? 1 : 0;
+  const bool inBottomRows = a.bottom + shadowRows > oldRows - bandRows;
+  const int lastRow = inBottomRows ? rows : rows - bandRows;
+  const int firstRow = a.top >= 2 ? 2 : 1;
+  if (inBottomRows) {
+    // A window reaching into the bottom rows keeps its distance to the
+    // screen's bottom, as those rows do: on a smaller screen it moves up as
+    // far as there is room and is cut below that, on a larger one it grows;
+    // one wholly in them moves with them.
+    const int d = rows - oldRows;
+    if (a.top > oldRows - bandRows) a.top += d;
+    else if (d < 0) a.top = std::max(std::min(a.top, firstRow), a.top + d);
+    a.bottom = std::max(a.bottom + d, a.top + std::min(1, from.bottom - from.top));
+  }
+  if (a.right + shadowColumns > columns) {
+    const int d = std::max(0, std::min(a.right + shadowColumns - columns, a.left - 1));
+    a.left -= d, a.right -= d;
+  }
+  if (a.bottom + shadowRows > lastRow) {
+    const int d = std::max(0, std::min(a.bottom + shadowRows - lastRow, a.top - firstRow));
+    a.top -= d, a.bottom -= d;
+  }
+  a.right = std::max(a.left, std::min(a.right, columns));
+  a.bottom = std::max(a.top, std::min(a.bottom, lastRow));
+  return a;
+}
+
+bool FollowWindowMoves(const TWindowMoves& moves, TWindowArea& a) {
+  for (const TWindowMove& m : moves) {
+    if (!Holds(m.from, a)) continue;
+    // An area inside the window's edges stays inside them.
+    const int right = m.to.right - (a.right < m.from.right ? 1 : 0);
+    const int bottom = m.to.bottom - (a.bottom < m.from.bottom ? 1 : 0);
+    Shift(a, m.to.left - m.from.left, m.to.top - m.from.top);
+    a.right = std::min(a.right, right);
+    a.bottom = std::min(a.bottom, bottom);
+    a.left = std::min(a.left, a.right);
+    a.top = std::min(a.top, a.bottom);
+    return true;
+  }
+  return false;
+}
+
+bool FollowWindowMoves(const TWindowMoves& moves, int& col, int& row) {
+  TWindowArea a{col, row, col, row};
+  if (!FollowWindowMoves(moves, a)) return false;
+  col = a.left, row = a.top;
+  return true;
 }
 
 void DrawFrame(int left, int top, int right, int bottom, const TFrameChars& f, uint8_t frameAttr,

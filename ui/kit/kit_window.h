@@ -81,9 +81,9 @@ bool MoveWindow(int dx, int dy);
 // The screen takes a new size (takeNewSize sets it) and is drawn anew at
 // once: what lies under every window is drawn by DesktopRedrawHook at the new
 // size, the two bottom rows (key hints, status or message line) move to the
-// new bottom rows, and each window on the stack comes back in its place as it
-// was shown, cut at the new edges, having saved what it covers now, so that
-// erasing it shows the new screen.
+// new bottom rows, and each window on the stack comes back as it was shown,
+// moved or cut to fit the new screen (ui/kit/window_followers.h), having
+// saved what it covers now, so that erasing it shows the new screen.
 void RedrawScreenAtNewSize(const std::function<void()>& takeNewSize);
 // Draws what lies under the windows (the program's main screen) at the
 // screen's size; by default what was there stays, cut or with blanks.

@@ -16,6 +16,7 @@
 #include "ui/entry/entry_loop.h"
 #include "ui/kit/hint_lines.h"
 #include "ui/kit/kit_window.h"
+#include "ui/kit/window_followers.h"
 #include "common/memory.h"
 #include "ui/entry/small_helpers.h"
 #include "ui/kit/status_line.h"
@@ -313,8 +314,16 @@ double CalculationTableDialog() {
   const bool plusWasBound = PlusKeyBound();
   if (plusWasBound) UnbindPlusKey();
   const int R = platform::ScreenRows();
+  // The table's key hints go on one of the two bottom rows; what they cover
+  // comes back on the bottom rows of the screen's size at the end.
   platform::TScreenBuffer bottomRows;
-  platform::SaveRect(1, R - 2, 80, R, bottomRows);
+  platform::SaveRect(1, R - 1, platform::ScreenColumns(), R, bottomRows);
+  // The table's corners follow its window when a new screen size moves it.
+  FollowWindows(&g_calc, [](const TWindowMoves& moves) {
+    TWindowArea a{g_calc.windowLeft, g_calc.windowTop, g_calc.windowRight, g_calc.windowBottom};
+    if (!FollowWindowMoves(moves, a)) return;
+    g_calc.windowLeft = a.left, g_calc.windowTop = a.top, g_calc.windowRight = a.right, g_calc.windowBottom = a.bottom;
+  });
   DefaultWindow();
   const TDialogColors& colours = ColorSets().DialogColors;
 
@@ -390,7 +399,7 @@ double CalculationTableDialog() {
     else if (cmd == 58) dBottom = 1;
     else continue;
     const int newTop = g_calc.windowTop + dTop, newBottom = g_calc.windowBottom + dBottom;
-    if (dBottom > 0 && g_calc.windowBottom > R - 4) {
+    if (dBottom > 0 && g_calc.windowBottom > platform::ScreenRows() - 4) {
       EntryBeep();
       continue;
     }
@@ -409,7 +418,8 @@ double CalculationTableDialog() {
   DisposeEntryScreen(s);
   EraseTopWindow();
   DisposeWindow(w);
-  platform::RestoreRect(1, R - 2, bottomRows);
+  StopFollowingWindows(&g_calc);
+  platform::RestoreBottomRows(bottomRows);
   if (plusWasBound) BindPlusKeyExit();
   return total;
 }

@@ -660,6 +660,32 @@ TEST_F(MainLoopTest, ScreenSaverWipesAfterTheIdleTimeAndTheWakingKeyIsTaken) {
   }
 }
 
+// The terminal made smaller while the desk editor is open: the editor's
+// window stands whole on the new screen, and on leaving what its key row
+// covered comes back on the row above the bottom of the new size.
+TEST_F(MainLoopTest, TheDeskEditorsKeyRowComesBackAboveTheBottomOfANewSize) {
+  platform::InitConsole(&con, 94, 40);
+  ui::SetTextMode(13);
+  platform::SetConsoleResizeHook(ui::TakeDeviceResize);
+  platform::FastWrite(1, 39, "pod editorem", 0x30);
+  bool whole = false;
+  ui::SetMemoKeyReader([&]() -> uint16_t {
+    const uint16_t key = platform::ReadKeyWord();
+    ui::TWindow* w = ui::TopWindow();
+    whole = w && w->right <= 80 && w->bottom <= 23 && platform::GetCell(w->left, w->bottom).ch == 0xC8;
+    return key;
+  });
+  con.Resize(80, 25).Key(kEsc);
+  EditTextFileInWindow("neni.txt", "Poznamky", 3, 4, 94 - 3, 40 - 3);
+  ui::SetMemoKeyReader(nullptr);
+  EXPECT_EQ(platform::ScreenRows(), 25);
+  EXPECT_TRUE(whole);
+  EXPECT_EQ(platform::ReadScreenText(1, 24, 12), "pod editorem");
+  EXPECT_EQ(ui::WindowCount(), 0);
+  platform::SetConsoleResizeHook(nullptr);
+  ui::SetTextMode(1);
+}
+
 TEST_F(MainLoopTest, CtrlAndAltHintLinesAndTheAltHelpWindowFollowTheHeldKeys) {
   platform::FillRect(1, 25, 80, 25, '.', 0x07);
   platform::SetKeyboardFlagsWord(0x04);

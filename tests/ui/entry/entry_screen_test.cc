@@ -176,6 +176,33 @@ TEST_F(EntryScreenTest, DrawingMasksPadsControlsAndVirtualScreens) {
 }
 
 
+// A form in a window placed low on a 94x40 screen: on a new 80x25 screen the
+// window moves up to fit and the form's fields are drawn in it there, and
+// not where the window stood before.
+TEST_F(EntryScreenTest, TheFormFollowsItsWindowToANewScreenSize) {
+  platform::SetScreenSize(94, 40);
+  TWindow* w = MakeWindow(20, 28, 70, 35, true, true, true, 0x1F, 0x1F, 0x1F, "Formular");
+  ASSERT_TRUE(DisplayWindow(w));
+  TEntryScreen s;
+  Init(s);
+  SetEntryWindow(s, 20, 28, 70, 35, 1, 0x1F, 0x1F);
+  std::string v = "abc";
+  AddStringField(s, "Pole", 2, 2, "XXXXX", 2, 10, 0, 0, nullptr, v);
+  DrawEntryScreen(s);
+  EXPECT_EQ(platform::ReadScreenText(30, 30, 3), "abc");
+  RedrawScreenAtNewSize([] { platform::SetScreenSize(80, 25); });
+  EXPECT_EQ(w->top, 16);
+  EXPECT_EQ(platform::ReadScreenText(30, 18, 3), "abc");  // the window's picture moved
+  v = "xyz";
+  DrawFieldValue(s, *FieldByNumber(s, 0), true);
+  EXPECT_EQ(platform::ReadScreenText(30, 18, 3), "xyz");
+  EXPECT_EQ(platform::ReadScreenText(22, 18, 4), "Pole");
+  EXPECT_TRUE(FitsInWindow(s, 2, 10, 5));
+  DisposeEntryScreen(s);
+  EraseTopWindow();
+  DisposeWindow(w);
+}
+
 TEST_F(EntryScreenTest, MouseHitTestAndScrollBar) {
   TEntryScreen s;
   Init(s);

@@ -82,6 +82,26 @@ TEST_F(KitMenuTest, SnapshotOfAnOpenPullDown) {
   EXPECT_EQ(WindowCount(), 0);
 }
 
+// The hint row is the screen's last row at its current size: after a new
+// size the next item's hint goes to the new last row, and what the row held
+// before the menu comes back there.
+TEST_F(KitMenuTest, TheHintRowFollowsANewScreenSize) {
+  SetScreenSize(94, 30);
+  FastWrite(1, 30, "pod menu", 0x07);
+  std::string hint, atOldRow;
+  int calls = 0;
+  SetMenuKeyReader([&] {
+    if (++calls == 1) SetScreenSize(80, 25);  // the terminal made smaller at the bar
+    if (calls == 2) hint = ReadScreenText(1, 25, 14);
+    return ReadKeyWord();
+  });
+  uint8_t exit = 0;
+  Run({kKeyDown, kKeyEsc, kKeyEsc}, exit);
+  SetMenuKeyReader(nullptr);
+  EXPECT_EQ(hint, "Účetní doklady"_kam);
+  EXPECT_EQ(ReadScreenText(1, 25, 8), "pod menu");
+}
+
 TEST_F(KitMenuTest, ChoosingLeavesAndSubmenus) {
   uint8_t exit = 0;
   // Down opens, down skips the disabled item, Enter on the pull-down

@@ -5,6 +5,7 @@
 #include "base/kamenicky.h"
 #include "ui/kit/kit_snapshot.h"
 #include "ui/kit/kit_window.h"
+#include "ui/kit/window_followers.h"
 
 namespace orb::ui {
 namespace {
@@ -144,6 +145,113 @@ TEST_F(TextModesTest, AResizeInAnyWaitRedrawsTheWholeScreenAtTheNewSize) {
   EXPECT_EQ(platform::ScreenRows(), 25);
   EXPECT_EQ(desktops, before);
   EXPECT_GT(con.presents(), presents);
+  DesktopRedrawHook.Reset();
+  platform::ResetConsole();
+}
+
+// Where a window goes on a screen of a new size: kept where it fits, moved
+// up and left as far as it must (with a shadow the old screen showed whole),
+// never onto the status line from below it nor onto the bottom rows from
+// above them, cut at the edges where it is larger than the room; a window
+// reaching into the bottom rows keeps its distance to the screen's bottom
+// (moved up as far as there is room, grown on a larger screen), and a window
+// of the whole old screen takes the whole new one.
+TEST_F(TextModesTest, AWindowMovesUpAndLeftUntilItFitsTheNewScreen) {
+  struct Case {
+    const char* what;
+    TWindowArea from;
+    bool shadow;
+    int oldColumns, oldRows, columns, rows;
+    TWindowArea to;
+  } cases[] = {
+      {"fits", {10, 5, 60, 20}, true, 100, 30, 80, 25, {10, 5, 60, 20}},
+      {"a wider screen", {10, 5, 60, 20}, false, 80, 25, 94, 40, {10, 5, 60, 20}},
+      {"centred box", {35, 12, 65, 18}, true, 94, 43, 80, 25, {35, 12, 65, 18}},
+      {"low box", {30, 30, 70, 38}, true, 94, 43, 80, 25, {30, 14, 70, 22}},
+      {"right box", {60, 5, 92, 10}, false, 94, 30, 80, 25, {48, 5, 80, 10}},
+      {"right box with shadow", {60, 5, 90, 10}, true, 94, 30, 80, 25, {48, 5, 78, 10}},
+      {"too wide and tall", {3, 4, 92, 37}, true, 94, 40, 80, 25, {1, 2, 80, 23}},
+      {"from row 1", {1, 1, 40, 30}, false, 94, 40, 80, 25, {1, 1, 40, 23}},
+      {"into the bottom rows", {10, 20, 50, 29}, false, 94, 30, 80, 25, {10, 15, 50, 24}},
+      {"into the bottom rows, grown", {1, 2, 80, 24}, false, 80, 25, 94, 30, {1, 2, 80, 29}},
+      {"into the bottom rows, moved up", {10, 22, 50, 40}, false, 94, 40, 80, 25, {10, 7, 50, 25}},
+      {"into the bottom rows, cut", {10, 3, 50, 40}, false, 94, 40, 80, 25, {10, 2, 50, 25}},
+      {"in the bottom rows", {1, 24, 80, 25}, false, 80, 25, 94, 40, {1, 39, 80, 40}},
+      {"the whole screen", {1, 1, 100, 30}, false, 100, 30, 80, 25, {1, 1, 80, 25}},
+      {"the whole screen grows", {1, 1, 80, 25}, false, 80, 25, 94, 60, {1, 1, 94, 60}},
+  };
+  for (const auto& c : cases) {
+    const TWindowArea a = FitWindowToScreen(c.from, c.shadow, c.oldColumns, c.oldRows, c.columns, c.rows, 2);
+    EXPECT_EQ(std::vector<int>({a.left, a.top, a.right, a.bottom}),
+              std::vector<int>({c.to.left, c.to.top, c.to.right, c.to.bottom}))
+        << c.what;
+  }
+}
+
+// Shrunk from 94x40 to 80x25 with a list placed for the larger screen, a form
+// box low on it and a question over the list: every window stands whole on
+// the new screen at once (frames at their corners, the contents inside), the
+// window areas, the cursor and the followers go with their windows, and
+// erasing the windows shows the new screen.
+TEST_F(TextModesTest, WindowsPlacedForALargerScreenStandWholeOnASmallerOne) {
+  DesktopRedrawHook.Set([] {
+    platform::FillRect(1, 1, platform::ScreenColumns(), platform::ScreenRows(), '.', 0x17);
+  });
+  platform::THeadlessConsole con(94, 40);
+  platform::InitConsole(&con);
+  platform::SetConsoleResizeHook(TakeDeviceResize);
+  InheritDeviceSize();
+  DesktopRedrawHook();
+  platform::FastWrite(1, 39, "F1-Pomoc", 0x30);
+  TWindow* list = MakeWindow(3, 4, 92, 37, true, true, true, 0x1F, 0x1E, 0x1E, "Seznam");
+  ASSERT_TRUE(DisplayWindow(list));
+  WriteInWindow(1, 1, "radek 1", 0x1F);
+  TWindow* form = MakeWindow(30, 28, 70, 35, true, true, true, 0x3F, 0x3E, 0x3E, "Formular");
+  ASSERT_TRUE(DisplayWindow(form));
+  WriteInWindow(2, 3, "Pole :", 0x3F);
+  // The form's own coordinates of its field, kept as an entry screen keeps them.
+  TWindowArea field{40, 31, 49, 31};
+  FollowWindows(&field, [&](const TWindowMoves& moves) { FollowWindowMoves(moves, field); });
+  TWindow* question = MakeWindow(40, 14, 60, 18, true, true, true, 0x4F, 0x4E, 0x4E, "Dotaz");
+  ASSERT_TRUE(DisplayWindow(question));
+  WriteInWindow(2, 2, "Ano/Ne", 0x4F);
+  GotoXY(2, 2);
+  con.Resize(80, 25).Key(0x011B);
+  EXPECT_EQ(platform::ReadKeyWord(), 0x011B);
+  ASSERT_EQ(platform::ScreenColumns(), 80);
+  ASSERT_EQ(platform::ScreenRows(), 25);
+  auto corners = [](int l, int t, int r, int b) {
+    return std::vector<int>{platform::GetCell(l, t).ch, platform::GetCell(r, t).ch, platform::GetCell(l, b).ch,
+                            platform::GetCell(r, b).ch};
+  };
+  const std::vector<int> framed{0xC9, 0xBB, 0xC8, 0xBC};
+  // The list cut at the screen's edges above the bottom rows, its frame drawn there.
+  EXPECT_EQ(corners(1, 2, 80, 23), framed);
+  EXPECT_EQ(platform::ReadScreenText(2, 3, 7), "radek 1");
+  // The form moved up (inside the list, with it first), whole.
+  EXPECT_EQ((std::vector<int>{form->left, form->top, form->right, form->bottom}), (std::vector<int>{28, 16, 68, 23}));
+  EXPECT_EQ(corners(28, 16, 68, 23), framed);
+  EXPECT_EQ(platform::ReadScreenText(30, 19, 6), "Pole :");
+  EXPECT_EQ((std::vector<int>{field.left, field.top, field.right, field.bottom}), (std::vector<int>{38, 19, 47, 19}));
+  // The question moved with the list and stays whole, the cursor in it.
+  EXPECT_EQ(corners(38, 12, 58, 16), framed);
+  EXPECT_EQ(platform::ReadScreenText(40, 14, 6), "Ano/Ne");
+  EXPECT_EQ(CurrentWindow().left, 39);
+  EXPECT_EQ(CurrentWindow().top, 13);
+  EXPECT_EQ(platform::WhereXAbs(), 40);
+  EXPECT_EQ(platform::WhereYAbs(), 14);
+  EXPECT_EQ(platform::ReadScreenText(1, 24, 8), "F1-Pomoc");
+  // Off again: each one's place shows what is under it at the new size.
+  EraseTopWindow();
+  EXPECT_EQ(platform::ReadScreenText(40, 14, 6), "      ");
+  EXPECT_EQ(CurrentWindow().left, 29);
+  EXPECT_EQ(CurrentWindow().top, 17);
+  EraseTopWindow();
+  EXPECT_EQ(platform::ReadScreenText(30, 19, 6), "      ");
+  EraseTopWindow();
+  EXPECT_EQ(platform::ReadScreenText(2, 3, 7), ".......");
+  EXPECT_EQ(platform::ReadScreenText(1, 24, 8), "F1-Pomoc");
+  StopFollowingWindows(&field);
   DesktopRedrawHook.Reset();
   platform::ResetConsole();
 }

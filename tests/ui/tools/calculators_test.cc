@@ -160,6 +160,30 @@ TEST_F(CalculatorsTest, WindowMovesAndResizesWithinTheScreen) {
   EXPECT_EQ(WindowCount(), 0);
 }
 
+// The screen made smaller while the table is open: its window and hint row
+// stand on the new screen, and on leaving what the two bottom rows held
+// comes back on the bottom rows of the new size.
+TEST_F(CalculatorsTest, TheBottomRowsComeBackOnTheBottomRowsOfANewScreenSize) {
+  platform::SetScreenSize(94, 40);
+  platform::FastWrite(1, 39, "pod radek 1", 0x30);
+  platform::FastWrite(1, 40, "pod radek 2", 0x70);
+  std::string hint;
+  int reads = 0;
+  EntryState().keyReader = [&]() -> uint16_t {
+    if (++reads == 1) {
+      RedrawScreenAtNewSize([] { platform::SetScreenSize(80, 25); });
+      hint = platform::ReadScreenText(1, 24, 2) + platform::ReadScreenText(1, 25, 2);
+    }
+    return kKeyEsc;
+  };
+  LoadCalculator();
+  CalculationTableDialog();
+  EXPECT_NE(hint.find("F2"), std::string::npos) << hint;  // the table's keys on a bottom row
+  EXPECT_EQ(platform::ReadScreenText(1, 24, 11), "pod radek 1");
+  EXPECT_EQ(platform::ReadScreenText(1, 25, 11), "pod radek 2");
+  EXPECT_EQ(WindowCount(), 0);
+}
+
 TEST_F(CalculatorsTest, PriceWithoutVat) {
   CalculatorVatRateHook.Set([](int kind) { return kind == 1 ? 21.0 : 12.0; });
   CalculatorVatRateTextHook.Set([](int kind) { return std::string(kind == 1 ? "21%" : "12%"); });
