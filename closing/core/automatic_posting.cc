@@ -178,6 +178,15 @@ void WriteDetailLine(const TPostingProtocol& protocol, std::string_view line) {
   if (PostingProtocolOn()) WriteProtocolLine(protocol, line);
 }
 
+namespace {
+// A form that ends at once (the outputs cannot be linked to the inputs, a
+// definition cannot be read or written back) ends with an error.
+bool FormEndsAtOnce() {
+  AutomaticPostingFlags().PostingError = true;
+  return false;
+}
+}  // namespace
+
 bool ProcessPostingForm(TFormContext& c) {
   const TPostingProtocol& p = c.Protocol;
   if (c.Globals.GSTOPZPRAC != 0) {
@@ -186,12 +195,12 @@ bool ProcessPostingForm(TFormContext& c) {
     return true;
   }
   const bool inputOutput = c.Globals.GTYPZPRAC == fmInputOutput;
-  if (inputOutput && !LinkOutputsToInputs(c.Inputs, c.Outputs)) return false;
+  if (inputOutput && !LinkOutputsToInputs(c.Inputs, c.Outputs)) return FormEndsAtOnce();
   bool failed = false;
   const int32_t inputs = recfile::FileSizeInRecords(c.Inputs) - 1;
   for (int32_t s = 1; s <= inputs; ++s) {
     TInputDefinition d{};
-    if (!recfile::ReadRecordAt(c.Inputs, RecordBytes(d), s)) return false;
+    if (!recfile::ReadRecordAt(c.Inputs, RecordBytes(d), s)) return FormEndsAtOnce();
     for (int k = 1; k <= kBaseItemKeys; ++k) recfile::ClearIndex(c.Items, k);
     const std::string label = "[" + std::to_string(s) + "]";
     if (d.ITYPZPRAC == imClosing) {
@@ -199,7 +208,7 @@ bool ProcessPostingForm(TFormContext& c) {
       continue;
     }
     bool ok = FilterInputBase(c, d, s, 1);
-    if (!recfile::WriteRecordAt(c.Inputs, RecordBytes(d), s)) return false;
+    if (!recfile::WriteRecordAt(c.Inputs, RecordBytes(d), s)) return FormEndsAtOnce();
     if (ok && d.ITYPZPRAC == imNormal) ok = FilterInputBase(c, d, s, 2);
     if (!ok) {
       WriteProtocolBox(p, S("Nelze zpracovat vstupní filtr === "_kam) + label);
@@ -209,9 +218,9 @@ bool ProcessPostingForm(TFormContext& c) {
     if (inputOutput) {
       for (int32_t j = d.FirstOutput; j <= d.LastOutput; ++j) {
         TOutputDefinition o{};
-        if (!recfile::ReadRecordAt(c.Outputs, RecordBytes(o), j)) return false;
+        if (!recfile::ReadRecordAt(c.Outputs, RecordBytes(o), j)) return FormEndsAtOnce();
         bool outOk = FilterOutputBase(c, d, o, s, j, 1);
-        if (!recfile::WriteRecordAt(c.Outputs, RecordBytes(o), j)) return false;
+        if (!recfile::WriteRecordAt(c.Outputs, RecordBytes(o), j)) return FormEndsAtOnce();
         if (outOk) outOk = FilterOutputBase(c, d, o, s, j, 2);
         if (!outOk) {
           WriteProtocolBox(p, S("Nelze zpracovat výstupní filtr === "_kam) + label);
@@ -248,6 +257,8 @@ void RunAutomaticPostingStep() {
   recfile::TRecordFile* link = ledger::LinkFiles().File;
   ledger::SetCurrentMonthType(17);
   if (ledger::SortLinkFile(link)) ledger::PostMonthlyTurnovers(link);
+  // The protocol's duration counts from here, past the full-key posting.
+  const uint32_t posted = MonthlyProcessingHooks.SecondsSinceMidnight();
   TPostingProtocol protocol{AutomaticPostingProtocolName()};
   for (int n = 1; n <= forms; ++n) {
     TFormContext c;
@@ -269,7 +280,7 @@ void RunAutomaticPostingStep() {
   }
   // The step's duration over characters 36 to 43 of the protocol's head.
   const std::string name = AutomaticPostingProtocolName();
-  const std::string duration = FormatStepTime(MonthlyProcessingHooks.SecondsSinceMidnight() - start);
+  const std::string duration = FormatStepTime(MonthlyProcessingHooks.SecondsSinceMidnight() - posted);
   platform::TFileHandle h = platform::InvalidFileHandle;
   if (platform::OpenFile(name, false, false, h) == 0) {
     size_t done = 0;
@@ -279,6 +290,7 @@ void RunAutomaticPostingStep() {
   ledger::ZeroMonthlyTurnovers();
   ledger::SetCurrentMonthType(1);
   ledger::SortLinkFile(link);
+  ShowMonthlyStepTime(S("Automatické účtování "_kam), start);
 }
 
 void InitAutomaticPosting() { MonthlyProcessingHooks.AutomaticPosting.Set(RunAutomaticPostingStep); }

@@ -53,11 +53,6 @@ bool On(uint8_t v) { return v != 0; }
 
 uint32_t Now() { return MonthlyProcessingHooks.SecondsSinceMidnight(); }
 
-// A row of the progress window: the step's title with its start and end.
-void ShowStepTime(std::string_view title, uint32_t start) {
-  MonthlyRun().Steps.push_back({std::string(title), start, Now()});
-  if (MonthlyRun().WindowOpen) progress::ShowTotalTime(title, start, false);
-}
 
 // A write section on a file the run rewrites, with exclusive access on;
 // false when the lock could not be had.
@@ -205,6 +200,12 @@ std::string FormatStepTime(uint32_t seconds) {
 }
 
 std::string ProcessingProtocolName() { return shell::GetListFolder() + "_P000100" + shell::GetPeriodListExt(); }
+
+void ShowMonthlyStepTime(std::string_view title, uint32_t start) {
+  MonthlyRun().Steps.push_back({std::string(title), start, Now()});
+  if (MonthlyRun().WindowOpen) progress::ShowTotalTime(title, start, false);
+}
+
 std::string AutomaticPostingProtocolName() { return shell::GetListFolder() + "_P000001" + shell::GetPeriodListExt(); }
 
 bool BalanceDayDifferencesActive() {
@@ -296,7 +297,7 @@ bool BuildLinkFile(bool full) {
   }
   if (ok) ok = h.ImportExternalLinkFiles();
   recfile::FlushRecordFile(ledger::LinkFiles().File);
-  ShowStepTime("Vytvoření spojovací souboru ->"_kam, start);
+  ShowMonthlyStepTime("Vytvoření spojovací souboru ->"_kam, start);
   if (!On(Ins().InsSpecKontrOn)) {
     print::WriteReportLine("");
     print::WriteReportLineEmphasized("[Specifické kontroly]"_kam);
@@ -315,7 +316,7 @@ bool PostLinkFileAtLevel(std::string_view title, uint8_t monthType) {
   const uint32_t start = Now();
   ledger::SetCurrentMonthType(monthType);
   const bool sorted = ledger::PostMonthlyTurnoversInKeyOrder(ledger::LinkFiles().File);
-  ShowStepTime(title, start);
+  ShowMonthlyStepTime(title, start);
   return sorted;
 }
 
@@ -408,7 +409,7 @@ bool MonthlyProcessing(bool checks) {
       const uint32_t start = Now();
       ok = h.ImportExternalLinkFiles();
       recfile::FlushRecordFile(lf.File);
-      ShowStepTime("Zpracování dokladů"_kam, start);
+      ShowMonthlyStepTime("Zpracování dokladů"_kam, start);
       if (!ok) Stop("chyba při převzetí externích spojovacích souborů ... "_kam);
     }
     if (ok) {
@@ -425,7 +426,7 @@ bool MonthlyProcessing(bool checks) {
           ledger::SetCurrentMonthType(1);
           if (!ledger::PostMonthlyTurnoversInKeyOrder(lf.File)) Stop("přerušeno třídění spojovacího souboru ... "_kam);
           if (ledger::ProcessingStopped()) Stop("přerušeno účtování hlavní knihy ... "_kam);
-          ShowStepTime("Vytvoření hlavní knihy"_kam, start);
+          ShowMonthlyStepTime("Vytvoření hlavní knihy"_kam, start);
         }
         if (ordinary) {
           for (const TStatementLevel& l : StatementLevels()) {
@@ -437,7 +438,7 @@ bool MonthlyProcessing(bool checks) {
             const uint32_t start = Now();
             ledger::SetCurrentMonthType(1);
             ledger::BuildAnnualLedger();
-            ShowStepTime("Doplnění roční výsledovky"_kam, start);
+            ShowMonthlyStepTime("Doplnění roční výsledovky"_kam, start);
           }
         }
       }

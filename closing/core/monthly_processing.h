@@ -37,6 +37,8 @@ struct TMonthlyRunState {
 };
 TMonthlyRunState& MonthlyRun();
 void ResetMonthlyRun();
+// A row of the progress window: the step's title with its start and end.
+void ShowMonthlyStepTime(std::string_view title, uint32_t start);
 
 // The analytic levels of the result statements in the order they are
 // posted, each with its title and its installation switch.

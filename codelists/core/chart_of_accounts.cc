@@ -255,6 +255,36 @@ void ExportAccountsForReports(recfile::TRecordFile* file) {
   ExportListForReports(file, DbfName(file), DefineDbfFields, WriteToDbf);
 }
 
+bool AppendAccountsForReports(recfile::TRecordFile* file, const std::vector<TAccountRecord>& records) {
+  if (records.empty()) return true;
+  const std::string folder = shell::GetStatementDataFolder();
+  const std::string name = DbfName(file);
+  platform::TDosError err{};
+  const bool exported = platform::FileExists(folder + name, err);
+  common::TCodePage codePage = shell::GlobalSettings().KodRB_Data;
+  common::TCodePage* saved = exchange::DbfCodePageState().reference;
+  exchange::SetDbfCodePageReference(&codePage);
+  exchange::TDbfFile dbf(folder + name);
+  if (exported) {
+    dbf.DbfOpen();
+  } else {
+    DefineDbfFields(dbf);
+    dbf.DbfCreate();
+  }
+  int32_t error = dbf.DbfTakeError();
+  // The records go after those the export wrote.
+  if (error == 0 && exported) dbf.DbfSeek(int32_t(dbf.DbfRecordCount()));
+  for (size_t i = 0; error == 0 && i < records.size(); ++i) {
+    WriteToDbf(dbf, reinterpret_cast<const uint8_t*>(&records[i]));
+    dbf.DbfAppendRecord();
+    error = dbf.DbfTakeError();
+  }
+  dbf.DbfDone();
+  exchange::SetDbfCodePageReference(saved);
+  if (error != 0) exchange::ReportExchangeError("Export souboru"_kam, name, folder, error);
+  return error == 0;
+}
+
 void ParseAccountTextLine(std::string_view line, TAccountRecord& r) {
   std::string account = common::TrimText(line.substr(0, std::min<size_t>(6, line.size())));
   if (account.size() < 6) account = std::string(6 - account.size(), '0') + account;

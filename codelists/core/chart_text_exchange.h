@@ -8,9 +8,11 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "exchange/core/dbf_exchange.h"
 #include "recfile/record_file.h"
+#include "records/codelists/chart_of_accounts.h"
 
 namespace orb::codelists {
 
@@ -43,6 +45,11 @@ bool ReadListFromText(
 void ExportListForReports(recfile::TRecordFile* file, std::string_view dbfName,
                           const exchange::TDbfDefineFieldsProc& defineFields,
                           const exchange::TDbfFillRecordProc& fillRecord);
+
+// Adds the records at the end of the chart's file for the report tools (the
+// file is made when the export wrote none); the stored chart is not
+// touched. False when the file could not be written (reported).
+bool AppendAccountsForReports(recfile::TRecordFile* file, const std::vector<TAccountRecord>& records);
 
 // The record replaces the stored one with its index-1 key, or is added.
 void StoreOrReplaceRecord(recfile::TRecordFile* file, const uint8_t* record);

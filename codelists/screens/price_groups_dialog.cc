@@ -15,6 +15,8 @@
 #include "common/page_header.h"
 #include "common/report_hooks.h"
 #include "ui/entry/dialogs.h"
+#include "ui/entry/entry_draw.h"
+#include "ui/entry/entry_screen.h"
 #include "ui/entry/message_boxes.h"
 #include "ui/lists/browse_commands.h"
 
@@ -129,6 +131,33 @@ void EditGroupNames(std::vector<std::string>& names, std::string_view title, boo
   changed = true;
 }
 
+// The fields before the matrix, in the order the dialog adds them.
+enum : uint16_t { kSwitchField, kFileField, kDescriptionField, kCustomerCountField, kStockCountField, kFirstMatrixField };
+
+// The message-line hint of the dialog's field or button.
+std::string PriceGroupFieldHint(const TPriceGroupTable& t, const ui::TEntryField& f) {
+  switch (f.tag) {
+    case 100: return std::string("Tisk nastavení cenových korekcí."_kam);
+    case 101: return std::string("Popis skupin odběratelů."_kam);
+    case 102: return std::string("Popis skupin zásob."_kam);
+    default: break;
+  }
+  switch (f.number) {
+    case kSwitchField: return std::string("Změna mezerníkem: [X]zapnuto , [ ]vypnuto."_kam);
+    case kFileField: return std::string("Jméno souboru. Prázdný údaj (Mezerník + Enter): nabídka seznamu souborů."_kam);
+    case kDescriptionField: return std::string("Popis - hlavička souboru."_kam);
+    case kCustomerCountField: return std::string("Počet cenových skupin odběratelů {1..10}."_kam);
+    case kStockCountField: return std::string("Počet cenových skupin zásob {1..10}."_kam);
+    default: break;
+  }
+  // The matrix goes customer column by customer column.
+  const int index = int(f.number) - kFirstMatrixField;
+  if (index < 0 || index >= t.CustomerCount * t.StockCount) return {};
+  const size_t customer = size_t(index / t.StockCount), stock = size_t(index % t.StockCount);
+  return std::string("Korekce : [ODB] "_kam) + common::TrimText(t.CustomerNames[customer]) + " /[ZAS] " +
+         common::TrimText(t.StockNames[stock]);
+}
+
 bool RunCorrectionsDialog(TDialogRun& run) {
   TPriceGroupTable& t = *run.table;
   const size_t width = t.CorrectionPicture.size();
@@ -169,9 +198,30 @@ bool RunCorrectionsDialog(TDialogRun& run) {
                          run.matrix[size_t(s + t.StockCount * (c - 1) - 1)]);
         if (!run.on) ui::SetFieldProtection(sc, sc.last->number, true);
       }
+    ui::SetPreEditProc(sc, [&t](ui::TEntryScreen& screen) {
+      if (screen.current != nullptr) MessageLineHook(PriceGroupFieldHint(t, *screen.current));
+    });
+    // A changed field marks the form changed; the switch protects the
+    // matrix or frees it at once.
+    ui::SetPostEditProc(sc, [&run](ui::TEntryScreen& screen) {
+      if (screen.current == nullptr || (screen.current->flags & ui::effChanged) == 0) return;
+      run.changed = true;
+      if (screen.current->number != kSwitchField) return;
+      for (ui::TEntryField* f = screen.first; f != nullptr; f = f->next)
+        if (f->number >= kFirstMatrixField && f->tag == 0) ui::SetFieldProtection(screen, f->number, !run.on);
+      ui::DrawEntryScreen(screen);
+    });
   };
+  const TDialogRun before = {nullptr,         run.on,          run.fileName, run.description, run.stockCount,
+                              run.customerCount, run.matrix,    false,        false};
   const bool done = ui::RunDialog(nullptr, setup, bar, dialogWidth, dialogHeight, "Skupinové korekce"_kam);
-  return done;
+  const bool changed = run.changed || run.on != before.on || run.fileName != before.fileName ||
+                       run.description != before.description || run.stockCount != before.stockCount ||
+                       run.customerCount != before.customerCount || run.matrix != before.matrix;
+  if (done || !changed) return done;
+  // Left with Esc after changes: saved when the user wants it.
+  return QuestionHook(ui::FormatBoxedLine("Změna nastavení"_kam) + std::string("Ve formuláři byly provedeny změny.~~"_kam) +
+                      "\x01" + std::string("Uložit nastavení do souboru?"_kam));
 }
 
 }  // namespace

@@ -230,4 +230,16 @@ std::string AccountLinkFieldFault(const TAccountLink& r, int field) {
   return {};
 }
 
+TAccountLinkSaveFault AccountLinkSaveFault(const TAccountLink& r) {
+  TAccountLinkSaveFault f;
+  for (int field : {2, 3, 4}) {
+    f.message = AccountLinkFieldFault(r, field);
+    if (f.message.empty()) continue;
+    f.field = field;
+    f.title = field == 4 ? std::string("Kód měny"_kam) : std::string("Nepovolený účet"_kam);
+    return f;
+  }
+  return f;
+}
+
 }  // namespace orb::ledger

@@ -63,9 +63,18 @@ std::string AccountLinkMarkCountText(int32_t count);
 void ExportAccountLinksDbf(recfile::TRecordFile* file);
 void ImportAccountLinksDbf(recfile::TRecordFile* file);
 
-// What the form refuses in a field (2 the controlling account, 3 the contra
+// What a save refuses in a field (2 the controlling account, 3 the contra
 // account, 4 the currency): a zero account, the zero currency of a type-0
 // link. Empty when the field may stay as it is.
 std::string AccountLinkFieldFault(const TAccountLink& r, int field);
+
+// The first fault a save of the link meets, in the order the form checks
+// them (controlling account, contra account, currency): its field, the
+// box title and the message. field 0 and empty texts when it may be saved.
+struct TAccountLinkSaveFault {
+  int field = 0;
+  std::string title, message;
+};
+TAccountLinkSaveFault AccountLinkSaveFault(const TAccountLink& r);
 
 }  // namespace orb::ledger

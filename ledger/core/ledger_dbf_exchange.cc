@@ -2,13 +2,16 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/core/account_set_expr.h"
 #include "codelists/core/chart_of_accounts.h"
+#include "codelists/core/chart_text_exchange.h"
 #include "codelists/core/synthetic_accounts.h"
 #include "recfile/engine_status.h"
+#include "records/codelists/code_list.h"
 #include "recfile/marks.h"
 #include "recfile/record_ops.h"
 #include "exchange/core/dbf_exchange.h"
@@ -60,6 +63,9 @@ namespace {
 // exported ledger records use.
 struct TUsedAccounts {
   std::set<int32_t> chart, synthetic;
+  // The accounts the chart lacks: each goes to the exported chart as
+  // "??? text ???".
+  std::set<std::string> missing;
 };
 
 void MarkSyntheticAccount(std::string_view account, TUsedAccounts& used) {
@@ -73,6 +79,8 @@ void MarkSyntheticAccount(std::string_view account, TUsedAccounts& used) {
   else
     recfile::ResetEngineStatus();
 }
+
+constexpr std::string_view kMissingAccountName = "??? text ???";
 
 // False when the account is not in the chart (the file names it "??? text
 // ???"; the stored chart is not changed by an export).
@@ -135,7 +143,10 @@ bool ExportLedgerForReports() {
           if (!codelists::AccountMatchesSet(account, accounts)) return true;
           MarkSyntheticAccount(account, used);
           std::string name;
-          if (!MarkChartAccount(account, used)) name = "??? text ???";
+          if (!MarkChartAccount(account, used)) {
+            name = kMissingAccountName;
+            used.missing.insert(account);
+          }
           else if (!ReadChartAccountName(account, name)) name = "???";
           WriteLedgerDbfRecord(dbf, u.Record, name);
           dbf.DbfAppendRecord();
@@ -154,6 +165,15 @@ bool ExportLedgerForReports() {
     if (ok) {
       // Only the accounts and synthetic accounts the exported ledger uses.
       ExportMarked(codelists::Chart().File, used.chart, codelists::ExportAccountsForReports);
+      std::vector<codelists::TAccountRecord> missing;
+      for (const std::string& account : used.missing) {
+        codelists::TAccountRecord r{};
+        r.SuAu = account;
+        r.Name = codelists::Pad(kMissingAccountName, 120);
+        codelists::NormalizeAccountRecord(r);
+        missing.push_back(r);
+      }
+      ok = codelists::AppendAccountsForReports(codelists::Chart().File, missing);
       ExportMarked(codelists::SyntheticList().File, used.synthetic, codelists::ExportSyntheticAccountsForReports);
       exchange::WriteUserRecordDbf(folder, exchange::kUserDbfName, true, codePage);
     }

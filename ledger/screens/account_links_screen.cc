@@ -110,27 +110,17 @@ void AfterLinkField(ui::TEntryScreen& s) {
 }
 
 // Fields 2 and 3 must not stay zero, nor the currency of a type-0 link:
-// the form refuses to leave such a field, so the link is never saved so.
-bool RefusedInForm(ui::TEntryField& field, uint8_t& code, std::string& message) {
-  TAccountLink r = GetAccountLinks().Record;
-  r.TYP_SUAU = gForm.type;
-  const int index = field.number - 1;
-  if (index == 2) r.SUAU1 = codelists::NormalizeAccount(field.text);
-  else if (index == 3) r.SAUA2 = codelists::NormalizeAccount(field.text);
-  else if (index == 4) r.KODMENY = codelists::NormalizeCurrencyCode(field.text);
-  message = AccountLinkFieldFault(r, index);
-  if (message.empty()) return false;
-  code = 4;
-  return true;
-}
-
-bool ValidateLinkAccount(ui::TEntryField& field, uint8_t& code, std::string& message) {
-  if (!codelists::ValidateAccountCode(field, code, message)) return false;
-  return !RefusedInForm(field, code, message);
+// the save warns, goes back to the field and is not written.
+bool BeforeLinkSave(recfile::TRecordFile* table) {
+  StoreForm();
+  const TAccountLinkSaveFault fault = AccountLinkSaveFault(GetAccountLinks().Record);
+  if (fault.field == 0) return true;
+  WarningHook(BoxedLineHook(fault.title) + fault.message);
+  table->FormCurrentField = int16_t(fault.field + 1);
+  return false;
 }
 
 bool ValidateLinkCurrency(ui::TEntryField& field, uint8_t& code, std::string& message) {
-  if (RefusedInForm(field, code, message)) return false;
   return gForm.type != 0 ? true : codelists::ValidateCurrencyCode(field, code, message);
 }
 
@@ -149,8 +139,8 @@ void BuildLinkEntryScreen(recfile::TRecordFile* table, int x1, int y1, int x2, i
       },
       &gForm.type);
   ui::AddStringField(*s, "  Účet "_kam, 2, 1, "999999", 2, 9, 6, 0, codelists::ValidateAccountCode, gForm.account);
-  ui::AddStringField(*s, " ==> ", 2, 17, "999999", 2, 23, 6, 0, ValidateLinkAccount, gForm.controlling);
-  ui::AddStringField(*s, ",", 2, 30, "999999", 2, 32, 6, 0, ValidateLinkAccount, gForm.contra);
+  ui::AddStringField(*s, " ==> ", 2, 17, "999999", 2, 23, 6, 0, codelists::ValidateAccountCode, gForm.controlling);
+  ui::AddStringField(*s, ",", 2, 30, "999999", 2, 32, 6, 0, codelists::ValidateAccountCode, gForm.contra);
   ui::AddStringField(*s, " Měna "_kam, 2, 59, "!!!", 2, 66, 3, 0, ValidateLinkCurrency, gForm.currency);
   ui::AddStringField(*s, "  Text ", 3, 1, std::string(60, 'X'), 3, 9, 60, 0, nullptr, gForm.text);
   ui::SetDefaultRequired(false);
@@ -220,12 +210,14 @@ bool BrowseAccountLinks(recfile::TRecordFile* file, bool selectMode) {
   b.sort = ToggleLinkOrder;
   b.markCount = &c.MarkCount;
   b.frameText = AccountLinkMarkCountText;
+  THookScope<bool(recfile::TRecordFile*)> save(ui::BeforeSaveHook, BeforeLinkSave);
   return codelists::BrowseCodeList(file, selectMode, b, Bytes(&c.Saved), Bytes(&c.Record));
 }
 
 uint8_t EditAccountLinkRecord(recfile::TRecordFile* file, bool dialog, bool existing) {
   TAccountLinksContext& c = GetAccountLinks();
   file->PrepareForm = LoadForm;
+  THookScope<bool(recfile::TRecordFile*)> save(ui::BeforeSaveHook, BeforeLinkSave);
   return ui::EditRecordForm(file, dialog, existing, NewLinkRecord, OpenLinkForm, Bytes(&c.Saved), Bytes(&c.Record));
 }
 

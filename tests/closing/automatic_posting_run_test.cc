@@ -78,6 +78,10 @@ TEST_F(AutomaticPostingRunTest, TheRunPostsTheFormIntoTheLinkingFileAndTheFullKe
   const std::vector<std::string> p = RunProtocol();
   EXPECT_THAT(p, ::testing::Contains("^28[Automatické účtování]^29"));
   EXPECT_FALSE(ErrorMarkExists());
+  // The step shows its own time among the run's steps.
+  std::vector<std::string> steps;
+  for (const TMonthlyRunState::TStepRow& r : MonthlyRun().Steps) steps.push_back(KamenickyToUtf8(r.Title));
+  EXPECT_THAT(steps, ::testing::Contains("Automatické účtování ")) << ::testing::PrintToString(steps);
 
   // A second run builds the linking file anew and posts the same.
   ASSERT_TRUE(MonthlyProcessing(true));

@@ -4,6 +4,7 @@
 // over a small ledger with one form.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <map>
 
 #include "closing/core/automatic_posting.h"
@@ -17,6 +18,8 @@
 #include "ledger/core/link_files.h"
 #include "posting_form_fixture.h"
 #include "common/periods.h"
+#include "platform/file_system.h"
+#include "recfile/engine_status.h"
 
 namespace orb::closing::test {
 namespace {
@@ -307,6 +310,36 @@ TEST_F(AutomaticPostingTest, AnInputThatIsNotRunOrRefusedPostsNothing) {
     EXPECT_EQ(ProcessingRun().ProcessingErrors, c.runErrors) << c.statement;
     EXPECT_TRUE(LinkLines(ledger::LinkFiles().File).empty()) << c.statement;
   }
+}
+
+// A definition file that cannot be written ends the form at once, and the
+// form counts as ended with an error (the posting error flag).
+TEST_F(AutomaticPostingTest, ADefinitionWriteErrorEndsTheFormWithThePostingError) {
+  StoreDistributionForm();
+  ASSERT_EQ(LoadPostingForms(1), 1);
+  AutomaticPostingFlags() = TAutomaticPostingFlags{};
+  TFormContext c;
+  c.Protocol.Name = AutomaticPostingProtocolName();
+  c.Form = 1;
+  recfile::PRecordFile items = nullptr, inputs = nullptr, outputs = nullptr;
+  ASSERT_TRUE(OpenBaseItemFile(items, 1, true));
+  ASSERT_TRUE(OpenDefinitionFiles(inputs, outputs, 1, false));
+  ASSERT_TRUE(ReadFormGlobals(1, c.Globals));
+  ASSERT_EQ(c.Globals.GTYPZPRAC, fmInputOutput);
+  c.Items = items;
+  c.Inputs = inputs;
+  c.Outputs = outputs;
+  platform::TFaultFileSystem faults;
+  platform::SetFileSystem(&faults);
+  faults.FailWrite(1, EIO);  // linking the outputs to the inputs
+  const bool ok = ProcessPostingForm(c);
+  platform::SetFileSystem(nullptr);
+  recfile::ResetEngineStatus();
+  EXPECT_FALSE(ok);
+  EXPECT_TRUE(AutomaticPostingFlags().PostingError);
+  EXPECT_TRUE(LinkLines(ledger::LinkFiles().File).empty());
+  CloseDefinitionFiles(inputs, outputs, true);
+  CloseBaseItemFile(items);
 }
 
 TEST_F(AutomaticPostingTest, AFaultyFormPostsNothingAndMarksTheRunFailed) {

@@ -296,5 +296,37 @@ TEST_F(StockListScreensTest, MoreStockGroupsSaveTheFileAndTheDialogComesBackWith
   EXPECT_THAT(written, ::testing::Contains("CenoveSkupiny.CenSkZapnuto=0"));
 }
 
+// The switch toggled and the dialog left with Esc: the question offers to
+// save; yes stores the switch, no leaves everything as it was. The message
+// line names the field the cursor is on.
+TEST_F(StockListScreensTest, EscAfterAChangeOfThePriceGroupsAsksToSave) {
+  using namespace platform;
+  for (const bool save : {true, false}) {
+    std::vector<std::string> written, asked, hints;
+    shell::WriteGlobalRegisterValueHook.Set([&](std::string_view section, std::string_view key, std::string_view v) {
+      written.push_back(std::string(section) + "." + std::string(key) + "=" + std::string(v));
+    });
+    QuestionHook.Set([&](std::string_view t) {
+      asked.push_back(PlainMessageText(t));
+      return save;
+    });
+    MessageLineHook.Set([&](std::string_view t) { hints.push_back(KamenickyToUtf8(t)); });
+    Write("CEN_SKUP.INI", "[CenoveSkupiny]\r\nVerze=1\r\n");
+    ui::DialogState().DialogStartField = 0;  // "Skupinové ceny"
+    Keys().Pause(1).Key(kKeySpace).Key(kKeyTab).Key(kKeyEsc);  // toggled, left, Esc
+    EditPriceGroupCorrections();
+    ui::DialogState().DialogStartField = -1;
+    shell::WriteGlobalRegisterValueHook.Reset();
+    QuestionHook.Reset();
+    MessageLineHook.Reset();
+    ASSERT_EQ(asked.size(), 1u) << save;
+    EXPECT_THAT(asked[0], HasSubstr("Změna nastavení"));
+    EXPECT_THAT(asked[0], ::testing::EndsWith("\nVe formuláři byly provedeny změny.\n\nUložit nastavení do souboru?"));
+    EXPECT_THAT(hints, ::testing::Contains("Změna mezerníkem: [X]zapnuto , [ ]vypnuto."));
+    if (save) EXPECT_THAT(written, ::testing::Contains("CenoveSkupiny.CenSkZapnuto=1"));
+    else EXPECT_TRUE(written.empty()) << written[0];
+  }
+}
+
 }  // namespace
 }  // namespace orb::codelists::test

@@ -58,7 +58,9 @@ class LostUpdates(unittest.TestCase):
         type_document_text(t, text)
         t.wait_for(text)
 
-    def test_a_cash_document_saved_at_both_stations(self):
+    def cash_document_listed_at_both(self):
+        """Station 1 types the first cash document and goes back to its
+        list; station 2 opens the same list."""
         first, second = self.first, self.second
         type_first_cash_document(first)
         first.send_keys("Escape")
@@ -70,6 +72,10 @@ class LostUpdates(unittest.TestCase):
         second.send_keys("1")
         second.wait_until(lambda ls: any("Trzby" in l for l in ls) and any(" Řádky dokladu " in l for l in ls),
                           "the list at station 2")
+
+    def test_a_cash_document_saved_at_both_stations(self):
+        first, second = self.first, self.second
+        self.cash_document_listed_at_both()
 
         self.edit_cash_text(first, "Stanice jedna")
         self.edit_cash_text(second, "Stanice dva")
@@ -98,6 +104,65 @@ class LostUpdates(unittest.TestCase):
         self.assertIn("211000     1210.00", screen, first.framed(lines))
         self.assertIn("602000", screen, first.framed(lines))
         self.assertIn("343000", screen, first.framed(lines))
+
+    @staticmethod
+    def edit_line_pieces(t, line, pieces):
+        """F4 in the list: past the unchanged header to the document's lines,
+        the pieces of the given line (1 or 2) replaced."""
+        t.send_keys("F4")
+        t.wait_until(lambda ls: any("Doklad : [     1]" in l for l in ls), "the document's editor")
+        hint(t, "Číslo účetního dokladu")
+        t.send_keys("PageDown")
+        hint(t, "Souvztažný účet")
+        for _ in range(line - 1):
+            for _ in range(5):  # account, amount, stock item, pieces, quantity
+                t.send_keys("Enter")
+            hint(t, "Souvztažný účet")
+        for _ in range(3):  # account, amount, stock item
+            t.send_keys("Enter")
+        hint(t, "Kusy")
+        t.send_keys("C-y")
+        t.send_text(str(pieces))
+        t.send_keys("Enter")
+
+    def test_different_lines_of_one_document_changed_at_both_stations(self):
+        """Only the lines change, not the header: station 2's save of its
+        line stands, station 1's save of the other line is refused with
+        8101 and writes nothing."""
+        first, second = self.first, self.second
+        self.cash_document_listed_at_both()
+
+        self.edit_line_pieces(first, 1, 7)
+        self.edit_line_pieces(second, 2, 9)
+        second.send_keys("F2")
+        self.answer_vat_difference(second, LIST_KEYS)
+        second.wait_until(lambda ls: any(LIST_KEYS in l for l in ls[-3:]) and
+                          not any("Doklad : [" in l for l in ls), "station 2's save in its list")
+
+        first.send_keys("F2")
+        self.answer_vat_difference(first, REFUSED)
+        first.send_keys("Enter")
+        lines = first.wait_until(lambda ls: not any(REFUSED in l for l in ls), "the refusal acknowledged")
+        self.assertTrue(any("Doklad : [     1]" in l for l in lines), first.framed(lines))
+        first.send_keys("Escape")
+        first.wait_for("Ukončit zpracování dokladů ?")
+        first.send_keys("a")
+        first.wait_until(lambda ls: any(LIST_KEYS in l for l in ls[-3:]) and
+                         not any("Doklad : [" in l for l in ls), "the list at station 1")
+        # The stored lines: station 2's pieces on line 2, line 1 as it was.
+        first.send_keys("F4")
+        first.wait_until(lambda ls: any("Doklad : [     1]" in l for l in ls), "the document's editor again")
+        hint(first, "Číslo účetního dokladu")
+        first.send_keys("PageDown")
+        hint(first, "Souvztažný účet")
+        lines = first.screen()
+        # The pieces stand before the quantity, the last two columns of a row.
+        pieces = {}
+        for account in ("602000", "343000"):
+            row = next((l for l in lines if l.lstrip("║").startswith(account)), "")
+            pieces[account] = row.rstrip("║ ").split()[-2] if row else None
+        self.assertEqual(pieces, {"602000": "0", "343000": "9"}, first.framed(lines))
+        first.send_keys("Escape")
 
     @staticmethod
     def edit_invoice_name(t, name):

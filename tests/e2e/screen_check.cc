@@ -11,6 +11,7 @@
 // prints a line and waits for Enter) and takes the screen back after it.
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -90,6 +91,13 @@ int main(int argc, char** argv) {
   WriteStatusLine("Stav: připraveno"_kam);
   ShowKeyHints("\1q\2-Konec \1h\2-Halt \1c\2-Pád"_kam);
   FastWrite(55, 3, "Klavesa:", 0x70);
+  // Numbers written and read as the program's files keep them, with the
+  // decimal point, whatever the user's language.
+  {
+    char number[40];
+    std::snprintf(number, sizeof number, "Cislo: %.2f %.2f", 1234.5, std::strtod("2.25", nullptr));
+    FastWrite(55, 5, number, 0x70);
+  }
   for (;;) {
     uint16_t k = ReadKeyOrMouse();
     char buf[40];

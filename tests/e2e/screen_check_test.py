@@ -6,7 +6,10 @@ schemes, key decoding and the terminal put back on every way out.
 
 import os
 import shlex
+import shutil
+import subprocess
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -128,6 +131,27 @@ class ScreenCheck(unittest.TestCase):
         with TmuxSession([PROGRAM], cols=80, rows=25, env={"LANG": "C", "LC_ALL": "C"}) as t:
             lines = self.wait_ready(t)
             self.assertIn("Příliš žluťoučký kůň úpěl ďábelské ódy", lines[2])
+
+    def test_a_czech_locale_keeps_the_decimal_point(self):
+        """Under a Czech locale (decimal comma) the screen keeps its Czech
+        letters and numbers keep the decimal point. The locale is built from
+        the system's locale sources into a folder of the test's own."""
+        folder = tempfile.mkdtemp(prefix="orb_e2e_locale_")
+        try:
+            made = subprocess.run(["localedef", "-i", "cs_CZ", "-f", "UTF-8", os.path.join(folder, "cs_CZ.UTF-8")],
+                                  capture_output=True, text=True)
+            self.assertTrue(os.path.isdir(os.path.join(folder, "cs_CZ.UTF-8")), made.stderr)
+            env = {"LANG": "cs_CZ.UTF-8", "LC_ALL": "cs_CZ.UTF-8", "LOCPATH": folder}
+            check = subprocess.run(["python3", "-c", "import locale; locale.setlocale(locale.LC_ALL, '');"
+                                    "print(locale.localeconv()['decimal_point'])"],
+                                   env={**os.environ, **env}, capture_output=True, text=True)
+            self.assertEqual(check.stdout.strip(), ",", "the built locale has the decimal comma")
+            with TmuxSession([PROGRAM], cols=80, rows=25, env=env) as t:
+                lines = self.wait_ready(t)
+                self.assertIn("Příliš žluťoučký kůň úpěl ďábelské ódy", lines[2])
+                self.assertIn("Cislo: 1234.50 2.25", lines[4], t.framed())
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
 
     def test_text_mode_94_by_60(self):
         with TmuxSession([PROGRAM, "--mode=12"], cols=94, rows=60) as t:

@@ -5,6 +5,7 @@
 #include "codelists/core/currencies.h"
 #include "codelists/core/synthetic_accounts.h"
 #include "documents_fixture.h"
+#include "ledger/screens/account_links_screen.h"
 #include "ledger/screens/accounting_documents_init.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
@@ -151,6 +152,52 @@ TEST_F(AccountLinksTest, Command429ListsTheLinks) {
   EXPECT_THAT(screens[0], HasSubstr(" 221100 999100 999200 EUR Účet v eurech"));
   EXPECT_THAT(screens[0], HasSubstr(" 391100 558000 658000 0   Konkurzní"));
   EXPECT_THAT(screens[1], HasSubstr(" TEXT                                       ÚČET VZOR-1 VZOR-2 KOD"));
+}
+
+// A zero account or the zero currency of a foreign-currency link is met at
+// the save: F2 warns with the field's box and the form stays open until Esc.
+// A sound link is saved by the same F2 and the form left.
+TEST_F(AccountLinksTest, TheSaveWarnsOfAZeroAccountOrCurrencyAndWritesNothing) {
+  struct TCase {
+    TAccountLink stored;
+    std::string_view warning;  // box title|message; empty: saved
+  } cases[] = {{MakeLink(0, "221100", "0", "999200", "EUR", "a"), "Nepovolený účet|Účet nesmí být nulový."},
+               {MakeLink(1, "391000", "558000", "", "", "b"), "Nepovolený účet|Účet nesmí být nulový."},
+               {MakeLink(0, "221100", "999100", "999200", "", "c"), "Kód měny|Kód měny nesmí být nulový."},
+               {MakeLink(1, "391000", "558000", "658000", "", "d"), ""}};
+  for (const TCase& c : cases) {
+    OpenAccountLinks();
+    Add(c.stored);
+    std::vector<std::string> said;
+    WarningHook.Set([&](std::string_view t) { said.push_back(PlainMessageText(t)); });
+    TAccountLinksContext& links = GetAccountLinks();
+    int32_t number = 0;
+    links.Record = c.stored;
+    ASSERT_TRUE(recfile::ReadRecordByKeyRef(links.File, reinterpret_cast<uint8_t*>(&links.Record), 1, number));
+    links.File->CurrentRecord = number;
+    links.Saved = links.Record;
+    L(platform::KeyF(2));
+    if (!c.warning.empty()) L(platform::kKeyEsc);
+    const uint8_t left = EditAccountLinkRecord(links.File, true, true);
+    WarningHook.Reset();
+    TAccountLink back = c.stored;
+    ASSERT_TRUE(recfile::ReadRecordByMainKey(links.File, reinterpret_cast<uint8_t*>(&back)));
+    EXPECT_EQ(std::memcmp(&back, &c.stored, sizeof back), 0);
+    if (c.warning.empty()) {
+      EXPECT_TRUE(said.empty()) << said[0];
+      EXPECT_EQ(left, 0) << "saved";
+    } else {
+      ASSERT_EQ(said.size(), 1u) << c.stored.POPIS.str();
+      const std::string warning(c.warning);
+      const size_t bar = warning.find('|');
+      EXPECT_EQ(said[0], warning.substr(0, bar) + "\n" + warning.substr(bar + 1));
+      EXPECT_EQ(left, 1) << "left by Esc after the refused save";
+    }
+    CloseAccountLinks();
+    std::filesystem::remove_all(dir.path() + "/UCET_VAZ.DAT");
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+      if (e.path().filename().string().rfind("UCET_VAZ", 0) == 0) std::filesystem::remove(e.path());
+  }
 }
 
 }  // namespace

@@ -86,6 +86,25 @@ class DocumentEditor_ : public TDocumentEntryTest {
     Keys().Key(kClear).Type(text);
     if (enter) Keys().Key(kEnter);
   }
+  // The keys of a new document from its first field. Header: the number
+  // proposed, the evidence number, date, variable symbol and invoice taken
+  // as they are; the text, a bank account (command 116 lists the documents
+  // of the accounts that are not cash accounts) and MD 1210.00. Lines:
+  // 602000 1000.00 (over the prefilled remaining amount) and 343000
+  // 210.00. F2 saves it.
+  void TypeBankDocument(std::string_view text) {
+    Keys().Pause(1).Key(kEnter).Key(kEnter).Key(kEnter).Key(kEnter).Key(kEnter);
+    Keys().Key(kClear).Type(text).Key(kEnter);
+    Typed("221000", false);
+    Typed("1210");
+    Keys().Key(platform::kKeyPgDn);
+    Typed("602000", false);
+    Typed("1000");
+    Keys().Key(kEnter).Key(kEnter).Key(kEnter);
+    Typed("343000", false);
+    Typed("210");
+    Keys().Key(platform::KeyF(2));
+  }
   int32_t workingDate = 0;
 };
 
@@ -169,23 +188,8 @@ TEST_F(DocumentEditor_, Command116NewDocumentTypedAndSavedWithF2) {
     }
     return true;
   });
-  // The empty file opens the editor on a new document at once. Header:
-  // number "1" proposed, the evidence number, date, variable symbol and
-  // invoice taken as they are; the text, the account and the MD amount.
-  Keys().Pause(1).Key(kEnter).Key(kEnter).Key(kEnter).Key(kEnter).Key(kEnter);
-  Keys().Key(kClear).Type("Trzby").Key(kEnter);
-  // A bank account: command 116 lists the documents of the accounts that
-  // are not cash accounts.
-  Typed("221000", false);
-  Typed("1210");
-  Keys().Key(platform::kKeyPgDn);
-  // Lines: 602000 1000.00 (over the prefilled remaining amount) and 343000 210.00.
-  Typed("602000", false);
-  Typed("1000");
-  Keys().Key(kEnter).Key(kEnter).Key(kEnter);
-  Typed("343000", false);
-  Typed("210");
-  Keys().Key(KeyF(2));
+  // The empty file opens the editor on a new document at once.
+  TypeBankDocument("Trzby");
   // The next new document; Esc asks and leaves to the list, where the
   // document is marked, F3 proposes number 2, and Esc leaves.
   Keys().Key(platform::kKeyEsc);
@@ -259,6 +263,40 @@ TEST_F(DocumentEditor_, Command116NewDocumentTypedAndSavedWithF2) {
   EXPECT_THAT(listScreen, HasSubstr("     1 " + KamenickyToUtf8(common::DateToText("dd.mm", h.DATVYST)) + " Trzby"));
   EXPECT_EQ(Text(shell::InstallationRecord().PosledniDoklad_UD), "     1");
   EXPECT_THAT(next, HasSubstr("Doklad : [     2]")) << next;
+}
+
+// Two documents typed one after the other in the editor the empty file
+// opens: after Esc the list shows both, the second as number 2.
+TEST_F(DocumentEditor_, TheSecondDocumentSavedInTheEditorIsShownInTheList) {
+  InitAccountingDocumentsModule();
+  RegisterChartSets();
+  Chart();
+  std::vector<std::string> listScreens;
+  ui::BrowseCommandHook.Set([&](recfile::TRecordFile*) {
+    listScreens.push_back(Screen());
+    return true;
+  });
+  QuestionHook.Set([](std::string_view) { return true; });
+  TypeBankDocument("Trzby");
+  TypeBankDocument("Druhy");
+  Keys().Pause(1).Key(platform::kKeyEsc);
+  L(platform::kKeyEsc);
+  L(platform::kKeyEsc);
+  try {
+    shell::CommandDispatcher(116);
+  } catch (...) {
+    ADD_FAILURE() << Screen();
+  }
+  ui::BrowseCommandHook.Reset();
+  QuestionHook.Reset();
+  OpenPair();
+  const auto hs = Headers();
+  ASSERT_EQ(hs.size(), 2u) << Screen();
+  EXPECT_EQ(Text(hs[1].DOKLAD), "     2");
+  ASSERT_FALSE(listScreens.empty());
+  EXPECT_THAT(listScreens[0], HasSubstr(" Trzby")) << listScreens[0];
+  EXPECT_THAT(listScreens[0], HasSubstr("     2 ")) << listScreens[0];
+  EXPECT_THAT(listScreens[0], HasSubstr(" Druhy")) << listScreens[0];
 }
 
 TEST_F(DocumentEditor_, NewDocumentsFollowTheRememberedNumberAndEditingKeepsTheInternalNumber) {

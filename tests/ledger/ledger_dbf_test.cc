@@ -147,6 +147,13 @@ TEST_F(LedgerDbfTest, TheReportToolsExportNamesMissingAccountsOnlyInTheFile) {
   EXPECT_NE(dump.find("R 0 PS_UCET 501000\nR 0 PS_UCETXT Spotřeba materiálu\n"), std::string::npos) << dump;
   EXPECT_NE(dump.find("R 1 PS_UCET 518000\nR 1 PS_UCETXT ??? text ???\n"), std::string::npos) << dump;
   EXPECT_EQ(dump.find("602000"), std::string::npos) << dump;
+  // The exported chart names the missing account so; the stored chart is
+  // not changed.
+  const std::string chart = DbfRead(platform::NativeFileName(shell::GetStatementDataFolder()) + "/" +
+                                        shell::FileNamePart(codelists::Chart().File->Name) + ".DBF",
+                                    "cp1250");
+  EXPECT_NE(chart.find("R 0 CISUCET 501000\n"), std::string::npos) << chart;
+  EXPECT_NE(chart.find("R 1 CISUCET 518000\nR 1 NAZUCET ??? text ???\n"), std::string::npos) << chart;
   EXPECT_EQ(recfile::UsedRecordCount(codelists::Chart().File), 1) << "the stored chart is not changed";
   EXPECT_FALSE(exchange::DbfSettings().DbfExtendedStructure || LedgerDbfExtended());
   codelists::CloseChartOfAccounts();

@@ -75,7 +75,7 @@ class SaldoListingPathTest : public TSaldoTest {
   // ke dni", "1. Stav pohledávek"; "Tisk" in the conditions; Esc in the
   // viewer and out of the menus. The menus and the viewer read their own
   // keys, so the progress windows of the run find no key typed ahead.
-  void RunReceivablesPath(std::initializer_list<uint16_t> dialogKeys = {platform::kKeyEnter}) {
+  void RunReceivablesPath(const std::vector<uint16_t>& dialogKeys = {platform::kKeyEnter}) {
     std::deque<uint16_t> menuKeys = {platform::kKeyDown, platform::kKeyEnter, platform::kKeyEnter,
                                      platform::kKeyEnter};
     ui::SetMenuKeyReader([&menuKeys]() -> uint16_t {
@@ -269,6 +269,33 @@ TEST_F(SaldoListingPathTest, SettingsButtonRestoresTheDefaults) {
   EXPECT_NE(all.find("Faktura           : 1..9999999999\n"), std::string::npos) << all;
   EXPECT_NE(FileBytes(SaldoListingSettingsFileName()).find("fFaktura=1..9999999999"), std::string::npos);
 }
+
+// The buttons of the conditions: "Tisk" prints, from the conditions and from
+// "Další podmínky"; "Zpět" prints nothing. ("Nastavení" and "Podmínky" of
+// the sub-dialog have their own tests above.)
+struct TButtonCase {
+  const char* buttons;
+  std::vector<uint16_t> keys;
+  bool printed;
+};
+
+class SaldoListingButtonsTest : public SaldoListingPathTest, public ::testing::WithParamInterface<TButtonCase> {};
+
+TEST_P(SaldoListingButtonsTest, EachButtonDoesWhatItSays) {
+  const TButtonCase& c = GetParam();
+  WriteSaldoFile(PeriodSaldo(), {Item("1003", 'O', 300, 0, D(15, 4, 2024), "Odběratel C"_kam)});
+  RunReceivablesPath(c.keys);
+  const std::string all = JoinedLines(ReportLines());
+  EXPECT_EQ(all.find("1003") != std::string::npos, c.printed) << c.buttons << "\n" << all;
+}
+
+using namespace platform;
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, SaldoListingButtonsTest,
+    ::testing::Values(
+        TButtonCase{"Tisk", {kKeyEnter}, true},
+        TButtonCase{"Další podmínky, Tisk", {kKeyTab, kKeyEnter, 0, kKeyUp, kKeyUp, kKeyDown, kKeyDown, kKeyEnter}, true},
+        TButtonCase{"Zpět", {kKeyTab, kKeyTab, kKeyTab, kKeyEnter}, false}));
 
 }  // namespace
 }  // namespace orb::receivables

@@ -15,6 +15,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
+#include "records/shell/file_names.h"
 #include "records/shell/folders.h"
 #include "trade/screens/document_payment_services.h"
 #include "trade/trade_fixture.h"
@@ -199,6 +200,35 @@ TEST_F(DocumentPaymentsTest, AMissingInvoiceIsReportedAndTheDocumentStillDeleted
   TAccountingDocumentHeader stored = Stored(number);
   EXPECT_TRUE(ledger::DeleteAccountingDocument(w.HeaderFile, ledger::Bytes(stored), number));
   EXPECT_EQ(recfile::UsedRecordCount(w.HeaderFile), 0);
+}
+
+// The invoice services reach the issued invoices whatever kind the current
+// pair holds: over open delivery notes a payment is written on the invoice,
+// the partner read from it, and the delivery notes are current again after.
+TEST_F(DocumentPaymentsTest, IssuedInvoiceServicesOverAPairOfAnotherKind) {
+  ASSERT_EQ(shell::GetFileName(kFileFakturyH), shell::GetWorkingFolder() + "FAKTURYH");
+  TTradeDocumentHeader inv = Invoice("   2024060", 700.0, 0.0);
+  inv.NAZODBE1 = "Faktura s.r.o.";
+  ASSERT_TRUE(recfile::AddRecordWithKeys(CurrentTradeFiles().Header, HeaderBytes(inv)));
+  TTradeDocumentHeader note = Invoice("   2024060", 50.0, 0.0);
+  note.NAZODBE1 = "Dodaci list";
+  CloseIssuedInvoiceFiles();
+  OpenTradeDocumentFiles(CurrentTradeFiles().Header, CurrentTradeFiles().Lines, dir.path() + "/DODLISTH",
+                         dir.path() + "/DODLISTR");
+  recfile::TRecordFile* notes = CurrentTradeFiles().Header;
+  ASSERT_TRUE(recfile::AddRecordWithKeys(notes, HeaderBytes(note)));
+
+  ledger::TInvoicePaymentChange change;
+  change.paid = 300.0;
+  EXPECT_TRUE(ApplyIssuedInvoiceDocumentPayment("2024060", change));
+  ledger::TDocumentPartner partner;
+  EXPECT_TRUE(ReadDocumentInvoicePartner(2, "2024060", partner));
+  EXPECT_EQ(common::TrimText(partner.name), "Faktura s.r.o.");
+  ASSERT_EQ(CurrentTradeFiles().Header, notes);
+  EXPECT_DOUBLE_EQ(double(Issued("   2024060").UHRADKCS), 0.0);
+  CloseIssuedInvoiceFiles();
+  OpenPair();
+  EXPECT_DOUBLE_EQ(double(Issued("   2024060").UHRADKCS), 300.0);
 }
 
 }  // namespace

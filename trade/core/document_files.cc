@@ -1,6 +1,7 @@
 #include "trade/core/document_files.h"
 
 #include <array>
+#include <cctype>
 #include <cstring>
 #include <fstream>
 
@@ -14,6 +15,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
+#include "records/shell/file_names.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
 #include "trade/core/document_header.h"
@@ -129,6 +131,39 @@ void OpenSecondIssuedInvoiceFiles(std::string_view headerName, std::string_view 
 }
 void CloseSecondIssuedInvoiceFiles() { CloseTradeDocumentFiles(Pair(1).Header, Pair(1).Lines); }
 void SwapTradeDocumentFilePairs() { std::swap(Pair(0), Pair(1)); }
+
+namespace {
+// A file name compared without regard to case and to the kind or number of
+// separators ("C:\UNIT\FAKTURYH" and "c:/unit/fakturyh" are one file).
+std::string ComparableName(std::string_view name) {
+  std::string out;
+  for (char c : name) {
+    if (c == '\\') c = '/';
+    if (c == '/' && !out.empty() && out.back() == '/') continue;
+    out += char(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return out;
+}
+}  // namespace
+
+bool HoldsIssuedInvoices(const TTradeDocumentFilePair& pair) {
+  return pair.Header != nullptr && ComparableName(pair.Header->Name) == ComparableName(shell::GetFileName(kFileFakturyH));
+}
+
+TIssuedInvoiceFilesScope::TIssuedInvoiceFilesScope() {
+  TTradeDocumentFilePair& current = CurrentTradeFiles();
+  if (HoldsIssuedInvoices(current)) return;
+  saved_ = current;
+  current = TTradeDocumentFilePair{};
+  opened_ = true;
+  OpenIssuedInvoiceFiles(shell::GetFileName(kFileFakturyH), shell::GetFileName(kFileFakturyR));
+}
+
+TIssuedInvoiceFilesScope::~TIssuedInvoiceFilesScope() {
+  if (!opened_) return;
+  CloseIssuedInvoiceFiles();
+  CurrentTradeFiles() = saved_;
+}
 
 void ConvertTradeDocumentTextFile(recfile::TRecordFile* header) {
   recfile::TRecordFile* text = header->TextLines;

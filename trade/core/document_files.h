@@ -62,6 +62,25 @@ void OpenSecondIssuedInvoiceFiles(std::string_view headerName, std::string_view 
 void CloseSecondIssuedInvoiceFiles();
 void SwapTradeDocumentFilePairs();
 
+// Whether the header file of the pair is the issued-invoice file of the
+// working folder (the pair may hold another kind: orders, delivery notes).
+bool HoldsIssuedInvoices(const TTradeDocumentFilePair& pair);
+
+// Makes the issued invoices the current pair for one action: a current pair
+// of another kind is put aside and the issued invoices opened in its place;
+// at the end they are closed and the pair put aside comes back.
+class TIssuedInvoiceFilesScope {
+ public:
+  TIssuedInvoiceFilesScope();
+  ~TIssuedInvoiceFilesScope();
+  TIssuedInvoiceFilesScope(const TIssuedInvoiceFilesScope&) = delete;
+  TIssuedInvoiceFilesScope& operator=(const TIssuedInvoiceFilesScope&) = delete;
+
+ private:
+  bool opened_ = false;
+  TTradeDocumentFilePair saved_;
+};
+
 // Takes the free text of older documents over from their own text files
 // into the attached text-line file.
 void ConvertTradeDocumentTextFile(recfile::TRecordFile* header);

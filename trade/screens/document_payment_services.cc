@@ -16,9 +16,6 @@ namespace orb::trade {
 
 namespace {
 
-constexpr uint8_t kIssuedInvoiceHeaderFileCode = 69;
-constexpr uint8_t kIssuedInvoiceLineFileCode = 70;
-
 // Opens the current received-invoice pair for one action when it is not
 // open, and closes it again afterwards.
 class TReceivedFilesScope {
@@ -36,20 +33,7 @@ class TReceivedFilesScope {
   bool opened_;
 };
 
-class TIssuedFilesScope {
- public:
-  TIssuedFilesScope() : opened_(CurrentTradeFiles().Header == nullptr) {
-    if (opened_)
-      OpenIssuedInvoiceFiles(shell::GetFileName(kIssuedInvoiceHeaderFileCode),
-                             shell::GetFileName(kIssuedInvoiceLineFileCode));
-  }
-  ~TIssuedFilesScope() {
-    if (opened_) CloseIssuedInvoiceFiles();
-  }
-
- private:
-  bool opened_;
-};
+using TIssuedFilesScope = TIssuedInvoiceFilesScope;
 
 std::string Number10(std::string_view n) { return common::RightAlignNumber(common::TrimText(n), 10); }
 
