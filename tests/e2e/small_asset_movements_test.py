@@ -76,6 +76,55 @@ class SmallAssetMovements(DemoUnitTest):
         self.assertEqual(int.from_bytes(m[255:259], "little"), 1)       # its target card
         self.assertEqual(int.from_bytes(m[279:283], "little"), 1)       # its order of update
 
+    def test_the_code_fields_of_a_document_look_their_codes_up(self):
+        subprocess.run([FIXTURE, self.unit, self.period, self.period, "Ano", "pohyb"], check=True, timeout=30)
+        t = self.start()
+        try:
+            t.press_until("Enter", lambda ls: any("2. Pohyb drobného majetku" in l for l in ls), "the inputs")
+            t.send_keys("2")
+            t.wait_for("Chcete importovat data ?")
+            t.send_keys("n")
+            t.wait_for("Chcete pořizovat nové záznamy?")
+            t.send_keys("Enter")
+            t.wait_until(lambda ls: any("Doklad pohybu drobného majetku" in l for l in ls)
+                         and hint("Číslo druhu pohybu")(ls), "the new document")
+            # A movement kind the list does not hold is not taken.
+            t.send_keys("5", "Enter")
+            t.wait_until(lambda ls: any("Údaj : [5]" in l for l in ls)
+                         and any("Uvedený údaj nebyl v číselníku nalezen !" in l for l in ls), "the unknown kind")
+            t.send_keys("Escape")
+            t.wait_until(lambda ls: not any("Údaj : [5]" in l for l in ls) and hint("Číslo druhu pohybu")(ls),
+                         "back in the kind")
+            t.send_keys("C-y", "1", "Enter")
+            t.wait_until(lambda ls: any(" 1 Nákup" in l for l in ls) and hint("Číslo dokladu")(ls), "the kind")
+            t.send_keys("Enter", "Enter", "Enter")
+            t.wait_until(hint("Inventární číslo drobného majetku"), "the inventory number")
+            t.send_keys("1", "0", "Enter")
+            t.wait_until(hint("Název drobného majetku"), "the name")
+            t.send_keys("S", "t", "u", "l", "Enter")
+            t.wait_until(hint("Druh drobného majetku"), "the kind of the asset")
+            for field in ("Množství", "Cena za jednotku množství", "Číslo skladové položky", "Odpovědná osoba"):
+                t.send_keys("Enter")
+                t.wait_until(hint(field), field)
+            t.send_keys("Enter")
+            t.wait_until(hint("Umístění drobného majetku 1"), "location 1")
+            # A location 1 the list does not hold asks before it is taken.
+            t.send_keys("C-y", "7", "7", "Enter")
+            t.wait_until(lambda ls: any("Údaj : [77]" in l or "nejsou žádné záznamy" in l for l in ls),
+                         "the unknown location")
+            t.send_keys("Escape")
+            t.wait_until(lambda ls: not any("Údaj : [77]" in l or "nejsou žádné záznamy" in l for l in ls)
+                         and hint("Umístění drobného majetku 1")(ls), "back in location 1")
+            t.send_keys("M-x")
+            t.wait_dead(timeout=20)
+        finally:
+            t.close()
+        self.assertEqual(live_records(self.movements, MOVEMENT_LENGTH), [])
+
+
+def hint(text):
+    return lambda ls: any(text in l for l in ls[-3:])
+
 
 if __name__ == "__main__":
     run_tests()
