@@ -25,11 +25,9 @@ def hint(text):
     return lambda ls: any(text in l for l in ls[-3:])
 
 
-def enter_first_receipt(t):
-    """From the main menu, command 249 over an empty movement file: a new
-    document of kind 1 takes 3 pieces "Stul" at 500 into inventory number
-    10 and F2 stores it; returns the screen with the stored document and the
-    next new one."""
+def open_first_document(t):
+    """From the main menu, command 249 over an empty movement file: the
+    import declined, a new document open on its movement kind."""
     t.press_until("Enter", lambda ls: any("2. Pohyb drobného majetku" in l for l in ls), "the inputs")
     t.send_keys("2")
     # The empty list offers an import, then new documents.
@@ -39,6 +37,14 @@ def enter_first_receipt(t):
     t.send_keys("Enter")
     t.wait_until(lambda ls: any("Doklad pohybu drobného majetku" in l for l in ls)
                  and hint("Číslo druhu pohybu")(ls), "the new document")
+
+
+def enter_first_receipt(t):
+    """From the main menu, command 249 over an empty movement file: a new
+    document of kind 1 takes 3 pieces "Stul" at 500 into inventory number
+    10 and F2 stores it; returns the screen with the stored document and the
+    next new one."""
+    open_first_document(t)
     t.send_keys("1", "Enter")
     t.wait_until(lambda ls: any(" 1 Nákup" in l for l in ls) and hint("Číslo dokladu")(ls), "the kind")
     t.send_keys("Enter", "Enter", "Enter")

@@ -4,7 +4,8 @@ period's update flag put in by the fixture maker, command 249 ("2. Pohyb
 drobného majetku") takes a new receipt of 3 pieces at 500 into a new
 inventory number; F2 stores the document and makes the card (quantity 3,
 total 1500) and removes the update flag, and leaving the list asks
-"Aktualizace".
+"Aktualizace"; the code fields of a document look their codes up (an
+unknown movement kind or location 1 is not taken without a question).
 
     python3 small_asset_movements_test.py PATH/TO/orb_32 PATH/TO/orb_demo PATH/TO/e2e_small_asset_fixture
 """
@@ -15,7 +16,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from dkp_steps import enter_first_receipt, start_dkp  # noqa: E402
+from dkp_steps import enter_first_receipt, hint, open_first_document, start_dkp  # noqa: E402
 from orb_stations import DemoUnitTest, run_tests  # noqa: E402
 from record_bytes import live_records, pascal, real48  # noqa: E402
 
@@ -80,14 +81,7 @@ class SmallAssetMovements(DemoUnitTest):
         subprocess.run([FIXTURE, self.unit, self.period, self.period, "Ano", "pohyb"], check=True, timeout=30)
         t = self.start()
         try:
-            t.press_until("Enter", lambda ls: any("2. Pohyb drobného majetku" in l for l in ls), "the inputs")
-            t.send_keys("2")
-            t.wait_for("Chcete importovat data ?")
-            t.send_keys("n")
-            t.wait_for("Chcete pořizovat nové záznamy?")
-            t.send_keys("Enter")
-            t.wait_until(lambda ls: any("Doklad pohybu drobného majetku" in l for l in ls)
-                         and hint("Číslo druhu pohybu")(ls), "the new document")
+            open_first_document(t)
             # A movement kind the list does not hold is not taken.
             t.send_keys("5", "Enter")
             t.wait_until(lambda ls: any("Údaj : [5]" in l for l in ls)
@@ -120,10 +114,6 @@ class SmallAssetMovements(DemoUnitTest):
         finally:
             t.close()
         self.assertEqual(live_records(self.movements, MOVEMENT_LENGTH), [])
-
-
-def hint(text):
-    return lambda ls: any(text in l for l in ls[-3:])
 
 
 if __name__ == "__main__":
