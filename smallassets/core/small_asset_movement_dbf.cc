@@ -104,10 +104,6 @@ void PutStoredText(uint8_t* record, size_t offset, size_t width, std::string_vie
   std::memcpy(record + offset + 1, text.data(), n);
 }
 
-// A number of the file held to the range of its record field (a value
-// outside it has no meaning there, and is not wrapped round).
-double Bounded(double v, double low, double high) { return v != v ? 0 : std::clamp(v, low, high); }
-
 std::string Digits(std::string_view text) {
   std::string t = common::TrimText(text);
   return t;
@@ -175,9 +171,9 @@ void ReadSmallAssetMovementDbfRecord(exchange::TDbfFile& dbf, uint8_t* record) {
         std::memcpy(p, &r, 6);
         break;
       }
-      case ckByte: *p = uint8_t(Bounded(common::DecimalTextToReal(Digits(text)), 0, 255)); break;
+      case ckByte: *p = uint8_t(common::BoundedNumber(common::DecimalTextToReal(Digits(text)), 0, 255)); break;
       case ckLong: {
-        const int32_t v = int32_t(Bounded(common::DecimalTextToReal(Digits(text)), INT32_MIN, INT32_MAX));
+        const int32_t v = int32_t(common::BoundedNumber(common::DecimalTextToReal(Digits(text)), INT32_MIN, INT32_MAX));
         std::memcpy(p, &v, 4);
         break;
       }
