@@ -465,6 +465,11 @@ bool ListCommand(recfile::TRecordFile* table) {
       return true;
     case 36:
       W().CorrectionMode = true;
+      // With documents marked the browse loop opens each marked one in
+      // turn: the document under the cursor is not the one edited.
+      if (recfile::SelectionState.Selection != nullptr &&
+          recfile::SelectedRecordCount(recfile::SelectionState.Selection) > 0)
+        return true;
       if (!FindTargetCard(Doc())) {
         ReportHook(BoxedLineHook("Pohyb dr.majetku") +
                    std::string("K inventárnímu číslu v pohybu neexistuje karta drobného majetku."_kam));

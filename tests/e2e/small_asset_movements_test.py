@@ -77,6 +77,50 @@ class SmallAssetMovements(DemoUnitTest):
         self.assertEqual(int.from_bytes(m[255:259], "little"), 1)       # its target card
         self.assertEqual(int.from_bytes(m[279:283], "little"), 1)       # its order of update
 
+    def test_f4_with_a_document_marked_opens_the_marked_one(self):
+        subprocess.run([FIXTURE, self.unit, self.period, self.period, "Ano", "pohyb"], check=True, timeout=30)
+        t = self.start()
+        try:
+            enter_first_receipt(t)
+            # A second receipt from the next new document.
+            t.send_keys("1", "Enter")
+            t.wait_until(lambda ls: any(" 1 Nákup" in l for l in ls) and hint("Číslo dokladu")(ls), "the kind")
+            t.send_keys("Enter", "Enter", "Enter")
+            t.wait_until(hint("Inventární číslo drobného majetku"), "the inventory number")
+            t.send_keys("1", "1", "Enter")
+            t.wait_until(hint("Název drobného majetku"), "the name")
+            t.send_keys("Z", "i", "d", "l", "e", "Enter")
+            t.wait_until(hint("Druh drobného majetku"), "the kind of the asset")
+            t.send_keys("Enter")
+            t.wait_until(hint("Množství"), "the quantity")
+            t.send_keys("2", "Enter")
+            t.wait_until(hint("Cena za jednotku množství"), "the unit price")
+            t.send_keys("1", "0", "0", "Enter")
+            t.wait_until(lambda ls: any("Celková cena    :       200.00" in l for l in ls), "the total")
+            t.send_keys("F2")
+            t.wait_until(lambda ls: any("Zidle" in l for l in ls[2:8]) and hint("Číslo druhu pohybu")(ls),
+                         "the second document stored")
+            t.send_keys("Escape")
+            t.wait_until(hint("F3-Nový"), "the list")
+            # The first document marked, the second current: F4 opens the
+            # marked one, and after its save the walk is at its end.
+            t.send_keys("Home")
+            t.wait_until(lambda ls: any("Stul" in l for l in ls[8:]), "the first document current")
+            t.send_keys("Enter")
+            t.wait_until(lambda ls: any("►" in l and "Stul" in l for l in ls[:8]), "the first document marked")
+            t.send_keys("End")
+            t.wait_until(lambda ls: any("Zidle" in l for l in ls[8:]), "the second document current")
+            t.send_keys("F4")
+            t.wait_until(lambda ls: hint("Číslo druhu pohybu")(ls) and any("Stul" in l for l in ls[8:]),
+                         "the marked document in the form")
+            t.send_keys("F2")
+            t.wait_until(hint("F3-Nový"), "back in the list")
+            t.send_keys("M-x")
+            t.wait_dead(timeout=20)
+        finally:
+            t.close()
+        self.assertEqual(len(live_records(self.movements, MOVEMENT_LENGTH)), 2)
+
     def test_the_code_fields_of_a_document_look_their_codes_up(self):
         subprocess.run([FIXTURE, self.unit, self.period, self.period, "Ano", "pohyb"], check=True, timeout=30)
         t = self.start()
