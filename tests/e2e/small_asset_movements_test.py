@@ -16,7 +16,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from dkp_steps import enter_first_receipt, hint, open_first_document, start_dkp  # noqa: E402
+from dkp_steps import enter_first_receipt, hint, open_first_document, start_dkp, type_receipt  # noqa: E402
 from orb_stations import DemoUnitTest, run_tests  # noqa: E402
 from record_bytes import live_records, pascal, real48  # noqa: E402
 
@@ -83,20 +83,7 @@ class SmallAssetMovements(DemoUnitTest):
         try:
             enter_first_receipt(t)
             # A second receipt from the next new document.
-            t.send_keys("1", "Enter")
-            t.wait_until(lambda ls: any(" 1 Nákup" in l for l in ls) and hint("Číslo dokladu")(ls), "the kind")
-            t.send_keys("Enter", "Enter", "Enter")
-            t.wait_until(hint("Inventární číslo drobného majetku"), "the inventory number")
-            t.send_keys("1", "1", "Enter")
-            t.wait_until(hint("Název drobného majetku"), "the name")
-            t.send_keys("Z", "i", "d", "l", "e", "Enter")
-            t.wait_until(hint("Druh drobného majetku"), "the kind of the asset")
-            t.send_keys("Enter")
-            t.wait_until(hint("Množství"), "the quantity")
-            t.send_keys("2", "Enter")
-            t.wait_until(hint("Cena za jednotku množství"), "the unit price")
-            t.send_keys("1", "0", "0", "Enter")
-            t.wait_until(lambda ls: any("Celková cena    :       200.00" in l for l in ls), "the total")
+            type_receipt(t, "11", "Zidle", "2", "100", "200.00")
             t.send_keys("F2")
             t.wait_until(lambda ls: any("Zidle" in l for l in ls[2:8]) and hint("Číslo druhu pohybu")(ls),
                          "the second document stored")
