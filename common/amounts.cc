@@ -1,5 +1,6 @@
 #include "common/amounts.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -73,6 +74,8 @@ constexpr double kDecimalPowers[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1
                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
 }  // namespace
+
+double BoundedNumber(double v, double low, double high) { return v != v ? 0 : std::clamp(v, low, high); }
 
 double DecimalTextToReal(std::string_view text, bool* ok) {
   if (ok) *ok = false;

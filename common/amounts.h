@@ -56,6 +56,9 @@ double DecimalTextToReal(std::string_view text, bool* ok = nullptr);
 // it, as DecimalTextToReal reads the trimmed text: false when it is none; a
 // blank text is 0 and true.
 bool ReadDecimalField(std::string_view text, double& value);
+// A number read from outside held to the range of the narrower field it
+// goes into (a NaN counts as 0), so that its conversion never wraps.
+double BoundedNumber(double v, double low, double high);
 
 bool IsZeroAmount(TAmount x);
 bool AmountsEqual(TAmount a, TAmount b);

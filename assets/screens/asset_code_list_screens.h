@@ -34,6 +34,11 @@ uint8_t EditAssetListRecord(TAssetListId id, bool separateWindow, bool existing)
 // The check of an entry field against a list (a code list's code, the
 // group part of MAOS, a plan number).
 bool ValidateAssetListCode(TAssetListId id, ui::TEntryField& field, uint8_t& code, std::string& message);
+// The same check as a field's lookup procedure, for one list.
+template <TAssetListId Id>
+bool ValidateAssetListField(ui::TEntryField& field, uint8_t& code, std::string& message) {
+  return ValidateAssetListCode(Id, field, code, message);
+}
 bool ValidateAssetLocation(ui::TEntryField& field, uint8_t& code, std::string& message);
 bool ValidateAcquisitionMethod(ui::TEntryField& field, uint8_t& code, std::string& message);
 bool ValidateDisposalReason(ui::TEntryField& field, uint8_t& code, std::string& message);

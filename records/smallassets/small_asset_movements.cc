@@ -1,9 +1,11 @@
 #include "records/smallassets/small_asset_movements.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "common/codepage.h"
+#include "common/date_text.h"
 #include "common/number_text.h"
 #include "common/periods.h"
 #include "recfile/key_encoders.h"
@@ -80,13 +82,66 @@ bool MovementMatchesCard(const TSmallAssetCard& c, const TSmallAssetMovement& m)
          c.DMSTREDISK.view() == m.DMSTREDISK.view();
 }
 
+TSmallAssetMovementConversionContext& SmallAssetMovementConversionContext() {
+  static TSmallAssetMovementConversionContext c;
+  return c;
+}
+
 bool ConvertSmallAssetMovement(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length) {
   uint32_t link = 0;
   std::memcpy(&link, oldImage, 4);
-  if (link != 0 || oldImage[4] != kSmallAssetMovementVersion || length < kSmallAssetMovementLength) return false;
+  uint8_t version = oldImage[4];
+  if (link != 0) return false;
+  const size_t have = std::min<size_t>(length, sizeof(TSmallAssetMovement));
+  if (version > kSmallAssetMovementVersion) {
+    // Not a layout of this system: kept as it is rather than dropped.
+    std::memcpy(newImage, oldImage, have);
+    length = kSmallAssetMovementLength;
+    return true;
+  }
   TSmallAssetMovement m{};
-  std::memcpy(&m, oldImage, sizeof m);
+  auto* image = reinterpret_cast<uint8_t*>(&m);
+  if (version <= 1) {
+    constexpr size_t kInvoice = offsetof(TSmallAssetMovement, POFAKTURA);
+    constexpr size_t kShift = 4;  // the invoice's widening
+    std::memcpy(image, oldImage, std::min(have, kInvoice));
+    TStr<6> invoice;
+    if (have >= kInvoice + sizeof invoice) std::memcpy(&invoice, oldImage + kInvoice, sizeof invoice);
+    const size_t from = kInvoice + sizeof invoice, to = std::min<size_t>(have, kSmallAssetMovementLength2 - kShift);
+    if (to > from) std::memcpy(image + from + kShift, oldImage + from, to - from);
+    if (version == 0) {
+      m.DMSMNOZSTV = 0.0;
+      m.DMSJEDNCEN = 0.0;
+      m.DMSCELKCEN = 0.0;
+    }
+    m.POFAKTURA = "    " + invoice.str();
+    if (m.POTYPPOHYB == 0) m.POTYPPOHYB = 1;
+    if (m.PODATUMPO == 0) m.PODATUMPO = common::TextToDate("dd-mm-rr", "01-" + m.POOBDOBI.str());
+    if (common::TrimText(m.DMSTREDISK.view()).empty()) m.DMSTREDISK = "0";
+    if (common::TrimText(m.DMSSKLPOL.view()).empty()) m.DMSSKLPOL = m.DMSKLPOL;
+    version = 2;
+  } else {
+    std::memcpy(image, oldImage, have);
+  }
+  // The cards are looked for by the codes in their normal form.
   NormaliseSmallAssetMovement(m);
+  const TSmallAssetMovementConversionContext& ctx = SmallAssetMovementConversionContext();
+  std::string name;
+  if (version == 2) {
+    std::memset(image + kSmallAssetMovementLength2, 0, sizeof m - kSmallAssetMovementLength2);
+    // The card numbers are found, never read from the unused bytes.
+    m.TargetCard = 0;
+    m.SourceCard = 0;
+    m.TargetCard = ctx.targetCard ? ctx.targetCard(m, name) : 0;
+    m.SourceCard = ctx.sourceCard ? ctx.sourceCard(m) : 0;
+    version = 4;
+  }
+  if (version == 3 || version == 4) {
+    std::memset(image + kSmallAssetMovementLength4, 0, sizeof m - kSmallAssetMovementLength4);
+    name.clear();
+    if (ctx.targetCard != nullptr && ctx.targetCard(m, name) != 0) m.OldName = name;
+  }
+  m.Version = kSmallAssetMovementVersion;
   std::memcpy(newImage, &m, sizeof m);
   length = kSmallAssetMovementLength;
   return true;

@@ -98,9 +98,33 @@ void NormaliseSmallAssetMovement(TSmallAssetMovement& m);
 // inventory number, stock item, name, locations, person and cost centre
 // equal as texts.
 bool MovementMatchesCard(const TSmallAssetCard& card, const TSmallAssetMovement& m);
-// The file's conversion: a version-5 record is copied (and normalised);
-// deleted slots and the older layouts, whose bytes are not known here, are
-// refused.
+// The older layouts of a document, as this system reads them:
+//  - versions 0 and 1, 291 bytes: the invoice 6 characters at 29 and every
+//    later field of version 2 four bytes lower (type at 36 ... station at
+//    283); the last two bytes unused;
+//  - version 2, 293 bytes: today's layout up to 292, without the two card
+//    numbers (bytes 255..262 unused);
+//  - versions 3 and 4, 294 bytes: today's layout without the old name.
+inline constexpr uint16_t kSmallAssetMovementLength1 = 291;
+inline constexpr uint16_t kSmallAssetMovementLength2 = 293;
+inline constexpr uint16_t kSmallAssetMovementLength4 = 294;
+// What the conversion asks of the card file (open beside the documents):
+// the internal number of the card the document's new state finds, with its
+// name, and that of the card its old state names; 0 when none (also while
+// unset).
+struct TSmallAssetMovementConversionContext {
+  int32_t (*targetCard)(const TSmallAssetMovement& m, std::string& name) = nullptr;
+  int32_t (*sourceCard)(const TSmallAssetMovement& m) = nullptr;
+};
+TSmallAssetMovementConversionContext& SmallAssetMovementConversionContext();
+// The file's conversion, step by step up to version 5: version 0 loses its
+// three old-state amounts; version 1 gets the 10-character invoice (four
+// leading blanks), type 1 for 0, the first day of its period for an empty
+// date, "0" for a blank cost centre and its stock item for a blank old one;
+// version 2 gets its two card numbers; versions 3 and 4 the name of the
+// card the new state finds as the old name; a version-5 record is copied.
+// All are normalised. Deleted slots are refused; a record of an unknown
+// version is copied as it is.
 bool ConvertSmallAssetMovement(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
 // The access flag n (1 .. 23, in their stored order) of a movement kind.
 inline uint8_t KindAccessFlag(const TSmallAssetMovementKind& k, int n) { return k.Access[n - 1]; }

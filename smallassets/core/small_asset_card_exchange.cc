@@ -1,6 +1,7 @@
 #include "smallassets/core/small_asset_card_exchange.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -173,10 +174,10 @@ void ReadOwnCardDbfRecord(exchange::TDbfFile& dbf, uint8_t* record) {
   PutText(c.DMPOSLPOHY, t("DMPOSLPOHY"));
   PutText(c.DMPOSLDOKL, t("DMPOSLDOKL"));
   PutText(c.DMFAKTURA, t("DMFAKTURA"));
-  c.DMSTANICE = uint8_t(ReadNumber(t("DMSTANICE")));
-  c.DMPOCETDOK = int32_t(ReadNumber(t("DMPOCETDOK")));
-  c.DMOBDOBIOD = int16_t(ReadNumber(t("DMOBDOBIOD")));
-  c.DMOBDOBIDO = int16_t(ReadNumber(t("DMOBDOBIDO")));
+  c.DMSTANICE = uint8_t(common::BoundedNumber(ReadNumber(t("DMSTANICE")), 0, UINT8_MAX));
+  c.DMPOCETDOK = int32_t(common::BoundedNumber(ReadNumber(t("DMPOCETDOK")), INT32_MIN, INT32_MAX));
+  c.DMOBDOBIOD = int16_t(common::BoundedNumber(ReadNumber(t("DMOBDOBIOD")), INT16_MIN, INT16_MAX));
+  c.DMOBDOBIDO = int16_t(common::BoundedNumber(ReadNumber(t("DMOBDOBIDO")), INT16_MIN, INT16_MAX));
   c.DMINTCIS = SmallAssetImportCounter()++;
   NormaliseSmallAssetCard(c);
   std::memcpy(record, &c, sizeof c);

@@ -1,6 +1,9 @@
 #include "smallassets/core/small_asset_movement_dbf.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -90,8 +93,8 @@ std::vector<const exchange::TDbfField*> ColumnFields(const exchange::TDbfFile& d
   return result;
 }
 
-std::string StoredText(const uint8_t* record, size_t offset) {
-  return std::string(reinterpret_cast<const char*>(record + offset + 1), record[offset]);
+std::string StoredText(const uint8_t* record, size_t offset, size_t width) {
+  return std::string(reinterpret_cast<const char*>(record + offset + 1), std::min<size_t>(record[offset], width));
 }
 
 void PutStoredText(uint8_t* record, size_t offset, size_t width, std::string_view text) {
@@ -124,7 +127,7 @@ void WriteSmallAssetMovementDbfRecord(exchange::TDbfFile& dbf, const uint8_t* re
     const uint8_t* p = record + c.offset;
     std::string value;
     switch (c.kind) {
-      case ckText: value = StoredText(record, c.offset); break;
+      case ckText: value = StoredText(record, c.offset, c.width); break;
       case ckDate: {
         int32_t d = 0;
         std::memcpy(&d, p, 4);
@@ -168,9 +171,9 @@ void ReadSmallAssetMovementDbfRecord(exchange::TDbfFile& dbf, uint8_t* record) {
         std::memcpy(p, &r, 6);
         break;
       }
-      case ckByte: *p = uint8_t(common::DecimalTextToReal(Digits(text))); break;
+      case ckByte: *p = uint8_t(common::BoundedNumber(common::DecimalTextToReal(Digits(text)), 0, 255)); break;
       case ckLong: {
-        const int32_t v = int32_t(common::DecimalTextToReal(Digits(text)));
+        const int32_t v = int32_t(common::BoundedNumber(common::DecimalTextToReal(Digits(text)), INT32_MIN, INT32_MAX));
         std::memcpy(p, &v, 4);
         break;
       }

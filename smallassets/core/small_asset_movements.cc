@@ -311,25 +311,25 @@ void TakeKindFieldsFromCard(TSmallAssetMovement& m, const TSmallAssetCard& c) {
 
 // ---- Finding the cards -------------------------------------------------------------------------
 
-bool FindTargetCard(const TSmallAssetMovement& m) {
-  if (CardFile() == nullptr) return false;
-  TSmallAssetCard c{};
-  int32_t number = 0;
+namespace {
+
+// The card the document's new state finds: by its internal number when the
+// inventory number (and, but for a unit-price change, the unit price) still
+// agree, else the first card of the inventory number that matches it.
+bool LocateTargetCard(const TSmallAssetMovement& m, TSmallAssetCard& c, int32_t& number) {
+  if (!Cards().IsOpen()) return false;
   if (ReadCardByInternal(m.TargetCard, c, number) && c.DMINVCIS.view() == m.DMINVCIS.view() &&
       (m.POTYPPOHYB == smUnitPriceChange || SameReal(c.DMJEDNCENA, m.DMJEDNCENA)))
-    return TakeCard(c, number);
-  if (WalkInventory(m.DMINVCIS.view(), c, number, [&m](const TSmallAssetCard& k) { return MovementMatchesCard(k, m); }))
-    return TakeCard(c, number);
-  return false;
+    return true;
+  return WalkInventory(m.DMINVCIS.view(), c, number, [&m](const TSmallAssetCard& k) { return MovementMatchesCard(k, m); });
 }
 
-bool FindSourceCard(const TSmallAssetMovement& m) {
-  if (CardFile() == nullptr) return false;
-  TSmallAssetCard c{};
-  int32_t number = 0;
+// The card the document's old state names, the same way.
+bool LocateSourceCard(const TSmallAssetMovement& m, TSmallAssetCard& c, int32_t& number) {
+  if (!Cards().IsOpen()) return false;
   if (ReadCardByInternal(m.SourceCard, c, number) && c.DMINVCIS.view() == m.DMSINVCIS.view() &&
       (m.POTYPPOHYB == smUnitPriceChange || common::RealsEqual(c.DMJEDNCENA, m.DMSJEDNCEN)))
-    return TakeCard(c, number);
+    return true;
   // The old name of a document is the card's name when it was entered; a
   // document without one is compared by its own name.
   const std::string_view name = common::TrimText(m.OldName.view()).empty() ? m.DMNAZEV.view() : m.OldName.view();
@@ -339,8 +339,38 @@ bool FindSourceCard(const TSmallAssetMovement& m) {
            k.DMUMISTEN3.view() == m.DMSUMISTEN3.view() && k.DMODPMISTO.view() == m.DMSODPOSOB.view() &&
            k.DMSKLPOL.view() == m.DMSSKLPOL.view() && k.DMSTREDISK.view() == m.DMSSTREDIS.view();
   };
-  if (WalkInventory(m.DMSINVCIS.view(), c, number, test)) return TakeCard(c, number);
-  return false;
+  return WalkInventory(m.DMSINVCIS.view(), c, number, test);
+}
+
+}  // namespace
+
+bool FindTargetCard(const TSmallAssetMovement& m) {
+  TSmallAssetCard c{};
+  int32_t number = 0;
+  return LocateTargetCard(m, c, number) && TakeCard(c, number);
+}
+
+bool FindSourceCard(const TSmallAssetMovement& m) {
+  TSmallAssetCard c{};
+  int32_t number = 0;
+  return LocateSourceCard(m, c, number) && TakeCard(c, number);
+}
+
+void InstallSmallAssetMovementConversion() {
+  // The card buffers are left alone: the conversion runs while the file
+  // opens, under whatever the caller holds in them.
+  SmallAssetMovementConversionContext().targetCard = [](const TSmallAssetMovement& m, std::string& name) {
+    TSmallAssetCard c{};
+    int32_t number = 0;
+    if (!LocateTargetCard(m, c, number)) return int32_t(0);
+    name = c.DMNAZEV.str();
+    return c.DMINTCIS;
+  };
+  SmallAssetMovementConversionContext().sourceCard = [](const TSmallAssetMovement& m) {
+    TSmallAssetCard c{};
+    int32_t number = 0;
+    return LocateSourceCard(m, c, number) ? c.DMINTCIS : int32_t(0);
+  };
 }
 
 // ---- Changing a card -------------------------------------------------------------------------------

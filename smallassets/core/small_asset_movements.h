@@ -74,6 +74,9 @@ void TakeKindFieldsFromCard(TSmallAssetMovement& m, const TSmallAssetCard& card)
 // .Saved, the card file positioned on it (CurrentRecord).
 bool FindTargetCard(const TSmallAssetMovement& m);
 bool FindSourceCard(const TSmallAssetMovement& m);
+// The card lookups the conversion of the older document layouts uses (the
+// module's start-up installs them).
+void InstallSmallAssetMovementConversion();
 
 // The change of one card by one document, by the kind in the movement-kind
 // buffer (LoadSmallAssetMovementKind).

@@ -156,12 +156,6 @@ constexpr std::string_view kHints[22] = {
     "", "Poznámka k drobného majetku"_kam, "Datum zařazení do drobného majetku"_kam, "Datum poslední změny"_kam,
     "Datum vyřazení"_kam};
 
-// The field checks of the kind and of locations 1 and 2 against their lists.
-template <assets::TAssetListId Id>
-bool ListCheck(ui::TEntryField& field, uint8_t& code, std::string& message) {
-  return assets::ValidateAssetListCode(Id, field, code, message);
-}
-
 // The help of the cost-centre field: the caption of dimension level 1 with a
 // capital first letter, " a " and the caption of level 3.
 std::string CostCentreHint() {
@@ -176,7 +170,7 @@ void BuildForm(recfile::TRecordFile* table, int top, int bottom, const ui::TDial
   const uint8_t decimals = shell::InstallationRecord().PocetMistMnozstvi;
   ui::AddStringField(*s, " Inventární číslo :     "_kam, 1, 2, "99999999", 1, 25, 8, 0, nullptr, gForm.inv);
   ui::AddStringField(*s, " Název dr.majetku : "_kam, 2, 2, std::string(55, 'X'), 2, 22, 55, 0, nullptr, gForm.name);
-  ui::AddStringField(*s, " Druh : "_kam, 4, 2, "XX", 4, 9, 2, 0, ListCheck<assets::TAssetListId::Kinds>, gForm.kind);
+  ui::AddStringField(*s, " Druh : "_kam, 4, 2, "XX", 4, 9, 2, 0, assets::ValidateAssetListField<assets::TAssetListId::Kinds>, gForm.kind);
   ui::AddStringField(*s, "", 4, 13, std::string(20, 'X'), 4, 13, 20, 0, nullptr, gForm.kindName);
   ui::AddRealField(*s, " Množství        :  "_kam, 5, 2, common::NumberPicture(11, decimals), 5, 22, 0, -1e12, 1e12,
                    decimals, gForm.quantity);
@@ -187,10 +181,10 @@ void BuildForm(recfile::TRecordFile* table, int top, int bottom, const ui::TDial
   ui::AddStringField(*s, " Sklad.položka :  "_kam, 8, 2, std::string(15, '9'), 8, 18, 15, 0, nullptr, gForm.item);
   ui::AddStringField(*s, " Odpověd.osoba:  "_kam, 4, 34, "999999", 4, 49, 6, 0, partners::PickWorker, gForm.person);
   ui::AddStringField(*s, "", 4, 57, std::string(20, 'X'), 4, 57, 20, 0, nullptr, gForm.personName);
-  ui::AddStringField(*s, " Umístění 1   :    "_kam, 5, 34, "99", 5, 53, 2, 0, ListCheck<assets::TAssetListId::Location1>,
+  ui::AddStringField(*s, " Umístění 1   :    "_kam, 5, 34, "99", 5, 53, 2, 0, assets::ValidateAssetListField<assets::TAssetListId::Location1>,
                      gForm.loc1);
   ui::AddStringField(*s, "", 5, 57, std::string(22, 'X'), 5, 57, 22, 0, nullptr, gForm.loc1Name);
-  ui::AddStringField(*s, " Umístění 2   :    "_kam, 6, 34, "999", 6, 52, 3, 0, ListCheck<assets::TAssetListId::Location2>,
+  ui::AddStringField(*s, " Umístění 2   :    "_kam, 6, 34, "999", 6, 52, 3, 0, assets::ValidateAssetListField<assets::TAssetListId::Location2>,
                      gForm.loc2);
   ui::AddStringField(*s, "", 6, 57, std::string(22, 'X'), 6, 57, 22, 0, nullptr, gForm.loc2Name);
   ui::AddStringField(*s, " Umístění 3   :  "_kam, 7, 34, "999999", 7, 49, 6, 0, LookupLocation3, gForm.loc3);

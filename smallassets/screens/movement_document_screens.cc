@@ -4,11 +4,13 @@
 #include <cstring>
 
 #include "assets/core/asset_code_lists.h"
+#include "assets/screens/asset_code_list_screens.h"
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/core/cost_centres.h"
 #include "codelists/core/dimension_texts.h"
+#include "codelists/screens/cost_centres_screen.h"
 #include "codelists/screens/code_list_browse.h"
 #include "codelists/screens/stock_list_screens.h"
 #include "common/amount_pictures.h"
@@ -264,7 +266,7 @@ void BuildForm(recfile::TRecordFile* table, int top, int bottom, const ui::TDial
   constexpr int32_t kMaxDate = 0x7FFFFFFF;
   ui::AddStringField(*s, "Období"_kam, 1, 3, "99-99", 2, 4, 5, 0, nullptr, gForm.period);                        // 0
   ui::AddDateField(*s, "Uzávěrka"_kam, 1, 10, dateS, 2, 10, 0, 0, kMaxDate, gForm.closing);                       // 1
-  ui::AddStringField(*s, "DP", 1, 20, "99", 2, 20, 2, 0, nullptr, gForm.dp);                                     // 2
+  ui::AddStringField(*s, "DP", 1, 20, "99", 2, 20, 2, 0, LookupSmallAssetMovementKind, gForm.dp);                // 2
   ui::AddStringField(*s, "Název pohybu"_kam, 1, 23, std::string(23, 'X'), 2, 23, 23, 0, nullptr, gForm.kindName);  // 3
   ui::AddStringField(*s, "Doklad", 1, 47, "999999", 2, 47, 6, 0, nullptr, gForm.number);                          // 4
   ui::AddDateField(*s, "Datum", 1, 55, dateS, 2, 55, 0, 0, kMaxDate, gForm.date);                                 // 5
@@ -272,7 +274,8 @@ void BuildForm(recfile::TRecordFile* table, int top, int bottom, const ui::TDial
   ui::AddStringField(*s, " Inventární číslo :     "_kam, 4, 2, "99999999", 4, 25, 8, 0, CheckSmallAssetCardInvNumber,
                      gForm.inv);                                                                                  // 7
   ui::AddStringField(*s, " Název dr.majetku : "_kam, 5, 2, std::string(55, 'X'), 5, 22, 55, 0, nullptr, gForm.name);  // 8
-  ui::AddStringField(*s, " Druh : "_kam, 7, 2, "XX", 7, 9, 2, 0, nullptr, gForm.kind);                            // 9
+  ui::AddStringField(*s, " Druh : "_kam, 7, 2, "XX", 7, 9, 2, 0, assets::ValidateAssetListField<assets::TAssetListId::Kinds>,
+                     gForm.kind);                                                                                 // 9
   ui::AddStringField(*s, "", 7, 13, std::string(20, 'X'), 7, 13, 20, 0, nullptr, gForm.smallKindName);           // 10
   ui::AddRealField(*s, " Množství        :  "_kam, 8, 2, common::NumberPicture(11, decimals), 8, 22, 0, -1e12, 1e12,
                    decimals, gForm.quantity);                                                                     // 11
@@ -281,18 +284,20 @@ void BuildForm(recfile::TRecordFile* table, int top, int bottom, const ui::TDial
   ui::AddRealField(*s, " Celková cena    :  "_kam, 10, 2, AmountPictureOfWidth(12), 10, 21, 0, -1e12, 1e12, 2,
                    gForm.total);                                                                                  // 13
   ui::AddStringField(*s, " Sklad.položka :  "_kam, 11, 2, std::string(15, '9'), 11, 18, 15, 0, nullptr, gForm.item);  // 14
-  ui::AddStringField(*s, " Odpověd.osoba:  "_kam, 7, 34, "999999", 7, 49, 6, 0, nullptr, gForm.person);           // 15
+  ui::AddStringField(*s, " Odpověd.osoba:  "_kam, 7, 34, "999999", 7, 49, 6, 0, partners::PickWorker, gForm.person);  // 15
   ui::AddStringField(*s, "", 7, 57, std::string(20, 'X'), 7, 57, 20, 0, nullptr, gForm.personName);             // 16
-  ui::AddStringField(*s, " Umístění 1   :    "_kam, 8, 34, "99", 8, 53, 2, 0, nullptr, gForm.loc1);              // 17
+  ui::AddStringField(*s, " Umístění 1   :    "_kam, 8, 34, "99", 8, 53, 2, 0,
+                     assets::ValidateAssetListField<assets::TAssetListId::Location1>, gForm.loc1);                // 17
   ui::AddStringField(*s, "", 8, 57, std::string(22, 'X'), 8, 57, 22, 0, nullptr, gForm.loc1Name);               // 18
-  ui::AddStringField(*s, " Umístění 2   :    "_kam, 9, 34, "999", 9, 52, 3, 0, nullptr, gForm.loc2);             // 19
+  ui::AddStringField(*s, " Umístění 2   :    "_kam, 9, 34, "999", 9, 52, 3, 0,
+                     assets::ValidateAssetListField<assets::TAssetListId::Location2>, gForm.loc2);                // 19
   ui::AddStringField(*s, "", 9, 57, std::string(22, 'X'), 9, 57, 22, 0, nullptr, gForm.loc2Name);               // 20
   ui::AddStringField(*s, " Umístění 3   :  "_kam, 10, 34, "999999", 10, 49, 6, 0, LookupLocation3, gForm.loc3);  // 21
   ui::AddStringField(*s, "", 10, 57, std::string(22, 'X'), 10, 57, 22, 0, nullptr, gForm.loc3Name);             // 22
   ui::AddStringField(*s,
                      " " + Fit(codelists::GetDimensionCaption(1), 5) + "/" + Fit(codelists::GetDimensionCaption(3), 6) +
                          " :   ",
-                     11, 34, "99999", 11, 50, 5, 0, nullptr, gForm.cost);                                        // 23
+                     11, 34, "99999", 11, 50, 5, 0, codelists::ValidateCostCentreCode, gForm.cost);              // 23
   ui::AddStringField(*s, "", 11, 57, std::string(22, 'X'), 11, 57, 22, 0, nullptr, gForm.costName);             // 24
   ui::AddActionField(*s, "P o z n á m k a"_kam, 12, 57, "X", 12, 57, 1, 0);                                      // 25
   ui::AddDateField(*s, " Datum zařazení  :      "_kam, 13, 2, dateL, 13, 23, 0, 0, kMaxDate, gForm.classified);  // 26
@@ -460,6 +465,11 @@ bool ListCommand(recfile::TRecordFile* table) {
       return true;
     case 36:
       W().CorrectionMode = true;
+      // With documents marked the browse loop opens each marked one in
+      // turn: the document under the cursor is not the one edited.
+      if (recfile::SelectionState.Selection != nullptr &&
+          recfile::SelectedRecordCount(recfile::SelectionState.Selection) > 0)
+        return true;
       if (!FindTargetCard(Doc())) {
         ReportHook(BoxedLineHook("Pohyb dr.majetku") +
                    std::string("K inventárnímu číslu v pohybu neexistuje karta drobného majetku."_kam));

@@ -61,6 +61,7 @@ void InitSmallAssets() {
     TSmallAssetClosingCount count;
     return CancelSmallAssetClosingFlag(1, true, count) != scNextPeriodClosed;
   });
+  InstallSmallAssetMovementConversion();
   // The note of a card of the oldest layout goes into the notes when the
   // cards are converted in the small-asset period, with the notes open.
   SmallAssetConversionContext().keepNote = [](std::string_view inventoryNumber, std::string_view note) {

@@ -4,7 +4,8 @@ period's update flag put in by the fixture maker, command 249 ("2. Pohyb
 drobného majetku") takes a new receipt of 3 pieces at 500 into a new
 inventory number; F2 stores the document and makes the card (quantity 3,
 total 1500) and removes the update flag, and leaving the list asks
-"Aktualizace".
+"Aktualizace"; the code fields of a document look their codes up (an
+unknown movement kind or location 1 is not taken without a question).
 
     python3 small_asset_movements_test.py PATH/TO/orb_32 PATH/TO/orb_demo PATH/TO/e2e_small_asset_fixture
 """
@@ -15,7 +16,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from dkp_steps import enter_first_receipt, start_dkp  # noqa: E402
+from dkp_steps import enter_first_receipt, hint, open_first_document, start_dkp, type_receipt  # noqa: E402
 from orb_stations import DemoUnitTest, run_tests  # noqa: E402
 from record_bytes import live_records, pascal, real48  # noqa: E402
 
@@ -75,6 +76,75 @@ class SmallAssetMovements(DemoUnitTest):
         self.assertEqual((pascal(m, 15), pascal(m, 18), m[40]), (" 1", "     1", 1))
         self.assertEqual(int.from_bytes(m[255:259], "little"), 1)       # its target card
         self.assertEqual(int.from_bytes(m[279:283], "little"), 1)       # its order of update
+
+    def test_f4_with_a_document_marked_opens_the_marked_one(self):
+        subprocess.run([FIXTURE, self.unit, self.period, self.period, "Ano", "pohyb"], check=True, timeout=30)
+        t = self.start()
+        try:
+            enter_first_receipt(t)
+            # A second receipt from the next new document.
+            type_receipt(t, "11", "Zidle", "2", "100", "200.00")
+            t.send_keys("F2")
+            t.wait_until(lambda ls: any("Zidle" in l for l in ls[2:8]) and hint("Číslo druhu pohybu")(ls),
+                         "the second document stored")
+            t.send_keys("Escape")
+            t.wait_until(hint("F3-Nový"), "the list")
+            # The first document marked, the second current: F4 opens the
+            # marked one, and after its save the walk is at its end.
+            t.send_keys("Home")
+            t.wait_until(lambda ls: any("Stul" in l for l in ls[8:]), "the first document current")
+            t.send_keys("Enter")
+            t.wait_until(lambda ls: any("►" in l and "Stul" in l for l in ls[:8]), "the first document marked")
+            t.send_keys("End")
+            t.wait_until(lambda ls: any("Zidle" in l for l in ls[8:]), "the second document current")
+            t.send_keys("F4")
+            t.wait_until(lambda ls: hint("Číslo druhu pohybu")(ls) and any("Stul" in l for l in ls[8:]),
+                         "the marked document in the form")
+            t.send_keys("F2")
+            t.wait_until(hint("F3-Nový"), "back in the list")
+            t.send_keys("M-x")
+            t.wait_dead(timeout=20)
+        finally:
+            t.close()
+        self.assertEqual(len(live_records(self.movements, MOVEMENT_LENGTH)), 2)
+
+    def test_the_code_fields_of_a_document_look_their_codes_up(self):
+        subprocess.run([FIXTURE, self.unit, self.period, self.period, "Ano", "pohyb"], check=True, timeout=30)
+        t = self.start()
+        try:
+            open_first_document(t)
+            # A movement kind the list does not hold is not taken.
+            t.send_keys("5", "Enter")
+            t.wait_until(lambda ls: any("Údaj : [5]" in l for l in ls)
+                         and any("Uvedený údaj nebyl v číselníku nalezen !" in l for l in ls), "the unknown kind")
+            t.send_keys("Escape")
+            t.wait_until(lambda ls: not any("Údaj : [5]" in l for l in ls) and hint("Číslo druhu pohybu")(ls),
+                         "back in the kind")
+            t.send_keys("C-y", "1", "Enter")
+            t.wait_until(lambda ls: any(" 1 Nákup" in l for l in ls) and hint("Číslo dokladu")(ls), "the kind")
+            t.send_keys("Enter", "Enter", "Enter")
+            t.wait_until(hint("Inventární číslo drobného majetku"), "the inventory number")
+            t.send_keys("1", "0", "Enter")
+            t.wait_until(hint("Název drobného majetku"), "the name")
+            t.send_keys("S", "t", "u", "l", "Enter")
+            t.wait_until(hint("Druh drobného majetku"), "the kind of the asset")
+            for field in ("Množství", "Cena za jednotku množství", "Číslo skladové položky", "Odpovědná osoba"):
+                t.send_keys("Enter")
+                t.wait_until(hint(field), field)
+            t.send_keys("Enter")
+            t.wait_until(hint("Umístění drobného majetku 1"), "location 1")
+            # A location 1 the list does not hold asks before it is taken.
+            t.send_keys("C-y", "7", "7", "Enter")
+            t.wait_until(lambda ls: any("Údaj : [77]" in l or "nejsou žádné záznamy" in l for l in ls),
+                         "the unknown location")
+            t.send_keys("Escape")
+            t.wait_until(lambda ls: not any("Údaj : [77]" in l or "nejsou žádné záznamy" in l for l in ls)
+                         and hint("Umístění drobného majetku 1")(ls), "back in location 1")
+            t.send_keys("M-x")
+            t.wait_dead(timeout=20)
+        finally:
+            t.close()
+        self.assertEqual(live_records(self.movements, MOVEMENT_LENGTH), [])
 
 
 if __name__ == "__main__":

@@ -133,6 +133,29 @@ TEST_F(TCardExchangeTest, OwnLayoutAsDbfreadReadsItAndBack) {
     EXPECT_EQ(reinterpret_cast<const uint8_t*>(&back)[i], reinterpret_cast<const uint8_t*>(&c)[i]) << "byte " << i;
 }
 
+// Numbers a file holds outside their card field's range are held to it,
+// not wrapped round (99999 would wrap to -31073 as a 16-bit period).
+TEST_F(TCardExchangeTest, OwnLayoutNumbersOutsideTheirFieldsAreHeld) {
+  const TSmallAssetCard c = SampleCard(" 2");
+  const std::string name = shell::GetWorkingFolder() + "WILD.DBF";
+  {
+    exchange::TDbfFile dbf(name);
+    DefineOwnCardDbfFields(dbf);
+    dbf.DbfCreate();
+    ASSERT_EQ(dbf.DbfTakeError(), 0);
+    WriteOwnCardDbfRecord(dbf, reinterpret_cast<const uint8_t*>(&c));
+    dbf.DbfSetFieldText("DMSTANICE", "-1");
+    dbf.DbfSetFieldText("DMOBDOBIOD", "99999");
+    dbf.DbfSetFieldText("DMOBDOBIDO", "70000");
+    dbf.DbfAppendRecord();
+    dbf.DbfDone();
+  }
+  const TSmallAssetCard back = ReadOne(name, ReadOwnCardDbfRecord);
+  EXPECT_EQ(int(back.DMSTANICE), 0);
+  EXPECT_EQ(int(back.DMOBDOBIOD), 32767);
+  EXPECT_EQ(int(back.DMOBDOBIDO), 32767);
+}
+
 TEST_F(TCardExchangeTest, GeneralLayoutKeepsAOneDigitKind) {
   const TSmallAssetCard c = SampleCard(" 2");
   const std::string name = shell::GetWorkingFolder() + "EMA00020.DBF";

@@ -4,6 +4,7 @@
 // document, bulk generation and the movement DBF as python3-dbfread reads
 // it and as it reads back.
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "base/tool_run.h"
@@ -11,6 +12,8 @@
 #include "common/periods.h"
 #include "exchange/core/dbf_file.h"
 #include "recfile/engine_status.h"
+#include "recfile/header_check.h"
+#include "recfile/open_close.h"
 #include "recfile/key_encoders.h"
 #include "recfile/record_ops.h"
 #include "records/shell/paths.h"
@@ -180,6 +183,144 @@ TEST_F(SmallAssetMovementsTest, SavedDocumentsFindAndMakeTheirCards) {
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find("Nemohu najít původní kartu. Doklad č."), std::string::npos);
   EXPECT_EQ(int(CardOf("12").DMINTCIS), 3);
+}
+
+// The movement file in each older record length, written with documents of
+// the older layouts, opens converted: the fields each step fills and the
+// cards the documents are found on.
+TEST_F(SmallAssetMovementsTest, OlderDocumentLayoutsOpenUpgraded) {
+  InstallSmallAssetMovementConversion();
+  recfile::InstallRebuildServices();
+  QuestionHook.Set([](std::string_view) { return true; });
+  AddKind("1", smReceipt);
+  AddKind("8", smTransfer);
+  TSmallAssetMovement receipt = NewDocument("1", "10", 5, 100);
+  Store(receipt);
+  TSmallAssetMovement transfer = DocumentFromCard("8", "10");
+  transfer.DMINVCIS = "      11";
+  transfer.DMMNOZSTVI = 2.0;
+  transfer.DMCELKCENA = 200.0;
+  Store(transfer);
+  ASSERT_EQ(int(CardOf("10").DMINTCIS), 1);
+  ASSERT_EQ(int(CardOf("11").DMINTCIS), 2);
+
+  using Image = std::vector<uint8_t>;
+  auto bytes = [](const TSmallAssetMovement& m) {
+    const auto* p = reinterpret_cast<const uint8_t*>(&m);
+    return Image(p, p + sizeof m);
+  };
+  // Today's document in the 291-byte layout of versions 0 and 1.
+  auto layout1 = [&bytes](TSmallAssetMovement m, uint8_t version, std::string_view invoice) {
+    m.Version = version;
+    const Image now = bytes(m);
+    Image old(kSmallAssetMovementLength1, 0);
+    std::memcpy(old.data(), now.data(), 29);
+    const TStr<6> inv(invoice);
+    std::memcpy(old.data() + 29, &inv, sizeof inv);
+    std::memcpy(old.data() + 36, now.data() + 40, 289 - 36);
+    return old;
+  };
+  auto cut = [&bytes](TSmallAssetMovement m, uint8_t version, size_t length) {
+    m.Version = version;
+    Image old = bytes(m);
+    old.resize(length);
+    return old;
+  };
+  // The file written anew in the record length, opened (converted) and
+  // read in document order.
+  auto reopen = [](uint16_t length, const std::vector<Image>& records) {
+    CloseSmallAssetMovements();
+    for (const char* ext : {".DAT", ".IX"}) fs::remove(platform::NativeFileName(SmallAssetMovementFileName() + ext));
+    recfile::PRecordFile f = nullptr;
+    SetupSmallAssetMovementFile(f);
+    f->RecordLength = length;
+    EXPECT_TRUE(recfile::CreateAndOpenRecordFile(f));
+    for (const Image& r : records) {
+      Image buffer(kSmallAssetMovementLength, 0);
+      std::memcpy(buffer.data(), r.data(), r.size());
+      EXPECT_TRUE(recfile::AddRecordWithKeys(f, buffer.data()));
+    }
+    recfile::CloseRecordFile(f);
+    recfile::DisposeRecordFile(f);
+    OpenSmallAssetMovements();
+    EXPECT_EQ(SmallAssetMovements().File->RecordLength, kSmallAssetMovementLength);
+    std::vector<TSmallAssetMovement> read;
+    std::string key;
+    int32_t number = 0;
+    for (bool found = recfile::SearchKeyAtLeast(SmallAssetMovements().File, key, number, 1); found;
+         found = recfile::NextKeyEntry(SmallAssetMovements().File, key, number, 1)) {
+      read.emplace_back();
+      EXPECT_TRUE(recfile::ReadRecordAt(SmallAssetMovements().File, reinterpret_cast<uint8_t*>(&read.back()), number));
+    }
+    recfile::ResetEngineStatus();
+    return read;
+  };
+
+  // Versions 1 and 0 (291 bytes).
+  TSmallAssetMovement oldReceipt = receipt;
+  oldReceipt.POTYPPOHYB = 0;
+  oldReceipt.PODATUMPO = 0;
+  oldReceipt.DMSTREDISK = "   ";
+  oldReceipt.DMSSKLPOL = "";
+  oldReceipt.DMSMNOZSTV = 7.0;
+  TSmallAssetMovement oldTransfer = transfer;
+  oldTransfer.DMSMNOZSTV = 7.0;
+  oldTransfer.DMSJEDNCEN = 8.0;
+  oldTransfer.DMSCELKCEN = 56.0;
+  std::vector<TSmallAssetMovement> read =
+      reopen(kSmallAssetMovementLength1, {layout1(oldReceipt, 1, "123"), layout1(oldTransfer, 0, "45")});
+  ASSERT_EQ(read.size(), 2u);
+  const TSmallAssetMovement& r1 = read[0];
+  EXPECT_EQ(int(r1.Version), 5);
+  EXPECT_EQ(r1.POFAKTURA.view(), "       123");
+  EXPECT_EQ(int(r1.POTYPPOHYB), smReceipt);
+  EXPECT_EQ(int32_t(r1.PODATUMPO), int32_t(common::DMYToDate(1, 3, 2024)));
+  EXPECT_EQ(r1.DMSTREDISK.view(), "    0");
+  EXPECT_EQ(r1.DMSSKLPOL.view(), r1.DMSKLPOL.view());
+  EXPECT_DOUBLE_EQ(double(r1.DMSMNOZSTV), 7.0);  // version 1 keeps its old state
+  EXPECT_EQ(r1.DMINVCIS.view(), receipt.DMINVCIS.view());
+  EXPECT_DOUBLE_EQ(double(r1.DMCELKCENA), 500);
+  EXPECT_EQ(int(r1.DMPORADIAK), int(receipt.DMPORADIAK));
+  EXPECT_EQ(int(r1.TargetCard), 1);
+  EXPECT_EQ(int(r1.SourceCard), 0);  // a receipt names no card
+  EXPECT_EQ(r1.OldName.view(), CardOf("10").DMNAZEV.view());
+  const TSmallAssetMovement& r2 = read[1];
+  EXPECT_EQ(r2.POFAKTURA.view(), "        45");
+  EXPECT_EQ(int(r2.POTYPPOHYB), smTransfer);
+  EXPECT_EQ(int32_t(r2.PODATUMPO), int32_t(transfer.PODATUMPO));
+  EXPECT_DOUBLE_EQ(double(r2.DMSMNOZSTV), 0.0);
+  EXPECT_DOUBLE_EQ(double(r2.DMSJEDNCEN), 0.0);
+  EXPECT_DOUBLE_EQ(double(r2.DMSCELKCEN), 0.0);
+  EXPECT_EQ(int(r2.TargetCard), 2);
+  EXPECT_EQ(int(r2.SourceCard), 1);
+
+  // Version 2 (293 bytes): its unused bytes where the card numbers now
+  // stand are never taken for them.
+  TSmallAssetMovement v2 = transfer;
+  v2.TargetCard = 55;
+  v2.SourceCard = 66;
+  read = reopen(kSmallAssetMovementLength2, {cut(v2, 2, kSmallAssetMovementLength2)});
+  ASSERT_EQ(read.size(), 1u);
+  EXPECT_EQ(int(read[0].TargetCard), 2);
+  EXPECT_EQ(int(read[0].SourceCard), 1);
+  EXPECT_EQ(read[0].POFAKTURA.view(), transfer.POFAKTURA.view());
+  EXPECT_EQ(int(read[0].POSTANICE), int(transfer.POSTANICE));
+
+  // Versions 3 and 4 (294 bytes): the old name from the card the new state
+  // finds, empty when there is none; the card numbers kept.
+  TSmallAssetMovement lost = receipt;
+  lost.PODOKLAD = "     9";
+  lost.DMINVCIS = "      77";
+  lost.TargetCard = 0;
+  read = reopen(kSmallAssetMovementLength4,
+                {cut(receipt, 3, kSmallAssetMovementLength4), cut(lost, 4, kSmallAssetMovementLength4)});
+  ASSERT_EQ(read.size(), 2u);
+  EXPECT_EQ(int(read[0].Version), 5);
+  EXPECT_EQ(read[0].OldName.view(), CardOf("10").DMNAZEV.view());
+  EXPECT_EQ(int(read[0].TargetCard), 1);
+  EXPECT_EQ(read[1].OldName.view(), "");
+  EXPECT_EQ(read[1].DMINVCIS.view(), "      77");
+  SmallAssetMovementConversionContext() = TSmallAssetMovementConversionContext{};
 }
 
 // Three documents on one card; the middle one corrected. The middle one was
@@ -544,6 +685,33 @@ TEST_F(SmallAssetMovementsTest, MovementDbfAsDbfreadReadsItAndBack) {
   for (size_t i = 0; i < sizeof m; ++i)
     EXPECT_EQ(reinterpret_cast<const uint8_t*>(&back)[i], reinterpret_cast<const uint8_t*>(&m)[i]) << "byte " << i;
   EXPECT_EQ(SmallAssetMovementDbfName(), "DM_PODBF");
+
+  // Numbers a file holds outside their field's range are held to it, not
+  // wrapped round: type 999 is no receipt (999 % 256 = 231, 257 % 256 = 1).
+  const std::string wild = shell::GetWorkingFolder() + "WILD.DBF";
+  {
+    exchange::TDbfFile dbf(wild);
+    DefineSmallAssetMovementDbfFields(dbf);
+    dbf.DbfCreate();
+    ASSERT_EQ(dbf.DbfTakeError(), 0);
+    WriteSmallAssetMovementDbfRecord(dbf, reinterpret_cast<const uint8_t*>(&m));
+    for (const exchange::TDbfField& f : dbf.Fields()) {
+      if (f.Name() == "POTYPPOHYB") dbf.DbfSetFieldText(&f, "257");
+      if (f.Name() == "POSTANICE") dbf.DbfSetFieldText(&f, " -5");
+      if (f.Name() == "DMPORADIAK") dbf.DbfSetFieldText(&f, "-99999999");
+    }
+    dbf.DbfAppendRecord();
+    dbf.DbfDone();
+  }
+  exchange::TDbfFile odd(wild);
+  odd.DbfOpen();
+  ASSERT_EQ(odd.DbfTakeError(), 0);
+  odd.DbfReadNext();
+  TSmallAssetMovement held{};
+  ReadSmallAssetMovementDbfRecord(odd, reinterpret_cast<uint8_t*>(&held));
+  EXPECT_EQ(int(held.POTYPPOHYB), 255);
+  EXPECT_EQ(int(held.POSTANICE), 0);
+  EXPECT_EQ(int(held.DMPORADIAK), -99999999);
 }
 
 }  // namespace
