@@ -32,6 +32,11 @@ from orb_stations import start_station  # noqa: E402
 from record_bytes import live_records, pascal, real48  # noqa: E402
 
 LINE_LENGTH = 346
+NEXT = "Hodnota            0.00"
+# The number taken: found by the editor's test of the number, or, when
+# that test ran while the other save was still under way, by the save's.
+TAKEN = "Záznam s tímto číslem už v souboru existuje"
+DUPLICATE = "Záznam nelze uložit na disk."
 
 
 def movement_lines(path, store, item):
@@ -73,6 +78,18 @@ class StockStations(trader.TraderMonth):
         t.wait_for("Skl. položka")
         self.type_line(t, quantity)
 
+    @staticmethod
+    def leave_unsaved(t):
+        """Esc out of an unsaved document back to its list, its question
+        answered yes."""
+        t.send_keys("Escape")
+        lines = t.wait_until(lambda ls: any("F3-Nový" in l for l in ls[-3:]) or any("Ano" in l for l in ls),
+                             "the list or a question")
+        if not any("F3-Nový" in l for l in lines[-3:]):
+            assert any("ukončit pořízení záznamu bez uložení" in l for l in lines), t.framed(lines)
+            t.send_keys("a")
+            t.wait_until(lambda ls: any("F3-Nový" in l for l in ls[-3:]), "the list")
+
     def test_two_stations_write_off_one_item_at_once_and_the_card_is_the_replay_of_its_lines(self):
         shown, suffix = trader.period()
         first = start_station(closing.PROGRAM, self.unit, 1)
@@ -81,10 +98,35 @@ class StockStations(trader.TraderMonth):
             try:
                 self.typed_invoice(first, "3")
                 self.typed_invoice(second, "4")
+                # Both took number 1: one save stores it, the other waits for
+                # it, finds the number taken and is refused; that station
+                # leaves the document and types it again under the next free
+                # number.
                 for t in (first, second):
                     t.send_keys("F2")
+                refused = []
                 for t in (first, second):
-                    t.wait_until(lambda ls: any("Hodnota            0.00" in l for l in ls), "the next new document")
+                    lines = t.wait_until(lambda ls: any(NEXT in l or TAKEN in l or DUPLICATE in l for l in ls),
+                                         "the save")
+                    if any(TAKEN in l or DUPLICATE in l for l in lines):
+                        refused.append(t)
+                        # No overview of the number series; the duplicate
+                        # key acknowledged.
+                        t.send_keys("n" if any(TAKEN in l for l in lines) else "Enter")
+                        t.wait_until(lambda ls: not any(TAKEN in l or DUPLICATE in l for l in ls),
+                                     "the refusal acknowledged")
+                        self.leave_unsaved(t)
+                self.assertEqual(len(refused), 1)
+                for t in (first, second):
+                    if t not in refused:
+                        t.send_keys("Escape")
+                        t.wait_for("F3-Nový")
+                for t in refused:
+                    t.send_keys("F3")
+                    t.wait_for("Skl. položka")
+                    self.type_line(t, "4" if t is second else "3")
+                    t.send_keys("F2")
+                    t.wait_until(lambda ls: any(NEXT in l for l in ls), "the next new document")
                     t.send_keys("Escape")
                     t.wait_for("F3-Nový")
                 for t in (first, second):
@@ -94,7 +136,14 @@ class StockStations(trader.TraderMonth):
                 for t in (first, second):
                     t.send_keys("Enter")  # Start
                 for t in (first, second):
-                    lines = t.wait_for("Konec zpracování")
+                    lines = t.wait_until(lambda ls: any("Konec zpracování" in l or "Volná čísla" in l for l in ls),
+                                         "the write-off")
+                    if not any("Konec zpracování" in l for l in lines):
+                        # The number the station meant to use was taken by the
+                        # other one meanwhile: the free numbers are offered
+                        # and the first is taken.
+                        t.send_keys("Enter")
+                        lines = t.wait_for("Konec zpracování")
                     self.assertTrue(any("Spotřeba stavu zásob provedena dokladem pohybu zásob [" in l for l in lines),
                                     t.framed(lines))
                     t.send_keys("Escape")
