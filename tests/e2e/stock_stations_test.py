@@ -37,6 +37,7 @@ NEXT = "Hodnota            0.00"
 # that test ran while the other save was still under way, by the save's.
 TAKEN = "Záznam s tímto číslem už v souboru existuje"
 DUPLICATE = "Záznam nelze uložit na disk."
+RETRY = "Opakovat akci?"
 
 
 def movement_lines(path, store, item):
@@ -79,6 +80,15 @@ class StockStations(trader.TraderMonth):
         self.type_line(t, quantity)
 
     @staticmethod
+    def acknowledge_refusal(t, lines):
+        """No overview of the number series; each duplicate key (one box a
+        key) acknowledged, until no box of the refusal is left."""
+        while any(TAKEN in l or DUPLICATE in l for l in lines):
+            t.send_keys("n" if any(TAKEN in l for l in lines) else "Enter")
+            shown = lines
+            lines = t.wait_until(lambda ls: ls[1:] != shown[1:], "the refusal's next box or the editor")
+
+    @staticmethod
     def leave_unsaved(t):
         """Esc out of an unsaved document back to its list, its question
         answered yes."""
@@ -106,15 +116,17 @@ class StockStations(trader.TraderMonth):
                     t.send_keys("F2")
                 refused = []
                 for t in (first, second):
-                    lines = t.wait_until(lambda ls: any(NEXT in l or TAKEN in l or DUPLICATE in l for l in ls),
-                                         "the save")
+                    lines = t.wait_until(lambda ls: any(NEXT in l or TAKEN in l or DUPLICATE in l or RETRY in l
+                                                        for l in ls), "the save")
+                    while any(RETRY in l for l in lines):
+                        # The other save held the file longer than the lock
+                        # waits: the waiting save is tried again.
+                        t.send_keys("a")
+                        lines = t.wait_until(lambda ls: any(NEXT in l or TAKEN in l or DUPLICATE in l for l in ls)
+                                             or (any(RETRY in l for l in ls) and ls[1:] != lines[1:]), "the save")
                     if any(TAKEN in l or DUPLICATE in l for l in lines):
                         refused.append(t)
-                        # No overview of the number series; the duplicate
-                        # key acknowledged.
-                        t.send_keys("n" if any(TAKEN in l for l in lines) else "Enter")
-                        t.wait_until(lambda ls: not any(TAKEN in l or DUPLICATE in l for l in ls),
-                                     "the refusal acknowledged")
+                        self.acknowledge_refusal(t, lines)
                         self.leave_unsaved(t)
                 self.assertEqual(len(refused), 1)
                 for t in (first, second):
