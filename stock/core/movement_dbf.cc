@@ -240,8 +240,13 @@ void ExportStockDocumentsDbf() {
 void ExportStockStatisticsDbf() {
   recfile::TRecordFile* headers = MovementHeaders().File;
   recfile::TRecordFile* lines = MovementLines().File;
+  if (headers == nullptr || lines == nullptr) return;
+  // The documents' list keeps the movement files open; the items and the
+  // partners are opened for the export when they are not.
+  const bool itemsOpened = !StockItemFileIsOpen();
+  if (itemsOpened) OpenStockItemFile();
   recfile::TRecordFile* items = StockItems().File;
-  if (headers == nullptr || lines == nullptr || items == nullptr) return;
+  if (items == nullptr) return;
   const bool partnersOpened = !partners::IsSupplierFileOpen() && partners::OpenSupplierFile();
   recfile::TRecordFile* suppliers = partners::SupplierFile().File;
   const std::string folder = shell::GetStatementDataFolder();
@@ -295,6 +300,7 @@ void ExportStockStatisticsDbf() {
   exchange::DbfExchange().DbfReportGeneratorMode = savedMode;
   exchange::SetDbfCodePageReference(savedPage);
   if (partnersOpened) partners::CloseSupplierFile();
+  if (itemsOpened) CloseStockItemFile();
   // 5. The unit's identity; the remembered selection again.
   shell::ExportUserRecordDbf();
   recfile::SelectionState.Selection = remembered;

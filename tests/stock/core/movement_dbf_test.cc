@@ -235,5 +235,18 @@ TEST_F(MovementDbfTest, TheStatisticsExportWritesTheDocumentsWithTheItemsAndPart
   partners::CloseSupplierFile();
 }
 
+// From the documents' list the stock items may be closed: the export opens
+// them for the items its lines name and closes them again.
+TEST_F(MovementDbfTest, TheStatisticsExportOpensTheStockItemsItNeeds) {
+  StoreOneLineDocument(5, "10", 1, 4, 40);
+  CloseStockItemFile();
+  ExportStockStatisticsDbf();
+  EXPECT_FALSE(StockItemFileIsOpen());
+  const std::string folder = platform::NativeFileName(shell::GetStatementDataFolder());
+  const std::string items = RunPython({Source("exchange/fixtures/dbfread_dump.py"), folder + "MAT.DBF", "cp852"});
+  EXPECT_NE(items.find("R 0 SKLPOL A1"), std::string::npos) << items;
+  OpenStockItemFile();
+}
+
 }  // namespace
 }  // namespace orb::stock::test
