@@ -187,6 +187,18 @@ void CloseSelectionFileSet(PRecordFile& selection) {
   CloseAndEraseRecordFile(selection);
 }
 
+void OpenWorkSelectionFile(PRecordFile& selection, std::string_view name) {
+  if (selection != nullptr) DropWorkSelectionFile(selection);
+  InitSelectionFile(selection, name);
+  OpenSelectionFileOrHalt(selection);
+}
+
+void DropWorkSelectionFile(PRecordFile& selection) {
+  if (selection == nullptr) return;
+  CloseSelectionFileSet(selection);
+  if (selection != nullptr) DisposeRecordFile(selection);
+}
+
 void OpenSelectionFile() {
   const std::string name = SelectionFileHook();
   InitSelectionFile(SelectionState.Selection, name);

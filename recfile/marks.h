@@ -76,6 +76,11 @@ std::string SelectionFileStem();  // "SELECT"
 void InitSelectionFile(PRecordFile& selection, std::string_view name);
 bool OpenSelectionFileOrHalt(PRecordFile& selection);
 void CloseSelectionFileSet(PRecordFile& selection);
+// A selection file of its own beside the station's (an export's marks):
+// the open makes it fresh under the name, dropping one left open; the drop
+// closes, deletes and frees it.
+void OpenWorkSelectionFile(PRecordFile& selection, std::string_view name);
+void DropWorkSelectionFile(PRecordFile& selection);
 void OpenSelectionFile();
 void CloseSelectionFile();
 void ResetSelection(PRecordFile& selection, TRecordFile* table);

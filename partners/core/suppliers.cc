@@ -202,18 +202,8 @@ recfile::PRecordFile& SupplierWorkFile() {
 
 std::string SupplierWorkFileName() { return shell::GetTempFolder() + "_DOD" + shell::StationSuffix(); }
 
-void CreateSupplierWorkFile() {
-  recfile::PRecordFile& file = SupplierWorkFile();
-  if (file != nullptr) DropSupplierWorkFile();
-  recfile::InitSelectionFile(file, SupplierWorkFileName());
-  recfile::OpenSelectionFileOrHalt(file);
-}
+void CreateSupplierWorkFile() { recfile::OpenWorkSelectionFile(SupplierWorkFile(), SupplierWorkFileName()); }
 
-void DropSupplierWorkFile() {
-  recfile::PRecordFile& file = SupplierWorkFile();
-  if (file == nullptr) return;
-  recfile::CloseSelectionFileSet(file);
-  if (file != nullptr) recfile::DisposeRecordFile(file);
-}
+void DropSupplierWorkFile() { recfile::DropWorkSelectionFile(SupplierWorkFile()); }
 
 }  // namespace orb::partners

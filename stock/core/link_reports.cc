@@ -17,6 +17,7 @@
 #include "common/page_header.h"
 #include "common/periods.h"
 #include "exchange/core/file_utils.h"
+#include "ledger/core/ledger_report_run.h"
 #include "ledger/core/link_fields.h"
 #include "ledger/core/link_files.h"
 #include "ledger/core/report_conditions.h"
@@ -496,6 +497,10 @@ TStockReportOutcome PrintSalesReport(TStockAnalysisWork& w, uint8_t linkKind, bo
     g_sales = nullptr;
     return srOutputFailed;
   }
+  // The range window shows the times of the run; the caller waits for a
+  // key over it and closes it.
+  progress::OpenRangeWindow();
+  const uint32_t start = ledger::ReportClockSeconds();
   ledger::SetCurrentMonthType(23);
   recfile::PRecordFile file = nullptr;
   TStockReportOutcome outcome = srShown;
@@ -508,6 +513,7 @@ TStockReportOutcome PrintSalesReport(TStockAnalysisWork& w, uint8_t linkKind, bo
     if (!keptPrices) partners::OpenPriceListFile();
     progress::Open("Analýza prodeje zásob"_kam);
     uint32_t counter = 0, total = 0;
+    const uint32_t sorted = ledger::ReportClockSeconds();
     const bool walked = ledger::WalkLinkFileInKeyOrder(
         file, sizeof(TLinkRecord),
         [&](const std::string&, const TLinkRecord& rec) {
@@ -530,6 +536,7 @@ TStockReportOutcome PrintSalesReport(TStockAnalysisWork& w, uint8_t linkKind, bo
     PrintSalesTotal(r, r.Report, std::string("Celkem za výpis   : "_kam), "");
     if (progress::OnTop()) progress::Close();
     if (!keptPrices) partners::ClosePriceListFile();
+    if (walked) progress::ShowTotalTime("Vytvoření sestavy"_kam, sorted, false);
     ledger::CloseLinkFile(file);
   }
   if (outcome == srShown && r.Stopped) outcome = srAborted;
@@ -537,7 +544,7 @@ TStockReportOutcome PrintSalesReport(TStockAnalysisWork& w, uint8_t linkKind, bo
   if (w.PrintConditions || !w.AnythingSelected) PrintStockAnalysisConditions(w);
   g_sales = nullptr;
   recfile::ResetEngineStatus();
-  const TStockReportOutcome finished = FinishStockReport(output, r.Stopped);
+  const TStockReportOutcome finished = FinishStockReport(output, r.Stopped, start);
   return r.Stopped ? outcome : finished;
 }
 

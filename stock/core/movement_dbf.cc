@@ -23,7 +23,12 @@
 #include "recfile/record_ops.h"
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"
+#include "records/shell/global_settings.h"
 #include "records/shell/install_record.h"
+#include "records/shell/user_record.h"
+#include "partners/core/suppliers.h"
+#include "partners/core/suppliers_dbf.h"
+#include "recfile/marks.h"
 #include "records/stock/stock_item.h"
 #include "stock/core/movement_documents.h"
 #include "stock/core/movement_engine.h"
@@ -115,7 +120,28 @@ std::string MovementLineColumnName(int index) {
 void DefineMovementHeaderColumns(exchange::TDbfFile& dbf) { exchange::DefineRecordColumns(dbf, kHeaderColumns); }
 void DefineMovementLineColumns(exchange::TDbfFile& dbf) { exchange::DefineRecordColumns(dbf, kLineColumns); }
 
+namespace {
+
+// While a statistics export runs, the writers mark the partner of each
+// header and the stock item of each line for the files written after the
+// documents.
+bool g_statisticsMarks = false;
+
+void MarkPartnerOfHeader(const TStockMovementHeader& h) {
+  recfile::TRecordFile* partners = partners::SupplierFile().File;
+  recfile::PRecordFile& marks = partners::SupplierWorkFile();
+  if (partners == nullptr || marks == nullptr || common::IsBlankOrZero(h.PARTNER.view())) return;
+  int32_t number = 0;
+  if (recfile::FindKeyExact(partners, common::RightAlignNumber(common::TrimText(h.PARTNER.view()), 6), number, 1) &&
+      !recfile::IsRecordMarked(marks, number))
+    recfile::ToggleRecordMark(partners, number, marks);
+  recfile::ResetEngineStatus();
+}
+
+}  // namespace
+
 void WriteMovementHeaderToDbf(exchange::TDbfFile& dbf, const TStockMovementHeader& h) {
+  if (g_statisticsMarks) MarkPartnerOfHeader(h);
   TStockMovementHeader copy = h;
   NormalizeMovementHeader(copy);
   WriteStockRecordColumns(dbf, kHeaderColumns, reinterpret_cast<const uint8_t*>(&copy));
@@ -127,8 +153,10 @@ void WriteMovementLineToDbf(exchange::TDbfFile& dbf, const TStockMovementLine& l
   const std::string key = Padded(l.CISVETY.view(), 8);
   dbf.DbfSetFieldText("DOKLAD", common::RightAlignNumber(common::TrimText(key.substr(0, 6)), 6));
   dbf.DbfSetFieldText("PORADI", " " + key.substr(6, 2));
-  dbf.DbfSetFieldText("SKLDSKLPOL", common::ZeroPadNumber(common::TrimText(l.SKLAD.view()), 5) + l.SKLPOL.str());
+  const std::string storeAndItem = common::ZeroPadNumber(common::TrimText(l.SKLAD.view()), 5) + l.SKLPOL.str();
+  dbf.DbfSetFieldText("SKLDSKLPOL", storeAndItem);
   dbf.DbfSetFieldText("MATSKUP", "");
+  if (g_statisticsMarks) MarkStockItemForExport(storeAndItem);
 }
 
 void ReadMovementHeaderFromDbf(const exchange::TDbfFile& dbf, TStockMovementHeader& h) {
@@ -167,20 +195,115 @@ const TStockMovementLine& LineAt(const uint8_t* r) { return *reinterpret_cast<co
 
 void DocumentKeyText(const uint8_t* r, std::string& text) { text = Padded(HeaderAt(r).DOKLAD.view(), 6); }
 
+// Every header in document order with its lines; the caption is the
+// folder in the statement-export mode.
+void ExportDocuments(recfile::TRecordFile* headers, recfile::TRecordFile* lines, std::string_view caption,
+                     std::string_view picture) {
+  std::string headerName(kMovementHeaderDbfName), lineName(kMovementLineDbfName);
+  exchange::ExportRecordsToDbf(
+      headers, lines, 1, 1, 1, headerName, lineName, caption, picture, DocumentKeyText, DefineMovementHeaderColumns,
+      DefineMovementLineColumns,
+      [](exchange::TDbfFile& d, const uint8_t* r) { WriteMovementHeaderToDbf(d, HeaderAt(r)); },
+      [](exchange::TDbfFile& d, const uint8_t* r) { WriteMovementLineToDbf(d, LineAt(r)); },
+      [](const uint8_t* h) { return DocumentLineCount(HeaderAt(h)); },
+      [](std::string& key, const uint8_t* h, int32_t n) { key = DocumentLineKey(HeaderAt(h), n); });
+}
+
+// The engine exports every record when nothing is marked; a series whose
+// documents name no item (or no partner) gets the file with no rows.
+template <typename F>
+void ExportMarkedRecords(recfile::PRecordFile& marks, const std::string& folder, std::string_view name,
+                         const exchange::TDbfDefineFieldsProc& define, F&& run) {
+  if (recfile::SelectedRecordCount(marks) > 0) {
+    recfile::SelectionState.Selection = marks;
+    run();
+    return;
+  }
+  exchange::TDbfFile dbf(folder + std::string(name));
+  define(dbf);
+  dbf.DbfCreate();
+  int32_t e = dbf.DbfTakeError();
+  dbf.DbfDone();
+  if (e == 0) e = dbf.DbfTakeError();
+  if (e != 0) exchange::ReportExchangeError("Export souboru"_kam, name, folder, e);
+}
+
 }  // namespace
 
 void ExportStockDocumentsDbf() {
   recfile::TRecordFile* headers = MovementHeaders().File;
   recfile::TRecordFile* lines = MovementLines().File;
   if (headers == nullptr || lines == nullptr) return;
-  std::string headerName(kMovementHeaderDbfName), lineName(kMovementLineDbfName);
-  exchange::ExportRecordsToDbf(
-      headers, lines, 1, 1, 1, headerName, lineName, "dokladu", "999999", DocumentKeyText, DefineMovementHeaderColumns,
-      DefineMovementLineColumns,
-      [](exchange::TDbfFile& d, const uint8_t* r) { WriteMovementHeaderToDbf(d, HeaderAt(r)); },
-      [](exchange::TDbfFile& d, const uint8_t* r) { WriteMovementLineToDbf(d, LineAt(r)); },
-      [](const uint8_t* h) { return DocumentLineCount(HeaderAt(h)); },
-      [](std::string& key, const uint8_t* h, int32_t n) { key = DocumentLineKey(HeaderAt(h), n); });
+  ExportDocuments(headers, lines, "dokladu", "999999");
+}
+
+void ExportStockStatisticsDbf() {
+  recfile::TRecordFile* headers = MovementHeaders().File;
+  recfile::TRecordFile* lines = MovementLines().File;
+  if (headers == nullptr || lines == nullptr) return;
+  // The documents' list keeps the movement files open; the items and the
+  // partners are opened for the export when they are not.
+  const bool itemsOpened = !StockItemFileIsOpen();
+  if (itemsOpened) OpenStockItemFile();
+  recfile::TRecordFile* items = StockItems().File;
+  if (items == nullptr) return;
+  const bool partnersOpened = !partners::IsSupplierFileOpen() && partners::OpenSupplierFile();
+  recfile::TRecordFile* suppliers = partners::SupplierFile().File;
+  const std::string folder = shell::GetStatementDataFolder();
+  // 1. The remembered selection; the selections of items and partners.
+  recfile::PRecordFile remembered = recfile::SelectionState.Selection;
+  OpenStockCardsExportFile();
+  partners::CreateSupplierWorkFile();
+  recfile::TAfterMarkProc itemsAfterMark = items->AfterMark;
+  recfile::TAfterMarkProc suppliersAfterMark = suppliers != nullptr ? suppliers->AfterMark : nullptr;
+  items->AfterMark = nullptr;
+  if (suppliers != nullptr) suppliers->AfterMark = nullptr;
+  exchange::BeginExportSummary();
+  g_statisticsMarks = true;
+  // 2. Every document into the statement folder in its code table.
+  const bool savedMode = exchange::DbfExchange().DbfReportGeneratorMode;
+  exchange::DbfExchange().DbfReportGeneratorMode = true;
+  common::TCodePage codePage = shell::GlobalSettings().KodRB_Data;
+  common::TCodePage* savedPage = exchange::DbfCodePageState().reference;
+  exchange::SetDbfCodePageReference(&codePage);
+  recfile::SelectionState.Selection = nullptr;
+  ExportDocuments(headers, lines, folder, "");
+  g_statisticsMarks = false;
+  bool ok = exchange::DbfExchangeStatus() == exchange::kExchangeDone;
+  // 3. The marked stock items.
+  if (ok) {
+    TStockMeasureMarkerOff marker;
+    ExportMarkedRecords(StockCardsExportFile(), folder, kStockItemDbfName, DefineStockItemColumns, [&] {
+      exchange::ExportToDbfEx(
+          items, 2, 2, kStockItemDbfName, folder, "", DefineStockItemColumns,
+          [](exchange::TDbfFile& d, const uint8_t* r) { WriteStockItemToDbf(d, *reinterpret_cast<const TStockItem*>(r)); },
+          nullptr);
+    });
+    ok = exchange::DbfExchangeStatus() == exchange::kExchangeDone;
+  }
+  recfile::SelectionState.Selection = nullptr;
+  CloseStockCardsExportFile();
+  items->AfterMark = itemsAfterMark;
+  // 4. The marked partners, the last file of the series with its report.
+  if (ok && suppliers != nullptr) {
+    exchange::MarkExportSummaryDue();
+    ExportMarkedRecords(partners::SupplierWorkFile(), folder, partners::kSupplierDbfName,
+                        partners::DefineSupplierDbfFields, [&] {
+                          exchange::ExportToDbf(suppliers, 1, partners::kSupplierDbfName, folder, "",
+                                                partners::DefineSupplierDbfFields, partners::WriteSupplierToDbf);
+                        });
+  }
+  recfile::SelectionState.Selection = nullptr;
+  partners::DropSupplierWorkFile();
+  if (suppliers != nullptr) suppliers->AfterMark = suppliersAfterMark;
+  exchange::EndExportSummary();
+  exchange::DbfExchange().DbfReportGeneratorMode = savedMode;
+  exchange::SetDbfCodePageReference(savedPage);
+  if (partnersOpened) partners::CloseSupplierFile();
+  if (itemsOpened) CloseStockItemFile();
+  // 5. The unit's identity; the remembered selection again.
+  shell::ExportUserRecordDbf();
+  recfile::SelectionState.Selection = remembered;
 }
 
 void ImportStockDocumentsDbf(recfile::TRecordFile* headers, recfile::TRecordFile* lines) {

@@ -41,6 +41,11 @@ bool LineBelongsToDocument(const TStockMovementHeader& h, const TStockMovementLi
 
 // Command 151 over the open movement files (index 1 of both).
 void ExportStockDocumentsDbf();
+// The documents for outside statistics, into the statement-data folder in
+// its code table with no dialog: every document (SK_POH.DBF, SK_POR.DBF),
+// the stock items its lines name (MAT.DBF), the partners its headers name
+// (DODAVATE.DBF), one report of the series, and the unit's UZIVATEL.DBF.
+void ExportStockStatisticsDbf();
 // The engine's import of the two files into the header and line files.
 void ImportStockDocumentsDbf(recfile::TRecordFile* headers, recfile::TRecordFile* lines);
 

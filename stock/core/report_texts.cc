@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/kamenicky.h"
+#include "base/progress.h"
 #include "common/ini_file.h"
 #include "common/num_picture.h"
 #include "common/number_text.h"
@@ -37,8 +39,9 @@ void SaveConditionKeys(std::string_view section, const TConditionKeys& keys) {
   common::SaveIniFile(ini);
 }
 
-TStockReportOutcome FinishStockReport(const std::string& output, bool aborted) {
+TStockReportOutcome FinishStockReport(const std::string& output, bool aborted, std::optional<uint32_t> start) {
   print::CloseReportOutput();
+  if (start) progress::ShowTotalTime("Celkový čas"_kam, *start, true);
   if (aborted) {
     exchange::DeleteFilesByMask(output);
     return srAborted;

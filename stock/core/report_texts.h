@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -49,7 +50,9 @@ void LoadConditionKeys(std::string_view section, const TConditionKeys& keys);
 void SaveConditionKeys(std::string_view section, const TConditionKeys& keys);
 
 // Closes the report output; an aborted run's file is deleted, any other is
-// shown in the viewer.
-TStockReportOutcome FinishStockReport(const std::string& output, bool aborted);
+// shown in the viewer. With the run's start time the total time is added to
+// the range window first.
+TStockReportOutcome FinishStockReport(const std::string& output, bool aborted,
+                                      std::optional<uint32_t> start = std::nullopt);
 
 }  // namespace orb::stock

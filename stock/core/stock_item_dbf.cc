@@ -12,8 +12,11 @@
 #include "exchange/core/dbf_columns.h"
 #include "exchange/core/dbf_exchange.h"
 #include "recfile/engine_status.h"
+#include "recfile/marks.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
+#include "records/shell/command_line.h"
+#include "records/shell/folders.h"
 #include "records/stock/item_numbers.h"
 #include "records/stock/stock_measures.h"
 #include "trade/core/document_dbf.h"
@@ -360,14 +363,21 @@ void ImportStockItemsDbf() {
   exchange::ImportFromDbfEx(file, 2, kStockItemDbfName, "skladu", "99999", ReadRow, StoreKey, MergeRow);
 }
 
-std::set<int32_t>& MarkedStockItems() {
-  static std::set<int32_t> marked;
-  return marked;
+recfile::PRecordFile& StockCardsExportFile() {
+  static recfile::PRecordFile file = nullptr;
+  return file;
 }
+
+std::string StockCardsExportFileName() { return shell::GetTempFolder() + "KARTY_" + shell::StationSuffix(); }
+
+void OpenStockCardsExportFile() { recfile::OpenWorkSelectionFile(StockCardsExportFile(), StockCardsExportFileName()); }
+
+void CloseStockCardsExportFile() { recfile::DropWorkSelectionFile(StockCardsExportFile()); }
 
 void MarkStockItemForExport(std::string_view storeAndItem) {
   recfile::TRecordFile* file = StockItems().File;
-  if (file == nullptr || storeAndItem.size() < 5) return;
+  recfile::PRecordFile& marks = StockCardsExportFile();
+  if (file == nullptr || marks == nullptr || storeAndItem.size() < 5) return;
   TStockItem r{};
   // The store comes zero-padded ("00005"); the key holds it right-aligned.
   long store = 0;
@@ -377,23 +387,37 @@ void MarkStockItemForExport(std::string_view storeAndItem) {
   std::string key;
   BuildStockItemKey(key, Bytes(r), 2);
   int32_t number = 0;
-  if (recfile::FindKeyExact(file, key, number, 2)) MarkedStockItems().insert(number);
+  if (recfile::FindKeyExact(file, key, number, 2) && !recfile::IsRecordMarked(marks, number)) {
+    // The list's sum of the marked items is no business of an export.
+    auto* const afterMark = file->AfterMark;
+    file->AfterMark = nullptr;
+    recfile::ToggleRecordMark(file, number, marks);
+    file->AfterMark = afterMark;
+  }
   recfile::ResetEngineStatus();
 }
 
+namespace {
+std::vector<std::pair<std::string, int32_t>>* g_markedOrder = nullptr;
+bool CollectMarkedItem(recfile::TRecordFile* file, uint8_t* record) {
+  std::string key;
+  BuildStockItemKey(key, record, 2);
+  g_markedOrder->emplace_back(key, file->CurrentRecord);
+  return true;
+}
+}  // namespace
+
 bool ExportMarkedStockItems(std::string_view folder) {
   recfile::TRecordFile* file = StockItems().File;
-  std::set<int32_t> marked;
-  marked.swap(MarkedStockItems());
+  recfile::TRecordFile* marks = StockCardsExportFile();
   if (file == nullptr) return true;
   // Store and item order: key 2 of each marked record.
   std::vector<std::pair<std::string, int32_t>> order;
   TStockItem r{};
-  for (int32_t n : marked) {
-    if (!recfile::ReadRecordAt(file, Bytes(r), n)) continue;
-    std::string key;
-    BuildStockItemKey(key, Bytes(r), 2);
-    order.emplace_back(key, n);
+  if (recfile::SelectedRecordCount(marks) > 0) {
+    g_markedOrder = &order;
+    recfile::ForEachSelectedRecord(marks, "", file, Bytes(r), CollectMarkedItem);
+    g_markedOrder = nullptr;
   }
   recfile::ResetEngineStatus();
   std::sort(order.begin(), order.end());
@@ -421,6 +445,8 @@ bool ExportMarkedStockItems(std::string_view folder) {
 void StoreDocumentExchangeStockRoutines() {
   trade::TDocumentExchangeStockHooks& h = trade::DocumentExchangeStockHooks();
   h.ItemsAvailable.Set([] { return StockItems().File != nullptr && recfile::HasRecords(StockItems().File); });
+  h.OpenMarks.Set(OpenStockCardsExportFile);
+  h.CloseMarks.Set(CloseStockCardsExportFile);
   h.MarkItem.Set(MarkStockItemForExport);
   h.ExportMarkedItems.Set(ExportMarkedStockItems);
   // An imported order line reserves (received orders) or expects (issued

@@ -6,7 +6,6 @@
 // which marks the items its lines use and exports only those.
 #pragma once
 #include <cstdint>
-#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -57,13 +56,20 @@ class TStockMeasureMarkerOff {
 void ExportStockItemsDbf();
 void ImportStockItemsDbf();
 
-// The items marked for an export of master data: record numbers of the
-// stock item file. Marking takes the store zero-padded to 5 followed by the
-// item number, as the document lines give it; an unknown item is left.
-std::set<int32_t>& MarkedStockItems();
+// The selection file of the stock items an export of documents marks:
+// "KARTY_" and the station suffix in the work-file folder. The open makes
+// it fresh (a file that cannot be made ends the program with 503); the
+// close closes and deletes it.
+recfile::PRecordFile& StockCardsExportFile();
+std::string StockCardsExportFileName();
+void OpenStockCardsExportFile();
+void CloseStockCardsExportFile();
+// Marks the item of a document line once: the store zero-padded to 5
+// followed by the item number, as the line's SKLDSKLPOL gives it. An
+// unknown item, or no open selection file, marks nothing.
 void MarkStockItemForExport(std::string_view storeAndItem);
-// Writes the marked items to MAT.DBF in the folder in store and item order
-// and forgets the marks; false after the file-error box.
+// Writes the marked items to MAT.DBF in the folder in store and item
+// order; false after the file-error box. The marks stay until the close.
 bool ExportMarkedStockItems(std::string_view folder);
 
 // Stores the routines above into the trade documents' exchange hooks.

@@ -78,14 +78,15 @@ class TStockCardPrint : public print::IPrintModule {
   recfile::TRecordFile* items_;
 };
 
-// The form's print type: the DBF export of the documents (7), the report
+// The form's print type: the DBF export of the documents with the items and
+// partners they name for outside statistics (7), the report
 // generator over the movements (4, 5; the generator's catalogues run it by
 // the form's name) and the program's sales report by the identifier (6).
 class TStockDocumentRoutes : public print::IPrintRoutes {
  public:
   bool DbfExport(bool forReportGenerator) override {
     if (!forReportGenerator) return false;
-    ExportStockDocumentsDbf();
+    ExportStockStatisticsDbf();
     return true;
   }
   bool ServesReportGenerator(print::TOutputKind kind) override {

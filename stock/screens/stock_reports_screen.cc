@@ -27,10 +27,12 @@
 #include "stock/core/selected_movements.h"
 #include "stock/core/side_costs.h"
 #include "stock/core/stock_analysis.h"
+#include "stock/screens/dialog_frames.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/entry/period_checks.h"
+#include "ui/entry/progress.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/hint_lines.h"
 #include "ui/kit/kit_menu.h"
@@ -145,7 +147,9 @@ void RunSalesReport(uint8_t linkKind, bool realization) {
   TStockAnalysisWork w;
   PrepareSalesReportWork(w, realization);
   if (!EditStockAnalysisConditions(w)) return;
-  PrintSalesReport(w, linkKind, realization);
+  // A run whose output opened leaves its range window with the times; a
+  // key closes it.
+  if (PrintSalesReport(w, linkKind, realization) != srOutputFailed) ui::WaitForAnyKey();
 }
 
 bool EditMovementCardConditions(TMovementCardConditions& c) {
@@ -196,6 +200,11 @@ bool EditConsumptionComparisonConditions(TConsumptionComparisonConditions& c) {
       names();
       ui::DrawEntryScreen(sc);
     });
+    // The period, the two movement kinds and the raw materials' warehouse,
+    // each group in its frame.
+    static const TDialogFrame frames[] = {
+        {4, 2, 43, 4, ""}, {4, 5, 43, 8, " Druh pohybu "_kam}, {4, 9, 43, 11, " Suroviny "_kam}};
+    s.preEdit = [](ui::TEntryScreen& sc) { DrawDialogFrames(sc, frames); };
     column = 3, row = 11;
   };
   ui::TButtonBar bar;

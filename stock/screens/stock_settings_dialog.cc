@@ -11,6 +11,7 @@
 #include "records/shell/install_record.h"
 #include "records/stock/item_numbers.h"
 #include "records/stock/stock_item.h"
+#include "stock/screens/dialog_frames.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_screen.h"
@@ -61,11 +62,7 @@ struct TDialogWork {
   ui::TWindow* maskHelp = nullptr;
 };
 
-struct TFrame {
-  int left, top, right, bottom;
-  std::string_view title;
-};
-const TFrame kFrames[] = {
+const TDialogFrame kFrames[] = {
     {3, 1, 34, 8, " Automatický výdej "_kam},
     {3, 13, 33, 15, " Maska pro číslo položky "_kam},
     {37, 1, 69, 4, " Úprava prodejní ceny "_kam},
@@ -73,11 +70,8 @@ const TFrame kFrames[] = {
 };
 
 void DrawFrames(const ui::TEntryScreen& s) {
-  const ui::TDialogColors& c = ui::ColorSets().DialogColors;
-  for (const TFrame& f : kFrames)
-    ui::DrawFrame(s.windowLeft + f.left, s.windowTop + f.top, s.windowLeft + f.right, s.windowTop + f.bottom,
-                  ui::kSingleFrame, c[0], c[0], f.title);
-  ui::WriteInWindow(5, 2, "Druhem pohybu .......... [DP]", c[0]);
+  DrawDialogFrames(s, kFrames);
+  ui::WriteInWindow(5, 2, "Druhem pohybu .......... [DP]", ui::ColorSets().DialogColors[0]);
 }
 
 void OpenMaskHelp(TDialogWork& w, const ui::TEntryScreen& s) {

@@ -124,9 +124,15 @@ class TraderMonth(closing.PeriodClosing):
         movement_document(t, "10", "Příjem", [("10", "40")])
 
     def document_line(self, t, quantity, price=None):
+        """On a new trade document: type_line, saved with F2."""
+        self.type_line(t, quantity, price)
+        t.send_keys("F2")
+        t.wait_until(lambda ls: any("Hodnota            0.00" in l for l in ls), "the next new document")
+
+    def type_line(self, t, quantity, price=None):
         """On a new trade document: customer 1 and one line of warehouse 1,
         item 1 (its text and sale price from the card), the quantity and,
-        when given, a price without VAT; saved with F2."""
+        when given, a price without VAT; the cursor on line 2."""
         self.form.enter_until(t, "Číslo odběratele")
         t.send_text("1")
         t.send_keys("Enter")
@@ -148,8 +154,6 @@ class TraderMonth(closing.PeriodClosing):
             t.send_text(price)
         t.send_keys("Enter")
         t.wait_until(lambda ls: "Číslo položky z ceníku" in ls[-1], "line 2")
-        t.send_keys("F2")
-        t.wait_until(lambda ls: any("Hodnota            0.00" in l for l in ls), "the next new document")
 
     def write_off(self, t):
         """Ctrl+F2 of a list on its current document, the run started."""

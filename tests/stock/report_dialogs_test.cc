@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "base/kamenicky.h"
 #include "platform/keys.h"
@@ -61,6 +63,30 @@ TEST_F(StockReportDialogsTest, TheConditionDialogsShowTheSelectionHintCentred) {
     d.run();
     EXPECT_EQ(hint, centred);
   }
+}
+
+// The raw-material comparison frames its groups: the period, the two
+// movement kinds and the raw materials' warehouse.
+TEST_F(StockReportDialogsTest, TheRawMaterialComparisonFramesItsGroups) {
+  std::vector<std::string> screen;
+  ui::SetEntryKeyReader([&] {
+    if (screen.empty())
+      for (int row = 1; row <= 25; ++row) screen.push_back(Row(row));
+    return platform::ReadKeyWord();
+  });
+  Keys().Key(platform::kKeyEsc);
+  RawMaterialConsumptionComparison();
+  auto rowWith = [&](const std::string& text) {
+    for (size_t n = 0; n < screen.size(); ++n)
+      if (screen[n].find(text) != std::string::npos) return int(n);
+    return -1;
+  };
+  const int kinds = rowWith("─ Druh pohybu ─"), materials = rowWith("─ Suroviny ─");
+  ASSERT_GE(kinds, 0) << ::testing::PrintToString(screen);
+  EXPECT_EQ(rowWith("Produkce :"), kinds + 1);
+  EXPECT_EQ(rowWith("Spotřeba :"), kinds + 2);
+  EXPECT_EQ(materials, kinds + 4);
+  EXPECT_EQ(rowWith("Sklad :"), materials + 1);
 }
 
 }  // namespace

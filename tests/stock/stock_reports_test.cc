@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/progress.h"
 #include "ledger/core/link_files.h"
 #include "ledger/link_fixture.h"
 #include "records/ledger/link_record.h"
@@ -321,7 +322,17 @@ TEST_F(MovementCardsTest, TenSoldAndEightInvoicedLeaveTwoOnTheStockSide) {
   ledger::CloseLinkFile(file);
   TStockAnalysisWork w;
   PrepareSalesReportWork(w, false);
+  // The run shows its times in the range window: the report's after the
+  // sorted walk, the whole run's at the end.
+  int ranges = 0;
+  std::vector<std::string> times;
+  THookScope range(progress::Hooks().OpenRange, [&] { ++ranges; });
+  THookScope time(progress::Hooks().TotalTime, [&](std::string_view text, uint32_t, bool whole) {
+    times.push_back(KamenickyToUtf8(text) + (whole ? " (celkem)" : ""));
+  });
   ASSERT_EQ(PrintSalesReport(w, ledger::lfPeriod, false), srShown);
+  EXPECT_EQ(ranges, 1);
+  EXPECT_EQ(times, (std::vector<std::string>{"Vytvoření sestavy", "Celkový čas (celkem)"}));
   const auto lines = ReportLines(shell::GetFileName(51));
   const std::string difference = LineWith(lines, "Celkem za položku : ");
   EXPECT_EQ(Last(Words(difference), 4), (std::vector<std::string>{"2,00", "0,00", "4,00", "0,00"})) << Joined(lines);

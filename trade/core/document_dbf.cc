@@ -601,11 +601,13 @@ bool ExportDocumentsWithMasterDataDbf(uint8_t moduleCode) {
     exchange::DbfExchange().DbfReportGeneratorMode = true;
     g_run.fullDbfExport = true;
     g_run.customers = &customers;
+    if (withStock) DocumentExchangeStockHooks().OpenMarks();
     RunExport(pair.Header, pair.Lines, headerName, lineName, folder);
     ok = exchange::DbfExchangeStatus() == exchange::kExchangeDone;
     g_run.customers = nullptr;
     exchange::DbfExchange().DbfReportGeneratorMode = savedMode;
     if (ok && withStock) ok = DocumentExchangeStockHooks().ExportMarkedItems(folder);
+    if (withStock) DocumentExchangeStockHooks().CloseMarks();
     // The customers the documents named, in the order of their records.
     if (ok && CustomerFileOpen()) {
       exchange::TDbfFile dbf(folder + std::string(partners::kCustomerDbfName));

@@ -70,13 +70,17 @@ bool ExportDocumentsWithMasterDataDbf(uint8_t moduleCode);
 
 // What the exchange needs of the stock items, which belong to the stock
 // module (not built here): whether the stock item file is open with at
-// least one item, the marking of the item of an exported line, the export
-// of the marked items to MAT.DBF in a folder, and the update of the stock
+// least one item, the file that keeps the marks of one export (made fresh
+// before the documents are written, closed and deleted after), the marking
+// of the item of an exported line, the export of the marked items to
+// MAT.DBF in a folder, and the update of the stock
 // item of a stored order line (true when done). The stand-ins know no
 // items and update none; the import then writes one line to the program
 // log that the order lines did not update their items.
 struct TDocumentExchangeStockHooks {
   THook<bool()> ItemsAvailable{[] { return false; }};
+  THook<void()> OpenMarks{[] {}};
+  THook<void()> CloseMarks{[] {}};
   THook<void(std::string_view storeAndItem)> MarkItem{[](std::string_view) {}};
   THook<bool(std::string_view folder)> ExportMarkedItems{[](std::string_view) { return true; }};
   THook<bool(int action, const invoices::TDocumentLine* newLine, const invoices::TDocumentLine* storedLine)>

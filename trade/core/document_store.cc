@@ -463,6 +463,20 @@ void StoreTradeDocument(TTradeDocumentStoreRequest& r) {
     Fail(r, "Soubory dokladů nejsou otevřeny."_kam);
     return;
   }
+  // A new document holds the header file's write section from the test of
+  // its number to its stored header: a second station saving a new
+  // document of the same number at the same moment waits, then finds the
+  // number taken and is refused, instead of finding the first one's lines
+  // and taking them for lines left behind.
+  const bool claim = r.Operation == 1 && !r.TestOnly;
+  if (claim) {
+    recfile::BeginRecordFileWrite(HeaderFile());
+    if (!recfile::EngineStatus().ok) {
+      r.Failed = true;
+      recfile::ReportRecordFileError(HeaderFile());
+      return;
+    }
+  }
   // The document, its lines, its stock movements and what it pays are one
   // save unit: a failure or a crash half-way leaves none of it.
   recfile::TSaveUnit unit;
@@ -473,6 +487,7 @@ void StoreTradeDocument(TTradeDocumentStoreRequest& r) {
   MoveTradeDocumentTextLines(r);
   StoreTradeDocumentHeader(r);
   const bool kept = unit.End(!r.Failed);
+  if (claim) recfile::EndRecordFileWrite(HeaderFile());
   // A failed store rolled back in full leaves nothing to name.
   const bool undone = r.Failed && kept;
   if (!r.Failed && !kept) {

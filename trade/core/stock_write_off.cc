@@ -514,6 +514,21 @@ bool WriteOffDocument(recfile::TRecordFile* headerFile, uint8_t* record) {
   // The movement header with the next number of the run.
   TStockMovementHeader& m = W().Header;
   shell::TInstallationRecord& ins = shell::InstallationRecord();
+  // Taking the next free number and writing the document under it are one
+  // step for the stations: the movement header file's write section is held
+  // from the test of the number to the document's end, so that a station
+  // writing off at the same moment waits and then finds the number taken.
+  struct TNumberSection {
+    recfile::TRecordFile* file;
+    explicit TNumberSection(recfile::TRecordFile* f) : file(f) {
+      if (file != nullptr) recfile::BeginRecordFileWrite(file);
+      if (file != nullptr && !recfile::EngineStatus().ok) file = nullptr;
+      recfile::ResetEngineStatus();
+    }
+    ~TNumberSection() {
+      if (file != nullptr) recfile::EndRecordFileWrite(file);
+    }
+  } numberSection{stock::MovementHeaders().File};
   TakeStockDocumentNumber();
   {
     // PrepareHeaderOf takes StartDoklad, which now already holds the next.

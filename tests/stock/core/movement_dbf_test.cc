@@ -8,7 +8,12 @@
 
 #include <filesystem>
 
+#include "base/hooks.h"
+#include "partners/core/suppliers.h"
 #include "platform/file.h"
+#include "recfile/marks.h"
+#include "records/shell/user_record.h"
+#include "stock/core/stock_item_dbf.h"
 #include "recfile/rebuild.h"
 #include "records/shell/folders.h"
 #include "stock/core/movement_documents.h"
@@ -161,6 +166,86 @@ TEST_F(MovementDbfTest, TheTestListsEveryFaultyLineAndBooksNothing) {
   EXPECT_EQ(Count(protocol, "[!] Chyba [!]"), 4) << protocol;
   for (const char* n : {"20", "21", "22", "23", "24"}) EXPECT_FALSE(HeaderExists(n)) << n;
   EXPECT_DOUBLE_EQ(double(Card().AKTUMNOZS), 20.0);
+}
+
+// The export for outside statistics: every document into the statement
+// folder whatever the list has marked, only the stock items its lines name
+// and the partners its headers name (each once), the unit's identity, one
+// report of the whole series, and the list's marks current again after.
+TEST_F(MovementDbfTest, TheStatisticsExportWritesTheDocumentsWithTheItemsAndPartnersTheyName) {
+  TStockItem other{};
+  other.SKLAD = "2";
+  other.SKLPOL = "B7";
+  NormalizeStockItemRecord(other);
+  ASSERT_TRUE(recfile::AddRecordWithKeys(Items(), reinterpret_cast<uint8_t*>(&other)));
+  ASSERT_TRUE(partners::OpenSupplierFile());
+  for (const char* number : {"31", "32"}) {
+    partners::TSupplierRecord s{};
+    s.CisDoda = number;
+    s.NazDoda1 = std::string("Dodavatel ") + number;
+    partners::NormalizeSupplierRecord(s);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(partners::SupplierFile().File, reinterpret_cast<uint8_t*>(&s)));
+  }
+  StoreOneLineDocument(5, "10", 1, 4, 40);
+  StoreOneLineDocument(6, "50", 2, 1, 10);
+  for (const char* number : {"5", "6"}) {
+    TStockMovementHeader h{};
+    h.DOKLAD = common::RightAlignNumber(number, 6);
+    int32_t n = 0;
+    ASSERT_TRUE(recfile::ReadRecordByMainKeyRef(MovementHeaders().File, reinterpret_cast<uint8_t*>(&h), n));
+    TStockMovementHeader changed = h;
+    changed.PARTNER = "32";
+    NormalizeMovementHeader(changed);
+    ASSERT_TRUE(recfile::UpdateRecord(MovementHeaders().File, reinterpret_cast<uint8_t*>(&h),
+                                      reinterpret_cast<uint8_t*>(&changed), n));
+  }
+  // The list has marked document 6 only; the export still takes both.
+  recfile::OpenSelectionFile();
+  recfile::PRecordFile listMarks = recfile::SelectionState.Selection;
+  int32_t six = 0;
+  ASSERT_TRUE(recfile::FindKeyExact(MovementHeaders().File, common::RightAlignNumber("6", 6), six, 1));
+  recfile::ToggleRecordMark(MovementHeaders().File, six, recfile::SelectionState.Selection);
+  int identities = 0;
+  THookScope identity(shell::ExportUserRecordDbfHook, [&] { ++identities; });
+  warnings.clear();
+
+  ExportStockStatisticsDbf();
+
+  const std::string folder = platform::NativeFileName(shell::GetStatementDataFolder());
+  auto dump = [&](const char* name) { return RunPython({Source("exchange/fixtures/dbfread_dump.py"), folder + name, "cp852"}); };
+  const std::string heads = dump("SK_POH.DBF"), lines = dump("SK_POR.DBF"), items = dump("MAT.DBF"),
+                    suppliers = dump("DODAVATE.DBF");
+  EXPECT_NE(heads.find("R 0 DOKLAD 5\n"), std::string::npos) << heads;
+  EXPECT_NE(heads.find("R 1 DOKLAD 6\n"), std::string::npos) << heads;
+  EXPECT_EQ(Count(lines, " SKLDSKLPOL 00001A1"), 2) << lines;
+  EXPECT_NE(items.find("R 0 SKLPOL A1"), std::string::npos) << items;
+  EXPECT_EQ(items.find("R 1 "), std::string::npos) << items;
+  EXPECT_NE(suppliers.find("R 0 CIS_DODA 32\n"), std::string::npos) << suppliers;
+  EXPECT_EQ(suppliers.find("R 1 "), std::string::npos) << suppliers;
+  EXPECT_EQ(identities, 1);
+  ASSERT_EQ(warnings.size(), 1u) << (warnings.empty() ? "" : warnings.back());
+  for (const char* name : {"SK_POH.DBF (2)", "SK_POR.DBF (2)", "MAT.DBF (1)", "DODAVATE.DBF (1)"})
+    EXPECT_NE(warnings[0].find(name), std::string::npos) << warnings[0];
+  EXPECT_EQ(recfile::SelectionState.Selection, listMarks);
+  EXPECT_EQ(recfile::SelectedRecordCount(listMarks), 1);
+  EXPECT_EQ(StockCardsExportFile(), nullptr);
+  EXPECT_EQ(partners::SupplierWorkFile(), nullptr);
+  EXPECT_FALSE(exchange::DbfExchange().DbfReportGeneratorMode);
+  recfile::CloseSelectionFile();
+  partners::CloseSupplierFile();
+}
+
+// From the documents' list the stock items may be closed: the export opens
+// them for the items its lines name and closes them again.
+TEST_F(MovementDbfTest, TheStatisticsExportOpensTheStockItemsItNeeds) {
+  StoreOneLineDocument(5, "10", 1, 4, 40);
+  CloseStockItemFile();
+  ExportStockStatisticsDbf();
+  EXPECT_FALSE(StockItemFileIsOpen());
+  const std::string folder = platform::NativeFileName(shell::GetStatementDataFolder());
+  const std::string items = RunPython({Source("exchange/fixtures/dbfread_dump.py"), folder + "MAT.DBF", "cp852"});
+  EXPECT_NE(items.find("R 0 SKLPOL A1"), std::string::npos) << items;
+  OpenStockItemFile();
 }
 
 }  // namespace

@@ -7,9 +7,13 @@
 // the configured length allows.
 #include "stock/core/stock_item_dbf.h"
 
+#include <filesystem>
 #include <map>
 #include <sstream>
 
+#include "platform/file.h"
+#include "recfile/engine_file.h"
+#include "recfile/marks.h"
 #include "records/stock/stock_measures.h"
 #include "trade/core/document_dbf.h"
 #include "stock_dbf_fixture.h"
@@ -138,8 +142,9 @@ TEST_F(StockItemDbfTest, ImportKeepsTheConfiguredLengthOfALongerItemNumber) {
 }
 
 // The master-data export of the trade documents: the items its lines name
-// (store zero-padded, as a line's SKLDSKLPOL) go to MAT.DBF in store and
-// item order, an unknown item is left out, and the marks are gone after.
+// (store zero-padded, as a line's SKLDSKLPOL) are marked once in the
+// KARTY_ selection file and go to MAT.DBF in store and item order, an
+// unknown item is left out, and the file is gone after the close.
 TEST_F(StockItemDbfTest, TheItemsMarkedByDocumentLinesAreExportedOnce) {
   AddCard(1, 10);
   TStockItem other{};
@@ -150,11 +155,18 @@ TEST_F(StockItemDbfTest, TheItemsMarkedByDocumentLinesAreExportedOnce) {
   StoreDocumentExchangeStockRoutines();
   trade::TDocumentExchangeStockHooks& h = trade::DocumentExchangeStockHooks();
   ASSERT_TRUE(h.ItemsAvailable());
+  h.OpenMarks();
+  ASSERT_NE(StockCardsExportFile(), nullptr);
+  const std::string name = StockCardsExportFile()->Name;
+  EXPECT_NE(name.find("KARTY_00"), std::string::npos) << name;
   for (const std::string& line : {"00012" + other.SKLPOL.str(), "00001" + Card().SKLPOL.str(),
                                   "00012" + other.SKLPOL.str(), std::string("00007NEZNAMA")})
     h.MarkItem(line);
+  EXPECT_EQ(recfile::SelectedRecordCount(StockCardsExportFile()), 2);
   ASSERT_TRUE(h.ExportMarkedItems(dir + "/"));
-  EXPECT_TRUE(MarkedStockItems().empty());
+  h.CloseMarks();
+  EXPECT_EQ(StockCardsExportFile(), nullptr);
+  EXPECT_FALSE(std::filesystem::exists(platform::NativeFileName(recfile::MakeFileName(name, "DAT"))));
   const std::string dump = Dump("MAT.DBF");
   EXPECT_EQ(Row(dump, 0)["SKLAD"], "1");
   EXPECT_EQ(Row(dump, 1)["SKLAD"], "12");
