@@ -292,7 +292,10 @@ TEST_F(TArithmeticTest, ExportInTheDocumentCurrencyHasNoParallelVat) {
   EXPECT_TRUE(doc.Lines[0].CMDPHRADEK.IsZero());
   EXPECT_NEAR(V(doc.Lines[0].CMHODN_S_D), 925.50, 1e-9);
   EXPECT_NEAR(V(H().CMCELKCAST), 925.50, 1e-9);
+  EXPECT_NEAR(V(H().CM_ZADPH_N), 925.50, 1e-9);
   EXPECT_NEAR(V(H().FAKTUKCS), 37.02, 1e-9);
+  // The zero-rate base is the document's base, not left at 0.
+  EXPECT_NEAR(V(H().ZAKL00PR), 37.02, 1e-9);
 }
 
 TEST_F(TArithmeticTest, SmallHelpers) {
