@@ -363,6 +363,10 @@ void RecalculateTaxDocument(TOpenTradeDocument& doc) {
       if (lastNonZero >= 0) Add(doc.Lines[size_t(lastNonZero)].KCS, rest);
       h.SUMATRZEB = h.FAKTUKCS;
     }
+    // Every line of an export is in the zero class, so its base is the sum
+    // of the bases; in the document currency the lines filled only the
+    // parallel sums, and the new computation may move cents to a line.
+    if (run.inDocumentCurrency || run.newComputation) h.ZAKL00PR = h.SUMATRZEB;
   } else if (run.inDocumentCurrency) {
     // The parallel sums hold the accounting-currency bases; the document's
     // own amounts follow from them at the rate.

@@ -250,7 +250,7 @@ bool CheckReceivedInvoiceBeforeSave(const TReceivedInvoiceHeader& header, bool n
     if (h.DENVYSTA <= 0) return error(rfIssueDate, "Datum vystavení faktury nesmí být nulové !"_kam);
     if (h.DATMENY == 0 && common::IsForeignCurrency(h.KODMENY))
       return error(rfRateDate, "Datum kurzu nesmí být nulové !"_kam);
-    if (h.DENSPLAT <= 0) return error(rfDueDate, "Datum splatnosti nesmí být nulové !"_kam);
+    if (h.DENSPLAT <= 0) return error(rfDueDate, "Datum splatnosti nesmi byt nulové !"_kam);
     if (double(h.FAKTKCS) == 0 &&
         !question(rfAmount, std::string("Částka na faktuře nesmí být nulová !"_kam) + "~" + SaveQuestion()))
       return false;

@@ -180,9 +180,9 @@ class LostUpdates(unittest.TestCase):
         first, second = self.first, self.second
         received.ReceivedInvoices.open_new_invoice(first)
         first.send_keys("F2")
-        first.wait_for("Datum splatnosti nesmí být nulové !")
+        first.wait_for("Datum splatnosti nesmi byt nulové !")
         first.send_keys("Enter")
-        first.wait_until(lambda ls: not any("nesmí být nulové" in l for l in ls), "the warning closed")
+        first.wait_until(lambda ls: not any("nesmi byt nulové" in l for l in ls), "the warning closed")
         first.send_text("31122026")
         first.send_keys("Enter")
         first.send_keys("F2")

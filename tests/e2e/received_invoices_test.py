@@ -48,9 +48,9 @@ def type_first_invoice(t):
     its amount (1234.56); ends in the list. Returns its screen."""
     ReceivedInvoices.open_new_invoice(t)
     t.send_keys("F2")
-    t.wait_for("Datum splatnosti nesmí být nulové !")
+    t.wait_for("Datum splatnosti nesmi byt nulové !")
     t.send_keys("Enter")
-    t.wait_until(lambda ls: not any("nesmí být nulové" in l for l in ls), "the warning closed")
+    t.wait_until(lambda ls: not any("nesmi byt nulové" in l for l in ls), "the warning closed")
     t.send_text("31122026")
     t.send_keys("Enter")
     t.send_keys("F2")

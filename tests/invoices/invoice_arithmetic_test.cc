@@ -292,7 +292,27 @@ TEST_F(TArithmeticTest, ExportInTheDocumentCurrencyHasNoParallelVat) {
   EXPECT_TRUE(doc.Lines[0].CMDPHRADEK.IsZero());
   EXPECT_NEAR(V(doc.Lines[0].CMHODN_S_D), 925.50, 1e-9);
   EXPECT_NEAR(V(H().CMCELKCAST), 925.50, 1e-9);
+  EXPECT_NEAR(V(H().CM_ZADPH_N), 925.50, 1e-9);
   EXPECT_NEAR(V(H().FAKTUKCS), 37.02, 1e-9);
+  // The zero-rate base is the document's base, not left at 0.
+  EXPECT_NEAR(V(H().ZAKL00PR), 37.02, 1e-9);
+}
+
+TEST_F(TArithmeticTest, ExportByTheNewCurrencyComputationMovesTheCentToTheLastLine) {
+  InvoiceArithmeticSettings().InsNovyVypocetCiziMeny = true;
+  doc.NewCurrencyComputation = true;
+  H().KURZ = 25.3;
+  H().VYVOZ = 1;
+  AddLine(3, 100.10, 19);
+  AddLine(7, 1.01, 5);
+  RecalculateDocumentVat(doc);
+  EXPECT_NEAR(V(doc.Lines[0].KCS), 300.31, 1e-9);
+  EXPECT_NEAR(V(doc.Lines[1].KCS), 7.09, 1e-9);
+  EXPECT_NEAR(V(H().FAKTUKCS), 307.40, 1e-9);
+  EXPECT_NEAR(V(H().SUMATRZEB), 307.40, 1e-9);
+  // The zero-rate base follows the moved cent, so base and total agree.
+  EXPECT_NEAR(V(H().ZAKL00PR), 307.40, 1e-9);
+  EXPECT_EQ(V(H().DPH_05PR) + V(H().DPH_23PR), 0);
 }
 
 TEST_F(TArithmeticTest, SmallHelpers) {

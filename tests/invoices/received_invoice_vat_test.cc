@@ -139,7 +139,7 @@ TEST_F(TReceivedVatTest, SaveChecksInTheirOrder) {
        "Datum vystavení faktury nesmí být nulové !", false},
       {"rate date", [](TReceivedInvoiceHeader& h) { h.KODMENY = "EUR"; }, rfRateDate,
        "Datum kurzu nesmí být nulové !", false},
-      {"due", [](TReceivedInvoiceHeader& h) { h.DENSPLAT = 0; }, rfDueDate, "Datum splatnosti nesmí být nulové !",
+      {"due", [](TReceivedInvoiceHeader& h) { h.DENSPLAT = 0; }, rfDueDate, "Datum splatnosti nesmi byt nulové !",
        false},
       {"amount", [](TReceivedInvoiceHeader& h) { h.FAKTKCS = 0.0; h.ZDPH_ZS_1 = 0.0; h.HDPH_ZS_1 = 0.0; }, rfAmount,
        "Částka na faktuře nesmí být nulová !", true},

@@ -91,10 +91,14 @@ TEST_F(TPriceScreenTest, OffsetLineOfAnInvoiceWithOneThousandRemaining) {
   EXPECT_EQ(l.SUAU.str(), "311000");
   EXPECT_EQ(l.RCISLOFA.str(), "      4711");
   EXPECT_EQ(l.JEDNOTKA.str(), "x");
-  // The document recomputed keeps the line at -1000 without VAT.
+  // The document recomputed keeps the line at -1000 without VAT: the
+  // document's correction of -5 % does not shrink the offset to -950.
   d.Lines[1].UPRJCENA = 1000.0;
   invoices::RecalculateDocumentVat(d);
   EXPECT_DOUBLE_EQ(double(d.Lines[1].KCSDANE), 0.0);
+  EXPECT_DOUBLE_EQ(double(d.Lines[1].KCS), -1000.0);
+  EXPECT_DOUBLE_EQ(double(d.Lines[0].KCS), 950.0);
+  EXPECT_NEAR(double(HeaderOf(d.Header).SUMATRZEB), -50.0, 1e-9);
 }
 
 TEST_F(TPriceScreenTest, InvoicesOfTheCustomerByIco) {

@@ -49,6 +49,9 @@ void MakeInvoiceOffsetLine(invoices::TDocumentLine& l, const TTradeDocumentHeade
   l.SUAU = chosen.SUAUODBE.view();
   l.KOD_ZEMEP = "  ";
   l.SOUCTOVASL = 0;
+  // The offset settles the invoice's remaining amount to the cent: the
+  // document's correction and its sum discounts must not reach it.
+  l.ZAKAZSLEVY = 1;
   for (TReal48* f :
        {&l.POZADMNO, &l.SPOTRDAN, &l.STORNO_MNO, &l.KCPRIRAZKY, &l.UPRJCENA, &l.JEDCENADPH, &l.REZERVACE, &l.MNOZSTVI})
     *f = 0.0;
