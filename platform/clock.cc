@@ -1,4 +1,5 @@
 #include "platform/clock.h"
+#include "platform/system_clock.h"
 
 #include <time.h>
 
@@ -62,6 +63,21 @@ void SetClock(TClock* clock) { gClock = clock ? clock : &gRealClock; }
 void SetBeforeBlockingHook(void (*hook)()) { gBeforeBlocking = hook; }
 void BeforeBlocking() {
   if (gBeforeBlocking) gBeforeBlocking();
+}
+
+bool SetSystemLocalTime(const TLocalTime& t) {
+  tm local{};
+  local.tm_year = t.year - 1900;
+  local.tm_mon = t.month - 1;
+  local.tm_mday = t.day;
+  local.tm_hour = t.hour;
+  local.tm_min = t.minute;
+  local.tm_sec = t.second;
+  local.tm_isdst = -1;
+  const time_t when = mktime(&local);
+  if (when == time_t(-1)) return false;
+  const timespec ts{when, 0};
+  return clock_settime(CLOCK_REALTIME, &ts) == 0;
 }
 
 uint32_t TimeOfDayMs(const TLocalTime& t) {
