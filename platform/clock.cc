@@ -65,18 +65,8 @@ void BeforeBlocking() {
   if (gBeforeBlocking) gBeforeBlocking();
 }
 
-bool SetSystemLocalTime(const TLocalTime& t) {
-  tm local{};
-  local.tm_year = t.year - 1900;
-  local.tm_mon = t.month - 1;
-  local.tm_mday = t.day;
-  local.tm_hour = t.hour;
-  local.tm_min = t.minute;
-  local.tm_sec = t.second;
-  local.tm_isdst = -1;
-  const time_t when = mktime(&local);
-  if (when == time_t(-1)) return false;
-  const timespec ts{when, 0};
+bool SetSystemClockUtc(int64_t secondsSince1970) {
+  const timespec ts{time_t(secondsSince1970), 0};
   return clock_settime(CLOCK_REALTIME, &ts) == 0;
 }
 

@@ -2,13 +2,13 @@
 // program reads its time through.
 #pragma once
 
-#include "platform/clock.h"
+#include <cstdint>
 
 namespace orb::platform {
 
-// Sets the computer's clock to a local date and time (its day of week and
-// hundredths are not looked at). False when the system refuses, as it does
-// to a program without the right to change the time.
-bool SetSystemLocalTime(const TLocalTime& t);
+// Sets the computer's clock to the seconds since 1 January 1970 in
+// Coordinated Universal Time. False when the system refuses, as it does to
+// a program without the right to change the time.
+bool SetSystemClockUtc(int64_t secondsSince1970);
 
 }  // namespace orb::platform

@@ -94,18 +94,7 @@ TServiceFrameHooks::TServiceFrameHooks()
         date = common::DMYToDate(int16_t(t.day), int16_t(t.month), int16_t(t.year));
         time = common::HMSToTime(uint8_t(t.hour), uint8_t(t.minute), uint8_t(t.second));
       }),
-      SetLocalClock([](TDayNumber date, TTimeOfDay time) {
-        int16_t d, m, y;
-        common::DateToDMY(date, d, m, y);
-        platform::TLocalTime t;
-        t.year = y;
-        t.month = m;
-        t.day = d;
-        t.hour = int(time / 3600);
-        t.minute = int(time / 60 % 60);
-        t.second = int(time % 60);
-        return platform::SetSystemLocalTime(t);
-      }) {}
+      SetComputerClock(platform::SetSystemClockUtc) {}
 
 TServiceFrameHooks& ServiceFrameHooks() {
   static TServiceFrameHooks h;
@@ -259,6 +248,10 @@ bool ServerLocalTime(std::string_view answer, uint32_t serviceMs, TServerTime& r
   return true;
 }
 
+int64_t ServerUtcSeconds(const TServerTime& server) {
+  return (int64_t(server.date) - common::DMYToDate(1, 1, 1970)) * 86400 + server.time - (server.summer ? 7200 : 3600);
+}
+
 std::string ClockSetText(const TServerTime& server, uint32_t serviceMs) {
   return Boxed("Datum a čas"_kam) + std::string("~Nastavení provedeno."_kam) + "~~Dnes je \x01" +
          common::DateToText("dd.mm.rrrr", server.date) + "\x01 - \x02" + common::TimeToText("hh:mm:ss", server.time) +
@@ -302,7 +295,7 @@ void SetClockFromTimeServer() {
   TDayNumber localDate = 0;
   TTimeOfDay localTime = 0;
   ServiceFrameHooks().LocalNow(localDate, localTime);
-  const bool set = ServiceFrameHooks().SetLocalClock(server.date, server.time);
+  const bool set = ServiceFrameHooks().SetComputerClock(ServerUtcSeconds(server));
   MessageGlobals.MessageBoxHeightStep = 2;
   ReportHook(set ? ClockSetText(server, serviceMs) : ClockReportText(server, localDate, localTime, serviceMs));
 }

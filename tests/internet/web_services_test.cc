@@ -80,8 +80,8 @@ class WebServicesTest : public vat::test::TVatTest {
       d = common::DMYToDate(31, 3, 2018);
       t = common::HMSToTime(14, 0, 30);
     });
-    ServiceFrameHooks().SetLocalClock.Set([this](common::TDayNumber d, common::TTimeOfDay t) {
-      clockSet.push_back(common::DateToText("dd.mm.rrrr", d) + " " + common::TimeToText("hh:mm:ss", t));
+    ServiceFrameHooks().SetComputerClock.Set([this](int64_t seconds) {
+      clockSet.push_back(seconds);
       return clockAllowed;
     });
     WebSettings().SupportPhoneNumber = "+420 123 456 789";
@@ -90,7 +90,7 @@ class WebServicesTest : public vat::test::TVatTest {
     InternetConnectedHook.Reset();
     ServiceFrameHooks().OpenWebPage.Reset();
     ServiceFrameHooks().LocalNow.Reset();
-    ServiceFrameHooks().SetLocalClock.Reset();
+    ServiceFrameHooks().SetComputerClock.Reset();
     WebSettings() = TWebSettings{};
     WarningHook.Reset();
     ReportHook.Reset();
@@ -100,7 +100,8 @@ class WebServicesTest : public vat::test::TVatTest {
     TVatTest::TearDown();
   }
   platform::TManualClock clock;
-  std::vector<std::string> warnings, reports, questions, opened, clockSet;
+  std::vector<std::string> warnings, reports, questions, opened;
+  std::vector<int64_t> clockSet;
   bool answerYes = true;
   bool clockAllowed = false;
 };
@@ -296,7 +297,8 @@ TEST_F(WebServicesTest, TheClockTakesTheServersTimeAsLocalTimeAndSetsTheComputer
   SetClockFromTimeServer();
   ASSERT_EQ(questions.size(), 1u);
   EXPECT_THAT(questions[0], HasSubstr("podle internetového serveru \x01" + server.Host() + "\x01?"));
-  EXPECT_EQ(clockSet, std::vector<std::string>{"31.03.2018 14:00:00"});
+  // The system clock gets the server's UTC time, 2018-03-31 12:00:00.
+  EXPECT_EQ(clockSet, std::vector<int64_t>{1522497600LL});
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0], "Datum a čas~~Nastavení provedeno.~~Dnes je \x01" "31.03.2018\x01 - \x02" "14:00:00\x02"
                         "~~Doba provedení služby : [\x03" "0\x03] ms ...");
