@@ -1,4 +1,5 @@
 #include "platform/clock.h"
+#include "platform/system_clock.h"
 
 #include <time.h>
 
@@ -62,6 +63,11 @@ void SetClock(TClock* clock) { gClock = clock ? clock : &gRealClock; }
 void SetBeforeBlockingHook(void (*hook)()) { gBeforeBlocking = hook; }
 void BeforeBlocking() {
   if (gBeforeBlocking) gBeforeBlocking();
+}
+
+bool SetSystemClockUtc(int64_t secondsSince1970) {
+  const timespec ts{time_t(secondsSince1970), 0};
+  return clock_settime(CLOCK_REALTIME, &ts) == 0;
 }
 
 uint32_t TimeOfDayMs(const TLocalTime& t) {

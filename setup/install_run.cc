@@ -123,7 +123,9 @@ bool ExtractArchive(TInstallState& state, const TSetupConsole& console, bool& ab
         [&](const exchange::TLzhHeader& header, const std::string& path, uint16_t status) {
           const uint16_t s = uint16_t(status % 10000);
           if (s == 0) {
-            console.writeLine(header.name + " {OK}");
+            // A member of a known method is named with its {OK}.
+            const char method = header.MethodCharacter();
+            if (method == '0' || method == '1' || method == '5') console.writeLine(header.name + " {OK}");
             if (programs) MakeExecutableWhenProgram(path);
             return true;
           }

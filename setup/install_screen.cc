@@ -140,7 +140,15 @@ bool EditInstallChoices(const TInstallState& state, TInstallChoices& s) {
         if (step != 0) {
           const bool before = *static_cast<bool*>(var);
           ToggleChoice(s, field);
-          if (*static_cast<bool*>(var) == before) EntryBeep();
+          const bool now = *static_cast<bool*>(var);
+          if (now == before) {
+            EntryBeep();
+          } else {
+            // A short high tone for a box turned on, a low one for off.
+            platform::Sound(now ? 1000 : 500);
+            platform::Delay(40);
+            platform::NoSound();
+          }
           if (field == 0) ReloadFields(screen);
         }
         text = FormatCheckBox(field, *static_cast<bool*>(var));

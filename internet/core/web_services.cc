@@ -14,6 +14,7 @@
 #include "internet/core/http_client.h"
 #include "platform/clock.h"
 #include "platform/file.h"
+#include "platform/system_clock.h"
 #include "print/core/report_output.h"
 #include "print/core/viewer.h"
 #include "records/shell/folders.h"
@@ -92,7 +93,8 @@ TServiceFrameHooks::TServiceFrameHooks()
         const platform::TLocalTime t = platform::Clock().Now();
         date = common::DMYToDate(int16_t(t.day), int16_t(t.month), int16_t(t.year));
         time = common::HMSToTime(uint8_t(t.hour), uint8_t(t.minute), uint8_t(t.second));
-      }) {}
+      }),
+      SetComputerClock(platform::SetSystemClockUtc) {}
 
 TServiceFrameHooks& ServiceFrameHooks() {
   static TServiceFrameHooks h;
@@ -182,11 +184,12 @@ void CheckVatIdOnline(std::string_view taxId) {
   });
   bool found = false;
   const std::string text = VatAnswerText(script, answer, found);
-  MessageGlobals.MessageBoxHeightStep = 2;
-  if (found)
+  if (found) {
+    MessageGlobals.MessageBoxHeightStep = 2;
     ReportHook(text);
-  else
+  } else {
     WarningHook(text);
+  }
 }
 
 // ---------------------------------------------------------------- version
@@ -247,6 +250,16 @@ bool ServerLocalTime(std::string_view answer, uint32_t serviceMs, TServerTime& r
   return true;
 }
 
+int64_t ServerUtcSeconds(const TServerTime& server) {
+  return (int64_t(server.date) - common::DMYToDate(1, 1, 1970)) * 86400 + server.time - (server.summer ? 7200 : 3600);
+}
+
+std::string ClockSetText(const TServerTime& server, uint32_t serviceMs) {
+  return Boxed("Datum a čas"_kam) + std::string("~Nastavení provedeno."_kam) + "~~Dnes je \x01" +
+         common::DateToText("dd.mm.rrrr", server.date) + "\x01 - \x02" + common::TimeToText("hh:mm:ss", server.time) +
+         "\x02" + std::string("~~Doba provedení služby : [\x03"_kam) + std::to_string(serviceMs) + "\x03] ms ...";
+}
+
 std::string ClockReportText(const TServerTime& server, TDayNumber localDate, TTimeOfDay localTime, uint32_t serviceMs) {
   const int64_t difference = (int64_t(server.date) - localDate) * 86400 + (int64_t(server.time) - localTime);
   const std::string sign = difference > 0 ? "+" : "";
@@ -284,8 +297,9 @@ void SetClockFromTimeServer() {
   TDayNumber localDate = 0;
   TTimeOfDay localTime = 0;
   ServiceFrameHooks().LocalNow(localDate, localTime);
+  const bool set = ServiceFrameHooks().SetComputerClock(ServerUtcSeconds(server));
   MessageGlobals.MessageBoxHeightStep = 2;
-  ReportHook(ClockReportText(server, localDate, localTime, serviceMs));
+  ReportHook(set ? ClockSetText(server, serviceMs) : ClockReportText(server, localDate, localTime, serviceMs));
 }
 
 // ---------------------------------------------------------------- company lookup

@@ -32,6 +32,9 @@ struct TServiceFrameHooks {
   THook<bool(std::string_view address)> OpenWebPage{[](std::string_view) { return false; }};
   // The computer's local date and time now.
   THook<void(common::TDayNumber& date, common::TTimeOfDay& time)> LocalNow;
+  // Sets the computer's clock to the seconds since 1 January 1970 UTC;
+  // false when the system refuses.
+  THook<bool(int64_t secondsSince1970)> SetComputerClock;
   TServiceFrameHooks();
 };
 TServiceFrameHooks& ServiceFrameHooks();
@@ -72,8 +75,14 @@ bool InSummerPeriod(common::TDayNumber date);
 // period), the date following across midnight. False when the answer does
 // not begin with a line feed or holds no date and time.
 bool ServerLocalTime(std::string_view answer, uint32_t serviceMs, TServerTime& result);
-// The clock's report: the server's time and the difference to the
-// computer's clock, which the program does not set.
+// The server's time as seconds since 1 January 1970 UTC: the local time
+// less its one hour (two in the summer period).
+int64_t ServerUtcSeconds(const TServerTime& server);
+// The clock's report once the computer's clock is set: "Nastavení
+// provedeno.", the date and time set and the service time.
+std::string ClockSetText(const TServerTime& server, uint32_t serviceMs);
+// The clock's report when the system refused to set it: the server's time
+// and the difference to the computer's clock.
 std::string ClockReportText(const TServerTime& server, common::TDayNumber localDate, common::TTimeOfDay localTime,
                             uint32_t serviceMs);
 void SetClockFromTimeServer();

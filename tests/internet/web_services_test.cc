@@ -80,12 +80,17 @@ class WebServicesTest : public vat::test::TVatTest {
       d = common::DMYToDate(31, 3, 2018);
       t = common::HMSToTime(14, 0, 30);
     });
+    ServiceFrameHooks().SetComputerClock.Set([this](int64_t seconds) {
+      clockSet.push_back(seconds);
+      return clockAllowed;
+    });
     WebSettings().SupportPhoneNumber = "+420 123 456 789";
   }
   void TearDown() override {
     InternetConnectedHook.Reset();
     ServiceFrameHooks().OpenWebPage.Reset();
     ServiceFrameHooks().LocalNow.Reset();
+    ServiceFrameHooks().SetComputerClock.Reset();
     WebSettings() = TWebSettings{};
     WarningHook.Reset();
     ReportHook.Reset();
@@ -96,7 +101,9 @@ class WebServicesTest : public vat::test::TVatTest {
   }
   platform::TManualClock clock;
   std::vector<std::string> warnings, reports, questions, opened;
+  std::vector<int64_t> clockSet;
   bool answerYes = true;
+  bool clockAllowed = false;
 };
 
 TEST_F(WebServicesTest, AVatNumberGoesToTheScriptOfItsCountryAndNoPrefixSendsNothing) {
@@ -257,7 +264,7 @@ TEST_F(WebServicesTest, TheVersionCheckComparesTheServersVersionWithTheProgramsO
   EXPECT_EQ(opened, std::vector<std::string>{"http://www.orbanex.example/"});
 }
 
-TEST_F(WebServicesTest, TheClockTakesTheServersTimeAsLocalTimeAndSetsNothing) {
+TEST_F(WebServicesTest, TheClockTakesTheServersTimeAsLocalTimeAndSetsTheComputersClock) {
   struct {
     const char* answer;
     uint32_t serviceMs;
@@ -285,13 +292,27 @@ TEST_F(WebServicesTest, TheClockTakesTheServersTimeAsLocalTimeAndSetsNothing) {
   TServerTime t;
   EXPECT_FALSE(ServerLocalTime("58208 18-03-31 12:00:00", 0, t));
 
-  // The whole service against a daytime server: the computer's clock (31
-  // March 2018, 14:00:30) is 30 seconds ahead of the server's.
+  // The whole service against a daytime server: the clock is set to the
+  // server's local time and the report says so.
   TLocalHttpServer server([](const TSeenRequest&) { return std::string("\n58208 18-03-31 12:00:00 50 0 0 0.0 UTC(NIST) *\n"); });
   WebSettings().TimeServerHost = server.Host();
+  clockAllowed = true;
   SetClockFromTimeServer();
   ASSERT_EQ(questions.size(), 1u);
   EXPECT_THAT(questions[0], HasSubstr("podle internetového serveru \x01" + server.Host() + "\x01?"));
+  // The system clock gets the server's UTC time, 2018-03-31 12:00:00.
+  EXPECT_EQ(clockSet, std::vector<int64_t>{1522497600LL});
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0], "Datum a čas~~Nastavení provedeno.~~Dnes je \x01" "31.03.2018\x01 - \x02" "14:00:00\x02"
+                        "~~Doba provedení služby : [\x03" "0\x03] ms ...");
+
+  // A system that refuses the change gets no "done": the report shows the
+  // server's time and how far the computer's clock (31 March 2018,
+  // 14:00:30) is from it.
+  clockAllowed = false;
+  questions.clear();
+  reports.clear();
+  SetClockFromTimeServer();
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_THAT(reports[0], HasSubstr("Nastavení neprovedeno: program nemá právo měnit čas počítače."));
   EXPECT_THAT(reports[0], HasSubstr("\x01" "31.03.2018\x01 - \x02" "14:00:00\x02"));
@@ -301,7 +322,8 @@ TEST_F(WebServicesTest, TheClockTakesTheServersTimeAsLocalTimeAndSetsNothing) {
   // "Ne" sends nothing; an answer without its line feed shows nothing.
   answerYes = false;
   SetClockFromTimeServer();
-  EXPECT_EQ(server.Requests().size(), 1u);
+  EXPECT_EQ(server.Requests().size(), 2u);
+  EXPECT_EQ(clockSet.size(), 2u);
   answerYes = true;
   TLocalHttpServer odd([](const TSeenRequest&) { return std::string("no line feed"); });
   WebSettings().TimeServerHost = odd.Host();
@@ -309,6 +331,7 @@ TEST_F(WebServicesTest, TheClockTakesTheServersTimeAsLocalTimeAndSetsNothing) {
   SetClockFromTimeServer();
   EXPECT_TRUE(reports.empty());
   EXPECT_TRUE(warnings.empty());
+  EXPECT_EQ(clockSet.size(), 2u);
 }
 
 TEST_F(WebServicesTest, TheCompanyAnswerBecomesAListing) {
