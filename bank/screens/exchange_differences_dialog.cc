@@ -97,7 +97,8 @@ void Relabel(ui::TEntryScreen& s, const TExchangeDifferenceRecord& r) {
 }
 
 void Protect(ui::TEntryScreen& s, const TExchangeDifferenceRecord& r) {
-  ui::ChangeFieldProtection(s, 0, r.FirstRateProtected);
+  // A currency cash desk's line (kind 2) has its counter rate always open.
+  ui::ChangeFieldProtection(s, 0, r.FirstRateProtected && r.SourceKind != 2);
   ui::ChangeFieldProtection(s, 1, r.FirstRateProtected);
   ui::ChangeFieldProtection(s, 3, !r.SeparatelyValued);
   ui::ChangeFieldProtection(s, 4, !r.SeparatelyValued);

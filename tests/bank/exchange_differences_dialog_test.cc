@@ -1,7 +1,7 @@
 // The exchange-rate difference dialog headless: F2 accepts a payment inside
 // the rate tolerance with the default accounts, a zero payment rate is
 // refused with its message, Esc leaves the record as it was, F4 asks the
-// posting key.
+// posting key, a currency cash desk line opens on its editable counter rate.
 #include "bank/core/exchange_differences.h"
 #include "ledger/screens/result_statement_settings.h"
 #include "platform/file.h"
@@ -72,6 +72,24 @@ TEST_F(ExchangeDifferenceDialogTest, AZeroPaymentRateIsRefusedAndEscLeavesTheRec
   EXPECT_DOUBLE_EQ(r.K2, 0.0);
   EXPECT_EQ(r.Result, 0);
   EXPECT_TRUE(p.GainAccount.empty());
+}
+
+// A line of a currency cash desk (kind 2) opens with its counter rate
+// editable: the rate typed there is compared with the cash desk's valuation,
+// and equal values leave no difference.
+TEST_F(ExchangeDifferenceDialogTest, ACashDeskLineOpensOnItsCounterRate) {
+  TExchangeDifferenceRecord r = Payment(0);
+  r.SeparatelyValued = false;
+  r.CM2 = 0;
+  r.UB = 0;
+  TExchangePosting p;
+  Keys().Type("26").Key(platform::kKeyEnter).Key(KeyF(2));
+  ASSERT_TRUE(ComputeExchangeRateDifferences("211000", "POKLADNA", 0, 2, r, p));
+  EXPECT_EQ(Keys().Pending(), 0u);
+  EXPECT_DOUBLE_EQ(r.K1, 26.0);
+  EXPECT_DOUBLE_EQ(r.CM3, 1000.0);
+  EXPECT_DOUBLE_EQ(r.PU, 26000.0);
+  EXPECT_EQ(r.Result, 0);
 }
 
 // F4 opens the posting key over the six dimension codes; what it confirms
