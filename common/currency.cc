@@ -55,6 +55,11 @@ bool IsForeignCurrency(TStr<3>& code) {
   return code.view() != g_state.homeCurrencyCode.view();
 }
 
+bool IsForeignCurrencyCode(std::string_view code) {
+  TStr<3> c(code);
+  return IsForeignCurrency(c);
+}
+
 void CountryCodeOrDefault(TStr<2>& code) {
   if (IsBlankOrZero(code.view())) {
     code = g_state.homeCountryCode;

@@ -58,6 +58,8 @@ std::string CurrencyPrefix();
 // A code blank or zero becomes the home currency code; true when the code
 // differs from the home currency code.
 bool IsForeignCurrency(TStr<3>& code);
+// The same test of a code that is not to be changed.
+bool IsForeignCurrencyCode(std::string_view code);
 // Blank or zero becomes the home country code; otherwise upper-cased and
 // padded with a blank to 2.
 void CountryCodeOrDefault(TStr<2>& code);

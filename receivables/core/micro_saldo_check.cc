@@ -43,6 +43,8 @@ struct TInvoiceBook {
   uint16_t length;
   // Field offsets in the header.
   uint16_t obdobi, doklad, invoiced, paid, suau, ico, paymentDate, prescribedTotal, paidTotal, number;
+  // The exchange-rate difference added to the invoiced amount.
+  uint16_t exchangeDifference;
   int unpaidKey;
 };
 // The two books read the same fields of their own header records.
@@ -60,6 +62,7 @@ constexpr TInvoiceBook kReceived{true,
                                  offsetof(TReceivedInvoiceHeader, SUMPREDPIS),
                                  offsetof(TReceivedInvoiceHeader, SUM_UHRADA),
                                  offsetof(TReceivedInvoiceHeader, CISLOFA),
+                                 offsetof(TReceivedInvoiceHeader, KURZROZD),
                                  12};
 constexpr TInvoiceBook kIssued{false,
                                sizeof(TTradeDocumentHeader),
@@ -73,6 +76,7 @@ constexpr TInvoiceBook kIssued{false,
                                offsetof(TTradeDocumentHeader, SUMPREDPIS),
                                offsetof(TTradeDocumentHeader, SUM_UHRADA),
                                offsetof(TTradeDocumentHeader, CISLOFA),
+                               offsetof(TTradeDocumentHeader, SUMKROZDIL),
                                11};
 
 // Typed access to the fields of one header image.
@@ -95,6 +99,7 @@ struct THeader {
   TReal48& SUMPREDPIS() const { return Real(b.prescribedTotal); }
   TReal48& SUM_UHRADA() const { return Real(b.paidTotal); }
   TStr<10>& CISLOFA() const { return Str<10>(b.number); }
+  TReal48& EXCHANGE() const { return Real(b.exchangeDifference); }
 };
 
 std::string Date(int32_t d) { return common::DateToText(common::ShortDatePicture(), d); }
@@ -254,8 +259,10 @@ void RebuildUnpaidIndex(const TInvoiceBook& b, TMicroSaldoRunCounters& c) {
   const auto step = [&c] { return ledger::StepAndAskStop(c.Progress, c.Total); };
   const ledger::TSlotWalkEnd end = ledger::WalkRecordSlots(f, image.data(), step, [&](uint8_t*, int32_t n) {
     THeader h{b, image.data()};
-    const double balance =
-        kept ? double(h.SUMPREDPIS()) - double(h.SUM_UHRADA()) : double(h.FAKTKCS()) - double(h.UHRADKCS());
+    // The invoice's balance: the mikrosaldo totals while they are kept, else
+    // the invoiced amount with its exchange-rate difference less the paid one.
+    const double balance = kept ? double(h.SUMPREDPIS()) - double(h.SUM_UHRADA())
+                                : double(h.FAKTKCS()) + double(h.EXCHANGE()) - double(h.UHRADKCS());
     if (common::IsZeroAmount(Round2(balance))) return true;
     if (recfile::AddKeyEntry(f, h.CISLOFA().view(), n, b.unpaidKey)) return true;
     recfile::ResetEngineStatus();

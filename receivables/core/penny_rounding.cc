@@ -12,6 +12,7 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "common/amounts.h"
+#include "common/currency.h"
 #include "common/dates.h"
 #include "common/num_picture.h"
 #include "common/number_text.h"
@@ -233,7 +234,7 @@ TPennyRoundingRun SettlePennyDifferences(const TPennyRoundingSettings& s, const 
     TGroup& g = *group;
     ++g.count;
     const std::string currency = common::TrimText(e.CM_KOD.view());
-    if (!currency.empty() && currency != kHomeCurrency) g.currency = currency;
+    if (common::IsForeignCurrencyCode(currency)) g.currency = currency;
     if (!common::TrimText(e.VARSYMBOL.view()).empty() && common::TrimText(e.VARSYMBOL.view()) != "0")
       g.varSymbol = e.VARSYMBOL.str();
     if (e.ICO.view() != kNoCompanyId && !common::TrimText(e.ICO.view()).empty()) g.companyId = e.ICO.str();

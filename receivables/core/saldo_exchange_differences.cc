@@ -43,10 +43,7 @@ void LogNotDone(std::string_view what) {
 
 std::string K(std::string_view text) { return std::string(text); }
 
-bool IsForeign(std::string_view code) {
-  TStr<3> c(code);
-  return common::IsForeignCurrency(c);
-}
+bool IsForeign(std::string_view code) { return common::IsForeignCurrencyCode(code); }
 
 // One report item: the invoice line emphasised, the item's lines and an
 // empty line; the error flag is set.

@@ -20,6 +20,7 @@
 #include "receivables/core/invoice_books.h"
 #include "records/shell/folders.h"
 #include "common/amounts.h"
+#include "common/currency.h"
 #include "common/date_text.h"
 #include "common/num_picture.h"
 #include "common/number_text.h"
@@ -58,10 +59,8 @@ std::string Flag(uint8_t b) { return b != 0 ? "1" : "0"; }
 std::string Date(int32_t d) { return common::DateToText("dd.mm.rrrr", d); }
 std::string Amount4(double x) { return common::FormatNumberPicture(kAmount4, x); }
 
-bool IsHome(const TSaldoRecord& r) {
-  const std::string c = common::TrimText(r.CM_KOD.view());
-  return c.empty() || c == kHomeCurrency;
-}
+// A blank or zero currency code is the home currency.
+bool IsHome(const TSaldoRecord& r) { return !common::IsForeignCurrencyCode(r.CM_KOD.view()); }
 bool IsZero(double x) { return std::fabs(x) < 0.005; }
 
 void EntryLine(const TSaldoRecord& r, double oldRate, const std::string& oldCurrency) {
@@ -127,7 +126,7 @@ void FillSaldoRecordFromInvoice(TSaldoRecord& r) {
       r.DATUM = inv->DueDate;
       r.DATUM_EVID = inv->OtherDate;
       const std::string currency = common::TrimText(inv->Currency);
-      if (!currency.empty() && currency != kHomeCurrency && !IsZero(inv->Rate * 1e8) && IsHome(r) &&
+      if (common::IsForeignCurrencyCode(currency) && !IsZero(inv->Rate * 1e8) && IsHome(r) &&
           IsZero(double(r.CM_KURZ) * 1e8)) {
         r.CM_KURZ = inv->Rate;
         r.CM_KOD.Assign(currency);

@@ -14,6 +14,7 @@
 #include "records/shell/global_settings.h"
 #include "records/shell/install_record.h"
 #include "common/amounts.h"
+#include "common/currency.h"
 #include "common/dates.h"
 #include "common/number_text.h"
 #include "common/periods.h"
@@ -90,8 +91,7 @@ TSaldoRecord BuildSaldoEntryFromLink(const ledger::TLinkRecord& r) {
   e.TYP = common::KamUpCase(GetLinkRecordField(r, 3)[0]);
   e.MD = r.MD;
   e.DAL = r.DAL;
-  const std::string currency = common::TrimText(r.CM_KOD.view());
-  const bool foreign = !currency.empty() && currency != kHomeCurrency &&
+  const bool foreign = common::IsForeignCurrencyCode(r.CM_KOD.view()) &&
                        codelists::IsForeignCurrencySaldoAccount(GetLinkRecordField(r, 1));
   if (r.CorrectionKind == 1 || foreign) {
     e.CM_KOD.Assign(r.CM_KOD.view());

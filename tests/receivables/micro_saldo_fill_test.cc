@@ -203,6 +203,33 @@ TEST_F(MicroSaldoFillTest, CheckModesOnAnInvoiceWhosePaidAmountDisagrees) {
   }
 }
 
+// The unpaid index made anew by a correcting check without kept mikrosaldo
+// totals: an invoice settled with its exchange-rate difference is paid, an
+// open one stays in the index.
+TEST_F(MicroSaldoFillTest, UnpaidIndexCountsTheExchangeDifferenceWithoutKeptTotals) {
+  invoices::TReceivedInvoiceHeader settled = ReceivedInvoice("2024001", "321000", 1000, 990);
+  settled.KURZROZD = -10.0;
+  WriteReceivedInvoices({settled, ReceivedInvoice("2024002", "321000", 500)}, {});
+  AddEntries({Ms("2024001", "321000", 'D', 0, 1000), Ms("2024001", "321000", 'B', 990, 0, "7", Day(16, 3)),
+              Ms("2024002", "321000", 'D', 0, 500)});
+  common::InsMSaldoHook.Set([] { return false; });
+  const TMicroSaldoRunCounters r = RunMicroSaldoCheck(Settings(1, "04-24"), Protocol());
+  common::InsMSaldoHook.Set([] { return true; });
+  EXPECT_FALSE(r.Stop);
+  ledger::CloseMicroSaldoFile();
+  invoices::OpenReceivedInvoiceFiles(shell::GetFileName(invoices::kReceivedInvoiceHeaderFileCode),
+                                     shell::GetFileName(invoices::kReceivedInvoiceLineFileCode));
+  recfile::TRecordFile* f = invoices::ReceivedInvoiceFiles().Header;
+  std::vector<std::string> unpaid;
+  std::string key;
+  int32_t n = 0;
+  if (recfile::ClearKeyPosition(f, 12))
+    while (recfile::NextKeyEntry(f, key, n, 12)) unpaid.push_back(common::TrimText(key));
+  recfile::ResetEngineStatus();
+  invoices::CloseReceivedInvoiceFiles();
+  EXPECT_EQ(unpaid, std::vector<std::string>{"2024002"});
+}
+
 TEST_F(MicroSaldoFillTest, ModeZeroFindingInTheProtocol) {
   WriteReceivedInvoices({ReceivedInvoice("2024001", "321000", 1000, 100)}, {});
   AddEntries({Ms("2024001", "321000", 'D', 0, 1000), Ms("2024001", "321000", 'B', 400, 0, "7", Day(16, 3))});

@@ -95,6 +95,13 @@ TEST_F(PennyRoundingTest, LimitsAndSwitches) {
   EXPECT_EQ(Run({foreign}).SettledGroups, 1);
   foreign.CM_MADATI = 0.05;
   EXPECT_EQ(Run({foreign}).SettledGroups, 0);
+  // A zero currency code is the home currency: the group settles as a home
+  // one, also with the foreign differences off.
+  settings.ForeignDifferences = false;
+  TSaldoRecord zeroCode = Entry("311000", "2", "1", 'O', 0.40, 0);
+  zeroCode.CM_KOD.Assign("0");
+  EXPECT_EQ(Run({zeroCode}).SettledGroups, 1);
+  settings.ForeignDifferences = true;
   // Generate off: the protocol only.
   settings.Generate = false;
   stored.clear();

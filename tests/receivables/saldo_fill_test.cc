@@ -163,6 +163,32 @@ TEST_F(SaldoFillTest, LegacyCurrenciesAreConvertedOrReported) {
   EXPECT_NE(protocol.find("[!] - měna [ATS] : "), std::string::npos) << protocol;
 }
 
+// A zero or blank currency code is the home currency: an invoice with such a
+// code and a rate gives the entry no currency, and an entry holding such a
+// code on a foreign-currency account is written in CZK.
+TEST_F(SaldoFillTest, ZeroCurrencyCodeIsTheHomeCurrency) {
+  FindSaldoInvoiceHook.Set([](char, std::string_view) -> std::optional<TSaldoInvoiceData> {
+    TSaldoInvoiceData d;
+    d.Currency = "0  ";
+    d.Rate = 1.0;
+    return d;
+  });
+  TSaldoRecord zero = CarriedOver(Entry("315000", "3101", "7", 'D', 1500, 0));
+  zero.CM_KOD.Assign("0");
+  TSaldoRecord blank = CarriedOver(Entry("315000", "3102", "7", 'D', 800, 0));
+  blank.CM_KOD.Assign("");
+  Run({zero, blank});
+  const std::vector<TSaldoRecord> got = ReadSaldoFile(PeriodSaldo());
+  ASSERT_EQ(got.size(), 2u);
+  for (const TSaldoRecord& r : got) {
+    SCOPED_TRACE(r.FAKT.str());
+    EXPECT_EQ(r.CM_KOD.str(), "CZK");
+    EXPECT_EQ(double(r.CM_KURZ), 0.0);
+    EXPECT_EQ(double(r.CM_MADATI), 0.0);
+  }
+  EXPECT_EQ(protocol.find("[!] - měna"), std::string::npos) << protocol;
+}
+
 // The list command of the browse: asked, the protocol in its list file,
 // "Hotovo." and the protocol in the viewer.
 TEST_F(SaldoFillTest, ListCommandWritesTheProtocolFile) {

@@ -79,6 +79,16 @@ TEST_F(SaldoProcessingTest, ForeignAmountsOnlyOnForeignCurrencyAccounts) {
   EXPECT_EQ(int32_t(b.DATUM), 150010);
   EXPECT_EQ(int32_t(b.DATUM_EVID), 150000);
   EXPECT_EQ(Text(b), "platba");
+  // A zero currency code is the home currency: no foreign amounts, and
+  // the entry is written in CZK.
+  TLinkRecord zero = Link("315", "9", "2", "O", 250, 0);
+  zero.CM_KOD = "0";
+  zero.CM_MADATI = 10;
+  zero.CM_KURZ = 25;
+  TSaldoRecord c = BuildSaldoEntryFromLink(zero);
+  NormalizeSaldoRecord(c);
+  EXPECT_EQ(c.CM_KOD.view(), "CZK");
+  EXPECT_TRUE(double(c.CM_MADATI) == 0 && double(c.CM_KURZ) == 0);
 }
 
 TEST_F(SaldoProcessingTest, RunTwiceGivesTheSameFiles) {
