@@ -182,7 +182,10 @@ void PrintAccountCardsBody(recfile::TRecordFile* linkFile, const TKeyRange& from
   TCardsRun run;
   run.group.rounded = true;
   TReportProgress progress(" Vytvoření sestavy karty účtů "_kam, "", "");
-  progress.total = uint32_t(std::max(recfile::UsedRecordCount(linkFile), 0));
+  // The item count of the total line is that of the whole linking file, the
+  // bookings the filters left out included.
+  const int32_t items = std::max(recfile::UsedRecordCount(linkFile), 0);
+  progress.total = uint32_t(items);
   const std::string accounts = Ins().UctyKartyADenik.str();
   const bool summing = Ins().InsSouctovatKarty != 0;
   const bool textForm = Ins().InsTextUK != 0;
@@ -225,7 +228,7 @@ void PrintAccountCardsBody(recfile::TRecordFile* linkFile, const TKeyRange& from
     print::WriteReportLine(std::string(132, '\xCD'));
     print::WriteReportLineEmphasized(std::string("Celkem za výpis"_kam) + std::string(35, ' ') +
                                      FormatPrintedAmount(run.md) + " " + FormatPrintedAmount(run.dal));
-    print::WriteReportLine(std::string("Celkový počet položek : "_kam) + std::to_string(run.passed));
+    print::WriteReportLine(std::string("Celkový počet položek : "_kam) + std::to_string(items));
   }
   print::WriteReportLine("");
   if (summing && Ins().InsKarty_Total) {

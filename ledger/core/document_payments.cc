@@ -40,9 +40,17 @@ std::string Number10(std::string_view n) { return common::RightAlignNumber(commo
 
 // The paid amount of a line: CASTKA, or RHODNMENY2 valued at RKURZMENY1
 // when both are set.
+// A currency amount valued at a rate, to the hundredth (half up), as every
+// amount the invoices store.
+double AtRate(double amount, double rate) {
+  double v = amount * rate;
+  common::RoundToHundredths(v);
+  return v;
+}
+
 double LinePaidAmount(const TAccountingDocumentLine& l) {
   if (!common::IsZeroAmount(l.RHODNMENY2) && !common::IsZeroReal(double(l.RKURZMENY1)))
-    return double(l.RHODNMENY2) * double(l.RKURZMENY1);
+    return AtRate(double(l.RHODNMENY2), double(l.RKURZMENY1));
   return double(l.CASTKA);
 }
 
@@ -179,7 +187,7 @@ bool FillLineFromMatch(TAccountingDocumentLine& l, const TPaymentMatch& m) {
 double HeaderPaidAmount(const TAccountingDocumentHeader& h) {
   if (common::IsZeroAmount(h.HODNMENY2) || common::IsZeroReal(double(h.KURZMENY1)))
     return h.DRUHFAKTURY == 2 ? double(h.KC_MADATI) : double(h.KC_DAL);
-  return double(h.HODNMENY2) * double(h.KURZMENY1);
+  return AtRate(double(h.HODNMENY2), double(h.KURZMENY1));
 }
 
 void ApplyHeaderPaymentToReceivedInvoice(const TAccountingDocumentHeader& h, bool add) {

@@ -87,9 +87,11 @@ void SwapLinkRecordSides(TLinkRecord& r) {
 }
 
 std::string GetLinkRecordSourceCode(const TLinkRecord& r) {
+  // Two positions always: the code is a fixed-width part of sort keys and
+  // of the exported column, so a kind above 99 keeps its first two digits.
   std::string s = std::to_string(unsigned(r.POHYB));
   if (s.size() < 2) s.insert(0, 2 - s.size(), ' ');
-  return s;
+  return s.substr(0, 2);
 }
 
 }  // namespace orb::ledger

@@ -150,6 +150,14 @@ TEST_F(DocumentPaymentFillTest, LineRefusesAForeignInvoiceAndTakesAHomeOne) {
   h.HODNMENY2 = 40.0;
   h.KC_DAL = 990.0;
   EXPECT_DOUBLE_EQ(HeaderPaidAmount(h), 1000.0);
+  // Valued to the hundredth, half up: 40.05 x 25.137 = 1006.73685 and
+  // 33.33 x 24.615 = 820.41795 (Python's decimal).
+  h.HODNMENY2 = 40.05;
+  h.KURZMENY1 = 25.137;
+  EXPECT_DOUBLE_EQ(HeaderPaidAmount(h), 1006.74);
+  h.HODNMENY2 = 33.33;
+  h.KURZMENY1 = 24.615;
+  EXPECT_DOUBLE_EQ(HeaderPaidAmount(h), 820.42);
 }
 
 // With the mikrosaldo kept, saving adds the entries of the paying line and

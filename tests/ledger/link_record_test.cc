@@ -262,7 +262,7 @@ TEST_F(LinkRecordTest, TheMirrorSwapsAccountsAndAmountsAndMarksTheType) {
 }
 
 TEST_F(LinkRecordTest, TheSourceCodeIsTheMovementKindInTwoCharacters) {
-  const std::pair<uint8_t, const char*> cases[] = {{0, " 0"}, {7, " 7"}, {42, "42"}, {99, "99"}, {200, "200"}};
+  const std::pair<uint8_t, const char*> cases[] = {{0, " 0"}, {7, " 7"}, {42, "42"}, {99, "99"}, {100, "10"}, {255, "25"}};
   for (auto& [kind, text] : cases) {
     TLinkRecord r;
     ClearLinkRecord(r);
