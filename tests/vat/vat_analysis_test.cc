@@ -312,6 +312,28 @@ TEST_F(VatAnalysisTest, TheOutputListDetailsZeroRatesSurchargesAndReturnedVat) {
                       {109, Z12}, {121, Z12}, {1, "CELKEM ..."}})));
 }
 
+TEST_F(VatAnalysisTest, TheOutputListTakesIncomeDocumentsAndLeavesExpensesToTheInputList) {
+  TAccountingDocumentHeader income = Document("11", 0, 1210);
+  income.ZAKL_DPH_2 = 1000;
+  income.DPH_23 = 210;
+  TAccountingDocumentHeader expense = Document("12", 605, 0);
+  expense.ZAKL_DPH_2 = 500;
+  expense.DPH_23 = 105;
+  StoreDocuments({income, expense});
+  const std::string Z14 = N(14, "0,--"), Z13 = N(13, "0,--");
+  Run(vlkOutput);
+  ASSERT_EQ(viewed.size(), 1u);
+  EXPECT_TRUE(Has(At({{1, "        11"}, {12, N(12, "1210,--")}, {25, Z12}, {38, Z14}, {53, Z13},
+                      {67, N(14, "1000,--")}, {82, N(13, "210,--")}, {96, Z12}, {109, Z12}, {121, Z12}})))
+      << Plain();
+  EXPECT_EQ(Find("\r\n        12"), std::string::npos) << Plain();
+  viewed.clear();
+  Run(vlkInput);
+  ASSERT_EQ(viewed.size(), 1u);
+  EXPECT_NE(Find("\r\n        12"), std::string::npos) << Plain();
+  EXPECT_EQ(Find("\r\n        11"), std::string::npos) << Plain();
+}
+
 TEST_F(VatAnalysisTest, ARangeOfThreeMonthsSeparatesTheMonthsOfAccountingDocuments) {
   for (const char* month : {"03-05", "04-05", "05-05"}) {
     SetPeriod(month);
@@ -400,10 +422,13 @@ TEST(VatAnalysisSelection, AccountingDocumentsOfEachList) {
     double credit, debit, zero, kBase, iBase;
     bool input, output;
   } cases[] = {
-      {0, 100, 0, 100, 0, 0, true, true},     // a zero-rate base
+      {0, 100, 0, 100, 0, 0, true, false},    // an expense with a zero-rate base: input only
+      {0, 0, 100, 100, 0, 0, false, true},    // an income with a zero-rate base: output only
       {0, 100, 0, 0, 0, 100, true, false},    // a full-deduction base: input only
       {7, 100, 0, 0, 100, 0, false, true},    // returned VAT: output only
-      {0, 0, 100, 0, 100, 0, false, false},   // no credit, a debit
+      {7, 0, 100, 0, 100, 0, false, true},    // returned VAT with a debit
+      {0, 0, 100, 0, 100, 0, false, true},    // an income taxed at the basic rate: output only
+      {0, 100, 0, 0, 100, 0, true, false},    // an expense taxed at the basic rate: input only
       {0, 100, 100, 0, 0, 0, false, false},   // nothing to list
   };
   for (const Case& c : cases) {

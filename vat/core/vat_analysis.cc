@@ -1125,7 +1125,10 @@ bool IsInputVatAccountingDocument(const ledger::TAccountingDocumentHeader& h, co
 bool IsOutputVatAccountingDocument(const ledger::TAccountingDocumentHeader& h, const TVatAnalysisOptions& o,
                                    bool taxRecords) {
   if (recfile::IsPointerSet(&h)) return false;
-  if (h.TYPUNIVDOK != 7 && !Zero(h.KC_MADATI)) return false;
+  // The output side is a document with a debit (income) total, as the VAT
+  // return takes it; returned VAT whatever its totals. An expense document
+  // belongs to the input list alone.
+  if (h.TYPUNIVDOK != 7 && Zero(h.KC_MADATI)) return false;
   if (taxRecords && !common::PeriodInRange(o.from, o.to, h.UCETOBDOBI.view())) return false;
   if (o.typeSorted) return true;
   return !Zero(h.ZAKL_DPH_0) || !Zero(h.ZAKL_DPH_5) || !Zero(h.ZAKL_DPH_2);
