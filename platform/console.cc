@@ -418,6 +418,12 @@ void Sound(uint16_t hz) { S().speakerHz = hz; }
 void NoSound() { S().speakerHz = 0; }
 uint16_t SpeakerFrequency() { return S().speakerHz; }
 
+void SoundFor(uint16_t hz, uint32_t ms) {
+  Sound(hz);
+  Delay(ms);
+  NoSound();
+}
+
 void ConsoleColorChanged(int color, uint8_t r, uint8_t g, uint8_t b) {
   if (S().backend) S().backend->ColorChanged(color, r, g, b);
 }

@@ -238,6 +238,8 @@ void ConsoleBell();
 void Sound(uint16_t hz);
 void NoSound();
 uint16_t SpeakerFrequency();  // 0 while off
+// The speaker at hz for ms milliseconds, then silent again.
+void SoundFor(uint16_t hz, uint32_t ms);
 
 // Colour registers: the backend is told of a change it may show.
 void ConsoleColorChanged(int color, uint8_t r, uint8_t g, uint8_t b);

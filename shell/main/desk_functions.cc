@@ -144,13 +144,9 @@ void CaptureScreen() {
     SaveScreenPictureHook("ORB_", o.PictureMode);
     return;
   }
-  platform::Sound(500);
-  platform::Delay(200);
-  platform::NoSound();
+  platform::SoundFor(500, 200);
   DumpScreenToFile(GetWorkingFolder() + "ORB.SCR");
-  platform::Sound(1000);
-  platform::Delay(200);
-  platform::NoSound();
+  platform::SoundFor(1000, 200);
 }
 
 // ---- desk text files ---------------------------------------------------------

@@ -67,6 +67,18 @@ class TMacroFile {
 
 uint8_t* Image() { return reinterpret_cast<uint8_t*>(&MacroState().image); }
 
+// The tunes of a recording: its start and its end, each five pairs of
+// tones of 15 ms; every recorded key gets a click.
+void PlayMacroTune(uint16_t high, uint16_t low) {
+  for (int i = 0; i < 5; ++i) {
+    platform::SoundFor(high, 15);
+    platform::SoundFor(low, 15);
+  }
+}
+void StartTune() { PlayMacroTune(440, 220); }
+void StopTune() { PlayMacroTune(880, 440); }
+void KeyClick() { platform::SoundFor(180, 10); }
+
 int PlaybackLength() {
   const TMacroRecord& r = MacroState().image;
   int last = 0;
@@ -109,6 +121,7 @@ void StartMacroRecording() {
   s.state = msRecording;
   s.step = 1;
   s.statusText = true;
+  StartTune();
   if (!ui::ScrollLockOn()) ui::SetScrollLock(true);
   s.scrollLockSeen = true;
 }
@@ -118,6 +131,7 @@ void StopMacroRecording() {
   if (s.state != msRecording) return;
   s.state = msIdle;
   s.step = 1;
+  StopTune();
   {
     TMacroFile file;
     TMacroRecord old{};
@@ -140,6 +154,7 @@ void RecordMacroKey(uint16_t key) {
     return;
   }
   ++s.step;
+  KeyClick();
 }
 
 bool StartMacroPlayback() {

@@ -19,11 +19,7 @@ std::vector<std::function<uint16_t()>>& SavedReaders() {
 
 }  // namespace
 
-void LockRetryTone(int hz, int ms) {
-  platform::Sound(uint16_t(hz));
-  platform::Delay(uint32_t(ms > 0 ? ms : 0));
-  platform::NoSound();
-}
+void LockRetryTone(int hz, int ms) { platform::SoundFor(uint16_t(hz), uint32_t(ms > 0 ? ms : 0)); }
 
 void PaintLockRetryRow(int cells, uint8_t attribute) {
   const int columns = platform::ScreenColumns();

@@ -112,6 +112,56 @@ TEST_F(MacrosTest, TheHundredthKeyEndsTheRecordingAndThePlaybackDeliversAll) {
   EXPECT_FALSE(MacroBusy());
 }
 
+// A console that notes the speaker's tone at every pause.
+class TListeningConsole : public platform::THeadlessConsole {
+ public:
+  TListeningConsole() : THeadlessConsole(80, 25) {}
+  void SleepMs(uint32_t ms) override {
+    heard.push_back({platform::SpeakerFrequency(), ms});
+    THeadlessConsole::SleepMs(ms);
+  }
+  std::vector<std::pair<uint16_t, uint32_t>> heard;
+};
+
+// A recording starts with five pairs of 440 and 220 Hz, clicks at 180 Hz
+// for each key but the last of the 100 (which ends it) and ends with five
+// pairs of 880 and 440 Hz; the speaker is silent afterwards.
+TEST_F(MacrosTest, ARecordingIsHeardAtItsStartEachKeyAndItsEnd) {
+  TListeningConsole listening;
+  platform::InitConsole(&listening, 80, 25);
+  using TTone = std::pair<uint16_t, uint32_t>;
+  auto tune = [](uint16_t high, uint16_t low) {
+    std::vector<TTone> t;
+    for (int i = 0; i < 5; ++i) t.insert(t.end(), {{high, 15}, {low, 15}});
+    return t;
+  };
+  SelectMacroNumber(2001);
+  StartMacroRecording();
+  EXPECT_EQ(listening.heard, tune(440, 220));
+  listening.heard.clear();
+  RecordMacroKey('a');
+  RecordMacroKey('b');
+  EXPECT_EQ(listening.heard, (std::vector<TTone>{{180, 10}, {180, 10}}));
+  listening.heard.clear();
+  StopMacroRecording();
+  EXPECT_EQ(listening.heard, tune(880, 440));
+  EXPECT_EQ(platform::SpeakerFrequency(), 0);
+
+  // The 100th key gives no click: the stop tune follows at once.
+  SelectMacroNumber(2002);
+  StartMacroRecording();
+  for (int i = 0; i < kMacroSteps - 1; ++i) RecordMacroKey('x');
+  listening.heard.clear();
+  RecordMacroKey('y');
+  EXPECT_EQ(listening.heard, tune(880, 440));
+  // Playing back is silent.
+  listening.heard.clear();
+  ASSERT_TRUE(PlayMacro(2001));
+  EXPECT_EQ(PlayedKeys(), (std::vector<uint16_t>{'a', 'b'}));
+  for (const TTone& t : listening.heard) EXPECT_EQ(t.first, 0);
+  platform::InitConsole(&con, 80, 25);
+}
+
 TEST_F(MacrosTest, AMacroNeverRecordedSaysHowToRecordIt) {
   SelectMacroNumber(1012);
   EXPECT_FALSE(PlayMacro());
