@@ -286,7 +286,9 @@ void RepairStockFiles(bool batch) {
 namespace {
 
 // The external-document files of the header pass, each open only when its
-// data file exists (a missing one is not made empty by the check).
+// data file exists (a missing one is not made empty by the check). The
+// titles stand also for a file that is not there: its invoices are then
+// missing.
 struct TExternalFiles {
   recfile::PRecordFile Received = nullptr;
   recfile::PRecordFile Trade[3] = {nullptr, nullptr, nullptr};  // issued invoices, delivery notes, sales
@@ -295,26 +297,26 @@ struct TExternalFiles {
 };
 
 void OpenExternalFiles(TExternalFiles& f) {
-  if (closing::DocumentFileExists(85)) {
-    invoices::InitReceivedInvoiceHeaderFile(f.Received, shell::GetFileName(85));
-    if (!recfile::OpenRecordFile(f.Received)) f.Received = nullptr;
-    else f.ReceivedTitle = f.Received->Description;
-  }
+  invoices::InitReceivedInvoiceHeaderFile(f.Received, shell::GetFileName(85));
+  f.ReceivedTitle = f.Received->Description;
+  if (!closing::DocumentFileExists(85) || !recfile::OpenRecordFile(f.Received)) recfile::DisposeRecordFile(f.Received);
   const uint8_t codes[3] = {trade::kFileFakturyH, trade::kFileDodlistH, trade::kFileProdejH};
   const std::string_view titles[3] = {"Vystavené faktury"_kam, "Dodací listy"_kam, "Prodejní doklady"_kam};
   for (int k = 0; k < 3; ++k) {
     f.TradeTitle[k] = std::string(titles[k]);
     if (!closing::DocumentFileExists(codes[k])) continue;
     trade::InitTradeDocumentHeaderFile(f.Trade[k], shell::GetFileName(codes[k]));
-    if (!recfile::OpenRecordFile(f.Trade[k])) f.Trade[k] = nullptr;
+    if (!recfile::OpenRecordFile(f.Trade[k])) recfile::DisposeRecordFile(f.Trade[k]);
   }
   recfile::ResetEngineStatus();
 }
 
 void CloseExternalFiles(TExternalFiles& f) {
-  if (f.Received != nullptr) recfile::CloseRecordFile(f.Received);
-  for (auto& t : f.Trade)
-    if (t != nullptr) recfile::CloseRecordFile(t);
+  for (recfile::PRecordFile* file : {&f.Received, &f.Trade[0], &f.Trade[1], &f.Trade[2]}) {
+    if (*file == nullptr) continue;
+    recfile::CloseRecordFile(*file);
+    recfile::DisposeRecordFile(*file);
+  }
   recfile::ResetEngineStatus();
 }
 
@@ -340,7 +342,6 @@ constexpr auto ReadReceivedInvoice = ReadExternalDocument<invoices::TReceivedInv
 // (18), (19) and (17) of a purchase or sale kind against its invoice file.
 void CheckInvoiceOfHeader(const TStockMovementHeader& h, recfile::TRecordFile* file, const std::string& title,
                           bool received, bool& errors) {
-  if (file == nullptr) return;
   const std::string stockLine = std::string("    doklad zásob ["_kam) + h.DOKLAD.str() + "] ...";
   if (common::IsBlankOrZero(h.FAKTURA.view())) {
     errors = true;

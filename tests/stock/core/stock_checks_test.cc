@@ -213,6 +213,105 @@ TEST_F(StockChecksTest, AnOrphanLineIsDeletedOrGetsAHeaderBack) {
   }
 }
 
+TEST_F(StockChecksTest, APurchaseDocumentNeedsItsReceivedInvoiceEvenWithoutTheInvoiceFile) {
+  // The unit keeps no received invoices: a purchase kind still asks for its
+  // invoice number and finds no invoice; another kind is not asked.
+  shell::GlobalSettings().Values["Zasoby_Test/TestObdobi"] = "1";
+  shell::GlobalSettings().Values["Zasoby_Test/TestDrPohNakup"] = "10,11";
+  AddHeader(7, 0);
+  AddHeader(8, 0);
+  ChangeHeader(8, [](TStockMovementHeader& h) {
+    h.FAKTURA = "555";
+    NormalizeMovementHeader(h);
+  });
+  AddHeader(9, 0, 2);
+  bool errors = false;
+  OpenCheckProtocol("x");
+  CheckMovementHeaders(errors, 0, "x");
+  CloseCheckProtocol("x", true);
+  EXPECT_TRUE(errors);
+  EXPECT_TRUE(ProtocolHas("[!] Chyba : (18) - chybí číslo faktury.\r\n=== Dodavatelské faktury\r\n"
+                          "    doklad zásob [     7] ...")) << protocol;
+  EXPECT_TRUE(ProtocolHas("[!] Chyba : (19) - faktura nenalezena.\r\n=== Dodavatelské faktury : [555]\r\n"
+                          "    doklad zásob [     8] ...")) << protocol;
+  EXPECT_FALSE(ProtocolHas("[     9]")) << protocol;
+}
+
+TEST_F(StockChecksTest, TheLinePassReportsPriceOriginAndForeignItemAndRepairsOnlyTheOrigin) {
+  const struct {
+    const char* what;
+    void (*change)(TStockMovementLine&, TStockItem&);
+    const char* entry;
+    bool repaired;     // the repair gives the line the header's origin
+    bool inRepair;     // the repair reports it too
+  } cases[] = {
+      {"negative price", [](TStockMovementLine& l, TStockItem&) { l.CENA = -5.0; }, "(12) - záporná cena.", false,
+       false},
+      {"origin of the line", [](TStockMovementLine& l, TStockItem&) { l.TYP_EXTDOK = 6; },
+       " ===    řádek dokladu : externího dokladu [", true, false},
+      {"item of another station", [](TStockMovementLine&, TStockItem& i) { i.STANICE = 3; },
+       "která náleží stanici číslo: [3].\r\n=== Zákaz použití cizí skladové položky ===", false, true},
+  };
+  shell::InstallationRecord().InsTestMatZas = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CloseFiles();
+    for (uint8_t code : {kMovementLineFileCode, kMovementHeaderFileCode, kStockItemFileCode})
+      recfile::EraseRecordFileSet(shell::GetFileName(code));
+    OpenFiles();
+    AddCard();
+    ChangeCard("A1", [&](TStockItem& i) {
+      TStockMovementLine unused{};
+      c.change(unused, i);
+    });
+    AddHeader(4, 1);
+    TStockMovementLine l = LineOf(4, 1, 1, 2, 20);
+    TStockItem unused{};
+    c.change(l, unused);
+    AddRaw(l);
+    for (const bool repair : {false, true}) {
+      protocol.clear();
+      repair ? RepairStockFiles(false) : CheckStockFiles();
+      EXPECT_EQ(ProtocolHas(c.entry), !repair || c.inRepair) << repair << protocol;
+    }
+    const TStockMovementLine after = ReadLine(4, 1);
+    EXPECT_EQ(after.TYP_EXTDOK, c.repaired ? 0 : l.TYP_EXTDOK);
+    EXPECT_EQ(double(after.CENA), double(l.CENA));
+    EXPECT_EQ(after.STANICE, l.STANICE);
+  }
+}
+
+TEST_F(StockChecksTest, TheOrderPassReportsAndRepairsLineDatesAndDecreasingPeriods) {
+  AddCard();
+  StoreDocument(1, 1, 10, 100.00, "A1", 157010);
+  StoreDocument(2, 2, 4, 0, "A1", 157020);
+  ChangeHeader(1, [](TStockMovementHeader& h) { h.OBDOBI = "04-24"; });
+  ChangeHeader(2, [](TStockMovementHeader& h) { h.DATPOHYB = 157021; });
+  shell::InstallationRecord().InsTestDtmZasHR = 1;
+  StockCheckRun().PeriodOrder = true;
+  bool errors = false;
+  OpenCheckProtocol("x");
+  CheckMovementOrder("x", 0, errors);
+  CloseCheckProtocol("x", true);
+  EXPECT_TRUE(errors);
+  EXPECT_TRUE(ProtocolHas("(10) - klesající období.")) << protocol;
+  EXPECT_TRUE(ProtocolHas("        2    03-24 <=== [*]")) << protocol;
+  EXPECT_TRUE(ProtocolHas("(20) - datum pohybu v řádku je jiný než v hlavičce dokladu.")) << protocol;
+  EXPECT_EQ(int32_t{ReadLine(2, 1).DATPOHYB}, 157020);
+
+  protocol.clear();
+  errors = false;
+  OpenCheckProtocol("x");
+  CheckMovementOrder("x", 1, errors);
+  CloseCheckProtocol("x", true);
+  EXPECT_TRUE(ProtocolHas("(20) + datum pohybu v řádku byla nastaven podle hlavičky dokladu.")) << protocol;
+  EXPECT_TRUE(ProtocolHas("OPRAVENO ...")) << protocol;
+  EXPECT_EQ(int32_t{ReadLine(2, 1).DATPOHYB}, 157021);
+  TStockMovementHeader h{};
+  ASSERT_TRUE(ReadHeader(2, h));
+  EXPECT_EQ(h.OBDOBI.str(), "04-24");
+}
+
 TEST_F(StockChecksTest, TheOrderPassDoesNotRunAfterAnEarlierFinding) {
   AddCard();
   StoreDocument(1, 1, 10, 100.00, "A1", 157010);
