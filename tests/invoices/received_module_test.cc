@@ -178,6 +178,30 @@ TEST_F(TReceivedModuleTest, ThePaymentOrderSelectionKeepsToItsLimits) {
   EXPECT_THAT(warnings, ElementsAre("Akce byla přerušena uživatelem"));
 }
 
+// The limits hold to the cent: a sum that reaches the total limit exactly
+// is taken, though the binary sum of 400.00 and 200.18 lies above 600.18.
+TEST_F(TReceivedModuleTest, ThePaymentOrderLimitsHoldToTheCent) {
+  OpenTables();
+  StoreHeader(Payable("1", 400, D(1, 4, 2006)));
+  StoreHeader(Payable("2", 200.18, D(2, 4, 2006)));
+  TPaymentOrderCriteria c;
+  c.MaxOne = double(TReal48(1000));
+  c.MaxTotal = double(TReal48(600.18));
+  ReceivedInvoicePaymentOrderStep() = true;
+  EXPECT_EQ(MarkInvoicesForPaymentOrders(ReceivedInvoiceFiles().Header, c, nullptr), 2);
+  EXPECT_THAT(Marked(), ElementsAre("1", "2"));
+  recfile::ResetSelection(recfile::SelectionState.Selection, ReceivedInvoiceFiles().Header);
+  // One cent under the sum, the second stays out.
+  c.MaxTotal = double(TReal48(600.17));
+  EXPECT_EQ(MarkInvoicesForPaymentOrders(ReceivedInvoiceFiles().Header, c, nullptr), 1);
+  EXPECT_THAT(Marked(), ElementsAre("1"));
+  recfile::ResetSelection(recfile::SelectionState.Selection, ReceivedInvoiceFiles().Header);
+  // A balance equal to the limit of one invoice, to the cent, stays out.
+  c.MaxTotal = 10000;
+  c.MaxOne = double(TReal48(200.18));
+  EXPECT_EQ(MarkInvoicesForPaymentOrders(ReceivedInvoiceFiles().Header, c, nullptr), 0);
+}
+
 TEST_F(TReceivedModuleTest, OneInvoiceMarkedByHandIsCheckedFirst) {
   OpenTables();
   const struct {
