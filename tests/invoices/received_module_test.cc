@@ -13,6 +13,7 @@
 #include "invoices/screens/received_browse.h"
 #include "invoices/received_fixture.h"
 #include "invoices/core/received_marks.h"
+#include "common/record_access.h"
 #include "common/shell_values.h"
 #include "print/core/report_output.h"
 #include "records/shell/folders.h"
@@ -200,6 +201,28 @@ TEST_F(TReceivedModuleTest, ThePaymentOrderLimitsHoldToTheCent) {
   c.MaxTotal = 10000;
   c.MaxOne = double(TReal48(200.18));
   EXPECT_EQ(MarkInvoicesForPaymentOrders(ReceivedInvoiceFiles().Header, c, nullptr), 0);
+}
+
+// The payment orders are printed only with a right above "Čtení,nový".
+TEST_F(TReceivedModuleTest, PrintingPaymentOrdersNeedsMoreThanReadAndNew) {
+  OpenTables();
+  int printed = 0;
+  ReceivedModuleHooks().PrintPaymentOrders.Set([&printed](recfile::TRecordFile*) { ++printed; });
+  const struct {
+    uint8_t level;
+    bool prints;
+  } cases[] = {{common::kAccessFull, true},     {common::kAccessReadNewEdit, true}, {common::kAccessReadOnly, true},
+               {common::kAccessReadNew, false}, {common::kAccessDenied, false}};
+  for (const auto& c : cases) {
+    printed = 0;
+    warnings.clear();
+    common::BrowseAccessHooks.Level.Set([&c](uint16_t) { return c.level; });
+    PrintPaymentOrdersIfAllowed(ReceivedInvoiceFiles().Header);
+    EXPECT_EQ(printed, c.prints ? 1 : 0) << int(c.level);
+    EXPECT_EQ(warnings.size(), c.prints ? 0u : 1u) << int(c.level);
+  }
+  common::BrowseAccessHooks.Level.Reset();
+  ReceivedModuleHooks().PrintPaymentOrders.Reset();
 }
 
 TEST_F(TReceivedModuleTest, OneInvoiceMarkedByHandIsCheckedFirst) {
