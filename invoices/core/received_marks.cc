@@ -1,5 +1,7 @@
 #include "invoices/core/received_marks.h"
 
+#include <cmath>
+
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/core/code_list.h"
@@ -24,6 +26,8 @@ namespace {
 uint8_t* Bytes(TReceivedInvoiceHeader& h) { return reinterpret_cast<uint8_t*>(&h); }
 char PaymentForm(const TReceivedInvoiceHeader& h) { return h.FORMAUHR.size() > 0 ? h.FORMAUHR.view()[0] : ' '; }
 std::string Title() { return BoxedLineHook("Výběr pro příkaz k úhradě"_kam); }
+
+long long Hallers(double amount) { return std::llround(amount * 100); }
 
 // The due date of a key-5 entry: its first four bytes, the day number.
 int32_t DueDateOfKey(const std::string& key) { return key.size() < 4 ? 0 : recfile::LongFromKey(key); }
@@ -60,10 +64,13 @@ bool SelectInvoiceForPaymentOrder(recfile::TRecordFile* table, int32_t number) {
 
 bool InvoiceMeetsPaymentOrderCriteria(const TReceivedInvoiceHeader& h, const TPaymentOrderCriteria& c,
                                       double sumSoFar) {
-  const double balance = ReceivedInvoiceBalance(h);
+  // The limits are compared in whole hallers, so that a sum reaching a limit
+  // exactly is not pushed over it by the binary form of the amounts.
+  const long long balance = Hallers(ReceivedInvoiceBalance(h));
   const std::string number = h.CISLOFA.str();
-  return h.DATPRIKA == 0 && PaymentForm(h) == 'P' && double(h.FAKTKCS) > 0 && balance > 0 && balance < c.MaxOne &&
-         balance + sumSoFar <= c.MaxTotal && number >= c.NumberFrom && number <= c.NumberTo;
+  return h.DATPRIKA == 0 && PaymentForm(h) == 'P' && double(h.FAKTKCS) > 0 && balance > 0 &&
+         balance < Hallers(c.MaxOne) && balance + Hallers(sumSoFar) <= Hallers(c.MaxTotal) &&
+         number >= c.NumberFrom && number <= c.NumberTo;
 }
 
 int32_t MarkInvoicesForPaymentOrders(recfile::TRecordFile* table, const TPaymentOrderCriteria& c,

@@ -242,6 +242,15 @@ void CheckUnpaidOrder(recfile::TRecordFile* file) {
   BuildReceivedInvoiceKey(file->CurrentKeyText, Bytes(ReceivedInvoiceHeaderBuffer()), 1);
 }
 
+void PrintPaymentOrdersIfAllowed(recfile::TRecordFile* file) {
+  const uint8_t level = common::BrowserAccessLevel(file);
+  if (level == common::kAccessReadNew || level == common::kAccessDenied) {
+    common::ReportAccessDenied();
+    return;
+  }
+  ReceivedModuleHooks().PrintPaymentOrders(file);
+}
+
 namespace {
 
 // The module's commands; false when done here.
@@ -288,7 +297,7 @@ bool ModuleCommand(recfile::TRecordFile* file) {
     case 41:
       if (mode == rmBook) PrintReceivedInvoiceBook(true);
       else if (mode == rmPosting) PrintReceivedInvoicePostingDocuments(file);
-      else if (mode == rmPaymentOrders) ReceivedModuleHooks().PrintPaymentOrders(file);
+      else if (mode == rmPaymentOrders) PrintPaymentOrdersIfAllowed(file);
       else if (mode == rmEntry || mode == rmArchive) PrintReceivedInvoice(file);
       return false;
     case 42:

@@ -37,6 +37,9 @@ uint16_t ReceivedModuleRightsCommand(uint8_t mode);
 // Under an unpaid-invoice order (keys 11, 12) with no unpaid invoice: the
 // warning "Změna klíče třídění ..." and the invoice-number order.
 void CheckUnpaidOrder(recfile::TRecordFile* file);
+// F9 of the payment-order mode: the payment orders are printed unless the
+// user's access to the invoices is "Čtení,nový" or denied.
+void PrintPaymentOrdersIfAllowed(recfile::TRecordFile* file);
 
 // Runs the module over the open header table until the user leaves it.
 void ReceivedInvoicesModule(uint8_t mode, recfile::TRecordFile* header);

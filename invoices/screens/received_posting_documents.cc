@@ -1,6 +1,7 @@
 #include "invoices/screens/received_posting_documents.h"
 
 #include "base/kamenicky.h"
+#include "base/progress.h"
 #include "base/program_hooks.h"
 #include "codelists/core/chart_of_accounts.h"
 #include "codelists/screens/code_list_browse.h"
@@ -11,6 +12,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/error_report.h"
 #include "recfile/marks.h"
+#include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"
@@ -312,15 +314,22 @@ void PrintReceivedInvoicePostingDocuments(recfile::TRecordFile* header) {
                                      return true;
                                    });
   } else {
+    // The walk of the document numbers shows its progress; Esc ends it.
+    progress::Open(std::string("Tisk dokladů"_kam));
+    const uint32_t total = uint32_t(recfile::FileSizeInRecords(header));
+    uint32_t done = 0;
     std::string key;
     int32_t number = 0;
     recfile::ClearKeyPosition(header, 9);
     while (recfile::ReadNextByKey(header, reinterpret_cast<uint8_t*>(&h), 9, number, key)) {
+      progress::Show(++done, total);
+      if (progress::AskInterruptOnKey()) break;
       const std::string doc = h.DOKLA141.str();
       if (doc < c.NumberFrom || doc > c.NumberTo) continue;
       if (d.From != 0 && d.To != 0 && (h.DATLIKVI < d.From || h.DATLIKVI > d.To)) continue;
       PrintOne(h);
     }
+    progress::Close();
   }
   recfile::ResetEngineStatus();
   if (c.Type != 0) {

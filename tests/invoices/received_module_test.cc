@@ -13,6 +13,7 @@
 #include "invoices/screens/received_browse.h"
 #include "invoices/received_fixture.h"
 #include "invoices/core/received_marks.h"
+#include "common/record_access.h"
 #include "common/shell_values.h"
 #include "print/core/report_output.h"
 #include "records/shell/folders.h"
@@ -176,6 +177,52 @@ TEST_F(TReceivedModuleTest, ThePaymentOrderSelectionKeepsToItsLimits) {
   EXPECT_EQ(MarkInvoicesForPaymentOrders(ReceivedInvoiceFiles().Header, c, [] { return true; }), 0);
   EXPECT_TRUE(Marked().empty());
   EXPECT_THAT(warnings, ElementsAre("Akce byla přerušena uživatelem"));
+}
+
+// The limits hold to the cent: a sum that reaches the total limit exactly
+// is taken, though the binary sum of 400.00 and 200.18 lies above 600.18.
+TEST_F(TReceivedModuleTest, ThePaymentOrderLimitsHoldToTheCent) {
+  OpenTables();
+  StoreHeader(Payable("1", 400, D(1, 4, 2006)));
+  StoreHeader(Payable("2", 200.18, D(2, 4, 2006)));
+  TPaymentOrderCriteria c;
+  c.MaxOne = double(TReal48(1000));
+  c.MaxTotal = double(TReal48(600.18));
+  ReceivedInvoicePaymentOrderStep() = true;
+  EXPECT_EQ(MarkInvoicesForPaymentOrders(ReceivedInvoiceFiles().Header, c, nullptr), 2);
+  EXPECT_THAT(Marked(), ElementsAre("1", "2"));
+  recfile::ResetSelection(recfile::SelectionState.Selection, ReceivedInvoiceFiles().Header);
+  // One cent under the sum, the second stays out.
+  c.MaxTotal = double(TReal48(600.17));
+  EXPECT_EQ(MarkInvoicesForPaymentOrders(ReceivedInvoiceFiles().Header, c, nullptr), 1);
+  EXPECT_THAT(Marked(), ElementsAre("1"));
+  recfile::ResetSelection(recfile::SelectionState.Selection, ReceivedInvoiceFiles().Header);
+  // A balance equal to the limit of one invoice, to the cent, stays out.
+  c.MaxTotal = 10000;
+  c.MaxOne = double(TReal48(200.18));
+  EXPECT_EQ(MarkInvoicesForPaymentOrders(ReceivedInvoiceFiles().Header, c, nullptr), 0);
+}
+
+// The payment orders are printed only with a right above "Čtení,nový".
+TEST_F(TReceivedModuleTest, PrintingPaymentOrdersNeedsMoreThanReadAndNew) {
+  OpenTables();
+  int printed = 0;
+  ReceivedModuleHooks().PrintPaymentOrders.Set([&printed](recfile::TRecordFile*) { ++printed; });
+  const struct {
+    uint8_t level;
+    bool prints;
+  } cases[] = {{common::kAccessFull, true},     {common::kAccessReadNewEdit, true}, {common::kAccessReadOnly, true},
+               {common::kAccessReadNew, false}, {common::kAccessDenied, false}};
+  for (const auto& c : cases) {
+    printed = 0;
+    warnings.clear();
+    common::BrowseAccessHooks.Level.Set([&c](uint16_t) { return c.level; });
+    PrintPaymentOrdersIfAllowed(ReceivedInvoiceFiles().Header);
+    EXPECT_EQ(printed, c.prints ? 1 : 0) << int(c.level);
+    EXPECT_EQ(warnings.size(), c.prints ? 0u : 1u) << int(c.level);
+  }
+  common::BrowseAccessHooks.Level.Reset();
+  ReceivedModuleHooks().PrintPaymentOrders.Reset();
 }
 
 TEST_F(TReceivedModuleTest, OneInvoiceMarkedByHandIsCheckedFirst) {

@@ -7,6 +7,12 @@
 
 #include "invoices/received_fixture.h"
 #include "platform/keys.h"
+#include "base/progress.h"
+#include "recfile/rebuild.h"
+#include "records/shell/paths.h"
+
+#include <fstream>
+#include <iterator>
 
 namespace orb::invoices::test {
 namespace {
@@ -123,6 +129,35 @@ TEST_F(TPostingDocumentsTest, TheSeparateDocumentShowsDotsForAnUnknownAccount) {
   EXPECT_EQ(utf[8], "        12 Oprava strechy a ok 29.03.2006 Stavby Novak a  321000        1.190,00");
   EXPECT_EQ(utf[11], std::string(57, '.') + " 518100        1.000,00");
   EXPECT_EQ(utf[13], " Datum zaúčtování : 22.03.2006");
+}
+
+// The walk of the document numbers keeps to the range, counts an invoice
+// without lines in the summary total, and ends on Esc.
+TEST_F(TPostingDocumentsTest, TheWalkKeepsToTheNumberRangeAndEndsOnEsc) {
+  OpenTables();
+  for (const char* doc : {"  1500", "  2000"}) {
+    TReceivedInvoiceHeader h = Posted();
+    h.CISLOFA = std::string(doc).substr(2);
+    h.DOKLA141 = doc;
+    StoreHeader(h);
+  }
+  std::string viewed;
+  recfile::ViewReportHook.Set([&viewed](std::string_view name) { viewed = name; });
+  auto run = [this, &viewed]() {
+    viewed.clear();
+    CostDocumentConditions().NumberFrom = "1000";
+    CostDocumentConditions().NumberTo = "1999";
+    CostDocumentConditions().Type = 0;
+    Keys().Keys({platform::kKeyEnter});
+    PrintReceivedInvoicePostingDocuments(ReceivedInvoiceFiles().Header);
+    std::ifstream in(shell::NativePath(viewed), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  EXPECT_THAT(run(), HasSubstr("Celkem : 1 faktur "));
+  progress::Hooks().AskInterruptOnKey.Set([] { return true; });
+  EXPECT_THAT(run(), HasSubstr("Celkem : 0 faktur "));
+  progress::Hooks().AskInterruptOnKey.Reset();
+  recfile::ViewReportHook.Reset();
 }
 
 }  // namespace
