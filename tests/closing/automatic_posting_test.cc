@@ -4,10 +4,13 @@
 // over a small ledger with one form.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
 
 #include "closing/core/automatic_posting.h"
+#include "codelists/core/dimension_texts.h"
+#include "print/core/report_output.h"
 #include "closing/screens/calculation_forms.h"
 #include "closing/core/base_item_file.h"
 #include "closing/core/monthly_processing.h"
@@ -17,6 +20,8 @@
 #include "records/ledger/general_ledger.h"
 #include "ledger/core/link_files.h"
 #include "posting_form_fixture.h"
+#include "common/amount_pictures.h"
+#include "common/num_picture.h"
 #include "common/periods.h"
 #include "platform/file_system.h"
 #include "recfile/engine_status.h"
@@ -262,6 +267,68 @@ TEST_F(AutomaticPostingTest, AForeignInputItemReversesItsEarlierPosting) {
   EXPECT_EQ(l.at("518900/30"), 33.34);
   EXPECT_EQ(l.at("599000/7"), 0.0);
   EXPECT_FALSE(AutomaticPostingFlags().PostingError);
+}
+
+// The input's summary shows the output side too: with 50.00 of the 100.00
+// already on the outputs (weights 3, coefficient 100/3), 1.5 of the base is
+// posted and 1.5 is left, each worth 50.00 (values from decimal arithmetic).
+TEST_F(AutomaticPostingTest, TheInputSummaryShowsTheOutputBaseInUnitsAndAmounts) {
+  StoreDistributionForm();
+  StoreEarlierRun();
+  ASSERT_TRUE(ProcessForm1());
+  const std::vector<std::string> lines = ProtocolLines();
+  auto a = [](double v) { return common::FormatNumberPicture(common::AmountPrintPicture(), v); };
+  const std::vector<std::string> expected = {
+      " - hodnota výstupní základny : " + a(3) + " ........." + a(100),
+      "                 = blokováno : " + a(0) + " ........." + a(0),
+      "  upravená výstupní základna : " + a(3) + " * koef = " + a(100),
+      "            = již zaúčtováno : " + a(1.5) + " * koef = " + a(50),
+      "         === zbývá zaúčtovat : " + a(1.5) + " * koef = " + a(50),
+      "",
+  };
+  const auto first = std::find(lines.begin(), lines.end(), expected[0]);
+  ASSERT_NE(first, lines.end()) << ::testing::PrintToString(lines);
+  EXPECT_EQ(std::vector<std::string>(first, std::min(first + long(expected.size()), lines.end())), expected);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "         === zbývá zaúčtovat : " + a(50)), lines.end());
+}
+
+// The print report lists an input's postings under its text, each with its
+// document, the amount, the account in its side's column and the cost
+// centre as stored (the only dimension in use here); the outputs, with the
+// form's default document, follow under the heading alone.
+TEST_F(AutomaticPostingTest, ThePrintReportListsEachPostingInItsSidesColumn) {
+  codelists::TDimensionTexts& dims = codelists::GetDimensionTexts();
+  std::vector<uint8_t> used;
+  for (auto& d : dims) used.push_back(d.Used);
+  for (size_t n = 0; n < dims.size(); ++n) dims[n].Used = n == 3 ? 1 : 0;
+  print::ResetReportOutput();
+  print::ReportOutput().ReportFileName = dir.path() + "/TISK.TXT";
+  ASSERT_FALSE(print::OpenReportOutput(print::EmptyProcedure));
+  StoreDistributionForm({"@ITEXT Rozpočet režie", "@IDOKLAD 777"});
+  ASSERT_TRUE(ProcessForm1());
+  print::CloseReportOutput();
+  const std::string text = KamenickyToUtf8(ReadFileBytes(print::ReportOutput().ReportFileName));
+  print::ResetReportOutput();
+  for (size_t n = 0; n < dims.size(); ++n) dims[n].Used = used[n];
+
+  auto a = [](double v) { return common::FormatNumberPicture(common::AmountPrintPicture(), v); };
+  const std::string heading = "DOKLAD        HODNOTA     MD    DAL " + KamenickyToUtf8(codelists::BuildDimensionCodeHeader());
+  // The input credits 599000 (side 1), the outputs debit 518900 (side 2).
+  const std::vector<std::string> expected = {
+      "=== Rozpočet režie",
+      heading,
+      "   777" + a(100) + " " + "       599000 " + "    " + " 0    ",
+      heading,
+      "  9415" + a(33.33) + " " + "518900 " + "           " + "    10",
+      "  9415" + a(33.33) + " " + "518900 " + "           " + "    20",
+      "  9415" + a(33.34) + " " + "518900 " + "           " + "    30",
+  };
+  size_t at = 0;
+  for (const std::string& line : expected) {
+    const size_t found = text.find(line, at);
+    ASSERT_NE(found, std::string::npos) << line << "\n" << text;
+    at = found + line.size();
+  }
 }
 
 TEST_F(AutomaticPostingTest, ATurnedReversalPostsOnTheOtherSide) {
