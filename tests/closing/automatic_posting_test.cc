@@ -379,6 +379,26 @@ TEST_F(AutomaticPostingTest, AnInputThatIsNotRunOrRefusedPostsNothing) {
   }
 }
 
+// A refused negative base is named in the print report by the input's text.
+TEST_F(AutomaticPostingTest, ARefusedNegativeBaseIsReportedUnderTheInputsText) {
+  print::ResetReportOutput();
+  print::ReportOutput().ReportFileName = dir.path() + "/TISK.TXT";
+  ASSERT_FALSE(print::OpenReportOutput(print::EmptyProcedure));
+  WriteForm("U2024A03.F01", Form({"@ISUAUF 518100", "@ISUAUR 599000", "@ISUAUS 518900", "@IMETN 2",
+                                  "@ITEXT Rozpočet režie"},
+                                 {"[VYSTUP]", "@OSUAUF 901000"}));
+  AddLedger("518100", "1", 60);
+  AddLedger("901000", "10", 1);
+  EXPECT_FALSE(ProcessForm1());
+  print::CloseReportOutput();
+  const std::string text = KamenickyToUtf8(ReadFileBytes(print::ReportOutput().ReportFileName));
+  print::ResetReportOutput();
+  const std::string a = common::FormatNumberPicture(common::AmountPrintPicture(), -60);
+  const std::string expected = "\r\n\r\n=== Rozpočet režie\r\n - hodnota vstupní  základny : " + a +
+                               "\r\n --- hodnota základny nesmí být záporná ...\r\n";
+  EXPECT_NE(text.find(expected), std::string::npos) << text;
+}
+
 // A definition file that cannot be written ends the form at once, and the
 // form counts as ended with an error (the posting error flag).
 TEST_F(AutomaticPostingTest, ADefinitionWriteErrorEndsTheFormWithThePostingError) {
