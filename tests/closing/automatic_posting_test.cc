@@ -449,6 +449,20 @@ TEST_F(AutomaticPostingTest, AClosingInputWritesNextYearsOpeningState) {
   const std::vector<std::string> lines = ProtocolLines();
   EXPECT_NE(std::find(lines.begin(), lines.end(), "Pro provedení uzávěrky byl spojovací soubor založen nový."),
             lines.end());
+  // The closing's settings are listed, only those given, before the file is named.
+  const std::vector<std::string> settings = {"   SuauF     : [311..312]", "┌─ SuAu1xU   : [312000]",
+                                             "└> SuAu1yU   : [315000]",   "┌─ Středisko  : [100..199]",
+                                             "└> Středisko  : [300..399]"};
+  auto at = [&lines](const std::string& line) { return std::find(lines.begin(), lines.end(), line) - lines.begin(); };
+  long previous = -1;
+  for (const std::string& line : settings) {
+    const long n = at(line);
+    ASSERT_LT(n, long(lines.size())) << line << "\n" << ::testing::PrintToString(lines);
+    EXPECT_GT(n, previous) << line;
+    previous = n;
+  }
+  EXPECT_LT(previous, at("Pro provedení uzávěrky byl spojovací soubor založen nový."));
+  EXPECT_EQ(at(" U.Podmínka  : []"), long(lines.size()));
   const std::string current = common::PeriodSettings.ucetniObdobi;
   SetCurrentPeriod(common::NextFiscalYearFirstPeriod(current));
   recfile::PRecordFile psms = nullptr;
