@@ -66,6 +66,23 @@ bool RunClosingInput(TFormContext& c, const TInputDefinition& D, int inputNumber
     WriteDetailLine(p, S("Podmínka pro provedení uzávěrky nebyla splněna ..."_kam));
     return true;
   }
+  WriteProtocolField(p, "   SuauF     ", D.ISUAUF.view());
+  WriteProtocolField(p, S("┌─ SuAu1xU   "_kam), D.ISUAU1XU.view());
+  WriteProtocolField(p, S("└> SuAu1yU   "_kam), D.ISUAU1YU.view());
+  WriteProtocolField(p, S("┌─ SuAu2xU   "_kam), D.ISUAU2XU.view());
+  WriteProtocolField(p, S("└> SuAu2yU   "_kam), D.ISUAU2YU.view());
+  WriteProtocolRule(p);
+  WriteProtocolField(p, S(" U.Podmínka  "_kam), D.IPODMU.view());
+  // The F set and the U set of each dimension, in the order of the sets.
+  static constexpr std::string_view kSetNames[kFormDimensions] = {
+      "Středisko"_kam, "Výkon"_kam, "Zakázka"_kam, "Stroj"_kam, "Pozemek"_kam, "OJ2"_kam};
+  for (int d = 0; d < kFormDimensions; ++d) {
+    std::string name = S(kSetNames[d]);
+    name.resize(11, ' ');
+    WriteProtocolField(p, S("┌─ "_kam) + name, D.F[size_t(d)].view());
+    WriteProtocolField(p, S("└> "_kam) + name, D.U[size_t(d)].view());
+  }
+  WriteProtocolRule(p);
   // The opening-state file of the next fiscal year's first period.
   const std::string current = common::PeriodSettings.ucetniObdobi;
   SetCurrentPeriod(common::NextFiscalYearFirstPeriod(current));

@@ -6,6 +6,7 @@
 #include "base/kamenicky.h"
 #include "closing/core/document_transfer.h"
 #include "closing/core/posting_conditions.h"
+#include "codelists/core/dimension_texts.h"
 #include "codelists/core/normalisers.h"
 #include "records/ledger/general_ledger.h"
 #include "ledger/core/link_files.h"
@@ -167,7 +168,7 @@ bool SumOutputBase(TFormContext& c, const std::string& label, TInputTotals& t,
 }
 
 // 0 nothing to distribute, 1 distribute, -1 refused.
-int ComputeDistribution(TFormContext& c, const std::string& label, TInputTotals& t) {
+int ComputeDistribution(TFormContext& c, const TInputDefinition& D, const std::string& label, TInputTotals& t) {
   const TPostingProtocol& p = c.Protocol;
   if (t.inputItems == 0 || t.outputItems == 0) {
     WriteDetailLine(p, S(" - automatické přeúčtování nebylo provedeno *** "_kam) + label);
@@ -198,6 +199,17 @@ int ComputeDistribution(TFormContext& c, const std::string& label, TInputTotals&
     WriteProtocolLine(p, S("            = již zaúčtováno : "_kam) + Amount(t.IP));
     WriteProtocolLine(p, S("         === zbývá zaúčtovat : "_kam) + Amount(t.R));
     WriteProtocolLine(p, "");
+    // The output side in base units and, after the dots or "* koef =", in
+    // amounts the coefficient gives them.
+    const double adjusted = t.O - t.OB;
+    WriteProtocolLine(p, S(" - hodnota výstupní základny : "_kam) + Amount(t.O) + " ........." +
+                             Amount(t.F * adjusted + t.X));
+    WriteProtocolLine(p, S("                 = blokováno : "_kam) + Amount(t.OB) + " ........." + Amount(t.X));
+    WriteProtocolLine(p, S("  upravená výstupní základna : "_kam) + Amount(adjusted) + " * koef = " +
+                             Amount(t.F * adjusted));
+    WriteProtocolLine(p, S("            = již zaúčtováno : "_kam) + Amount(t.P) + " * koef = " + Amount(t.F * t.P));
+    WriteProtocolLine(p, S("         === zbývá zaúčtovat : "_kam) + Amount(t.Q) + " * koef = " + Amount(t.F * t.Q));
+    WriteProtocolLine(p, "");
   }
   if (std::fabs(t.F * t.Q - t.R) > 1.0) {
     WriteProtocolBox(p, S(" [!] Porušení vazby mezi vstupní a výstupní základnou -> "_kam) + Amount(t.F * t.Q - t.R));
@@ -206,6 +218,8 @@ int ComputeDistribution(TFormContext& c, const std::string& label, TInputTotals&
   if (t.I < 0 || t.O < 0) {
     const std::string line = t.I < 0 ? S(" - hodnota vstupní  základny : "_kam) + Amount(t.I)
                                      : S(" - hodnota výstupní základny : "_kam) + Amount(t.O);
+    print::WriteReportLine("");
+    print::WriteReportLine("=== " + (t.I < 0 ? common::TrimText(D.ITEXT.view()) : std::string()));
     WriteProtocolLine(p, line);
     print::WriteReportLine(line);
     if (shell::GlobalNumber("FGlobal", "ZapornaZakladnaAutoVypo") != 1) {
@@ -286,6 +300,30 @@ bool AppendAndPost(ledger::TLinkRecord& r) {
 
 void AddToSide(TInputTotals& t, uint8_t side, double a) { (side == sdDebit ? t.MD : t.DAL) += a; }
 
+// The print report's heading of an input's postings and the dimensions of
+// a record in the columns it names (the levels in use, 3 to 8).
+void PrintPostingHeading() {
+  print::WriteReportLineEmphasized("DOKLAD        HODNOTA     MD    DAL " + codelists::BuildDimensionCodeHeader());
+}
+
+std::string UsedDimensions(const ledger::TLinkRecord& r) {
+  static const int kFields[] = {10, 8, 6, 7, 9, 11};  // dimension levels 3 .. 8
+  std::string out;
+  for (int level = 3; level <= 8; ++level)
+    if (codelists::IsDimensionUsed(level)) out += " " + ledger::GetLinkRecordField(r, kFields[level - 3]);
+  return out;
+}
+
+// One posting in the print report: the document, the amount and the
+// record's account in its side's column, then the dimensions.
+void PrintPosting(const ledger::TLinkRecord& r, double a, uint8_t side, bool output) {
+  const std::string account = ledger::GetLinkRecordField(r, 1);
+  std::string columns;
+  if (output) columns = side == sdCredit ? "       " + account + "     " : account + " " + "           ";
+  else columns = (side == sdDebit ? account + "        " : "       " + account + " ") + "    ";
+  print::WriteReportLine(ledger::GetLinkRecordField(r, 4) + Amount(a) + " " + columns + UsedDimensions(r));
+}
+
 bool PostInputItems(TFormContext& c, const TInputDefinition& D, bool inputOnly, TInputTotals& t,
                     const std::vector<std::pair<TBaseItem, int32_t>>& items) {
   std::vector<double> amounts;
@@ -305,26 +343,29 @@ bool PostInputItems(TFormContext& c, const TInputDefinition& D, bool inputOnly, 
   double remainder = 0;
   const std::vector<double> shares = DistributeWithRemainder(amounts, t.R, remainder);
   if (!posting.empty()) CheckPennyRemainder(c, remainder);
+  bool printed = false;
   for (size_t k = 0; k < posting.size(); ++k) {
     const TBaseItem& item = *posting[k];
     const double a = shares[k];
     if (Zero2(a)) continue;
-    ledger::TLinkRecord r;
-    BuildRecord(item, item.AccountA.view(), item.AccountB.view(), a, item.Side, r);
-    AddToSide(t, item.Side, a);
-    ++c.InputRecords;
-    if (a < 0 && item.IOTOCSTRANU == swOn) TurnRecord(r);
-    t.records.push_back(r);
-    if (inputOnly) {
-      const uint8_t other = item.Side == sdDebit ? sdCredit : sdDebit;
-      BuildRecord(item, item.AccountB.view(), item.AccountA.view(), a, other, r);
-      AddToSide(t, other, a);
+    if (!printed) {
+      printed = true;
+      print::WriteReportLine("");
+      print::WriteReportLine("=== " + common::TrimText(D.ITEXT.view()));
+      PrintPostingHeading();
+    }
+    auto post = [&](std::string_view account, std::string_view counter, uint8_t side) {
+      ledger::TLinkRecord r;
+      BuildRecord(item, account, counter, a, side, r);
+      AddToSide(t, side, a);
       ++c.InputRecords;
+      PrintPosting(r, a, side, false);
       if (a < 0 && item.IOTOCSTRANU == swOn) TurnRecord(r);
       t.records.push_back(r);
-    }
+    };
+    post(item.AccountA.view(), item.AccountB.view(), item.Side);
+    if (inputOnly) post(item.AccountB.view(), item.AccountA.view(), item.Side == sdDebit ? sdCredit : sdDebit);
   }
-  (void)D;
   return true;
 }
 
@@ -339,13 +380,19 @@ bool PostOutputItems(TFormContext& c, TInputTotals& t, const std::vector<std::pa
   double remainder = 0;
   const std::vector<double> shares = DistributeWithRemainder(amounts, t.R, remainder);
   if (!posting.empty()) CheckPennyRemainder(c, remainder);
+  bool printed = false;
   for (size_t k = 0; k < posting.size(); ++k) {
     const TBaseItem& item = *posting[k];
     if (Zero2(shares[k])) continue;
+    if (!printed) {
+      printed = true;
+      PrintPostingHeading();
+    }
     ledger::TLinkRecord r;
     BuildRecord(item, item.AccountA.view(), item.AccountB.view(), shares[k], item.Side, r);
     AddToSide(t, item.Side, shares[k]);
     ++c.OutputRecords;
+    PrintPosting(r, shares[k], item.Side, true);
     t.records.push_back(r);
   }
   return true;
@@ -432,7 +479,7 @@ bool RecapitulateInput(TFormContext& c, const TInputDefinition& D, int inputNumb
   std::vector<std::pair<TBaseItem, int32_t>> inputs, outputs;
   if (!SumInputBase(c, D, label, t, inputs)) return false;
   if (!inputOnly && !SumOutputBase(c, label, t, outputs)) return false;
-  const int state = inputOnly ? ComputeInputOnlyTotals(c, label, t) : ComputeDistribution(c, label, t);
+  const int state = inputOnly ? ComputeInputOnlyTotals(c, label, t) : ComputeDistribution(c, D, label, t);
   if (state == 0) return true;
   if (state < 0) return false;
   if (!PostInputItems(c, D, inputOnly, t, inputs)) return false;

@@ -4,10 +4,13 @@
 // over a small ledger with one form.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
 
 #include "closing/core/automatic_posting.h"
+#include "codelists/core/dimension_texts.h"
+#include "print/core/report_output.h"
 #include "closing/screens/calculation_forms.h"
 #include "closing/core/base_item_file.h"
 #include "closing/core/monthly_processing.h"
@@ -17,6 +20,8 @@
 #include "records/ledger/general_ledger.h"
 #include "ledger/core/link_files.h"
 #include "posting_form_fixture.h"
+#include "common/amount_pictures.h"
+#include "common/num_picture.h"
 #include "common/periods.h"
 #include "platform/file_system.h"
 #include "recfile/engine_status.h"
@@ -264,6 +269,68 @@ TEST_F(AutomaticPostingTest, AForeignInputItemReversesItsEarlierPosting) {
   EXPECT_FALSE(AutomaticPostingFlags().PostingError);
 }
 
+// The input's summary shows the output side too: with 50.00 of the 100.00
+// already on the outputs (weights 3, coefficient 100/3), 1.5 of the base is
+// posted and 1.5 is left, each worth 50.00 (values from decimal arithmetic).
+TEST_F(AutomaticPostingTest, TheInputSummaryShowsTheOutputBaseInUnitsAndAmounts) {
+  StoreDistributionForm();
+  StoreEarlierRun();
+  ASSERT_TRUE(ProcessForm1());
+  const std::vector<std::string> lines = ProtocolLines();
+  auto a = [](double v) { return common::FormatNumberPicture(common::AmountPrintPicture(), v); };
+  const std::vector<std::string> expected = {
+      " - hodnota výstupní základny : " + a(3) + " ........." + a(100),
+      "                 = blokováno : " + a(0) + " ........." + a(0),
+      "  upravená výstupní základna : " + a(3) + " * koef = " + a(100),
+      "            = již zaúčtováno : " + a(1.5) + " * koef = " + a(50),
+      "         === zbývá zaúčtovat : " + a(1.5) + " * koef = " + a(50),
+      "",
+  };
+  const auto first = std::find(lines.begin(), lines.end(), expected[0]);
+  ASSERT_NE(first, lines.end()) << ::testing::PrintToString(lines);
+  EXPECT_EQ(std::vector<std::string>(first, std::min(first + long(expected.size()), lines.end())), expected);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "         === zbývá zaúčtovat : " + a(50)), lines.end());
+}
+
+// The print report lists an input's postings under its text, each with its
+// document, the amount, the account in its side's column and the cost
+// centre as stored (the only dimension in use here); the outputs, with the
+// form's default document, follow under the heading alone.
+TEST_F(AutomaticPostingTest, ThePrintReportListsEachPostingInItsSidesColumn) {
+  codelists::TDimensionTexts& dims = codelists::GetDimensionTexts();
+  std::vector<uint8_t> used;
+  for (auto& d : dims) used.push_back(d.Used);
+  for (size_t n = 0; n < dims.size(); ++n) dims[n].Used = n == 3 ? 1 : 0;
+  print::ResetReportOutput();
+  print::ReportOutput().ReportFileName = dir.path() + "/TISK.TXT";
+  ASSERT_FALSE(print::OpenReportOutput(print::EmptyProcedure));
+  StoreDistributionForm({"@ITEXT Rozpočet režie", "@IDOKLAD 777"});
+  ASSERT_TRUE(ProcessForm1());
+  print::CloseReportOutput();
+  const std::string text = KamenickyToUtf8(ReadFileBytes(print::ReportOutput().ReportFileName));
+  print::ResetReportOutput();
+  for (size_t n = 0; n < dims.size(); ++n) dims[n].Used = used[n];
+
+  auto a = [](double v) { return common::FormatNumberPicture(common::AmountPrintPicture(), v); };
+  const std::string heading = "DOKLAD        HODNOTA     MD    DAL " + KamenickyToUtf8(codelists::BuildDimensionCodeHeader());
+  // The input credits 599000 (side 1), the outputs debit 518900 (side 2).
+  const std::vector<std::string> expected = {
+      "=== Rozpočet režie",
+      heading,
+      "   777" + a(100) + " " + "       599000 " + "    " + " 0    ",
+      heading,
+      "  9415" + a(33.33) + " " + "518900 " + "           " + "    10",
+      "  9415" + a(33.33) + " " + "518900 " + "           " + "    20",
+      "  9415" + a(33.34) + " " + "518900 " + "           " + "    30",
+  };
+  size_t at = 0;
+  for (const std::string& line : expected) {
+    const size_t found = text.find(line, at);
+    ASSERT_NE(found, std::string::npos) << line << "\n" << text;
+    at = found + line.size();
+  }
+}
+
 TEST_F(AutomaticPostingTest, ATurnedReversalPostsOnTheOtherSide) {
   StoreDistributionForm({"@IOTOCSTRANU ANO"});
   StoreEarlierRun();
@@ -310,6 +377,26 @@ TEST_F(AutomaticPostingTest, AnInputThatIsNotRunOrRefusedPostsNothing) {
     EXPECT_EQ(ProcessingRun().ProcessingErrors, c.runErrors) << c.statement;
     EXPECT_TRUE(LinkLines(ledger::LinkFiles().File).empty()) << c.statement;
   }
+}
+
+// A refused negative base is named in the print report by the input's text.
+TEST_F(AutomaticPostingTest, ARefusedNegativeBaseIsReportedUnderTheInputsText) {
+  print::ResetReportOutput();
+  print::ReportOutput().ReportFileName = dir.path() + "/TISK.TXT";
+  ASSERT_FALSE(print::OpenReportOutput(print::EmptyProcedure));
+  WriteForm("U2024A03.F01", Form({"@ISUAUF 518100", "@ISUAUR 599000", "@ISUAUS 518900", "@IMETN 2",
+                                  "@ITEXT Rozpočet režie"},
+                                 {"[VYSTUP]", "@OSUAUF 901000"}));
+  AddLedger("518100", "1", 60);
+  AddLedger("901000", "10", 1);
+  EXPECT_FALSE(ProcessForm1());
+  print::CloseReportOutput();
+  const std::string text = KamenickyToUtf8(ReadFileBytes(print::ReportOutput().ReportFileName));
+  print::ResetReportOutput();
+  const std::string a = common::FormatNumberPicture(common::AmountPrintPicture(), -60);
+  const std::string expected = "\r\n\r\n=== Rozpočet režie\r\n - hodnota vstupní  základny : " + a +
+                               "\r\n --- hodnota základny nesmí být záporná ...\r\n";
+  EXPECT_NE(text.find(expected), std::string::npos) << text;
 }
 
 // A definition file that cannot be written ends the form at once, and the
@@ -362,6 +449,20 @@ TEST_F(AutomaticPostingTest, AClosingInputWritesNextYearsOpeningState) {
   const std::vector<std::string> lines = ProtocolLines();
   EXPECT_NE(std::find(lines.begin(), lines.end(), "Pro provedení uzávěrky byl spojovací soubor založen nový."),
             lines.end());
+  // The closing's settings are listed, only those given, before the file is named.
+  const std::vector<std::string> settings = {"   SuauF     : [311..312]", "┌─ SuAu1xU   : [312000]",
+                                             "└> SuAu1yU   : [315000]",   "┌─ Středisko  : [100..199]",
+                                             "└> Středisko  : [300..399]"};
+  auto at = [&lines](const std::string& line) { return std::find(lines.begin(), lines.end(), line) - lines.begin(); };
+  long previous = -1;
+  for (const std::string& line : settings) {
+    const long n = at(line);
+    ASSERT_LT(n, long(lines.size())) << line << "\n" << ::testing::PrintToString(lines);
+    EXPECT_GT(n, previous) << line;
+    previous = n;
+  }
+  EXPECT_LT(previous, at("Pro provedení uzávěrky byl spojovací soubor založen nový."));
+  EXPECT_EQ(at(" U.Podmínka  : []"), long(lines.size()));
   const std::string current = common::PeriodSettings.ucetniObdobi;
   SetCurrentPeriod(common::NextFiscalYearFirstPeriod(current));
   recfile::PRecordFile psms = nullptr;
