@@ -317,6 +317,34 @@ TEST_F(StatementSaveTest, ThePeriodClosingLocksTheStatementUntilItIsCancelled) {
   closing::ResetClosingMarkHooks();
 }
 
+// A line with a currency amount and a rate pays that amount at the rate
+// (rounded to the cent), also when its own amount is 0; without a rate it
+// pays its own amount. Values from Python's decimal (ROUND_HALF_UP).
+TEST_F(StatementSaveTest, ALineWithACurrencyAmountAndRatePaysItConverted) {
+  struct Case {
+    double amount, paidForeign, rate, paid;
+  };
+  const Case cases[] = {
+      {-1000.0, 0.0, 0.0, 1000.0},
+      {-1000.0, -39.99, 25.137, 1005.23},
+      {0.0, -39.99, 25.137, 1005.23},
+      {-1000.0, -39.99, 0.0, 1000.0},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string number = "77" + std::to_string(++n);
+    AddReceivedInvoice(number, number, 1005.23);
+    TBankPaymentItem item = PaymentOf(number, -c.amount, kDate);
+    item.PaidForeign = c.paidForeign;
+    item.Rate1 = c.rate;
+    NewStatement({item});
+    ASSERT_TRUE(SaveStatement()) << n;
+    const invoices::TReceivedInvoiceHeader inv = StoredInvoice(number);
+    EXPECT_NEAR(double(inv.UHRADKCS), c.paid, 1e-6) << n;  // a 6-byte real
+    EXPECT_EQ(int32_t(inv.DATUHRAD), kDate) << n;
+  }
+}
+
 TEST_F(StatementSaveTest, AForeignStatementIsEditedInTheCurrencyAndStoredInTheHomeCurrency) {
   TBankPaymentItem item;
   item.Kind = 0;
