@@ -49,7 +49,16 @@ TEST_F(StatementSaveTest, ANewStatementIsStoredAppliedAndMovesTheAccountOnce) {
   // Edited again with 600.00: its own number passes, the line is reversed
   // and rewritten, the account is not moved a second time.
   GetBankContext().Header = StoredHeader("1");
-  StartStatement(1);
+  {
+    // The stored lines load under their wait box, closed again.
+    std::vector<std::string> boxes;
+    int closed = 0;
+    THookScope<void(std::string_view)> wait(WaitBoxHook, [&](std::string_view t) { boxes.emplace_back(t); });
+    THookScope<void()> close(CloseWindowHook, [&] { ++closed; });
+    StartStatement(1);
+    EXPECT_EQ(boxes, std::vector<std::string>{std::string("Nahrávám banku z disku ..."_kam)});
+    EXPECT_EQ(closed, 1);
+  }
   ASSERT_EQ(StatementEntry().Items.size(), 1u);
   EXPECT_TRUE(CheckStatementNumber(GetBankContext().Header, false));
   StatementEntry().Items[0].Amount = -600.0;
