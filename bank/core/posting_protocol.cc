@@ -240,7 +240,8 @@ TLineInvoice InvoiceOfLine(const TBankDocumentLine& l) {
     if (!IssuedInvoiceServices().Find(l.FAKTURA.view(), image, record)) return v;
     trade::TTradeDocumentHeader& f = trade::HeaderOf(image);
     v.found = true;
-    v.total = f.FAKTUKCS, v.paid = f.UHRADKCS, v.rate = f.KURZ, v.text = f.TEXTFAKT.str();
+    // The paid amount follows the mikrosaldo when it is kept.
+    v.total = f.FAKTUKCS, v.paid = IssuedInvoiceServices().Paid(image), v.rate = f.KURZ, v.text = f.TEXTFAKT.str();
     v.ico = f.ICOODBER.str(), v.due = f.DENSPLAT;
   }
   return v;

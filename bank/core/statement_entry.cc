@@ -165,6 +165,7 @@ void LoadStatement() {
   TBankContext& c = GetBankContext();
   TStatementEntry& e = StatementEntry();
   e.Items.clear();
+  WaitBoxHook(std::string("Nahrávám banku z disku ..."_kam));
   const int count = c.Header.POCETVET.Get();
   for (int n = 1; n <= count; ++n) {
     TBankDocumentLine line{};
@@ -180,6 +181,7 @@ void LoadStatement() {
     item.StoredAccount = item.Account;
     e.Items.push_back(item);
   }
+  CloseWindowHook();
   RecomputeStatementTotals(c.Header);
 }
 

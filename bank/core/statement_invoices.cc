@@ -42,6 +42,7 @@ TIssuedInvoiceServices::TIssuedInvoiceServices()
           },
           TStandIn{"IssuedInvoiceServices().Update", "trade"}),
       Remaining([](const TIssuedInvoiceImage&) { return 0.0; }),
+      Paid([](const TIssuedInvoiceImage& image) { return double(trade::HeaderOf(image).UHRADKCS); }),
       SetSettledMark([](double, std::string_view, int32_t, bool) { Log("SetIssuedInvoiceSettledMark"); },
                      TStandIn{"IssuedInvoiceServices().SetSettledMark", "trade"}),
       RefreshBalance([](std::string_view, std::string_view) { return false; }) {}

@@ -34,6 +34,8 @@ struct TIssuedInvoiceServices {
   THook<bool(const TIssuedInvoiceImage& old, TIssuedInvoiceImage& now, int32_t record)> Update;
   // The unpaid amount (by the mikrosaldo setting).
   THook<double(const TIssuedInvoiceImage& image)> Remaining;
+  // The paid amount (by the mikrosaldo setting).
+  THook<double(const TIssuedInvoiceImage& image)> Paid;
   // The settled mark of an advance invoice (set or clear).
   THook<void(double amount, std::string_view number, int32_t date, bool set)> SetSettledMark;
   // The invoice's paid amount refreshed from the mikrosaldo; false when no

@@ -50,13 +50,12 @@ bool ReadLine(const TBankDocumentHeader& h, int n, TBankDocumentLine& line, int3
   return false;
 }
 
-// The amount a line pays in the accounting currency.
+// The amount a line pays in the accounting currency: its currency amount
+// at its rate when it has both, else its own amount (also when that is 0).
 double LinePaymentAmount(const TBankDocumentLine& line) {
-  const double amount = double(line.CASTKA);
-  if (!common::IsZeroAmount(double(line.HODNMENY2)) && !common::IsZeroReal(double(line.KURZMENY1)) &&
-      !common::IsZeroAmount(amount))
+  if (!common::IsZeroAmount(double(line.HODNMENY2)) && !common::IsZeroReal(double(line.KURZMENY1)))
     return ConvertByExchangeRate(double(line.HODNMENY2), double(line.KURZMENY1));
-  return amount;
+  return double(line.CASTKA);
 }
 
 // Kind 4: the order's invoice is reached through the counter-account; a

@@ -49,7 +49,16 @@ TEST_F(StatementSaveTest, ANewStatementIsStoredAppliedAndMovesTheAccountOnce) {
   // Edited again with 600.00: its own number passes, the line is reversed
   // and rewritten, the account is not moved a second time.
   GetBankContext().Header = StoredHeader("1");
-  StartStatement(1);
+  {
+    // The stored lines load under their wait box, closed again.
+    std::vector<std::string> boxes;
+    int closed = 0;
+    THookScope<void(std::string_view)> wait(WaitBoxHook, [&](std::string_view t) { boxes.emplace_back(t); });
+    THookScope<void()> close(CloseWindowHook, [&] { ++closed; });
+    StartStatement(1);
+    EXPECT_EQ(boxes, std::vector<std::string>{std::string("Nahrávám banku z disku ..."_kam)});
+    EXPECT_EQ(closed, 1);
+  }
   ASSERT_EQ(StatementEntry().Items.size(), 1u);
   EXPECT_TRUE(CheckStatementNumber(GetBankContext().Header, false));
   StatementEntry().Items[0].Amount = -600.0;
@@ -315,6 +324,34 @@ TEST_F(StatementSaveTest, ThePeriodClosingLocksTheStatementUntilItIsCancelled) {
   EXPECT_TRUE(correct());
   EXPECT_DOUBLE_EQ(double(StoredInvoice("7").UHRADKCS), 40.0);
   closing::ResetClosingMarkHooks();
+}
+
+// A line with a currency amount and a rate pays that amount at the rate
+// (rounded to the cent), also when its own amount is 0; without a rate it
+// pays its own amount. Values from Python's decimal (ROUND_HALF_UP).
+TEST_F(StatementSaveTest, ALineWithACurrencyAmountAndRatePaysItConverted) {
+  struct Case {
+    double amount, paidForeign, rate, paid;
+  };
+  const Case cases[] = {
+      {-1000.0, 0.0, 0.0, 1000.0},
+      {-1000.0, -39.99, 25.137, 1005.23},
+      {0.0, -39.99, 25.137, 1005.23},
+      {-1000.0, -39.99, 0.0, 1000.0},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string number = "77" + std::to_string(++n);
+    AddReceivedInvoice(number, number, 1005.23);
+    TBankPaymentItem item = PaymentOf(number, -c.amount, kDate);
+    item.PaidForeign = c.paidForeign;
+    item.Rate1 = c.rate;
+    NewStatement({item});
+    ASSERT_TRUE(SaveStatement()) << n;
+    const invoices::TReceivedInvoiceHeader inv = StoredInvoice(number);
+    EXPECT_NEAR(double(inv.UHRADKCS), c.paid, 1e-6) << n;  // a 6-byte real
+    EXPECT_EQ(int32_t(inv.DATUHRAD), kDate) << n;
+  }
 }
 
 TEST_F(StatementSaveTest, AForeignStatementIsEditedInTheCurrencyAndStoredInTheHomeCurrency) {

@@ -5,6 +5,7 @@
 
 #include "bank/core/bank_accounts.h"
 #include "bank/core/bank_documents.h"
+#include "bank/core/posting_protocol.h"
 #include "bank/screens/payment_matching_screen.h"
 #include "bank/core/statement_entry.h"
 #include "bank/core/statement_invoices.h"
@@ -13,7 +14,9 @@
 #include "records/shell/file_names.h"
 #include "trade/core/bank_invoice_services.h"
 #include "trade_fixture.h"
+#include "common/number_text.h"
 #include "common/periods.h"
+#include "records/shell/install_record.h"
 
 namespace orb::trade::test {
 namespace {
@@ -111,6 +114,48 @@ TEST_F(BankStatementPaymentTest, TheIssuedInvoiceIsPaidOnceAndRepaidAfterAnEdit)
   ASSERT_TRUE(bank::FindBankAccount("0100", "19-2000145399", account));
   EXPECT_DOUBLE_EQ(double(account.Zustatek), 6000.0);  // not moved again
   EXPECT_DOUBLE_EQ(double(StoredStatement().ZUSTATEK), 5600.0);
+}
+
+// With the mikrosaldo kept, the payment document's invoice variables take
+// the issued invoice's paid amount from the mikrosaldo sums, not from the
+// header's own paid field.
+TEST_F(BankStatementPaymentTest, ThePaymentDocumentShowsTheMikrosaldoPaidAmount) {
+  shell::InstallationRecord().InsMSaldo = 1;
+  TTradeDocumentHeader inv = StoredInvoice();
+  TTradeDocumentHeader paid = inv;
+  paid.UHRADKCS = 0.0;
+  paid.SUMPREDPIS = 1000.0;
+  paid.SUM_UHRADA = 400.0;  // this statement's line, entered in the mikrosaldo
+  int32_t record = 0;
+  ASSERT_TRUE(recfile::ReadRecordByMainKeyRef(CurrentTradeFiles().Header, HeaderBytes(inv), record));
+  ASSERT_TRUE(recfile::UpdateRecord(CurrentTradeFiles().Header, HeaderBytes(inv), HeaderBytes(paid), record));
+
+  bank::TBankContext& c = bank::GetBankContext();
+  bank::TBankDocumentHeader h{};
+  h.DOKLAD = "1";
+  h.POCETVET = 1;
+  bank::NormalizeBankDocumentHeader(h);
+  codelists::test::AddTo(c.HeaderFile, h);
+  bank::TBankDocumentLine l{};
+  l.TYPDAT = 1;
+  l.DOKLADPORADI = bank::BankLineKey("1", 1);
+  l.DRUHUHRADY = 2;
+  l.STRANA = 0;
+  l.FAKTURA = "2024050";
+  l.SUAU = "311000";
+  l.CASTKA = 400.0;
+  bank::NormalizeBankDocumentLine(l);
+  codelists::test::AddTo(c.LineFile, l);
+  c.Header = StoredStatement();
+
+  const struct {
+    const char* variable;
+    const char* value;
+  } cases[] = {{"@HODNFAKT", "1.000,00"}, {"@ZAPOFAKT", "400,00"}, {"@UHRAFAKT", "0,00"}, {"@ZUSTFAKT", "1.000,00"}};
+  for (const auto& v : cases)
+    EXPECT_EQ(common::TrimText(bank::BankPrintVariable(v.variable, "", 1)), v.value) << v.variable;
+  bank::EndBankDocumentsPrint();
+  shell::InstallationRecord().InsMSaldo = 0;
 }
 
 }  // namespace

@@ -65,6 +65,7 @@ void InitBankInvoiceServices() {
     return false;
   });
   s.Remaining.Set([](const bank::TIssuedInvoiceImage& image) { return InvoiceRemainingAmount(AsHeader(image)); });
+  s.Paid.Set([](const bank::TIssuedInvoiceImage& image) { return InvoicePaidAmount(AsHeader(image)); });
   s.SetSettledMark.Set([](double amount, std::string_view number, int32_t date, bool set) {
     SetIssuedInvoiceSettledMark(amount, number, date, set);
   });
