@@ -85,14 +85,16 @@ TEST_F(BrowseAccess, WorkTableIsCreatedEmptyAndAFailureDisposesOfIt) {
   AddPartners(2);
   CloseRecordFile(t);
   DisposeRecordFile(t);
-  PRecordFile work = nullptr;
+  // The tables live in the fixture's slots: its tear-down looks at every
+  // table it described.
+  PRecordFile& work = Slot();
   DescribePartners(work, "PARTNERS");
   ASSERT_TRUE(OpenBrowserFile(work));
   EXPECT_EQ(UsedRecordCount(work), 0) << "created anew";
   CloseBrowserFile(work);
   EXPECT_EQ(work, nullptr);
 
-  PRecordFile bad = nullptr;
+  PRecordFile& bad = Slot();
   DescribePartners(bad, "missing/folder/WORK");
   EXPECT_FALSE(OpenBrowserFile(bad));
   EXPECT_EQ(bad, nullptr);
