@@ -3,6 +3,7 @@
 // filter, the order menu, the list commands and the entry-field checks.
 #include "partners/screens/customer_register.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/kamenicky.h"
@@ -13,6 +14,7 @@
 #include "codelists/screens/kind_tree.h"
 #include "codelists/core/normalisers.h"
 #include "partners/screens/customer_card.h"
+#include "platform/console.h"
 #include "recfile/engine_status.h"
 #include "recfile/marks.h"
 #include "recfile/record_ops.h"
@@ -234,6 +236,68 @@ bool CheckCustomerSortKey(recfile::TRecordFile* file) {
   return false;
 }
 
+void BuildCustomerSortMenu(ui::TMenu& m, const TPartnerAnalysisSettings& settings, int currentKey,
+                           const std::function<bool(int key)>& empty) {
+  const bool processed = settings.processed != 0;
+  const std::string_view kItems[] = {"1. IČ"_kam,
+                                     "2. DIČ"_kam,
+                                     "3. Číslo, všichni odběratelé"_kam,
+                                     "4. Název odběratele"_kam,
+                                     "5. Obec odběratele"_kam,
+                                     "6. Název příjemce <nenulový>"_kam,
+                                     "7. Obec příjemce <nenulová>"_kam,
+                                     "A. Odběratelé vyřazení z evidence"_kam};
+  std::vector<std::string> items(std::begin(kItems), std::end(kItems));
+  items.push_back("B. " + settings.selectionCaption);
+  items.push_back(std::string("X. Analýza ..."_kam));
+  items.push_back(processed ? std::string("X. Zpracování provedeno dne : "_kam) +
+                                  common::DateToText("dd.mm.rrrr", settings.processed)
+                            : std::string("X. Naplnění položek pro analýzu "_kam));
+  size_t width = 0;
+  for (const std::string& t : items) width = std::max(width, t.size());
+  const int rows = int(items.size());
+  const int left = std::max(1, (platform::ScreenColumns() - int(width) - 2) / 2 + 1);
+  const int top = std::max(1, (platform::ScreenRows() - rows - 2) / 2 + 1);
+  ui::InitMenu(m, left, top, false, true);
+  m.root.title = std::string(" Klíč třídění "_kam);
+  m.colors = ui::ColorSets().MenuColors;
+  static const uint32_t kRootKeys[] = {2, 3, 1, 4, 5, 6, 7, 9};
+  auto item = [&](std::string_view text, int row, uint32_t command) -> ui::TMenuItem& {
+    return ui::AddMenuItem(m, text, row, 1, command);
+  };
+  for (int i = 0; i < 8; ++i) {
+    ui::TMenuItem& it = item(items[size_t(i)], i + 1, kRootKeys[i]);
+    const int key = int(kRootKeys[i]);
+    if ((key == 6 || key == 7 || key == 9) && empty(key)) it.enabled = false;
+  }
+  const int subLeft = left + int(width) + 2;
+  // Commands of the two items that only open their submenus: no key has them.
+  item(items[8], 9, 100);
+  const std::vector<TSelectionItem> selections = SelectionMenuItems(settings);
+  ui::OpenSubMenu(m, subLeft, top + 9, 0, " Výběr "_kam);
+  for (size_t i = 0; i < selections.size(); ++i) {
+    const int key = 10 + selections[i].selection;
+    ui::TMenuItem& it = item(selections[i].text, int(i) + 1, uint32_t(key));
+    if (empty(key)) it.enabled = false;
+  }
+  ui::CloseSubMenu(m);
+  item(items[9], 10, 101);
+  const std::string from = processed ? ShortDate(settings.from) : std::string(8, ' ');
+  const std::string to = processed ? ShortDate(settings.to) : std::string(8, ' ');
+  ui::OpenSubMenu(m, subLeft, top + 10, 0, " Od " + from + " do " + to + " ");
+  const std::pair<std::string_view, uint32_t> analysis[] = {
+      {"1. Fakturováno celkem"_kam, 18},
+      {"2. Zbývá k úhradě - neuhrazené faktury"_kam, 16},
+      {"3. Podíl na celkovém obratu v [%]"_kam, 15},
+      {"4. Celková hodnota obchodní marže"_kam, 17},
+      {"5. Nevyfakturované dodací listy"_kam, 19}};
+  int row = 0;
+  for (const auto& [text, key] : analysis) item(text, ++row, key).enabled = processed;
+  ui::CloseSubMenu(m);
+  item(items[10], 11, kCustomerAnalysisRun);
+  ui::SetMenuPosition(m, uint32_t(currentKey));
+}
+
 namespace {
 
 std::vector<int> gBulkTags;
@@ -360,53 +424,18 @@ void ChooseCustomerSortKey(recfile::TRecordFile* file) {
   if (file == nullptr) return;
   TPartnerAnalysisSettings& settings = CustomerRegisterSettings();
   ResetAnalysisHook(settings);
-  const bool processed = settings.processed != 0;
-  static const int kKeys[] = {2, 3, 1, 4, 5, 6, 7, 9, 0, 0, 0};
-  const std::string_view kItems[] = {"1. IČ"_kam,
-                                     "2. DIČ"_kam,
-                                     "3. Číslo, všichni odběratelé"_kam,
-                                     "4. Název odběratele"_kam,
-                                     "5. Obec odběratele"_kam,
-                                     "6. Název příjemce <nenulový>"_kam,
-                                     "7. Obec příjemce <nenulová>"_kam,
-                                     "A. Odběratelé vyřazení z evidence"_kam};
-  std::vector<std::string> items(std::begin(kItems), std::end(kItems));
-  items.push_back("B. " + settings.selectionCaption);
-  items.push_back(std::string("X. Analýza ..."_kam));
-  items.push_back(processed ? std::string("X. Zpracování provedeno dne : "_kam) +
-                                  common::DateToText("dd.mm.rrrr", settings.processed)
-                            : std::string("X. Naplnění položek pro analýzu "_kam));
-  int current = 3;
-  for (int i = 0; i < 8; ++i)
-    if (kKeys[i] == file->CurrentKey) current = i + 1;
-  const int chosen = codelists::ChooseFromMenu(20, 5, " Klíč třídění "_kam, items, current);
-  int key = 0;
-  if (chosen >= 1 && chosen <= 8) key = kKeys[chosen - 1];
-  else if (chosen == 9) {
-    const std::vector<TSelectionItem> selections = SelectionMenuItems(settings);
-    std::vector<std::string> texts;
-    for (const auto& item : selections) texts.push_back(item.text);
-    const int picked = codelists::ChooseFromMenu(30, 12, " Výběr "_kam, texts, 1);
-    if (picked >= 1) key = 10 + selections[size_t(picked - 1)].selection;
-  } else if (chosen == 10) {
-    if (!processed) return;  // the analysis orders wait for a processed analysis
-    const std::string title = " Od " + ShortDate(settings.from) + " do " + ShortDate(settings.to) + " ";
-    const int picked = codelists::ChooseFromMenu(
-        30, 13, title,
-        {std::string("1. Fakturováno celkem"_kam), std::string("2. Zbývá k úhradě - neuhrazené faktury"_kam),
-         std::string("3. Podíl na celkovém obratu v [%]"_kam), std::string("4. Celková hodnota obchodní marže"_kam),
-         std::string("5. Nevyfakturované dodací listy"_kam)},
-        1);
-    static const int kAnalysisKeys[] = {18, 16, 15, 17, 19};
-    if (picked >= 1) key = kAnalysisKeys[picked - 1];
-  } else if (chosen == 11) {
+  FillSelectionLabels(settings);
+  ui::TMenu m;
+  BuildCustomerSortMenu(m, settings, file->CurrentKey, [file](int key) { return IsCustomerIndexEmpty(file, key); });
+  uint8_t exitCommand = 0;
+  const uint32_t chosen = ui::RunMenu(m, exitCommand);
+  if (chosen == 0) return;  // Esc keeps the order
+  if (chosen == kCustomerAnalysisRun) {
     file->BrowseCommand = 50;
     return;
   }
-  if (key == 0) return;
-  if ((key == 6 || key == 7 || (key >= 9 && key <= 14)) && IsCustomerIndexEmpty(file, key)) return;
-  file->CurrentKey = uint16_t(key);
-  BuildCustomerKey(file->CurrentKeyText, RecordBytes(CustomerFile().Record), key);
+  file->CurrentKey = uint16_t(chosen);
+  BuildCustomerKey(file->CurrentKeyText, RecordBytes(CustomerFile().Record), int(chosen));
 }
 
 bool CustomerListCommand(recfile::TRecordFile* table) {

@@ -6,6 +6,7 @@
 // modules use to pick a customer by number or by IČ.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "partners/core/customers.h"
 #include "recfile/record_file.h"
 #include "ui/entry/entry_screen.h"
+#include "ui/kit/kit_menu.h"
 
 namespace orb::partners {
 
@@ -64,6 +66,16 @@ struct TSelectionItem {
 std::vector<TSelectionItem> SelectionMenuItems(const TPartnerAnalysisSettings& s);
 // Blank captions (and a blank NadpisVyberu) take their defaults.
 void FillSelectionLabels(TPartnerAnalysisSettings& s);
+
+// The order menu "Klíč třídění", centred on the screen: each item's command
+// is the key it makes current (the own selections and the analysis orders in
+// their submenus beside it), 50 the analysis run. The orders whose index is
+// empty (`empty` tells) and, until an analysis was processed, the analysis
+// orders are disabled (their dates then blank); the cursor starts on the
+// current key.
+constexpr uint32_t kCustomerAnalysisRun = 50;
+void BuildCustomerSortMenu(ui::TMenu& m, const TPartnerAnalysisSettings& settings, int currentKey,
+                           const std::function<bool(int key)>& empty);
 
 // Whether the index of a key holds no entry.
 bool IsCustomerIndexEmpty(recfile::TRecordFile* file, int key);

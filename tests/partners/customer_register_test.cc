@@ -9,6 +9,8 @@
 #include "partners_fixture.h"
 #include "recfile/record_ops.h"
 #include "common/currency.h"
+#include "common/dates.h"
+#include "ui/kit/kit_menu.h"
 
 namespace orb::partners::test {
 namespace {
@@ -116,6 +118,43 @@ TEST_F(CustomerRegisterTest, MenuBShowsTheSelectionsWhoseFlagIsOnRenumbered) {
   FillSelectionLabels(s);
   EXPECT_EQ(s.selectionCaptions[7], std::string("Výběr.7"_kam));
   EXPECT_EQ(s.selectionCaption, std::string("Vlastní výběr"_kam));
+}
+
+// The order menu offers every order and disables what cannot be listed: an
+// empty index, and the analysis orders until an analysis was processed.
+TEST_F(CustomerRegisterTest, TheOrderMenuDisablesEmptyOrdersAndTheAnalysisUntilProcessed) {
+  TPartnerAnalysisSettings s;
+  for (bool& f : s.menuFlags) f = true;
+  s.menuFlags[1] = false;
+  FillSelectionLabels(s);
+  auto enabled = [](ui::TMenu& m, uint32_t command) {
+    const ui::TMenuItem* it = ui::FindMenuItem(m, command);
+    return it != nullptr && it->enabled;
+  };
+  const auto emptyKeys = [](int key) { return key == 7 || key == 12; };
+  {
+    ui::TMenu m;
+    BuildCustomerSortMenu(m, s, 4, emptyKeys);
+    for (uint32_t key : {2u, 3u, 1u, 4u, 5u, 6u, 9u, 10u, 13u, 14u}) EXPECT_TRUE(enabled(m, key)) << key;
+    EXPECT_FALSE(enabled(m, 7));
+    EXPECT_FALSE(enabled(m, 12));
+    EXPECT_EQ(ui::FindMenuItem(m, 11), nullptr);  // its menu flag is off
+    for (uint32_t key : {15u, 16u, 17u, 18u, 19u}) EXPECT_FALSE(enabled(m, key)) << key;
+    EXPECT_TRUE(enabled(m, kCustomerAnalysisRun));
+    EXPECT_EQ(ui::FindMenuItem(m, kCustomerAnalysisRun)->text, std::string("X. Naplnění položek pro analýzu "_kam));
+    ASSERT_EQ(m.root.items.size(), 11u);
+    EXPECT_EQ(m.root.items[9].sub->title, std::string(" Od ") + std::string(8, ' ') + " do " + std::string(8, ' ') + " ");
+    EXPECT_EQ(ui::MenuPosition(m), 4u);
+  }
+  s.processed = common::DMYToDate(1, 12, 2026);
+  s.from = common::DMYToDate(1, 1, 2026);
+  s.to = common::DMYToDate(30, 11, 2026);
+  ui::TMenu m;
+  BuildCustomerSortMenu(m, s, 16, emptyKeys);
+  for (uint32_t key : {15u, 16u, 17u, 18u, 19u}) EXPECT_TRUE(enabled(m, key)) << key;
+  EXPECT_EQ(m.root.items[9].sub->title, " Od 01.01.26 do 30.11.26 ");
+  EXPECT_EQ(ui::FindMenuItem(m, kCustomerAnalysisRun)->text,
+            std::string("X. Zpracování provedeno dne : 01.12.2026"_kam));
 }
 
 TEST_F(CustomerRegisterTest, TheTextFilterLooksThroughTheListedFieldsUpperCased) {
