@@ -207,6 +207,12 @@ TEST_F(StockMovementReportsTest, AMissingSupplierShowsBlanksAndAMissingItemQuest
   EXPECT_EQ(Trimmed(29), "112000");
   EXPECT_EQ(Trimmed(50), "21");
   EXPECT_EQ(Trimmed(74), "3.0000");
+  // An item of a warehouse the list does not hold: no name, no centre.
+  AddItem(Item("9", "A", "Hrebik"));
+  StockCatalogueLine() = Line("9", "A", 2, 10);
+  ASSERT_TRUE(LoadStockMovementLineContext());
+  EXPECT_EQ(Trimmed(25), "");
+  EXPECT_EQ(Trimmed(26), "");
   // Not in the file, or a line without an item number after one that had
   // it: the missing item's question marks, 0 and "?????".
   for (const char* item : {"Z", "0", ""}) {
