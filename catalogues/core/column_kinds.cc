@@ -516,7 +516,13 @@ std::string AnswerColumn(uint8_t field, uint8_t request) {
       if (c.groupKey) AccumulateGroup(OwnSlot(c), GroupKeyText(c));
       return {};
     case print::crAccumulate: return TypeAndSum(c);
-    case print::crSumText: return FitColumn(c, SumText(c), print::GetColumnFillChar());
+    case print::crSumText: {
+      // A sum cell of fewer fill characters than its column is wide leaves
+      // the rest of the column blank, so that the cells after it keep their
+      // places.
+      const bool shortFill = c.fill > 0 && c.fill < c.heading.size();
+      return FitColumn(c, SumText(c), shortFill ? ' ' : print::GetColumnFillChar());
+    }
     default: return {};
   }
 }

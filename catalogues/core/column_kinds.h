@@ -108,7 +108,8 @@ struct TColumnSpec {
   // line.
   bool widen = false;
   // The fill characters of a sum line outside the column's own group (0:
-  // the heading's width).
+  // the heading's width); fewer than the heading's width leave the rest of
+  // the cell blank.
   uint8_t fill = 0;
   // Periods: conditions and sort keys compare the year-first text "RR-MM".
   bool periodYearFirst = false;

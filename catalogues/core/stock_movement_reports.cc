@@ -159,6 +159,15 @@ TColumnSpec Computed(TColumnKind kind, uint8_t field, std::string_view heading, 
 // its bounds are a pair of its own in the width.
 std::string QuantityPicture() { return common::QuantityPictureWidth(14); }
 
+// A quantity shows in the quantity picture of the stock settings; its
+// condition fields keep the amounts' two decimals.
+TColumnSpec QuantityColumn(uint8_t field, std::string_view heading, std::string_view description, TFieldRef at,
+                           uint8_t sum) {
+  TColumnSpec c = StockNumberColumn(kcAmount, field, heading, description, at, sum, QuantityPicture());
+  c.conditionPicture = std::string(kAmountPicture);
+  return c;
+}
+
 std::string NormalItemNumber(std::string_view t) { return stock::NormalizeStockItemNumber(t); }
 
 std::vector<TColumnSpec> StockMovementColumns() {
@@ -262,8 +271,7 @@ std::vector<TColumnSpec> StockMovementColumns() {
       43, "INVENT.ČÍSLO "_kam, "Inventární číslo "_kam, 12, [](const TStockItem& i) { return i.INVENTCISL.view(); },
       kcDigits);
   itemText(fRack, " UMÍSTĚNÍ "_kam, "Umístění - regál "_kam, 8, [](const TStockItem& i) { return i.UMISTENI.view(); });
-  c.push_back(StockNumberColumn(kcAmount, fQuantity, "      MNOŽSTVÍ "_kam, "Množství celkem"_kam, LIN(MNOZS, 0), 1,
-                                QuantityPicture()));
+  c.push_back(QuantityColumn(fQuantity, "      MNOŽSTVÍ "_kam, "Množství celkem"_kam, LIN(MNOZS, 0), 1));
   {
     // A sum line's unit price is the group's total value over its quantity.
     TColumnSpec price =
@@ -295,8 +303,7 @@ std::vector<TColumnSpec> StockMovementColumns() {
     c.push_back(transfer);
   }
   c.push_back(StockNumberColumn(kcAverage, 59, " STARÁ CENA/MJ "_kam, "Stará cena průměrná"_kam, LIN(OLDCENA, 0), 7));
-  c.push_back(StockNumberColumn(kcAmount, 60, "STARÉ MNOŽSTVÍ "_kam, "Staré množství"_kam, LIN(OLDMNOZS, 0), 8,
-                                QuantityPicture()));
+  c.push_back(QuantityColumn(60, "STARÉ MNOŽSTVÍ "_kam, "Staré množství"_kam, LIN(OLDMNOZS, 0), 8));
   c.push_back(StockNumberColumn(kcAmount, 61, " STARÁ HODNOTA "_kam, "Stará hodnota"_kam, LIN(OLDHODNOTA, 0), 9));
   c.push_back(Col(kcDate, 62, "ST.DAT.P "_kam, "Staré datum pohybu"_kam, LIN(OLDDATPOHY, 0)));
   {

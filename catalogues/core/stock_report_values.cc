@@ -7,6 +7,8 @@
 #include "common/amounts.h"
 #include "invoices/core/document_currency.h"
 #include "common/number_text.h"
+#include "recfile/engine_status.h"
+#include "recfile/record_ops.h"
 
 namespace orb::catalogues {
 
@@ -28,9 +30,17 @@ bool PrefixRangeTest(std::string_view from, std::string_view value, std::string_
 }
 
 std::string StockWarehouseCentreText(std::string_view warehouse) {
-  if (common::TrimText(codelists::GetWarehouseName(warehouse)).empty()) return "?????";
-  std::string centre(codelists::WarehouseList().Record.CisStred.view());
-  return common::RightAlignNumber(centre, 5);
+  codelists::TWarehouseListState& list = codelists::WarehouseList();
+  if (!common::TrimText(codelists::GetWarehouseName(warehouse)).empty())
+    return common::RightAlignNumber(list.Record.CisStred.view(), 5);
+  // No name: a warehouse that the list does not hold (or a closed list) has
+  // no centre; one that stands in the list without a name shows "?????".
+  if (!codelists::IsWarehouseListOpen()) return {};
+  codelists::TWarehouseRecord probe{};
+  probe.CisSklad = list.Record.CisSklad;
+  if (recfile::ReadRecordByMainKey(list.File, reinterpret_cast<uint8_t*>(&probe))) return "?????";
+  recfile::ResetEngineStatus();
+  return {};
 }
 
 std::string FitText(std::string_view text, size_t width) {

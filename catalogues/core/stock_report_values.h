@@ -23,8 +23,8 @@ double HundredthsOf(double value);
 // Lower bound <= value <= upper bound, each cut to 15 characters, then to
 // its first n and put in upper case.
 bool PrefixRangeTest(std::string_view from, std::string_view value, std::string_view to, size_t n);
-// The cost centre of a warehouse (5 characters): "?????" when the
-// warehouse has no name (or is not in the list).
+// The cost centre of a warehouse (5 characters): "?????" for a warehouse
+// of the list without a name, the empty text for one the list does not hold.
 std::string StockWarehouseCentreText(std::string_view warehouse);
 // The text cut or padded with blanks to the width.
 std::string FitText(std::string_view text, size_t width);

@@ -188,6 +188,22 @@ TEST_F(SmallAssetReportsTest, TheAssetNameShowsThirtyFiveCharactersAndGroupsByTh
   EXPECT_EQ(body[3], Total(44) + " 30.00 ");
 }
 
+// The small-asset kind and the first two locations fill fewer characters of
+// a sum line than their columns are wide (3, 3 and 4 of 5, 6 and 6); the
+// rest of each cell stays blank and the sums keep their places.
+TEST_F(SmallAssetReportsTest, ShortFillsLeaveTheRestOfTheirCellsBlank) {
+  Store("02-24", "1", "1", "A", 10);
+  Store("02-24", "1", "2", "A", 20);
+  BeginMovements();
+  const std::vector<std::string> body =
+      Body(Definition(kSmallAssetMovementReportCode, {mPeriod, 7, 12, 14, mTotal}, {mPeriod, mDocument}, {mPeriod}));
+  ASSERT_EQ(body.size(), 4u);
+  EXPECT_EQ(body[0].size(), 7u + 5 + 6 + 6 + 15);
+  EXPECT_EQ(body[2], kMark + std::string("02-24") + kMark + Subtotal(3) + "  " + Subtotal(3) + "   " + Subtotal(4) +
+                         "  " + Subtotal(8) + " 30.00 ");
+  EXPECT_EQ(body[3], Total(7) + Total(3) + "  " + Total(3) + "   " + Total(4) + "  " + Total(8) + " 30.00 ");
+}
+
 // The code lists of the test folder are closed: their look-ups give the
 // texts of a missing code.
 TEST_F(SmallAssetReportsTest, MissingCodesShowTheLookupsTexts) {

@@ -152,6 +152,22 @@ TEST_F(StockItemReportsTest, ValuesOfAnItem) {
   EXPECT_TRUE(IsAboveMaximumStock(i));
 }
 
+// The centre column of the item's warehouse: the centre of a listed
+// warehouse, "?????" for one listed without a name, nothing for a warehouse
+// the list does not hold.
+TEST_F(StockItemReportsTest, TheWarehouseCentreOfAListedUnnamedAndMissingWarehouse) {
+  AddWarehouse("1", "Hlavní sklad"_kam, "12");
+  AddWarehouse("2", "", "34");
+  struct Case {
+    const char* warehouse;
+    const char* shown;
+  } cases[] = {{"1", "   12 "}, {"2", "????? "}, {"3", "      "}};
+  for (const Case& c : cases) {
+    StockItemCatalogueRecord().SKLAD = common::RightAlignNumber(c.warehouse, 5);
+    EXPECT_EQ(print::CallColumn(2, print::crText), c.shown) << c.warehouse;
+  }
+}
+
 TEST_F(StockItemReportsTest, TheResetBoundsAndTheConditions) {
   TCatalogue& cat = *CurrentCatalogue();
   TStockItem& r = StockItemCatalogueRecord();

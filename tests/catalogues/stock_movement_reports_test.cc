@@ -12,7 +12,9 @@
 
 #include "catalogues/core/column_kinds.h"
 #include "catalogues/stock_reports_fixture.h"
+#include "common/amount_pictures.h"
 #include "common/number_text.h"
+#include "print/core/report_cond.h"
 #include "print/core/report_gen.h"
 #include "records/partners/suppliers.h"
 
@@ -207,6 +209,12 @@ TEST_F(StockMovementReportsTest, AMissingSupplierShowsBlanksAndAMissingItemQuest
   EXPECT_EQ(Trimmed(29), "112000");
   EXPECT_EQ(Trimmed(50), "21");
   EXPECT_EQ(Trimmed(74), "3.0000");
+  // An item of a warehouse the list does not hold: no name, no centre.
+  AddItem(Item("9", "A", "Hrebik"));
+  StockCatalogueLine() = Line("9", "A", 2, 10);
+  ASSERT_TRUE(LoadStockMovementLineContext());
+  EXPECT_EQ(Trimmed(25), "");
+  EXPECT_EQ(Trimmed(26), "");
   // Not in the file, or a line without an item number after one that had
   // it: the missing item's question marks, 0 and "?????".
   for (const char* item : {"Z", "0", ""}) {
@@ -262,6 +270,30 @@ TEST_F(StockMovementReportsTest, ConditionsCompareNumbersRightAlignedAndKindsInU
   EXPECT_LT(StockMovementMarginPerUnitValue(), 0);
   EXPECT_EQ(print::CallColumn(83, print::crTestCondition), "A");
   EXPECT_EQ(print::CallColumn(45, print::crTestCondition), "A");
+}
+
+// The two quantity columns show the quantity decimals of the settings; their
+// condition fields are amounts of two decimals like every other number.
+TEST_F(StockMovementReportsTest, QuantitiesShowTheirDecimalsAndAreEditedAsAmounts) {
+  common::AmountPictureSettings.pocetMistMnozstvi = 3;
+  EndStockMovementCatalogue();
+  Begin();
+  std::vector<std::string> pictures;
+  auto& add = print::ConditionsScreenHooks().Add;
+  const auto saved = add;
+  add = [&pictures](const print::TConditionField& f) { pictures.push_back(f.picture); };
+  ResetStockMovementConditions();
+  StockCatalogueLine() = Line("1", "A", 2.5, 1);
+  StockCatalogueLine().OLDMNOZS = TReal48(1.25);
+  for (uint8_t slot : {45, 60}) {
+    print::CallColumn(slot, print::crAddCondition);
+    EXPECT_EQ(Cell(slot).size(), 15u) << int(slot);
+  }
+  add = saved;
+  common::ResetAmountPictureSettings();
+  EXPECT_EQ(pictures, (std::vector<std::string>{"###########.##", "###########.##"}));
+  EXPECT_EQ(Trimmed(45), "2.500");
+  EXPECT_EQ(Trimmed(60), "1.250");
 }
 
 // Three lines of two items in two documents, grouped by the item: the group
