@@ -379,7 +379,17 @@ std::vector<TColumnSpec> TradeDocumentColumns() {
                        [] { return trade::LineCancelledValue(L()); }, 48));
   c.push_back(QuantityShown(Computed(kcAmount, 131, " AKTUAL.MNOŽST "_kam, "Aktuální množství - skladová karta"_kam,
                                      [] { return trade::LineStockQuantity(L()); }, 49)));
-  digits(132, "ZP "_kam, "Kód země původu"_kam, LIN(KOD_ZEMEP, 2));
+  {
+    // Country codes are letters: the condition takes them in digit
+    // positions, but they compare as texts padded with blanks.
+    TColumnSpec country = Col(kcDigits, 132, "ZP "_kam, "Kód země původu"_kam, LIN(KOD_ZEMEP, 2));
+    country.normaliser = [](std::string_view t) {
+      std::string padded(t.substr(0, 2));
+      padded.resize(2, ' ');
+      return padded;
+    };
+    c.push_back(country);
+  }
   {
     // Shown and sorted by the line's EAN or its stock item's; tested and
     // grouped by the line's own.
@@ -517,6 +527,10 @@ void ResetTradeDocumentConditions() {
   cat.bounds[43].textTo = regionNumber ? "99999" : "ZZZZZ";
   cat.bounds[38].textFrom = "00000000";
   cat.bounds[38].textTo = "99999999";
+  // The country of origin is bound as a text.
+  cat.bounds[132].textFrom.clear();
+  cat.bounds[132].textTo = "ZZ";
+  SetFieldText(LineBytes(), cat.columns[132].at, cat.bounds[132].textTo);
   // The firm's own bank account and code are digits.
   for (uint8_t field : {56, 57}) cat.bounds[field].textTo = std::string(cat.columns[field].at.width, '9');
   // The contact person and the unit bound by the highest character, above

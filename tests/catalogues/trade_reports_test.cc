@@ -89,6 +89,7 @@ enum : uint8_t {
   lWeightTotal = 92,
   lCancelled = 109,
   lStockQuantity = 111,
+  lCountry = 112,
   lEan = 113,
 };
 
@@ -615,6 +616,27 @@ TEST_F(TradeReportsTest, TheDocumentCostCentreKeepsItsWidthUnderALongCaption) {
   print::CallColumn(slot, print::crGroupStep);
   ASSERT_EQ(print::ReportGen().CurrentSumLevel, slot);
   EXPECT_EQ(print::CallColumn(slot, print::crSumText).size(), 6u);
+}
+
+// The country of origin is a code of letters: after the reset every line
+// passes, whatever its country, and bounds entered select by the letters.
+TEST_F(TradeReportsTest, TheCountryOfOriginIsBoundAsAText) {
+  AskColumnsOf(false);
+  ResetTradeDocumentConditions();
+  TColumnBounds& b = CurrentCatalogue()->bounds[132];
+  EXPECT_EQ(b.textFrom, "");
+  EXPECT_EQ(b.textTo, "ZZ");
+  auto passes = [](const char* country) {
+    TradeCatalogueLine().KOD_ZEMEP = country;
+    NormaliseTradeDocumentConditions();
+    return print::CallColumn(lCountry, print::crTestCondition);
+  };
+  for (const char* country : {"CZ", "DE", "  ", "0"}) EXPECT_EQ(passes(country), "A") << country;
+  b.textFrom = "CZ";
+  b.textTo = "DE";
+  EXPECT_EQ(passes("DE"), "A");
+  EXPECT_EQ(passes("SK"), "N");
+  EXPECT_EQ(TradeCatalogueLine().KOD_ZEMEP.str(), "SK");
 }
 
 // Every column of both lists as the column tables give it: its slot in
