@@ -107,8 +107,7 @@ bool ValidatePerformanceCode(ui::TEntryField& field, uint8_t& code, std::string&
   }
   if (codelists::PlotPerformanceLimit()) {
     const codelists::TPlotRecord& plot = codelists::PlotList().Record;
-    if (!IsPerformanceAllowedAtPlot(c) &&
-        common::BrowserAccessLevel(codelists::PlotList().File) == 0) {
+    if (!IsPerformanceAllowedAtPlot(c) && common::BrowserAccessLevel(codelists::PlotList().File) == 0) {
       if (!AskToAddLink(7, c, common::TrimText(plot.CisPozem.view()), common::TrimText(plot.NazPozem.view())))
         return ok;
       if (!AddPerformanceToPlot(c)) return ok;

@@ -116,16 +116,16 @@ TEST_F(PerformanceCheckTest, WithoutTheRightToChangeTheListTheCodeIsRefused) {
   EXPECT_FALSE(Check("4"));
   EXPECT_TRUE(questions.empty());
   EXPECT_EQ(code, 4);
-  EXPECT_EQ(message, GetDimensionCaption(4) + Utf8ToKamenicky(" není pro položku ") + GetDimensionCaption(3) +
-                         " povolen.");
+  EXPECT_EQ(message,
+            GetDimensionCaption(4) + Utf8ToKamenicky(" není pro položku ") + GetDimensionCaption(3) + " povolen.");
   ClearCostCentreBrowseFilter();
 
   PlotPerformanceLimit() = true;  // the plot in the buffer allows nothing
   EXPECT_FALSE(Check("4"));
   EXPECT_TRUE(questions.empty());
   EXPECT_EQ(code, 4);
-  EXPECT_EQ(message, GetDimensionCaption(4) + Utf8ToKamenicky(" není pro položku ") + GetDimensionCaption(7) +
-                         " povolen.");
+  EXPECT_EQ(message,
+            GetDimensionCaption(4) + Utf8ToKamenicky(" není pro položku ") + GetDimensionCaption(7) + " povolen.");
 }
 
 }  // namespace

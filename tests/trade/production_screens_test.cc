@@ -119,8 +119,8 @@ TEST_F(ProductionScreensTest, TheHeadingsOnlyListShowsTheProtocolsInTheFileList)
   SelectRealisationProtocols(1);
   shell::ClearModuleEntries();
   ASSERT_EQ(lists.size(), 1u) << Screen();
-  EXPECT_EQ(lists[0], shell::GetOrdersFolder() + "????????.LVO|" + Utf8ToKamenicky("Přehled realizace objednávek") +
-                          "|8");
+  EXPECT_EQ(lists[0],
+            shell::GetOrdersFolder() + "????????.LVO|" + Utf8ToKamenicky("Přehled realizace objednávek") + "|8");
 }
 
 }  // namespace
