@@ -36,11 +36,13 @@ std::string Fit(std::string text, size_t width, char pad = ' ') {
 
 std::string Blanks(size_t n) { return std::string(n, ' '); }
 
-// A cell as wide as the column's heading; a widening column keeps a longer
-// text whole.
+// The width of a column's cells: its own, or its heading's.
+size_t CellWidth(const TColumnSpec& c) { return c.width > 0 ? c.width : c.heading.size(); }
+
+// A cell as wide as the column; a widening column keeps a longer text whole.
 std::string FitColumn(const TColumnSpec& c, std::string text, char pad) {
-  if (c.widen && text.size() > c.heading.size()) return text;
-  return Fit(std::move(text), c.heading.size(), pad);
+  if (c.widen && text.size() > CellWidth(c)) return text;
+  return Fit(std::move(text), CellWidth(c), pad);
 }
 
 int32_t GetInt32(const uint8_t* p) {
@@ -167,6 +169,11 @@ std::string StockItemNormal(const TColumnSpec& c, std::string_view text) {
 
 std::string NumberText(const TColumnSpec& c, double value) {
   return Blanks(c.lead) + common::FormatNumberPicture(c.picture, value);
+}
+// A figure of a sum line, through the sum lines' picture.
+std::string SumNumberText(const TColumnSpec& c, double value) {
+  if (c.sumPicture.empty()) return NumberText(c, value);
+  return Blanks(c.lead) + common::FormatNumberPicture(c.sumPicture, value);
 }
 
 uint8_t OwnSlot(const TColumnSpec& c) {
@@ -384,7 +391,7 @@ std::string TypeAndSum(const TColumnSpec& c) {
 
 std::string SumText(const TColumnSpec& c) {
   const uint8_t level = print::ReportGen().CurrentSumLevel;
-  const size_t width = c.fill > 0 ? c.fill : c.heading.size();
+  const size_t width = c.fill > 0 ? c.fill : CellWidth(c);
   const bool own = level != 0 && level == OwnSlot(c) && c.groupKey;
   const char mark = print::GetColumnMarkChar();
   TGroupHead& g = GroupRecord(level);
@@ -411,14 +418,14 @@ std::string SumText(const TColumnSpec& c) {
         if (!own) return Fill(width);
         return print::FormatColumnSum(NumberText(c, recfile::RealFromKey(key).ToDouble())) + mark;
       }
-      return print::FormatColumnSum(NumberText(c, GroupSum(level, c.sum).ToDouble())) + " ";
+      return print::FormatColumnSum(SumNumberText(c, GroupSum(level, c.sum).ToDouble())) + " ";
     case kcAverage: {
-      if (c.sumValue) return print::FormatColumnValueP2(NumberText(c, c.sumValue(level)));
+      if (c.sumValue) return print::FormatColumnValueP2(SumNumberText(c, c.sumValue(level)));
       if (level == 0) g.RecordCount = print::ReportJob().RecordsTotal;
       int32_t count = g.RecordCount;
       if (count == 0 && Cat().averageOverAtLeastOne) count = 1;
       const double mean = count == 0 ? 0.0 : GroupSum(level, c.sum).ToDouble() / count;
-      return print::FormatColumnValueP(NumberText(c, mean));
+      return print::FormatColumnValueP(SumNumberText(c, mean));
     }
     case kcCount: {
       std::string n = std::to_string(g.ItemCount);
@@ -520,7 +527,7 @@ std::string AnswerColumn(uint8_t field, uint8_t request) {
       // A sum cell of fewer fill characters than its column is wide leaves
       // the rest of the column blank, so that the cells after it keep their
       // places.
-      const bool shortFill = c.fill > 0 && c.fill < c.heading.size();
+      const bool shortFill = c.fill > 0 && c.fill < CellWidth(c);
       return FitColumn(c, SumText(c), shortFill ? ' ' : print::GetColumnFillChar());
     }
     default: return {};

@@ -75,6 +75,7 @@ struct TColumnSpec {
   std::function<std::string()> text;
   std::string picture;     // number picture of amounts and averages
   std::string conditionPicture;  // amounts: the condition's picture (empty: picture)
+  std::string sumPicture;        // amounts: the sum lines' picture (empty: picture)
   uint8_t lead = 0;        // blanks before a number's picture
   uint8_t sum = 0;         // 1-based sum of the group record (amounts, averages)
   bool groupKey = true;    // answers the group step
@@ -108,9 +109,11 @@ struct TColumnSpec {
   // line.
   bool widen = false;
   // The fill characters of a sum line outside the column's own group (0:
-  // the heading's width); fewer than the heading's width leave the rest of
+  // the column's width); fewer than the column's width leave the rest of
   // the cell blank.
   uint8_t fill = 0;
+  // The width of the column's value and sum-line texts (0: the heading's).
+  uint8_t width = 0;
   // Periods: conditions and sort keys compare the year-first text "RR-MM".
   bool periodYearFirst = false;
   // Bytes: the stored size of the number (1, 2: signed 16-bit, 4: signed

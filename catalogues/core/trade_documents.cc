@@ -113,6 +113,14 @@ double LineOnly(double value) { return gBuffers.headers ? 0.0 : value; }
 
 std::string QuantityPicture14() { return common::QuantityPictureWidth(14); }
 
+// A quantity shown through the quantity picture whose condition and sum
+// lines keep the amount picture.
+TColumnSpec QuantityShown(TColumnSpec c) {
+  c.conditionPicture = c.sumPicture = c.picture;
+  c.picture = QuantityPicture14();
+  return c;
+}
+
 std::vector<TColumnSpec> TradeDocumentColumns() {
   std::vector<TColumnSpec> c;
   auto text = [&](uint8_t field, std::string_view heading, std::string_view description, TFieldRef at) {
@@ -151,6 +159,8 @@ std::vector<TColumnSpec> TradeDocumentColumns() {
   };
   c.push_back(Col(kcPeriod, 0, "OBDOBÍ "_kam, "Účetní období"_kam, HDR(OBDOBI, 5)));
   digits(1, codelists::GetCostCentreShortHeading(), codelists::GetCostCentreCaption(), HDR(STRED, 5));
+  // The code and its blank, whatever the length of the caption.
+  c.back().width = 6;
   digits(2, "   FAKTURA "_kam, "Číslo faktury"_kam, HDR(CISLOFA, 10));
   digits(3, "VAR.SYMBOL "_kam, "Variabilní symbol"_kam, HDR(VARSYMB, 10));
   digits(4, "DOKLAD "_kam, "Číslo dokladu"_kam, HDR(DOKLA143, 6));
@@ -252,7 +262,8 @@ std::vector<TColumnSpec> TradeDocumentColumns() {
   text(65, "TEXT ŘÁDKU                          "_kam, "Text řádku"_kam, LIN(TEXRADKU, 35));
   text(66, "JEDN "_kam, "Jednotka"_kam, LIN(JEDNOTKA, 4));
   {
-    TColumnSpec tariff = Col(kcText, 67, "C.SAZEBNÍK "_kam, "Celní sazebník"_kam, LIN(JKPOV, 12));
+    // Ten digits of the 12-character field.
+    TColumnSpec tariff = Col(kcText, 67, "C.SAZEBNÍK "_kam, "Celní sazebník"_kam, LIN(JKPOV, 10));
     tariff.normaliser = LineTariff;
     c.push_back(tariff);
   }
@@ -309,8 +320,8 @@ std::vector<TColumnSpec> TradeDocumentColumns() {
   }
   c.push_back(Computed(kcAmount, 94, "   ZBÝVA DODAT "_kam, "Zbývá dodat"_kam,
                        [] { return trade::LineQuantityToDeliver(L()); }, 46));
-  c.push_back(Computed(kcAmount, 95, "VÝROBA MNOŽST. "_kam, "Výrobní spotřeba - množství"_kam,
-                       [] { return trade::LineProductionQuantity(H(), L()); }, 50));
+  c.push_back(QuantityShown(Computed(kcAmount, 95, "VÝROBA MNOŽST. "_kam, "Výrobní spotřeba - množství"_kam,
+                                     [] { return trade::LineProductionQuantity(H(), L()); }, 50)));
   c.push_back(Computed(kcAmount, 96, " VÝROBA ČÁSTKA "_kam, "Výrobní spotřeba - hodnota"_kam,
                        [] { return trade::LineProductionValue(H(), L()); }, 51));
   c.push_back(MadeText(kcText, 97, "DOPLŇUJÍCÍ TEXT 35                  "_kam, "Doplňující text řádku 35zn"_kam, 35,
@@ -362,12 +373,23 @@ std::vector<TColumnSpec> TradeDocumentColumns() {
   longDate(126, "DEN OPRAVY "_kam, "Datum opravy"_kam, HDR(DATOPRAVY, 0));
   timeCol(127, "CAS OPRA "_kam, "Čas opravy"_kam, HDR(CASOPRAVY, 0));
   text(128, "KONTAKT                        "_kam, "Kontaktní osoba"_kam, HDR(KONTAKT, 30));
-  c.push_back(Number(kcAmount, 129, " STORNO MNOŽST "_kam, "Storno množství - objednávka"_kam, LIN(STORNO_MNO, 0), 47));
+  c.push_back(QuantityShown(
+      Number(kcAmount, 129, " STORNO MNOŽST "_kam, "Storno množství - objednávka"_kam, LIN(STORNO_MNO, 0), 47)));
   c.push_back(Computed(kcAmount, 130, " STORNO HODNOT "_kam, "Storno hodnota - objednávka"_kam,
                        [] { return trade::LineCancelledValue(L()); }, 48));
-  c.push_back(Computed(kcAmount, 131, " AKTUAL.MNOŽST "_kam, "Aktuální množství - skladová karta"_kam,
-                       [] { return trade::LineStockQuantity(L()); }, 49));
-  digits(132, "ZP "_kam, "Kód země původu"_kam, LIN(KOD_ZEMEP, 2));
+  c.push_back(QuantityShown(Computed(kcAmount, 131, " AKTUAL.MNOŽST "_kam, "Aktuální množství - skladová karta"_kam,
+                                     [] { return trade::LineStockQuantity(L()); }, 49)));
+  {
+    // Country codes are letters: the condition takes them in digit
+    // positions, but they compare as texts padded with blanks.
+    TColumnSpec country = Col(kcDigits, 132, "ZP "_kam, "Kód země původu"_kam, LIN(KOD_ZEMEP, 2));
+    country.normaliser = [](std::string_view t) {
+      std::string padded(t.substr(0, 2));
+      padded.resize(2, ' ');
+      return padded;
+    };
+    c.push_back(country);
+  }
   {
     // Shown and sorted by the line's EAN or its stock item's; tested and
     // grouped by the line's own.
@@ -505,6 +527,10 @@ void ResetTradeDocumentConditions() {
   cat.bounds[43].textTo = regionNumber ? "99999" : "ZZZZZ";
   cat.bounds[38].textFrom = "00000000";
   cat.bounds[38].textTo = "99999999";
+  // The country of origin is bound as a text.
+  cat.bounds[132].textFrom.clear();
+  cat.bounds[132].textTo = "ZZ";
+  SetFieldText(LineBytes(), cat.columns[132].at, cat.bounds[132].textTo);
   // The firm's own bank account and code are digits.
   for (uint8_t field : {56, 57}) cat.bounds[field].textTo = std::string(cat.columns[field].at.width, '9');
   // The contact person and the unit bound by the highest character, above

@@ -8,12 +8,12 @@
 #include "codelists/screens/performances_screen.h"
 #include "codelists/core/plots.h"
 #include "common/number_text.h"
+#include "common/record_access.h"
 #include "recfile/record_ops.h"
 #include "records/codelists/cost_centres.h"
 #include "records/codelists/performances.h"
 #include "records/codelists/plots.h"
 #include "records/shell/install_record.h"
-#include "shell/users/access_rights.h"
 
 namespace orb::stock {
 
@@ -96,7 +96,7 @@ bool ValidatePerformanceCode(ui::TEntryField& field, uint8_t& code, std::string&
   if (codelists::CostCentreLimit().Limited && ins.PovinyVykon != 0 && !common::IsBlankOrZero(c)) {
     const codelists::TCostCentreRecord& centre = codelists::CostCentreList().Record;
     if (!codelists::CostCentreAllowsPerformance(c) &&
-        shell::GetAccessRight(codelists::kCostCentreAccessCommand) == shell::atFullAccess) {
+        common::BrowserAccessLevel(codelists::CostCentreList().File) == 0) {
       if (!AskToAddLink(3, c, common::TrimText(centre.CisStred.view()), common::TrimText(centre.NazStred.view())))
         return false;
       if (!codelists::AddAllowedPerformance(c)) return false;
@@ -107,8 +107,7 @@ bool ValidatePerformanceCode(ui::TEntryField& field, uint8_t& code, std::string&
   }
   if (codelists::PlotPerformanceLimit()) {
     const codelists::TPlotRecord& plot = codelists::PlotList().Record;
-    if (!IsPerformanceAllowedAtPlot(c) &&
-        shell::GetAccessRight(codelists::kPlotAccessCommand) == shell::atFullAccess) {
+    if (!IsPerformanceAllowedAtPlot(c) && common::BrowserAccessLevel(codelists::PlotList().File) == 0) {
       if (!AskToAddLink(7, c, common::TrimText(plot.CisPozem.view()), common::TrimText(plot.NazPozem.view())))
         return ok;
       if (!AddPerformanceToPlot(c)) return ok;

@@ -7,20 +7,26 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "base/kamenicky.h"
 #include "catalogues/catalogues_fixture.h"
 #include "catalogues/core/column_kinds.h"
+#include "codelists/core/dimension_texts.h"
+#include "common/amount_pictures.h"
 #include "common/dates.h"
 #include "common/number_text.h"
+#include "print/core/report_cond.h"
 #include "print/core/report_gen.h"
 #include "recfile/record_ops.h"
 #include "records/shell/global_settings.h"
 #include "records/shell/install_record.h"
 #include "records/stock/item_numbers.h"
+#include "stock/core/item_number_texts.h"
 #include "trade/core/document_files.h"
 #include "trade/core/document_store.h"
 #include "trade/core/stock_services.h"
@@ -71,6 +77,7 @@ enum : uint8_t {
   lInvoice = 3,
   lCustomer = 13,
   lItem = 40,
+  lTariff = 46,
   lStore = 43,
   lPrice = 52,
   lMarginTotal = 54,
@@ -78,7 +85,11 @@ enum : uint8_t {
   lRevenue = 58,
   lExcisePerUnit = 63,
   lCount = 74,
+  lProduction = 76,
   lWeightTotal = 92,
+  lCancelled = 109,
+  lStockQuantity = 111,
+  lCountry = 112,
   lEan = 113,
 };
 
@@ -92,6 +103,8 @@ class TradeReportsTest : public testing::TReportRunTest {
   }
   void TearDown() override {
     EndTradeDocumentCatalogue();
+    codelists::FreeDimensionTexts();
+    common::ResetAmountPictureSettings();
     trade::CloseIssuedInvoiceFiles();
     shell::GlobalSettings().Values.erase("FGlobal/OblastJakoCislo");
     common::SetWorkingDate(0);
@@ -545,6 +558,360 @@ TEST_F(TradeReportsTest, ALineWithoutAnEanShowsItsItemsButKeepsItsOwn) {
   print::ReportJob().RecordsDone = 1;
   print::CallColumn(lEan, print::crGroupStep);
   EXPECT_EQ(common::TrimText(GroupKeyOf(lEan)), "");
+}
+
+// VÝROBA MNOŽST., STORNO MNOŽST and AKTUAL.MNOŽST show their quantity
+// through the quantity picture; their conditions and sum lines keep two
+// decimals. The tariff's condition takes its ten digits.
+TEST_F(TradeReportsTest, QuantitiesShownInTheQuantityPictureAndSummedInTwoDecimals) {
+  common::AmountPictureSettings.pocetMistMnozstvi = 3;
+  std::vector<std::string> pictures;
+  print::ConditionsScreenHooks().Add = [&pictures](const print::TConditionField& f) { pictures.push_back(f.picture); };
+  AskColumnsOf(false);
+  TradeCatalogueLine().STORNO_MNO = TReal48(1.234);
+  const struct {
+    uint8_t slot;
+    const char* shown;
+    const char* summed;
+    const char* condition;
+  } cases[] = {
+      {lProduction, "0.000", "0.00", "###########.##"},
+      {lCancelled, "1.234", "1.23", "###########.##"},
+      {lStockQuantity, "0.000", "0.00", "###########.##"},
+      {lQuantity, "0.000", "0.000", "##########.###"},
+      {lTariff, "", "", "XXXXXXXXXX"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.slot));
+    if (*c.shown != '\0') {
+      const std::string text = print::CallColumn(c.slot, print::crText);
+      EXPECT_EQ(text.size(), 15u);
+      EXPECT_EQ(common::TrimText(text), c.shown);
+      print::ReportGen().CurrentSumLevel = 0;
+      print::CallColumn(c.slot, print::crAccumulate);
+      const std::string sum = print::CallColumn(c.slot, print::crSumText);
+      EXPECT_EQ(sum.size(), 15u);
+      EXPECT_EQ(sum.substr(sum.size() - std::strlen(c.summed) - 1), std::string(c.summed) + " ") << sum;
+      EXPECT_EQ(sum.find(std::string(c.summed) + "4"), std::string::npos) << sum;
+    }
+    pictures.clear();
+    print::CallColumn(c.slot, print::crAddCondition);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0], c.condition);
+  }
+  print::ConditionsScreenHooks() = print::TConditionsScreenHooks{};
+}
+
+// The document's cost centre is six characters wide on detail and sum
+// lines whatever the length of the caption that heads it.
+TEST_F(TradeReportsTest, TheDocumentCostCentreKeepsItsWidthUnderALongCaption) {
+  codelists::GetDimensionTexts()[3].ShortHeading = "Stredisko";
+  AskColumnsOf(true);
+  const uint8_t slot = 2;
+  ASSERT_EQ(print::CallColumn(slot, print::crHeading), "Stredisko ");
+  TradeCatalogueHeader().STRED = "   12";
+  EXPECT_EQ(print::CallColumn(slot, print::crText), "   12 ");
+  print::ReportGen().CurrentSumLevel = 0;
+  EXPECT_EQ(print::CallColumn(slot, print::crSumText), "======");
+  print::CallColumn(slot, print::crGroupStep);
+  ASSERT_EQ(print::ReportGen().CurrentSumLevel, slot);
+  EXPECT_EQ(print::CallColumn(slot, print::crSumText).size(), 6u);
+}
+
+// The country of origin is a code of letters: after the reset every line
+// passes, whatever its country, and bounds entered select by the letters.
+TEST_F(TradeReportsTest, TheCountryOfOriginIsBoundAsAText) {
+  AskColumnsOf(false);
+  ResetTradeDocumentConditions();
+  TColumnBounds& b = CurrentCatalogue()->bounds[132];
+  EXPECT_EQ(b.textFrom, "");
+  EXPECT_EQ(b.textTo, "ZZ");
+  auto passes = [](const char* country) {
+    TradeCatalogueLine().KOD_ZEMEP = country;
+    NormaliseTradeDocumentConditions();
+    return print::CallColumn(lCountry, print::crTestCondition);
+  };
+  for (const char* country : {"CZ", "DE", "  ", "0"}) EXPECT_EQ(passes(country), "A") << country;
+  b.textFrom = "CZ";
+  b.textTo = "DE";
+  EXPECT_EQ(passes("DE"), "A");
+  EXPECT_EQ(passes("SK"), "N");
+  EXPECT_EQ(TradeCatalogueLine().KOD_ZEMEP.str(), "SK");
+}
+
+// Every column of both lists as the column tables give it: its slot in
+// each list, heading, description, the width of its value, the stored field
+// it shows, whether it opens groups, whether it sums and its condition
+// editor.
+enum TSource : uint8_t {
+  kComputed,
+  kHeaderText,
+  kHeaderReal,
+  kHeaderDay,
+  kHeaderTime,
+  kHeaderByte,
+  kHeaderWord,
+  kHeaderLong,
+  kHeaderPeriod,
+  kLineText,
+  kLineReal,
+};
+struct TColumnRow {
+  uint8_t headerSlot, lineSlot, field;
+  const char* heading;      // null: a caption of the settings
+  const char* description;  // null: a caption of the settings
+  TSource source;
+  uint16_t offset;
+  bool groups, sums;
+  // The condition editor's picture; "" none, "@..." a kind of its own.
+  const char* condition;
+};
+const TColumnRow kColumnTable[] = {
+    {1, 1, 0, "OBDOBÍ ", "Účetní období", kHeaderPeriod, 516, true, false, "@period"},
+    {2, 2, 1, nullptr, nullptr, kHeaderText, 566, true, false, "99999"},
+    {3, 3, 2, "   FAKTURA ", "Číslo faktury", kHeaderText, 838, true, false, "9999999999"},
+    {4, 4, 3, "VAR.SYMBOL ", "Variabilní symbol", kHeaderText, 849, true, false, "9999999999"},
+    {5, 5, 4, "DOKLAD ", "Číslo dokladu", kHeaderText, 505, true, false, "999999"},
+    {6, 0, 5, "HODNOTA CELKEM ", "Celková částka včetně DPH", kHeaderReal, 20, false, true, "###########.##"},
+    {7, 0, 6, "FAKTURA bezDPH ", "Celková částka bez DPH", kHeaderReal, 537, false, true, "###########.##"},
+    {8, 0, 7, " ZÁKLAD 0% DPH ", "Základ pro 0% DPH", kHeaderReal, 543, false, true, "###########.##"},
+    {9, 0, 8, "ZÁKLAD SS% DPH ", "Základ DPH - snížená sazba", kHeaderReal, 451, false, true, "###########.##"},
+    {10, 0, 9, "ZÁKLAD ZS% DPH ", "Základ DPH - základní sazba", kHeaderReal, 457, false, true, "###########.##"},
+    {11, 0, 10, "DPH-SNÍŽ.SAZBA ", "DPH - snížená sazba", kHeaderReal, 549, false, true, "###########.##"},
+    {12, 0, 11, "DPH-ZÁKL.SAZBA ", "DPH - základní sazba", kHeaderReal, 555, false, true, "###########.##"},
+    {13, 0, 12, "HALÉŘ ", "Haléřové vyrovnání", kHeaderReal, 1203, false, true, "##.##"},
+    {14, 0, 13, "  UHRAZ.ČÁSTKA ", "Uhrazená částka", kComputed, 0, false, true, "###########.##"},
+    {15, 0, 14, "  ZBÝVÁ ÚHRADA ", "Zbývá zaplatit", kComputed, 0, false, true, "###########.##"},
+    {16, 0, 15, " ÚROK% ", "Úrok z prodlení [%]", kComputed, 0, false, true, "##.###"},
+    {17, 0, 16, " ÚROK V KČ ", "Úrok z prodlení [Kč]", kComputed, 0, false, true, "#######.##"},
+    {18, 6, 17, "SPLATOST ", "Datum splatnosti", kHeaderDay, 411, true, false, "@date"},
+    {19, 0, 18, "UPOMÍNKA ", "Datum poslední upomínky ", kHeaderDay, 512, true, false, "@date"},
+    {20, 7, 19, "DEN VYST ", "Datum vystavení", kHeaderDay, 415, true, false, "@date"},
+    {21, 8, 20, "DEN USKU ", "Datum uskutečnění ZP", kHeaderDay, 419, true, false, "@date"},
+    {22, 72, 21, "DEN UHRA ", "Datum úhrady", kHeaderDay, 494, true, false, "@date"},
+    {23, 73, 22, "PŘEKR ", "Počet dnů překr.splatn.", kComputed, 0, false, true, "#####"},
+    {24, 9, 23, "K.S. ", "Konstantní symbol", kHeaderText, 33, true, false, "9999"},
+    {25, 10, 24, "DR.DOD ", "Druh dodávky", kHeaderText, 26, true, false, "XXXXXX"},
+    {26, 11, 25, "OBJEDNÁVKA ČÍSLO   ", "Číslo objednávky", kHeaderText, 38, true, false, "XXXXXXXXXXXXXXXXXX"},
+    {27, 12, 26, "TEXT FAKTURY         ", "Text faktury", kHeaderText, 57, true, false, "XXXXXXXXXXXXXXXXXXXX"},
+    {28, 88, 27, " KURZ CIZ.MĚNY ", "Kurz měny ", kHeaderReal, 439, false, true, "##.########"},
+    {29, 0, 28, "ČÁSTKA CIZÍ MN ", "Částka v cizí měně", kComputed, 0, false, true, "###########.##"},
+    {30, 87, 29, "KÓD ", "Kód měny", kHeaderText, 463, true, false, "XXX"},
+    {31, 0, 30, "ZBÝVÁ UHRA.CM ", "Zbývá k úhradě v ciz. měně", kComputed, 0, false, true, "##########.##"},
+    {32, 13, 31, "Č.ODB. ", "Číslo odběratele", kHeaderText, 129, true, false, "999999"},
+    {33, 14, 32, "NÁZEV ODBĚRATELE - 1      ", "1. název odběratele ", kHeaderText, 136, true, false,
+     "XXXXXXXXXXXXXXXXXXXXXXXXX"},
+    {34, 15, 33, "NÁZEV ODBĚRATELE - 2      ", "2. název odběratele ", kHeaderText, 162, true, false,
+     "XXXXXXXXXXXXXXXXXXXXXXXXX"},
+    {35, 16, 34, "ULICE                     ", "Ulice sídla odběratele", kHeaderText, 188, true, false,
+     "XXXXXXXXXXXXXXXXXXXXXXXXX"},
+    {36, 17, 35, "OBEC                      ", "Obec sídla odběratele", kHeaderText, 214, true, false,
+     "XXXXXXXXXXXXXXXXXXXXXXXXX"},
+    {37, 18, 36, "P.S.Č ", "Poštovní směr. číslo", kHeaderText, 333, true, false, "99999"},
+    {38, 19, 37, "SuAuOd ", "SUAU odběratele", kHeaderText, 122, true, false, "XXXXXX"},
+    {39, 20, 38, " IČ.ODB. ", "IČ odběratele", kHeaderText, 240, true, false, "99999999"},
+    {40, 21, 39, "DIČ ODBĚRATELE - ", "Dič odběratele", kHeaderText, 101, true, false, "XXXXXXXXXXXXXXXX"},
+    {41, 22, 40, "TYP ", "Typ odběratele", kHeaderByte, 565, true, false, "999"},
+    {42, 23, 41, "SKUPN ", "Skupina odběratele", kHeaderWord, 99, false, false, "99999"},
+    {43, 24, 42, "TRASA ", "Trasa ", kHeaderWord, 427, true, false, "99999"},
+    {44, 25, 43, "OBLAST ", "Oblast", kHeaderText, 445, true, false, "XXXXX"},
+    {45, 26, 44, "RABAT ", "Přirážka - sleva odb.", kHeaderReal, 523, true, true, "###.##"},
+    {46, 27, 45, "ČÍSLO ÚČTU ODBĚR ", "Číslo účtu banky odběr.", kHeaderText, 602, true, false, "XXXXXXXXXXXXXXXX"},
+    {47, 28, 46, "KÓDo ", "Kód banky odběratele", kHeaderText, 619, true, false, "XXXX"},
+    {48, 29, 47, "PŘÍJEMCE 1           ", "Příjemce 1", kHeaderText, 291, true, false, "XXXXXXXXXXXXXXXXXXXX"},
+    {49, 30, 48, "PŘÍJEMCE 2           ", "Příjemce 2", kHeaderText, 312, true, false, "XXXXXXXXXXXXXXXXXXXX"},
+    {50, 31, 49, "KONEČNÝ PŘÍJEMCE 1   ", "Konečný příjemce 1", kHeaderText, 249, true, false, "XXXXXXXXXXXXXXXXXXXX"},
+    {51, 32, 50, "KONEČNÝ PŘÍJEMCE 2   ", "Konečný příjemce 2", kHeaderText, 270, true, false, "XXXXXXXXXXXXXXXXXXXX"},
+    {52, 33, 51, "FAKTURU VYSTAVIL     ", "Fakturu vystavil", kHeaderText, 78, true, false, "XXXXXXXXXXXXXXXXXXXX"},
+    {53, 34, 52, "ZPŮSOB DOPRAVY            ", "Způsob dopravy", kHeaderText, 339, true, false,
+     "XXXXXXXXXXXXXXXXXXXXXXXXX"},
+    {54, 35, 53, "DŮVOD ZKRÁCENÍ SP ", "Důvod zkrácení splatnosti", kHeaderText, 365, true, false, "XXXXXXXXXXXXXXXXX"},
+    {55, 36, 54, "JEDNOTKA VYSKLADNĚNÍ      ", "Jednotka vyskladnění ", kHeaderText, 383, true, false,
+     "XXXXXXXXXXXXXXXXXXXXXXXXX"},
+    {56, 37, 55, "FRM ", "Formulář tisku", kHeaderByte, 498, false, false, ""},
+    {57, 38, 56, "ČÍSLO ÚČTU DODAV ", "Číslo účtu banky dodav", kHeaderText, 477, true, false, "XXXXXXXXXXXXXXXX"},
+    {58, 39, 57, "KÓDd ", "Kód banky dodavatele", kHeaderText, 472, true, false, "XXXX"},
+    {59, 74, 93, "POČET ", "Počet položek v součtu", kComputed, 0, false, true, ""},
+    {60, 0, 58, "    POŽADAVEK  ", "Požadavek na výrobu 1", kComputed, 0, false, true, "#########.###"},
+    {61, 0, 60, "F ", "Forma úhrady", kComputed, 0, true, false, "@letter"},
+    {62, 0, 59, "CNK ", "Číslo ceníku", kHeaderByte, 574, false, false, "999"},
+    {63, 0, 101, "  P. KOEF.EURO ", "Přepočítací koeficient EURO", kHeaderReal, 889, false, true, "##.########"},
+    {64, 0, 102, " HODNOTA  EURO ", "Hodnota v EURO", kHeaderReal, 895, false, true, "###########.##"},
+    {65, 0, 103, "ZBÝVÁ UH.EURO ", "Zbývá k úhradě EURO", kComputed, 0, false, true, "##########.##"},
+    {66, 82, 104, "OBEC PŘÍJEMCE             ", "Obec příjemce", kHeaderText, 901, true, false,
+     "XXXXXXXXXXXXXXXXXXXXXXXXX"},
+    {67, 83, 105, "P.S.Č ", "PSČ příjemce", kHeaderText, 927, true, false, "99999"},
+    {68, 84, 106, "DEALER ", "Číslo dealera", kHeaderText, 638, true, false, "999999"},
+    {69, 85, 107, "SPOTŘEBNÍ DAŇ ", "Spotřební daň * množství", kComputed, 0, false, true, "#########.###"},
+    {70, 86, 108, " ÚČT. MNOŽSTVÍ ", "Účtované množství", kLineReal, 308, false, true, "@qty"},
+    {71, 90, 110, "JMÉNO DEALERA        ", "Jméno delaera", kComputed, 0, true, false, "XXXXXXXXXXXXXXXXXXXX"},
+    {72, 95, 115, "ST ", "Stanice", kHeaderByte, 651, true, false, "99999"},
+    {73, 96, 116, " ROK ", "Rok z účetního období", kComputed, 0, true, false, "9999"},
+    {74, 97, 117, "DOKLZA ", "Číslo dokladu zásob", kHeaderText, 991, true, false, "999999"},
+    {75, 98, 118, "SPLATNOST ", "Počet dní splatnosti", kHeaderLong, 998, false, false, "#########"},
+    {76, 99, 119, "   NABÍDKA ", "Číslo interní nabídky", kHeaderText, 1002, true, false, "9999999999"},
+    {77, 100, 120, "OBJEDNÁVKA ", "Číslo interní objednávky", kHeaderText, 1013, true, false, "9999999999"},
+    {78, 101, 121, "DODACÍ LST ", "Číslo dodacího listu", kHeaderText, 1024, true, false, "9999999999"},
+    {79, 102, 122, "   POTOMEK ", "Číslo přímého potomka", kHeaderText, 1035, true, false, "9999999999"},
+    {80, 103, 123, "TPP ", "Typ přímého potomka", kHeaderByte, 1046, false, false, "999"},
+    {81, 104, 124, "DEN POŘIZE ", "Datum pořízení", kHeaderDay, 1047, true, false, "@date"},
+    {82, 105, 125, "ČAS POŘI ", "Čas pořízení", kHeaderTime, 1051, true, false, "@time"},
+    {83, 106, 126, "DEN OPRAVY ", "Datum opravy", kHeaderDay, 1055, true, false, "@date"},
+    {84, 107, 127, "CAS OPRA ", "Čas opravy", kHeaderTime, 1059, true, false, "@time"},
+    {85, 108, 128, "KONTAKT                        ", "Kontaktní osoba", kHeaderText, 1063, true, false,
+     "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXX"},
+    {86, 114, 134, "POLE1                     ", "Pole1", kHeaderText, 682, true, false, "XXXXXXXXXXXXXXXXXXXXXXXXX"},
+    {87, 115, 135, "POLE2                     ", "Pole2", kHeaderText, 708, true, false, "XXXXXXXXXXXXXXXXXXXXXXXXX"},
+    {88, 116, 136, "POLE3                     ", "Pole3", kHeaderText, 734, true, false, "XXXXXXXXXXXXXXXXXXXXXXXXX"},
+    {89, 117, 137, "POLE4                     ", "Pole4", kHeaderText, 760, true, false, "XXXXXXXXXXXXXXXXXXXXXXXXX"},
+    {90, 118, 138, "POLE5                     ", "Pole5", kHeaderText, 786, true, false, "XXXXXXXXXXXXXXXXXXXXXXXXX"},
+    {91, 119, 139, "POLE6                     ", "Pole6", kHeaderText, 812, true, false, "XXXXXXXXXXXXXXXXXXXXXXXXX"},
+    {0, 40, 61, nullptr, "Skladová položka číslo", kComputed, 0, true, false, "@stock"},
+    {0, 41, 62, " CENÍK ", "Položka ceníku fakturace", kLineText, 13, true, false, "999999"},
+    {0, 42, 63, "M.S. ", "Materiálová  skupina", kLineText, 290, true, false, "99"},
+    {0, 43, 64, "SKLAD ", "Sklad", kLineText, 284, true, false, "99999"},
+    {0, 44, 65, "TEXT ŘÁDKU                          ", "Text řádku", kLineText, 33, true, false,
+     "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX"},
+    {0, 45, 66, "JEDN ", "Jednotka", kLineText, 146, true, false, "XXXX"},
+    {0, 46, 67, "C.SAZEBNÍK ", "Celní sazebník", kLineText, 20, true, false, "XXXXXXXXXX"},
+    {0, 47, 68, " NÁKUP.CENA/mj ", "Nákupní cena / MJ", kLineReal, 252, false, true, "###########.##"},
+    {0, 48, 69, " NÁKUP.HODNOTA ", "Nákupní hodnota", kComputed, 0, false, true, "###########.##"},
+    {0, 49, 70, "ZÁKLAD.CENA/mj ", "Základní cena / MJ", kLineReal, 155, false, true, "###########.##"},
+    {0, 50, 71, "PŘIRÁŽKA[%]/mj ", "Přirážka  [%] / MJ", kLineReal, 161, false, true, "###########.##"},
+    {0, 51, 72, "PŘIRÁŽKA Kč/mj ", "Přirážka [Kč] / MJ", kLineReal, 272, false, true, "###########.##"},
+    {0, 52, 73, "PRODEJ.CENA/mj ", "Prodejní cena / MJ", kLineReal, 278, false, true, "###########.##"},
+    {0, 53, 74, " MARŽE ZA JEDN ", "Obchodní marže / MJ", kComputed, 0, false, true, "###########.##"},
+    {0, 54, 76, "  MARŽE CELKEM ", "Obchodní marže celkem", kComputed, 0, false, true, "###########.##"},
+    {0, 55, 75, "     [%] MARŽE ", "Obchodní marže v [%] ", kComputed, 0, false, true, "###########.##"},
+    {0, 56, 77, "    KUSY ", "Kusy", kLineReal, 228, false, true, "########"},
+    {0, 57, 78, "      MNOŽSTVÍ ", "Množství", kLineReal, 234, false, true, "@qty"},
+    {0, 58, 79, "      TRŽBY KČ ", "Prodejní cena * množství", kLineReal, 240, false, true, "###########.##"},
+    {0, 59, 80, "DPH% ", "DPH - %", kLineReal, 167, false, true, "####"},
+    {0, 60, 81, "       DPH KČ ", "DPH - Kč", kLineReal, 246, false, true, "##########.##"},
+    {0, 61, 82, "     CELKEM KČ ", "Tržby + DPH", kComputed, 0, false, true, "###########.##"},
+    {0, 62, 83, " DODANÉ MNOŽST ", "Dodané množství", kLineReal, 259, false, true, "@qty"},
+    {0, 63, 84, " SPOTŘ.DAŇ/MJ ", "Spotřební daň v Kč / MJ", kLineReal, 265, true, false, "#########.###"},
+    {0, 64, 85, nullptr, nullptr, kLineText, 194, true, false, "99999"},
+    {0, 65, 86, nullptr, nullptr, kLineText, 183, true, false, "9999"},
+    {0, 66, 87, nullptr, nullptr, kLineText, 178, true, false, "9999"},
+    {0, 67, 88, nullptr, nullptr, kLineText, 188, true, false, "99999"},
+    {0, 68, 89, nullptr, nullptr, kLineText, 173, true, false, "9999"},
+    {0, 69, 90, "JA ", "Jakost", kLineText, 216, true, false, "99"},
+    {0, 70, 91, "O ", "Odbytova cesta", kLineText, 219, true, false, "9"},
+    {0, 71, 92, "SuAu-B ", "Účet tržeb", kLineText, 221, true, false, "XXXXXX"},
+    {0, 75, 94, "   ZBÝVA DODAT ", "Zbývá dodat", kComputed, 0, false, true, "###########.##"},
+    {0, 76, 95, "VÝROBA MNOŽST. ", "Výrobní spotřeba - množství", kComputed, 0, false, true, "###########.##"},
+    {0, 77, 96, " VÝROBA ČÁSTKA ", "Výrobní spotřeba - hodnota", kComputed, 0, false, true, "###########.##"},
+    {0, 78, 97, "DOPLŇUJÍCÍ TEXT 35                  ", "Doplňující text řádku 35zn", kComputed, 0, true, false,
+     "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX"},
+    {0, 79, 98, "DOPLŇUJÍCÍ TEXT 50                                 ", "Doplňující text řádku 50zn", kComputed, 0, true,
+     false, "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX"},
+    {0, 80, 99, "DOPLŇUJÍCÍ TEXT 76                                                           ",
+     "Doplňující text řádku 76zn", kLineText, 69, true, false,
+     "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX"},
+    {0, 81, 100, "CENA S DPH/mj  ", "Cena s DPH / MJ", kLineReal, 293, false, true, "###########.##"},
+    {0, 89, 109, " TRŽBY CIZÍ MN ", "Tržby v cizí měně", kComputed, 0, false, true, "###########.##"},
+    {0, 91, 111, "    HMOTNOST ", "Hmotnost", kComputed, 0, false, true, "#######.####"},
+    {0, 92, 112, "HMOTNOST*MNOŽST ", "Hmotnost * množství", kComputed, 0, false, true, "##########.####"},
+    {0, 93, 113, "         OBJEM ", "Objem", kComputed, 0, false, true, "#######.####"},
+    {0, 94, 114, "     OBJEM*MNOŽST ", "Objem * množství", kComputed, 0, false, true, "##########.####"},
+    {0, 109, 129, " STORNO MNOŽST ", "Storno množství - objednávka", kLineReal, 408, false, true, "###########.##"},
+    {0, 110, 130, " STORNO HODNOT ", "Storno hodnota - objednávka", kComputed, 0, false, true, "###########.##"},
+    {0, 111, 131, " AKTUAL.MNOŽST ", "Aktuální množství - skladová karta", kComputed, 0, false, true, "###########.##"},
+    {0, 112, 132, "ZP ", "Kód země původu", kLineText, 305, true, false, "99"},
+    {0, 113, 133, "EAN13         ", "EAN13", kLineText, 382, true, false, "9999999999999"},
+};
+
+// A value put at the stored field of a cleared record, and a part of the
+// column's text that shows it.
+std::string PutMarker(TSource source, uint16_t offset) {
+  uint8_t* h = reinterpret_cast<uint8_t*>(&TradeCatalogueHeader());
+  uint8_t* l = reinterpret_cast<uint8_t*>(&TradeCatalogueLine());
+  uint8_t* at = (source >= kLineText ? l : h) + offset;
+  auto put = [at](const auto& v) { std::memcpy(at, &v, sizeof v); };
+  switch (source) {
+    case kHeaderText:
+    case kLineText: at[0] = 1, at[1] = '7'; return "7";
+    case kHeaderReal:
+    case kLineReal: put(TReal48(12.0)); return "12";
+    case kHeaderDay: put(int32_t(D(1, 3, 2005))); return "01.03.";
+    case kHeaderTime: put(int32_t(3723)); return "01:02";
+    case kHeaderByte: at[0] = 7; return "7";
+    case kHeaderWord: put(uint16_t(7)); return "7";
+    case kHeaderLong: put(int32_t(7)); return "7";
+    case kHeaderPeriod:
+      std::memcpy(at,
+                  "\x05"
+                  "03-05",
+                  6);
+      return "03-05";
+    case kComputed: break;
+  }
+  return {};
+}
+
+TEST_F(TradeReportsTest, EveryColumnOfBothListsAsTheTablesGiveIt) {
+  const std::map<int, std::pair<std::string, std::string>> captions = {
+      {1, {codelists::GetCostCentreShortHeading(), codelists::GetCostCentreCaption()}},
+      {85, {codelists::GetCostCentreShortHeading(), codelists::GetCostCentreCaption()}},
+      {86, {codelists::GetPerformanceShortCaption(), codelists::GetPerformanceCaption()}},
+      {87, {codelists::GetMachineShortCaption(), codelists::GetMachineCaption()}},
+      {88, {codelists::GetPlotShortCaption(), codelists::GetPlotCaption()}},
+      {89, {codelists::GetOrderShortCaption(), codelists::GetOrderCaption()}},
+      {61, {stock::StockItemNumberHeader() + " ", ""}},
+  };
+  std::vector<print::TConditionField> conditions;
+  print::ConditionsScreenHooks().Add = [&conditions](const print::TConditionField& f) { conditions.push_back(f); };
+  for (bool headers : {true, false}) {
+    AskColumnsOf(headers);
+    int offered = 0;
+    for (const TColumnRow& c : kColumnTable) {
+      const uint8_t slot = headers ? c.headerSlot : c.lineSlot;
+      if (slot == 0) continue;
+      ++offered;
+      SCOPED_TRACE(std::string(headers ? "header" : "line") + " slot " + std::to_string(slot));
+      const auto caption = captions.find(c.field);
+      const std::string heading = c.heading ? Utf8ToKamenicky(c.heading) : caption->second.first;
+      EXPECT_EQ(print::CallColumn(slot, print::crHeading), heading);
+      EXPECT_EQ(print::CallColumn(slot, print::crDescription),
+                c.description ? Utf8ToKamenicky(c.description) : caption->second.second);
+      EXPECT_EQ(CurrentCatalogue()->fieldSlotMap[c.field], slot);
+      TradeCatalogueHeader() = TTradeDocumentHeader{};
+      TradeCatalogueLine() = TDocumentLine{};
+      const std::string shown = PutMarker(c.source, c.offset);
+      const std::string text = print::CallColumn(slot, print::crText);
+      // The cost centre of the document: its code and a blank.
+      EXPECT_EQ(text.size(), c.field == 1 ? 6 : heading.size()) << text;
+      // A header report reads no line.
+      if (!shown.empty() && (c.source < kLineText || !headers)) {
+        EXPECT_NE(text.find(shown), std::string::npos) << text;
+      }
+      print::ReportGen().CurrentSumLevel = 0;
+      print::CallColumn(slot, print::crGroupStep);
+      EXPECT_EQ(print::ReportGen().CurrentSumLevel, c.groups ? slot : 0);
+      print::ReportGen().CurrentSumLevel = 0;
+      EXPECT_EQ(print::CallColumn(slot, print::crAccumulate), c.sums ? "N" : "A");
+      conditions.clear();
+      print::CallColumn(slot, print::crAddCondition);
+      const std::string condition = c.condition;
+      if (condition.empty()) {
+        EXPECT_TRUE(conditions.empty());
+        continue;
+      }
+      ASSERT_EQ(conditions.size(), 1u);
+      const print::TConditionField& f = conditions[0];
+      if (condition == "@date") EXPECT_EQ(f.kind, print::ckDate);
+      else if (condition == "@time") EXPECT_EQ(f.kind, print::ckTime);
+      else if (condition == "@letter") EXPECT_EQ(f.kind, print::ckChar);
+      else if (condition == "@period") EXPECT_EQ(f.picture, "99-99");
+      else if (condition == "@stock") EXPECT_EQ(f.kind, print::ckPictureText);
+      else if (condition == "@qty") EXPECT_EQ(f.picture, common::QuantityPictureWidth(14));
+      else if (f.kind == print::ckNumber) EXPECT_EQ(f.picture, print::NormaliseNumberPicture(condition));
+      else EXPECT_EQ(f.picture, condition);
+    }
+    EXPECT_EQ(offered, headers ? 91 : 119);
+  }
+  print::ConditionsScreenHooks() = print::TConditionsScreenHooks{};
 }
 
 }  // namespace

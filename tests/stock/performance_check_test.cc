@@ -9,6 +9,8 @@
 #include "codelists/dimension_lists_fixture.h"
 #include "codelists/screens/plots_screen.h"
 #include "records/codelists/plots.h"
+#include "common/record_access.h"
+#include "base/kamenicky.h"
 
 namespace orb::stock::test {
 namespace {
@@ -42,6 +44,7 @@ class PerformanceCheckTest : public codelists::test::TCodeListTest {
   }
   void TearDown() override {
     PlotPerformanceLimit() = false;
+    common::ResetRecordAccess();
     TCodeListTest::TearDown();
   }
   bool Check(std::string_view text) {
@@ -102,6 +105,27 @@ TEST_F(PerformanceCheckTest, ThePlotLimitWithoutTheCentreLimit) {
   EXPECT_TRUE(IsPerformanceAllowedAtPlot("4"));
   ClearPlotBrowseFilter();
   EXPECT_FALSE(PlotPerformanceLimit());
+}
+
+// Without the right to change the centre's or the plot's list nothing is
+// asked: a performance the list lacks is refused with error 4 and its text.
+TEST_F(PerformanceCheckTest, WithoutTheRightToChangeTheListTheCodeIsRefused) {
+  common::BrowseAccessHooks.Level.Set([](uint16_t) -> uint8_t { return 1; });
+  SetCostCentreBrowseFilter("1");
+  EXPECT_TRUE(Check("3"));
+  EXPECT_FALSE(Check("4"));
+  EXPECT_TRUE(questions.empty());
+  EXPECT_EQ(code, 4);
+  EXPECT_EQ(message,
+            GetDimensionCaption(4) + Utf8ToKamenicky(" není pro položku ") + GetDimensionCaption(3) + " povolen.");
+  ClearCostCentreBrowseFilter();
+
+  PlotPerformanceLimit() = true;  // the plot in the buffer allows nothing
+  EXPECT_FALSE(Check("4"));
+  EXPECT_TRUE(questions.empty());
+  EXPECT_EQ(code, 4);
+  EXPECT_EQ(message,
+            GetDimensionCaption(4) + Utf8ToKamenicky(" není pro položku ") + GetDimensionCaption(7) + " povolen.");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "recfile/marks.h"
 #include "recfile/record_ops.h"
 #include "records/shell/folders.h"
+#include "shell/main/dispatcher.h"
 #include "trade/screens/production_screens.h"
 #include "trade_fixture.h"
 
@@ -106,6 +107,20 @@ TEST_F(ProductionScreensTest, TheProtocolMaskKeepsThePartsOfTheChosenPeriod) {
     EXPECT_EQ(RealisationProtocolMask(c.choice, day, 9, 0), shell::GetOrdersFolder() + c.mask + ".LPO") << c.choice;
   }
   EXPECT_EQ(RealisationProtocolMask(5, day, 9, 1), shell::GetOrdersFolder() + "????????.LVO");
+}
+
+// "6. Seznam" switches to headings only: "5. Všechny protokoly" then lists
+// every protocol of the kind in the file list with its 8 description lines.
+TEST_F(ProductionScreensTest, TheHeadingsOnlyListShowsTheProtocolsInTheFileList) {
+  std::vector<std::string> lists;
+  shell::RegisterModuleEntry("ShowFileList",
+                             [&lists](const shell::TCommandCall& call) { lists.emplace_back(call.args); });
+  L('6').L('5').L(platform::kKeyEsc);
+  SelectRealisationProtocols(1);
+  shell::ClearModuleEntries();
+  ASSERT_EQ(lists.size(), 1u) << Screen();
+  EXPECT_EQ(lists[0],
+            shell::GetOrdersFolder() + "????????.LVO|" + Utf8ToKamenicky("Přehled realizace objednávek") + "|8");
 }
 
 }  // namespace

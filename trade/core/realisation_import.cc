@@ -42,7 +42,8 @@ constexpr const char* kLineStem = "OBJEDN_R";
 
 std::string Trimmed(std::string_view t) { return common::TrimText(t); }
 std::string Cut(std::string_view t, size_t n) { return std::string(t.substr(0, std::min(t.size(), n))); }
-std::string Price(double v) { return Trimmed(common::FormatRealByPicture("########.##", "########.##", v)); }
+// A price of the protocol through its picture, as wide as the picture.
+std::string Price(double v) { return common::FormatRealByPicture("########.##", "########.##", v); }
 
 std::string FolderOf(std::string_view fixed) {
   std::string path = shell::ExpandPath(fixed);

@@ -19,6 +19,7 @@
 #include "recfile/rebuild.h"
 #include "records/shell/folders.h"
 #include "records/shell/install_record.h"
+#include "shell/main/dispatcher.h"
 #include "trade/core/realisation_import.h"
 #include "trade/screens/stock_document_number_dialog.h"
 #include "ui/entry/dialogs.h"
@@ -195,12 +196,15 @@ void SelectRealisationProtocols(uint8_t orderKind) {
       continue;
     }
     const std::string mask = RealisationProtocolMask(chosen, date, hour, orderKind);
+    // Headings only: the file list with the protocols' first lines, which
+    // shows the chosen one itself; else the file manager with its preview.
+    if (HeadingsOnly()) {
+      shell::RunCommandStep(0, "ShowFileList", mask + "|" + std::string("Přehled realizace objednávek"_kam) + "|8", "",
+                            18);
+      continue;
+    }
     std::string name;
-    if (print::ManageFormFiles(
-            mask,
-            HeadingsOnly() ? std::string("Přehled realizace objednávek"_kam) : std::string("Realizace objednávek"_kam),
-            name, false) &&
-        !name.empty())
+    if (print::ManageFormFiles(mask, "Realizace objednávek"_kam, name, false) && !name.empty())
       recfile::ViewReportHook(name);
   }
 }

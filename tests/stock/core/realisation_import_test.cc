@@ -196,7 +196,7 @@ TEST_F(RealisationImportTest, EachImportedOrderIsCheckedAgainstTheStoredOneAndTh
       {"another price rejects the whole order",
        {{"A1", 12.50, 10, 0}, {"A1", 12.50, 4, 0}},
        "11|0||1,A1,0,13.00,3;1,A1,0,12.50,1",
-       "     rozdíl v údaji {cena} : původní [12.50], importované [13.00] [!]",
+       "     rozdíl v údaji {cena} : původní [      12.50], importované [      13.00] [!]",
        false,
        {},
        "<> cena,\n\n"},
