@@ -8,6 +8,8 @@
 #include "base/program_hooks.h"
 #include "codelists/core/code_list.h"
 #include "codelists/screens/code_list_browse.h"
+#include "codelists/core/chart_of_accounts.h"
+#include "codelists/screens/chart_of_accounts_screen.h"
 #include "codelists/core/cost_centres_lists.h"
 #include "codelists/screens/cost_centres_lists_screen.h"
 #include "codelists/screens/stock_list_screens.h"
@@ -18,6 +20,7 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "ui/lists/browse_access.h"
+#include "ui/lists/browse_loop.h"
 #include "common/report_hooks.h"
 #include "common/table_passes.h"
 #include "platform/console.h"
@@ -208,6 +211,8 @@ void LoadTexts(Id id) {
     if (id == Id::Kinds) {
       f.extra[0] = s.As<TSmallAssetKind>().StateAccount.str();
       f.extra[1] = s.As<TSmallAssetKind>().DepreciationAccount.str();
+      f.extra[2] = Cut(codelists::GetAccountName(f.extra[0]), 25);
+      f.extra[3] = Cut(codelists::GetAccountName(f.extra[1]), 25);
     }
   } else if (id == Id::TaxGroups) {
     f.code = s.As<TTaxDepreciationGroup>().Number.str();
@@ -265,6 +270,14 @@ void LoadFormProc(void*, uint8_t*) { LoadTexts(I); }
 
 void Hint(ui::TEntryScreen& sc, std::string_view text) { codelists::ShowListFieldHint(sc, text); }
 
+// A kind's account must be in the chart of accounts. Where the kinds'
+// form opens without the chart (a kind added from a small-asset entry
+// screen), no account could be checked, and none is refused.
+bool ValidateKindAccount(ui::TEntryField& field, uint8_t& code, std::string& message) {
+  if (!codelists::IsChartOpen()) return true;
+  return codelists::ValidateAccountCode(field, code, message);
+}
+
 std::string_view TaxGroupHint(int n) {
   static constexpr std::string_view kHints[8] = {
       " Číslo odpisové skupiny [xx1z], xx=procento navýšení odpisů, z=doplň.znak"_kam,
@@ -312,15 +325,26 @@ void BuildForm(Id id, recfile::TRecordFile* table, bool pane) {
                      k.ValueFrom);
     ui::AddRealField(*sc, " Platnost do korun        "_kam, 4, 1, common::AmountEntryPicture(), 4, 27, 0, 0, 0, 2,
                      k.ValueTo);
-    ui::AddStringField(*sc, " Účet stavu               "_kam, 5, 1, "999999", 5, 27, 6, 0, nullptr, f.extra[0]);
-    ui::AddStringField(*sc, " Účet oprávek              "_kam, 6, 1, "999999", 6, 27, 6, 0, nullptr, f.extra[1]);
+    // Each account with its name from the chart of accounts beside it.
+    ui::AddStringField(*sc, " Účet stavu               "_kam, 5, 1, "999999", 5, 27, 6, 0, ValidateKindAccount,
+                       f.extra[0]);
+    ui::SetDefaultRequired(false);
+    ui::AddStringField(*sc, "", 5, 35, std::string(25, 'X'), 5, 35, 25, 0, nullptr, f.extra[2]);
+    ui::SetFieldProtection(*sc, sc->last->number, true);
+    ui::SetDefaultRequired(true);
+    ui::AddStringField(*sc, " Účet oprávek              "_kam, 6, 1, "999999", 6, 27, 6, 0, ValidateKindAccount,
+                       f.extra[1]);
+    ui::SetDefaultRequired(false);
+    ui::AddStringField(*sc, "", 6, 35, std::string(25, 'X'), 6, 35, 25, 0, nullptr, f.extra[3]);
+    ui::SetFieldProtection(*sc, sc->last->number, true);
+    ui::SetDefaultRequired(true);
     ui::SetDefaultRequired(false);
     sc->preEdit = [](ui::TEntryScreen& e) {
-      static constexpr std::string_view kHints[6] = {
+      static constexpr std::string_view kHints[8] = {
           "Číselný kód druhu drobného majetku [1..99]"_kam, "Název druhu drobného majetku"_kam,
           "Minimální hranice pro zařazení"_kam, "Maximální hranice pro zařazení"_kam, "Účet stavu"_kam,
-          "Účet oprávek"_kam};
-      if (e.current != nullptr && e.current->number < 6) Hint(e, kHints[e.current->number]);
+          "", "Účet oprávek"_kam, ""};
+      if (e.current != nullptr && e.current->number < 8) Hint(e, kHints[e.current->number]);
     };
   } else if (id == Id::TaxGroups) {
     sc = ui::OpenRecordFormScreen(table, 5, pane ? codelists::PaneFormTop(table, 15) : 8, 75, pane ? 24 : 17,
@@ -851,6 +875,7 @@ namespace {
 
 constexpr uint8_t kNewRecordCommand = 39;
 constexpr uint8_t kPickListCommand = 41;
+constexpr uint8_t kContinueSearchCommand = 34;
 
 std::string& SkpPrefix() {
   static std::string prefix;
@@ -871,7 +896,18 @@ bool PickByPrefix(std::string_view prefix, std::string& chosen) {
   const uint8_t keptOnly = s.File->SelectionOnly;
   s.File->MarkTest = SkpPrefixTest;
   s.File->SelectionOnly = 1;
+  // F2 would drop the prefix filter and offer the sections and the other
+  // items: the browse's continue-search command does nothing here.
+  const auto outer = ui::BrowseCommandHook.Get();
+  ui::BrowseCommandHook.Set([outer](recfile::TRecordFile* table) {
+    if (table->BrowseCommand == kContinueSearchCommand) {
+      table->BrowseCommand = 0;
+      return false;
+    }
+    return outer(table);
+  });
   const bool left = BrowseAssetList(Id::Classification, true);
+  ui::BrowseCommandHook.Set(outer);
   s.File->MarkTest = keptTest;
   s.File->SelectionOnly = keptOnly;
   if (left) return false;
