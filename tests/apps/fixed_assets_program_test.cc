@@ -393,6 +393,21 @@ TEST_F(FixedAssetsProgramTest, TheDialogShowsANewPeriodRecordAndProtectsFieldsBy
   EXPECT_EQ(code, 0);
 }
 
+// A stored interval out of the range steps to the nearest end (3, yearly),
+// not round to monthly.
+TEST_F(FixedAssetsProgramTest, AnIntervalOutOfRangeStepsToYearly) {
+  const int code = RunAssets([&] {
+    SetPeriod("04-25");
+    shell::InstallationRecord().UserLevel = 2;
+    RunSettings(1, {kKeyEsc});
+    assets::AssetPeriodSettings().DepreciationInterval = 7;
+    assets::WriteAssetConfiguration();
+    RunSettings(0, {kKeySpace, KeyF(2)});
+    EXPECT_EQ(assets::AssetPeriodSettings().DepreciationInterval, assets::diYearly);
+  });
+  EXPECT_EQ(code, 0);
+}
+
 TEST_F(FixedAssetsProgramTest, ASettingsChangeOfAnotherStationIsSeenAtTheNextCommand) {
   const int code = RunAssets([&] {
     SetPeriod("04-25");
