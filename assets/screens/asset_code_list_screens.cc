@@ -597,9 +597,16 @@ bool BrowseAssetList(Id id, bool selectMode) {
     if (id == Id::TaxGroups) {
       codelists::ChooseFromMenu(25, 10, " Třídění "_kam, {std::string("1. Číslo odpis.skupiny "_kam)}, 1);
     } else if (id == Id::Classification) {
-      codelists::ChooseListOrder(table, L(id).Current(),
-                                 {"1. SKP, CZCC, OS ", std::string("2. Název SKP     "_kam), std::string("3. Číslo SKP     "_kam),
-                                  "4. OS, SKP, CZCC ", std::string("5. Číslo CZCC    "_kam), std::string("6. OS,Číslo CZCC "_kam)});
+      // The six orders offered in " Třídění : "; Esc keeps the order.
+      const int chosen = codelists::ChooseFromMenu(
+          25, 10, " Třídění : "_kam,
+          {"1. SKP, CZCC, OS ", std::string("2. Název SKP     "_kam), std::string("3. Číslo SKP     "_kam),
+           "4. OS, SKP, CZCC ", std::string("5. Číslo CZCC    "_kam), std::string("6. OS,Číslo CZCC "_kam)},
+          Order(id));
+      if (chosen != 0) {
+        table->CurrentKey = uint16_t(chosen);
+        table->KeyBuilder(table->CurrentKeyText, L(id).Current(), table->CurrentKey);
+      }
     } else {
       codelists::ToggleListOrder(table, L(id).Current());
     }

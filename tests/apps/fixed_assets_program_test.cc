@@ -945,6 +945,32 @@ TEST_F(FixedAssetsProgramTest, TheKindFormNamesItsAccountsAndChecksThemAgainstTh
   EXPECT_EQ(code, 0);
 }
 
+// F7 in the classification offers its six orders in " Třídění : " at
+// row 10; the order chosen there becomes the list's key.
+TEST_F(FixedAssetsProgramTest, TheClassificationOrdersArePickedFromTheirMenu) {
+  const int code = RunAssets([&] {
+    SetPeriod("04-25");
+    assets::OpenAssetList(assets::TAssetListId::Classification);
+    AddClassification("0102", 0, "Polozka");
+    std::string menu;
+    ui::SetMenuKeyReader([&]() -> uint16_t {
+      if (menu.empty()) menu = Screen();
+      return uint16_t('5');
+    });
+    con.Keys({KeyF(7)}).Pause(1).Keys({kKeyEsc});
+    assets::BrowseAssetList(assets::TAssetListId::Classification, false);
+    ui::SetMenuKeyReader(nullptr);
+    const size_t at = menu.find(" Třídění : ");
+    ASSERT_NE(at, std::string::npos) << menu;
+    EXPECT_EQ(std::count(menu.begin(), menu.begin() + at, '\n'), 9) << menu;
+    EXPECT_NE(menu.find("6. OS,Číslo CZCC"), std::string::npos) << menu;
+    EXPECT_EQ(assets::AssetList(assets::TAssetListId::Classification).File->CurrentKey, 5);
+    EXPECT_EQ(con.Pending(), 0u);
+    assets::CloseAssetList(assets::TAssetListId::Classification);
+  });
+  EXPECT_EQ(code, 0);
+}
+
 // The classification's import menu (F10, "Import dat ve formátu (DBF)")
 // tells on the hint line the layout each item reads.
 TEST_F(FixedAssetsProgramTest, TheClassificationImportMenuNamesTheLayoutOfEachItem) {
