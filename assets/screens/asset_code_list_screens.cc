@@ -65,6 +65,9 @@ struct TListScreen {
 
 std::string Blanks(int n) { return std::string(size_t(n), ' '); }
 
+// The marks counter as the list's frame shows it.
+std::string BracketedCount(int32_t count) { return "[" + std::to_string(count) + "]"; }
+
 const std::array<TListScreen, 5>& SimpleScreens() {
   static const std::array<TListScreen, 5> s{{
       {10, 3, 70, 19, " ", " ", "  ", "  ČÍSLO  NÁZEV"_kam, " NÁZEV                            ČÍSLO"_kam,
@@ -612,7 +615,7 @@ bool BrowseAssetList(Id id, bool selectMode) {
     }
   };
   b.markCount = &s.MarkCount;
-  b.frameText = [](int32_t count) { return "[" + std::to_string(count) + "]"; };
+  b.frameText = BracketedCount;
   // A user below level 2 only looks at the groups.
   const uint16_t keptAccess = s.File->AccessArea;
   const bool lookOnly = id == Id::TaxGroups && shell::InstallationRecord().UserLevel < 2;
@@ -680,10 +683,14 @@ bool ValidateAccountingDepreciationPlan(ui::TEntryField& f, uint8_t& c, std::str
 
 namespace {
 
+// The frame shows the count between square brackets, as after every
+// browse step.
 template <Id I>
 void Marked(bool marked) {
   L(I).MarkCount += marked ? 1 : -1;
-  codelists::DrawMarkCount(L(I).File, L(I).MarkCount);
+  recfile::TRecordFile* file = L(I).File;
+  if (file != nullptr && file->BrowseWindow != nullptr)
+    ui::DrawBrowseFrameInfo(file, BracketedCount(L(I).MarkCount), L(I).MarkCount > 0);
 }
 template <Id I>
 void MarksReset() { L(I).MarkCount = 0; }

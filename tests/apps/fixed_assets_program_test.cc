@@ -971,6 +971,34 @@ TEST_F(FixedAssetsProgramTest, TheClassificationOrdersArePickedFromTheirMenu) {
   EXPECT_EQ(code, 0);
 }
 
+// Marking a location shows the count on the list's frame between square
+// brackets at once, not only after the next browse step.
+TEST_F(FixedAssetsProgramTest, AMarkShowsTheBracketedCountOnTheFrame) {
+  const int code = RunAssets([&] {
+    SetPeriod("04-25");
+    assets::OpenAssetList(assets::TAssetListId::Locations);
+    for (const char* place : {"Sklad", "Kancelar"}) {
+      std::vector<uint8_t> r(128, 0);
+      assets::SetCodeListCode(r.data(), assets::kLocationLayout, assets::NextFreeAssetListCode(assets::TAssetListId::Locations));
+      assets::SetCodeListName(r.data(), assets::kLocationLayout, place);
+      assets::NormalizeCodeListRecord(r.data(), assets::kLocationLayout);
+      ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AssetList(assets::TAssetListId::Locations).File, r.data()));
+    }
+    std::string screen;
+    ui::BrowseCommandHook.Set([&screen](recfile::TRecordFile* table) {
+      if (table->BrowseCommand == 4) screen = Screen();
+      return true;
+    });
+    con.Keys({kKeyIns, kKeyEsc});
+    assets::BrowseAssetList(assets::TAssetListId::Locations, false);
+    ui::BrowseCommandHook.Reset();
+    EXPECT_NE(screen.find("═[1]═"), std::string::npos) << screen;
+    EXPECT_EQ(con.Pending(), 0u);
+    assets::CloseAssetList(assets::TAssetListId::Locations);
+  });
+  EXPECT_EQ(code, 0);
+}
+
 // The classification's import menu (F10, "Import dat ve formátu (DBF)")
 // tells on the hint line the layout each item reads.
 TEST_F(FixedAssetsProgramTest, TheClassificationImportMenuNamesTheLayoutOfEachItem) {
