@@ -333,7 +333,8 @@ void RetiredSectionLine(const TRetiredRun& r, const TReportGroup& g) {
 }
 
 void RetiredCentreLine(const TReportGroup& g) {
-  WriteReportLineEmphasized("==== Za " + DimensionColumnText(3, 9) + " : " + ReportPad(ReportTrim(g.Key) + " ", '=', 6) +
+  // The code as stored (right-aligned), unlike the trimmed one of the state report.
+  WriteReportLineEmphasized("==== Za " + DimensionColumnText(3, 9) + " : " + ReportPad(g.Key + " ", '=', 6) +
                             ReportPad(ReportCut(codelists::GetCostCentreName(g.Key), 30) + " ", '=', 32) +
                             Fills(g.Sums, k13_12_11_13, '=') + std::string(21, '='));
   WriteReportLine("");

@@ -8,6 +8,7 @@
 #include "assets/core/asset_movements.h"
 #include "assets/core/asset_state.h"
 #include "base/kamenicky.h"
+#include "base/program_hooks.h"
 #include "common/codepage.h"
 #include "common/number_text.h"
 #include "common/record_access.h"
@@ -49,6 +50,19 @@ ui::TFieldValidateProc RightAligned(std::string& value) {
   };
 }
 
+// The message line of each field of the export dialog.
+std::string_view AssetExportFieldHint(int field) {
+  switch (field) {
+    case 0: return "Hodnota OD";
+    case 1: return "Hodnota DO";
+    case 2: return "Jméno souboru"_kam;
+    case 3: return "Adresář"_kam;
+    case 4: return "Kódovací tabulka - změna mezerníkem"_kam;
+    case 5: return "Změna mezerníkem"_kam;
+    default: return {};
+  }
+}
+
 }  // namespace
 
 bool RunAssetExportDialog(TAssetExportConditions& c, bool rangeProtected) {
@@ -67,10 +81,16 @@ bool RunAssetExportDialog(TAssetExportConditions& c, bool rangeProtected) {
     ui::AddCustomField(s, "Výstupní kód  : "_kam, 7, 3, std::string(11, 'X'), 7, 22, 0, 1, CodePageText,
                        &exchange::ExchangeCodePage());
     ui::AddCustomField(s, "Typ exportu   : "_kam, 9, 3, std::string(31, 'X'), 9, 22, 0, 1, ExportTypeText, &type);
+    s.preEdit = [](ui::TEntryScreen& sc) {
+      const int n = sc.current != nullptr ? sc.current->number : -1;
+      MessageLineHook(std::string(AssetExportFieldHint(n)));
+    };
     column = 3;
     row = 10;
   };
-  if (!ui::RunDialog(nullptr, setup, bar, 60, 14, "Podmínky pro export stavu"_kam)) return false;
+  const bool accepted = ui::RunDialog(nullptr, setup, bar, 60, 14, "Podmínky pro export stavu"_kam);
+  MessageLineHook("");
+  if (!accepted) return false;
   c.from = common::RightAlignNumber(from, 8);
   c.to = common::RightAlignNumber(to, 8);
   c.fileName = common::TrimText(file);

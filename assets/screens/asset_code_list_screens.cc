@@ -8,6 +8,8 @@
 #include "base/program_hooks.h"
 #include "codelists/core/code_list.h"
 #include "codelists/screens/code_list_browse.h"
+#include "codelists/core/chart_of_accounts.h"
+#include "codelists/screens/chart_of_accounts_screen.h"
 #include "codelists/core/cost_centres_lists.h"
 #include "codelists/screens/cost_centres_lists_screen.h"
 #include "codelists/screens/stock_list_screens.h"
@@ -18,6 +20,7 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "ui/lists/browse_access.h"
+#include "ui/lists/browse_loop.h"
 #include "common/report_hooks.h"
 #include "common/table_passes.h"
 #include "platform/console.h"
@@ -61,6 +64,9 @@ struct TListScreen {
 };
 
 std::string Blanks(int n) { return std::string(size_t(n), ' '); }
+
+// The marks counter as the list's frame shows it.
+std::string BracketedCount(int32_t count) { return "[" + std::to_string(count) + "]"; }
 
 const std::array<TListScreen, 5>& SimpleScreens() {
   static const std::array<TListScreen, 5> s{{
@@ -208,6 +214,8 @@ void LoadTexts(Id id) {
     if (id == Id::Kinds) {
       f.extra[0] = s.As<TSmallAssetKind>().StateAccount.str();
       f.extra[1] = s.As<TSmallAssetKind>().DepreciationAccount.str();
+      f.extra[2] = Cut(codelists::GetAccountName(f.extra[0]), 25);
+      f.extra[3] = Cut(codelists::GetAccountName(f.extra[1]), 25);
     }
   } else if (id == Id::TaxGroups) {
     f.code = s.As<TTaxDepreciationGroup>().Number.str();
@@ -265,6 +273,14 @@ void LoadFormProc(void*, uint8_t*) { LoadTexts(I); }
 
 void Hint(ui::TEntryScreen& sc, std::string_view text) { codelists::ShowListFieldHint(sc, text); }
 
+// A kind's account must be in the chart of accounts. Where the kinds'
+// form opens without the chart (a kind added from a small-asset entry
+// screen), no account could be checked, and none is refused.
+bool ValidateKindAccount(ui::TEntryField& field, uint8_t& code, std::string& message) {
+  if (!codelists::IsChartOpen()) return true;
+  return codelists::ValidateAccountCode(field, code, message);
+}
+
 std::string_view TaxGroupHint(int n) {
   static constexpr std::string_view kHints[8] = {
       " Číslo odpisové skupiny [xx1z], xx=procento navýšení odpisů, z=doplň.znak"_kam,
@@ -312,15 +328,26 @@ void BuildForm(Id id, recfile::TRecordFile* table, bool pane) {
                      k.ValueFrom);
     ui::AddRealField(*sc, " Platnost do korun        "_kam, 4, 1, common::AmountEntryPicture(), 4, 27, 0, 0, 0, 2,
                      k.ValueTo);
-    ui::AddStringField(*sc, " Účet stavu               "_kam, 5, 1, "999999", 5, 27, 6, 0, nullptr, f.extra[0]);
-    ui::AddStringField(*sc, " Účet oprávek              "_kam, 6, 1, "999999", 6, 27, 6, 0, nullptr, f.extra[1]);
+    // Each account with its name from the chart of accounts beside it.
+    ui::AddStringField(*sc, " Účet stavu               "_kam, 5, 1, "999999", 5, 27, 6, 0, ValidateKindAccount,
+                       f.extra[0]);
+    ui::SetDefaultRequired(false);
+    ui::AddStringField(*sc, "", 5, 35, std::string(25, 'X'), 5, 35, 25, 0, nullptr, f.extra[2]);
+    ui::SetFieldProtection(*sc, sc->last->number, true);
+    ui::SetDefaultRequired(true);
+    ui::AddStringField(*sc, " Účet oprávek              "_kam, 6, 1, "999999", 6, 27, 6, 0, ValidateKindAccount,
+                       f.extra[1]);
+    ui::SetDefaultRequired(false);
+    ui::AddStringField(*sc, "", 6, 35, std::string(25, 'X'), 6, 35, 25, 0, nullptr, f.extra[3]);
+    ui::SetFieldProtection(*sc, sc->last->number, true);
+    ui::SetDefaultRequired(true);
     ui::SetDefaultRequired(false);
     sc->preEdit = [](ui::TEntryScreen& e) {
-      static constexpr std::string_view kHints[6] = {
+      static constexpr std::string_view kHints[8] = {
           "Číselný kód druhu drobného majetku [1..99]"_kam, "Název druhu drobného majetku"_kam,
           "Minimální hranice pro zařazení"_kam, "Maximální hranice pro zařazení"_kam, "Účet stavu"_kam,
-          "Účet oprávek"_kam};
-      if (e.current != nullptr && e.current->number < 6) Hint(e, kHints[e.current->number]);
+          "", "Účet oprávek"_kam, ""};
+      if (e.current != nullptr && e.current->number < 8) Hint(e, kHints[e.current->number]);
     };
   } else if (id == Id::TaxGroups) {
     sc = ui::OpenRecordFormScreen(table, 5, pane ? codelists::PaneFormTop(table, 15) : 8, 75, pane ? 24 : 17,
@@ -573,15 +600,22 @@ bool BrowseAssetList(Id id, bool selectMode) {
     if (id == Id::TaxGroups) {
       codelists::ChooseFromMenu(25, 10, " Třídění "_kam, {std::string("1. Číslo odpis.skupiny "_kam)}, 1);
     } else if (id == Id::Classification) {
-      codelists::ChooseListOrder(table, L(id).Current(),
-                                 {"1. SKP, CZCC, OS ", std::string("2. Název SKP     "_kam), std::string("3. Číslo SKP     "_kam),
-                                  "4. OS, SKP, CZCC ", std::string("5. Číslo CZCC    "_kam), std::string("6. OS,Číslo CZCC "_kam)});
+      // The six orders offered in " Třídění : "; Esc keeps the order.
+      const int chosen = codelists::ChooseFromMenu(
+          25, 10, " Třídění : "_kam,
+          {"1. SKP, CZCC, OS ", std::string("2. Název SKP     "_kam), std::string("3. Číslo SKP     "_kam),
+           "4. OS, SKP, CZCC ", std::string("5. Číslo CZCC    "_kam), std::string("6. OS,Číslo CZCC "_kam)},
+          Order(id));
+      if (chosen != 0) {
+        table->CurrentKey = uint16_t(chosen);
+        table->KeyBuilder(table->CurrentKeyText, L(id).Current(), table->CurrentKey);
+      }
     } else {
       codelists::ToggleListOrder(table, L(id).Current());
     }
   };
   b.markCount = &s.MarkCount;
-  b.frameText = [](int32_t count) { return "[" + std::to_string(count) + "]"; };
+  b.frameText = BracketedCount;
   // A user below level 2 only looks at the groups.
   const uint16_t keptAccess = s.File->AccessArea;
   const bool lookOnly = id == Id::TaxGroups && shell::InstallationRecord().UserLevel < 2;
@@ -649,10 +683,14 @@ bool ValidateAccountingDepreciationPlan(ui::TEntryField& f, uint8_t& c, std::str
 
 namespace {
 
+// The frame shows the count between square brackets, as after every
+// browse step.
 template <Id I>
 void Marked(bool marked) {
   L(I).MarkCount += marked ? 1 : -1;
-  codelists::DrawMarkCount(L(I).File, L(I).MarkCount);
+  recfile::TRecordFile* file = L(I).File;
+  if (file != nullptr && file->BrowseWindow != nullptr)
+    ui::DrawBrowseFrameInfo(file, BracketedCount(L(I).MarkCount), L(I).MarkCount > 0);
 }
 template <Id I>
 void MarksReset() { L(I).MarkCount = 0; }
@@ -851,6 +889,7 @@ namespace {
 
 constexpr uint8_t kNewRecordCommand = 39;
 constexpr uint8_t kPickListCommand = 41;
+constexpr uint8_t kContinueSearchCommand = 34;
 
 std::string& SkpPrefix() {
   static std::string prefix;
@@ -871,7 +910,18 @@ bool PickByPrefix(std::string_view prefix, std::string& chosen) {
   const uint8_t keptOnly = s.File->SelectionOnly;
   s.File->MarkTest = SkpPrefixTest;
   s.File->SelectionOnly = 1;
+  // F2 would drop the prefix filter and offer the sections and the other
+  // items: the browse's continue-search command does nothing here.
+  const auto outer = ui::BrowseCommandHook.Get();
+  ui::BrowseCommandHook.Set([outer](recfile::TRecordFile* table) {
+    if (table->BrowseCommand == kContinueSearchCommand) {
+      table->BrowseCommand = 0;
+      return false;
+    }
+    return outer(table);
+  });
   const bool left = BrowseAssetList(Id::Classification, true);
+  ui::BrowseCommandHook.Set(outer);
   s.File->MarkTest = keptTest;
   s.File->SelectionOnly = keptOnly;
   if (left) return false;

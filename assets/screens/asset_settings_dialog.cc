@@ -66,9 +66,14 @@ void YesNoText(void* variable, int, int step, std::string& text) {
 
 void IntervalText(void* variable, int, int step, std::string& text) {
   uint8_t& v = *static_cast<uint8_t*>(variable);
-  if (step > 0) v = v >= 3 ? 0 : uint8_t(v + 1);
-  else if (step < 0) v = v == 0 ? 3 : uint8_t(v - 1);
-  if (step != 0 && v > 3) v = 3;
+  // 3 wraps to 0 and 0 to 3; a stored value out of the range comes back
+  // to the nearest end.
+  if (step != 0) {
+    int next = v;
+    if (step > 0) next = v == 3 ? 0 : v + 1;
+    else next = v == 0 ? 3 : v - 1;
+    v = uint8_t(next > 3 ? 3 : next < 0 ? 0 : next);
+  }
   text.clear();
   DepreciationIntervalName(v, text);
 }

@@ -26,11 +26,15 @@
 #include "assets/core/asset_code_lists.h"
 #include "assets/screens/asset_code_list_screens.h"
 #include "assets/screens/asset_card_screens.h"
+#include "assets/screens/asset_card_exchange_screens.h"
 #include "assets/screens/asset_movement_kind_screens.h"
 #include "assets/screens/assets_command.h"
 #include "assets/screens/depreciation_screens.h"
 #include "common/number_text.h"
 #include "ui/lists/browse_loop.h"
+#include "ui/entry/entry_screen.h"
+#include "ui/lists/code_lookup.h"
+#include "codelists/core/chart_of_accounts.h"
 #include "common/dates.h"
 #include "common/periods.h"
 #include "platform/console_glyphs.h"
@@ -385,6 +389,21 @@ TEST_F(FixedAssetsProgramTest, TheDialogShowsANewPeriodRecordAndProtectsFieldsBy
     EXPECT_EQ(assets::AssetPeriodSettings().DepreciationInterval, assets::diQuarterly);
     RunSettings(11, {CtrlKeyWordOf('Y'), kKeyEnter, KeyF(2)});
     EXPECT_EQ(assets::AssetUnitSettings().AssetPeriod, 0);
+  });
+  EXPECT_EQ(code, 0);
+}
+
+// A stored interval out of the range steps to the nearest end (3, yearly),
+// not round to monthly.
+TEST_F(FixedAssetsProgramTest, AnIntervalOutOfRangeStepsToYearly) {
+  const int code = RunAssets([&] {
+    SetPeriod("04-25");
+    shell::InstallationRecord().UserLevel = 2;
+    RunSettings(1, {kKeyEsc});
+    assets::AssetPeriodSettings().DepreciationInterval = 7;
+    assets::WriteAssetConfiguration();
+    RunSettings(0, {kKeySpace, KeyF(2)});
+    EXPECT_EQ(assets::AssetPeriodSettings().DepreciationInterval, assets::diYearly);
   });
   EXPECT_EQ(code, 0);
 }
@@ -811,6 +830,171 @@ TEST_F(FixedAssetsProgramTest, AnSkpEntryOfTwoDigitsOffersTheItemsBeginningWithT
     EXPECT_TRUE(assets::ValidateSkpCode(field, error, message));
     EXPECT_EQ(con.Pending(), 0u);
     assets::CloseAssetList(assets::TAssetListId::Classification);
+  });
+  EXPECT_EQ(code, 0);
+}
+
+// F2 in the pick list of an SKP entry does not give up the prefix: the
+// first row (Home) is still the first item beginning with the entry, not
+// the section before it nor an item of another prefix.
+TEST_F(FixedAssetsProgramTest, F2InTheSkpPickListKeepsTheItemsOfThePrefix) {
+  const int code = RunAssets([&] {
+    SetPeriod("04-25");
+    assets::OpenAssetList(assets::TAssetListId::Classification);
+    AddClassification("01", 1, "Oddil");
+    AddClassification("0102", 0, "Polozka");
+    AddClassification("0103", 0, "Dalsi");
+    ui::TEntryField field;
+    field.text = "01";
+    uint8_t error = 0;
+    std::string message;
+    con.Keys({KeyF(2), kKeyDown, kKeyHome, kKeyEnter});
+    EXPECT_TRUE(assets::ValidateSkpCode(field, error, message));
+    EXPECT_EQ(field.text, "010200");
+    EXPECT_EQ(con.Pending(), 0u);
+    assets::CloseAssetList(assets::TAssetListId::Classification);
+  });
+  EXPECT_EQ(code, 0);
+}
+
+// Each field of the export dialog tells on the message line what it holds.
+TEST_F(FixedAssetsProgramTest, TheExportDialogShowsTheHintOfEachField) {
+  const int code = RunAssets([&] {
+    std::vector<std::string> hints;
+    MessageLineHook.Set([&hints](std::string_view t) {
+      if (!t.empty() && (hints.empty() || hints.back() != t)) hints.emplace_back(t);
+    });
+    assets::TAssetExportConditions c;
+    c.from = "       0";
+    c.to = "99999999";
+    c.fileName = "MA_MA.DBF";
+    c.exportType = assets::etAllCards;
+    con.Keys({kKeyTab, kKeyTab, kKeyTab, kKeyTab, kKeyTab, kKeyEsc});
+    ui::DialogState().DialogStartField = 0;
+    EXPECT_FALSE(assets::RunAssetExportDialog(c, false));
+    ui::DialogState().DialogStartField = -1;
+    MessageLineHook.Reset();
+    const std::vector<std::string> expected = {"Hodnota OD",
+                                               "Hodnota DO",
+                                               std::string("Jméno souboru"_kam),
+                                               std::string("Adresář"_kam),
+                                               std::string("Kódovací tabulka - změna mezerníkem"_kam),
+                                               std::string("Změna mezerníkem"_kam)};
+    EXPECT_EQ(hints, expected);
+    EXPECT_EQ(con.Pending(), 0u);
+  });
+  EXPECT_EQ(code, 0);
+}
+
+// The form of a small-asset kind shows each account's name from the chart
+// beside it, and an account field takes only accounts of the chart.
+TEST_F(FixedAssetsProgramTest, TheKindFormNamesItsAccountsAndChecksThemAgainstTheChart) {
+  const int code = RunAssets([&] {
+    SetPeriod("04-25");
+    codelists::OpenChartOfAccounts();
+    codelists::TAccountRecord a{};
+    a.SuAu = "022000";
+    a.Name = "Stroje a zarizeni";
+    codelists::NormalizeAccountRecord(a);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::Chart().File, reinterpret_cast<const uint8_t*>(&a)));
+    assets::OpenAssetList(assets::TAssetListId::Kinds);
+    assets::TSmallAssetKind k{};
+    k.Code = "1";
+    k.Name = "Pocitace";
+    k.StateAccount = "022000";
+    k.DepreciationAccount = "082000";
+    assets::NormalizeSmallAssetKind(k);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AssetList(assets::TAssetListId::Kinds).File,
+                                           reinterpret_cast<const uint8_t*>(&k)));
+    std::string screen;
+    bool known = false, unknown = true;
+    int questions = 0;
+    ui::BrowseCommandHook.Set([&](recfile::TRecordFile* table) {
+      if (!screen.empty()) return true;
+      screen = Screen();
+      ui::TEntryScreen* form = static_cast<ui::TEntryScreen*>(table->Form);
+      if (form == nullptr) return true;
+      ui::TEntryField* state = ui::FieldByNumber(*form, 4);
+      if (state == nullptr || !state->validate) return true;
+      ui::ListOrNewCodeHook.Set([&questions](std::string_view) {
+        ++questions;
+        return uint8_t(0);
+      });
+      uint8_t error = 0;
+      std::string message;
+      ui::TEntryField probe = *state;
+      probe.flags |= ui::effValueDiffers;
+      probe.text = "022000";
+      known = state->validate(probe, error, message);
+      probe.text = "999999";
+      unknown = state->validate(probe, error, message);
+      ui::ListOrNewCodeHook.Reset();
+      return true;
+    });
+    con.Key(kKeyEsc);
+    assets::BrowseAssetList(assets::TAssetListId::Kinds, false);
+    ui::BrowseCommandHook.Reset();
+    EXPECT_NE(screen.find("Stroje a zarizeni"), std::string::npos) << screen;
+    EXPECT_TRUE(known);
+    EXPECT_FALSE(unknown);
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(con.Pending(), 0u);
+    assets::CloseAssetList(assets::TAssetListId::Kinds);
+    codelists::CloseChartOfAccounts();
+  });
+  EXPECT_EQ(code, 0);
+}
+
+// F7 in the classification offers its six orders in " Třídění : " at
+// row 10; the order chosen there becomes the list's key.
+TEST_F(FixedAssetsProgramTest, TheClassificationOrdersArePickedFromTheirMenu) {
+  const int code = RunAssets([&] {
+    SetPeriod("04-25");
+    assets::OpenAssetList(assets::TAssetListId::Classification);
+    AddClassification("0102", 0, "Polozka");
+    std::string menu;
+    ui::SetMenuKeyReader([&]() -> uint16_t {
+      if (menu.empty()) menu = Screen();
+      return uint16_t('5');
+    });
+    con.Keys({KeyF(7)}).Pause(1).Keys({kKeyEsc});
+    assets::BrowseAssetList(assets::TAssetListId::Classification, false);
+    ui::SetMenuKeyReader(nullptr);
+    const size_t at = menu.find(" Třídění : ");
+    ASSERT_NE(at, std::string::npos) << menu;
+    EXPECT_EQ(std::count(menu.begin(), menu.begin() + at, '\n'), 9) << menu;
+    EXPECT_NE(menu.find("6. OS,Číslo CZCC"), std::string::npos) << menu;
+    EXPECT_EQ(assets::AssetList(assets::TAssetListId::Classification).File->CurrentKey, 5);
+    EXPECT_EQ(con.Pending(), 0u);
+    assets::CloseAssetList(assets::TAssetListId::Classification);
+  });
+  EXPECT_EQ(code, 0);
+}
+
+// Marking a location shows the count on the list's frame between square
+// brackets at once, not only after the next browse step.
+TEST_F(FixedAssetsProgramTest, AMarkShowsTheBracketedCountOnTheFrame) {
+  const int code = RunAssets([&] {
+    SetPeriod("04-25");
+    assets::OpenAssetList(assets::TAssetListId::Locations);
+    for (const char* place : {"Sklad", "Kancelar"}) {
+      std::vector<uint8_t> r(128, 0);
+      assets::SetCodeListCode(r.data(), assets::kLocationLayout, assets::NextFreeAssetListCode(assets::TAssetListId::Locations));
+      assets::SetCodeListName(r.data(), assets::kLocationLayout, place);
+      assets::NormalizeCodeListRecord(r.data(), assets::kLocationLayout);
+      ASSERT_TRUE(recfile::AddRecordWithKeys(assets::AssetList(assets::TAssetListId::Locations).File, r.data()));
+    }
+    std::string screen;
+    ui::BrowseCommandHook.Set([&screen](recfile::TRecordFile* table) {
+      if (table->BrowseCommand == 4) screen = Screen();
+      return true;
+    });
+    con.Keys({kKeyIns, kKeyEsc});
+    assets::BrowseAssetList(assets::TAssetListId::Locations, false);
+    ui::BrowseCommandHook.Reset();
+    EXPECT_NE(screen.find("═[1]═"), std::string::npos) << screen;
+    EXPECT_EQ(con.Pending(), 0u);
+    assets::CloseAssetList(assets::TAssetListId::Locations);
   });
   EXPECT_EQ(code, 0);
 }

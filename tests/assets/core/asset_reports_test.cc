@@ -289,6 +289,40 @@ TEST_F(AssetReportsTest, RetiredReportListsTheCardsRetiredInThePeriodRangeButNot
   EXPECT_THAT(Body(AssetFileName(27)), ElementsAreArray(expected));
 }
 
+// Variant 3 of the retired report closes the section, then the cost
+// centre, whose line shows the code as stored (right-aligned in 5).
+TEST_F(AssetReportsTest, RetiredReportByCostCentreShowsTheCentreAsStored) {
+  TAssetCard c = Card("1", "Auto", "420000", "2 ", 300000);
+  c.MAUOOPR[0] = 5000.0;
+  c.MAZRUSEN = 1;
+  c.MAOBDOBIDO = 202501;
+  c.MADVYRAZEN = common::DMYToDate(31, 1, 2025);
+  c.PDP = "65";
+  c.PDOKL = "     7";
+  PutCard(c);
+  std::string centreName;
+  WithState([&] {
+    TAssetReportConditions r = NewAssetReportConditions(arkRetired, 'U');
+    ResetAssetReportRanges(r);
+    r.ReportType = 3;
+    EXPECT_TRUE(RunRetiredAssetReport(r));
+    centreName = codelists::GetCostCentreName("    1");
+  });
+  const std::vector<std::string> body = Body(AssetFileName(27));
+  const std::string fills = "--- 300000,00 ------- 0,00 --- 5000,00 --- 295000,00 ";
+  std::string name = centreName.substr(0, std::min<size_t>(centreName.size(), 30)) + " ";
+  name += std::string(name.size() < 32 ? 32 - name.size() : 0, '=');
+  const std::vector<std::string> tail = {
+      K("---- Za oddíl SKP : 42 Nezařazeno ") + std::string(24, '-') + fills + std::string(21, '-'),
+      "==== Za " + DimensionColumnText(3, 9) + " :     1 " + name +
+          "=== 300000,00 ======= 0,00 === 5000,00 === 295000,00 " + std::string(21, '='),
+      "",
+      std::string(132, '='),
+  };
+  ASSERT_GE(body.size(), 7u);
+  EXPECT_THAT(std::vector<std::string>(body.begin() + 3, body.begin() + 7), ElementsAreArray(tail));
+}
+
 TEST_F(AssetReportsTest, DepreciationReportGivesTheMonthAndTheYearToDateOfThePeriod) {
   PutCard(StraightLineCard());
   const struct {
