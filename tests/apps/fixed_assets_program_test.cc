@@ -52,6 +52,7 @@
 #include "shell/main/dispatcher.h"
 #include "shell/main/menu_tree.h"
 #include "ui/entry/dialogs.h"
+#include "ui/entry/entry_loop.h"
 #include "ui/entry/user_forms.h"
 #include "ui/kit/kit_menu.h"
 #include "ui/tools/notes.h"
@@ -732,6 +733,8 @@ TEST_F(FixedAssetsProgramTest, TheParcelWindowStoresWhicheverKeyEndsIt) {
     con.Key(kKeyEsc);
     assets::EditLandParcel("12");
     EXPECT_EQ(con.Pending(), 0u);
+    // The calling form carries on as after Enter, not with the window's Esc.
+    EXPECT_EQ(ui::LastEntryCommand(), ui::ecEnter);
     ASSERT_TRUE(assets::ReadLandParcel("12"));
     EXPECT_EQ(p.INVCISEP.str(), "      12");
     EXPECT_EQ(p.TYPEP, 0);
