@@ -778,6 +778,13 @@ bool CheckSupplier(ui::TEntryField& field, uint8_t& code, std::string& message) 
 
 }  // namespace
 
+std::string MovementInventoryKeyHints() {
+  // Each text carries its own separating blank.
+  auto key = [](std::string_view k, std::string_view text) { return "\x01" + std::string(k) + "\x02" + std::string(text); };
+  return key("F2", "-Ulož "_kam) + key("Ctrl+F2", "-Ulož bez nulování "_kam) + key("F6", "-Hromadný výběr "_kam) +
+         key("F9", "-Tisk ") + key("ESC", "-Únik"_kam);
+}
+
 void AddMovementCostFields(TAssetFormFields& f) {
   auto dim = [](int level, size_t width) { return Fit(codelists::GetDimensionCaption(level), width); };
   f.Digits(46, dim(1, 2) + dim(3, 3), 19, 3, 20, 3, 5, codelists::ValidateCostCentreCode);   // 46
@@ -869,8 +876,7 @@ void BuildMovementForm(recfile::TRecordFile* table, int top, int bottom, const u
     // The performance list offers the performances of the document's cost centre.
     if (n == mfPerformance) codelists::SetCostCentreBrowseFilter(gAfter.MASTREDISK.view());
     if (n == 8)
-      ui::ShowKeyHints(AssetKeyHint("F2", "-Ulož "_kam) + AssetKeyHint("Ctrl+F2", "-Ulož bez nulování "_kam) +
-                       AssetKeyHint("F6", "-Hromadný výběr "_kam) + AssetKeyHint("F9", "-Tisk ") + AssetKeyHint("ESC", "-Únik"_kam));
+      ui::ShowKeyHints(MovementInventoryKeyHints());
     codelists::ShowListFieldHint(e, Hint(n));
   };
   s->postEdit = [](ui::TEntryScreen& e) {
@@ -884,7 +890,10 @@ void BuildMovementForm(recfile::TRecordFile* table, int top, int bottom, const u
     if (common::TrimText(m.Period.view()).empty()) m.Period = std::string_view(shell::Naming().UcetniObdobi);
     if (n == 2) m.Type = AssetMovementKindType(m.Kind.view());
     if (n == 4) m.Number = common::RightAlignNumber(m.Number.view(), 6);
-    const bool fieldChanged = std::memcmp(&before, &gAfter, sizeof before) != 0;
+    // The amounts and bytes are edited in the after image itself: their
+    // change is the field's own mark.
+    const bool typed = ui::CurrentFieldChanged(e);
+    const bool fieldChanged = typed || std::memcmp(&before, &gAfter, sizeof before) != 0;
     if (ImmediateChecks() && !(n == mfInventory && cmd == 42) && !ImmediateFieldCheck(m, n, fieldChanged)) {
       LoadFormFrom(m);
       ApplyKindProtection(e, m);
@@ -914,7 +923,7 @@ void BuildMovementForm(recfile::TRecordFile* table, int top, int bottom, const u
       TakeClassificationIntoMovement(m, n, before.MASKP.view() != gAfter.MASKP.view(), classification);
       LoadFormFrom(m);
     }
-    if (changed || n == 17 || n == 18) {
+    if (changed || typed) {
       ReactToMovementField(m, n, Suppressed());
       LoadFormFrom(m);
     }

@@ -7,6 +7,7 @@
 // stores it.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "assets/screens/asset_form_fields.h"
 #include "records/assets/asset_movements.h"
@@ -30,6 +31,9 @@ void ApplyKindProtection(ui::TEntryScreen& screen, TAssetMovement& m);
 // the responsible worker, the manufacturer or supplier, the year and the
 // serial number of manufacture), each with its check when f carries checks.
 void AddMovementCostFields(TAssetFormFields& f);
+
+// The key-hint line at the inventory number (keys in the key colour).
+std::string MovementInventoryKeyHints();
 
 // The list line of a document in order 1 .. 5 and the heading of the order.
 std::string AssetMovementLine(const TAssetMovement& m, int order);
