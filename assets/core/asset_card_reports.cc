@@ -359,7 +359,7 @@ void DepreciationSectionLine(const TDepreciationRun& r, const TReportGroup& g) {
 
 void DepreciationCentreLine(const TReportGroup& g) {
   WriteReportLineEmphasized("===" + std::string(" Celkem za ") + DimensionColumnText(3, 9) + " : " +
-                            ReportPad(ReportTrim(g.Key) + " ", '=', 6) +
+                            ReportPad(g.Key + " ", '=', 6) +
                             ReportPad(ReportCut(codelists::GetCostCentreName(g.Key), 40) + " ", '=', 47) +
                             FormatAmountComma(g.Sums[0], 13, '=') + " " + FormatAmountComma(g.Sums[1], 15, '=') + " " +
                             std::string(15, '='));

@@ -492,6 +492,12 @@ double LandParcelArea(std::string_view inventoryNumber) {
   return ReadLandParcel(inventoryNumber) ? CurrentParcel().VYMERA.ToDouble() : 0;
 }
 
+std::string LandParcelMarkText(int32_t count) {
+  std::string number = std::to_string(count);
+  if (number.size() < 4) number.insert(0, 4 - number.size(), ' ');
+  return std::string(" Vybráno : "_kam) + number + std::string(" vět"_kam) + (count >= 2 && count <= 4 ? 'y' : ' ');
+}
+
 bool StoreLandParcel(bool existing, int32_t number) {
   TAssetListState& s = Parcels();
   if (!IsAssetListOpen(TAssetListId::LandRegister)) return false;

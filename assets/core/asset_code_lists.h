@@ -137,6 +137,9 @@ void ClearLandParcel();
 std::string LandParcelOwnerSheet(std::string_view inventoryNumber);
 std::string LandParcelNumber(std::string_view inventoryNumber);
 double LandParcelArea(std::string_view inventoryNumber);
+// The browse frame's text of the marked parcels: " Vybráno : ", the count
+// right-aligned in 4, " vět" and "y" for 2 to 4, a blank otherwise.
+std::string LandParcelMarkText(int32_t count);
 // The edited parcel stored: added when it was new, else updated from the
 // copy read.
 bool StoreLandParcel(bool existing, int32_t number);

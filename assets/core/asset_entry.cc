@@ -591,6 +591,21 @@ TMovementCheck CheckMovementDocument(TAssetMovement& m, const TAssetCard& card) 
   return TMovementCheck{};
 }
 
+TMovementCheck CheckMovementYearMade(const TAssetMovement& m) {
+  const TAssetCard a = CardOfBlock(m.After);
+  const std::string increase = common::TrimText(a.MAREOD.view());
+  if (increase != "10" && increase != "15" && increase != "20") return TMovementCheck{};
+  const std::string made = common::TrimText(a.MAROKVYR.view());
+  const bool numeric = !made.empty() && made.find_first_not_of("0123456789") == std::string::npos;
+  if (numeric && std::atoi(made.c_str()) == YearOf(a.MADNAKUPU)) return TMovementCheck{};
+  TMovementCheck c;
+  c.number = 1;
+  c.field = mfYearMade;
+  c.title = std::string("Chyba při ukládání"_kam);
+  c.text = std::string("Zvýšení odpisů lze uplatnit pouze u nového nakoupeného majetku. Rok výroby je rokem nákupu."_kam);
+  return c;
+}
+
 namespace {
 TMovementCheck FieldMessage(int number, std::string_view title, std::string_view text, bool information = false) {
   TMovementCheck c;

@@ -115,6 +115,12 @@ struct TMovementCheck {
 // stay in the document.
 TMovementCheck CheckMovementDocument(TAssetMovement& m, const TAssetCard& card);
 
+// After a save that passed: with an increase of depreciation of 10, 15 or
+// 20 percent, a year of manufacture other than the year of acquisition is
+// told (number 1 on the field of the year, title "Chyba při ukládání"); it
+// does not undo the save. Number 0 otherwise.
+TMovementCheck CheckMovementYearMade(const TAssetMovement& m);
+
 // The immediate check of a field of the document entry when it is left
 // (the levels Začátečník and Pokročilý): a text to show (a warning, or an
 // information when information is set), with number 1 when the field is

@@ -785,7 +785,8 @@ void StoreAssetListProcs() {
   AssetListProcs(Id::Classification).dbfExport = ExportClassificationDbf;
   AssetListProcs(Id::LandRegister).mark = [](bool marked) {
     L(Id::LandRegister).MarkCount += marked ? 1 : -1;
-    codelists::ShowSelectedRecords(L(Id::LandRegister).File, L(Id::LandRegister).MarkCount);
+    const int32_t count = L(Id::LandRegister).MarkCount;
+    codelists::ShowBrowseFrameInfo(L(Id::LandRegister).File, LandParcelMarkText(count), count > 0);
   };
 }
 
@@ -879,6 +880,9 @@ void EditLandParcel(std::string_view inventoryNumber) {
   ui::DisposeWindow(w);
   MessageLineHook("");
   StoreLandParcel(existing, number);
+  // The calling form goes on as after Enter on its button, whichever key
+  // ended the window (its F2 or Esc are not the form's).
+  ui::LastEntryCommand() = ui::ecEnter;
 }
 
 }  // namespace orb::assets

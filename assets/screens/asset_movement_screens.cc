@@ -25,14 +25,23 @@
 #include "codelists/core/code_list.h"
 #include "codelists/core/dimension_texts.h"
 #include "codelists/screens/code_list_browse.h"
+#include "codelists/screens/cost_centres_screen.h"
+#include "codelists/screens/machines_screen.h"
+#include "codelists/screens/oj2_units_screen.h"
+#include "codelists/screens/orders_screen.h"
+#include "codelists/screens/performances_screen.h"
+#include "codelists/screens/plots_screen.h"
 #include "codelists/screens/stock_list_screens.h"
 #include "common/amount_pictures.h"
 #include "common/codepage.h"
 #include "common/date_text.h"
 #include "common/dates.h"
 #include "common/number_text.h"
+#include "common/group_totals.h"
 #include "common/periods.h"
 #include "common/report_hooks.h"
+#include "partners/screens/small_lists.h"
+#include "partners/screens/supplier_register.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "recfile/key_encoders.h"
@@ -580,6 +589,11 @@ bool SaveDocument(recfile::TRecordFile* table) {
   M().Old = m;
   table->UpdateMode = 1;
   if (!AssetClosedPeriodLock()) DeleteAssetUpdateFlag();
+  const TMovementCheck made = CheckMovementYearMade(m);
+  if (made.number != 0) {
+    WarningHook(BoxedLineHook(made.title) + made.text);
+    table->FormCurrentField = int16_t(made.field);
+  }
   return true;
 }
 
@@ -752,6 +766,43 @@ void RunSplitCardDialog(bool separation) {
   ui::DisposeWindow(w);
 }
 
+// The manufacturer or supplier: a supplier of the supplier register, the
+// register opened for the check when it is not open.
+bool CheckSupplier(ui::TEntryField& field, uint8_t& code, std::string& message) {
+  const bool opened = !partners::IsSupplierFileOpen();
+  if (opened) partners::OpenSupplierFile();
+  const bool accepted = partners::ValidateSupplierNumber(field, code, message);
+  if (opened) partners::CloseSupplierFile();
+  return accepted;
+}
+
+}  // namespace
+
+std::string MovementInventoryKeyHints() {
+  // Each text carries its own separating blank.
+  auto key = [](std::string_view k, std::string_view text) { return "\x01" + std::string(k) + "\x02" + std::string(text); };
+  return key("F2", "-Ulož "_kam) + key("Ctrl+F2", "-Ulož bez nulování "_kam) + key("F6", "-Hromadný výběr "_kam) +
+         key("F9", "-Tisk ") + key("ESC", "-Únik"_kam);
+}
+
+void AddMovementCostFields(TAssetFormFields& f) {
+  auto dim = [](int level, size_t width) { return Fit(codelists::GetDimensionCaption(level), width); };
+  f.Digits(46, dim(1, 2) + dim(3, 3), 19, 3, 20, 3, 5, codelists::ValidateCostCentreCode);   // 46
+  f.Digits(47, dim(4, 5), 19, 9, 20, 10, 4, codelists::ValidateLinkedPerformanceCode);       // 47
+  f.Digits(48, dim(6, 5), 19, 15, 20, 16, 4, codelists::ValidateMachineCode);                // 48
+  f.Digits(49, Fit(codelists::CapitalizeFirst(codelists::GetDimensionCaption(8)), 10) + "  ", 21, 3, 21, 14, 6,
+           codelists::ValidateOj2Code);                                                      // 49
+  f.Digits(50, dim(5, 7) + "      ", 22, 3, 22, 16, 4, codelists::ValidateOrderCode);        // 50
+  f.Digits(51, dim(7, 7) + "      ", 23, 3, 23, 15, 5, codelists::ValidatePlotCode);         // 51
+  f.Digits(52, "Umístění           "_kam, 19, 22, 19, 41, 6, ValidateAssetLocation);           // 52
+  f.Digits(53, "Odp.pracovník       "_kam, 20, 22, 20, 41, 6, partners::PickWorker);          // 53
+  f.Digits(54, "Výrobce/Dodavatel   "_kam, 21, 22, 21, 41, 6, CheckSupplier);                  // 54
+  f.Digits(55, "Rok výroby            "_kam, 22, 22, 22, 43, 4);                               // 55
+  f.Text(56, "Výr.číslo    "_kam, 23, 22, 23, 33, 14, "");                                     // 56
+}
+
+namespace {
+
 void BuildMovementForm(recfile::TRecordFile* table, int top, int bottom, const ui::TDialogColors& colours) {
   ui::TEntryScreen* s =
       ui::OpenRecordFormScreen(table, 1, top, 80, bottom, " Doklad pohybu majetku "_kam, colours, 1);
@@ -759,7 +810,6 @@ void BuildMovementForm(recfile::TRecordFile* table, int top, int bottom, const u
   const bool checks = ImmediateChecks();
   const std::string date = common::LongDatePicture(), amount = "#########.##";
   TAssetFormFields f{*s, gText, gDate, checks};
-  auto dim = [](int level, size_t width) { return Fit(codelists::GetDimensionCaption(level), width); };
   f.Text(0, "Období"_kam, 1, 3, 2, 4, 5, "99-99");                                          // 0
   f.Date(1, "Uzávěrka"_kam, 1, 10, 2, 10, common::ShortDatePicture());                        // 1
   f.Digits(2, "DP", 1, 20, 2, 20, 2, ValidateAssetMovementKind);                             // 2
@@ -806,17 +856,7 @@ void BuildMovementForm(recfile::TRecordFile* table, int top, int bottom, const u
   f.Real("K poč.roku   "_kam, 15, 22, 15, 35, amount, a.MADOKPR);                                    // 43
   f.Real("Měsíční odpis "_kam, 16, 22, 16, 35, amount, gMonthTax);                                   // 44
   f.Real("Zůstat.cena  "_kam, 17, 22, 17, 35, amount, gResidualTax);                                 // 45
-  f.Digits(46, dim(1, 2) + dim(3, 3), 19, 3, 20, 3, 5);                                      // 46
-  f.Digits(47, dim(4, 5), 19, 9, 20, 10, 4);                                                 // 47
-  f.Digits(48, dim(6, 5), 19, 15, 20, 16, 4);                                                // 48
-  f.Digits(49, Fit(codelists::CapitalizeFirst(codelists::GetDimensionCaption(8)), 10) + "  ", 21, 3, 21, 14, 6);  // 49
-  f.Digits(50, dim(5, 7) + "      ", 22, 3, 22, 16, 4);                                      // 50
-  f.Digits(51, dim(7, 7) + "      ", 23, 3, 23, 15, 5);                                      // 51
-  f.Digits(52, "Umístění           "_kam, 19, 22, 19, 41, 6, ValidateAssetLocation);           // 52
-  f.Digits(53, "Odp.pracovník       "_kam, 20, 22, 20, 41, 6);                                 // 53
-  f.Digits(54, "Výrobce/Dodavatel   "_kam, 21, 22, 21, 41, 6);                                 // 54
-  f.Digits(55, "Rok výroby            "_kam, 22, 22, 22, 43, 4);                               // 55
-  f.Text(56, "Výr.číslo    "_kam, 23, 22, 23, 33, 14, "");                                     // 56
+  AddMovementCostFields(f);                                                                 // 46 .. 56
   f.Date(57, Fit("Pořízení"_kam, 20), 21, 49, 21, 67, date);                                    // 57
   f.Date(58, Fit("Odpisu", 20), 22, 49, 22, 67, date);                                          // 58
   f.Date(59, Fit("Zaúčtování"_kam, 20), 23, 49, 23, 67, date);                                  // 59
@@ -833,22 +873,27 @@ void BuildMovementForm(recfile::TRecordFile* table, int top, int bottom, const u
     RefreshShown();
     const int n = e.current != nullptr ? e.current->number : -1;
     if (n == 8) gInventoryBefore = gText[8];
+    // The performance list offers the performances of the document's cost centre.
+    if (n == mfPerformance) codelists::SetCostCentreBrowseFilter(gAfter.MASTREDISK.view());
     if (n == 8)
-      ui::ShowKeyHints(AssetKeyHint("F2", "-Ulož "_kam) + AssetKeyHint("Ctrl+F2", "-Ulož bez nulování "_kam) +
-                       AssetKeyHint("F6", "-Hromadný výběr "_kam) + AssetKeyHint("F9", "-Tisk ") + AssetKeyHint("ESC", "-Únik"_kam));
+      ui::ShowKeyHints(MovementInventoryKeyHints());
     codelists::ShowListFieldHint(e, Hint(n));
   };
   s->postEdit = [](ui::TEntryScreen& e) {
     const uint8_t cmd = ui::LastEntryCommand();
-    if (cmd == ui::ecCancel) return;
     const int n = e.current != nullptr ? e.current->number : -1;
+    if (n == mfPerformance) codelists::ClearCostCentreBrowseFilter();
+    if (cmd == ui::ecCancel) return;
     TAssetMovement& m = Doc();
     const TAssetCard before = gAfter;
     StoreForm();
     if (common::TrimText(m.Period.view()).empty()) m.Period = std::string_view(shell::Naming().UcetniObdobi);
     if (n == 2) m.Type = AssetMovementKindType(m.Kind.view());
     if (n == 4) m.Number = common::RightAlignNumber(m.Number.view(), 6);
-    const bool fieldChanged = std::memcmp(&before, &gAfter, sizeof before) != 0;
+    // The amounts and bytes are edited in the after image itself: their
+    // change is the field's own mark.
+    const bool typed = ui::CurrentFieldChanged(e);
+    const bool fieldChanged = typed || std::memcmp(&before, &gAfter, sizeof before) != 0;
     if (ImmediateChecks() && !(n == mfInventory && cmd == 42) && !ImmediateFieldCheck(m, n, fieldChanged)) {
       LoadFormFrom(m);
       ApplyKindProtection(e, m);
@@ -878,7 +923,7 @@ void BuildMovementForm(recfile::TRecordFile* table, int top, int bottom, const u
       TakeClassificationIntoMovement(m, n, before.MASKP.view() != gAfter.MASKP.view(), classification);
       LoadFormFrom(m);
     }
-    if (changed || n == 17 || n == 18) {
+    if (changed || typed) {
       ReactToMovementField(m, n, Suppressed());
       LoadFormFrom(m);
     }
@@ -1180,7 +1225,15 @@ bool BrowseAssetMovements(bool selectMode) {
 }
 
 void AssetMovementsCommand() {
-  if (!OpenAssetState(1, false, 0)) return;
+  // The dimensions, the workers and the suppliers that the document's
+  // fields look their codes up in.
+  common::OpenSharedCodeLists();
+  if (!OpenAssetState(1, false, 0)) {
+    common::CloseSharedCodeLists();
+    return;
+  }
+  partners::OpenWorkerFile();
+  partners::OpenSupplierFile();
   OpenAssetMovements();
   using Id = TAssetListId;
   const Id lists[] = {Id::Classification, Id::TaxGroups, Id::Plans, Id::Locations, Id::Acquisition, Id::Disposal};
@@ -1188,7 +1241,10 @@ void AssetMovementsCommand() {
   BrowseAssetMovements(false);
   for (Id id : lists) CloseAssetList(id);
   CloseAssetMovements();
+  partners::CloseSupplierFile();
+  partners::CloseWorkerFile();
   CloseAssetState();
+  common::CloseSharedCodeLists();
   // The first period with documents gets its (empty) opening snapshot, from
   // which its recalculations start. Without a snapshot no document was ever
   // saved: there is nothing to catch up with.

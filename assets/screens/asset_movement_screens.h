@@ -7,7 +7,9 @@
 // stores it.
 #pragma once
 #include <cstdint>
+#include <string>
 
+#include "assets/screens/asset_form_fields.h"
 #include "records/assets/asset_movements.h"
 #include "ui/entry/entry_screen.h"
 
@@ -24,6 +26,14 @@ bool BrowseAssetMovements(bool selectMode);
 // shown only).
 bool MovementFieldProtected(int field, const TAssetMovementKind* kind, const TAssetMovement& m);
 void ApplyKindProtection(ui::TEntryScreen& screen, TAssetMovement& m);
+
+// The fields 46 to 56 of the entry form (the six dimensions, the location,
+// the responsible worker, the manufacturer or supplier, the year and the
+// serial number of manufacture), each with its check when f carries checks.
+void AddMovementCostFields(TAssetFormFields& f);
+
+// The key-hint line at the inventory number (keys in the key colour).
+std::string MovementInventoryKeyHints();
 
 // The list line of a document in order 1 .. 5 and the heading of the order.
 std::string AssetMovementLine(const TAssetMovement& m, int order);

@@ -470,12 +470,7 @@ bool ListCommand(recfile::TRecordFile* table) {
       if (recfile::SelectionState.Selection != nullptr &&
           recfile::SelectedRecordCount(recfile::SelectionState.Selection) > 0)
         return true;
-      if (!FindTargetCard(Doc())) {
-        ReportHook(BoxedLineHook("Pohyb dr.majetku") +
-                   std::string("K inventárnímu číslu v pohybu neexistuje karta drobného majetku."_kam));
-        return false;
-      }
-      return true;
+      return SmallAssetMovementCardForCorrection();
     case 37:
       // The current document becomes a new one of no card and no number.
       if (RefuseClosedSmallAssetPeriod()) return false;
@@ -489,6 +484,13 @@ bool ListCommand(recfile::TRecordFile* table) {
 }
 
 }  // namespace
+
+bool SmallAssetMovementCardForCorrection() {
+  if (FindTargetCard(Doc())) return true;
+  ReportHook(BoxedLineHook("Pohyb dr.majetku") +
+             std::string("K inventárnímu číslu v pohybu neexistuje karta drobného majetku."_kam));
+  return false;
+}
 
 std::string SmallAssetMovementHeading(int order) {
   const std::string tail = std::string("  CELKOVÁ CENA  UZÁVĚRKA       FAKTURA  ČK.NOVE ČK.STARE POŘ"_kam);
@@ -630,6 +632,8 @@ int SmallAssetMovementList() {
     });
   ui::BrowseCommandHook.Set(ListCommand);
   ui::BrowseMenuKeyHook.Set([](recfile::TRecordFile*) { return true; });  // F10 opens the list's own menu
+  // F4 over marked documents: each one without its card is told and passed over.
+  ui::BrowseEditMarkedHook.Set([](recfile::TRecordFile*) { return SmallAssetMovementCardForCorrection(); });
   // The document's save check is the document table's; a code-list form
   // opened from one of its fields keeps the check it had (its own).
   const auto outerSave = ui::BeforeSaveHook.Get();
@@ -668,6 +672,7 @@ int SmallAssetMovementList() {
   const bool left = codelists::BrowseCodeList(file, false, b, T().SavedBytes(), T().Bytes());
   ui::BrowseCommandHook.Reset();
   ui::BrowseMenuKeyHook.Reset();
+  ui::BrowseEditMarkedHook.Reset();
   ui::BrowseLoopState.BrowseStartStandard = true;
   ui::UseStandardBrowseFilter();
   return left ? 1 : 0;

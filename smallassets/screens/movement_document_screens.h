@@ -23,6 +23,10 @@ std::string SmallAssetMovementMarkText(int32_t count);
 bool CheckSmallAssetCardInvNumber(ui::TEntryField& field, uint8_t& code, std::string& message);
 // The question of the save check when no posting rule fits.
 void AskForMissingSmallAssetRule(std::string_view dp, std::string_view kind);
+// Before a correction (F4) of the document in the movement buffer: finds its
+// target card into the card buffer, or tells "Pohyb dr.majetku" that the
+// inventory number has no card and answers false.
+bool SmallAssetMovementCardForCorrection();
 // The document list over the open files; 1 after Esc.
 int SmallAssetMovementList();
 // Commands 249 and 278.

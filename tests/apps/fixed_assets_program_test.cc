@@ -56,6 +56,7 @@
 #include "shell/main/dispatcher.h"
 #include "shell/main/menu_tree.h"
 #include "ui/entry/dialogs.h"
+#include "ui/entry/entry_loop.h"
 #include "ui/entry/user_forms.h"
 #include "ui/kit/kit_menu.h"
 #include "ui/tools/notes.h"
@@ -751,6 +752,8 @@ TEST_F(FixedAssetsProgramTest, TheParcelWindowStoresWhicheverKeyEndsIt) {
     con.Key(kKeyEsc);
     assets::EditLandParcel("12");
     EXPECT_EQ(con.Pending(), 0u);
+    // The calling form carries on as after Enter, not with the window's Esc.
+    EXPECT_EQ(ui::LastEntryCommand(), ui::ecEnter);
     ASSERT_TRUE(assets::ReadLandParcel("12"));
     EXPECT_EQ(p.INVCISEP.str(), "      12");
     EXPECT_EQ(p.TYPEP, 0);
@@ -1282,6 +1285,51 @@ TEST_F(AssetStateBrowserTest, AReceiptEnteredInTheMovementListCreatesItsCard) {
     assets::CloseAssetState();
     EXPECT_EQ(recalculations, 1);
     EXPECT_EQ(arguments, "011");  // not quiet, with the data processing and its protocol
+  });
+  EXPECT_EQ(code, 0);
+}
+
+// A Začátečník typing a tax price below the unit's minimum (40 000 by
+// default) is told the limit when the field is left, and the cursor stays
+// in the price; leaving the form drops the document.
+TEST_F(AssetStateBrowserTest, ATypedPriceBelowTheMinimumIsToldOnLeavingTheField) {
+  const int code = RunAssets([&] {
+    SetPeriod("02-25");
+    SetAssetPeriod("02-25");
+    const common::TDayNumber today = common::WorkingDate();
+    common::SetWorkingDate(common::DMYToDate(20, 2, 2025));
+    AddMovementKind("1", "Nákup"_kam, assets::mtReceipt);
+    AddPostingRuleAndMachines("1");
+    ASSERT_TRUE(assets::WriteAssetUpdateFlag());
+    shell::InstallationRecord().UserLevel = 0;
+    std::vector<std::string> messages;
+    WarningHook.Set([&](std::string_view t) { messages.push_back("warning " + PlainMessageText(t)); });
+    QuestionHook.Set([](std::string_view) { return true; });
+    con.Keys({KeyF(3)}).Pause(1);
+    con.Type("1").Keys({kKeyEnter, kKeyEnter, kKeyEnter, kKeyEnter});
+    con.Type("500").Keys({kKeyEnter});
+    con.Type("310000");
+    con.Type("1").Keys({kKeyEnter});
+    con.Type("Soustruh").Keys({kKeyEnter, kKeyEnter});
+    con.Type("100").Keys({kKeyEnter}).Pause(1);
+    // Esc drops the document; the list without documents closes with it.
+    con.Keys({kKeyEsc});
+    const std::vector<std::string> reports = Reports(192);
+    EXPECT_EQ(con.Pending(), 0u);
+    WarningHook.Reset();
+    QuestionHook.Reset();
+    common::SetWorkingDate(today);
+    int told = 0;
+    for (const std::string& r : reports)
+      if (r.find("Daňová pořizovací cena") != std::string::npos &&
+          r.find("Pořizovací cena je menší než minimální hranice. Hranice je nastavena na    40000.00") != std::string::npos)
+        ++told;
+    EXPECT_EQ(told, 1) << ::testing::PrintToString(reports) << ::testing::PrintToString(messages);
+    assets::OpenAssetState(0, true, 0);
+    assets::OpenAssetMovements();
+    EXPECT_EQ(recfile::UsedRecordCount(assets::AssetMovements().File), 0);
+    assets::CloseAssetMovements();
+    assets::CloseAssetState();
   });
   EXPECT_EQ(code, 0);
 }

@@ -28,6 +28,7 @@ THook<bool(TRecordFile*)> BrowseFilterHook{[](TRecordFile*) { return true; }};
 THook<bool(TRecordFile*)> BrowseCommandHook{[](TRecordFile*) { return true; }};
 THook<void(TRecordFile*, bool)> BrowseHintHook{[](TRecordFile* t, bool select) { ShowBrowseHints(t, select); }};
 THook<bool(TRecordFile*)> BrowseMenuKeyHook{[](TRecordFile*) { return false; }};
+THook<bool(TRecordFile*)> BrowseEditMarkedHook{[](TRecordFile*) { return true; }};
 THook<void(TRecordFile*)> MarkRecordInUseHook{[](TRecordFile*) {}};
 THook<void(TRecordFile*)> ReleaseRecordInUseHook{[](TRecordFile*) {}};
 
@@ -37,6 +38,7 @@ void ResetBrowseLoop() {
   BrowseCommandHook.Reset();
   BrowseHintHook.Reset();
   BrowseMenuKeyHook.Reset();
+  BrowseEditMarkedHook.Reset();
   MarkRecordInUseHook.Reset();
   ReleaseRecordInUseHook.Reset();
 }
@@ -67,6 +69,7 @@ struct TEditContext {
   const TFormProc* formProc = nullptr;
   uint8_t* saved = nullptr;
   bool dialog = false;  // the form runs as a dialog (none stands below the list)
+  std::function<bool(TRecordFile*)> mayEditMarked;
   bool busy = false;    // another station holds the record
   bool cancelled = false;
 };
@@ -88,6 +91,7 @@ void EditOne(TEditContext& e, uint8_t* record, int32_t number) {
 
 bool EditSelected(TRecordFile* table, uint8_t* record) {
   if (gEdit == nullptr) return false;
+  if (gEdit->mayEditMarked && !gEdit->mayEditMarked(table)) return true;
   EditOne(*gEdit, record, table->CurrentRecord);
   return !gEdit->busy && !gEdit->cancelled;
 }
@@ -138,10 +142,12 @@ bool BrowseLoop(TRecordFile* table, bool selectMode, const TFormProc& formProc, 
   const auto commandHook = BrowseCommandHook.Get();
   const auto hintHook = BrowseHintHook.Get();
   const auto menuKeyHook = BrowseMenuKeyHook.Get();
+  const auto editMarkedHook = BrowseEditMarkedHook.Get();
   BrowseFilterHook.Reset();
   BrowseCommandHook.Reset();
   BrowseHintHook.Reset();
   BrowseMenuKeyHook.Reset();
+  BrowseEditMarkedHook.Reset();
 
   // A user without access to the table does not see it.
   if (BrowserAccessLevel(table) == kAccessDenied) {
@@ -266,7 +272,7 @@ bool BrowseLoop(TRecordFile* table, bool selectMode, const TFormProc& formProc, 
           }
           break;
         case 36: {
-          TEditContext e{table, &newRecord, &formProc, saved, dialogForm};
+          TEditContext e{table, &newRecord, &formProc, saved, dialogForm, editMarkedHook};
           const int32_t marks = recfile::SelectedRecordCount(recfile::SelectionState.Selection);
           if (marks > 0 && marksAllowed) {
             TEditContext* outer = gEdit;

@@ -54,6 +54,10 @@ extern THook<void(recfile::TRecordFile* table, bool selectMode)> BrowseHintHook;
 // True when the module takes F10 (command 32) for itself instead of the
 // list's function menu; by default the menu opens.
 extern THook<bool(recfile::TRecordFile* table)> BrowseMenuKeyHook;
+// F4 over marked records: called for each marked record just read, before
+// its form opens; false passes the record over (the module says why) and the
+// walk goes on with the next marked one. By default every one is edited.
+extern THook<bool(recfile::TRecordFile* table)> BrowseEditMarkedHook;
 
 // The stations' record-in-use registry around an edit (the program shell
 // stores them). Defaults: nothing to mark or release.

@@ -336,5 +336,16 @@ TEST_F(AssetCodeListsTest, LandRegisterLookupsAndTheDbfRoundTrip) {
   EXPECT_EQ(std::memcmp(&back, &stored, sizeof back), 0);
 }
 
+// The register's browse frame counts the marked parcels right-aligned, the
+// word ending in "y" for two to four and in a blank otherwise (one included).
+TEST_F(AssetCodeListsTest, TheMarkedParcelsFrameText) {
+  const struct {
+    int32_t count;
+    const char* text;
+  } cases[] = {{1, " Vybráno :    1 vět "}, {2, " Vybráno :    2 věty"}, {3, " Vybráno :    3 věty"},
+               {4, " Vybráno :    4 věty"}, {5, " Vybráno :    5 vět "}, {12345, " Vybráno : 12345 vět "}};
+  for (const auto& c : cases) EXPECT_EQ(LandParcelMarkText(c.count), Utf8ToKamenicky(c.text)) << c.count;
+}
+
 }  // namespace
 }  // namespace orb::assets::test

@@ -355,6 +355,33 @@ TEST_F(AssetEntryTest, TheSaveChecksOfADocument) {
   CloseAssetList(TAssetListId::Classification);
 }
 
+// After a save: an increased depreciation wants the asset made in the year
+// it was bought; any other year of manufacture is told on its field.
+TEST_F(AssetEntryTest, AnIncreaseOfDepreciationWantsTheYearOfManufactureToBeTheYearOfPurchase) {
+  const struct {
+    const char* increase;
+    const char* made;
+    bool told;
+  } cases[] = {
+      {"10", "2024", false}, {"15", "2023", true}, {"20", "2023", true}, {"10", "", true},
+      {" 0", "2023", false}, {"00", "1990", false}, {"20", "2024", false},
+  };
+  for (const auto& c : cases) {
+    TAssetCard a = Card("100", 100000.0);
+    a.MADNAKUPU = common::DMYToDate(1, 3, 2024);
+    a.MAREOD = c.increase;
+    a.MAROKVYR = c.made;
+    TAssetMovement m = MovementDocument("1", "1", a);
+    const TMovementCheck r = CheckMovementYearMade(m);
+    EXPECT_EQ(r.number != 0, c.told) << c.increase << " " << c.made;
+    if (!c.told) continue;
+    EXPECT_EQ(r.field, mfYearMade);
+    EXPECT_EQ(r.title, std::string("Chyba při ukládání"_kam));
+    EXPECT_EQ(r.text,
+              std::string("Zvýšení odpisů lze uplatnit pouze u nového nakoupeného majetku. Rok výroby je rokem nákupu."_kam));
+  }
+}
+
 // The immediate checks of the fields as the entry runs them on leaving a
 // field, one change from a receipt that passes each; number 1 keeps the
 // cursor in the field, an information stops nothing.

@@ -391,6 +391,26 @@ TEST_F(AssetReportsTest, DepreciationVariantsWithNoCardPassingCloseTheirGroupsUn
   }
 }
 
+// By cost centre: the centre's line carries the code as stored (right-aligned
+// in 5) and one blank before its name, with the month and the year to date.
+TEST_F(AssetReportsTest, DepreciationByCostCentreShowsTheCentreAsStored) {
+  TAssetCard k = StraightLineCard();
+  k.MASTREDISK = "   12";
+  PutCard(k);
+  SetPeriod("02-25");
+  WithState([&] {
+    TAssetReportConditions c = NewAssetReportConditions(arkDepreciation, 'D');
+    ResetAssetReportRanges(c);
+    c.ReportType = 3;
+    EXPECT_TRUE(RunAssetDepreciationReport(c));
+  });
+  const std::vector<std::string> body = Body(AssetFileName(13));
+  const std::string centre = "=== Celkem za " + DimensionColumnText(3, 9) + " :    12 " +
+                             ReportPad(ReportCut(codelists::GetCostCentreName("   12"), 40) + " ", '=', 47) +
+                             "===== 1667,00 ======= 3334,00 " + std::string(15, '=');
+  EXPECT_THAT(body, ::testing::Contains(centre));
+}
+
 TEST_F(AssetReportsTest, InventoryByLocationCountsTheItemsOfEachLocationAndLeavesRetiredCardsOut) {
   TAssetCard c = Card("1", "Soustruh", "310000", "1 ", 100000);
   c.MAUMISTENI = "     5";

@@ -419,6 +419,30 @@ TEST_F(BrowseLoopTest, MarkedRecordsAreEditedOneAfterTheOtherInDialogs) {
   EXPECT_EQ(Stored(3), "P003|Treti");
 }
 
+TEST_F(BrowseLoopTest, AMarkedRecordTheModulePassesOverIsNotEditedAndTheWalkGoesOn) {
+  AddPartners({{"P001", "Alfa"}, {"P002", "Beta"}, {"P003", "Gama"}});
+  int dialogs = 0;
+  formProc = [&](TRecordFile* table, bool create) {
+    if (create) return;
+    ++dialogs;
+    BuildForm(table);
+  };
+  std::vector<std::string> asked;
+  BrowseEditMarkedHook.Set([&](TRecordFile*) {
+    asked.push_back(record.substr(4, 4));
+    return asked.size() != 1;  // the first marked record is refused
+  });
+  Keys().Key(kKeyEnter).Key(kKeyDown).Key(kKeyEnter).Key(KeyF(4));  // P001 and P003 marked
+  Keys().Key(kKeyEnter).Type("Treti").Key(KeyF(2));
+  L(kKeyEsc);
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(Keys().Pending(), 0u);
+  EXPECT_EQ(asked, (std::vector<std::string>{"P001", "P003"}));
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_EQ(Stored(1), "P001|Alfa");
+  EXPECT_EQ(Stored(3), "P003|Treti");
+}
+
 TEST_F(BrowseLoopTest, TheFormBelowTheListShowsTheRecordUnderTheCursor) {
   t->WindowHeight = 6;  // the list ends at row 17, the form takes rows 18 to 23
   AddPartners({{"P001", "Alfa"}, {"P002", "Beta"}, {"P003", "Gama"}});
