@@ -742,9 +742,14 @@ void ShowPlanningCalendar() {
   const int32_t first = common::DateLowerLimit();
   const int32_t last = std::min<int32_t>(common::DateUpperLimit(), today + 3650);
   int choice = today - first + 1, firstRow = choice;
+  // The right window, where each day's schedule opens.
+  const ui::TColorSets& colors = ui::ColorSets();
+  ui::TWindow* right = ui::MakeWindow(45, 3, 80, 23, true, true, true, colors.PickColors[0], colors.PickColors[1],
+                                      colors.PickColors[2], std::string("\x10    Denní rozvrh    \x11"_kam));
+  if (right != nullptr && !ui::DisplayWindow(right)) ui::DisposeWindow(right);
   for (;;) {
     ui::TPickList p;
-    p.left = 1, p.top = 3, p.right = 43, p.bottom = 23;
+    p.left = 1, p.top = 3, p.right = 44, p.bottom = 23;
     p.title = " Plánovací kalendář "_kam;
     p.colors = ui::ColorSets().PickColors;
     p.items = last - first + 1;
@@ -768,6 +773,10 @@ void ShowPlanningCalendar() {
     if (p.command == ui::pkSelect || p.command == kTabCommand || p.command == kNewCommand ||
         p.command == kEditCommand)
       ShowDailySchedule(first + p.choice - 1);
+  }
+  if (right != nullptr) {
+    ui::EraseTopWindow();
+    ui::DisposeWindow(right);
   }
   ui::RestorePickListComponent(saved);
   ui::ShowKeyHints("");

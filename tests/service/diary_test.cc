@@ -233,7 +233,8 @@ TEST_F(DiaryTest, NotesWrapAtTheWidthAndStopAtTheLineCount) {
   EXPECT_EQ(DiaryNoteLines(r, 10, 9), (std::vector<std::string>{"ABCDEFGHIJ", "KLMNOPQRST", "UVWXYZ"}));
 }
 
-// The daily schedule of the planning calendar shows the entry form of the
+// The planning calendar keeps the right window " Denní rozvrh " beside
+// the days; the daily schedule opens there and shows the entry form of the
 // highlighted action, read-only, beside the list, with its notes, and names
 // the keys that row offers; the empty row shows no form.
 TEST_F(DiaryTest, TheDailyScheduleShowsTheHighlightedActionsForm) {
@@ -248,13 +249,14 @@ TEST_F(DiaryTest, TheDailyScheduleShowsTheHighlightedActionsForm) {
   Add(Action(today, HMSToTime(14, 0, 0), "Obed"));
   struct TSeen {
     std::vector<std::string> panel;
-    std::string hints;
+    std::string hints, right;
   };
   std::vector<TSeen> seen;
   ui::SetPickKeyReader([&] {
     TSeen v;
     for (int row = 3; row <= 23; ++row) v.panel.push_back(Row(row, 1, 44));
     v.hints = Row(24, 1, 80);
+    v.right = Row(3, 45, 36);
     seen.push_back(v);
     return platform::ReadKeyWord();
   });
@@ -264,6 +266,7 @@ TEST_F(DiaryTest, TheDailyScheduleShowsTheHighlightedActionsForm) {
   ShowPlanningCalendar();
   ui::SetPickKeyReader(nullptr);
   ASSERT_EQ(seen.size(), 5u);
+  EXPECT_NE(seen[0].right.find("►    Denní rozvrh    ◄"), std::string::npos) << seen[0].right;
   const std::vector<std::string>& a = seen[1].panel;
   EXPECT_NE(a[0].find(" Akce "), std::string::npos) << a[0];
   EXPECT_EQ(a[1], "║ Doklad ····· :          0                ║");
