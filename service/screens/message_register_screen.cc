@@ -1,5 +1,6 @@
 #include "service/screens/message_register_screen.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/hooks.h"
@@ -14,6 +15,7 @@
 #include "exchange/core/dbf_settings.h"
 #include "exchange/core/file_utils.h"
 #include "platform/console.h"
+#include "platform/keys.h"
 #include "recfile/error_texts.h"
 #include "recfile/marks.h"
 #include "recfile/record_ops.h"
@@ -23,6 +25,8 @@
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/kit/colors.h"
+#include "ui/kit/hint_lines.h"
+#include "ui/kit/key_tables.h"
 #include "ui/kit/kit_editor.h"
 #include "ui/kit/kit_window.h"
 #include "ui/lists/browse_commands.h"
@@ -91,18 +95,49 @@ void StoreForm(TMessageRecord& r) {
   NormaliseMessageRecord(r);
 }
 
+// The text editor of the message text and the supplement: at most 12
+// lines of the given width in the area; F8 clears the text and opens the
+// editor again, Esc returns. The status line names the keys and shows the
+// cursor's line and column and how much of the block the text takes.
+constexpr uint8_t kClearTextCommand = 40;
+
+void EditTextBlock(char* block, int left, int top, int right, int bottom, size_t width) {
+  ui::TKeyTable keys = ui::MemoKeyTable();
+  ui::BindCommandKey(keys, keys.bytes.size(), kClearTextCommand, 1, platform::KeyF(8), 0);
+  for (;;) {
+    ui::TTextEditor editor(999);
+    editor.maxLines = size_t(kMessageTextLines);
+    editor.maxLineLength = width;
+    editor.wrapColumn = width;
+    editor.keys = &keys;
+    editor.SetText(std::string_view(block, 1000));
+    editor.afterDraw = [](const ui::TTextEditor& e) {
+      ui::ShowKeyHints(std::string("\x01" "ESC\x02-Návrat \x01" "F8\x02-Zrušit text "_kam) + " [" +
+                       std::to_string(e.curLine + 1) + ":" + std::to_string(e.curCol + 1) + "] (" +
+                       std::to_string(e.TextSize() * 100 / 999) + "%)");
+    };
+    uint8_t command;
+    while ((command = editor.Edit(left, top, right, bottom, ui::ColorSets().DialogColors[0], platform::ReadKeyWord)) ==
+           ui::meSaveAs) {
+    }
+    std::memset(block, kTextBlockEnd, 1000);
+    if (command == kClearTextCommand) continue;
+    const std::string text = editor.Text();
+    std::memcpy(block, text.data(), std::min<size_t>(text.size(), 999));
+    break;
+  }
+  ui::ShowKeyHints("");
+}
+
+// The supplement in its window " Doplnění zprávy ".
 void EditBlock(char* block, std::string_view title) {
   ui::TWindow* w = ui::MakeWindow(4, 6, 78, 21, true, true, true, ui::ColorSets().DialogColors[0],
                                   ui::ColorSets().DialogColors[1], ui::ColorSets().DialogColors[2], title);
   if (w != nullptr && ui::DisplayWindow(w)) {
-    ui::EditMemo(block, 1000, 5, 7, 77, 20, ui::ColorSets().DialogColors[0]);
+    EditTextBlock(block, 5, 7, 77, 20, 72);
     ui::EraseTopWindow();
   }
   ui::DisposeWindow(w);
-  if (std::memchr(block, kTextBlockEnd, 1000) == nullptr) {
-    const size_t n = strnlen(block, 999);
-    block[n] = kTextBlockEnd;
-  }
 }
 
 // The form's middle area, between the name with the text's button and the
@@ -124,9 +159,8 @@ void DrawFormText(const ui::TEntryScreen& sc, const char* block) {
 
 void EditFormText(const ui::TEntryScreen& sc, char* block) {
   const int left = sc.windowLeft + kTextColumn, top = sc.windowTop + kTextFirstRow;
-  ui::EditMemo(block, 1000, left, top, left + FormTextWidth(sc) - 1, sc.windowTop + kTextLastRow,
-               ui::ColorSets().DialogColors[0]);
-  if (std::memchr(block, kTextBlockEnd, 1000) == nullptr) block[strnlen(block, 999)] = kTextBlockEnd;
+  EditTextBlock(block, left, top, left + FormTextWidth(sc) - 1, sc.windowTop + kTextLastRow,
+                size_t(FormTextWidth(sc)));
 }
 
 enum : int { mfNumber, mfOrder, mfPriority, mfEntered, mfModule, mfVersion, mfNetwork, mfExported, mfType,

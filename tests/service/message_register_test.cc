@@ -16,6 +16,7 @@
 #include "recfile/marks.h"
 #include "service/screens/message_register_screen.h"
 #include "service/service_fixture.h"
+#include "ui/kit/kit_editor.h"
 #include "ui/lists/browse_access.h"
 #include "ui/lists/browse_commands.h"
 #include "ui/lists/browse_loop.h"
@@ -303,6 +304,30 @@ TEST_F(MessageRegisterScreenTest, TheListShowsTheTextAndTheFormStepsProgramAndTy
   const TMessageRecord stored = Read("1");
   EXPECT_EQ(stored.Modul, 1);
   EXPECT_EQ(stored.TypZpravy, 0);
+}
+
+// F11 in the list edits the supplement: F8 clears the text and opens the
+// editor again on the empty block, Esc keeps what was typed; the status
+// line names the keys.
+TEST_F(MessageRegisterScreenTest, F8ClearsTheSupplementAndTheEditorOpensAgain) {
+  using namespace platform;
+  OpenMessageRegister((dir / "_ZPRAVY").string(), "Programy");
+  TMessageRecord m = Message("1", "1", "Tisk faktur");
+  SetTextBlockLines(m.Doplneni, {"opraveno ve verzi 18"});
+  Add(m);
+  L(KeyF(11));
+  Keys().Type("X");
+  Keys().Key(KeyF(8));
+  Keys().Type("novy");
+  Keys().Key(KeyF(1));  // the help key: the status line is read then
+  Keys().Key(kKeyEsc);
+  L(kKeyEsc);
+  std::string status;
+  ui::MemoHelpHook.Set([&](uint16_t, uint16_t, uint16_t, uint16_t) { status = Row(24, 1, 80); });
+  BrowseMessages(MessageRegister().File);
+  EXPECT_EQ(TextBlockLines(Read("1").Doplneni), (std::vector<std::string>{"novy"}));
+  EXPECT_EQ(TextBlockLines(Read("1").Text), (std::vector<std::string>{"prvni radek", "druhy radek"}));
+  EXPECT_THAT(status, HasSubstr("ESC-Návrat F8-Zrušit text  [1:5] (0%)"));
 }
 
 }  // namespace
