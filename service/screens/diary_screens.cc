@@ -694,8 +694,9 @@ void ShowDailySchedule(int32_t day) {
     p.moved = [&actions, &panelArea](int i) {
       const bool onAction = size_t(i) <= actions.size();
       DrawDiaryPanel(panelArea, onAction ? &actions[size_t(i - 1)] : nullptr);
-      ui::ShowKeyHints(onAction ? std::string("F3-Nový  F4,Enter-Oprava  F8-Zruš  ESC,Tab-Zpět kalendáře"_kam)
-                                : std::string("F3,Enter-Nový  ESC,Tab-Zpět kalendáře"_kam));
+      ui::ShowKeyHints(onAction ? std::string("\x01" "F3\x02-Nový \x01" "F4,Enter\x02-Oprava \x01" "F8\x02-Zruš "
+                                              "\x01" "ESC,Tab\x02-Zpět kalendáře"_kam)
+                                : std::string("\x01" "F3,Enter\x02-Nový \x01" "ESC,Tab\x02-Zpět kalendáře"_kam));
     };
     if (!ui::RunPickList(p)) return;
     choice = p.choice;
@@ -765,7 +766,7 @@ void ShowPlanningCalendar() {
       it.alternate = wd == 0 || wd == 6;
       return it;
     };
-    ui::ShowKeyHints("Enter,Tabelátor-Denní záznamy  ESC-Zpět"_kam);
+    ui::ShowKeyHints("\x01" "Enter,Tabelátor\x02-Denní záznamy \x01" "ESC\x02-Zpět"_kam);
     if (!ui::RunPickList(p)) break;
     choice = p.choice;
     firstRow = p.firstRow;

@@ -250,6 +250,7 @@ TEST_F(DiaryTest, TheDailyScheduleShowsTheHighlightedActionsForm) {
   struct TSeen {
     std::vector<std::string> panel;
     std::string hints, right;
+    uint8_t keyColour = 0, textColour = 0;  // of "F3" and of "-Nový" after the prefix "F1-Pomoc "
   };
   std::vector<TSeen> seen;
   ui::SetPickKeyReader([&] {
@@ -257,6 +258,8 @@ TEST_F(DiaryTest, TheDailyScheduleShowsTheHighlightedActionsForm) {
     for (int row = 3; row <= 23; ++row) v.panel.push_back(Row(row, 1, 44));
     v.hints = Row(24, 1, 80);
     v.right = Row(3, 45, 36);
+    v.keyColour = platform::GetCell(10, 24).attr;
+    v.textColour = platform::GetCell(12, 24).attr;
     seen.push_back(v);
     return platform::ReadKeyWord();
   });
@@ -276,7 +279,9 @@ TEST_F(DiaryTest, TheDailyScheduleShowsTheHighlightedActionsForm) {
   EXPECT_EQ(a[15], "║──────────────── Poznámka ────────────────║");
   EXPECT_EQ(a[16], "║Zavolat panu Novakovi a domluvit termin   ║");
   EXPECT_EQ(a[17], "║schuzky u nej v kancelari                 ║");
-  EXPECT_NE(seen[1].hints.find("F4,Enter-Oprava"), std::string::npos) << seen[1].hints;
+  EXPECT_NE(seen[1].hints.find("F1-Pomoc F3-Nový F4,Enter-Oprava F8-Zruš ESC,Tab-Zpět kalendáře"), std::string::npos)
+      << seen[1].hints;
+  EXPECT_NE(seen[1].keyColour, seen[1].textColour);  // the keys in their own colour
   EXPECT_EQ(seen[2].panel[4], "║ Obed                                     ║");
   EXPECT_EQ(seen[2].panel[16], "║                                          ║");
   EXPECT_EQ(seen[3].panel[4], "║                                          ║");
