@@ -651,7 +651,8 @@ void DrawDiaryPanel(const ui::TWindowArea& area, const TDiaryRecord* r) {
   const uint8_t attr = ui::ColorSets().DialogColors[0];
   const std::vector<std::string> lines = r != nullptr ? DiaryPanelLines(*r) : std::vector<std::string>();
   for (size_t row = 0; row < kPanelRows; ++row)
-    ui::WriteInWindow(1, int(row + 1), Pad(row < lines.size() ? lines[row] : std::string(), kPanelWidth), attr);
+    ui::WriteInWindow(1, int(row + 1),
+                      common::ScreenCodePage(Pad(row < lines.size() ? lines[row] : std::string(), kPanelWidth)), attr);
 }
 
 void ShowDailySchedule(int32_t day) {
