@@ -1,6 +1,7 @@
 #include "service/core/action_files.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,8 @@
 #include "common/periods.h"
 #include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
+#include "exchange/core/file_utils.h"
+#include "platform/dos_error.h"
 #include "platform/file.h"
 #include "platform/file_stream.h"
 #include "recfile/error_texts.h"
@@ -423,6 +426,28 @@ void CloseActionProtocol() {
   b.protocolOpen = false;
 }
 
+namespace {
+
+// A read of the action file failed: in a command-line run the error lines
+// name the file, its folder and the error, and the result code is 5; a menu
+// run shows the file-error box and keeps the error's number as the code.
+void CheckActionFileRead(const TActionRun& r, int error) {
+  if (error == 0) error = 29;  // a read fault the system did not name
+  const fs::path p(platform::NativeFileName(r.path));
+  if (r.mode == 1) {
+    WriteProtocolLine(true, std::string("Soubor  : ") + p.filename().string());
+    WriteProtocolLine(true, std::string("Adresář : "_kam) + p.parent_path().string());
+    WriteProtocolLine(true, std::string("Chyba   : ") + std::to_string(error) + " " +
+                                AsciiText(recfile::DosErrorText(error)));
+    BatchActions().batchErrorCode = kBatchReadError;
+  } else {
+    exchange::ReportFileError("Formulář"_kam, r.path, error);
+    BatchActions().batchErrorCode = error;
+  }
+}
+
+}  // namespace
+
 bool ProcessActionFile(std::string_view path, int mode) {
   TActionRun r;
   TActionRun* outer = g_run;
@@ -504,7 +529,7 @@ bool ProcessActionFile(std::string_view path, int mode) {
     if (!failed) ended = true;
     if (in.bad()) {
       ended = false;
-      b.batchErrorCode = kBatchReadError;
+      CheckActionFileRead(r, int(platform::DosErrorFromErrno(errno)));
     }
   }
   if (ended) {

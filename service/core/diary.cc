@@ -293,4 +293,32 @@ std::vector<TDiaryRecord> CollectDayActions(common::TDayNumber day) {
   return actions;
 }
 
+std::vector<std::string> DiaryNoteLines(const TDiaryRecord& r, size_t width, size_t maxLines) {
+  std::vector<std::string> lines;
+  if (width == 0) return lines;
+  std::vector<std::string> raw(1);
+  for (size_t i = 0; i < sizeof r.Poznamky && r.Poznamky[i] != 0 && r.Poznamky[i] != 26; ++i) {
+    if (r.Poznamky[i] == '\n') raw.emplace_back();
+    else if (r.Poznamky[i] != '\r') raw.back() += r.Poznamky[i];
+  }
+  while (!raw.empty() && common::TrimText(raw.back()).empty()) raw.pop_back();
+  for (std::string text : raw) {
+    do {
+      if (lines.size() >= maxLines) return lines;
+      size_t cut = text.size();
+      if (cut > width) {
+        const size_t blank = text.rfind(' ', width);
+        cut = blank != std::string::npos && blank > 0 ? blank : width;
+      }
+      std::string line = text.substr(0, cut);
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      lines.push_back(line);
+      text.erase(0, cut);
+      const size_t next = text.find_first_not_of(' ');
+      text.erase(0, next == std::string::npos ? text.size() : next);
+    } while (!text.empty());
+  }
+  return lines;
+}
+
 }  // namespace orb::service

@@ -130,5 +130,9 @@ bool IsOpenAction(const TDiaryRecord& r);
 std::vector<int32_t> FindCurrentActions(common::TDayNumber day, int mode, common::TTimeOfDay now);
 // The actions whose required date is the day, in key 1 order, at most 50.
 std::vector<TDiaryRecord> CollectDayActions(common::TDayNumber day);
+// The first lines of the action's notes wrapped to the width: each line of
+// the notes broken after its last blank within the width (a word longer
+// than the width is cut), at most maxLines.
+std::vector<std::string> DiaryNoteLines(const TDiaryRecord& r, size_t width, size_t maxLines);
 
 }  // namespace orb::service

@@ -25,6 +25,7 @@
 #include "recfile/file_block.h"
 #include "recfile/marks.h"
 #include "recfile/user_env.h"
+#include "records/shell/command_line.h"
 #include "records/shell/folders.h"
 #include "records/shell/install_record.h"
 #include "records/shell/paths.h"
@@ -216,9 +217,23 @@ bool DataBackup(int group) {
         !WriteBatchLines(batch, CompleteBackupBatchLines(common::TrimText(shell::InstallationRecord().ProgAr.view()),
                                                          WorkingDateText())))
       exchange::ReportFileError(title, batch, 5);
+    // The archiver packs the station file too: the station leaves the
+    // shared list of stations while it runs and logs in again afterwards.
+    if (shell::StationFileOpenHook()) {
+      shell::LogoutStationHook();
+      shell::CloseStationFileHook();
+    }
     shell::ClearBackupMarker();
     RunBatchFile(batch, nativeFolder, true, title);
     shell::OpenProgramSession();
+    const shell::TStartOptions& o = shell::StartOptions();
+    if (o.NetworkKind == shell::nkNovell || o.NetworkKind == shell::nkMsNet) {
+      WaitBoxHook("Přihlášení do seznamu uživatelů"_kam);
+      shell::InitStationFileHook();
+      const bool logged = shell::LoginStationHook();
+      CloseWindowHook();
+      if (!logged) Halt(503);
+    }
   } else {
     if (group == 0) shell::SetWorkMarker(0);
     const std::string batch = WriteGroupBackupBatch(group);

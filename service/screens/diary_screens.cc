@@ -610,15 +610,77 @@ void EditAction(bool existing, int32_t day) {
   ui::DisposeRecordForm(f);
 }
 
+// The entry form of an action as it stands, read-only, in the panel beside
+// the daily schedule: the fields in the form's order, the description and
+// the short note on lines of their own, then the first lines of the notes
+// (wrapped to 42 characters) under the heading " Poznámka ".
+constexpr size_t kPanelWidth = 42, kPanelRows = 19;
+
+std::vector<std::string> DiaryPanelLines(const TDiaryRecord& r) {
+  auto moment = [](int32_t day, int32_t time) { return DateText(day) + " v " + TimeText(time); };
+  auto days = [](int32_t n, int32_t time) {
+    const std::string d = std::to_string(n);
+    return std::string(d.size() < 4 ? 4 - d.size() : 0, ' ') + d + std::string(" dnů a "_kam) + TimeText(time);
+  };
+  std::vector<std::string> lines = {
+      std::string(" Doklad ····· : "_kam) + r.Doklad.str(),
+      std::string(" Druh akce ·· : "_kam) + r.DruhAkce.str() + " " + Cut(GetActionKindName(r.DruhAkce.view()), 22),
+      std::string(" Popis akce · :"_kam),
+      " " + Cut(r.Popis.view(), 40),
+      std::string(" Termín ····· : "_kam) + moment(r.TerminDatum, r.TerminCas),
+      std::string(" Odložit o ·· : "_kam) + days(r.OdlozitDny, r.OdlozitCas),
+      std::string(" Nový termín  : "_kam) + moment(r.NovyDatum, r.NovyCas),
+      std::string(" Avízovat o · : "_kam) + days(r.AvizoDny, r.AvizoCas),
+      std::string(" Avízo od ··· : "_kam) + moment(r.AvizoOdDatum, r.AvizoOdCas),
+      std::string(" Splněno ···· : "_kam) + moment(r.SplnenoDatum, r.SplnenoCas),
+      std::string(" Poznámka ··· :"_kam),
+      " " + Cut(r.Poznamka.view(), 40),
+      std::string(" Zodpovídá ·· : "_kam) + r.Pracovnik.str() + " " +
+          Cut(partners::GetWorkerName(r.Pracovnik.view()), 19),
+      std::string(" Evidováno ·· : "_kam) + moment(r.EvidDatum, r.EvidCas),
+  };
+  const std::string heading(" Poznámka "_kam);
+  const size_t side = (kPanelWidth - heading.size()) / 2;
+  lines.push_back(std::string(side, char(196)) + heading + std::string(kPanelWidth - side - heading.size(), char(196)));
+  for (const std::string& note : DiaryNoteLines(r, kPanelWidth, kPanelRows - lines.size())) lines.push_back(note);
+  return lines;
+}
+
+void DrawDiaryPanel(const ui::TWindowArea& area, const TDiaryRecord* r) {
+  ui::SetCurrentWindow(area);
+  const uint8_t attr = ui::ColorSets().DialogColors[0];
+  const std::vector<std::string> lines = r != nullptr ? DiaryPanelLines(*r) : std::vector<std::string>();
+  for (size_t row = 0; row < kPanelRows; ++row)
+    ui::WriteInWindow(1, int(row + 1),
+                      common::ScreenCodePage(Pad(row < lines.size() ? lines[row] : std::string(), kPanelWidth)), attr);
+}
+
 void ShowDailySchedule(int32_t day) {
   recfile::TRecordFile* f = Diary().File;
+  const ui::TColorSets& colors = ui::ColorSets();
+  ui::TWindow* panel = ui::MakeWindow(1, 3, 44, 23, true, true, true, colors.DialogColors[0], colors.DialogColors[1],
+                                      colors.DialogColors[2], " Akce ");
+  if (panel == nullptr || !ui::DisplayWindow(panel)) {
+    ui::DisposeWindow(panel);
+    return;
+  }
+  const ui::TWindowArea panelArea = ui::CurrentWindow();
+  struct TPanelScope {
+    ui::TWindow*& w;
+    ~TPanelScope() {
+      ui::EraseTopWindow();
+      ui::DisposeWindow(w);
+    }
+  } scope{panel};
+  int choice = 1;
   for (;;) {
     std::vector<TDiaryRecord> actions = CollectDayActions(day);
     ui::TPickList p;
-    p.left = 44, p.top = 3, p.right = 79, p.bottom = 23;
+    p.left = 45, p.top = 3, p.right = 80, p.bottom = 23;
     p.title = " " + WeekdayLong(day) + " " + LongDate(day) + " ";
-    p.colors = ui::ColorSets().PickColors;
+    p.colors = colors.PickColors;
     p.items = int(actions.size()) + 1;
+    p.choice = std::min(choice, p.items);
     p.line = [&actions](int i) {
       ui::TPickItem it;
       if (size_t(i) <= actions.size()) {
@@ -629,9 +691,16 @@ void ShowDailySchedule(int32_t day) {
       }
       return it;
     };
-    ui::ShowKeyHints(actions.empty() ? std::string("F3,Enter-Nový  ESC,Tab-Zpět kalendáře"_kam)
-                                     : std::string("F3-Nový  F4,Enter-Oprava  F8-Zruš  ESC,Tab-Zpět kalendáře"_kam));
+    // The highlighted action's form in the panel and the keys it offers.
+    p.moved = [&actions, &panelArea](int i) {
+      const bool onAction = size_t(i) <= actions.size();
+      DrawDiaryPanel(panelArea, onAction ? &actions[size_t(i - 1)] : nullptr);
+      ui::ShowKeyHints(onAction ? std::string("\x01" "F3\x02-Nový \x01" "F4,Enter\x02-Oprava \x01" "F8\x02-Zruš "
+                                              "\x01" "ESC,Tab\x02-Zpět kalendáře"_kam)
+                                : std::string("\x01" "F3,Enter\x02-Nový \x01" "ESC,Tab\x02-Zpět kalendáře"_kam));
+    };
     if (!ui::RunPickList(p)) return;
+    choice = p.choice;
     const bool onAction = size_t(p.choice) <= actions.size();
     if (p.command == ui::pkQuit || p.command == kTabCommand) return;
     if (p.command == kNewCommand || (p.command == ui::pkSelect && !onAction)) {
@@ -675,9 +744,14 @@ void ShowPlanningCalendar() {
   const int32_t first = common::DateLowerLimit();
   const int32_t last = std::min<int32_t>(common::DateUpperLimit(), today + 3650);
   int choice = today - first + 1, firstRow = choice;
+  // The right window, where each day's schedule opens.
+  const ui::TColorSets& colors = ui::ColorSets();
+  ui::TWindow* right = ui::MakeWindow(45, 3, 80, 23, true, true, true, colors.PickColors[0], colors.PickColors[1],
+                                      colors.PickColors[2], std::string("\x10    Denní rozvrh    \x11"_kam));
+  if (right != nullptr && !ui::DisplayWindow(right)) ui::DisposeWindow(right);
   for (;;) {
     ui::TPickList p;
-    p.left = 1, p.top = 3, p.right = 43, p.bottom = 23;
+    p.left = 1, p.top = 3, p.right = 44, p.bottom = 23;
     p.title = " Plánovací kalendář "_kam;
     p.colors = ui::ColorSets().PickColors;
     p.items = last - first + 1;
@@ -693,7 +767,7 @@ void ShowPlanningCalendar() {
       it.alternate = wd == 0 || wd == 6;
       return it;
     };
-    ui::ShowKeyHints("Enter,Tabelátor-Denní záznamy  ESC-Zpět"_kam);
+    ui::ShowKeyHints("\x01" "Enter,Tabelátor\x02-Denní záznamy \x01" "ESC\x02-Zpět"_kam);
     if (!ui::RunPickList(p)) break;
     choice = p.choice;
     firstRow = p.firstRow;
@@ -701,6 +775,10 @@ void ShowPlanningCalendar() {
     if (p.command == ui::pkSelect || p.command == kTabCommand || p.command == kNewCommand ||
         p.command == kEditCommand)
       ShowDailySchedule(first + p.choice - 1);
+  }
+  if (right != nullptr) {
+    ui::EraseTopWindow();
+    ui::DisposeWindow(right);
   }
   ui::RestorePickListComponent(saved);
   ui::ShowKeyHints("");

@@ -1,5 +1,6 @@
 #include "service/screens/message_register_screen.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/hooks.h"
@@ -14,6 +15,7 @@
 #include "exchange/core/dbf_settings.h"
 #include "exchange/core/file_utils.h"
 #include "platform/console.h"
+#include "platform/keys.h"
 #include "recfile/error_texts.h"
 #include "recfile/marks.h"
 #include "recfile/record_ops.h"
@@ -23,6 +25,8 @@
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/kit/colors.h"
+#include "ui/kit/hint_lines.h"
+#include "ui/kit/key_tables.h"
 #include "ui/kit/kit_editor.h"
 #include "ui/kit/kit_window.h"
 #include "ui/lists/browse_commands.h"
@@ -43,7 +47,7 @@ int Key(const recfile::TRecordFile* f) { return f != nullptr && f->CurrentKey >=
 std::string Date8(int32_t day) { return day == 0 ? std::string(8, ' ') : common::DateToText("dd.mm.rr", day); }
 
 struct TMessageForm {
-  std::string number, order, dealer, dealerName, name, statement, writer, writerName, keyword, moduleName, typeName;
+  std::string number, order, dealer, dealerName, name, statement, writer, writerName, keyword;
   uint8_t priority = 3, module = 0, type = 0;
   TReal48 version{};
   bool network = false;
@@ -56,13 +60,11 @@ void LoadForm(const TMessageRecord& r) {
   gForm.order = r.Poradi.str();
   gForm.priority = r.Priorita;
   gForm.module = r.Modul;
-  gForm.moduleName = ProgramCodeName(r.Modul);
   gForm.version = r.Verze;
   gForm.network = r.Sit != 0;
   gForm.entered = r.DatPorizeni;
   gForm.exported = r.DatExportu;
   gForm.type = r.TypZpravy;
-  gForm.typeName = MessageTypeName(r.TypZpravy);
   gForm.dealer = r.CisDealer.str();
   gForm.dealerName = r.NazDealer.str();
   gForm.name = r.Nazev.str();
@@ -93,23 +95,87 @@ void StoreForm(TMessageRecord& r) {
   NormaliseMessageRecord(r);
 }
 
+// The text editor of the message text and the supplement: at most 12
+// lines of the given width in the area; F8 clears the text and opens the
+// editor again, Esc returns. The status line names the keys and shows the
+// cursor's line and column and how much of the block the text takes.
+constexpr uint8_t kClearTextCommand = 40;
+
+void EditTextBlock(char* block, int left, int top, int right, int bottom, size_t width) {
+  ui::TKeyTable keys = ui::MemoKeyTable();
+  ui::BindCommandKey(keys, keys.bytes.size(), kClearTextCommand, 1, platform::KeyF(8), 0);
+  for (;;) {
+    ui::TTextEditor editor(999);
+    editor.maxLines = size_t(kMessageTextLines);
+    editor.maxLineLength = width;
+    editor.wrapColumn = width;
+    editor.keys = &keys;
+    editor.SetText(std::string_view(block, 1000));
+    editor.afterDraw = [](const ui::TTextEditor& e) {
+      ui::ShowKeyHints(std::string("\x01" "ESC\x02-Návrat \x01" "F8\x02-Zrušit text "_kam) + " [" +
+                       std::to_string(e.curLine + 1) + ":" + std::to_string(e.curCol + 1) + "] (" +
+                       std::to_string(e.TextSize() * 100 / 999) + "%)");
+    };
+    uint8_t command;
+    while ((command = editor.Edit(left, top, right, bottom, ui::ColorSets().DialogColors[0], platform::ReadKeyWord)) ==
+           ui::meSaveAs) {
+    }
+    std::memset(block, kTextBlockEnd, 1000);
+    if (command == kClearTextCommand) continue;
+    const std::string text = editor.Text();
+    std::memcpy(block, text.data(), std::min<size_t>(text.size(), 999));
+    break;
+  }
+  ui::ShowKeyHints("");
+}
+
+// The supplement in its window " Doplnění zprávy ".
 void EditBlock(char* block, std::string_view title) {
   ui::TWindow* w = ui::MakeWindow(4, 6, 78, 21, true, true, true, ui::ColorSets().DialogColors[0],
                                   ui::ColorSets().DialogColors[1], ui::ColorSets().DialogColors[2], title);
   if (w != nullptr && ui::DisplayWindow(w)) {
-    ui::EditMemo(block, 1000, 5, 7, 77, 20, ui::ColorSets().DialogColors[0]);
+    EditTextBlock(block, 5, 7, 77, 20, 72);
     ui::EraseTopWindow();
   }
   ui::DisposeWindow(w);
-  if (std::memchr(block, kTextBlockEnd, 1000) == nullptr) {
-    const size_t n = strnlen(block, 999);
-    block[n] = kTextBlockEnd;
+}
+
+// The form's middle area, between the name with the text's button and the
+// statement: the message text is shown and edited there, the line width of
+// the form less 4.
+constexpr int kTextFirstRow = 5, kTextLastRow = 13, kTextColumn = 3;
+
+int FormTextWidth(const ui::TEntryScreen& sc) { return sc.windowRight - sc.windowLeft + 1 - 4; }
+
+void DrawFormText(const ui::TEntryScreen& sc, const char* block) {
+  const std::vector<std::string> lines = TextBlockLines(block);
+  const uint8_t attr = ui::ColorSets().DialogColors[0];
+  for (int row = kTextFirstRow; row <= kTextLastRow; ++row) {
+    const size_t i = size_t(row - kTextFirstRow);
+    platform::FastWrite(sc.windowLeft + kTextColumn, sc.windowTop + row,
+                        common::ScreenCodePage(Pad(i < lines.size() ? lines[i] : "", size_t(FormTextWidth(sc)))), attr);
   }
 }
 
-enum : int { mfNumber, mfOrder, mfPriority, mfEntered, mfModule, mfModuleName, mfVersion, mfNetwork, mfExported,
-             mfType, mfTypeName, mfDealer, mfDealerName, mfName, mfText, mfStatement, mfSupplement, mfWriter,
-             mfWriterName, mfDone, mfKeyword };
+void EditFormText(const ui::TEntryScreen& sc, char* block) {
+  const int left = sc.windowLeft + kTextColumn, top = sc.windowTop + kTextFirstRow;
+  EditTextBlock(block, left, top, left + FormTextWidth(sc) - 1, sc.windowTop + kTextLastRow,
+                size_t(FormTextWidth(sc)));
+}
+
+enum : int { mfNumber, mfOrder, mfPriority, mfEntered, mfModule, mfVersion, mfNetwork, mfExported, mfType,
+             mfDealer, mfDealerName, mfName, mfText, mfStatement, mfSupplement, mfWriter, mfWriterName, mfDone,
+             mfKeyword };
+
+// The program code and the message type are chosen by stepping: the space
+// (or "+") takes the next value, "-" the one before, round the codes 0..9
+// and the types 0..4; the field shows the value's name.
+void StepCode(void* variable, int step, int count, std::string& text, std::string (*name)(uint8_t)) {
+  uint8_t& v = *static_cast<uint8_t*>(variable);
+  if (v >= count) v = 0;
+  if (step != 0) v = uint8_t((v + count + step) % count);
+  text = name(v);
+}
 
 std::string_view FieldHint(int n) {
   switch (n) {
@@ -146,28 +212,31 @@ void OpenForm(recfile::TRecordFile* table, bool belowList) {
   ui::SetDefaultRequired(false);
   ui::AddByteField(*s, " Priorita : ", 1, 36, "9", 1, 48, 0, 1, 5, gForm.priority);
   ui::AddDateField(*s, " Datum pořízení : "_kam, 1, 51, date, 1, 69, 0, 0, common::DateUpperLimit(), gForm.entered);
-  ui::AddByteField(*s, " Modul : ", 2, 1, "9", 2, 10, 0, 0, 9, gForm.module);
-  ui::AddStringField(*s, "", 2, 12, std::string(15, 'X'), 2, 12, 15, 0, nullptr, gForm.moduleName);
-  ui::SetFieldProtection(*s, mfModuleName, true);
+  ui::AddCustomField(
+      *s, " Modul : ", 2, 1, std::string(15, 'X'), 2, 10, 0, 1,
+      [](void* v, int, int step, std::string& t) { StepCode(v, step, 10, t, ProgramCodeName); }, &gForm.module);
   ui::AddRealField(*s, " Verze ", 2, 28, "##.##", 2, 35, 0, 0, 99.99, 2, gForm.version);
   ui::AddYesNoField(*s, " Síť : "_kam, 2, 41, "!", 2, 48, 0, gForm.network);
   ui::AddDateField(*s, " Datum exportu  : ", 2, 51, date, 2, 69, 0, 0, common::DateUpperLimit(), gForm.exported);
   ui::SetFieldProtection(*s, mfExported, true);
-  ui::AddByteField(*s, " Typ zprávy   : "_kam, 3, 1, "9", 3, 17, 0, 0, 4, gForm.type);
-  ui::AddStringField(*s, "", 3, 19, std::string(6, 'X'), 3, 19, 6, 0, nullptr, gForm.typeName);
-  ui::SetFieldProtection(*s, mfTypeName, true);
+  ui::AddCustomField(
+      *s, " Typ zprávy   : "_kam, 3, 1, std::string(6, 'X'), 3, 17, 0, 1,
+      [](void* v, int, int step, std::string& t) { StepCode(v, step, 5, t, MessageTypeName); }, &gForm.type);
   ui::AddStringField(*s, " Dealer : ", 3, 28, "999999", 3, 38, 6, 0, nullptr, gForm.dealer);
   ui::AddStringField(*s, "", 3, 45, std::string(25, 'X'), 3, 45, 25, 0, nullptr, gForm.dealerName);
   ui::AddStringField(*s, " Název zprávy : "_kam, 4, 1, std::string(61, 'X'), 4, 17, 56, 0, nullptr, gForm.name);
-  ui::AddActionField(*s, " Text zprávy  : [ ]"_kam, 5, 1, "X", 5, 1, 19, 0);
+  ui::AddActionField(*s, "[ ]", 4, 74, "X", 4, 74, 3, 0);
   ui::AddStringField(*s, " Vyjádření : "_kam, 14, 1, std::string(76, 'X'), 14, 14, 60, 0, nullptr, gForm.statement);
   ui::AddActionField(*s, "[ ]", 14, 75, "X", 14, 75, 3, 0);
   ui::AddStringField(*s, " Zpracoval : ", 15, 1, "999999", 15, 14, 6, 0, nullptr, gForm.writer);
   ui::AddStringField(*s, "", 15, 21, std::string(25, 'X'), 15, 21, 25, 0, nullptr, gForm.writerName);
   ui::AddDateField(*s, " Hotovo dne : ", 16, 1, date, 16, 15, 0, 0, common::DateUpperLimit(), gForm.done);
   ui::AddStringField(*s, " Klíč      : "_kam, 17, 1, std::string(64, 'X'), 17, 14, 60, 0, nullptr, gForm.keyword);
+  // The text is drawn again before each field: the form's window is shown
+  // (and drawn whole) only after it is built.
   s->preEdit = [](ui::TEntryScreen& sc) {
     if (sc.current != nullptr) codelists::ShowListFieldHint(sc, FieldHint(sc.current->number));
+    DrawFormText(sc, MessageRegister().Record.Text);
   };
   s->postEdit = [](ui::TEntryScreen& sc) {
     const int changed = sc.current != nullptr ? sc.current->number : -1;
@@ -178,9 +247,10 @@ void OpenForm(recfile::TRecordFile* table, bool belowList) {
       LoadForm(r);
     });
     if (command == ui::ecCancel || command == ui::ecLeaveNoStore) return;
-    if (changed == mfText) EditBlock(MessageRegister().Record.Text, " Text zprávy "_kam);
+    if (changed == mfText) EditFormText(sc, MessageRegister().Record.Text);
     if (changed == mfSupplement) EditBlock(MessageRegister().Record.Doplneni, " Doplnění zprávy "_kam);
     if (changed == mfText || changed == mfSupplement) ui::DrawEntryScreen(sc);
+    DrawFormText(sc, MessageRegister().Record.Text);
   };
   table->Form = s;
   LoadForm(MessageRegister().Record);
@@ -262,6 +332,29 @@ void EditSupplement(recfile::TRecordFile* table) {
   recfile::UpdateRecord(table, reinterpret_cast<const uint8_t*>(&old), Raw(r), number);
 }
 
+// The form area under the list: the current message's text, and on its
+// frame the key hint F11 while the message has a supplement.
+constexpr int kTextTop = 13, kTextBottom = 23, kHintColumn = 62;
+ui::TWindow* gTextPane = nullptr;
+
+void DrawMessageText(const TMessageRecord& r) {
+  if (gTextPane == nullptr) return;
+  const ui::TWindowArea kept = ui::CurrentWindow();
+  const uint8_t attr = ui::ColorSets().DialogColors[0];
+  ui::SetCurrentWindow(gTextPane->Inner());
+  const std::vector<std::string> lines = TextBlockLines(r.Text);
+  for (int row = 1; row <= kTextBottom - kTextTop - 1; ++row)
+    ui::WriteInWindow(1, row, common::ScreenCodePage(Pad(size_t(row) <= lines.size() ? lines[size_t(row - 1)] : "", 78)),
+                      attr);
+  ui::SetCurrentWindow(kept);
+  const std::string hint("F11-Vyjádření"_kam);
+  bool supplement = false;
+  for (const std::string& line : TextBlockLines(r.Doplneni)) supplement = supplement || !common::TrimText(line).empty();
+  const std::string frame(hint.size() + 2, char(gTextPane->frame.c[4]));
+  platform::FastWrite(kHintColumn, kTextBottom, common::ScreenCodePage(supplement ? " " + hint + " " : frame),
+                      gTextPane->frameAttr);
+}
+
 std::string gSearchNumber, gSearchName;
 int gPrintStyle = 0;
 recfile::TPlainProc PrintWithStyle = nullptr;
@@ -339,6 +432,7 @@ bool BrowseMessages(recfile::TRecordFile* file) {
   b.currentRecord = [](int32_t number) {
     codelists::ReadListRecordForForm(MessageRegister().File, Raw(MessageRegister().Record), number,
                                      [](ui::TEntryScreen&) { LoadForm(MessageRegister().Record); });
+    DrawMessageText(number > 0 ? MessageRegister().Record : TMessageRecord{});
   };
   b.searchForm = [](ui::TEntryScreen& screen, recfile::TRecordFile* table, bool) {
     gSearchNumber.clear();
@@ -372,7 +466,15 @@ bool BrowseMessages(recfile::TRecordFile* file) {
     BuildMessageKey(table->CurrentKeyText, Raw(MessageRegister().Record), table->CurrentKey);
   };
   b.markCount = &s.MarkCount;
-  return codelists::BrowseCodeList(file, false, b, Raw(s.Saved), Raw(s.Record));
+  const ui::TDialogColors& c = ui::ColorSets().DialogColors;
+  gTextPane = ui::MakeWindow(1, kTextTop, 80, kTextBottom, true, true, true, c[0], c[1], c[2], " Text zprávy "_kam);
+  if (gTextPane != nullptr && !ui::DisplayWindow(gTextPane)) ui::DisposeWindow(gTextPane);
+  const bool result = codelists::BrowseCodeList(file, false, b, Raw(s.Saved), Raw(s.Record));
+  if (gTextPane != nullptr) {
+    ui::EraseTopWindow();
+    ui::DisposeWindow(gTextPane);
+  }
+  return result;
 }
 
 void ShowMessageRegister() {

@@ -9,7 +9,8 @@
   through the dispatcher;
 - an action entered in the diary (Alt+D) on today's date is listed in the
   planning calendar (command 812) beside today and in its daily schedule,
-  and the overview of current actions (811) shows it marked.
+  whose panel shows the highlighted action's form, and the overview of
+  current actions (811) shows it marked.
 
     python3 service_diary_test.py PATH/TO/orb_32 PATH/TO/orb_demo
 """
@@ -133,6 +134,11 @@ class ServiceDiary(DemoUnitTest):
             lines = t.wait_until(lambda ls: any(today + " " in l and "Nový záznam" not in l for l in ls) and
                                  any("Porada u reditele" in l for l in ls[3:]) and
                                  any("Nový záznam ..." in l for l in ls), "the daily schedule")
+            # Beside the list, the highlighted action's form, read-only.
+            lines = t.wait_until(lambda ls: any("Doklad ····· :" in l for l in ls) and
+                                 any("Popis akce · :" in l for l in ls) and
+                                 any("F4,Enter-Oprava" in l for l in ls[-3:]), "the action's form beside the list")
+            self.assertTrue(any("─ Poznámka ─" in l for l in lines), t.framed(lines))
             t.send_keys("Escape")
             t.wait_for("Enter,Tabelátor-Denní záznamy")
             t.send_keys("Escape")

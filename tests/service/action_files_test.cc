@@ -137,6 +137,24 @@ TEST_F(ActionFilesTest, TheInterpreterAsATableOfFiles) {
   }
 }
 
+// An action file that opens but cannot be read (a folder of that name):
+// a command-line run ends with code 5, a menu run shows the file-error box
+// headed "Formulář" and keeps the error's number (access denied, 5, for a
+// folder) as its code.
+TEST_F(ActionFilesTest, AnActionFileThatCannotBeReadEndsTheRun) {
+  fs::create_directories(dir / "AKCE.F02");
+  EXPECT_FALSE(ProcessActionFile((dir / "AKCE.F02").string(), 1));
+  EXPECT_EQ(BatchActions().batchErrorCode, 5);
+  ResetBatchActions();
+  warnings.clear();
+  EXPECT_FALSE(ProcessActionFile((dir / "AKCE.F02").string(), 0));
+  EXPECT_EQ(BatchActions().batchErrorCode, 5);
+  std::string all;
+  for (const std::string& w : warnings) all += w + "\n";
+  EXPECT_NE(all.find("Formulář"), std::string::npos) << all;
+  EXPECT_NE(all.find("AKCE.F02"), std::string::npos) << all;
+}
+
 TEST_F(ActionFilesTest, TheImportOfTheLedgerIsRefusedAndTheRunGoesOn) {
   EXPECT_EQ(Run(Head() + "[Import_DBF]\nTypSouboru=HlavniKniha\nAkce=\n[GlobalniNastaveni]\nAkce=\n"), 0);
   ASSERT_FALSE(warnings.empty());

@@ -13,6 +13,7 @@
 #include "exchange/core/disk_copies.h"
 #include "exchange/core/file_utils.h"
 #include "platform/keys.h"
+#include "records/shell/services.h"
 #include "service/screens/data_backup_screen.h"
 #include "service/service_fixture.h"
 
@@ -292,6 +293,40 @@ TEST_F(DataBackupTest, AnEditedCompleteBatchFileRunsAsItIs) {
   EXPECT_EQ(ran.rfind("a ORB_ALL.LZH ", 0), 0u) << ran;
   EXPECT_NE(ran.find("SUB/X.DAT"), std::string::npos) << ran;
   EXPECT_NE(ran.find("FAKTUR.DAT"), std::string::npos) << ran;
+}
+
+// In network mode the complete backup takes the station out of the shared
+// station list before the archiver packs the folder and logs it in again
+// afterwards; a refused login stops the program.
+TEST_F(DataBackupTest, TheCompleteBackupLogsTheStationOutAndInAgainAroundTheArchiver) {
+  Script("packer");
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin";
+  setenv("PATH", (dir.string() + ":" + path).c_str(), 1);
+  shell::InstallationRecord().ProgAr = "packer";
+  shell::StartOptions().NetworkKind = shell::nkMsNet;
+  std::vector<std::string> events;
+  auto note = [&](const char* what) { events.push_back(std::string(what) + (fs::exists(dir / "ran") ? "+" : "-")); };
+  bool loginWorks = true;
+  shell::StationFileOpenHook.Set([] { return true; });
+  shell::LogoutStationHook.Set([&] { note("logout"); });
+  shell::CloseStationFileHook.Set([&] { note("close"); });
+  shell::InitStationFileHook.Set([&] { note("init"); });
+  shell::LoginStationHook.Set([&] { return note("login"), loginWorks; });
+  ScriptAnswers({true});
+  DataBackup(6);
+  // "-": before the archiver ran, "+": after it.
+  EXPECT_EQ(events, (std::vector<std::string>{"logout-", "close-", "init+", "login+"}));
+
+  loginWorks = false;
+  ScriptAnswers({true});
+  int halted = 0;
+  try {
+    DataBackup(6);
+  } catch (const ProgramHalt& h) {
+    halted = h.code;
+  }
+  EXPECT_EQ(halted, 503);
+  setenv("PATH", path.c_str(), 1);
 }
 
 TEST_F(DataBackupTest, FormattingHandsTheAnswerFileToTheSystemsProgram) {

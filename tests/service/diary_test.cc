@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "common/dates.h"
 #include "common/number_text.h"
 #include "partners/screens/partners_init.h"
@@ -15,6 +17,7 @@
 #include "service/screens/diary_screens.h"
 #include "service/screens/service_init.h"
 #include "service/service_fixture.h"
+#include "ui/kit/kit_pick.h"
 
 namespace orb::service::test {
 namespace {
@@ -213,6 +216,78 @@ TEST_F(DiaryTest, TheTimedReminderAsksAgainAfterANo) {
   shell::InstallationRecord().AutOznamAkceMenu = 0;
   TimedDiaryCheck();
   EXPECT_EQ(asked, 2);
+}
+
+TEST_F(DiaryTest, NotesWrapAtTheWidthAndStopAtTheLineCount) {
+  TDiaryRecord r{};
+  const std::string notes = "Zavolat panu Novakovi a domluvit termin schuzky u nej v kancelari\r\n"
+                            "\r\nABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n\r\n\x1A";
+  std::memcpy(r.Poznamky, notes.data(), notes.size());
+  EXPECT_EQ(DiaryNoteLines(r, 42, 9), (std::vector<std::string>{"Zavolat panu Novakovi a domluvit termin",
+                                                                "schuzky u nej v kancelari", "",
+                                                                "ABCDEFGHIJKLMNOPQRSTUVWXYZ"}));
+  EXPECT_EQ(DiaryNoteLines(r, 10, 3), (std::vector<std::string>{"Zavolat", "panu", "Novakovi a"}));
+  EXPECT_EQ(DiaryNoteLines(r, 42, 9).size(), 4u);  // trailing empty lines dropped
+  const std::string word = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  std::memcpy(r.Poznamky, word.data(), word.size() + 1);
+  EXPECT_EQ(DiaryNoteLines(r, 10, 9), (std::vector<std::string>{"ABCDEFGHIJ", "KLMNOPQRST", "UVWXYZ"}));
+}
+
+// The planning calendar keeps the right window " Denní rozvrh " beside
+// the days; the daily schedule opens there and shows the entry form of the
+// highlighted action, read-only, beside the list, with its notes, and names
+// the keys that row offers; the empty row shows no form.
+TEST_F(DiaryTest, TheDailyScheduleShowsTheHighlightedActionsForm) {
+  partners::InitPartners();
+  OpenDiaryFile();
+  const int32_t today = common::TodayDate();
+  TDiaryRecord first = Action(today, HMSToTime(9, 0, 0), "Porada u reditele");
+  first.Poznamka = std::string("Zasedacka");
+  const std::string notes = "Zavolat panu Novakovi a domluvit termin schuzky u nej v kancelari\r\n\x1A";
+  std::memcpy(first.Poznamky, notes.data(), notes.size());
+  Add(first);
+  Add(Action(today, HMSToTime(14, 0, 0), "Obed"));
+  struct TSeen {
+    std::vector<std::string> panel;
+    std::string hints, right;
+    uint8_t keyColour = 0, textColour = 0;  // of "F3" and of "-Nový" after the prefix "F1-Pomoc "
+  };
+  std::vector<TSeen> seen;
+  ui::SetPickKeyReader([&] {
+    TSeen v;
+    for (int row = 3; row <= 23; ++row) v.panel.push_back(Row(row, 1, 44));
+    v.hints = Row(24, 1, 80);
+    v.right = Row(3, 45, 36);
+    v.keyColour = platform::GetCell(10, 24).attr;
+    v.textColour = platform::GetCell(12, 24).attr;
+    seen.push_back(v);
+    return platform::ReadKeyWord();
+  });
+  // The calendar on today, Enter: the schedule on its first action; down to
+  // the second and to the row for a new one; Esc back and Esc out.
+  Keys().Keys({kKeyEnter, kKeyDown, kKeyDown, kKeyEsc, kKeyEsc});
+  ShowPlanningCalendar();
+  ui::SetPickKeyReader(nullptr);
+  ASSERT_EQ(seen.size(), 5u);
+  EXPECT_NE(seen[0].right.find("►    Denní rozvrh    ◄"), std::string::npos) << seen[0].right;
+  const std::vector<std::string>& a = seen[1].panel;
+  EXPECT_NE(a[0].find(" Akce "), std::string::npos) << a[0];
+  EXPECT_EQ(a[1], "║ Doklad ····· :          0                ║");
+  EXPECT_EQ(a[4], "║ Porada u reditele                        ║");
+  EXPECT_EQ(a[5].substr(0, a[5].find(" v ") + 8), "║ Termín ····· : 10.03.24 v 09:00");
+  EXPECT_EQ(a[12], "║ Zasedacka                                ║");
+  EXPECT_EQ(a[15], "║──────────────── Poznámka ────────────────║");
+  EXPECT_EQ(a[16], "║Zavolat panu Novakovi a domluvit termin   ║");
+  EXPECT_EQ(a[17], "║schuzky u nej v kancelari                 ║");
+  EXPECT_NE(seen[1].hints.find("F1-Pomoc F3-Nový F4,Enter-Oprava F8-Zruš ESC,Tab-Zpět kalendáře"), std::string::npos)
+      << seen[1].hints;
+  EXPECT_NE(seen[1].keyColour, seen[1].textColour);  // the keys in their own colour
+  EXPECT_EQ(seen[2].panel[4], "║ Obed                                     ║");
+  EXPECT_EQ(seen[2].panel[16], "║                                          ║");
+  EXPECT_EQ(seen[3].panel[4], "║                                          ║");
+  EXPECT_EQ(seen[3].panel[1], "║                                          ║");
+  EXPECT_NE(seen[3].hints.find("F3,Enter-Nový"), std::string::npos) << seen[3].hints;
+  EXPECT_EQ(seen[3].hints.find("F4,Enter"), std::string::npos) << seen[3].hints;
 }
 
 TEST_F(DiaryTest, TheMiscellaneousMenuReachesTheDiary) {

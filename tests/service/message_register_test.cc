@@ -13,7 +13,15 @@
 #include "recfile/engine_status.h"
 #include "recfile/key_encoders.h"
 #include "recfile/record_ops.h"
+#include "recfile/marks.h"
+#include "service/screens/message_register_screen.h"
 #include "service/service_fixture.h"
+#include "ui/kit/kit_editor.h"
+#include "ui/lists/browse_access.h"
+#include "ui/lists/browse_commands.h"
+#include "ui/lists/browse_loop.h"
+#include "ui/lists/browser_rows.h"
+#include "ui/lists/record_form.h"
 
 namespace orb::service::test {
 namespace {
@@ -211,6 +219,115 @@ TEST_F(MessageRegisterTest, TheTextBlockRoundTrip) {
   EXPECT_EQ(block[20], 0);
   EXPECT_EQ(MessageTypeName(7), "????? ");
   EXPECT_EQ(MessageTypeMark(4), "[Z]");
+}
+
+
+// The register's list shows the current message's text in the area below
+// it, with the key hint F11 while the message has a supplement; in the
+// form the program and the message type step with the space bar, round
+// their codes, and the form shows the text in its middle.
+class MessageRegisterScreenTest : public MessageRegisterTest {
+ protected:
+  void SetUp() override {
+    MessageRegisterTest::SetUp();
+    ui::ResetBrowseAccess();
+    ui::ResetRecordForm();
+    ui::ResetBrowseRowsState();
+    ui::ResetBrowseHooks();
+    ui::SetStandardBrowseHooks();
+    ui::ResetBrowseLoop();
+    ui::ResetBrowseCommands();
+    ASSERT_TRUE(ui::SetBrowseKeyCommands());
+    recfile::ResetSelectionState();
+    recfile::ResetSelectionHooks();
+    recfile::SelectionFileHook.Set([this] { return dir / "VYBER"; });
+    recfile::OpenSelectionFile();
+  }
+  void TearDown() override {
+    if (recfile::SelectionState.SelectionOpen) recfile::CloseSelectionFile();
+    recfile::ResetSelectionState();
+    recfile::ResetSelectionHooks();
+    ui::ResetBrowseAccess();
+    ui::ResetRecordForm();
+    ui::ResetBrowseLoop();
+    ui::ResetBrowseCommands();
+    ui::ResetBrowseHooks();
+    MessageRegisterTest::TearDown();
+  }
+  // A key read by the list or the form: around a form the list flushes
+  // type-ahead, so each key comes after a pause of the user.
+  void L(uint16_t key) { Keys().Pause(1).Pause(1).Key(key).Pause(1); }
+  std::string Screen() {
+    std::string text;
+    for (int r = 1; r <= 25; ++r) text += Row(r, 1, 80) + "\n";
+    return text;
+  }
+};
+
+TEST_F(MessageRegisterScreenTest, TheListShowsTheTextAndTheFormStepsProgramAndTypeWithTheSpace) {
+  using namespace platform;
+  OpenMessageRegister((dir / "_ZPRAVY").string(), "Programy");
+  TMessageRecord m = Message("1", "1", "Tisk faktur");
+  m.Modul = 9;
+  m.TypZpravy = 4;
+  SetTextBlockLines(m.Doplneni, {"opraveno ve verzi 18"});
+  Add(m);
+  std::vector<std::string> listed, formed;
+  ui::BrowseCommandHook.Set([&](recfile::TRecordFile*) {
+    listed.push_back(Screen());
+    return true;
+  });
+  ui::SetEntryKeyReader([&] {
+    formed.push_back(Screen());
+    return ReadKeyWord();
+  });
+  L(KeyF(4));
+  for (int i = 0; i < 4; ++i) L(kKeyEnter);  // number, order, priority, date entered
+  L(uint16_t(' '));                          // the program: 9 steps round to 0
+  L(uint16_t(' '));                          // and on to 1
+  for (int i = 0; i < 2; ++i) L(kKeyEnter);  // program, version, network
+  L(kKeyEnter);
+  L(uint16_t(' '));  // the type: 4 steps round to 0
+  L(KeyF(2));
+  L(kKeyEsc);
+  BrowseMessages(MessageRegister().File);
+  ui::SetEntryKeyReader(nullptr);
+  ASSERT_FALSE(listed.empty());
+  EXPECT_THAT(listed[0], HasSubstr("prvni radek"));
+  EXPECT_THAT(listed[0], HasSubstr("druhy radek"));
+  EXPECT_THAT(listed[0], HasSubstr("F11-Vyjádření"));
+  ASSERT_FALSE(formed.empty());
+  EXPECT_THAT(formed[0], HasSubstr("prvni radek"));  // in the form's middle area
+  bool steppedName = false;
+  for (const std::string& f : formed) steppedName = steppedName || f.find("Orbanex Mzdy") != std::string::npos;
+  EXPECT_TRUE(steppedName);
+  const TMessageRecord stored = Read("1");
+  EXPECT_EQ(stored.Modul, 1);
+  EXPECT_EQ(stored.TypZpravy, 0);
+}
+
+// F11 in the list edits the supplement: F8 clears the text and opens the
+// editor again on the empty block, Esc keeps what was typed; the status
+// line names the keys.
+TEST_F(MessageRegisterScreenTest, F8ClearsTheSupplementAndTheEditorOpensAgain) {
+  using namespace platform;
+  OpenMessageRegister((dir / "_ZPRAVY").string(), "Programy");
+  TMessageRecord m = Message("1", "1", "Tisk faktur");
+  SetTextBlockLines(m.Doplneni, {"opraveno ve verzi 18"});
+  Add(m);
+  L(KeyF(11));
+  Keys().Type("X");
+  Keys().Key(KeyF(8));
+  Keys().Type("novy");
+  Keys().Key(KeyF(1));  // the help key: the status line is read then
+  Keys().Key(kKeyEsc);
+  L(kKeyEsc);
+  std::string status;
+  ui::MemoHelpHook.Set([&](uint16_t, uint16_t, uint16_t, uint16_t) { status = Row(24, 1, 80); });
+  BrowseMessages(MessageRegister().File);
+  EXPECT_EQ(TextBlockLines(Read("1").Doplneni), (std::vector<std::string>{"novy"}));
+  EXPECT_EQ(TextBlockLines(Read("1").Text), (std::vector<std::string>{"prvni radek", "druhy radek"}));
+  EXPECT_THAT(status, HasSubstr("ESC-Návrat F8-Zrušit text  [1:5] (0%)"));
 }
 
 }  // namespace

@@ -124,11 +124,15 @@ void DrawPickItems(const TPickList& p) {
       int item = (r - 1) * std::max(1, p.columns) + k + 1;
       if (item <= p.items) DrawItem(p, l, item, item == p.choice);
     }
-  // Marks that more items lie above or below.
+  // Marks that more items lie above or below; where none is due the frame
+  // is drawn again, so that a mark of an earlier scroll position goes.
   if (p.framed) {
     TWindowArea a = CurrentWindow();
+    const std::string frame(1, char(FrameChars().c[5]));
     if (p.firstRow > 1) FastWrite(a.right + 1, a.top, "\x1E", p.colors[3]);
+    else FastWrite(a.right + 1, a.top, ScreenCodePage(frame), p.colors[1]);
     if (p.firstRow + l.height - 1 < l.rows) FastWrite(a.right + 1, a.bottom, "\x1F", p.colors[3]);
+    else FastWrite(a.right + 1, a.bottom, ScreenCodePage(frame), p.colors[1]);
   }
 }
 
@@ -160,7 +164,16 @@ bool RunPickList(TPickList& p) {
     return finish(pkQuit);
   }
   TKeyReader reader = Reader() ? Reader() : TKeyReader(ReadKeyWord);
+  int told = 0;  // the item the moved procedure was last told
   for (;;) {
+    if (p.moved && p.choice != told) {
+      told = p.choice;
+      const TWindowArea area = CurrentWindow();
+      const uint8_t attr = TextAttr();
+      p.moved(p.choice);
+      SetCurrentWindow(area);
+      SetTextAttr(attr);
+    }
     // Keep the cursor's row in view.
     int r = RowOf(p, p.choice);
     if (r < p.firstRow) p.firstRow = r;

@@ -46,6 +46,10 @@ struct TPickList {
   // a bound command (21..39, and any a caller binds).
   uint8_t command = 0;
   uint16_t lastKey = 0;
+  // Told the item under the cursor when the list starts and each time the
+  // cursor moves to another item, before the items are drawn (a caller
+  // shows what belongs to the highlighted item beside the list).
+  std::function<void(int choice)> moved;
 };
 
 // Runs the pick list in its own window (erased at the end). False when the

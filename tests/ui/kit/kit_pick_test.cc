@@ -103,6 +103,38 @@ TEST_F(KitPickTest, CursorKeysSkipItemsThatCannotBeChosenAndScroll) {
   EXPECT_EQ(p.firstRow, 7);
 }
 
+// The moved procedure hears the start item and every item the cursor moves
+// to, not the keys that leave it where it is; what it writes into a window
+// of its own does not disturb the list's drawing, and the mark that more
+// items lie below goes once the list has scrolled to its end.
+TEST_F(KitPickTest, TheMovedProcedureHearsEachNewItemUnderTheCursor) {
+  TWindow* side = MakeWindow(30, 3, 40, 5, true, true, true, 0x07, 0x07, 0x07, "");
+  ASSERT_TRUE(side != nullptr && DisplayWindow(side));
+  const TWindowArea sideArea = CurrentWindow();
+  std::vector<int> told;
+  p.moved = [&](int choice) {
+    told.push_back(choice);
+    SetCurrentWindow(sideArea);
+    WriteInWindow(1, 1, std::to_string(choice) + "  ", 0x07);
+  };
+  std::vector<std::string> seen;
+  SetPickKeyReader([&] {
+    seen = SnapText(10, 3, 21, 8);
+    return ReadKeyWord();
+  });
+  p.choice = 1;
+  screen.console.Keys({kKeyDown, kKeyDown, kKeyUp, kKeyUp, kKeyUp, kKeyEnd, kKeyEnter});
+  ASSERT_TRUE(RunPickList(p));
+  SetPickKeyReader(nullptr);
+  EXPECT_EQ(told, (std::vector<int>{1, 2, 4, 2, 1, 10}));  // over Březen; Up at the top stays
+  EXPECT_EQ(SnapText(31, 4, 32, 4), (std::vector<std::string>{"10"}));
+  EXPECT_EQ(seen[1], "║ Červenec ▲");
+  EXPECT_EQ(seen[4], "║ Říjen    ║");
+  EXPECT_EQ(p.choice, 10);
+  EraseTopWindow();
+  DisposeWindow(side);
+}
+
 TEST_F(KitPickTest, ColumnsAndAListWithoutChoosableItems) {
   p.columns = 2;
   p.right = 31;
