@@ -23,6 +23,8 @@
 #include "records/stock/movement_records.h"
 #include "records/stock/stock_measures.h"
 #include "stock/core/movement_engine.h"
+#include "stock/core/stock_checks.h"
+#include "stock/core/stock_document_checks.h"
 #include "stock/core/stock_list.h"
 
 namespace orb::stock {
@@ -402,11 +404,14 @@ bool RunStockMovementAnalysis(const TStockAnalysisSettings& s, std::vector<std::
   recfile::TRecordFile* items = StockItems().File;
   recfile::TRecordFile* lines = MovementLines().File;
   if (items == nullptr || lines == nullptr) return false;
+  const std::string title = std::string("Analýza pohybu zásob"_kam);
+  OpenCheckProtocol(title);
   const double zero[6] = {};
   SaveStockAnalysisResults(0, 0, "0", zero, zero, 0, 0);
   recfile::FlushRecordFile(items);
-  if (shell::InstallationRecord().InsAnalStornoObj != 0)
-    shell::WriteProgramLogLine(std::string("Analýza pohybu zásob - neprovedeno: analýza storno objednávek"_kam));
+  // The cancelled orders of the items' analysis windows first (received,
+  // then issued orders).
+  if (shell::InstallationRecord().InsAnalStornoObj != 0) ComputeUndeliveredOrders();
   const int currentYear = common::ExpandTwoDigitYear(std::atoi(common::PeriodYearPart(common::PeriodSettings.ucetniObdobi).c_str()));
   const int y1 = YearOf(s.From), y2 = YearOf(s.To);
   const int32_t slots = recfile::FileSizeInRecords(items) - 1;
@@ -416,7 +421,6 @@ bool RunStockMovementAnalysis(const TStockAnalysisSettings& s, std::vector<std::
   bool failed = false;
   int16_t falling = 0;
   double basisTotal = 0;
-  const std::string title = std::string("Analýza pohybu zásob"_kam);
   for (int y = y1; y <= y2 && !failed; ++y) {
     progress::SetLine3("[" + std::to_string(y) + "]");
     if (y != currentYear) {
@@ -445,7 +449,9 @@ bool RunStockMovementAnalysis(const TStockAnalysisSettings& s, std::vector<std::
       }
       item.ABC_OK = 1;
       TStockAnalysisPassResult r;
+      const size_t known = errors.size();
       if (!StockMovementAnalysisPass(r, s, item, lines, item.POCETDOKL, falling, std::to_string(y), errors)) {
+        for (size_t e = known; e < errors.size(); ++e) WriteItemError(old, errors[e]);
         failed = true;
         break;
       }
@@ -538,6 +544,8 @@ bool RunStockMovementAnalysis(const TStockAnalysisSettings& s, std::vector<std::
   if (!failed)
     SaveStockAnalysisResults(common::WorkingDate(), falling, std::to_string(currentYear), counts, values, purchase,
                              selling);
+  // A failed run shows its protocol; a clean one deletes it and says so.
+  CloseCheckProtocol(title, failed);
   if (falling > 0)
     ReportHook(BoxedLineHook(title) + std::string("Klesající datum pohybu zjištěno v <"_kam) + "\x01" +
                std::to_string(falling) + "\x01" + "> " + std::string("případech."_kam) + "~" +

@@ -162,20 +162,7 @@ void StockMovementAnalysis() {
   TStockAnalysisSettings s;
   if (!StockAnalysisSettingsDialog(s)) return;
   std::vector<std::string> errors;
-  const bool ok = RunStockMovementAnalysis(s, errors);
-  const std::string title = std::string("Analýza pohybu zásob"_kam);
-  if (ok) {
-    ReportHook(BoxedLineHook("Hotovo") + title + std::string(" proběhla bez závad."_kam));
-    return;
-  }
-  // The protocol of the failed run.
-  const std::string protocol = shell::GetErrorProtocolName();
-  print::ReportOutput().ReportFileName = protocol;
-  if (print::OpenReportOutput(print::EmptyProcedure)) return;
-  print::WriteReportLineEmphasized(title);
-  for (const std::string& e : errors) print::WriteReportLine(e);
-  print::CloseReportOutput();
-  print::ViewReport(protocol);
+  RunStockMovementAnalysis(s, errors);
 }
 
 }  // namespace orb::stock

@@ -8,10 +8,14 @@
 #include <fstream>
 
 #include "base/progress.h"
+#include "base/tool_run.h"
 #include "common/amount_pictures.h"
 #include "common/dates.h"
 #include "common/ini_file.h"
 #include "common/periods.h"
+#include "platform/file.h"
+#include "recfile/rebuild.h"
+#include "records/shell/folders.h"
 #include "stock_files_fixture.h"
 
 namespace orb::stock::test {
@@ -24,8 +28,13 @@ class MovementAnalysisTest : public TStockFilesTest {
     common::PeriodSettings.ucetniObdobi = "03-24";
     common::SetWorkingDate(Day(31));
     progress::Interrupted() = false;
+    std::filesystem::create_directories(platform::NativeFileName(shell::GetListFolder()));
+    recfile::ViewReportHook.Set([this](std::string_view name) {
+      protocol = KamenickyToUtf8(orb::testing::ReadWholeFile(platform::NativeFileName(name)));
+    });
   }
   void TearDown() override {
+    recfile::ViewReportHook.Reset();
     progress::Interrupted() = false;
     TStockFilesTest::TearDown();
   }
@@ -65,6 +74,7 @@ class MovementAnalysisTest : public TStockFilesTest {
     EXPECT_TRUE(StockMovementAnalysisPass(r, s, item, Lines(), item.POCETDOKL, falling, "2024", errors));
     return r;
   }
+  std::string protocol;
 };
 
 TEST_F(MovementAnalysisTest, TheAverageQuantityWeighsEachMovementByTheDaysItCounts) {
@@ -257,8 +267,53 @@ TEST_F(MovementAnalysisTest, ARunClassifiesTheItemsAndStoresTheClassTotals) {
   EXPECT_EQ(stored.FallingCount, 1);
   EXPECT_EQ(stored.Processed, Day(31));
   EXPECT_EQ(stored.Year, "2024");
-  ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_NE(warnings[0].find("Klesající datum pohybu zjištěno v <1> případech."), std::string::npos) << warnings[0];
+  // The clean run deletes its protocol and says so, then the falling dates.
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_NE(warnings[0].find("Analýza pohybu zásob proběhla bez závad."), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[1].find("Klesající datum pohybu zjištěno v <1> případech."), std::string::npos) << warnings[1];
+  platform::TDosError err{};
+  EXPECT_FALSE(platform::FileExists(shell::GetErrorProtocolName(), err));
+}
+
+TEST_F(MovementAnalysisTest, AMissingLineGoesToTheProtocolWithItsItemAndNothingIsStored) {
+  AddItem("R", 0, 0);
+  Store(1, "R", 1, 10, 100, Day(1));
+  // The card counts two updates, its history holds one.
+  TStockItem card = Card("R");
+  TStockItem counted = card;
+  counted.POCETDOKL = 2;
+  int32_t n = 0;
+  ASSERT_TRUE(recfile::ReadRecordByMainKeyRef(Items(), reinterpret_cast<uint8_t*>(&card), n));
+  ASSERT_TRUE(recfile::UpdateRecord(Items(), reinterpret_cast<uint8_t*>(&card), reinterpret_cast<uint8_t*>(&counted), n));
+  std::vector<std::string> errors;
+  EXPECT_FALSE(RunStockMovementAnalysis(TenDays(), errors));
+  EXPECT_NE(protocol.find("[!] Chyba : 14] - chybí věta pohybu číslo : {2}, rok 2024"), std::string::npos) << protocol;
+  EXPECT_NE(protocol.find("Sklad : " + card.SKLAD.str() + ", Skladová položka [" + card.SKLPOL.str() + "] R"), std::string::npos)
+      << protocol;
+  for (const std::string& w : warnings) EXPECT_EQ(w.find("bez závad"), std::string::npos) << w;
+  TStockAnalysisSettings stored;
+  LoadStockAnalysisSettings(stored);
+  EXPECT_EQ(stored.Processed, 0);
+}
+
+TEST_F(MovementAnalysisTest, WithCancelledOrdersAnalysedTheRunRecountsThemFirst) {
+  AddItem("R", 0, 0);
+  TStockItem card = Card("R");
+  TStockItem stale = card;
+  stale.STORMNOZPO = 5;
+  stale.STORHODNPO = 50;
+  stale.STORMNOZVO = 3;
+  int32_t n = 0;
+  ASSERT_TRUE(recfile::ReadRecordByMainKeyRef(Items(), reinterpret_cast<uint8_t*>(&card), n));
+  ASSERT_TRUE(recfile::UpdateRecord(Items(), reinterpret_cast<uint8_t*>(&card), reinterpret_cast<uint8_t*>(&stale), n));
+  shell::InstallationRecord().InsAnalStornoObj = 1;
+  std::vector<std::string> errors;
+  ASSERT_TRUE(RunStockMovementAnalysis(TenDays(), errors));
+  // No order files in the unit: nothing is cancelled on any order.
+  const TStockItem after = Card("R");
+  EXPECT_EQ(double(after.STORMNOZPO), 0);
+  EXPECT_EQ(double(after.STORHODNPO), 0);
+  EXPECT_EQ(double(after.STORMNOZVO), 0);
 }
 
 }  // namespace
