@@ -6,6 +6,9 @@
 // documents browser (F6).
 #pragma once
 #include <cstdint>
+#include <string>
+
+#include "stock/core/side_costs.h"
 
 namespace orb::stock {
 
@@ -18,6 +21,16 @@ void StockMovementCardsReport();
 // The run over the marked documents of the browser's file, or the current
 // one when none is marked.
 void DistributeInvoicedSideCostsCommand();
+// The dialog "Podmínky" of that run: false after Esc. The kind, the invoice
+// and the check boxes come from the installation's variables and go back
+// there; the document number proposed is the stock series' last + 1.
+bool EditSideCostConditions(TSideCostConditions& c);
+// The stock series' last document number + 1 ("1" without one), in 6.
+std::string ProposedSideCostDocument();
+// The check of the document-number field: 0 or a number in use offers the
+// free numbers (false when none is chosen), then a free number of the
+// series.
+bool CheckSideCostDocumentNumber(std::string& number);
 
 // The hint line of the reports' condition dialogs: cleared, then
 // "Výběr položek - změna mezerníkem" centred on it.

@@ -12,6 +12,7 @@
 #include "records/shell/install_record.h"
 #include "records/stock/item_numbers.h"
 #include "shell/users/list_screen_fixture.h"
+#include "stock/core/movement_documents.h"
 #include "stock/core/turnover_list.h"
 #include "stock/screens/stock_reports_screen.h"
 #include "stock/screens/turnover_list_screen.h"
@@ -87,6 +88,51 @@ TEST_F(StockReportDialogsTest, TheRawMaterialComparisonFramesItsGroups) {
   EXPECT_EQ(rowWith("Spotřeba :"), kinds + 2);
   EXPECT_EQ(materials, kinds + 4);
   EXPECT_EQ(rowWith("Sklad :"), materials + 1);
+}
+
+
+// The side-cost dialog opens with the kind, the invoice and the check boxes
+// of the installation's variables and the stock series' next number; what
+// the user confirms goes back into those variables.
+TEST_F(StockReportDialogsTest, TheSideCostDialogKeepsItsValuesInTheInstallationVariables) {
+  shell::TInstallationRecord& r = shell::InstallationRecord();
+  r.InsDrPohRVN = "60";
+  r.InsFakturaRVN = "4711";
+  r.InsVstupRVN = 1;
+  r.InsOpakujRVN = 0;
+  r.InsTestRVN = 0;
+  r.PosledniDoklad_ZA = "     5";
+  StockSeriesAccess().Read.Set([](std::string& first, std::string& second) {
+    first = "        77";
+    second = "         3";
+    return true;
+  });
+  std::string shown;
+  ui::SetEntryKeyReader([&] {
+    if (shown.empty()) shown = Screen();
+    return platform::ReadKeyWord();
+  });
+  std::vector<std::string> refused;
+  WarningHook.Set([&](std::string_view t) { refused.push_back(KamenickyToUtf8(std::string(t))); });
+  // The dialog confirmed (F2): the kind is not of type 3 (no kinds are
+  // open), so the dialog comes again; Esc leaves.
+  Keys().Key(0x3C00).Key(platform::kKeyEsc);
+  TSideCostConditions c;
+  EXPECT_FALSE(EditSideCostConditions(c));
+  EXPECT_NE(shown.find("Druh pohybu   : 60"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Číslo dokladu :     78"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Číslo faktury : 4711"), std::string::npos) << shown;
+  EXPECT_EQ(refused.size(), 1u) << ::testing::PrintToString(refused);
+  // The test is always on and is stored so; the invoice right-aligned.
+  EXPECT_EQ(int(r.InsTestRVN), 1);
+  EXPECT_EQ(int(r.InsOpakujRVN), 0);
+  EXPECT_EQ(int(r.InsVstupRVN), 1);
+  EXPECT_EQ(r.InsDrPohRVN.str(), "60");
+  EXPECT_EQ(r.InsFakturaRVN.str(), "      4711");
+  // Without a registered number the proposal is 1.
+  StockSeriesAccess().Read.Reset();
+  EXPECT_EQ(ProposedSideCostDocument(), "     1");
+  WarningHook.Reset();
 }
 
 }  // namespace
