@@ -3,19 +3,24 @@
 // centred; Esc leaves without a report.
 #include <gmock/gmock.h>
 
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "base/kamenicky.h"
+#include "platform/console.h"
 #include "platform/keys.h"
 #include "records/shell/install_record.h"
 #include "records/stock/item_numbers.h"
 #include "shell/users/list_screen_fixture.h"
 #include "stock/core/movement_documents.h"
 #include "stock/core/turnover_list.h"
+#include "stock/screens/movement_analysis_screen.h"
 #include "stock/screens/stock_reports_screen.h"
 #include "stock/screens/turnover_list_screen.h"
+#include "ui/kit/colors.h"
 
 namespace orb::stock::test {
 namespace {
@@ -133,6 +138,55 @@ TEST_F(StockReportDialogsTest, TheSideCostDialogKeepsItsValuesInTheInstallationV
   StockSeriesAccess().Read.Reset();
   EXPECT_EQ(ProposedSideCostDocument(), "     1");
   WarningHook.Reset();
+}
+
+// The analysis dialog opens the basis, the class limits and the safety
+// percentages only while the classes are to be assigned: without the
+// check they are drawn protected, with it as open fields.
+TEST_F(StockReportDialogsTest, TheAnalysisDialogProtectsTheClassFieldsWithoutTheClassCheck) {
+  struct TShown {
+    uint8_t limit = 0, safety = 0;
+    bool found = false;
+  };
+  auto shownFields = [&] {
+    TShown t;
+    ui::SetEntryKeyReader([&] {
+      if (!t.found)
+        for (int row = 1; row <= 25; ++row) {
+          const std::string text = Row(row);
+          const size_t a = text.find("├─ A:");
+          if (a != std::string::npos) {
+            // The row's text is UTF-8: a cell is one Kamenický byte.
+            const int col = int(Utf8ToKamenicky(text.substr(0, a)).size()) + 1;
+            t.limit = platform::GetCell(col + 5, row).attr;
+            t.safety = platform::GetCell(col + 16, row).attr;
+            t.found = true;
+          }
+        }
+      return platform::ReadKeyWord();
+    });
+    Keys().Key(platform::kKeyEsc);
+    TStockAnalysisSettings settings;
+    EXPECT_FALSE(StockAnalysisSettingsDialog(settings));
+    return t;
+  };
+  // Colours that tell the kinds of fields apart.
+  const ui::TDialogColors kept = ui::ColorSets().DialogColors;
+  for (size_t i = 0; i < kept.size(); ++i) ui::ColorSets().DialogColors[i] = uint8_t(0x10 + i);
+  const TShown off = shownFields();
+  ASSERT_TRUE(off.found) << Screen();
+  // With the class check stored on, the same fields are open.
+  {
+    std::ofstream out(platform::NativeFileName(StockAnalysisSettingsPath()));
+    out << "[Zasoby_AnalyzaPohybuZasob]\r\nAkceTridy=1\r\n";
+  }
+  const TShown on = shownFields();
+  ASSERT_TRUE(on.found) << Screen();
+  EXPECT_NE(on.limit, off.limit);
+  EXPECT_NE(on.safety, off.safety);
+  // Protected they take the protected colour of the form.
+  EXPECT_EQ(off.limit, off.safety);
+  ui::ColorSets().DialogColors = kept;
 }
 
 }  // namespace
