@@ -280,6 +280,11 @@ bool EditSideCostConditions(TSideCostConditions& c) {
   amount = c.SideCosts;
   std::string kindName;
   MovementKindType(c.Kind, kindName);
+  // After a refused confirmation the dialog opens again on the field at fault.
+  struct TStartField {
+    int16_t saved = ui::DialogState().DialogStartField;
+    ~TStartField() { ui::DialogState().DialogStartField = saved; }
+  } start;
   for (;;) {
     auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
       column = 3, row = 2;
@@ -322,6 +327,7 @@ bool EditSideCostConditions(TSideCostConditions& c) {
     const TSideCostProblem p = CheckSideCostConditions(c, type, kindName);
     if (p.Message.empty()) break;
     WarningHook(BoxedLineHook("Fakturované vedlejší náklady"_kam) + p.Message);
+    ui::DialogState().DialogStartField = int16_t(p.Field);
   }
   return true;
 }

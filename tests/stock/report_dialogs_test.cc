@@ -20,6 +20,7 @@
 #include "stock/screens/movement_analysis_screen.h"
 #include "stock/screens/stock_reports_screen.h"
 #include "stock/screens/turnover_list_screen.h"
+#include "ui/entry/dialogs.h"
 #include "ui/kit/colors.h"
 
 namespace orb::stock::test {
@@ -113,8 +114,10 @@ TEST_F(StockReportDialogsTest, TheSideCostDialogKeepsItsValuesInTheInstallationV
     return true;
   });
   std::string shown;
+  std::vector<int> startFields;
   ui::SetEntryKeyReader([&] {
     if (shown.empty()) shown = Screen();
+    startFields.push_back(ui::DialogState().DialogStartField);
     return platform::ReadKeyWord();
   });
   std::vector<std::string> refused;
@@ -128,6 +131,10 @@ TEST_F(StockReportDialogsTest, TheSideCostDialogKeepsItsValuesInTheInstallationV
   EXPECT_NE(shown.find("Číslo dokladu :     78"), std::string::npos) << shown;
   EXPECT_NE(shown.find("Číslo faktury : 4711"), std::string::npos) << shown;
   EXPECT_EQ(refused.size(), 1u) << ::testing::PrintToString(refused);
+  // The first dialog on its first button, the second one on the kind (field
+  // 3) that was refused; the start field is given back afterwards.
+  EXPECT_EQ(startFields, (std::vector<int>{-1, 3}));
+  EXPECT_EQ(ui::DialogState().DialogStartField, -1);
   // The test is always on and is stored so; the invoice right-aligned.
   EXPECT_EQ(int(r.InsTestRVN), 1);
   EXPECT_EQ(int(r.InsOpakujRVN), 0);
