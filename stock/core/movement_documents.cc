@@ -437,15 +437,22 @@ void ForEachDocumentLine(TMovementDocument& d, const std::function<void()>& befo
 
 void RecountDocumentTotals(TMovementDocument& d) {
   TStockDocumentWork& w = d.Work;
-  w.ValueSum = w.QuantitySum = w.SideCostSum = 0;
+  // A document without stored lines keeps its sums and header totals (the
+  // total of an invoice entered before the first line stays a total, not a
+  // side cost).
+  bool walked = false;
   ForEachDocumentLine(
-      d, nullptr,
+      d, [&w, &walked] {
+        walked = true;
+        w.ValueSum = w.QuantitySum = w.SideCostSum = 0;
+      },
       [&w](TStockMovementLine& l) {
         w.ValueSum += double(l.HODNOTA);
         w.QuantitySum += double(l.MNOZS);
         w.SideCostSum += double(l.VEDLNAKL);
       },
       nullptr, false);
+  if (!walked) return;
   TStockMovementHeader& h = d.Header;
   switch (h.TYPPOHYBU) {
     case 1:

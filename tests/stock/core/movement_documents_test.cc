@@ -235,6 +235,21 @@ TEST_F(MovementDocumentsTest, DeletingLinesRenumbersTheRestAndTheOnlyLineStays) 
   EXPECT_NEAR(double(card.AKTUHODNOT), 40.00, 1e-9);
 }
 
+TEST_F(MovementDocumentsTest, ARecountWithoutStoredLinesLeavesTheTotalsAsEntered) {
+  // A receipt whose total comes from the invoice, entered before any line:
+  // no side costs appear, nothing remains to settle.
+  TMovementDocument& d = NewDocument(1, true);
+  d.Header.SUMCENA = 1000.00;
+  RecountDocumentTotals(d);
+  EXPECT_NEAR(double(d.Header.SUMCENA), 1000.00, 1e-9);
+  EXPECT_NEAR(double(d.Header.SUMVEDLNAK), 0, 1e-9);
+  EXPECT_NEAR(d.Work.Remaining, 0, 1e-9);
+  // With its first line the lines settle the header.
+  ASSERT_TRUE(StoreLine(d, 10, 900.00));
+  EXPECT_NEAR(double(d.Header.SUMVEDLNAK), 100.00, 1e-9);
+  EXPECT_NEAR(d.Work.Remaining, 100.00, 1e-9);
+}
+
 TEST_F(MovementDocumentsTest, SideCostsAreSpreadOverTheUnblockedLines) {
   struct Case {
     const char* what;
