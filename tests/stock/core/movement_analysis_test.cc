@@ -316,5 +316,51 @@ TEST_F(MovementAnalysisTest, WithCancelledOrdersAnalysedTheRunRecountsThemFirst)
   EXPECT_EQ(double(after.STORMNOZVO), 0);
 }
 
+TEST_F(MovementAnalysisTest, APeriodOverTwoYearsAveragesThePricesAndQuantitiesAndAddsTheTotals) {
+  auto day = [](int d, int m, int y) { return common::DMYToDate(int16_t(d), int16_t(m), int16_t(y)); };
+  auto store = [](int document, uint8_t type, double quantity, double value, int32_t date, double sale) {
+    TStockMovementLine l = Line(document, type, quantity, value);
+    l.SKLPOL = NormalizeStockItemNumber("R");
+    l.DATPOHYB = date;
+    l.REALIZCENA = sale;
+    double q = 0;
+    ASSERT_TRUE(StoreMovementLine(l, false, q)) << document;
+  };
+  // 2023: 10 received at 10.00, 4 sold at 20.00.
+  CloseFiles();
+  {
+    const shell::TPeriodScope year("03-23");
+    OpenFiles();
+    AddItem("R", 0, 0);
+    store(1, 1, 10, 100, day(1, 12, 2023), 0);
+    store(2, 2, 4, 0, day(5, 12, 2023), 20);
+    CloseFiles();
+  }
+  // 2024 opens with the 6 left; 2 sold at 30.00.
+  OpenFiles();
+  AddItem("R", 6, 60);
+  store(1, 2, 2, 0, day(2, 1, 2024), 30);
+  TStockAnalysisSettings s;
+  s.From = day(1, 12, 2023);
+  s.To = day(10, 1, 2024);
+  NormalizeStockAnalysisSettings(s);
+  std::vector<std::string> errors;
+  ASSERT_TRUE(RunStockMovementAnalysis(s, errors)) << ::testing::PrintToString(errors);
+  const TStockItem r = Card("R");
+  EXPECT_EQ(r.CELKEMDNU, 41);
+  EXPECT_NEAR(double(r.SUMPRIJEM), 10, 1e-9);
+  EXPECT_NEAR(double(r.SUMVYDEJ), 6, 1e-9);
+  EXPECT_EQ(r.DOKPRIJEM, 1);
+  EXPECT_EQ(r.DOKVYDEJ, 2);
+  // The sales of the second year only.
+  EXPECT_NEAR(double(r.SUMPRODEH), 60, 1e-6);
+  EXPECT_NEAR(double(r.SUMNAKUPH), 20, 1e-6);
+  EXPECT_NEAR(double(r.PRUMCENA), 10, 1e-6);
+  // Each year's average quantity from the opening quantity of this year's
+  // card (6) and its own lines, weighted by the days they count of 41.
+  const double first = 6 + 41.0 / 41 * 10 - 36.0 / 41 * 4, second = 6 - 8.0 / 41 * 2;
+  EXPECT_NEAR(double(r.PRUMMNOZS), (first + second) / 2, 1e-6);
+}
+
 }  // namespace
 }  // namespace orb::stock::test
