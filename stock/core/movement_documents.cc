@@ -519,7 +519,8 @@ bool StoreNewLine(TMovementDocument& d) {
   l.CISVETY = AppendTwoDigitNumber(h.DOKLAD.view(), h.POCETPOLOZ);
   l.DOKLAD = h.DOKLAD;
   NormalizeMovementLine(l);
-  if (StoreMovementLine(Headers(), Lines(), Items(), l, false, quantity)) {
+  // A receipt that moves the sale price takes the price levels along.
+  if (StoreMovementLine(Headers(), Lines(), Items(), l, false, quantity, l.TYPPOHYBU == 1)) {
     d.OldLine = TStockMovementLine{};
     return true;
   }
@@ -585,7 +586,7 @@ bool StoreEditedLine(TMovementDocument& d) {
     return false;
   }
   RewriteHeader(d);
-  if (StoreMovementLine(Headers(), Lines(), Items(), fresh, false, quantity)) {
+  if (StoreMovementLine(Headers(), Lines(), Items(), fresh, false, quantity, true)) {
     l = fresh;
     return true;
   }

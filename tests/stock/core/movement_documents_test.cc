@@ -250,6 +250,29 @@ TEST_F(MovementDocumentsTest, ARecountWithoutStoredLinesLeavesTheTotalsAsEntered
   EXPECT_NEAR(d.Work.Remaining, 100.00, 1e-9);
 }
 
+TEST_F(MovementDocumentsTest, AReceiptThatMovesTheSalePriceTakesThePriceLevelsAlong) {
+  // 10 at 10.00 sold with a mark-up of 20 %: 12.00, level 1 at 24.00.
+  shell::InstallationRecord().AutUpravCeny = 1;
+  TStockItem card = Card();
+  TStockItem priced = card;
+  priced.AKTUMNOZS = 10;
+  priced.AKTUHODNOT = 100;
+  priced.AKTUCENA = priced.JEDNCENA = 10;
+  priced.ODBYTOVAPR = 20;
+  priced.UPRJEDCENA = 12;
+  priced.CENA[0] = 24;
+  int32_t n = 0;
+  ASSERT_TRUE(recfile::ReadRecordByMainKeyRef(Items(), reinterpret_cast<uint8_t*>(&card), n));
+  ASSERT_TRUE(recfile::UpdateRecord(Items(), reinterpret_cast<uint8_t*>(&card), reinterpret_cast<uint8_t*>(&priced), n));
+  // 10 more at 20.00: the stock price 15.00, the sale price 18.00, the
+  // level by the same ratio 1.5.
+  TMovementDocument& d = NewDocument(1);
+  ASSERT_TRUE(StoreLine(d, 10, 200.00));
+  const TStockItem after = Card();
+  EXPECT_NEAR(double(after.UPRJEDCENA), 18.00, 1e-9);
+  EXPECT_NEAR(double(after.CENA[0]), 36.00, 1e-9);
+}
+
 TEST_F(MovementDocumentsTest, SideCostsAreSpreadOverTheUnblockedLines) {
   struct Case {
     const char* what;
