@@ -441,6 +441,12 @@ bool RunStockMovementAnalysis(const TStockAnalysisSettings& s, std::vector<std::
   const double zero[6] = {};
   SaveStockAnalysisResults(0, 0, "0", zero, zero, 0, 0);
   recfile::FlushRecordFile(items);
+  // The stock item list's captions follow the period and groups of the run.
+  TStockListState& list = StockListState();
+  list.ReceiptGroupName = s.ReceiptName;
+  list.IssueGroupName = s.IssueName;
+  list.AnalysedFrom = s.From;
+  list.AnalysedTo = s.To;
   // The cancelled orders of the items' analysis windows first (received,
   // then issued orders).
   if (shell::InstallationRecord().InsAnalStornoObj != 0) ComputeUndeliveredOrders();

@@ -16,6 +16,7 @@
 #include "platform/file.h"
 #include "recfile/rebuild.h"
 #include "records/shell/folders.h"
+#include "stock/core/stock_list.h"
 #include "stock_files_fixture.h"
 
 namespace orb::stock::test {
@@ -248,9 +249,14 @@ TEST_F(MovementAnalysisTest, ARunClassifiesTheItemsAndStoresTheClassTotals) {
   TStockAnalysisSettings s = TenDays();
   s.ClassAction = 1;
   s.AssignClasses = true;
+  s.ReceiptName = "Prijem";
   std::vector<std::string> errors;
   ASSERT_TRUE(RunStockMovementAnalysis(s, errors));
   EXPECT_TRUE(errors.empty());
+  // The stock item list shows the run's period and groups.
+  EXPECT_EQ(StockListState().ReceiptGroupName, "Prijem");
+  EXPECT_EQ(StockListState().AnalysedFrom, Day(1));
+  EXPECT_EQ(StockListState().AnalysedTo, Day(10));
   EXPECT_EQ(Card("N").TRIDA, 'X');
   EXPECT_EQ(Card("R").TRIDA, 'L');
   const TStockItem sold = Card("S");
