@@ -410,11 +410,28 @@ void StockMovementCardsReport() {
   PrintMovementCards(c);
 }
 
-void DistributeInvoicedSideCostsCommand() {
-  recfile::TRecordFile* headers = MovementHeaders().File;
-  if (headers == nullptr) return;
-  TSideCostConditions c;
-  if (!EditSideCostConditions(c)) return;
+namespace {
+
+// The browser's place in the movement headers (key and record), put back
+// at the end of the scope.
+struct TBrowserPlace {
+  recfile::TRecordFile* file;
+  int32_t record;
+  uint16_t key;
+  std::string keyText;
+  explicit TBrowserPlace(recfile::TRecordFile* f)
+      : file(f), record(f->CurrentRecord), key(f->CurrentKey), keyText(f->CurrentKeyText) {}
+  ~TBrowserPlace() {
+    file->CurrentRecord = record;
+    file->CurrentKey = key;
+    file->CurrentKeyText = keyText;
+  }
+};
+
+}  // namespace
+
+std::vector<TStockMovementHeader> SideCostDocuments(recfile::TRecordFile* headers) {
+  const TBrowserPlace place(headers);
   std::vector<TStockMovementHeader> documents;
   if (recfile::SelectedRecordCount(recfile::SelectionState.Selection) > 0) {
     TStockMovementHeader buffer{};
@@ -427,7 +444,16 @@ void DistributeInvoicedSideCostsCommand() {
     if (recfile::ReadRecordAt(headers, reinterpret_cast<uint8_t*>(&h), headers->CurrentRecord)) documents.push_back(h);
   }
   recfile::ResetEngineStatus();
-  DistributeInvoicedSideCosts(c, documents);
+  return documents;
+}
+
+void DistributeInvoicedSideCostsCommand() {
+  recfile::TRecordFile* headers = MovementHeaders().File;
+  if (headers == nullptr) return;
+  TSideCostConditions c;
+  if (!EditSideCostConditions(c)) return;
+  const TBrowserPlace place(headers);
+  DistributeInvoicedSideCosts(c, SideCostDocuments(headers));
 }
 
 void RegisterStockReportEntries() {

@@ -7,7 +7,10 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "recfile/record_file.h"
+#include "records/stock/movement_records.h"
 #include "stock/core/side_costs.h"
 
 namespace orb::stock {
@@ -31,6 +34,9 @@ std::string ProposedSideCostDocument();
 // free numbers (false when none is chosen), then a free number of the
 // series.
 bool CheckSideCostDocumentNumber(std::string& number);
+// The documents of that run: the marked ones of the movement headers, or
+// the current one when none is marked; the browser's key and record stay.
+std::vector<TStockMovementHeader> SideCostDocuments(recfile::TRecordFile* headers);
 
 // The hint line of the reports' condition dialogs: cleared, then
 // "Výběr položek - změna mezerníkem" centred on it.
