@@ -285,12 +285,8 @@ TEST_F(MovementAnalysisTest, AMissingLineGoesToTheProtocolWithItsItemAndNothingI
   AddItem("R", 0, 0);
   Store(1, "R", 1, 10, 100, Day(1));
   // The card counts two updates, its history holds one.
-  TStockItem card = Card("R");
-  TStockItem counted = card;
-  counted.POCETDOKL = 2;
-  int32_t n = 0;
-  ASSERT_TRUE(recfile::ReadRecordByMainKeyRef(Items(), reinterpret_cast<uint8_t*>(&card), n));
-  ASSERT_TRUE(recfile::UpdateRecord(Items(), reinterpret_cast<uint8_t*>(&card), reinterpret_cast<uint8_t*>(&counted), n));
+  ChangeCard("R", [](TStockItem& c) { c.POCETDOKL = 2; });
+  const TStockItem card = Card("R");
   std::vector<std::string> errors;
   EXPECT_FALSE(RunStockMovementAnalysis(TenDays(), errors));
   EXPECT_NE(protocol.find("[!] Chyba : 14] - chybí věta pohybu číslo : {2}, rok 2024"), std::string::npos) << protocol;
@@ -304,14 +300,11 @@ TEST_F(MovementAnalysisTest, AMissingLineGoesToTheProtocolWithItsItemAndNothingI
 
 TEST_F(MovementAnalysisTest, WithCancelledOrdersAnalysedTheRunRecountsThemFirst) {
   AddItem("R", 0, 0);
-  TStockItem card = Card("R");
-  TStockItem stale = card;
-  stale.STORMNOZPO = 5;
-  stale.STORHODNPO = 50;
-  stale.STORMNOZVO = 3;
-  int32_t n = 0;
-  ASSERT_TRUE(recfile::ReadRecordByMainKeyRef(Items(), reinterpret_cast<uint8_t*>(&card), n));
-  ASSERT_TRUE(recfile::UpdateRecord(Items(), reinterpret_cast<uint8_t*>(&card), reinterpret_cast<uint8_t*>(&stale), n));
+  ChangeCard("R", [](TStockItem& c) {
+    c.STORMNOZPO = 5;
+    c.STORHODNPO = 50;
+    c.STORMNOZVO = 3;
+  });
   shell::InstallationRecord().InsAnalStornoObj = 1;
   std::vector<std::string> errors;
   ASSERT_TRUE(RunStockMovementAnalysis(TenDays(), errors));

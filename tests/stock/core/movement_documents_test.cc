@@ -253,17 +253,14 @@ TEST_F(MovementDocumentsTest, ARecountWithoutStoredLinesLeavesTheTotalsAsEntered
 TEST_F(MovementDocumentsTest, AReceiptThatMovesTheSalePriceTakesThePriceLevelsAlong) {
   // 10 at 10.00 sold with a mark-up of 20 %: 12.00, level 1 at 24.00.
   shell::InstallationRecord().AutUpravCeny = 1;
-  TStockItem card = Card();
-  TStockItem priced = card;
-  priced.AKTUMNOZS = 10;
-  priced.AKTUHODNOT = 100;
-  priced.AKTUCENA = priced.JEDNCENA = 10;
-  priced.ODBYTOVAPR = 20;
-  priced.UPRJEDCENA = 12;
-  priced.CENA[0] = 24;
-  int32_t n = 0;
-  ASSERT_TRUE(recfile::ReadRecordByMainKeyRef(Items(), reinterpret_cast<uint8_t*>(&card), n));
-  ASSERT_TRUE(recfile::UpdateRecord(Items(), reinterpret_cast<uint8_t*>(&card), reinterpret_cast<uint8_t*>(&priced), n));
+  ChangeCard("A1", [](TStockItem& c) {
+    c.AKTUMNOZS = 10;
+    c.AKTUHODNOT = 100;
+    c.AKTUCENA = c.JEDNCENA = 10;
+    c.ODBYTOVAPR = 20;
+    c.UPRJEDCENA = 12;
+    c.CENA[0] = 24;
+  });
   // 10 more at 20.00: the stock price 15.00, the sale price 18.00, the
   // level by the same ratio 1.5.
   TMovementDocument& d = NewDocument(1);
