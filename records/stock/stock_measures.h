@@ -14,12 +14,13 @@ namespace orb::stock {
 
 // The program-wide state the measures read: the marker of a measure that
 // cannot be computed (999999999; the DBF exports of stock items set it to 0
-// while they write) and the safety-stock percentages of classes A, B, C.
+// while they write) and the safety-stock percentages of classes A, B, C
+// (20, 10 and 5 until the analysis settings are first loaded).
 struct TStockMeasureSettings {
   double StockMeasureMarker = 999999999.0;
-  double ProcentoPojistneZasobyA = 0;
-  double ProcentoPojistneZasobyB = 0;
-  double ProcentoPojistneZasobyC = 0;
+  double ProcentoPojistneZasobyA = 20;
+  double ProcentoPojistneZasobyB = 10;
+  double ProcentoPojistneZasobyC = 5;
 };
 TStockMeasureSettings& StockMeasureSettings();
 void ResetStockMeasureSettings();

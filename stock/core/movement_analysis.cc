@@ -1,8 +1,11 @@
 #include "stock/core/movement_analysis.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
+#include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "base/progress.h"
@@ -17,12 +20,15 @@
 #include "recfile/key_encoders.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
+#include "records/shell/file_names.h"
 #include "records/shell/folders.h"
 #include "records/shell/install_record.h"
 #include "records/shell/program_log.h"
 #include "records/stock/movement_records.h"
 #include "records/stock/stock_measures.h"
 #include "stock/core/movement_engine.h"
+#include "stock/core/stock_checks.h"
+#include "stock/core/stock_document_checks.h"
 #include "stock/core/stock_list.h"
 
 namespace orb::stock {
@@ -91,6 +97,34 @@ void ClearAnalysis(TStockItem& i) {
 }
 
 bool Live(const TStockItem& i) { return (i.Link[0] | i.Link[1] | i.Link[2] | i.Link[3]) == 0; }
+
+// The stock items and movement lines of another year of the analysed
+// period, opened under that year's names (the current period with the
+// year's two digits); a file that cannot be opened ends the program with
+// 501. Closed and freed at the end of the scope.
+struct TYearFiles {
+  recfile::PRecordFile items = nullptr, lines = nullptr;
+  void Open(int year) {
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%02d", year % 100);
+    const std::string now = shell::Naming().UcetniObdobi;
+    const shell::TPeriodScope period(now.substr(0, std::min<size_t>(now.size(), 3)) + digits);
+    InitStockItemFile(items, shell::GetFileName(kStockItemFileCode));
+    items->DirectoryList = shell::GetArchiveFolder();
+    if (!recfile::OpenRecordFile(items)) Halt(501);
+    InitMovementLineFile(lines, shell::GetFileName(kMovementLineFileCode));
+    lines->DirectoryList = shell::GetArchiveFolder();
+    if (!recfile::OpenRecordFile(lines)) Halt(501);
+  }
+  ~TYearFiles() {
+    for (recfile::PRecordFile* f : {&lines, &items}) {
+      if (*f == nullptr) continue;
+      if (!recfile::IsRecordFileClosed(*f)) recfile::CloseRecordFile(*f);
+      recfile::DisposeRecordFile(*f);
+      recfile::ResetEngineStatus();
+    }
+  }
+};
 
 }  // namespace
 
@@ -402,11 +436,20 @@ bool RunStockMovementAnalysis(const TStockAnalysisSettings& s, std::vector<std::
   recfile::TRecordFile* items = StockItems().File;
   recfile::TRecordFile* lines = MovementLines().File;
   if (items == nullptr || lines == nullptr) return false;
+  const std::string title = std::string("Analýza pohybu zásob"_kam);
+  OpenCheckProtocol(title);
   const double zero[6] = {};
   SaveStockAnalysisResults(0, 0, "0", zero, zero, 0, 0);
   recfile::FlushRecordFile(items);
-  if (shell::InstallationRecord().InsAnalStornoObj != 0)
-    shell::WriteProgramLogLine(std::string("Analýza pohybu zásob - neprovedeno: analýza storno objednávek"_kam));
+  // The stock item list's captions follow the period and groups of the run.
+  TStockListState& list = StockListState();
+  list.ReceiptGroupName = s.ReceiptName;
+  list.IssueGroupName = s.IssueName;
+  list.AnalysedFrom = s.From;
+  list.AnalysedTo = s.To;
+  // The cancelled orders of the items' analysis windows first (received,
+  // then issued orders).
+  if (shell::InstallationRecord().InsAnalStornoObj != 0) ComputeUndeliveredOrders();
   const int currentYear = common::ExpandTwoDigitYear(std::atoi(common::PeriodYearPart(common::PeriodSettings.ucetniObdobi).c_str()));
   const int y1 = YearOf(s.From), y2 = YearOf(s.To);
   const int32_t slots = recfile::FileSizeInRecords(items) - 1;
@@ -416,14 +459,18 @@ bool RunStockMovementAnalysis(const TStockAnalysisSettings& s, std::vector<std::
   bool failed = false;
   int16_t falling = 0;
   double basisTotal = 0;
-  const std::string title = std::string("Analýza pohybu zásob"_kam);
+  // The slots analysed by this run so far: an item's first analysed year
+  // sets its results, a later one averages and adds to them (an item that
+  // an earlier year did not know starts from its own first year, not from
+  // the results of an earlier run).
+  std::vector<bool> analysed(size_t(std::max(0, slots)) + 1, false);
   for (int y = y1; y <= y2 && !failed; ++y) {
     progress::SetLine3("[" + std::to_string(y) + "]");
-    if (y != currentYear) {
-      // The movement files of another year are not opened by this run.
-      shell::WriteProgramLogLine(title + " - neprovedeno: rok " + std::to_string(y));
-      continue;
-    }
+    // Another year of the period: its stock items (for their update
+    // counters) and its movement lines beside this year's files.
+    TYearFiles year;
+    if (y != currentYear) year.Open(y);
+    recfile::TRecordFile* yearLines = y != currentYear ? year.lines : lines;
     for (int32_t n = 1; n <= slots; ++n) {
       progress::Step(done, total);
       if (progress::Interrupted()) {
@@ -443,16 +490,30 @@ bool RunStockMovementAnalysis(const TStockAnalysisSettings& s, std::vector<std::
           recfile::ResetEngineStatus();
         continue;
       }
+      int32_t lineCount = item.POCETDOKL;
+      if (y != currentYear) {
+        // The item's update counter of that year; an item that year did not
+        // know is left out of it.
+        TStockItem then = item;
+        if (!recfile::ReadRecordByMainKey(year.items, reinterpret_cast<uint8_t*>(&then))) {
+          recfile::ResetEngineStatus();
+          continue;
+        }
+        lineCount = then.POCETDOKL;
+      }
       item.ABC_OK = 1;
       TStockAnalysisPassResult r;
-      if (!StockMovementAnalysisPass(r, s, item, lines, item.POCETDOKL, falling, std::to_string(y), errors)) {
+      const size_t known = errors.size();
+      if (!StockMovementAnalysisPass(r, s, item, yearLines, lineCount, falling, std::to_string(y), errors)) {
+        for (size_t e = known; e < errors.size(); ++e) WriteItemError(old, errors[e]);
         failed = true;
         break;
       }
       item.CELKEMDNU = s.To - s.From + 1;
       item.DATUMOD = s.From;
       item.PODILPROD = 0.0;
-      if (y == y1) {
+      if (!analysed[size_t(n)]) {
+        analysed[size_t(n)] = true;
         item.PRUMCENA = r.AveragePrice;
         item.PRUMMNOZS = r.AverageQuantity;
         item.SUMPRIJEM = r.ReceiptQuantity;
@@ -538,6 +599,8 @@ bool RunStockMovementAnalysis(const TStockAnalysisSettings& s, std::vector<std::
   if (!failed)
     SaveStockAnalysisResults(common::WorkingDate(), falling, std::to_string(currentYear), counts, values, purchase,
                              selling);
+  // A failed run shows its protocol; a clean one deletes it and says so.
+  CloseCheckProtocol(title, failed);
   if (falling > 0)
     ReportHook(BoxedLineHook(title) + std::string("Klesající datum pohybu zjištěno v <"_kam) + "\x01" +
                std::to_string(falling) + "\x01" + "> " + std::string("případech."_kam) + "~" +

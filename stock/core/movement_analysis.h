@@ -89,7 +89,9 @@ char StockAnalysisClass(const TStockItem& item, double& cumulativeShare, const d
 
 // The run over the open stock item file for the settings (the dialog's
 // values): false when it failed (interrupted, a line missing); errors holds
-// the protocol lines.
+// the error texts. The run keeps the processing protocol of the stock
+// checks: an error goes there with its item, a failed run shows it, a clean
+// one deletes it and reports "Hotovo".
 bool RunStockMovementAnalysis(const TStockAnalysisSettings& s, std::vector<std::string>& errors);
 
 }  // namespace orb::stock

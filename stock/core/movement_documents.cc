@@ -437,15 +437,22 @@ void ForEachDocumentLine(TMovementDocument& d, const std::function<void()>& befo
 
 void RecountDocumentTotals(TMovementDocument& d) {
   TStockDocumentWork& w = d.Work;
-  w.ValueSum = w.QuantitySum = w.SideCostSum = 0;
+  // A document without stored lines keeps its sums and header totals (the
+  // total of an invoice entered before the first line stays a total, not a
+  // side cost).
+  bool walked = false;
   ForEachDocumentLine(
-      d, nullptr,
+      d, [&w, &walked] {
+        walked = true;
+        w.ValueSum = w.QuantitySum = w.SideCostSum = 0;
+      },
       [&w](TStockMovementLine& l) {
         w.ValueSum += double(l.HODNOTA);
         w.QuantitySum += double(l.MNOZS);
         w.SideCostSum += double(l.VEDLNAKL);
       },
       nullptr, false);
+  if (!walked) return;
   TStockMovementHeader& h = d.Header;
   switch (h.TYPPOHYBU) {
     case 1:
@@ -512,7 +519,8 @@ bool StoreNewLine(TMovementDocument& d) {
   l.CISVETY = AppendTwoDigitNumber(h.DOKLAD.view(), h.POCETPOLOZ);
   l.DOKLAD = h.DOKLAD;
   NormalizeMovementLine(l);
-  if (StoreMovementLine(Headers(), Lines(), Items(), l, false, quantity)) {
+  // A receipt that moves the sale price takes the price levels along.
+  if (StoreMovementLine(Headers(), Lines(), Items(), l, false, quantity, l.TYPPOHYBU == 1)) {
     d.OldLine = TStockMovementLine{};
     return true;
   }
@@ -578,7 +586,7 @@ bool StoreEditedLine(TMovementDocument& d) {
     return false;
   }
   RewriteHeader(d);
-  if (StoreMovementLine(Headers(), Lines(), Items(), fresh, false, quantity)) {
+  if (StoreMovementLine(Headers(), Lines(), Items(), fresh, false, quantity, true)) {
     l = fresh;
     return true;
   }

@@ -55,7 +55,7 @@ bool AddOrOverwrite(recfile::TRecordFile* lines, const TStockMovementLine& line,
 }  // namespace
 
 bool StoreMovementLine(recfile::TRecordFile* headers, recfile::TRecordFile* lines, recfile::TRecordFile* items,
-                       TStockMovementLine& line, bool overwrite, double& quantity) {
+                       TStockMovementLine& line, bool overwrite, double& quantity, bool rescaleLevels) {
   quantity = 0;
   recfile::TWriteBlock block({headers, lines, items});
   if (!block.Held()) {
@@ -71,6 +71,10 @@ bool StoreMovementLine(recfile::TRecordFile* headers, recfile::TRecordFile* line
   applied.PORADIAKT = 0;
   const TStockItem asRead = item;
   if (!UpdateStockItem(item, applied, quantity)) return false;
+  if (rescaleLevels) {
+    RescalePriceLevels(item, double(asRead.UPRJEDCENA));
+    NormalizeStockItemRecord(item);
+  }
   if (!recfile::UpdateRecord(items, Bytes(asRead), Bytes(item), itemNumber)) return false;
   if (!AddOrOverwrite(lines, applied, overwrite)) {
     // The line is not stored: the item goes back to the state it was read in.

@@ -18,8 +18,10 @@ namespace orb::stock {
 // the files are not open, the item is missing, the engine refuses the line
 // or a write fails (the record layer has reported it).
 bool StoreMovementLine(TStockMovementLine& line, bool overwrite, double& quantity);
+// rescaleLevels (the movement document editor): when the movement moved
+// the item's sale price, its price levels follow it (RescalePriceLevels).
 bool StoreMovementLine(recfile::TRecordFile* headers, recfile::TRecordFile* lines, recfile::TRecordFile* items,
-                       TStockMovementLine& line, bool overwrite, double& quantity);
+                       TStockMovementLine& line, bool overwrite, double& quantity, bool rescaleLevels = false);
 
 // The stock item, movement header and movement line files are open.
 bool StockFilesOpen();

@@ -7,6 +7,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "base/real48.h"
+#include "codelists/screens/set_fields.h"
 #include "common/amount_pictures.h"
 #include "common/date_text.h"
 #include "common/page_header.h"
@@ -80,15 +81,25 @@ bool StockAnalysisSettingsDialog(TStockAnalysisSettings& s) {
       const std::string date = common::LongDatePicture();
       ui::AddDateField(screen, std::string("Za období od "_kam), 2, 3, date, 2, 16, 0, 0, 0x7FFFFFFF, s.From);
       ui::AddDateField(screen, "do", 2, 27, date, 2, 30, 0, 0, 0x7FFFFFFF, s.To);
-      ui::AddStringField(screen, "Sklady  :", 4, 3, std::string(50, 'X'), 4, 13, 55, 0, nullptr, s.StoreFilter);
-      ui::AddStringField(screen, "Skupiny :", 5, 3, std::string(50, 'X'), 5, 13, 55, 0, nullptr, s.GroupFilter);
+      // The filters are set expressions of warehouse codes (5 digits),
+      // material groups and movement kinds (2 digits).
+      ui::AddStringField(screen, "Sklady  :", 4, 3, std::string(50, 'X'), 4, 13, 55, 0,
+                         codelists::ValidateSetExpressionField(5), s.StoreFilter);
+      ui::AddStringField(screen, "Skupiny :", 5, 3, std::string(50, 'X'), 5, 13, 55, 0,
+                         codelists::ValidateSetExpressionField(2), s.GroupFilter);
       ui::AddStringField(screen, std::string("Druhy pobybu "_kam), 7, 3, std::string(20, 'X'), 7, 16, 20, 0, nullptr, s.ReceiptName);
-      ui::AddStringField(screen, "", 8, 3, std::string(50, 'X'), 8, 3, 55, 0, nullptr, s.ReceiptFilter);
+      ui::AddStringField(screen, "", 8, 3, std::string(50, 'X'), 8, 3, 55, 0, codelists::ValidateSetExpressionField(2),
+                         s.ReceiptFilter);
       ui::AddStringField(screen, std::string("Druhy pobybu "_kam), 10, 3, std::string(20, 'X'), 10, 16, 20, 0, nullptr, s.IssueName);
-      ui::AddStringField(screen, "", 11, 3, std::string(50, 'X'), 11, 3, 55, 0, nullptr, s.IssueFilter);
+      ui::AddStringField(screen, "", 11, 3, std::string(50, 'X'), 11, 3, 55, 0, codelists::ValidateSetExpressionField(2),
+                         s.IssueFilter);
       column = 3;
       row = 14;
       ui::AddCheckBoxField(screen, std::string("Rozdělení do tříd podle podílu na : "_kam), column, row, v.assign);
+      // The basis, the limits and the safety percentages: open only while
+      // the classes are to be assigned.
+      std::vector<int> classFields;
+      classFields.push_back(screen.fieldCount);
       ui::AddCustomField(screen, "", 14, 43, std::string(6, 'X'), 14, 43, 0, 1,
                          [](void* p, int, int step, std::string& text) {
                            auto* b = static_cast<uint8_t*>(p);
@@ -101,8 +112,10 @@ bool StockAnalysisSettingsDialog(TStockAnalysisSettings& s) {
       for (int i = 0; i < 6; ++i) {
         const int r = 15 + i;
         if (i < 3) {
+          classFields.push_back(screen.fieldCount);
           ui::AddRealField(screen, std::string(prompts[i]), r, 4, "9999.9999%", r, 9, 0, 0, 9999.9999, 4,
                            v.limit[i]);
+          classFields.push_back(screen.fieldCount);
           ui::AddRealField(screen, "", r, 20, "999.99%", r, 20, 0, 0, 999.99, 2, v.safety[i]);
         }
         ui::AddRealField(screen, i < 3 ? std::string() : std::string(prompts[i]), r, 4, "999999", r, 27, 0, 0,
@@ -123,8 +136,13 @@ bool StockAnalysisSettingsDialog(TStockAnalysisSettings& s) {
         PrintStockAnalysisConditions(shown);
         ui::DrawEntryScreen(sc);
       };
-      ui::SetPostEditProc(screen, [&s](ui::TEntryScreen& sc) {
+      auto protect = [&v, classFields](ui::TEntryScreen& sc) {
+        for (int f : classFields) ui::SetFieldProtection(sc, f, !v.assign);
+      };
+      protect(screen);
+      ui::SetPostEditProc(screen, [&s, protect](ui::TEntryScreen& sc) {
         NormalizeStockAnalysisSettings(s);
+        protect(sc);
         ui::DrawEntryScreen(sc);
       });
     };
@@ -162,20 +180,7 @@ void StockMovementAnalysis() {
   TStockAnalysisSettings s;
   if (!StockAnalysisSettingsDialog(s)) return;
   std::vector<std::string> errors;
-  const bool ok = RunStockMovementAnalysis(s, errors);
-  const std::string title = std::string("Analýza pohybu zásob"_kam);
-  if (ok) {
-    ReportHook(BoxedLineHook("Hotovo") + title + std::string(" proběhla bez závad."_kam));
-    return;
-  }
-  // The protocol of the failed run.
-  const std::string protocol = shell::GetErrorProtocolName();
-  print::ReportOutput().ReportFileName = protocol;
-  if (print::OpenReportOutput(print::EmptyProcedure)) return;
-  print::WriteReportLineEmphasized(title);
-  for (const std::string& e : errors) print::WriteReportLine(e);
-  print::CloseReportOutput();
-  print::ViewReport(protocol);
+  RunStockMovementAnalysis(s, errors);
 }
 
 }  // namespace orb::stock

@@ -27,6 +27,10 @@
 #include "stock/core/selected_movements.h"
 #include "stock/core/side_costs.h"
 #include "stock/core/stock_analysis.h"
+#include "stock/core/movement_documents.h"
+#include "records/stock/movement_records.h"
+#include "ui/lists/table_passes.h"
+#include "recfile/open_close.h"
 #include "stock/screens/dialog_frames.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
@@ -227,19 +231,60 @@ uint8_t MovementKindType(std::string_view kind, std::string& name) {
   return k.TypPohybu;
 }
 
-// The dialog "Podmínky" of the side costs; the values of the last run are
-// kept in the installation's variables for the program run.
-bool EditSideCostConditions(TSideCostConditions& c) {
-  static TSideCostConditions kept;
-  c = kept;
-  c.Test = true;
-  std::string last = common::TrimText(shell::InstallationRecord().PosledniDoklad_ZA.view());
-  if (last.empty() || last == "0") last = "0";
+}  // namespace
+
+std::string ProposedSideCostDocument() {
+  std::string first, second;
+  std::string last = StockSeriesAccess().Read(first, second) ? common::TrimText(first) : std::string();
+  if (last.empty()) last = "0";
   common::IncrementNumberText(last);
-  c.Document = common::RightAlignNumber(last, 6);
+  return common::RightAlignNumber(common::TrimText(last), 6);
+}
+
+bool CheckSideCostDocumentNumber(std::string& number) {
+  std::string t = common::RightAlignNumberOrZero(common::TrimText(number), 6);
+  recfile::TRecordFile* headers = MovementHeaders().File;
+  if (headers == nullptr || recfile::IsRecordFileClosed(headers)) {
+    number = t;
+    return true;
+  }
+  int32_t n = 0;
+  const bool used = !common::IsBlankOrZero(t) && recfile::FindKeyExact(headers, t, n, 1);
+  recfile::ResetEngineStatus();
+  if (common::IsBlankOrZero(t) || used) {
+    std::string pick;
+    ui::FreeNumbersInSeries(pick, headers, 1);
+    if (common::TrimText(pick).empty()) return false;
+    t = common::RightAlignNumberOrZero(common::TrimText(pick), 6);
+  }
+  TStockMovementHeader h{};
+  h.DOKLAD = t;
+  ChangeNumberSeries(h);
+  number = h.DOKLAD.str();
+  return true;
+}
+
+// The dialog "Podmínky" of the side costs; the kind, the invoice and the
+// three check boxes of the last run are kept in the installation's
+// variables.
+bool EditSideCostConditions(TSideCostConditions& c) {
+  shell::TInstallationRecord& ins = shell::InstallationRecord();
+  c = TSideCostConditions{};
+  c.AllowRepeat = ins.InsOpakujRVN != 0;
+  c.Test = true;
+  c.ListInputLines = ins.InsVstupRVN != 0;
+  c.Kind = ins.InsDrPohRVN.str();
+  c.Invoice = ins.InsFakturaRVN.str();
+  c.Document = ProposedSideCostDocument();
   TReal48 amount{};
   amount = c.SideCosts;
   std::string kindName;
+  MovementKindType(c.Kind, kindName);
+  // After a refused confirmation the dialog opens again on the field at fault.
+  struct TStartField {
+    int16_t saved = ui::DialogState().DialogStartField;
+    ~TStartField() { ui::DialogState().DialogStartField = saved; }
+  } start;
   for (;;) {
     auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
       column = 3, row = 2;
@@ -251,7 +296,12 @@ bool EditSideCostConditions(TSideCostConditions& c) {
                          c.Kind);
       ui::AddStringField(s, "", 6, 22, std::string(30, 'X'), 6, 22, 30, 0, nullptr, kindName);
       ui::SetFieldProtection(s, s.fieldCount - 1, true);
-      ui::AddStringField(s, "Číslo dokladu : "_kam, 7, 3, "999999", 7, 19, 6, 0, nullptr, c.Document);
+      // A number of 0 or one a movement document holds offers the free
+      // numbers; choosing none keeps the cursor in the field.
+      ui::AddStringField(
+          s, "Číslo dokladu : "_kam, 7, 3, "999999", 7, 19, 6, 0,
+          [&c](ui::TEntryField&, uint8_t&, std::string&) { return CheckSideCostDocumentNumber(c.Document); },
+          c.Document);
       ui::AddStringField(s, "Číslo faktury : "_kam, 8, 3, "9999999999", 8, 19, 10, 0, nullptr, c.Invoice);
       ui::AddRealField(s, "Hodnota VN    : ", 9, 3, "#########.##", 9, 19, 0, -1e12, 1e12, 2, amount);
       ui::SetPostEditProc(s, [&](ui::TEntryScreen& sc) {
@@ -268,14 +318,21 @@ bool EditSideCostConditions(TSideCostConditions& c) {
     c.SideCosts = amount;
     c.Invoice = common::RightAlignNumber(common::TrimText(c.Invoice), 10);
     c.Document = common::RightAlignNumberOrZero(common::TrimText(c.Document), 6);
+    ins.InsDrPohRVN = c.Kind;
+    ins.InsFakturaRVN = c.Invoice;
+    ins.InsOpakujRVN = c.AllowRepeat ? 1 : 0;
+    ins.InsTestRVN = c.Test ? 1 : 0;
+    ins.InsVstupRVN = c.ListInputLines ? 1 : 0;
     const uint8_t type = MovementKindType(c.Kind, kindName);
     const TSideCostProblem p = CheckSideCostConditions(c, type, kindName);
     if (p.Message.empty()) break;
     WarningHook(BoxedLineHook("Fakturované vedlejší náklady"_kam) + p.Message);
+    ui::DialogState().DialogStartField = int16_t(p.Field);
   }
-  kept = c;
   return true;
 }
+
+namespace {
 
 std::vector<TStockMovementHeader>* g_marked = nullptr;
 
@@ -353,11 +410,28 @@ void StockMovementCardsReport() {
   PrintMovementCards(c);
 }
 
-void DistributeInvoicedSideCostsCommand() {
-  recfile::TRecordFile* headers = MovementHeaders().File;
-  if (headers == nullptr) return;
-  TSideCostConditions c;
-  if (!EditSideCostConditions(c)) return;
+namespace {
+
+// The browser's place in the movement headers (key and record), put back
+// at the end of the scope.
+struct TBrowserPlace {
+  recfile::TRecordFile* file;
+  int32_t record;
+  uint16_t key;
+  std::string keyText;
+  explicit TBrowserPlace(recfile::TRecordFile* f)
+      : file(f), record(f->CurrentRecord), key(f->CurrentKey), keyText(f->CurrentKeyText) {}
+  ~TBrowserPlace() {
+    file->CurrentRecord = record;
+    file->CurrentKey = key;
+    file->CurrentKeyText = keyText;
+  }
+};
+
+}  // namespace
+
+std::vector<TStockMovementHeader> SideCostDocuments(recfile::TRecordFile* headers) {
+  const TBrowserPlace place(headers);
   std::vector<TStockMovementHeader> documents;
   if (recfile::SelectedRecordCount(recfile::SelectionState.Selection) > 0) {
     TStockMovementHeader buffer{};
@@ -370,7 +444,16 @@ void DistributeInvoicedSideCostsCommand() {
     if (recfile::ReadRecordAt(headers, reinterpret_cast<uint8_t*>(&h), headers->CurrentRecord)) documents.push_back(h);
   }
   recfile::ResetEngineStatus();
-  DistributeInvoicedSideCosts(c, documents);
+  return documents;
+}
+
+void DistributeInvoicedSideCostsCommand() {
+  recfile::TRecordFile* headers = MovementHeaders().File;
+  if (headers == nullptr) return;
+  TSideCostConditions c;
+  if (!EditSideCostConditions(c)) return;
+  const TBrowserPlace place(headers);
+  DistributeInvoicedSideCosts(c, SideCostDocuments(headers));
 }
 
 void RegisterStockReportEntries() {

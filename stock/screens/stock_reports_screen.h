@@ -6,6 +6,12 @@
 // documents browser (F6).
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
+
+#include "recfile/record_file.h"
+#include "records/stock/movement_records.h"
+#include "stock/core/side_costs.h"
 
 namespace orb::stock {
 
@@ -18,6 +24,19 @@ void StockMovementCardsReport();
 // The run over the marked documents of the browser's file, or the current
 // one when none is marked.
 void DistributeInvoicedSideCostsCommand();
+// The dialog "Podmínky" of that run: false after Esc. The kind, the invoice
+// and the check boxes come from the installation's variables and go back
+// there; the document number proposed is the stock series' last + 1.
+bool EditSideCostConditions(TSideCostConditions& c);
+// The stock series' last document number + 1 ("1" without one), in 6.
+std::string ProposedSideCostDocument();
+// The check of the document-number field: 0 or a number in use offers the
+// free numbers (false when none is chosen), then a free number of the
+// series.
+bool CheckSideCostDocumentNumber(std::string& number);
+// The documents of that run: the marked ones of the movement headers, or
+// the current one when none is marked; the browser's key and record stay.
+std::vector<TStockMovementHeader> SideCostDocuments(recfile::TRecordFile* headers);
 
 // The hint line of the reports' condition dialogs: cleared, then
 // "Výběr položek - změna mezerníkem" centred on it.

@@ -19,6 +19,8 @@
 #include "stock/core/selected_movements.h"
 #include "stock/core/side_costs.h"
 #include "stock/core/stock_analysis.h"
+#include "stock/screens/stock_reports_screen.h"
+#include "recfile/marks.h"
 #include "stock/stock_report_fixture.h"
 #include "trade/core/document_files.h"
 #include "trade/core/document_store.h"
@@ -466,6 +468,34 @@ class SideCostsTest : public StockReportsTest {
     return ReportLines(shell::GetListFolder() + "ZAROZPVN" + shell::GetPeriodListExt());
   }
 };
+
+TEST_F(SideCostsTest, TheRunTakesTheMarkedDocumentsOrTheCurrentOneAndLeavesTheBrowserWhereItWas) {
+  AddItem("1", "1", "Hřebíky");
+  for (int d = 1; d <= 3; ++d) Move(d, "02-25", 1, 10, 100.00);
+  recfile::TRecordFile* headers = MovementHeaders().File;
+  int32_t record[4] = {};
+  for (int d = 1; d <= 3; ++d)
+    ASSERT_TRUE(recfile::FindKeyExact(headers, common::RightAlignNumber(std::to_string(d), 6), record[d], 1));
+  auto numbers = [](const std::vector<TStockMovementHeader>& documents) {
+    std::vector<std::string> out;
+    for (const TStockMovementHeader& h : documents) out.push_back(common::TrimText(h.DOKLAD.view()));
+    return out;
+  };
+  // The browser stands on document 2.
+  headers->CurrentRecord = record[2];
+  headers->CurrentKey = 1;
+  headers->CurrentKeyText = "     2";
+  recfile::OpenSelectionFile();
+  EXPECT_EQ(numbers(SideCostDocuments(headers)), (std::vector<std::string>{"2"}));
+  recfile::ToggleRecordMark(headers, record[1], recfile::SelectionState.Selection);
+  recfile::ToggleRecordMark(headers, record[3], recfile::SelectionState.Selection);
+  EXPECT_EQ(numbers(SideCostDocuments(headers)), (std::vector<std::string>{"1", "3"}));
+  EXPECT_EQ(headers->CurrentRecord, record[2]);
+  EXPECT_EQ(headers->CurrentKey, 1);
+  EXPECT_EQ(headers->CurrentKeyText, "     2");
+  recfile::ResetSelection(recfile::SelectionState.Selection, headers);
+  recfile::CloseSelectionFile();
+}
 
 TEST_F(SideCostsTest, TheProtocolSplitsTheSideCostsByWhatIsLeftInStock) {
   AddItem("1", "1", "Hřebíky");

@@ -83,6 +83,8 @@ TEST_F(StockMeasuresTest, TheOrderProposal) {
   i.AKTUMNOZS = 50.0;
   i.KUSUNABALI = 12.0;
   i.AKTUCENA = 3.0;
+  // Before the analysis settings are loaded class B keeps 10 % in reserve.
+  EXPECT_DOUBLE_EQ(StockSafetyStock(i), 6.0);
   StockMeasureSettings().ProcentoPojistneZasobyB = 15;
   EXPECT_DOUBLE_EQ(StockExpectedDemand(i), 60.0);
   EXPECT_DOUBLE_EQ(StockSafetyStock(i), 9.0);

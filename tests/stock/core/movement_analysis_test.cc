@@ -8,10 +8,15 @@
 #include <fstream>
 
 #include "base/progress.h"
+#include "base/tool_run.h"
 #include "common/amount_pictures.h"
 #include "common/dates.h"
 #include "common/ini_file.h"
 #include "common/periods.h"
+#include "platform/file.h"
+#include "recfile/rebuild.h"
+#include "records/shell/folders.h"
+#include "stock/core/stock_list.h"
 #include "stock_files_fixture.h"
 
 namespace orb::stock::test {
@@ -24,8 +29,13 @@ class MovementAnalysisTest : public TStockFilesTest {
     common::PeriodSettings.ucetniObdobi = "03-24";
     common::SetWorkingDate(Day(31));
     progress::Interrupted() = false;
+    std::filesystem::create_directories(platform::NativeFileName(shell::GetListFolder()));
+    recfile::ViewReportHook.Set([this](std::string_view name) {
+      protocol = KamenickyToUtf8(orb::testing::ReadWholeFile(platform::NativeFileName(name)));
+    });
   }
   void TearDown() override {
+    recfile::ViewReportHook.Reset();
     progress::Interrupted() = false;
     TStockFilesTest::TearDown();
   }
@@ -65,6 +75,7 @@ class MovementAnalysisTest : public TStockFilesTest {
     EXPECT_TRUE(StockMovementAnalysisPass(r, s, item, Lines(), item.POCETDOKL, falling, "2024", errors));
     return r;
   }
+  std::string protocol;
 };
 
 TEST_F(MovementAnalysisTest, TheAverageQuantityWeighsEachMovementByTheDaysItCounts) {
@@ -238,9 +249,14 @@ TEST_F(MovementAnalysisTest, ARunClassifiesTheItemsAndStoresTheClassTotals) {
   TStockAnalysisSettings s = TenDays();
   s.ClassAction = 1;
   s.AssignClasses = true;
+  s.ReceiptName = "Prijem";
   std::vector<std::string> errors;
   ASSERT_TRUE(RunStockMovementAnalysis(s, errors));
   EXPECT_TRUE(errors.empty());
+  // The stock item list shows the run's period and groups.
+  EXPECT_EQ(StockListState().ReceiptGroupName, "Prijem");
+  EXPECT_EQ(StockListState().AnalysedFrom, Day(1));
+  EXPECT_EQ(StockListState().AnalysedTo, Day(10));
   EXPECT_EQ(Card("N").TRIDA, 'X');
   EXPECT_EQ(Card("R").TRIDA, 'L');
   const TStockItem sold = Card("S");
@@ -257,8 +273,92 @@ TEST_F(MovementAnalysisTest, ARunClassifiesTheItemsAndStoresTheClassTotals) {
   EXPECT_EQ(stored.FallingCount, 1);
   EXPECT_EQ(stored.Processed, Day(31));
   EXPECT_EQ(stored.Year, "2024");
-  ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_NE(warnings[0].find("Klesající datum pohybu zjištěno v <1> případech."), std::string::npos) << warnings[0];
+  // The clean run deletes its protocol and says so, then the falling dates.
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_NE(warnings[0].find("Analýza pohybu zásob proběhla bez závad."), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[1].find("Klesající datum pohybu zjištěno v <1> případech."), std::string::npos) << warnings[1];
+  platform::TDosError err{};
+  EXPECT_FALSE(platform::FileExists(shell::GetErrorProtocolName(), err));
+}
+
+TEST_F(MovementAnalysisTest, AMissingLineGoesToTheProtocolWithItsItemAndNothingIsStored) {
+  AddItem("R", 0, 0);
+  Store(1, "R", 1, 10, 100, Day(1));
+  // The card counts two updates, its history holds one.
+  ChangeCard("R", [](TStockItem& c) { c.POCETDOKL = 2; });
+  const TStockItem card = Card("R");
+  std::vector<std::string> errors;
+  EXPECT_FALSE(RunStockMovementAnalysis(TenDays(), errors));
+  EXPECT_NE(protocol.find("[!] Chyba : 14] - chybí věta pohybu číslo : {2}, rok 2024"), std::string::npos) << protocol;
+  EXPECT_NE(protocol.find("Sklad : " + card.SKLAD.str() + ", Skladová položka [" + card.SKLPOL.str() + "] R"), std::string::npos)
+      << protocol;
+  for (const std::string& w : warnings) EXPECT_EQ(w.find("bez závad"), std::string::npos) << w;
+  TStockAnalysisSettings stored;
+  LoadStockAnalysisSettings(stored);
+  EXPECT_EQ(stored.Processed, 0);
+}
+
+TEST_F(MovementAnalysisTest, WithCancelledOrdersAnalysedTheRunRecountsThemFirst) {
+  AddItem("R", 0, 0);
+  ChangeCard("R", [](TStockItem& c) {
+    c.STORMNOZPO = 5;
+    c.STORHODNPO = 50;
+    c.STORMNOZVO = 3;
+  });
+  shell::InstallationRecord().InsAnalStornoObj = 1;
+  std::vector<std::string> errors;
+  ASSERT_TRUE(RunStockMovementAnalysis(TenDays(), errors));
+  // No order files in the unit: nothing is cancelled on any order.
+  const TStockItem after = Card("R");
+  EXPECT_EQ(double(after.STORMNOZPO), 0);
+  EXPECT_EQ(double(after.STORHODNPO), 0);
+  EXPECT_EQ(double(after.STORMNOZVO), 0);
+}
+
+TEST_F(MovementAnalysisTest, APeriodOverTwoYearsAveragesThePricesAndQuantitiesAndAddsTheTotals) {
+  auto day = [](int d, int m, int y) { return common::DMYToDate(int16_t(d), int16_t(m), int16_t(y)); };
+  auto store = [](int document, uint8_t type, double quantity, double value, int32_t date, double sale) {
+    TStockMovementLine l = Line(document, type, quantity, value);
+    l.SKLPOL = NormalizeStockItemNumber("R");
+    l.DATPOHYB = date;
+    l.REALIZCENA = sale;
+    double q = 0;
+    ASSERT_TRUE(StoreMovementLine(l, false, q)) << document;
+  };
+  // 2023: 10 received at 10.00, 4 sold at 20.00.
+  CloseFiles();
+  {
+    const shell::TPeriodScope year("03-23");
+    OpenFiles();
+    AddItem("R", 0, 0);
+    store(1, 1, 10, 100, day(1, 12, 2023), 0);
+    store(2, 2, 4, 0, day(5, 12, 2023), 20);
+    CloseFiles();
+  }
+  // 2024 opens with the 6 left; 2 sold at 30.00.
+  OpenFiles();
+  AddItem("R", 6, 60);
+  store(1, 2, 2, 0, day(2, 1, 2024), 30);
+  TStockAnalysisSettings s;
+  s.From = day(1, 12, 2023);
+  s.To = day(10, 1, 2024);
+  NormalizeStockAnalysisSettings(s);
+  std::vector<std::string> errors;
+  ASSERT_TRUE(RunStockMovementAnalysis(s, errors)) << ::testing::PrintToString(errors);
+  const TStockItem r = Card("R");
+  EXPECT_EQ(r.CELKEMDNU, 41);
+  EXPECT_NEAR(double(r.SUMPRIJEM), 10, 1e-9);
+  EXPECT_NEAR(double(r.SUMVYDEJ), 6, 1e-9);
+  EXPECT_EQ(r.DOKPRIJEM, 1);
+  EXPECT_EQ(r.DOKVYDEJ, 2);
+  // The sales of the second year only.
+  EXPECT_NEAR(double(r.SUMPRODEH), 60, 1e-6);
+  EXPECT_NEAR(double(r.SUMNAKUPH), 20, 1e-6);
+  EXPECT_NEAR(double(r.PRUMCENA), 10, 1e-6);
+  // Each year's average quantity from the opening quantity of this year's
+  // card (6) and its own lines, weighted by the days they count of 41.
+  const double first = 6 + 41.0 / 41 * 10 - 36.0 / 41 * 4, second = 6 - 8.0 / 41 * 2;
+  EXPECT_NEAR(double(r.PRUMMNOZS), (first + second) / 2, 1e-6);
 }
 
 }  // namespace

@@ -235,6 +235,41 @@ TEST_F(MovementDocumentsTest, DeletingLinesRenumbersTheRestAndTheOnlyLineStays) 
   EXPECT_NEAR(double(card.AKTUHODNOT), 40.00, 1e-9);
 }
 
+TEST_F(MovementDocumentsTest, ARecountWithoutStoredLinesLeavesTheTotalsAsEntered) {
+  // A receipt whose total comes from the invoice, entered before any line:
+  // no side costs appear, nothing remains to settle.
+  TMovementDocument& d = NewDocument(1, true);
+  d.Header.SUMCENA = 1000.00;
+  RecountDocumentTotals(d);
+  EXPECT_NEAR(double(d.Header.SUMCENA), 1000.00, 1e-9);
+  EXPECT_NEAR(double(d.Header.SUMVEDLNAK), 0, 1e-9);
+  EXPECT_NEAR(d.Work.Remaining, 0, 1e-9);
+  // With its first line the lines settle the header.
+  ASSERT_TRUE(StoreLine(d, 10, 900.00));
+  EXPECT_NEAR(double(d.Header.SUMVEDLNAK), 100.00, 1e-9);
+  EXPECT_NEAR(d.Work.Remaining, 100.00, 1e-9);
+}
+
+TEST_F(MovementDocumentsTest, AReceiptThatMovesTheSalePriceTakesThePriceLevelsAlong) {
+  // 10 at 10.00 sold with a mark-up of 20 %: 12.00, level 1 at 24.00.
+  shell::InstallationRecord().AutUpravCeny = 1;
+  ChangeCard("A1", [](TStockItem& c) {
+    c.AKTUMNOZS = 10;
+    c.AKTUHODNOT = 100;
+    c.AKTUCENA = c.JEDNCENA = 10;
+    c.ODBYTOVAPR = 20;
+    c.UPRJEDCENA = 12;
+    c.CENA[0] = 24;
+  });
+  // 10 more at 20.00: the stock price 15.00, the sale price 18.00, the
+  // level by the same ratio 1.5.
+  TMovementDocument& d = NewDocument(1);
+  ASSERT_TRUE(StoreLine(d, 10, 200.00));
+  const TStockItem after = Card();
+  EXPECT_NEAR(double(after.UPRJEDCENA), 18.00, 1e-9);
+  EXPECT_NEAR(double(after.CENA[0]), 36.00, 1e-9);
+}
+
 TEST_F(MovementDocumentsTest, SideCostsAreSpreadOverTheUnblockedLines) {
   struct Case {
     const char* what;

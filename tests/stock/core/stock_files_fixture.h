@@ -108,6 +108,16 @@ class TStockFilesTest : public ::testing::Test {
     EXPECT_TRUE(recfile::ReadRecordByMainKeyRef(Items(), reinterpret_cast<uint8_t*>(&r), n));
     return r;
   }
+  // The stored card of store 1 and the item rewritten as `change` leaves it.
+  template <typename F>
+  static void ChangeCard(std::string_view item, F change) {
+    TStockItem card = Card(item);
+    TStockItem changed = card;
+    change(changed);
+    int32_t n = 0;
+    ASSERT_TRUE(recfile::ReadRecordByMainKeyRef(Items(), reinterpret_cast<uint8_t*>(&card), n));
+    ASSERT_TRUE(recfile::UpdateRecord(Items(), reinterpret_cast<uint8_t*>(&card), reinterpret_cast<uint8_t*>(&changed), n));
+  }
   // A line of document `document`, line 1, of the card.
   static TStockMovementLine Line(int document, uint8_t type, double quantity, double value) {
     TStockMovementLine l{};
