@@ -19,6 +19,8 @@
 #include <sstream>
 
 #include "base/kamenicky.h"
+#include "exchange/core/disk_copies.h"
+#include "exchange/core/file_utils.h"
 #include "exchange/core/lzh_member_fixture.h"
 
 namespace orb::setup::test {
@@ -145,6 +147,57 @@ TEST_F(InstallRunTest, WhatStopsTheListHasItsMessageAndExitCode) {
   messages.clear();
   EXPECT_EQ(Run(), 1);
   EXPECT_THAT(messages[0], HasSubstr("není soubor typu LZH"));
+}
+
+// An archive split over two diskettes (folders standing for drive A:): the
+// first part FRM.#01 is found where FRM.LZH is missing, the parts are joined
+// into the installation folder as FRM.LZH, the second diskette is asked for
+// through the console, and the joined archive is unpacked. Declining the
+// second diskette stops the archive with nothing unpacked.
+TEST_F(InstallRunTest, AnArchiveSplitOverDiskettesIsJoinedAndUnpacked) {
+  Archive("FRM.LZH", {{"FAKTURA.FRM", std::string(3000, 'f')}, {"DOKLAD.FRM", "doklad"}});
+  const std::string whole = ReadFile(root / "src" / "FRM.LZH");
+  const size_t half = whole.size() / 2;
+  const std::string info = exchange::SaveInfoRecord("FRM.LZH", int64_t(whole.size()), 3600);
+  fs::create_directories(root / "d1");
+  fs::create_directories(root / "d2");
+  std::ofstream(root / "d1" / "FRM.#01", std::ios::binary) << whole.substr(0, half);
+  std::ofstream(root / "d1" / "SAVEINFO.001", std::ios::binary) << info;
+  std::ofstream(root / "d2" / "FRM.#02", std::ios::binary) << whole.substr(half);
+  std::ofstream(root / "d2" / "SAVEINFO.002", std::ios::binary) << info;
+  fs::path drive = root / "d1";
+  const THookScope<std::string(char)> folders(exchange::TransferDriveFolderHook,
+                                               [&drive](char) { return drive.string(); });
+  int asked = 0;
+  console.ask = [&](std::string_view t) {
+    messages.push_back(KamenickyToUtf8(t));
+    ++asked;
+    drive = root / "d2";
+    return answer;
+  };
+  TInstallState state;
+  state.archivePath = "A:\\FRM.LZH";
+  state.targetFolder = (root / "data" / "FRM").string();
+  state.installFolder = (root / "ins").string();
+  bool aborted = false;
+  int exitCode = 0;
+  answer = false;
+  EXPECT_FALSE(ExtractArchive(state, console, aborted, exitCode));
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(fs::exists(root / "data" / "FRM" / "FAKTURA.FRM"));
+  EXPECT_FALSE(fs::exists(root / "ins" / "FRM.LZH"));
+
+  drive = root / "d1";
+  asked = 0;
+  answer = true;
+  messages.clear();
+  ASSERT_TRUE(ExtractArchive(state, console, aborted, exitCode)) << ::testing::PrintToString(messages);
+  EXPECT_EQ(asked, 1);
+  ASSERT_FALSE(messages.empty());
+  EXPECT_THAT(messages[0], HasSubstr("vložte disketu číslo"));
+  EXPECT_EQ(ReadFile(root / "ins" / "FRM.LZH"), whole);
+  EXPECT_EQ(ReadFile(root / "data" / "FRM" / "FAKTURA.FRM"), std::string(3000, 'f'));
+  EXPECT_EQ(ReadFile(root / "data" / "FRM" / "DOKLAD.FRM"), "doklad");
 }
 
 // An archive whose stored names reach out of the target: the drive and the
