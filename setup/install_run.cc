@@ -101,9 +101,11 @@ TSetupConsole ProcessSetupConsole() {
 bool ExtractArchive(TInstallState& state, const TSetupConsole& console, bool& aborted, int& exitCode) {
   std::string folder, pattern;
   SplitPattern(state.archivePath, folder, pattern);
-  // A source on diskette drive A: or B: lies in the folder set for the drive.
-  const std::string searched = exchange::TransferDriveOf(folder) != 0 ? exchange::MediumPath(folder) : folder;
-  auto search = [&searched](const std::string& mask) {
+  const char drive = exchange::TransferDriveOf(folder);
+  // A source on diskette drive A: or B: lies in the folder set for the drive
+  // (asked anew each time: the user changes the diskette).
+  auto search = [&folder, drive](const std::string& mask) {
+    const std::string searched = drive != 0 ? exchange::MediumPath(folder) : folder;
     std::vector<std::string> names;
     std::error_code ec;
     for (const fs::directory_entry& e : fs::directory_iterator(searched.empty() ? "." : searched, ec))
@@ -112,10 +114,21 @@ bool ExtractArchive(TInstallState& state, const TSetupConsole& console, bool& ab
     std::sort(names.begin(), names.end());
     return names;
   };
-  std::vector<std::string> found = search(pattern);
-  // Not there: the first part ".#01" of an archive split over diskettes.
-  const bool split = found.empty();
-  if (split) found = search(pattern.substr(0, pattern.size() - 3) + "#01");
+  std::vector<std::string> found;
+  bool split = false;
+  for (;;) {
+    found = search(pattern);
+    // Not there: the first part ".#01" of an archive split over diskettes.
+    split = found.empty();
+    if (split) found = search(pattern.substr(0, pattern.size() - 3) + "#01");
+    if (!found.empty()) break;
+    // A diskette drive: the archive may be on the next diskette.
+    if (drive == 0) break;
+    if (!console.ask(Boxed(std::string("Soubor [") + folder + Upper(pattern) + "] nebyl nalezen.") +
+                     std::string("~Do mechaniky [\x02") + drive +
+                     std::string(":\x02] vložte další instalační disketu. \x03Pokračovat v instalaci?\x03"_kam)))
+      return false;
+  }
   std::error_code ec;
   if (found.empty()) {
     if (console.ask(Boxed("Soubor nebyl nalezen") + folder + Upper(pattern) +
@@ -129,7 +142,7 @@ bool ExtractArchive(TInstallState& state, const TSetupConsole& console, bool& ab
   if (!target.empty()) fs::create_directories(target, ec);
   const bool programs = IsProgramArchiveName(state.archivePath);  // its programs become executable
   for (const std::string& name : found) {
-    std::string archive = searched == folder ? folder + name : exchange::MediumPath(folder + name);
+    std::string archive = drive == 0 ? folder + name : exchange::MediumPath(folder + name);
     if (split && !JoinSplitArchive(state, console, folder, name, archive)) return false;
     exchange::OpenLzhArchive(archive);
     if (exchange::LzhStatus() != 0) {
@@ -196,7 +209,7 @@ bool ExtractArchive(TInstallState& state, const TSetupConsole& console, bool& ab
 
 bool ReadSetupInf(TInstallState& state, const TSetupConsole& console, int& exitCode) {
   const std::string path = state.sourceFolder + "SETUP.INF";
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(exchange::TransferDriveOf(path) != 0 ? exchange::MediumPath(path) : path, std::ios::binary);
   if (!in) {
     console.warning(Boxed("Informace pro instalaci") + std::string("Soubor  : "_kam) + path +
                     std::string("~Chyba   : [2] Soubor nebyl nalezen"_kam));
