@@ -18,6 +18,7 @@ struct TInstallState {
   bool monochrome = false;
   bool programArchive = false;  // the list names the program's archive
   std::string archivePath, targetFolder;  // of the list line at hand
+  std::string installFolder;              // where split archives are joined
 };
 
 // ---- The builds and components of an interactive installation ----

@@ -10,7 +10,10 @@
 #include <iostream>
 #include <sstream>
 
+#include "base/hooks.h"
 #include "base/kamenicky.h"
+#include "base/program_hooks.h"
+#include "exchange/core/disk_copies.h"
 #include "exchange/core/lzh_archive.h"
 #include "platform/file.h"
 
@@ -61,6 +64,25 @@ std::string PlainText(std::string_view kam) {
   return Utf8(s);
 }
 
+// Joins the parts of a split archive (NAME.#01, NAME.#02 ..., each diskette
+// with its SAVEINFO) into the installation folder as NAME.LZH, asking for the
+// further diskettes through the console; archive becomes the joined file.
+bool JoinSplitArchive(const TInstallState& state, const TSetupConsole& console, const std::string& folder,
+                      const std::string& partName, std::string& archive) {
+  std::string joinedName = Upper(partName.substr(0, partName.rfind('.'))) + ".LZH";
+  joinedName = joinedName.substr(0, 12);
+  std::string source = folder + joinedName;
+  std::string target = state.installFolder.empty() ? DefaultInstallFolder() : state.installFolder;
+  if (!target.empty() && target.back() != '/' && target.back() != '\\') target += '/';
+  target += joinedName;
+  const THookScope<bool(std::string_view)> asks(QuestionHook, console.ask);
+  const THookScope<void(std::string_view)> warnings(WarningHook, console.warning);
+  exchange::DiskAlreadyAskedFor() = false;  // the first part is in the drive
+  if (!exchange::RestoreFileAcrossDisks(source, target, "Kopírování souboru"_kam, '#')) return false;
+  archive = target;
+  return true;
+}
+
 }  // namespace
 
 TSetupConsole ProcessSetupConsole() {
@@ -79,12 +101,35 @@ TSetupConsole ProcessSetupConsole() {
 bool ExtractArchive(TInstallState& state, const TSetupConsole& console, bool& aborted, int& exitCode) {
   std::string folder, pattern;
   SplitPattern(state.archivePath, folder, pattern);
+  const char drive = exchange::TransferDriveOf(folder);
+  // A source on diskette drive A: or B: lies in the folder set for the drive
+  // (asked anew each time: the user changes the diskette).
+  auto search = [&folder, drive](const std::string& mask) {
+    const std::string searched = drive != 0 ? exchange::MediumPath(folder) : folder;
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(searched.empty() ? "." : searched, ec))
+      if (e.is_regular_file(ec) && ArchiveNameMatches(mask, e.path().filename().string()))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
   std::vector<std::string> found;
+  bool split = false;
+  for (;;) {
+    found = search(pattern);
+    // Not there: the first part ".#01" of an archive split over diskettes.
+    split = found.empty();
+    if (split) found = search(pattern.substr(0, pattern.size() - 3) + "#01");
+    if (!found.empty()) break;
+    // A diskette drive: the archive may be on the next diskette.
+    if (drive == 0) break;
+    if (!console.ask(Boxed(std::string("Soubor [") + folder + Upper(pattern) + "] nebyl nalezen.") +
+                     std::string("~Do mechaniky [\x02") + drive +
+                     std::string(":\x02] vložte další instalační disketu. \x03Pokračovat v instalaci?\x03"_kam)))
+      return false;
+  }
   std::error_code ec;
-  for (const fs::directory_entry& e : fs::directory_iterator(folder.empty() ? "." : folder, ec))
-    if (e.is_regular_file(ec) && ArchiveNameMatches(pattern, e.path().filename().string()))
-      found.push_back(e.path().filename().string());
-  std::sort(found.begin(), found.end());
   if (found.empty()) {
     if (console.ask(Boxed("Soubor nebyl nalezen") + folder + Upper(pattern) +
                     std::string("~~\x03Pokračovat v instalaci?\x03"_kam)))
@@ -97,7 +142,8 @@ bool ExtractArchive(TInstallState& state, const TSetupConsole& console, bool& ab
   if (!target.empty()) fs::create_directories(target, ec);
   const bool programs = IsProgramArchiveName(state.archivePath);  // its programs become executable
   for (const std::string& name : found) {
-    const std::string archive = folder + name;
+    std::string archive = drive == 0 ? folder + name : exchange::MediumPath(folder + name);
+    if (split && !JoinSplitArchive(state, console, folder, name, archive)) return false;
     exchange::OpenLzhArchive(archive);
     if (exchange::LzhStatus() != 0) {
       if (exchange::LzhStatus() == exchange::kLzhNoHeader)
@@ -163,7 +209,7 @@ bool ExtractArchive(TInstallState& state, const TSetupConsole& console, bool& ab
 
 bool ReadSetupInf(TInstallState& state, const TSetupConsole& console, int& exitCode) {
   const std::string path = state.sourceFolder + "SETUP.INF";
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(exchange::TransferDriveOf(path) != 0 ? exchange::MediumPath(path) : path, std::ios::binary);
   if (!in) {
     console.warning(Boxed("Informace pro instalaci") + std::string("Soubor  : "_kam) + path +
                     std::string("~Chyba   : [2] Soubor nebyl nalezen"_kam));
@@ -218,6 +264,7 @@ int RunSetup(const std::vector<std::string>& params, const TSetupConsole& consol
     if (!editChoices(state, choices)) return 0;
     state.programFolder = choices.folders.program;
     state.dataFolder = choices.folders.data;
+    state.installFolder = choices.installFolder;
     int exitCode = 1;
     std::vector<std::string> skipped;
     if (!RunInteractiveSequence(state, choices, console, exitCode, skipped)) {

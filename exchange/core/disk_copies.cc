@@ -382,12 +382,13 @@ std::string SaveInfoRecord(std::string_view name, int64_t size, int32_t startSec
   return r + "\r\n";
 }
 
-std::string SetPartExtension(std::string_view name, int part) {
+std::string SetPartExtension(std::string_view name, int part, char mark) {
   if (part == 0) return std::string(name);
   const size_t start = name.find_last_of("\\/:") == std::string_view::npos ? 0 : name.find_last_of("\\/:") + 1;
   const size_t dot = name.find('.', start);
   char ext[8];
-  std::snprintf(ext, sizeof ext, "%03d", part % 1000);
+  if (mark == '#') std::snprintf(ext, sizeof ext, "#%02d", part % 100);
+  else std::snprintf(ext, sizeof ext, "%03d", part % 1000);
   return std::string(name.substr(0, dot)) + "." + ext;
 }
 
@@ -557,7 +558,7 @@ bool CopyFileAcrossDisks(std::string_view source, std::string_view target, std::
   return done(ok);
 }
 
-bool RestoreFileAcrossDisks(std::string& source, std::string_view target, std::string_view title) {
+bool RestoreFileAcrossDisks(std::string& source, std::string_view target, std::string_view title, char partMark) {
   const std::string t(title.substr(0, 50));
   source = common::KamUpCaseText(source);
   const std::string expected = FileNameOnly(source);
@@ -611,7 +612,7 @@ bool RestoreFileAcrossDisks(std::string& source, std::string_view target, std::s
   int64_t copied = 0;
   bool ok = true;
   for (;;) {
-    const std::string partName = SetPartExtension(source, part);
+    const std::string partName = SetPartExtension(source, part, partMark);
     platform::TFileHandle in = platform::InvalidFileHandle;
     if (const platform::TDosError e = platform::OpenFile(MediumPath(partName), true, true, in); e != platform::deNone) {
       ReportFileError(t, partName, e);

@@ -94,13 +94,16 @@ struct TSaveInfo {
 // Reads the SAVEINFO.nnn of the folder of fileName; false without one (or
 // with "000"); an unreadable one is shown.
 bool ReadSaveInfo(std::string_view fileName, TSaveInfo& info, std::string_view title);
-// "NAME.001" for part 1; part 0 keeps the name.
-std::string SetPartExtension(std::string_view name, int part);
+// "NAME.001" for part 1; part 0 keeps the name. The parts of a split
+// installation archive are named "NAME.#01", "NAME.#02" ... (mark '#').
+std::string SetPartExtension(std::string_view name, int part, char mark = '0');
 
 // Copies a file to removable media, spread over several when it does not
 // fit on one; restores it (or a plain copy of it) from them.
 bool CopyFileAcrossDisks(std::string_view source, std::string_view target, std::string_view title);
-bool RestoreFileAcrossDisks(std::string& source, std::string_view target, std::string_view title);
+// partMark names the parts as SetPartExtension does.
+bool RestoreFileAcrossDisks(std::string& source, std::string_view target, std::string_view title,
+                            char partMark = '0');
 
 // The size of the copy buffer (tests make it small).
 extern size_t CopyBufferSize;

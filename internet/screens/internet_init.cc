@@ -7,6 +7,7 @@
 #include "internet/core/zip_reader.h"
 #include "internet/screens/internet_menu.h"
 #include "internet/screens/intrastat_download.h"
+#include "internet/screens/registry_settings.h"
 #include "internet/screens/web_shop_export.h"
 #include "records/shell/global_settings.h"
 #include "shell/main/dispatcher.h"
@@ -17,6 +18,7 @@ namespace orb::internet {
 
 void InitInternetModule() {
   shell::RegisterModuleEntry("ShowInternetServicesMenu", [](const shell::TCommandCall&) { ShowInternetServicesMenu(); });
+  shell::RegisterModuleEntry("ShowRegistrySettings", [](const shell::TCommandCall&) { ShowRegistrySettings(); });
   vat::UpdateIntrastatCodeListsOnline.Set(UpdateIntrastatCodeListsOnline);
   ServiceFrameHooks().StartElapsedTimeDisplay.Set(StartElapsedTimeDisplay);
   ServiceFrameHooks().StopElapsedTimeDisplay.Set(StopElapsedTimeDisplay);

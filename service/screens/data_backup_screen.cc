@@ -197,7 +197,7 @@ bool DataBackup(int group) {
     MessageGlobals.MessageBoxHeightStep = 2;
     WarningHook(Framed(info.description) + "\x01" + info.folder + "*.*" + "\x01~~" +
                 std::string("Žádné soubory k archivaci■!~Adresář, který má být zálohován je prázdný nebo neexistuje.~~"
-                            "\x02Archivace dat přerušena.\x02~"_kam));
+                            "\x02" "Archivace dat přerušena.\x02~"_kam));
     return false;
   }
   const std::string command = common::TrimText(shell::InstallationRecord().ProgAr.view()) + " " +

@@ -1,6 +1,8 @@
 #include "service/screens/user_menu_screen.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 #include "base/kamenicky.h"
 #include "codelists/screens/code_list_browse.h"
@@ -16,8 +18,10 @@
 #include "shell/main/dispatcher.h"
 #include "shell/main/main_loop.h"
 #include "shell/main/menu_tree.h"
+#include "shell/users/access_rights.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_screen.h"
+#include "ui/entry/field_pictures.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/kit_menu.h"
 #include "ui/lists/record_form.h"
@@ -60,12 +64,28 @@ const ui::TMenuItem* CommandItem(uint16_t command) {
   return it;
 }
 
-bool ValidateCommand(ui::TEntryField&, uint8_t& code, std::string& message) {
-  if (CommandItem(gForm.command) != nullptr) return true;
+}  // namespace
+
+// The field's text is checked (the form's variable takes it only after the
+// check). The tree's chosen row gives the command number plus 1.
+bool ValidateUserMenuCommand(ui::TEntryField& field, uint8_t& code, std::string& message) {
+  const std::string typed = common::TrimText(field.text);
+  const long number = typed.empty() ? 0 : std::strtol(typed.c_str(), nullptr, 10);
+  if (number > 0 && number <= 600 && CommandItem(uint16_t(number)) != nullptr) return true;
+  std::vector<uint8_t> rights(shell::kUserRightsBytes, 0);
+  uint16_t position = number > 0 && number <= 600 ? uint16_t(number + 1) : 1;
+  shell::EditAccessRights(shell::MainMenuItems(), rights.data(), " MENU ", 1, position);
+  const int chosen = int(position) - 1;
+  if (chosen >= 1 && chosen <= 600 && CommandItem(uint16_t(chosen)) != nullptr) {
+    field.text = ui::FormatNumberByPicture(field.picture, std::to_string(chosen), field.options);
+    return true;
+  }
   code = 1;
   message = std::string("Číslo položky nabídky"_kam);
   return false;
 }
+
+namespace {
 
 // Edited as a dialog over the list: the list shows no form below it.
 void OpenForm(recfile::TRecordFile* table, bool belowList) {
@@ -74,7 +94,7 @@ void OpenForm(recfile::TRecordFile* table, bool belowList) {
   ui::SetDefaultRequired(true);
   ui::AddWordField(*s, "  Akce : ", 1, 1, "###", 1, 10, 0, 1, 600, gForm.command);
   ui::SetDefaultRequired(false);
-  ui::FieldByNumber(*s, 0)->validate = ValidateCommand;
+  ui::FieldByNumber(*s, 0)->validate = ValidateUserMenuCommand;
   ui::AddStringField(*s, " Popis : ", 2, 1, std::string(50, 'X'), 2, 10, 35, 0, nullptr, gForm.description);
   ui::AddDateField(*s, " Datum : ", 3, 1, common::LongDatePicture(), 3, 10, 0, 0, common::DateUpperLimit(), gForm.date);
   ui::AddTimeField(*s, "   Čas : "_kam, 4, 1, "hh:mm:ss", 4, 10, 0, 0, 0, gForm.time);

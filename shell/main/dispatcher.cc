@@ -336,7 +336,7 @@ const TCommandRoute kRoutes[] = {
     {491, "CleanUpDisk", "", "", 18},
     {493, "RunDiskSpeedTest", "", "", 18},
     {494, "TestOpenFileCount", "", "", 2},
-    {495, "ShowSystemInfo", "", "", 18},
+    {495, "ShowRegistrySettings", "", "", 19},
     {497, "AskTimeData", "1,1,0,0", "", 2},
     {568, "DiscountByAmountTable", "", "", 13},
     {613, "EditVatSettings", "", "CA,SA", 12},

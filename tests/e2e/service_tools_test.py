@@ -1,6 +1,7 @@
 """End-to-end test of the service tools in tmux: Servis, B. Správa systému,
-3. Informace o systému writes the report SYS_INFO and shows it in the
-viewer; Servis, 7. Volitelná nabídka offers the entries of the unit's
+3. Informace o systému (command 495, the registry settings for network work)
+asks first, writes the protocol SETNET.LST and shows it in the viewer, and
+the program goes on after "Ne" to the restart question; Servis, 7. Volitelná nabídka offers the entries of the unit's
 ORB.MNU and runs the chosen one's command through the door for outside
 programs, and the menu is there again after it; Alt+L lists the legislation
 folder and Enter shows a marked text file in the viewer.
@@ -63,12 +64,17 @@ class ServiceTools(DemoUnitTest):
             t.send_keys("B")
             t.wait_for("3. Informace o systému")
             t.send_keys("3")
-            lines = t.wait_until(lambda ls: any("Operační systém" in l for l in ls)
-                                 and any("Systém : Linux" in l for l in ls)
-                                 and any("Celková paměť :" in l for l in ls), "the report in the viewer")
-            reports = glob.glob(os.path.join(self.unit, "LST*", "SYS_INFO.*"))
+            t.wait_until(lambda ls: any("Registr WINDOWS" in l for l in ls) and any("Pokračovat v akci?" in l for l in ls),
+                         "the question")
+            lines = t.answer_boxes(lambda ls: any('"InfoCacheLevel"=dword:0000000a' in l for l in ls)
+                                   and any("SETNET.LST" in l for l in ls),
+                                   "the protocol in the viewer")
+            reports = glob.glob(os.path.join(self.unit, "LST*", "SETNET.LST"))
             self.assertEqual(len(reports), 1, t.framed(lines))
-            self.back_to_menu(t, "Operační systém")
+            t.send_keys("Escape")
+            t.wait_for("Chcete Orbanex ukončit restartovat PC?")
+            t.send_keys("n")
+            t.wait_until(lambda ls: not any("restartovat PC?" in l for l in ls), "the restart declined")
 
             self.close_system_menu(t)
             t.send_keys("7")

@@ -162,6 +162,7 @@ TEST_F(DataBackupTest, AnEmptyGroupFolderRunsNoArchiver) {
   EXPECT_FALSE(DataBackup(4));
   ASSERT_FALSE(warnings.empty());
   EXPECT_NE(warnings.back().find("Žádné soubory k archivaci"), std::string::npos) << warnings.back();
+  EXPECT_NE(warnings.back().find("\n\nArchivace dat přerušena.\n"), std::string::npos) << warnings.back();
   EXPECT_EQ(Ran(), "");
   setenv("PATH", path.c_str(), 1);
 }

@@ -16,6 +16,8 @@
 #include "shell/main/dispatcher.h"
 #include "shell/main/main_loop.h"
 #include "service/screens/service_init.h"
+#include "service/screens/user_menu_screen.h"
+#include "shell/main/menu_tree.h"
 #include "service/service_fixture.h"
 
 namespace orb::service::test {
@@ -142,6 +144,58 @@ TEST_F(UserMenuTest, ACommandStartedThroughTheDispatcherIsCounted) {
   shell::LogMenuCommandHook.Reset();
   shell::RecordMenuItemUseHook.Reset();
   shell::ClearModuleEntries();
+}
+
+// The command field of the form " Akce ": the number of an item that starts
+// a command is taken as typed; an empty field, a submenu's number or a
+// disabled item's offers the menu tree " MENU " (from the typed item's row)
+// and takes the chosen item's number, or refuses when the tree is left or its
+// choice starts no command.
+TEST_F(UserMenuTest, TheCommandFieldTakesACommandItemOrOffersTheMenuTree) {
+  ui::TMenu& m = shell::MainMenu();
+  ui::InitMenu(m, 1, 1, true, false);
+  ui::AddMenuItem(m, "1. Servis", 1, 1, 1);
+  ui::OpenSubMenu(m, 2, 2, 20, "Servis");
+  ui::AddMenuItem(m, "1. Test disku", 1, 1, 2);
+  ui::AddMenuItem(m, "2. Zakázaná"_kam, 2, 1, 3).enabled = false;
+  ui::AddMenuItem(m, "3. Správa"_kam, 3, 1, 4);
+  ui::OpenSubMenu(m, 4, 4, 20, "Správa"_kam);
+  ui::AddMenuItem(m, "1. Informace", 1, 1, 5);
+  ui::CloseSubMenu(m);
+  ui::CloseSubMenu(m);
+  // The field as the form makes it.
+  ui::TEntryScreen screen;
+  Init(screen);
+  uint16_t command = 0;
+  ui::AddWordField(screen, "  Akce : ", 1, 1, "###", 1, 10, 0, 1, 600, command);
+  ui::TEntryField& field = *ui::FieldByNumber(screen, 0);
+  struct {
+    const char* typed;
+    std::vector<uint16_t> keys;
+    bool accepted;
+    const char* text;
+  } cases[] = {
+      {"  2", {}, true, "  2"},
+      {"  4", {platform::kKeyDown, platform::kKeyEnter}, true, "  5"},
+      {"", {platform::kKeyEnter}, true, "  2"},
+      {"  3", {platform::kKeyEnter}, false, "  3"},
+      {"999", {platform::kKeyEsc}, false, "999"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    field.text = c.typed;
+    for (uint16_t k : c.keys) Keys().Key(k);
+    uint8_t code = 0;
+    std::string message;
+    EXPECT_EQ(ValidateUserMenuCommand(field, code, message), c.accepted);
+    EXPECT_EQ(common::TrimText(field.text), common::TrimText(c.accepted ? c.text : c.typed));
+    EXPECT_EQ(Keys().Pending(), 0u);
+    if (!c.accepted) {
+      EXPECT_EQ(message, std::string("Číslo položky nabídky"_kam));
+    }
+  }
+  ui::DisposeEntryScreen(screen);
+  shell::ResetMenuTree();
 }
 
 }  // namespace

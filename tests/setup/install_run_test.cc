@@ -19,6 +19,8 @@
 #include <sstream>
 
 #include "base/kamenicky.h"
+#include "exchange/core/disk_copies.h"
+#include "exchange/core/file_utils.h"
 #include "exchange/core/lzh_member_fixture.h"
 
 namespace orb::setup::test {
@@ -145,6 +147,72 @@ TEST_F(InstallRunTest, WhatStopsTheListHasItsMessageAndExitCode) {
   messages.clear();
   EXPECT_EQ(Run(), 1);
   EXPECT_THAT(messages[0], HasSubstr("není soubor typu LZH"));
+}
+
+// An archive split over two diskettes (folders standing for drive A:): the
+// first part FRM.#01 is found where FRM.LZH is missing, the parts are joined
+// into the installation folder as FRM.LZH, the second diskette is asked for
+// through the console, and the joined archive is unpacked. Declining the
+// second diskette stops the archive with nothing unpacked; a diskette that
+// holds neither FRM.LZH nor FRM.#01 asks for the next one.
+TEST_F(InstallRunTest, AnArchiveSplitOverDiskettesIsJoinedAndUnpacked) {
+  Archive("FRM.LZH", {{"FAKTURA.FRM", std::string(3000, 'f')}, {"DOKLAD.FRM", "doklad"}});
+  const std::string whole = ReadFile(root / "src" / "FRM.LZH");
+  const size_t half = whole.size() / 2;
+  const std::string info = exchange::SaveInfoRecord("FRM.LZH", int64_t(whole.size()), 3600);
+  fs::create_directories(root / "d1");
+  fs::create_directories(root / "d2");
+  std::ofstream(root / "d1" / "FRM.#01", std::ios::binary) << whole.substr(0, half);
+  std::ofstream(root / "d1" / "SAVEINFO.001", std::ios::binary) << info;
+  std::ofstream(root / "d2" / "FRM.#02", std::ios::binary) << whole.substr(half);
+  std::ofstream(root / "d2" / "SAVEINFO.002", std::ios::binary) << info;
+  fs::create_directories(root / "d0");
+  fs::path drive = root / "d1";
+  const THookScope<std::string(char)> folders(exchange::TransferDriveFolderHook,
+                                               [&drive](char) { return drive.string(); });
+  int asked = 0;
+  console.ask = [&](std::string_view t) {
+    messages.push_back(KamenickyToUtf8(t));
+    ++asked;
+    drive = drive == root / "d0" ? root / "d1" : root / "d2";
+    return answer;
+  };
+  TInstallState state;
+  state.archivePath = "A:\\FRM.LZH";
+  state.targetFolder = (root / "data" / "FRM").string();
+  state.installFolder = (root / "ins").string();
+  bool aborted = false;
+  int exitCode = 0;
+  answer = false;
+  EXPECT_FALSE(ExtractArchive(state, console, aborted, exitCode));
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(fs::exists(root / "data" / "FRM" / "FAKTURA.FRM"));
+  EXPECT_FALSE(fs::exists(root / "ins" / "FRM.LZH"));
+
+  // Begun with a diskette that holds neither part: the next one is asked for.
+  drive = root / "d0";
+  asked = 0;
+  answer = true;
+  messages.clear();
+  ASSERT_TRUE(ExtractArchive(state, console, aborted, exitCode)) << ::testing::PrintToString(messages);
+  EXPECT_FALSE(aborted);
+  EXPECT_EQ(asked, 2);
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_THAT(messages[0], HasSubstr("Soubor [A:\\FRM.LZH] nebyl nalezen."));
+  EXPECT_THAT(messages[0], HasSubstr("Do mechaniky [\x02" "A:\x02] vložte další instalační disketu."));
+  EXPECT_THAT(messages[1], HasSubstr("vložte disketu číslo"));
+  EXPECT_EQ(ReadFile(root / "ins" / "FRM.LZH"), whole);
+  EXPECT_EQ(ReadFile(root / "data" / "FRM" / "FAKTURA.FRM"), std::string(3000, 'f'));
+  EXPECT_EQ(ReadFile(root / "data" / "FRM" / "DOKLAD.FRM"), "doklad");
+
+  // The list of a reinstallation from drive A: is read from the diskette.
+  fs::copy_file(root / "src" / "FRM.LZH", root / "d2" / "DOC.LZH");
+  std::ofstream(root / "d2" / "SETUP.INF") << "DOC.LZH @DATA/DOC\r\n";
+  drive = root / "d2";
+  messages.clear();
+  EXPECT_EQ(RunSetup({"/EXT=A", "/P=" + (root / "prog").string(), "/D=" + (root / "data").string(), "/X"}, console), 0)
+      << ::testing::PrintToString(messages);
+  EXPECT_EQ(ReadFile(root / "data" / "DOC" / "DOKLAD.FRM"), "doklad");
 }
 
 // An archive whose stored names reach out of the target: the drive and the
