@@ -511,8 +511,11 @@ TEST_F(DocumentEditor_, TheZeroVatTypeFieldIsThePickOfTheInvoicesTypes) {
   InvoiceServices.ReleaseZeroVatType.Set([&calls] { calls.push_back("release"); });
   OpenPair();
   DocumentMode() = 1;
-  const uint8_t width = ZeroVatTypeWidth();
-  ZeroVatTypeWidth() = 3;
+  struct TWidth {
+    uint8_t saved = ZeroVatTypeWidth();
+    TWidth() { ZeroVatTypeWidth() = 3; }
+    ~TWidth() { ZeroVatTypeWidth() = saved; }
+  } width;
   AllocDocumentEditor();
   NewDocument();
   TAccountingDocumentHeader& h = DocumentWorkArea().Header;
@@ -530,7 +533,6 @@ TEST_F(DocumentEditor_, TheZeroVatTypeFieldIsThePickOfTheInvoicesTypes) {
   s.current = f;
   s.preEdit(s);
   s.postEdit(s);
-  ZeroVatTypeWidth() = width;
   EXPECT_THAT(calls, ::testing::ElementsAre("text 1 3", "text 3 3", "pick 3", "release"));
 }
 

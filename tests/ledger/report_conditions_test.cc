@@ -288,8 +288,8 @@ TEST_F(ReportConditionsTest, AForeignDocumentLanguageOffersItsChartInTheDialogs)
     std::string screen;
   };
   std::vector<TShown> shown;
-  ui::TitledWindowHook.Set([&](ui::TWindow*& w, const ui::TDialogColors& c, int left, int top, int right, int bottom,
-                               std::string_view title, bool header) {
+  const THookScope windows(ui::TitledWindowHook, [&](ui::TWindow*& w, const ui::TDialogColors& c, int left, int top,
+                                                      int right, int bottom, std::string_view title, bool header) {
     shown.push_back({std::string(title), right - left + 1, bottom - top + 1, Screen()});
     ui::OpenTitledWindow(w, c, left, top, right, bottom, title, header);
   });
@@ -298,6 +298,9 @@ TEST_F(ReportConditionsTest, AForeignDocumentLanguageOffersItsChartInTheDialogs)
     for (const TShown& s : shown) out.emplace_back(s.width, s.height);
     return out;
   };
+  struct TNamingOff {
+    ~TNamingOff() { shell::Naming().ForeignLanguageMode = false; }
+  } namingOff;
   shell::Naming().ForeignLanguageMode = false;
   // Without a language: "Tisk" at once.
   Keys().Key(KeyF(2));
@@ -306,7 +309,7 @@ TEST_F(ReportConditionsTest, AForeignDocumentLanguageOffersItsChartInTheDialogs)
   const auto [width, height] = sizes()[0];
   shown.clear();
 
-  common::DocumentLanguageHook.Set([] { return uint8_t(1); });
+  const THookScope german(common::DocumentLanguageHook, [] { return uint8_t(1); });
   // The box ticked, over the account field and "Tisk" to "Další podmínky":
   // the option window opens over the conditions; both dialogs are left with Esc.
   Keys().Key(kKeySpace).Key(kKeyTab).Key(kKeyTab).Key(kKeyTab).Key(kKeyEnter);
@@ -345,8 +348,6 @@ TEST_F(ReportConditionsTest, AForeignDocumentLanguageOffersItsChartInTheDialogs)
   shell::Naming().ForeignLanguageMode = false;
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(sizes()[0].second, height - 6 + 10 + 3);
-  common::DocumentLanguageHook.Reset();
-  ui::TitledWindowHook.Reset();
 }
 
 }  // namespace orb::ledger::test

@@ -144,16 +144,17 @@ TEST_F(ResultChartTest, GroupRecordsGoThroughTheWorkFileIntoTheChartFile) {
 // A chart file that cannot be written gets the file-error box under
 // "Export grafu": the file's name and folder and the error's code.
 TEST_F(ResultChartTest, AChartFileThatCannotBeWrittenIsReportedAsAFileError) {
-  std::string shown;
-  WarningHook.Set([&shown](std::string_view t) { shown = std::string(t); });
   def.Kind = 3;
   // A folder in the place of the chart file.
   const std::string name = ResultChartFileName(def.Level, def.Kind);
   ASSERT_TRUE(shell::CreateDirectoryPath(name));
   ASSERT_TRUE(CreateChartWorkFile());
-  WriteResultChart(def);
+  std::string shown;
+  {
+    const THookScope warning(WarningHook, [&shown](std::string_view t) { shown = std::string(t); });
+    WriteResultChart(def);
+  }
   EraseChartWorkFile();
-  WarningHook.Reset();
   EXPECT_THAT(shown, ::testing::HasSubstr("Export grafu"));
   EXPECT_THAT(shown, ::testing::HasSubstr("Soubor  : \x01" + name.substr(name.find_last_of("\\/") + 1)));
   EXPECT_THAT(shown, ::testing::HasSubstr("Chyba   : \x01"));

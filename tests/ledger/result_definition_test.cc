@@ -276,6 +276,9 @@ TEST_F(ResultDefinitionTest, TheStoredListRunsDeletesAndTellsWhenItIsEmpty) {
 TEST_F(ResultDefinitionTest, TheFormsTellThatF2Saves) {
   ASSERT_TRUE(OpenStatementDefinitions(file));
   std::vector<std::string> hints;
+  struct TResizeHookOff {
+    ~TResizeHookOff() { platform::SetConsoleResizeHook(nullptr); }
+  } resizeHookOff;
   platform::SetConsoleResizeHook([&hints](int, int) {
     hints.push_back(platform::CellBytesToUtf8(platform::gsKamenicky,
                                               platform::ReadScreenText(1, platform::ScreenRows() - 1, 80)));
@@ -290,7 +293,6 @@ TEST_F(ResultDefinitionTest, TheFormsTellThatF2Saves) {
   Keys().Resize(80, 25);
   L(platform::kKeyEsc).L(platform::kKeyEsc);
   EXPECT_FALSE(EditStatementDefinition(d, 1, file, 0));
-  platform::SetConsoleResizeHook(nullptr);
   ASSERT_EQ(hints.size(), 2u);
   for (const std::string& h : hints) EXPECT_THAT(h, HasSubstr("F2, Ctrl+Enter-Ulož ESC-Únik")) << h;
 }

@@ -312,13 +312,14 @@ TEST_F(YearlyResultTest, AnExportFileThatCannotBeCreatedIsReportedAsAFileError) 
   const std::string path = folder + "\\ES010101.TXT";
   ASSERT_TRUE(shell::CreateDirectoryPath(path));
   std::string shown;
-  WarningHook.Set([&shown](std::string_view t) { shown = std::string(t); });
   // The whole year by months, "Export" of the short form.
   Keys().Key(platform::kKeyEnter).Key(platform::kKeyEnter);
   L(platform::kKeyTab).L(platform::kKeyTab).L(platform::kKeyEnter);
-  TYearStatementWork w;
-  EXPECT_FALSE(RunYearStatement(w, 0, 1, definitions));
-  WarningHook.Reset();
+  {
+    const THookScope warning(WarningHook, [&shown](std::string_view t) { shown = std::string(t); });
+    TYearStatementWork w;
+    EXPECT_FALSE(RunYearStatement(w, 0, 1, definitions));
+  }
   CloseStatementDefinitions(definitions);
   ResetDefinitionDialogs();
   std::filesystem::remove_all(platform::NativeFileName(folder));
