@@ -85,6 +85,14 @@ void InitInvoicesModule() {
   InstallDocumentVatServices();
   InstallDocumentSuppliesDialog();
   ledger::InvoiceServices.FindReceivedInvoice.Set(FindReceivedInvoicePayment);
+  // The document header's zero-VAT type field and its description window.
+  ledger::InvoiceServices.ZeroVatTypeText.Set([](uint8_t& type, int step, int width) {
+    std::string text;
+    ZeroVatTypeLabel(type, step, text, width);
+    return text;
+  });
+  ledger::InvoiceServices.PickZeroVatType.Set([](uint8_t type) { invoices::PickZeroVatType(type); });
+  ledger::InvoiceServices.ReleaseZeroVatType.Set(ReleaseZeroVatTypeTexts);
   // After every command: the VAT setting of the period and the settings of
   // the trade-document arithmetic, which the command may have changed.
   shell::AfterMenuCommandHook.Set([] {

@@ -1,5 +1,7 @@
 #include "ledger/core/accounting_documents_services.h"
 
+#include <string>
+
 #include "records/shell/install_record.h"
 #include "records/stock/item_numbers.h"
 #include "common/amounts.h"
@@ -34,7 +36,11 @@ TInvoiceServiceHooks::TInvoiceServiceHooks()
           },
           TStandIn{"InvoiceServices.FindReceivedInvoice", "invoices"}),
       GetIssuedInvoiceBalance([](std::string_view, std::string_view) { return false; },
-                              TStandIn{"InvoiceServices.GetIssuedInvoiceBalance", "trade"}) {}
+                              TStandIn{"InvoiceServices.GetIssuedInvoiceBalance", "trade"}),
+      ZeroVatTypeText([](uint8_t& type, int, int width) { return std::to_string(type).substr(0, size_t(width)); },
+                      TStandIn{"InvoiceServices.ZeroVatTypeText", "invoices"}),
+      PickZeroVatType([](uint8_t) {}, TStandIn{"InvoiceServices.PickZeroVatType", "invoices"}),
+      ReleaseZeroVatType([] {}, TStandIn{"InvoiceServices.ReleaseZeroVatType", "invoices"}) {}
 
 TInvoiceServiceHooks InvoiceServices;
 void ResetInvoiceServices() { InvoiceServices = TInvoiceServiceHooks{}; }

@@ -46,6 +46,13 @@ struct TInvoiceServiceHooks {
   THook<bool(std::string_view invoiceNumber, TInvoicePayment& out)> FindReceivedInvoice;
   // Refreshes the balance of an issued invoice; default: none found.
   THook<bool(std::string_view account, std::string_view invoiceNumber)> GetIssuedInvoiceBalance;
+  // The zero-VAT type field of the header: its text for the type, cut to
+  // the width, after a step (+1 next, -1 previous allowed type, 0 none) of
+  // the type; default: the type's number. The description window while the
+  // field is current, and its release; default: none.
+  THook<std::string(uint8_t& type, int step, int width)> ZeroVatTypeText;
+  THook<void(uint8_t type)> PickZeroVatType;
+  THook<void()> ReleaseZeroVatType;
   TInvoiceServiceHooks();
 };
 extern TInvoiceServiceHooks InvoiceServices;

@@ -6,6 +6,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "exchange/core/file_utils.h"
 #include "ledger/core/result_statement_levels.h"
 #include "platform/file.h"
 #include "records/shell/folders.h"
@@ -208,8 +209,8 @@ std::string BuildResultChart(const std::vector<TChartGroupRecord>& groups, const
 
 void WriteResultChart(const TStatementDefinition& d) {
   const std::string name = ResultChartFileName(d.Level, d.Kind);
-  if (platform::ReplaceFileContents(name, BuildResultChart(ReadChartWorkFile(), d)) != platform::deNone)
-    WarningHook(BoxedLineHook("Export grafu") + std::string("Chyba při zápisu souboru "_kam) + name);
+  exchange::ReportFileError("Export grafu", name,
+                            platform::ReplaceFileContents(name, BuildResultChart(ReadChartWorkFile(), d)));
 }
 
 }  // namespace orb::ledger

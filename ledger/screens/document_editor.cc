@@ -339,6 +339,7 @@ void HeaderPostEdit(ui::TEntryScreen& s) {
       }
       break;
     case 14: BindVatFields(); break;
+    case 20: InvoiceServices.ReleaseZeroVatType(); break;
     case 12:
       if (changed) {
         if (h.DATUSKUTZP == 0) {
@@ -368,6 +369,7 @@ void HeaderPreEdit(ui::TEntryScreen& s) {
   const int n = s.current->number;
   SetGreyPlus(n >= 15 && n <= 19);
   ui::ShowKeyHintsAlt(HeaderHint(n));
+  if (n == 20) InvoiceServices.PickZeroVatType(DocumentWorkArea().Header.PRIZNAKPLN);
 }
 
 void BuildHeaderScreen(ui::TEntryScreen& s) {
@@ -419,7 +421,12 @@ void BuildHeaderScreen(ui::TEntryScreen& s) {
       &h.TYPODPOCTU);
   for (int i = 0; i < 4; ++i) ui::AddRealField(s, "", 2 + i, 39, "##,###,###.##", 2 + i, 60, 0, 0, 0, 2, h.ZAKL_DPH_5);
   ui::AddRealField(s, "Nulová sazba : "_kam, 6, 44, "##,###,###.##", 6, 60, 0, 0, 0, 2, h.ZAKL_DPH_0);
-  ui::AddByteField(s, "", 6, 75, "999", 6, 75, 0, 0, 255, h.PRIZNAKPLN);
+  ui::AddCustomField(
+      s, "", 6, 75, "XXX", 6, 75, 0, 1,
+      [](void* v, int, int step, std::string& text) {
+        text = InvoiceServices.ZeroVatTypeText(*static_cast<uint8_t*>(v), step, ZeroVatTypeWidth());
+      },
+      &h.PRIZNAKPLN);
   AddText(s, "        Jméno : "_kam, 8, 39, std::string(22, 'X'), 8, 56, 22, 0, nullptr, h.JMENO);
   AddText(s, "       Adresa : ", 9, 39, std::string(40, 'X'), 9, 56, 22, 0, nullptr, h.ADRESA);
   ui::AddYesNoField(s, "   Fyz. osoba : ", 10, 39, "!", 10, 56, 0, E().hlasenifu);

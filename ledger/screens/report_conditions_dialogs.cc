@@ -15,6 +15,9 @@
 #include "records/shell/install_record.h"
 #include "common/amounts.h"
 #include "common/codepage.h"
+#include "common/currency.h"
+#include "common/shell_values.h"
+#include "records/shell/folders.h"
 #include "common/number_text.h"
 #include "ui/kit/colors.h"
 #include "ui/entry/dialogs.h"
@@ -29,6 +32,38 @@ namespace {
 constexpr uint8_t kPrint = 1, kBack = 3, kHelp = 4, kMore = 5, kExport = 12;
 
 shell::TInstallationRecord& Ins() { return shell::InstallationRecord(); }
+
+// The foreign document language whose chart the report dialogs offer; a
+// dialog may suspend it (0 while suspended).
+bool gLanguageSuspended = false;
+int ForeignDocumentLanguage() { return gLanguageSuspended ? 0 : common::DocumentLanguageHook(); }
+
+struct TSuspendDocumentLanguage {
+  bool saved = gLanguageSuspended;
+  TSuspendDocumentLanguage() { gLanguageSuspended = true; }
+  ~TSuspendDocumentLanguage() { gLanguageSuspended = saved; }
+};
+
+// The rows a dialog grows by when it offers the foreign chart.
+int ForeignChartRows() { return ForeignDocumentLanguage() != 0 ? 3 : 0; }
+
+// The check box that switches the reports to the chart of accounts of the
+// foreign document language.
+void AddForeignChartCheckBox(ui::TEntryScreen& s, int& column, int& row) {
+  const std::string prompt =
+      std::string("Účtová osnova : "_kam) + std::string(common::DocumentLanguageName(ForeignDocumentLanguage()));
+  ui::AddCheckBoxField(s, prompt, column, row, shell::Naming().ForeignLanguageMode);
+}
+
+// The naming switch as it was before a dialog; a cancelled dialog puts it
+// back, so the switch set in it does not outlast the report it was for.
+struct TKeepNamingOnCancel {
+  bool saved = shell::Naming().ForeignLanguageMode;
+  bool accepted = false;
+  ~TKeepNamingOnCancel() {
+    if (!accepted) shell::Naming().ForeignLanguageMode = saved;
+  }
+};
 
 // The dialog-start setting at 0 for one dialog, restored afterwards.
 struct TStartAtFirstField {
@@ -101,7 +136,9 @@ TReportDialogResult RunReportDialog(std::string_view title, TStr<60>& accounts, 
   ui::TButtonBar bar;
   ui::ButtonsPrintMoreConditions(bar, withExport);
   TStartAtFirstField start;
-  const bool accepted = ui::RunDialog(nullptr, setup, bar, 70, 6, title);
+  TKeepNamingOnCancel naming;
+  const bool accepted = ui::RunDialog(nullptr, setup, bar, 70, 6 + ForeignChartRows(), title);
+  naming.accepted = accepted;
   if (accepted) {
     accounts = std::string_view(text).substr(0, 60);
     if (result != rdExport) result = rdPrint;
@@ -143,6 +180,10 @@ void AddAccountSetField(ui::TEntryScreen& screen, std::string& variable, int& co
     NormalizeReportConditions();
     ui::DrawEntryScreen(s);
   };
+  if (ForeignDocumentLanguage() != 0) {
+    column = 3;
+    AddForeignChartCheckBox(screen, column, row);
+  }
   ui::AddStringField(screen, "Účty"_kam, row, 3, std::string(60, '1'), row, 9, 60, 0, ValidateAccountSetField,
                      variable);
   column = 3;
@@ -210,6 +251,7 @@ TReportDialogResult EditLedgerReportConditions() {
 
 bool EditJournalReportConditions() {
   shell::TInstallationRecord& r = Ins();
+  const TSuspendDocumentLanguage noForeignChart;
   return RunReportDialog("Účetní deník"_kam, r.UctyKartyADenik, false, [&r] {
            RunOptionDialog("Účetní deník"_kam, 35, 6, {{"Součtovat vstupní položky"_kam, &r.InsSouctovatDenik}}, false);
          }) == rdPrint;
@@ -218,7 +260,7 @@ bool EditJournalReportConditions() {
 bool EditAccountCardConditions() {
   shell::TInstallationRecord& r = Ins();
   return RunReportDialog("Karty účtů"_kam, r.UctyKartyADenik, false, [&r] {
-           RunOptionDialog("Karty účtů"_kam, 48, 11,
+           RunOptionDialog("Karty účtů"_kam, ForeignDocumentLanguage() != 0 ? 51 : 48, 11,
                            {{"Výpis cizí měny"_kam, &CardForeignCurrencyLine()},
                             {"Součtovat vstupní položky"_kam, &r.InsSouctovatKarty},
                             {"Kalkulační jednotky OD..DO"_kam, &r.InsPodminkyKarty},
@@ -346,7 +388,10 @@ bool EditSaldoReportConditions(uint8_t variant) {
   int limitField = 0;
   auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
     row = 2;
-    AddAccountSetField(s, accounts, column, row);
+    {
+      const TSuspendDocumentLanguage accountsOnly;
+      AddAccountSetField(s, accounts, column, row);
+    }
     ++row;
     ui::AddCustomField(
         s, "Vypsat", row, 3, std::string(19, 'X'), row, 10, 0, 1,
@@ -365,6 +410,11 @@ bool EditSaldoReportConditions(uint8_t variant) {
       ++row;
       ui::AddStringField(s, "      IČ od : "_kam, row, 2, "99999999", row, 18, 8, 0, nullptr, icoFrom);
       ui::AddStringField(s, " do :", row, 30, "99999999", row, 35, 8, 0, nullptr, icoTo);
+    }
+    if (ForeignDocumentLanguage() != 0) {
+      ++row;
+      column = 3;
+      AddForeignChartCheckBox(s, column, row);
     }
     auto visibility = [&choice, &limitField](ui::TEntryScreen& sc) {
       ui::SetFieldHidden(sc, limitField, choice != 2);
@@ -385,7 +435,10 @@ bool EditSaldoReportConditions(uint8_t variant) {
   ui::TButtonBar bar;
   ui::ButtonsPrintMoreConditions(bar, false);
   TStartAtFirstField start;
-  const bool accepted = ui::RunDialog(nullptr, setup, bar, 70, 10 + (variant == 1 ? 1 : 0), "Saldokonto");
+  TKeepNamingOnCancel naming;
+  const bool accepted =
+      ui::RunDialog(nullptr, setup, bar, 70, 10 + (variant == 1 ? 1 : 0) + ForeignChartRows(), "Saldokonto");
+  naming.accepted = accepted;
   r.InsInpSumSaldo = sumInput ? 0 : 1;
   if (accepted) {
     r.UctySaldo = std::string_view(accounts).substr(0, 60);

@@ -23,6 +23,9 @@ enum TReportDialogResult : uint8_t { rdCancelled, rdPrint, rdExport };
 bool ValidateAccountSetField(ui::TEntryField& field, uint8_t& code, std::string& message);
 // The field "Účty" (60 characters, checked as above) on the given row;
 // after each field the conditions are normalised and the screen redrawn.
+// With a foreign document language the check box "Účtová osnova : " +
+// language comes first on that row (the accounts below it): it switches
+// the foreign-language naming, so the report reads that language's chart.
 void AddAccountSetField(ui::TEntryScreen& screen, std::string& variable, int& column, int& row);
 void ShowAccountSetExamples();
 // The stored conditions in their normal form (empty account expressions

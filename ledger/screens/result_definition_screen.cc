@@ -159,9 +159,18 @@ ui::TButtonBar FormButtons(const TStatementDefinition& d, int mode, bool full) {
   return bar;
 }
 
-// A form window without a title, at most the screen size less 4.
+// A form window without a title, at most the screen size less 4. Its key
+// hints (F2 and Ctrl+Enter save) replace the dialog's own once the form
+// is set up.
 bool RunForm(const ui::TDialogSetupProc& setup, const ui::TButtonBar& bar, int width, int height) {
-  return ui::RunDialog(nullptr, setup, bar, std::min(width, platform::ScreenColumns() - 4),
+  auto withHints = [&setup](ui::TEntryScreen& s, void* data, int& column, int& row) {
+    setup(s, data, column, row);
+    ui::ShowKeyHints(std::string("\x01"
+                                 "F2\x02, \x01"
+                                 "Ctrl+Enter\x02-Ulož \x01"
+                                 "ESC\x02-Únik"_kam));
+  };
+  return ui::RunDialog(nullptr, withHints, bar, std::min(width, platform::ScreenColumns() - 4),
                        std::min(height, platform::ScreenRows() - 4), "");
 }
 
@@ -229,11 +238,6 @@ uint8_t RunFullForm(TStatementDefinition& d, int mode) {
     column = 3;
     row = std::max(row, r2);
   };
-  ui::ShowKeyHints(
-      "\x01"
-      "F2\x01,\x02 Ctrl+Enter\x02" +
-      std::string("-Ulož \x01"
-                  "ESC\x01-Únik"_kam));
   const bool accepted = RunForm(setup, FormButtons(d, mode, true), 76, 20);
   d.Name = name;
   d.Heading1 = h1;

@@ -9,6 +9,7 @@
 #include "codelists/core/account_kinds.h"
 #include "codelists/core/dimension_texts.h"
 #include "codelists/core/synthetic_accounts.h"
+#include "exchange/core/file_utils.h"
 #include "ledger/core/ledger_posting.h"
 #include "ledger/screens/ledger_report_finish.h"
 #include "ledger/core/ledger_report_run.h"
@@ -701,10 +702,7 @@ bool OpenExportFile(TYearStatementWork& w, std::string& path) {
   }
   path = folder + "\\" + common::TrimText(w.def.ExportName.view());
   if (!common::TrimText(w.def.ExportExt.view()).empty()) path += "." + common::TrimText(w.def.ExportExt.view());
-  if (platform::ReplaceFileContents(path, "") != platform::deNone) {
-    WarningHook(BoxedLineHook("Export sestavy") + std::string("Chyba při vytvoření souboru "_kam) + path);
-    return false;
-  }
+  if (exchange::ReportFileError("Export sestavy", path, platform::ReplaceFileContents(path, ""))) return false;
   return true;
 }
 
@@ -807,12 +805,13 @@ bool RunYearStatement(TYearStatementWork& w, int planFlag, int level, recfile::T
       EraseChartWorkFile();
     }
     const std::string bytes = common::ConvertForFileOutput(w.exportText, common::TCodePage(d.OutputCode), true);
-    if (platform::ReplaceFileContents(exportPath, bytes) != platform::deNone)
-      WarningHook(BoxedLineHook("Export sestavy") + std::string("Chyba při zápisu souboru "_kam) + exportPath);
-    else if (charts)
+    const bool failed =
+        exchange::ReportFileError("Export sestavy", exportPath, platform::ReplaceFileContents(exportPath, bytes));
+    if (!failed && charts)
       ReportHook(BoxedLineHook("Export sestavy") + std::string("Sestava exportována do souboru : ~"_kam) +
                  ResultChartFileName(d.Level, d.Kind));
-    else ReportHook(BoxedLineHook("Export sestavy") + std::string("Sestava uložena do souboru : ~"_kam) + exportPath);
+    else if (!failed)
+      ReportHook(BoxedLineHook("Export sestavy") + std::string("Sestava uložena do souboru : ~"_kam) + exportPath);
     w.exportText.clear();
   } else {
     print::SetCondenseCode(false);

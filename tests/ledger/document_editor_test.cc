@@ -43,6 +43,7 @@
 #include "common/date_text.h"
 #include "common/enum_names.h"
 #include "common/number_text.h"
+#include "ui/entry/entry_screen.h"
 #include "ui/lists/browse_loop.h"
 #include "common/group_totals.h"
 
@@ -493,6 +494,46 @@ TEST_F(DocumentEditor_, PartnerPickFillsTheHeaderFromTheSupplierOrTheCustomer) {
   EXPECT_EQ(Text(h.FINURAD), "");
   EXPECT_EQ(h.HLASENIFU, 0);
   EXPECT_EQ(Text(h.ICO), "12345678");
+}
+
+// The header's zero-VAT type field is the invoices' type pick: its text
+// comes from their type list in the editor's width, a step moves to their
+// next type, entering it opens their description window and leaving it
+// releases the texts.
+TEST_F(DocumentEditor_, TheZeroVatTypeFieldIsThePickOfTheInvoicesTypes) {
+  std::vector<std::string> calls;
+  InvoiceServices.ZeroVatTypeText.Set([&calls](uint8_t& type, int step, int width) {
+    if (step != 0) type = uint8_t(type == 1 ? 3 : 1);  // the next allowed type after 1 is 3
+    calls.push_back("text " + std::to_string(type) + " " + std::to_string(width));
+    return std::string(type == 1 ? "Osv" : "Vyv").substr(0, size_t(width));
+  });
+  InvoiceServices.PickZeroVatType.Set([&calls](uint8_t type) { calls.push_back("pick " + std::to_string(type)); });
+  InvoiceServices.ReleaseZeroVatType.Set([&calls] { calls.push_back("release"); });
+  OpenPair();
+  DocumentMode() = 1;
+  struct TWidth {
+    uint8_t saved = ZeroVatTypeWidth();
+    TWidth() { ZeroVatTypeWidth() = 3; }
+    ~TWidth() { ZeroVatTypeWidth() = saved; }
+  } width;
+  AllocDocumentEditor();
+  NewDocument();
+  TAccountingDocumentHeader& h = DocumentWorkArea().Header;
+  h.PRIZNAKPLN = 1;
+  ui::TEntryScreen& s = *static_cast<ui::TEntryScreen*>(DocumentWorkArea().HeaderScreen);
+  ui::TEntryField* f = ui::FieldByNumber(s, 20);
+  ASSERT_NE(f, nullptr);
+  ASSERT_TRUE(static_cast<bool>(f->customText)) << "a pick, not a number typed";
+  std::string text;
+  f->customText(f->variable, 20, 0, text);
+  EXPECT_EQ(text, "Osv");
+  f->customText(f->variable, 20, 1, text);
+  EXPECT_EQ(text, "Vyv");
+  EXPECT_EQ(h.PRIZNAKPLN, 3);
+  s.current = f;
+  s.preEdit(s);
+  s.postEdit(s);
+  EXPECT_THAT(calls, ::testing::ElementsAre("text 1 3", "text 3 3", "pick 3", "release"));
 }
 
 }  // namespace

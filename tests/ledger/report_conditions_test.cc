@@ -18,7 +18,10 @@
 #include "platform/file.h"
 #include "platform/keys.h"
 #include "records/shell/file_names.h"
+#include "common/shell_values.h"
+#include "records/shell/folders.h"
 #include "ui/entry/dialogs.h"
+#include "ui/kit/status_line.h"
 
 namespace orb::ledger::test {
 namespace {
@@ -273,4 +276,78 @@ TEST_F(ReportConditionsTest, MonthlyCheckSettingsGoToTheRegisterOnlyWhenSaved) {
 }
 
 }  // namespace
+// A foreign document language puts the chart-language check box above the
+// accounts and makes the dialogs taller (the cards' options wider); the
+// journal suspends the language. The box switches the foreign-language
+// naming for the report; a cancelled dialog leaves the switch as it was.
+TEST_F(ReportConditionsTest, AForeignDocumentLanguageOffersItsChartInTheDialogs) {
+  using namespace platform;
+  struct TShown {
+    std::string title;
+    int width, height;
+    std::string screen;
+  };
+  std::vector<TShown> shown;
+  const THookScope windows(ui::TitledWindowHook, [&](ui::TWindow*& w, const ui::TDialogColors& c, int left, int top,
+                                                      int right, int bottom, std::string_view title, bool header) {
+    shown.push_back({std::string(title), right - left + 1, bottom - top + 1, Screen()});
+    ui::OpenTitledWindow(w, c, left, top, right, bottom, title, header);
+  });
+  auto sizes = [&shown] {
+    std::vector<std::pair<int, int>> out;
+    for (const TShown& s : shown) out.emplace_back(s.width, s.height);
+    return out;
+  };
+  struct TNamingOff {
+    ~TNamingOff() { shell::Naming().ForeignLanguageMode = false; }
+  } namingOff;
+  shell::Naming().ForeignLanguageMode = false;
+  // Without a language: "Tisk" at once.
+  Keys().Key(KeyF(2));
+  EXPECT_TRUE(EditAccountCardConditions());
+  ASSERT_EQ(shown.size(), 1u);
+  const auto [width, height] = sizes()[0];
+  shown.clear();
+
+  const THookScope german(common::DocumentLanguageHook, [] { return uint8_t(1); });
+  // The box ticked, over the account field and "Tisk" to "Další podmínky":
+  // the option window opens over the conditions; both dialogs are left with Esc.
+  Keys().Key(kKeySpace).Key(kKeyTab).Key(kKeyTab).Key(kKeyTab).Key(kKeyEnter);
+  L(kKeyEsc).L(kKeyEsc);
+  EXPECT_FALSE(EditAccountCardConditions());
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(sizes()[0], std::make_pair(width, height + 3));
+  const std::string conditions = shown[1].screen;
+  EXPECT_NE(conditions.find("Účtová osnova : německy"), std::string::npos) << conditions;
+  EXPECT_LT(conditions.find("Účtová osnova : německy"), conditions.find("Účty")) << conditions;
+  EXPECT_EQ(shown[1].width - width, 51 - 70) << "the cards' options 51 wide, the conditions 70";
+  EXPECT_FALSE(shell::Naming().ForeignLanguageMode) << "cancelled, the switch stays off";
+  shown.clear();
+
+  Keys().Key(kKeySpace).Key(KeyF(2));
+  EXPECT_EQ(EditLedgerReportConditions(), rdPrint);
+  EXPECT_TRUE(shell::Naming().ForeignLanguageMode) << "the report reads the chart of the language";
+  shell::Naming().ForeignLanguageMode = false;
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(sizes()[0], std::make_pair(width, height + 3));
+  shown.clear();
+
+  // The journal: no box, the first field is the accounts.
+  Keys().Key(kKeySpace).Key(KeyF(2));
+  EXPECT_TRUE(EditJournalReportConditions());
+  EXPECT_FALSE(shell::Naming().ForeignLanguageMode);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(sizes()[0], std::make_pair(width, height));
+  shown.clear();
+
+  // The saldokonto: the box below the invoice range (accounts, "Vypsat",
+  // the range), the dialog three rows taller.
+  Keys().Key(kKeyTab).Key(kKeyTab).Key(kKeyTab).Key(kKeyTab).Key(kKeySpace).Key(KeyF(2));
+  EXPECT_TRUE(EditSaldoReportConditions(0));
+  EXPECT_TRUE(shell::Naming().ForeignLanguageMode);
+  shell::Naming().ForeignLanguageMode = false;
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(sizes()[0].second, height - 6 + 10 + 3);
+}
+
 }  // namespace orb::ledger::test

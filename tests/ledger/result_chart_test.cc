@@ -11,6 +11,8 @@
 #include "ledger/result_statement_fixture.h"
 #include "platform/file.h"
 #include "records/shell/folders.h"
+#include "records/shell/paths.h"
+#include "base/program_hooks.h"
 #include "common/periods.h"
 #include "common/shell_values.h"
 
@@ -137,6 +139,25 @@ TEST_F(ResultChartTest, GroupRecordsGoThroughTheWorkFileIntoTheChartFile) {
   EXPECT_FALSE(platform::FileExists(ChartWorkFileName(), e));
   const std::string bytes = orb::testing::ReadWholeFile(platform::NativeFileName(ResultChartFileName(2, 10)));
   EXPECT_THAT(bytes, ::testing::HasSubstr("[Series1Value1]\r\nLabel=7\r\nX=1\r\n"));
+}
+
+// A chart file that cannot be written gets the file-error box under
+// "Export grafu": the file's name and folder and the error's code.
+TEST_F(ResultChartTest, AChartFileThatCannotBeWrittenIsReportedAsAFileError) {
+  def.Kind = 3;
+  // A folder in the place of the chart file.
+  const std::string name = ResultChartFileName(def.Level, def.Kind);
+  ASSERT_TRUE(shell::CreateDirectoryPath(name));
+  ASSERT_TRUE(CreateChartWorkFile());
+  std::string shown;
+  {
+    const THookScope warning(WarningHook, [&shown](std::string_view t) { shown = std::string(t); });
+    WriteResultChart(def);
+  }
+  EraseChartWorkFile();
+  EXPECT_THAT(shown, ::testing::HasSubstr("Export grafu"));
+  EXPECT_THAT(shown, ::testing::HasSubstr("Soubor  : \x01" + name.substr(name.find_last_of("\\/") + 1)));
+  EXPECT_THAT(shown, ::testing::HasSubstr("Chyba   : \x01"));
 }
 
 }  // namespace

@@ -19,6 +19,10 @@
 #include "shell/main/dispatcher.h"
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"
+#include "platform/console.h"
+#include "platform/console_glyphs.h"
+#include "platform/keys.h"
+#include "ui/entry/entry_screen.h"
 
 namespace orb::ledger::test {
 namespace {
@@ -266,4 +270,31 @@ TEST_F(ResultDefinitionTest, TheStoredListRunsDeletesAndTellsWhenItIsEmpty) {
 }
 
 }  // namespace
+// Both forms show their own key hints: F2 and Ctrl+Enter save, Esc leaves.
+// The hint row is read while the form waits: at a (same-size) resize of the
+// device.
+TEST_F(ResultDefinitionTest, TheFormsTellThatF2Saves) {
+  ASSERT_TRUE(OpenStatementDefinitions(file));
+  std::vector<std::string> hints;
+  struct TResizeHookOff {
+    ~TResizeHookOff() { platform::SetConsoleResizeHook(nullptr); }
+  } resizeHookOff;
+  platform::SetConsoleResizeHook([&hints](int, int) {
+    hints.push_back(platform::CellBytesToUtf8(platform::gsKamenicky,
+                                              platform::ReadScreenText(1, platform::ScreenRows() - 1, 80)));
+    return true;
+  });
+  TStatementDefinition d;
+  ApplyDefinitionDefaults(d);
+  Keys().Key(platform::kKeyEnter).Key(platform::kKeyEnter);  // kind 1 of the whole year
+  // The short form, "Nastavení" to the full form, Esc back, Esc out.
+  Keys().Resize(80, 25);
+  L(platform::kKeyTab).L(platform::kKeyEnter);
+  Keys().Resize(80, 25);
+  L(platform::kKeyEsc).L(platform::kKeyEsc);
+  EXPECT_FALSE(EditStatementDefinition(d, 1, file, 0));
+  ASSERT_EQ(hints.size(), 2u);
+  for (const std::string& h : hints) EXPECT_THAT(h, HasSubstr("F2, Ctrl+Enter-Ulož ESC-Únik")) << h;
+}
+
 }  // namespace orb::ledger::test

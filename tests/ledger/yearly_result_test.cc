@@ -6,6 +6,8 @@
 // level in export mode.
 #include "ledger/screens/yearly_result.h"
 
+#include <filesystem>
+
 #include <gmock/gmock.h>
 
 #include "base/tool_run.h"
@@ -13,6 +15,13 @@
 #include "ledger/core/result_statement_levels.h"
 #include "recfile/record_ops.h"
 #include "records/shell/folders.h"
+#include "records/shell/paths.h"
+#include "base/program_hooks.h"
+#include "common/paths.h"
+#include "ledger/core/result_definition.h"
+#include "ledger/screens/result_definition_screen.h"
+#include "platform/file.h"
+#include "platform/keys.h"
 
 namespace orb::ledger::test {
 namespace {
@@ -289,6 +298,34 @@ TEST_F(YearlyResultTest, TheCompactCentreLevelIsOneResultRowPerCentre) {
   EXPECT_EQ(lines[3].substr(lines[3].find('\t')), "\tleden\túnor\tbřezen\tCELKEM\t");
   EXPECT_EQ(lines[4], "1\t\t150\t0\t0\t150\t");
   EXPECT_EQ(lines[5], "2\t\t-40\t0\t0\t-40\t");
+}
+
+// An export file that cannot be created gets the file-error box under
+// "Export sestavy" and ends the run.
+TEST_F(YearlyResultTest, AnExportFileThatCannotBeCreatedIsReportedAsAFileError) {
+  AddYearly(Record(1, "501000", "", {100}));
+  CloseAnnualLedgerFile(yearly);
+  recfile::PRecordFile definitions = nullptr;
+  ASSERT_TRUE(OpenStatementDefinitions(definitions));
+  // A folder in the place of the export file of the defaults.
+  const std::string folder = common::ExpandPath("\\EXP");
+  const std::string path = folder + "\\ES010101.TXT";
+  ASSERT_TRUE(shell::CreateDirectoryPath(path));
+  std::string shown;
+  // The whole year by months, "Export" of the short form.
+  Keys().Key(platform::kKeyEnter).Key(platform::kKeyEnter);
+  L(platform::kKeyTab).L(platform::kKeyTab).L(platform::kKeyEnter);
+  {
+    const THookScope warning(WarningHook, [&shown](std::string_view t) { shown = std::string(t); });
+    TYearStatementWork w;
+    EXPECT_FALSE(RunYearStatement(w, 0, 1, definitions));
+  }
+  CloseStatementDefinitions(definitions);
+  ResetDefinitionDialogs();
+  std::filesystem::remove_all(platform::NativeFileName(folder));
+  EXPECT_THAT(shown, ::testing::HasSubstr("Export sestavy"));
+  EXPECT_THAT(shown, ::testing::HasSubstr("Soubor  : \x01" "ES010101.TXT"));
+  EXPECT_THAT(shown, ::testing::HasSubstr("Chyba   : \x01"));
 }
 
 }  // namespace
