@@ -206,8 +206,8 @@ std::string KindTextColumn(int slot, const TColumnLayout& c, uint8_t request) {
     case print::crSortKey: return text;
     case print::crGroupStep: StepGroup(slot, text); return {};
     case print::crAccumulate: return "A";
-    case print::crSumText:
-      return ReportGen().CurrentSumLevel == slot ? GroupSumText(slot, c) : std::string(18, print::GetColumnFillChar());
+    // Only the fill, also in the subtotal line of its own group.
+    case print::crSumText: return std::string(18, print::GetColumnFillChar());
     default: return {};
   }
 }

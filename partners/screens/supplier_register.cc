@@ -207,8 +207,7 @@ void PostEditSupplier(ui::TEntryScreen& s) {
   gForm.beforeField = st.Record;
   ui::DrawEntryScreen(s);
   if (!IsSaveCommand(cmd)) return;
-  if (st.File != nullptr && st.File->UpdateMode != 0) OfferIcoChange(st.Saved, st.Record);
-  if (!SupplierTaxIdPresent(st.Record)) {
+  if (!CheckSupplierSave(st.Saved, st.Record, st.File != nullptr && st.File->UpdateMode != 0)) {
     // The save is refused: the edit goes on in the DIČ field.
     ui::LastEntryCommand() = 0;
     if (ui::TEntryField* f = FieldNumber(s, 3)) s.current = f;
@@ -401,6 +400,13 @@ bool SupplierTaxIdPresent(const TSupplierRecord& r) {
   if (!common::IsBlankOrZero(r.DicDoda.view()) || (r.Typ != 0 && r.Typ != 3)) return true;
   WarningHook(BoxedLineHook("DPH") + std::string("Chybí daňové identifikační číslo."_kam));
   return false;
+}
+
+bool CheckSupplierSave(const TSupplierRecord& saved, const TSupplierRecord& r, bool existing) {
+  // A refused save leaves the received invoices with their IČ.
+  if (!SupplierTaxIdPresent(r)) return false;
+  if (existing) OfferIcoChange(saved, r);
+  return true;
 }
 
 void OfferIcoChange(const TSupplierRecord& before, const TSupplierRecord& after) {

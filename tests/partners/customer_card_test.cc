@@ -108,6 +108,20 @@ TEST_F(CustomerCardTest, EveryTagHasItsOwnKeywordFoundInAnyCase) {
   common::HashTableFree(table);
 }
 
+// The message-line texts are the system's own, their odd letters included.
+TEST_F(CustomerCardTest, FieldDescriptionsAreTheSystemsOwnTexts) {
+  const struct { int tag; const char* text; } cases[] = {
+      {0, ""},
+      {14, "Příjemce - adresa, ulice "},
+      {21, "Číslo formuláře opro tisk"},
+      {57, "Datum uzav²ení karty odběratele"},
+      {92, "ABC-Hodnota vystavených dodacích listů "},
+      {95, "ABC-Počet nefakturovaných DL"},
+      {96, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CustomerFieldDescription(c.tag), Utf8ToKamenicky(c.text)) << c.tag;
+}
+
 TEST_F(CustomerCardTest, AUserFormInTheFormsFolderPlacesTheCardAndItsSets) {
   OpenCustomerFile();
   // Without the form the card has its fixed layout, closed by the button.

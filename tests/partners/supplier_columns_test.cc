@@ -71,6 +71,16 @@ TEST_F(SupplierColumnsTest, EveryColumnIsAsWideAsItsHeading) {
   EXPECT_EQ(SupplierColumn(23, crSortKey), "X");
 }
 
+// The text of the subject type fills its cell of a sum line even when the
+// report is grouped by it.
+TEST_F(SupplierColumnsTest, TheSubjectTypeTextGivesOnlyTheFillInSumLines) {
+  SupplierFile().Record = Supplier("1", "X", "", 0);
+  print::ReportGen().CurrentSumLevel = 26;
+  EXPECT_EQ(SupplierColumn(26, print::crSumText), std::string(18, print::GetColumnFillChar()));
+  print::ReportGen().CurrentSumLevel = 2;
+  EXPECT_EQ(SupplierColumn(26, print::crSumText), std::string(18, print::GetColumnFillChar()));
+}
+
 TEST_F(SupplierColumnsTest, OpenRangesLetEverySupplierThroughButTheCheckBoxDecides) {
   const TSupplierCatalogue& cat = SupplierCatalogue();
   EXPECT_EQ(cat.From.CisDoda.view(), "     0");

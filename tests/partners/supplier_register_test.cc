@@ -167,6 +167,28 @@ TEST_F(SupplierRegisterTest, TheIcoChangeIsOfferedOnlyFromTheMenuAndNotForAClear
   EXPECT_EQ(changes[0].BankCode, "0800");
 }
 
+// A save refused for the missing DIČ does not offer to rewrite the received
+// invoices; once the DIČ is there the offer comes, and only for a supplier
+// already in the file.
+TEST_F(SupplierRegisterTest, ARefusedSaveLeavesTheReceivedInvoicesAlone) {
+  SupplierRegister().MenuCommand = true;
+  answer = true;
+  const TSupplierRecord saved = Supplier("1", "CZ12345678", 0);
+  TSupplierRecord r = Supplier("1", "", 0);
+  r.IcoDoda = "87654321";
+  EXPECT_FALSE(CheckSupplierSave(saved, r, true));
+  EXPECT_TRUE(questions.empty());
+  EXPECT_TRUE(changes.empty());
+  r.DicDoda = "CZ87654321";
+  NormalizeSupplierRecord(r);
+  EXPECT_TRUE(CheckSupplierSave(saved, r, false));
+  EXPECT_TRUE(questions.empty()) << "a new supplier";
+  EXPECT_TRUE(CheckSupplierSave(saved, r, true));
+  EXPECT_EQ(questions.size(), 1u);
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_EQ(changes[0].NewIco, "87654321");
+}
+
 TEST_F(SupplierRegisterTest, TheStandInOfTheInvoiceWalkChangesNothingAndSaysSo) {
   SupplierIcoChangeHook.Reset();
   std::vector<std::string> log;
