@@ -214,6 +214,12 @@ void PostEditSupplier(ui::TEntryScreen& s) {
   }
 }
 
+// The payment-form letter is kept in upper case, however it was typed.
+bool UpperCasePaymentForm(ui::TEntryField& field, uint8_t&, std::string&) {
+  for (char& c : field.text) c = char(common::KamUpCase(c));
+  return true;
+}
+
 void BuildSupplierCard(recfile::TRecordFile* table, int x1, int y1, int x2, int y2, const ui::TDialogColors& colours) {
   ui::TEntryScreen* s = ui::OpenRecordFormScreen(table, x1, y1, x2, y2, " Dodavatel ", colours, 1);
   ui::SetFieldDelimiters(*s, '[', ']', colours[11], colours[12]);
@@ -231,6 +237,7 @@ void BuildSupplierCard(recfile::TRecordFile* table, int x1, int y1, int x2, int 
       if (n == 1) check = codelists::ValidateAccountCode;
       if (n == 6) check = PickCountry;
       if (n == 18) check = PickPostalCode;
+      if (n == 4) check = UpperCasePaymentForm;
       ui::AddStringField(*s, c.prompt, c.promptRow, c.promptColumn, c.picture.empty() ? taxIdPicture : c.picture,
                          c.fieldRow, c.fieldColumn, c.width, 0, check, gForm.text[size_t(n)]);
     }

@@ -10,6 +10,10 @@
 #include "records/shell/install_record.h"
 #include "ui/lists/browser_rows.h"
 #include "ui/lists/code_lookup.h"
+#include "codelists/core/chart_of_accounts.h"
+#include "codelists/screens/chart_of_accounts_screen.h"
+#include "common/group_totals.h"
+#include "platform/keys.h"
 
 namespace orb::partners::test {
 namespace {
@@ -187,6 +191,34 @@ TEST_F(SupplierRegisterTest, ARefusedSaveLeavesTheReceivedInvoicesAlone) {
   EXPECT_EQ(questions.size(), 1u);
   ASSERT_EQ(changes.size(), 1u);
   EXPECT_EQ(changes[0].NewIco, "87654321");
+}
+
+// The payment form typed in lower case into the card is saved in upper case.
+TEST_F(SupplierRegisterTest, TheCardKeepsThePaymentFormInUpperCase) {
+  common::ResetStringCache();
+  common::AccountSetHooks.Open.Set([] { return true; });
+  common::AccountSetHooks.Load.Set([](bool) { common::StoreCachedString(24, "321"); });
+  codelists::OpenChartOfAccounts();
+  codelists::TAccountRecord a{};
+  a.SuAu = "321000";
+  codelists::NormalizeAccountRecord(a);
+  AddTo(codelists::Chart().File, a);
+  OpenSupplierFile();
+  using platform::kKeyEnter;
+  // Up to the payment form; the account is checked against the chart.
+  Keys().Key(kKeyEnter).Type("321000").Key(kKeyEnter).Key(kKeyEnter);
+  Keys().Type("i").Key(platform::KeyF(2));
+  EditSupplierRecord(SupplierFile().File, true, false);
+  const std::vector<TSupplierRecord> rows = InKeyOrder<TSupplierRecord>(SupplierFile().File, 1);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].SuAuDoda.str(), "321000");
+  EXPECT_EQ(rows[0].FormaUhr.str(), "I");
+  EXPECT_EQ(common::TrimText(rows[0].Oblast.view()), "");
+  CloseSupplierFile();
+  codelists::ClearAccountBrowseFilter();
+  codelists::CloseChartOfAccounts();
+  common::ResetStringCache();
+  common::ResetAccountSetHooks();
 }
 
 TEST_F(SupplierRegisterTest, TheStandInOfTheInvoiceWalkChangesNothingAndSaysSo) {
