@@ -179,6 +179,13 @@ void PreEditSupplier(ui::TEntryScreen& s) {
   if (n == 1) codelists::SetAccountBrowseFilter(24, "SuAu - dodavatelé"_kam);
   gForm.beforeField = SupplierFile().Record;
   ApplyProtection(s);
+  // The tax office belongs to a natural person only: for anyone else it is
+  // neither shown nor edited.
+  const bool hide = SupplierFile().Record.FyzOsoba == 0;
+  if (ui::TEntryField* office = FieldNumber(s, 9); office != nullptr && ((office->flags & ui::effHidden) != 0) != hide) {
+    ui::SetFieldHidden(s, 9, hide);
+    ui::RedrawField(s, 9);
+  }
 }
 
 bool IsSaveCommand(uint8_t command) { return command == 38 || command == 48; }

@@ -14,6 +14,8 @@
 #include "codelists/screens/chart_of_accounts_screen.h"
 #include "common/group_totals.h"
 #include "platform/keys.h"
+#include "recfile/record_ops.h"
+#include "ui/entry/entry_screen.h"
 
 namespace orb::partners::test {
 namespace {
@@ -219,6 +221,35 @@ TEST_F(SupplierRegisterTest, TheCardKeepsThePaymentFormInUpperCase) {
   codelists::CloseChartOfAccounts();
   common::ResetStringCache();
   common::ResetAccountSetHooks();
+}
+
+// While the card is edited the tax office shows for a natural person only.
+TEST_F(SupplierRegisterTest, TheTaxOfficeIsHiddenUnlessTheSupplierIsANaturalPerson) {
+  OpenSupplierFile();
+  for (const uint8_t person : {uint8_t(0), uint8_t(1)}) {
+    TSupplierRecord r = Supplier("1", "0");
+    r.FyzOsoba = person;
+    r.FinUrad = "Brno";
+    NormalizeSupplierRecord(r);
+    recfile::TRecordFile* file = SupplierFile().File;
+    if (person == 0) AddTo(file, r);
+    else ASSERT_TRUE(recfile::UpdateRecord(file, RecordBytes(SupplierFile().Record), RecordBytes(r), 1));
+    ASSERT_TRUE(recfile::ReadRecordAt(file, RecordBytes(SupplierFile().Record), 1));
+    SupplierFile().Saved = SupplierFile().Record;
+    file->CurrentRecord = 1;
+    int hidden = -1;
+    MessageLineHook.Set([&](std::string_view hint) {
+      auto* form = static_cast<ui::TEntryScreen*>(file->Form);
+      if (hint != std::string_view("Účet"_kam) || form == nullptr) return;
+      for (ui::TEntryField* f = form->first; f != nullptr; f = f->next)
+        if (f->number == 9) hidden = (f->flags & ui::effHidden) != 0 ? 1 : 0;
+    });
+    Keys().Key(platform::kKeyEnter).Key(platform::kKeyEsc);
+    EditSupplierRecord(file, true, true);
+    MessageLineHook.Reset();
+    EXPECT_EQ(hidden, person == 0 ? 1 : 0) << int(person);
+  }
+  CloseSupplierFile();
 }
 
 TEST_F(SupplierRegisterTest, TheStandInOfTheInvoiceWalkChangesNothingAndSaysSo) {
