@@ -675,7 +675,15 @@ const TFixedPlace kFixedCard[] = {
 void BuildFixedCard(ui::TEntryScreen& s) {
   for (const TFixedPlace& p : kFixedCard) {
     ui::SetDefaultRequired(p.required);
-    AddCustomerCardField(s, p.tag, p.prompt, p.promptRow, p.promptColumn, p.fieldRow, p.fieldColumn, p.help);
+    if (p.tag == 32) {
+      // The fixed card asks the discount ban as one letter (A/N), where a
+      // user form places a check box.
+      ui::AddYesNoField(s, p.prompt, p.promptRow, p.promptColumn, "!", p.fieldRow, p.fieldColumn, p.help,
+                        gCard.flags[32]);
+      s.last->tag = uint16_t(p.tag);
+    } else {
+      AddCustomerCardField(s, p.tag, p.prompt, p.promptRow, p.promptColumn, p.fieldRow, p.fieldColumn, p.help);
+    }
   }
   ui::SetDefaultRequired(false);
 }

@@ -315,6 +315,7 @@ TEST_F(CustomerCardTest, TheFixedCardScrollsInItsWindowWithItsSectionTitles) {
   ASSERT_NE(s, nullptr);
   EXPECT_THAT(Row(5), HasSubstr("╔═════════════════════════════ Odběratel ══"));
   EXPECT_THAT(Row(6), HasSubstr("║ Číslo : [      ]  SuAu : [      ]"));
+  EXPECT_THAT(Row(8), HasSubstr("Zákaz slevy : [N]   Korekce : ["));
   EXPECT_THAT(Row(10), HasSubstr("║────────── Adresa odběratele ────────────────── Adresa příjemce ───── ║"));
   EXPECT_THAT(Row(16), HasSubstr("║────────── Statutární zástupce ───────────── Bankovní spojení ─────── ║"));
   EXPECT_THAT(Row(19), HasSubstr("║────────── Zmocněnec pro jednání ─────────── Doplňující údaje ─────── ║"));
