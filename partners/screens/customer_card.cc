@@ -542,10 +542,10 @@ std::string PictureOf(const TCardFieldKind& k, int tag) {
 }  // namespace
 
 void AddCustomerCardField(ui::TEntryScreen& s, int tag, std::string_view prompt, int promptRow, int promptColumn,
-                          int fieldRow, int fieldColumn, uint16_t help) {
+                          int fieldRow, int fieldColumn, uint16_t help, std::string_view pictureOverride) {
   TCustomerRecord& r = CustomerFile().Record;
   const TCardFieldKind& k = CardFieldKind(tag);
-  const std::string picture = PictureOf(k, tag);
+  const std::string picture = pictureOverride.empty() ? PictureOf(k, tag) : std::string(pictureOverride);
   switch (k.kind) {
     case fkText:
       if (tag == 3) ui::SetDefaultOption0004(false);
@@ -682,7 +682,10 @@ void BuildFixedCard(ui::TEntryScreen& s) {
                         gCard.flags[32]);
       s.last->tag = uint16_t(p.tag);
     } else {
-      AddCustomerCardField(s, p.tag, p.prompt, p.promptRow, p.promptColumn, p.fieldRow, p.fieldColumn, p.help);
+      // The due days and the customer type have pictures of their own here.
+      const std::string_view picture = p.tag == 19 ? "###" : p.tag == 9 ? "99" : "";
+      AddCustomerCardField(s, p.tag, p.prompt, p.promptRow, p.promptColumn, p.fieldRow, p.fieldColumn, p.help,
+                           picture);
     }
   }
   ui::SetDefaultRequired(false);

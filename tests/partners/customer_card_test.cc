@@ -316,6 +316,12 @@ TEST_F(CustomerCardTest, TheFixedCardScrollsInItsWindowWithItsSectionTitles) {
   EXPECT_THAT(Row(5), HasSubstr("╔═════════════════════════════ Odběratel ══"));
   EXPECT_THAT(Row(6), HasSubstr("║ Číslo : [      ]  SuAu : [      ]"));
   EXPECT_THAT(Row(8), HasSubstr("Zákaz slevy : [N]   Korekce : ["));
+  // The fixed card's own pictures, where a user form's keyword gives another.
+  const std::map<int, std::string> pictures = {{9, "99"}, {19, "###"}, {20, "#.###%"}, {32, "!"}, {52, "!AA"}};
+  for (ui::TEntryField* f = s->first; f != nullptr; f = f->next)
+    if (pictures.count(f->tag) != 0) {
+      EXPECT_EQ(f->picture, pictures.at(f->tag)) << f->tag;
+    }
   EXPECT_THAT(Row(10), HasSubstr("║────────── Adresa odběratele ────────────────── Adresa příjemce ───── ║"));
   EXPECT_THAT(Row(16), HasSubstr("║────────── Statutární zástupce ───────────── Bankovní spojení ─────── ║"));
   EXPECT_THAT(Row(19), HasSubstr("║────────── Zmocněnec pro jednání ─────────── Doplňující údaje ─────── ║"));
