@@ -113,6 +113,18 @@ std::string GroupSumText(int slot, const TColumnLayout& c) {
   return t + print::GetColumnMarkChar();
 }
 
+// A bound as typed on the conditions screen in the normal form of its
+// field, as the values are stored: the IČ with its leading zeros, any other
+// text padded with blanks to the field's width.
+std::string NormalBound(const TSupplierText& t, std::string_view bound) {
+  if (t.name == "ICO_DODA") {
+    std::string ico = common::TrimText(bound);
+    if (ico.size() < t.capacity) ico.insert(0, t.capacity - ico.size(), '0');
+    return ico;
+  }
+  return Pad(bound, t.capacity);
+}
+
 std::string TextColumn(int slot, const TColumnLayout& c, uint8_t request) {
   TSupplierCatalogue& cat = SupplierCatalogue();
   const TSupplierText& t = TextOf(c);
@@ -138,7 +150,7 @@ std::string TextColumn(int slot, const TColumnLayout& c, uint8_t request) {
                    ? "A"
                    : "N";
       }
-      return print::TextInRange(from, value, to);
+      return print::TextInRange(NormalBound(t, from), value, NormalBound(t, to));
     }
     case print::crSortKey: return value;
     case print::crGroupStep: StepGroup(slot, value); return {};

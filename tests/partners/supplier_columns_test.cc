@@ -126,6 +126,25 @@ TEST_F(SupplierColumnsTest, NumberAndTypeRangesCompareAsNumbers) {
   }
 }
 
+// Bounds typed shorter than the field compare in the field's normal form:
+// an IČ with its leading zeros, a text padded with blanks.
+TEST_F(SupplierColumnsTest, TypedBoundsCompareInTheFieldsNormalForm) {
+  TSupplierCatalogue& cat = SupplierCatalogue();
+  SupplierFile().Record = Supplier("1", "Alfa", "Brno", 0);
+  SupplierFile().Record.IcoDoda = "00000456";
+  const struct {
+    int slot;
+    const char *from, *to, *passes;
+  } cases[] = {{7, "123", "99999999", "A"}, {7, "500", "99999999", "N"}, {7, "0", "456", "A"},
+               {7, "0", "455", "N"},        {5, "", "Brno", "A"},         {5, "Brno", "Brno", "A"},
+               {5, "C", "Z", "N"}};
+  for (const auto& c : cases) {
+    cat.TextFrom[size_t(c.slot)] = c.from;
+    cat.TextTo[size_t(c.slot)] = c.to;
+    EXPECT_EQ(SupplierColumn(c.slot, crTestCondition), c.passes) << c.slot << " " << c.from << ".." << c.to;
+  }
+}
+
 TEST_F(SupplierColumnsTest, ThePrintFileIsTheListFolderTheFileAndThePeriodExtension) {
   EXPECT_EQ(SupplierReportFileName(), shell::GetListFolder() + "DODAVATE" + shell::GetPeriodListExt());
 }
