@@ -113,6 +113,18 @@ std::string GroupSumText(int slot, const TColumnLayout& c) {
   return t + print::GetColumnMarkChar();
 }
 
+// A bound as typed on the conditions screen in the normal form of its
+// field, as the values are stored: the IČ with its leading zeros, any other
+// text padded with blanks to the field's width.
+std::string NormalBound(const TSupplierText& t, std::string_view bound) {
+  if (t.name == "ICO_DODA") {
+    std::string ico = common::TrimText(bound);
+    if (ico.size() < t.capacity) ico.insert(0, t.capacity - ico.size(), '0');
+    return ico;
+  }
+  return Pad(bound, t.capacity);
+}
+
 std::string TextColumn(int slot, const TColumnLayout& c, uint8_t request) {
   TSupplierCatalogue& cat = SupplierCatalogue();
   const TSupplierText& t = TextOf(c);
@@ -138,7 +150,7 @@ std::string TextColumn(int slot, const TColumnLayout& c, uint8_t request) {
                    ? "A"
                    : "N";
       }
-      return print::TextInRange(from, value, to);
+      return print::TextInRange(NormalBound(t, from), value, NormalBound(t, to));
     }
     case print::crSortKey: return value;
     case print::crGroupStep: StepGroup(slot, value); return {};
@@ -206,8 +218,8 @@ std::string KindTextColumn(int slot, const TColumnLayout& c, uint8_t request) {
     case print::crSortKey: return text;
     case print::crGroupStep: StepGroup(slot, text); return {};
     case print::crAccumulate: return "A";
-    case print::crSumText:
-      return ReportGen().CurrentSumLevel == slot ? GroupSumText(slot, c) : std::string(18, print::GetColumnFillChar());
+    // Only the fill, also in the subtotal line of its own group.
+    case print::crSumText: return std::string(18, print::GetColumnFillChar());
     default: return {};
   }
 }

@@ -151,7 +151,7 @@ std::string CustomerFieldDescription(int tag) {
       "Bankovní účet"_kam,
       "Počet dnů splatnosti"_kam,
       "Smluvní úrok z prodlení"_kam,
-      "Číslo formuláře pro tisk"_kam,
+      "Číslo formuláře opro tisk"_kam,
       "Kód banky"_kam,
       "Korekce ceny [+]přirážka [-]sleva"_kam,
       "Oblast",
@@ -187,7 +187,7 @@ std::string CustomerFieldDescription(int tag) {
       "Další údaje"_kam,
       "Druh subjektu pro analýzu"_kam,
       "Datum založení karty odběratele do evidence"_kam,
-      "Datum uzavření karty odběratele"_kam,
+      "Datum uzav²ení karty odběratele"_kam,
       "ABC-Třída odběratele pro analýzu"_kam,
       "ABC-Počátek sledovaného období"_kam,
       "ABC-Konec sledovaného období"_kam,
@@ -542,10 +542,10 @@ std::string PictureOf(const TCardFieldKind& k, int tag) {
 }  // namespace
 
 void AddCustomerCardField(ui::TEntryScreen& s, int tag, std::string_view prompt, int promptRow, int promptColumn,
-                          int fieldRow, int fieldColumn, uint16_t help) {
+                          int fieldRow, int fieldColumn, uint16_t help, std::string_view pictureOverride) {
   TCustomerRecord& r = CustomerFile().Record;
   const TCardFieldKind& k = CardFieldKind(tag);
-  const std::string picture = PictureOf(k, tag);
+  const std::string picture = pictureOverride.empty() ? PictureOf(k, tag) : std::string(pictureOverride);
   switch (k.kind) {
     case fkText:
       if (tag == 3) ui::SetDefaultOption0004(false);
@@ -675,7 +675,18 @@ const TFixedPlace kFixedCard[] = {
 void BuildFixedCard(ui::TEntryScreen& s) {
   for (const TFixedPlace& p : kFixedCard) {
     ui::SetDefaultRequired(p.required);
-    AddCustomerCardField(s, p.tag, p.prompt, p.promptRow, p.promptColumn, p.fieldRow, p.fieldColumn, p.help);
+    if (p.tag == 32) {
+      // The fixed card asks the discount ban as one letter (A/N), where a
+      // user form places a check box.
+      ui::AddYesNoField(s, p.prompt, p.promptRow, p.promptColumn, "!", p.fieldRow, p.fieldColumn, p.help,
+                        gCard.flags[32]);
+      s.last->tag = uint16_t(p.tag);
+    } else {
+      // The due days and the customer type have pictures of their own here.
+      const std::string_view picture = p.tag == 19 ? "###" : p.tag == 9 ? "99" : "";
+      AddCustomerCardField(s, p.tag, p.prompt, p.promptRow, p.promptColumn, p.fieldRow, p.fieldColumn, p.help,
+                           picture);
+    }
   }
   ui::SetDefaultRequired(false);
 }

@@ -75,7 +75,7 @@ std::string& CustomerCardFormName();
 // The field of a tag with the kind, picture and check the card gives it, at
 // the given places (the fixed layout and user forms both build through it).
 void AddCustomerCardField(ui::TEntryScreen& s, int tag, std::string_view prompt, int promptRow, int promptColumn,
-                          int fieldRow, int fieldColumn, uint16_t help);
+                          int fieldRow, int fieldColumn, uint16_t help, std::string_view pictureOverride = {});
 // The keywords of user entry forms: the keyword of a tag ("" for none), the
 // hash table of all of them, and the form loader's field builder.
 std::string_view CustomerFormKeyword(int tag);

@@ -179,6 +179,13 @@ void PreEditSupplier(ui::TEntryScreen& s) {
   if (n == 1) codelists::SetAccountBrowseFilter(24, "SuAu - dodavatelé"_kam);
   gForm.beforeField = SupplierFile().Record;
   ApplyProtection(s);
+  // The tax office belongs to a natural person only: for anyone else it is
+  // neither shown nor edited.
+  const bool hide = SupplierFile().Record.FyzOsoba == 0;
+  if (ui::TEntryField* office = FieldNumber(s, 9); office != nullptr && ((office->flags & ui::effHidden) != 0) != hide) {
+    ui::SetFieldHidden(s, 9, hide);
+    ui::RedrawField(s, 9);
+  }
 }
 
 bool IsSaveCommand(uint8_t command) { return command == 38 || command == 48; }
@@ -207,12 +214,17 @@ void PostEditSupplier(ui::TEntryScreen& s) {
   gForm.beforeField = st.Record;
   ui::DrawEntryScreen(s);
   if (!IsSaveCommand(cmd)) return;
-  if (st.File != nullptr && st.File->UpdateMode != 0) OfferIcoChange(st.Saved, st.Record);
-  if (!SupplierTaxIdPresent(st.Record)) {
+  if (!CheckSupplierSave(st.Saved, st.Record, st.File != nullptr && st.File->UpdateMode != 0)) {
     // The save is refused: the edit goes on in the DIČ field.
     ui::LastEntryCommand() = 0;
     if (ui::TEntryField* f = FieldNumber(s, 3)) s.current = f;
   }
+}
+
+// The payment-form letter is kept in upper case, however it was typed.
+bool UpperCasePaymentForm(ui::TEntryField& field, uint8_t&, std::string&) {
+  for (char& c : field.text) c = char(common::KamUpCase(c));
+  return true;
 }
 
 void BuildSupplierCard(recfile::TRecordFile* table, int x1, int y1, int x2, int y2, const ui::TDialogColors& colours) {
@@ -232,6 +244,7 @@ void BuildSupplierCard(recfile::TRecordFile* table, int x1, int y1, int x2, int 
       if (n == 1) check = codelists::ValidateAccountCode;
       if (n == 6) check = PickCountry;
       if (n == 18) check = PickPostalCode;
+      if (n == 4) check = UpperCasePaymentForm;
       ui::AddStringField(*s, c.prompt, c.promptRow, c.promptColumn, c.picture.empty() ? taxIdPicture : c.picture,
                          c.fieldRow, c.fieldColumn, c.width, 0, check, gForm.text[size_t(n)]);
     }
@@ -401,6 +414,13 @@ bool SupplierTaxIdPresent(const TSupplierRecord& r) {
   if (!common::IsBlankOrZero(r.DicDoda.view()) || (r.Typ != 0 && r.Typ != 3)) return true;
   WarningHook(BoxedLineHook("DPH") + std::string("Chybí daňové identifikační číslo."_kam));
   return false;
+}
+
+bool CheckSupplierSave(const TSupplierRecord& saved, const TSupplierRecord& r, bool existing) {
+  // A refused save leaves the received invoices with their IČ.
+  if (!SupplierTaxIdPresent(r)) return false;
+  if (existing) OfferIcoChange(saved, r);
+  return true;
 }
 
 void OfferIcoChange(const TSupplierRecord& before, const TSupplierRecord& after) {

@@ -78,6 +78,9 @@ bool PickSupplier(ui::TEntryField& field, uint8_t& code, std::string& message);
 // save (false: the warning was shown), the IČ-change offer.
 bool SupplierTaxIdPresent(const TSupplierRecord& r);
 void OfferIcoChange(const TSupplierRecord& before, const TSupplierRecord& after);
+// The checks of a save command in the card: the DIČ check first (false: the
+// save is refused), then, for an existing supplier, the IČ-change offer.
+bool CheckSupplierSave(const TSupplierRecord& saved, const TSupplierRecord& r, bool existing);
 // After the DIČ field changed: the country from the EU prefix when locked.
 void TakeCountryFromTaxId(TSupplierRecord& r);
 

@@ -108,6 +108,20 @@ TEST_F(CustomerCardTest, EveryTagHasItsOwnKeywordFoundInAnyCase) {
   common::HashTableFree(table);
 }
 
+// The message-line texts are the system's own, their odd letters included.
+TEST_F(CustomerCardTest, FieldDescriptionsAreTheSystemsOwnTexts) {
+  const struct { int tag; const char* text; } cases[] = {
+      {0, ""},
+      {14, "Příjemce - adresa, ulice "},
+      {21, "Číslo formuláře opro tisk"},
+      {57, "Datum uzav²ení karty odběratele"},
+      {92, "ABC-Hodnota vystavených dodacích listů "},
+      {95, "ABC-Počet nefakturovaných DL"},
+      {96, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CustomerFieldDescription(c.tag), Utf8ToKamenicky(c.text)) << c.tag;
+}
+
 TEST_F(CustomerCardTest, AUserFormInTheFormsFolderPlacesTheCardAndItsSets) {
   OpenCustomerFile();
   // Without the form the card has its fixed layout, closed by the button.
@@ -301,6 +315,13 @@ TEST_F(CustomerCardTest, TheFixedCardScrollsInItsWindowWithItsSectionTitles) {
   ASSERT_NE(s, nullptr);
   EXPECT_THAT(Row(5), HasSubstr("╔═════════════════════════════ Odběratel ══"));
   EXPECT_THAT(Row(6), HasSubstr("║ Číslo : [      ]  SuAu : [      ]"));
+  EXPECT_THAT(Row(8), HasSubstr("Zákaz slevy : [N]   Korekce : ["));
+  // The fixed card's own pictures, where a user form's keyword gives another.
+  const std::map<int, std::string> pictures = {{9, "99"}, {19, "###"}, {20, "#.###%"}, {32, "!"}, {52, "!AA"}};
+  for (ui::TEntryField* f = s->first; f != nullptr; f = f->next)
+    if (pictures.count(f->tag) != 0) {
+      EXPECT_EQ(f->picture, pictures.at(f->tag)) << f->tag;
+    }
   EXPECT_THAT(Row(10), HasSubstr("║────────── Adresa odběratele ────────────────── Adresa příjemce ───── ║"));
   EXPECT_THAT(Row(16), HasSubstr("║────────── Statutární zástupce ───────────── Bankovní spojení ─────── ║"));
   EXPECT_THAT(Row(19), HasSubstr("║────────── Zmocněnec pro jednání ─────────── Doplňující údaje ─────── ║"));

@@ -71,6 +71,16 @@ TEST_F(SupplierColumnsTest, EveryColumnIsAsWideAsItsHeading) {
   EXPECT_EQ(SupplierColumn(23, crSortKey), "X");
 }
 
+// The text of the subject type fills its cell of a sum line even when the
+// report is grouped by it.
+TEST_F(SupplierColumnsTest, TheSubjectTypeTextGivesOnlyTheFillInSumLines) {
+  SupplierFile().Record = Supplier("1", "X", "", 0);
+  print::ReportGen().CurrentSumLevel = 26;
+  EXPECT_EQ(SupplierColumn(26, print::crSumText), std::string(18, print::GetColumnFillChar()));
+  print::ReportGen().CurrentSumLevel = 2;
+  EXPECT_EQ(SupplierColumn(26, print::crSumText), std::string(18, print::GetColumnFillChar()));
+}
+
 TEST_F(SupplierColumnsTest, OpenRangesLetEverySupplierThroughButTheCheckBoxDecides) {
   const TSupplierCatalogue& cat = SupplierCatalogue();
   EXPECT_EQ(cat.From.CisDoda.view(), "     0");
@@ -113,6 +123,25 @@ TEST_F(SupplierColumnsTest, NumberAndTypeRangesCompareAsNumbers) {
     SupplierFile().Record.Typ = c.kind;
     EXPECT_EQ(SupplierColumn(1, crTestCondition), c.number_passes) << c.number;
     EXPECT_EQ(SupplierColumn(25, crTestCondition), c.kind_passes) << int(c.kind);
+  }
+}
+
+// Bounds typed shorter than the field compare in the field's normal form:
+// an IČ with its leading zeros, a text padded with blanks.
+TEST_F(SupplierColumnsTest, TypedBoundsCompareInTheFieldsNormalForm) {
+  TSupplierCatalogue& cat = SupplierCatalogue();
+  SupplierFile().Record = Supplier("1", "Alfa", "Brno", 0);
+  SupplierFile().Record.IcoDoda = "00000456";
+  const struct {
+    int slot;
+    const char *from, *to, *passes;
+  } cases[] = {{7, "123", "99999999", "A"}, {7, "500", "99999999", "N"}, {7, "0", "456", "A"},
+               {7, "0", "455", "N"},        {5, "", "Brno", "A"},         {5, "Brno", "Brno", "A"},
+               {5, "C", "Z", "N"}};
+  for (const auto& c : cases) {
+    cat.TextFrom[size_t(c.slot)] = c.from;
+    cat.TextTo[size_t(c.slot)] = c.to;
+    EXPECT_EQ(SupplierColumn(c.slot, crTestCondition), c.passes) << c.slot << " " << c.from << ".." << c.to;
   }
 }
 

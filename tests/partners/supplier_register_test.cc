@@ -10,6 +10,12 @@
 #include "records/shell/install_record.h"
 #include "ui/lists/browser_rows.h"
 #include "ui/lists/code_lookup.h"
+#include "codelists/core/chart_of_accounts.h"
+#include "codelists/screens/chart_of_accounts_screen.h"
+#include "common/group_totals.h"
+#include "platform/keys.h"
+#include "recfile/record_ops.h"
+#include "ui/entry/entry_screen.h"
 
 namespace orb::partners::test {
 namespace {
@@ -165,6 +171,85 @@ TEST_F(SupplierRegisterTest, TheIcoChangeIsOfferedOnlyFromTheMenuAndNotForAClear
   EXPECT_EQ(changes[0].NewIco, "87654321");
   EXPECT_EQ(changes[0].Account, "          123456");
   EXPECT_EQ(changes[0].BankCode, "0800");
+}
+
+// A save refused for the missing DIČ does not offer to rewrite the received
+// invoices; once the DIČ is there the offer comes, and only for a supplier
+// already in the file.
+TEST_F(SupplierRegisterTest, ARefusedSaveLeavesTheReceivedInvoicesAlone) {
+  SupplierRegister().MenuCommand = true;
+  answer = true;
+  const TSupplierRecord saved = Supplier("1", "CZ12345678", 0);
+  TSupplierRecord r = Supplier("1", "", 0);
+  r.IcoDoda = "87654321";
+  EXPECT_FALSE(CheckSupplierSave(saved, r, true));
+  EXPECT_TRUE(questions.empty());
+  EXPECT_TRUE(changes.empty());
+  r.DicDoda = "CZ87654321";
+  NormalizeSupplierRecord(r);
+  EXPECT_TRUE(CheckSupplierSave(saved, r, false));
+  EXPECT_TRUE(questions.empty()) << "a new supplier";
+  EXPECT_TRUE(CheckSupplierSave(saved, r, true));
+  EXPECT_EQ(questions.size(), 1u);
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_EQ(changes[0].NewIco, "87654321");
+}
+
+// The payment form typed in lower case into the card is saved in upper case.
+TEST_F(SupplierRegisterTest, TheCardKeepsThePaymentFormInUpperCase) {
+  common::ResetStringCache();
+  common::AccountSetHooks.Open.Set([] { return true; });
+  common::AccountSetHooks.Load.Set([](bool) { common::StoreCachedString(24, "321"); });
+  codelists::OpenChartOfAccounts();
+  codelists::TAccountRecord a{};
+  a.SuAu = "321000";
+  codelists::NormalizeAccountRecord(a);
+  AddTo(codelists::Chart().File, a);
+  OpenSupplierFile();
+  using platform::kKeyEnter;
+  // Up to the payment form; the account is checked against the chart.
+  Keys().Key(kKeyEnter).Type("321000").Key(kKeyEnter).Key(kKeyEnter);
+  Keys().Type("i").Key(platform::KeyF(2));
+  EditSupplierRecord(SupplierFile().File, true, false);
+  const std::vector<TSupplierRecord> rows = InKeyOrder<TSupplierRecord>(SupplierFile().File, 1);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].SuAuDoda.str(), "321000");
+  EXPECT_EQ(rows[0].FormaUhr.str(), "I");
+  EXPECT_EQ(common::TrimText(rows[0].Oblast.view()), "");
+  CloseSupplierFile();
+  codelists::ClearAccountBrowseFilter();
+  codelists::CloseChartOfAccounts();
+  common::ResetStringCache();
+  common::ResetAccountSetHooks();
+}
+
+// While the card is edited the tax office shows for a natural person only.
+TEST_F(SupplierRegisterTest, TheTaxOfficeIsHiddenUnlessTheSupplierIsANaturalPerson) {
+  OpenSupplierFile();
+  for (const uint8_t person : {uint8_t(0), uint8_t(1)}) {
+    TSupplierRecord r = Supplier("1", "0");
+    r.FyzOsoba = person;
+    r.FinUrad = "Brno";
+    NormalizeSupplierRecord(r);
+    recfile::TRecordFile* file = SupplierFile().File;
+    if (person == 0) AddTo(file, r);
+    else ASSERT_TRUE(recfile::UpdateRecord(file, RecordBytes(SupplierFile().Record), RecordBytes(r), 1));
+    ASSERT_TRUE(recfile::ReadRecordAt(file, RecordBytes(SupplierFile().Record), 1));
+    SupplierFile().Saved = SupplierFile().Record;
+    file->CurrentRecord = 1;
+    int hidden = -1;
+    MessageLineHook.Set([&](std::string_view hint) {
+      auto* form = static_cast<ui::TEntryScreen*>(file->Form);
+      if (hint != std::string_view("Účet"_kam) || form == nullptr) return;
+      for (ui::TEntryField* f = form->first; f != nullptr; f = f->next)
+        if (f->number == 9) hidden = (f->flags & ui::effHidden) != 0 ? 1 : 0;
+    });
+    Keys().Key(platform::kKeyEnter).Key(platform::kKeyEsc);
+    EditSupplierRecord(file, true, true);
+    MessageLineHook.Reset();
+    EXPECT_EQ(hidden, person == 0 ? 1 : 0) << int(person);
+  }
+  CloseSupplierFile();
 }
 
 TEST_F(SupplierRegisterTest, TheStandInOfTheInvoiceWalkChangesNothingAndSaysSo) {
