@@ -1,5 +1,6 @@
 #include "invoices/screens/received_module.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -456,6 +457,22 @@ void DrawReceivedInvoiceBrowseTitle(recfile::TRecordFile* table) {
   const std::string text =
       ReceivedInvoiceBrowseTitle(table->CurrentKey, s == nullptr ? 0 : s->Count, s == nullptr ? 0.0 : s->Sum);
   ui::DrawBrowseFrameInfo(table, text, !text.empty());
+  // The entries of an unpaid-only key from the frame's second column; under
+  // the other keys those places are the plain frame line again.
+  if (!gPaneShown) return;
+  const uint8_t frameAttr = table->Colours[1];
+  const uint8_t line = platform::GetCell(2, 2).ch;
+  for (int c = 2; c <= 16; ++c) platform::PutCell(c, kListBottom, platform::TCell{line, frameAttr});
+  const std::string counter =
+      ReceivedInvoiceUnpaidCounterText(table->CurrentKey, recfile::KeyCount(table, table->CurrentKey));
+  if (!counter.empty()) platform::FastWrite(2, kListBottom, counter, 79);
+  // In the bank pick mode the currency amount of the current invoice.
+  if (ReceivedModuleState().Mode == rmBankPick) {
+    for (int c = 64; c <= 79; ++c) platform::PutCell(c, kListBottom, platform::TCell{line, frameAttr});
+    const std::string currency = ReceivedInvoiceCurrencyFrameText(ReceivedInvoiceHeaderBuffer());
+    if (!currency.empty())
+      platform::FastWrite(std::max(60, 80 - int(currency.size())), kListBottom, currency, frameAttr);
+  }
 }
 
 }  // namespace orb::invoices
