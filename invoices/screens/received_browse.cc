@@ -19,6 +19,7 @@
 #include "common/date_text.h"
 #include "common/num_picture.h"
 #include "common/number_text.h"
+#include "common/shared_texts.h"
 #include "common/shell_values.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/entry/period_checks.h"
@@ -191,8 +192,7 @@ void ChooseReceivedInvoiceSortOrder(recfile::TRecordFile* table) {
     texts.push_back(Pad(items[i].text, 30));
     if (items[i].key == table->CurrentKey) current = int(i) + 1;
   }
-  const std::vector<std::string> hints(
-      items.size(), std::string("Vyberte kritérium pro třídění faktur, potvrzení klávesou ENTER"_kam));
+  const std::vector<std::string> hints(items.size(), std::string(common::SharedText(114)));
   const int chosen = codelists::ChooseFromMenu(40, 4, " Klíč třídění "_kam, texts, current, hints);
   if (chosen < 1) return;
   table->CurrentKey = items[size_t(chosen - 1)].key;

@@ -21,6 +21,8 @@
 #include "recfile/marks.h"
 #include "records/shell/login_values.h"
 #include "ui/entry/entry_screen.h"
+#include "ui/kit/kit_menu.h"
+#include "platform/keys.h"
 
 namespace orb::invoices::test {
 namespace {
@@ -187,6 +189,19 @@ TEST_F(TReceivedModuleTest, TheFrameCountsTheUnpaidKeysAndShowsTheCurrencyOfTheI
   h.KODMENY = "EUR";
   h.HODMENY = 1234.5;
   EXPECT_EQ(U(ReceivedInvoiceCurrencyFrameText(h)), "[1.234,50 EUR]");
+}
+
+TEST_F(TReceivedModuleTest, TheSortMenuHintsHowToChooseAndEnterMakesTheKeyCurrent) {
+  OpenTables();
+  // F1 in the menu: its hint row as the help finds it.
+  std::string hint;
+  ui::MenuHelpHook.Set([&](uint16_t, uint16_t, uint16_t, uint16_t) { hint = Row(25); });
+  Keys().Key(platform::KeyF(1)).Key(platform::kKeyDown).Key(platform::kKeyEnter);
+  ChooseReceivedInvoiceSortOrder(ReceivedInvoiceFiles().Header);
+  ui::MenuHelpHook.Reset();
+  EXPECT_THAT(hint, ::testing::HasSubstr("Vyberte kritérium pro třídění faktur, potvrzení klávesou ENTER")) << Screen();
+  // The second item is the unpaid order by number.
+  EXPECT_EQ(ReceivedInvoiceFiles().Header->CurrentKey, 12);
 }
 
 TEST_F(TReceivedModuleTest, ThePeriodSearchTakesOnlyAPeriod) {
