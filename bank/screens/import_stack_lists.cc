@@ -342,7 +342,7 @@ uint8_t Summarize(TImportStackFile& stack, std::string& bankCode, std::string& a
   const bool noAccount = common::TrimText(account).empty() && common::TrimText(bankCode).empty();
   if (free <= 0 && !noAccount) return 1;
   if (accounts.empty()) return 1;
-  const int chosen = BrowseImportStack(accounts, stack, noAccount ? bmBrowseOnly : mode);
+  const int chosen = BrowseImportStack(accounts, stack, mode);
   if (chosen < 0) return 2;
   bankCode = accounts[size_t(chosen)].BankCode;
   account = accounts[size_t(chosen)].Account;

@@ -10,14 +10,19 @@
 #include "base/kamenicky.h"
 #include "codelists/screens/code_list_browse.h"
 #include "codelists/core/dimension_texts.h"
+#include "codelists/core/payment_forms.h"
 #include "records/shell/install_record.h"
+#include "records/shell/login_values.h"
 #include "common/amount_pictures.h"
 #include "common/amounts.h"
+#include "common/currency.h"
 #include "common/date_text.h"
 #include "common/num_picture.h"
 #include "common/number_text.h"
+#include "common/shared_texts.h"
 #include "common/shell_values.h"
 #include "ui/entry/entry_screen.h"
+#include "ui/entry/period_checks.h"
 #include "ui/lists/browse_commands.h"
 
 namespace orb::invoices {
@@ -35,6 +40,11 @@ std::string LongDate(int32_t date) {
                    : common::DateToText(common::LongDatePicture(), date);
 }
 std::string Amount(double v) { return common::FormatAmountForPrint(v); }
+
+// The administrator's session does not show the paying account; document
+// passwords are on while a user with a code is logged in.
+bool AdministratorSession() { return shell::LoginValues().IsAdministrator; }
+bool DocumentPasswordsOn() { return shell::LoginValues().CurrentUserCode != 0; }
 
 // The payment-form column: the form's word, or the due date with the mark
 // of a printed payment order.
@@ -91,7 +101,9 @@ std::string ReceivedInvoiceColumnText(const TReceivedInvoiceHeader& h, int colum
     case 8: return " " + Pad(h.OBDOBI.view(), 5) + " " + " ";
     case 9: return Amount(ReceivedInvoicePaidAmount(h)) + " " + ShortDate(h.DATUHRAD) + " ";
     case 10: return Pad(h.UCTBANKY.view(), 16) + "/" + Pad(h.KODBANKY.view(), 4) + " ";
-    case 11: return Pad(h.UCETVRUB.view(), 16) + "/" + Pad(h.KODVRUB.view(), 4) + " ";
+    case 11:
+      if (AdministratorSession()) return {};
+      return Pad(h.UCETVRUB.view(), 16) + "/" + Pad(h.KODVRUB.view(), 4) + " ";
     case 12: return Pad(h.DOKLA141.view(), 6) + " ";
     case 13: return Pad(h.ICO.view(), 8) + " ";
     case 14: return Pad(h.SUAUDODA.view(), 6) + " ";
@@ -119,7 +131,7 @@ std::string ReceivedInvoiceColumnHeading(int column) {
       "  SUAU",
       " SPLATNOST",
   };
-  if (column < 1 || column > 15) return {};
+  if (column < 1 || column > 15 || (column == 11 && AdministratorSession())) return {};
   return std::string(kHeadings[column]) + " ";
 }
 
@@ -132,13 +144,24 @@ std::string ReceivedInvoiceRowText(const TReceivedInvoiceHeader& h, uint16_t key
                                    bool microSaldoCheck) {
   std::string t(1, ReceivedInvoiceStatusChar(h, microSaldoCheck));
   for (int c : ReceivedInvoiceColumnOrder(key)) t += ReceivedInvoiceColumnText(h, c, exportMode);
-  return t;
+  return t + " " + codelists::FormatStationAndPassword(h.PUVOD, h.OPERATOR, DocumentPasswordsOn());
 }
 
 std::string ReceivedInvoiceHeaderText(uint16_t key) {
   std::string t = " ";
   for (int c : ReceivedInvoiceColumnOrder(key)) t += ReceivedInvoiceColumnHeading(c);
-  return t + " ST ";
+  return t + " " + codelists::StationAndPasswordHeader(DocumentPasswordsOn());
+}
+
+std::string ReceivedInvoiceUnpaidCounterText(uint16_t key, int32_t entries) {
+  if (key != 11 && key != 12) return {};
+  return " N : " + std::to_string(entries) + " ";
+}
+
+std::string ReceivedInvoiceCurrencyFrameText(const TReceivedInvoiceHeader& h) {
+  TStr<3> code = h.KODMENY;
+  if (!common::IsForeignCurrency(code)) return {};
+  return "[" + common::TrimText(Amount(double(h.HODMENY))) + " " + h.KODMENY.str() + "]";
 }
 
 const std::vector<TReceivedSortItem>& ReceivedInvoiceSortItems() {
@@ -169,7 +192,8 @@ void ChooseReceivedInvoiceSortOrder(recfile::TRecordFile* table) {
     texts.push_back(Pad(items[i].text, 30));
     if (items[i].key == table->CurrentKey) current = int(i) + 1;
   }
-  const int chosen = codelists::ChooseFromMenu(40, 4, " Klíč třídění "_kam, texts, current);
+  const std::vector<std::string> hints(items.size(), std::string(common::SharedText(114)));
+  const int chosen = codelists::ChooseFromMenu(40, 4, " Klíč třídění "_kam, texts, current, hints);
   if (chosen < 1) return;
   table->CurrentKey = items[size_t(chosen - 1)].key;
   BuildReceivedInvoiceKey(table->CurrentKeyText, Bytes(ReceivedInvoiceHeaderBuffer()), table->CurrentKey);
@@ -229,19 +253,24 @@ std::vector<std::string> ReceivedInvoiceDetailLines(const TReceivedInvoiceHeader
   for (int level = 3; level <= 7; ++level)
     heading += codelists::GetDimensionShortHeading(level) + (level < 7 ? " " + sep + " " : std::string());
   out.push_back(heading + " " + sep + " SUAU " + sep + std::string("        Náklady "_kam));
-  // The lines, at most 99; beyond the last one empty rows with the separators.
+  // The lines, at most 99; beyond the last one empty rows with the column
+  // separators.
+  auto row = [&](const std::string& number, const TReceivedInvoiceLine& l, const std::string& amount) {
+    return bar + "   " + number + " " + sep + "     " + Pad(l.ZAVSTRED.view(), 5) + " " + sep + "  " +
+           Pad(l.VYKON.view(), 4) + " " + sep + "    " + Pad(l.ZAKAZKA.view(), 4) + " " + sep + "  " +
+           Pad(l.STROJ.view(), 4) + " " + sep + "   " + Pad(l.POZSTAJ.view(), 5) + " " + sep +
+           Pad(l.SUAUB.view(), 6) + sep + amount + " " + bar;
+  };
   const int count = std::min(ReceivedInvoiceLineCount(h), int(lines.size()));
   for (int n = 1; int(out.size()) < rows; ++n) {
     if (n <= count && n <= kMaxReceivedInvoiceLines) {
       const TReceivedInvoiceLine& l = lines[size_t(n - 1)];
       char number[4];
       std::snprintf(number, sizeof number, "%2d", n);
-      out.push_back(bar + "   " + number + " " + sep + "     " + Pad(l.ZAVSTRED.view(), 5) + " " + sep + "  " +
-                    Pad(l.VYKON.view(), 4) + " " + sep + "    " + Pad(l.ZAKAZKA.view(), 4) + " " + sep + "  " +
-                    Pad(l.STROJ.view(), 4) + " " + sep + "   " + Pad(l.POZSTAJ.view(), 5) + " " + sep +
-                    Pad(l.SUAUB.view(), 6) + sep + Amount(double(l.KCS)) + " " + bar);
+      out.push_back(row(number, l, Amount(double(l.KCS))));
     } else {
-      out.push_back(bar + "      " + sep + std::string(71, ' ') + bar);
+      const std::string amount = Amount(0.0);
+      out.push_back(row("  ", TReceivedInvoiceLine{}, std::string(amount.size(), ' ')));
     }
   }
   return FitRows(std::move(out), rows, width);
@@ -341,7 +370,10 @@ void ReceivedInvoiceSearchField(ui::TEntryScreen& s, recfile::TRecordFile* table
       ui::AddRealField(s, prompt, 2, 3, "##,###,###.##", 2, 3 + int(prompt.size()), 0, -1e10, 1e10, 2, gSearch.FAKTKCS);
       break;
     }
-    case 8: text("Období : "_kam, "99-99", 5, 25); break;
+    case 8:
+      ui::SearchDialogWidth = 25;
+      ui::AddStringField(s, "Období : "_kam, 2, 3, "99-99", 2, 12, 5, 0, ui::ValidatePeriodField, gSearchText);
+      break;
     case 9: text("Doklad : ", "999999", 6, 25); break;
     case 10:
     case 11: text("IČ : "_kam, "99999999", 8, 28); break;

@@ -29,6 +29,12 @@ std::string ReceivedInvoiceRowText(const TReceivedInvoiceHeader& h, uint16_t key
                                    bool microSaldoCheck = false);
 std::string ReceivedInvoiceHeaderText(uint16_t key);
 
+// The frame texts of the list: the number of entries of an unpaid-only key
+// (11, 12; empty under other keys) and, in the bank pick mode, the foreign
+// currency amount of the current invoice (empty for a domestic one).
+std::string ReceivedInvoiceUnpaidCounterText(uint16_t key, int32_t entries);
+std::string ReceivedInvoiceCurrencyFrameText(const TReceivedInvoiceHeader& h);
+
 // The views of the detail pane, kept with the header table.
 enum : uint8_t { rvLines = 0, rvHistory = 1 };
 uint8_t ReceivedInvoiceView(const recfile::TRecordFile* table);

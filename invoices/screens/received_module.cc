@@ -1,5 +1,6 @@
 #include "invoices/screens/received_module.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -152,12 +153,28 @@ void DrawDetailPane(const TReceivedInvoiceHeader& h) {
   for (int r = 0; r < rows; ++r) platform::FastWrite(1, kPaneTop + r, text[size_t(r)], gFile->Colours[1]);
 }
 
+// The frame's own line character, from the top frame line beside its corner.
+uint8_t FrameLineChar() { return platform::GetCell(2, 2).ch; }
+
+// In the bank pick mode the bottom frame shows the currency amount of the
+// current invoice, redrawn with each move.
+void DrawBankPickCurrency(const TReceivedInvoiceHeader& h) {
+  if (!gPaneShown || gFile == nullptr || ReceivedModuleState().Mode != rmBankPick) return;
+  const uint8_t frameAttr = gFile->Colours[1];
+  const uint8_t line = FrameLineChar();
+  for (int c = 64; c <= 79; ++c) platform::PutCell(c, kListBottom, platform::TCell{line, frameAttr});
+  const std::string currency = ReceivedInvoiceCurrencyFrameText(h);
+  if (!currency.empty()) platform::FastWrite(std::max(60, 80 - int(currency.size())), kListBottom, currency, frameAttr);
+}
+
 void ReadCurrentForList(int32_t number) {
   if (gFile == nullptr) return;
   TReceivedInvoiceHeader h{};
   if (number > 0 && recfile::ReadRecordAt(gFile, Bytes(h), number)) ReceivedInvoiceHeaderBuffer() = h;
   recfile::ResetEngineStatus();
-  DrawDetailPane(number > 0 ? ReceivedInvoiceHeaderBuffer() : TReceivedInvoiceHeader{});
+  const TReceivedInvoiceHeader shown = number > 0 ? ReceivedInvoiceHeaderBuffer() : TReceivedInvoiceHeader{};
+  DrawDetailPane(shown);
+  DrawBankPickCurrency(shown);
 }
 
 // The new, repaired and copied invoices run in the entry form over the
@@ -456,6 +473,16 @@ void DrawReceivedInvoiceBrowseTitle(recfile::TRecordFile* table) {
   const std::string text =
       ReceivedInvoiceBrowseTitle(table->CurrentKey, s == nullptr ? 0 : s->Count, s == nullptr ? 0.0 : s->Sum);
   ui::DrawBrowseFrameInfo(table, text, !text.empty());
+  // The entries of an unpaid-only key from the frame's second column; under
+  // the other keys those places are the plain frame line again.
+  if (!gPaneShown) return;
+  const uint8_t frameAttr = table->Colours[1];
+  const uint8_t line = FrameLineChar();
+  for (int c = 2; c <= 16; ++c) platform::PutCell(c, kListBottom, platform::TCell{line, frameAttr});
+  const std::string counter =
+      ReceivedInvoiceUnpaidCounterText(table->CurrentKey, recfile::KeyCount(table, table->CurrentKey));
+  if (!counter.empty()) platform::FastWrite(2, kListBottom, counter, 79);
+  DrawBankPickCurrency(ReceivedInvoiceHeaderBuffer());
 }
 
 }  // namespace orb::invoices

@@ -108,6 +108,18 @@ TEST_F(ImportStackListsTest, AnAccountWithAFreeDocumentIsChosen) {
   EXPECT_EQ(SummarizeImportStack(stack, code, account), 0);
   EXPECT_EQ(code, "0100");
   EXPECT_EQ(account, Own());
+  // An import without an account of its own chooses one in the list too.
+  code.clear();
+  account.clear();
+  Keys().Key(kKeyEnter);
+  EXPECT_EQ(SummarizeImportStack(stack, code, account), 0) << Screen();
+  EXPECT_EQ(code, "0100");
+  EXPECT_EQ(account, Own());
+  // Viewing the stack chooses nothing: Enter on an account stays in the list.
+  Keys().Key(kKeyEnter).Key(kKeyEsc);
+  ShowImportStack(stack);
+  EXPECT_EQ(Keys().Pending(), 0u) << Screen();
+  EXPECT_TRUE(warnings.empty()) << ::testing::PrintToString(warnings);
   // Nothing free at all: nothing is shown.
   WriteStack('*', '*');
   MarkStackRange(GetBankImportFileName(), 5, 6, '!');

@@ -2,9 +2,10 @@
 70 (Vstupy, 2. Vystavené faktury, 5. Zaúčtování tržeb) opens the posting
 list, which over an empty file offers a new invoice in the form
 "Zaúčtování tržeb" with the number and variable symbol proposed by the
-invoices' number series; the header takes a number, a save refused for the
-missing customer account
-names the field, and Esc with its question returns to the menu.
+invoices' number series; the header takes a number, an empty customer
+account lets the cursor on to the name, a save refused for the missing
+customer account names the field, and Esc with its question returns to the
+menu.
 
     python3 revenue_posting_test.py PATH/TO/orb_32 PATH/TO/orb_demo
 """
@@ -39,6 +40,14 @@ class RevenuePosting(DemoUnitTest):
             # proposed with the number (the first of the series).
             t.wait_until(lambda ls: any("Variabilní symbol" in l for l in ls)
                          and any("VarSymb  1 " in l for l in ls), "the proposed variable symbol")
+            # The customer account may stay empty at first: Enter on the
+            # empty field moves on to the name (a new unit has no accounts).
+            for hint in ("Číslo účetního dokladu", "Faktura celkem", "Haléřové vyrovnání",
+                         "Text popisující", "SuAu odběratele"):
+                t.send_keys("Enter")
+                t.wait_for(hint)
+            t.send_keys("Enter")
+            t.wait_for("Název odběratele")
             t.send_keys("F2")
             t.wait_for("odběratele je povinný !")
             t.send_keys("Enter")

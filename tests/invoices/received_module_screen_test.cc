@@ -110,6 +110,38 @@ TEST_F(TReceivedModuleScreenTest, GrayPlusOfTheExportListMarksTheInvoicesNotExpo
   EXPECT_EQ(marked, (std::vector<std::string>{"1", "3"})) << Screen();
 }
 
+// The bottom frame of the bank's pick list under the unpaid order: the
+// number of unpaid invoices from its second column, and the currency amount
+// of the invoice under the cursor, redrawn with the move.
+TEST_F(TReceivedModuleScreenTest, TheBankPickFrameCountsTheUnpaidAndShowsTheCurrencyOfTheCurrentInvoice) {
+  using namespace platform;
+  OpenTables();
+  TReceivedInvoiceHeader euro = Invoice("1", 30000);
+  euro.KODMENY = "EUR";
+  euro.HODMENY = 1234.5;
+  euro.KURZ = 24.3;
+  StoreHeader(euro);
+  StoreHeader(Invoice("2", 100));
+  ReceivedInvoiceFiles().Header->CurrentKey = 12;
+  std::vector<std::string> frames;
+  ui::BrowseCommandHook.Set([&](recfile::TRecordFile*) {
+    frames.push_back(Row(12));
+    return true;
+  });
+  // The list starts on the last invoice, the domestic one; Ctrl+F5 does
+  // nothing in the bank's pick.
+  L(KeyCtrlF(5));
+  L(kKeyUp);
+  L(kKeyEsc);
+  ReceivedInvoicesModule(rmBankPick, ReceivedInvoiceFiles().Header);
+  ui::BrowseCommandHook.Reset();
+  ASSERT_EQ(frames.size(), 2u) << Screen();
+  const std::string counter = " N : 2 ";
+  EXPECT_EQ(frames[0].find(counter), std::string("╚").size()) << frames[0];
+  EXPECT_EQ(frames[0].find('['), std::string::npos) << frames[0];
+  EXPECT_THAT(frames[1], HasSubstr("[1.234,50 EUR]╝")) << frames[1];
+}
+
 // The payment-order limits: a dialog under its shared title with the
 // buttons Start, Podmínky and Zpět; the invoice numbers take their stored
 // form and are kept in the installation record, so that the next program

@@ -19,6 +19,10 @@
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
 #include "recfile/marks.h"
+#include "records/shell/login_values.h"
+#include "ui/entry/entry_screen.h"
+#include "ui/kit/kit_menu.h"
+#include "platform/keys.h"
 
 namespace orb::invoices::test {
 namespace {
@@ -140,8 +144,84 @@ TEST_F(TReceivedModuleTest, TheDetailPaneShowsTheSupplierThePaymentAndTheLines) 
   EXPECT_NE(U(pane[5]).find("Úhrada celkem   :         190,00 █"), std::string::npos) << U(pane[5]);
   EXPECT_EQ(U(pane[7]).find("█    1 │     10    │       │         │       │         │518100│"), 0u) << U(pane[7]);
   EXPECT_NE(U(pane[7]).find("│518100│       1.000,00 █"), std::string::npos) << U(pane[7]);
-  // Beyond the last line: the empty rows of the columns.
-  EXPECT_EQ(U(pane[8]), "█      │" + std::string(71, ' ') + "█");
+  // Beyond the last line: empty rows that keep every column separator.
+  EXPECT_EQ(U(pane[8]), "█      │           │       │         │       │         │      │                █");
+}
+
+TEST_F(TReceivedModuleTest, TheRowEndsWithTheStationAndTheAdministratorSeesNoPayingAccount) {
+  TReceivedInvoiceHeader h = Payable("7", 1190, D(29, 3, 2006));
+  h.UCETVRUB = "99887766";
+  h.KODVRUB = "0100";
+  h.PUVOD = 3;
+  h.OPERATOR = 42;
+  const struct {
+    uint32_t user;
+    bool administrator;
+    const char* rowEnd;
+    const char* headerEnd;
+    bool payingAccount;
+  } cases[] = {
+      {0, false, "/0100   3 ", "    NA VRUB ÚČTU/ KÓD  ST ", true},
+      {5, false, "/0100   3     42 ", "    NA VRUB ÚČTU/ KÓD  ST  HESLO ", true},
+      {0, true, "/0800   3 ", "VE PROSPĚCH ÚČTU/ KÓD  ST ", false},
+  };
+  for (const auto& c : cases) {
+    shell::LoginValues().CurrentUserCode = c.user;
+    shell::LoginValues().IsAdministrator = c.administrator;
+    const std::string row = U(ReceivedInvoiceRowText(h, 1, false));
+    const std::string header = U(ReceivedInvoiceHeaderText(1));
+    EXPECT_EQ(row.substr(row.size() - std::string(c.rowEnd).size()), c.rowEnd) << c.user << c.administrator;
+    EXPECT_EQ(header.substr(header.size() - std::string(c.headerEnd).size()), c.headerEnd) << c.user;
+    EXPECT_EQ(row.find("99887766") != std::string::npos, c.payingAccount) << row;
+  }
+  shell::LoginValues() = shell::TLoginValues{};
+}
+
+TEST_F(TReceivedModuleTest, TheFrameCountsTheUnpaidKeysAndShowsTheCurrencyOfTheInvoice) {
+  const struct {
+    uint16_t key;
+    const char* text;
+  } counters[] = {{11, " N : 3 "}, {12, " N : 3 "}, {6, ""}, {1, ""}};
+  for (const auto& c : counters) EXPECT_EQ(ReceivedInvoiceUnpaidCounterText(c.key, 3), c.text) << c.key;
+
+  TReceivedInvoiceHeader h = Payable("7", 1190, D(29, 3, 2006));
+  EXPECT_EQ(ReceivedInvoiceCurrencyFrameText(h), "");
+  h.KODMENY = "EUR";
+  h.HODMENY = 1234.5;
+  EXPECT_EQ(U(ReceivedInvoiceCurrencyFrameText(h)), "[1.234,50 EUR]");
+}
+
+TEST_F(TReceivedModuleTest, TheSortMenuHintsHowToChooseAndEnterMakesTheKeyCurrent) {
+  OpenTables();
+  // F1 in the menu: its hint row as the help finds it.
+  std::string hint;
+  ui::MenuHelpHook.Set([&](uint16_t, uint16_t, uint16_t, uint16_t) { hint = Row(25); });
+  Keys().Key(platform::KeyF(1)).Key(platform::kKeyDown).Key(platform::kKeyEnter);
+  ChooseReceivedInvoiceSortOrder(ReceivedInvoiceFiles().Header);
+  ui::MenuHelpHook.Reset();
+  EXPECT_THAT(hint, ::testing::HasSubstr("Vyberte kritérium pro třídění faktur, potvrzení klávesou ENTER")) << Screen();
+  // The second item is the unpaid order by number.
+  EXPECT_EQ(ReceivedInvoiceFiles().Header->CurrentKey, 12);
+}
+
+TEST_F(TReceivedModuleTest, ThePeriodSearchTakesOnlyAPeriod) {
+  OpenTables();
+  ReceivedInvoiceFiles().Header->CurrentKey = 8;
+  ui::TEntryScreen screen;
+  ui::InitEntryScreen(screen);
+  ReceivedInvoiceSearchField(screen, ReceivedInvoiceFiles().Header, false);
+  ASSERT_NE(screen.first, nullptr);
+  ui::TEntryField& field = *screen.first;
+  ASSERT_TRUE(field.validate);
+  std::string message;
+  uint8_t code = 0;
+  field.text = "13-06";
+  const bool refused = !field.validate(field, code, message);
+  field.text = "03-06";
+  const bool accepted = field.validate(field, code, message);
+  ui::DisposeEntryScreen(screen);
+  EXPECT_TRUE(refused);
+  EXPECT_TRUE(accepted);
 }
 
 TEST_F(TReceivedModuleTest, ThePaymentOrderSelectionKeepsToItsLimits) {

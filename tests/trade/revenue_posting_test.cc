@@ -284,6 +284,58 @@ TEST_F(TRevenuePostingTest, FailedCheckReturnsToTheReportedLineField) {
   EXPECT_DOUBLE_EQ(double(Stored("2401002").FAKTUKCS), 500.0);
 }
 
+TEST_F(TRevenuePostingTest, TheVatHeadingFramesBothColumnsToTheWindowEdge) {
+  SetUpIssuedInvoicePostingForm();
+  // The form's rows 5 and 6 (code page bytes) as the question on leaving
+  // the form finds them.
+  std::string heading, under;
+  QuestionHook.Set([&](std::string_view) {
+    heading = ReadScreenText(1, 5, 80);
+    under = ReadScreenText(1, 6, 80);
+    return true;
+  });
+  Keys().Key(kKeyEsc);
+  EXPECT_FALSE(PostIssuedInvoice(false));
+  QuestionHook.Reset();
+  ASSERT_EQ(heading.size(), 80u);
+  ASSERT_EQ(under.size(), 80u);
+  // Form column c is screen column c + 1; the window's frame is column 80.
+  const std::string line("─"_kam), corner("┌"_kam), tee("┬"_kam), bar("│"_kam);
+  EXPECT_EQ(heading.substr(28, 1), corner) << Row(5);
+  EXPECT_EQ(heading.substr(54, 1), tee) << Row(5);
+  EXPECT_EQ(heading.substr(78, 1), line) << Row(5);
+  EXPECT_EQ(under.substr(28, 1), bar) << Row(6);
+  EXPECT_EQ(under.substr(54, 1), bar) << Row(6);
+}
+
+// A new unit may have no customer account yet: an empty account field lets
+// the cursor on (and back), and the save asks for the account there.
+TEST_F(TRevenuePostingTest, AnEmptyCustomerAccountDoesNotHoldTheCursor) {
+  SetUpIssuedInvoicePostingForm();
+  std::vector<std::string> warnings;
+  WarningHook.Set([&](std::string_view t) { warnings.push_back(PlainMessageText(t)); });
+  Enter("2401003");
+  Enter("2401003");
+  Enter("1003");
+  Enter("500");
+  Enter();
+  Enter("Sluzby");
+  Enter();                      // the customer account left empty
+  Keys().Key(kKeyUp);           // up from the name to the text
+  Keys().Key(0x1519).Type("Opravene").Key(kKeyEnter);  // the invoice text
+  Enter();
+  Keys().Type("Zakaznik").Key(kKeyEnter);                // the customer name
+  Keys().Key(KeyF(2));          // refused: the account is missing
+  Keys().Key(kKeyEsc);
+  EXPECT_FALSE(PostIssuedInvoice(false));
+  WarningHook.Reset();
+  const TRevenuePostingForm& f = *RevenuePostingForm();
+  EXPECT_EQ(common::TrimText(f.H.Text), "Opravene") << Screen();
+  EXPECT_EQ(common::TrimText(f.H.CustomerName), "Zakaznik");
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_THAT(warnings[0], HasSubstr("odběratele je povinný !"));
+}
+
 TEST_F(TRevenuePostingTest, SelectionOfUnpostedInvoices) {
   std::vector<std::string> warnings;
   WarningHook.Set([&](std::string_view t) { warnings.push_back(PlainMessageText(t)); });

@@ -118,12 +118,15 @@ void DrawTexts(TRevenuePostingForm& f) {
   auto text = [&](int col, int row, const std::string& t) {
     platform::FastWrite(s.windowLeft + col, s.windowTop + row, t, a);
   };
-  // The VAT columns' heading, its frame line up to the window's edge.
-  const size_t room = size_t(std::max(0, s.windowRight - s.windowLeft - 27));
+  // The VAT columns' heading, its frame line up to the window's edge, and
+  // the separators of the two columns on the row under it.
+  const size_t room = size_t(std::max(0, s.windowRight - s.windowLeft - 26));
   std::string vat = std::string("┌───────── DPH "_kam) + invoices::FormatReducedVatRate() +
                     std::string(" ───────┬───────── DPH "_kam) + invoices::FormatBasicVatRate() + " ";
   vat += std::string(room > vat.size() ? room - vat.size() : 0, '\xC4');
   text(28, 3, codelists::Cut(vat, room));
+  text(28, 4, std::string("│"_kam));
+  text(54, 4, std::string("│"_kam));
   // The dimension headings over their columns (plot, order, machine, cost
   // centre, performance).
   constexpr int kWidths[5] = {5, 4, 4, 5, 4};
@@ -241,7 +244,8 @@ void BuildHeaderScreen(TRevenuePostingForm& f) {
   ui::AddRealField(s, " Haléře "_kam, 5, 2, "##.##", 5, 18, 0, -99, 99, 2, h.ROZDILFAKT);                     // 4
   ui::AddStringField(s, "Ha-SuAu ", 6, 2, "999999", 6, 15, 6, 0, nullptr, t.RoundingAccount);                 // 5
   ui::AddStringField(s, "Text faktury", 1, 22, std::string(20, 'X'), 1, 35, 20, 0, nullptr, t.Text);          // 6
-  ui::AddStringField(s, "SuAuA", 2, 22, account, 2, 28, 6, 0, codelists::ValidateAccountCode, t.Customer);    // 7
+  // An empty customer account passes the field; the save asks for it.
+  ui::AddStringField(s, "SuAuA", 2, 22, account, 2, 28, 6, 0, codelists::ValidateAccountCodeIfGiven, t.Customer);  // 7
   ui::AddStringField(s, "", 2, 35, std::string(25, 'X'), 2, 35, 20, 0, nullptr, t.CustomerName);              // 8
   ui::AddDateField(s, "Vystavená"_kam, 1, 58, common::LongDatePicture(), 1, 68, 0, 0, 0x7FFFFFFF, t.Issued);  // 9
   ui::AddDateField(s, "  Splatná"_kam, 2, 58, common::LongDatePicture(), 2, 68, 0, 0, 0x7FFFFFFF, t.Due);     // 10
@@ -280,10 +284,7 @@ void BuildLineScreen(TRevenuePostingForm& f) {
     for (int col = 0; col < 9; ++col) {
       const std::string picture = cols[col].picture != nullptr ? std::string(cols[col].picture) : stockPicture;
       ui::TFieldValidateProc check;
-      if (col == rpAccount)
-        check = [](ui::TEntryField& fld, uint8_t& code, std::string& m) {
-          return Blank(fld.text) || codelists::ValidateAccountCode(fld, code, m);
-        };
+      if (col == rpAccount) check = codelists::ValidateAccountCodeIfGiven;
       if (col == rpCentre && PostingColumnKept(col)) check = codelists::ValidateCostCentreCode;
       ui::AddStringField(s, "", row, cols[col].at, picture, row, cols[col].at, cols[col].width, 0, check, t.Codes[col]);
     }
