@@ -147,7 +147,7 @@ void MergeMonthlyIntoYear(TMergeContext& c, TypSouboru kind) {
       CloseTable(line);
       continue;
     }
-    progress::SetLine2(std::string(shell::FileNamePart(monthHeaderName)) + " : " + period);
+    progress::SetLine2(header->Description + " : " + period);
     const int32_t size = recfile::FileSizeInRecords(header);
     std::vector<uint8_t> h(header->RecordLength), l(yearLine->RecordLength), probe(yearHeader->RecordLength);
     uint32_t step = 0;

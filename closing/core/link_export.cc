@@ -300,9 +300,10 @@ std::string LinkDbfName(std::string_view pattern, char place) {
     const size_t at = name.find(what);
     if (at != std::string::npos) name.replace(at, what.size(), with);
   };
-  const std::string suffix = shell::GetPeriodFileSuffix();
-  replace("mm", suffix.substr(0, 2));
-  replace("rr", suffix.substr(2, 2));
+  // Month and two-digit year of the period, also where the data files
+  // are kept per year (their suffix is then the four-digit year).
+  replace("mm", common::IntToText2ZeroPad(shell::PeriodMonth()));
+  replace("rr", common::IntToText2ZeroPad(shell::PeriodYear4() % 100));
   replace("x", std::string(1, place));
   return name;
 }

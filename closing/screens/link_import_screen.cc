@@ -9,8 +9,10 @@
 #include "platform/keys.h"
 #include "print/screens/form_files.h"
 #include "records/shell/file_names.h"
+#include "records/shell/folders.h"
 #include "records/shell/install_record.h"
 #include "records/shell/paths.h"
+#include "records/shell/services.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/hint_lines.h"
 #include "ui/kit/key_tables.h"
@@ -94,8 +96,10 @@ int ChooseImportFiles(TImportState& s) {
         break;
       case 34: {
         std::string chosen = common::TrimText(shell::InstallationRecord().InsFrmExtSpoj.view());
-        if (print::ManageFormFiles("EXT_SPOJ.F??", s.Title, chosen, false)) {
+        if (print::ManageFormFiles(shell::GetFormsFolder() + "EXT_SPOJ.F??", s.Title, chosen, false)) {
           shell::InstallationRecord().InsFrmExtSpoj = shell::FileNamePart(chosen).substr(0, 12);
+          // Kept as the installation's prescription, as the settings menu keeps it.
+          shell::SaveInstallationFilesHook();
           result = 1;
           done = true;
         }

@@ -10,6 +10,8 @@
 #include <map>
 
 #include "base/kamenicky.h"
+#include "base/hooks.h"
+#include "base/progress.h"
 #include "ledger/core/accounting_documents.h"
 #include "ledger/link_fixture.h"
 #include "recfile/open_close.h"
@@ -104,7 +106,19 @@ TEST_F(DataMergeTest, AccountingDocumentsAreRenumberedWithTheirLines) {
   std::string protocol;
   TMergeContext c;
   c.Protocol = &protocol;
-  MergeMonthlyIntoYear(c, tsPokladna);
+  std::vector<std::string> progressLines;
+  {
+    THookScope shown(progress::Hooks().SetLine, [&](int line, std::string_view t) {
+      if (line == 2) progressLines.emplace_back(t);
+    });
+    MergeMonthlyIntoYear(c, tsPokladna);
+  }
+  // The month's walk names the header file by its description.
+  recfile::PRecordFile described = nullptr;
+  ledger::SetupDocumentHeaderFile(described, "X");
+  EXPECT_EQ(progressLines, (std::vector<std::string>{described->Description + " : 01-24",
+                                                     described->Description + " : 03-24"}));
+  recfile::DisposeRecordFile(described);
   const std::string text = KamenickyToUtf8(protocol);
   EXPECT_NE(text.find("Pokladna, doklady : 01-2024\r\n"), std::string::npos) << text;
   EXPECT_NE(text.find("Pokladna, doklady : 12-2024\r\n"), std::string::npos) << text;

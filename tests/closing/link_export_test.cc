@@ -124,6 +124,10 @@ TEST_F(LinkExportTest, ExchangeNamesOfEverySource) {
   EXPECT_EQ(DaxoQuantityWorkName('A'), "TA000000.CYC");
   EXPECT_EQ(LinkDbfName("SP_xmmrr.DBF", 'A'), "SP_A1224.DBF");
   EXPECT_EQ(LinkDbfName("SZ_xmmrr.DBF", '7'), "SZ_71224.DBF");
+  // Data files kept per year: the name still carries month and year.
+  shell::Naming().TaxRecordsMode = true;
+  EXPECT_EQ(LinkDbfName("SP_xmmrr.DBF", 'A'), "SP_A1224.DBF");
+  shell::Naming().TaxRecordsMode = false;
 }
 
 TEST_F(LinkExportTest, OwnFormIsACopyUnderItsExchangeNameAndReadsBackWithTheSameSums) {

@@ -22,6 +22,8 @@
 #include "records/shell/install_record.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
+#include "records/shell/services.h"
+#include "common/number_text.h"
 #include "ui/kit/kit_snapshot.h"
 
 namespace orb::closing {
@@ -296,6 +298,25 @@ TEST_F(LinkImportChoiceTest, KeysOfTheListSelectClearToggleAndLeave) {
   EXPECT_TRUE(s.ShowPaths);
   screen.console.Keys({kEsc});
   EXPECT_EQ(ChooseImportFiles(s), 0);
+}
+
+TEST_F(LinkImportChoiceTest, AnotherPrescriptionChosenWithF4IsSavedInTheInstallation) {
+  Prescription({" 1. Mzdy;DAXO\\COM\\M??????0.Crm;"});
+  std::ofstream(shell::NativePath(shell::GetFormsFolder()) + "/EXT_SPOJ.F02", std::ios::binary)
+      << "druhy\r\n[Zacatek]\r\n[Konec]\r\n";
+  shell::InstallationRecord().InsFrmExtSpoj = "EXT_SPOJ.F01";
+  ASSERT_TRUE(ReadImportPrescription(s, "03-24"));
+  int saves = 0;
+  std::string savedName;
+  THookScope<void()> save(shell::SaveInstallationFilesHook, [&] {
+    ++saves;
+    savedName = common::TrimText(shell::InstallationRecord().InsFrmExtSpoj.view());
+  });
+  constexpr uint16_t kDown = 0x5000, kEnter = 0x1C0D;
+  screen.console.Keys({platform::KeyF(4), kDown, kEnter});
+  EXPECT_EQ(ChooseImportFiles(s), 1);
+  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(savedName, "EXT_SPOJ.F02");
 }
 
 }  // namespace
