@@ -357,10 +357,11 @@ TEST_F(MonthlyProcessingTest, ProcessPeriodsRunsExactlyTheChosenPeriodsAndStopsA
     const char* start;
     int count, closingsAllowed, wantDone, wantClosings;
     const char* endPeriod;
+    int wantSignals;  // one for each period done and closed, the last one only done
   } cases[] = {
-      {"03-24", 3, 9, 3, 2, "05-24"},   // three periods, two closings between them
-      {"03-24", 3, 1, 2, 1, "04-24"},   // the second closing fails: two runs
-      {"13-24", 5, 9, 2, 1, "14-24"},   // the table ends with period 14
+      {"03-24", 3, 9, 3, 2, "05-24", 3},  // three periods, two closings between them
+      {"03-24", 3, 1, 2, 1, "04-24", 1},  // the second closing fails: two runs
+      {"13-24", 5, 9, 2, 1, "14-24", 2},  // the table ends with period 14
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.start + std::string(" x") + std::to_string(c.count));
@@ -375,9 +376,12 @@ TEST_F(MonthlyProcessingTest, ProcessPeriodsRunsExactlyTheChosenPeriodsAndStopsA
       shell::Naming().UcetniObdobi = next;
       return true;
     });
+    int signals = 0;
+    MonthlyProcessingHooks.Signal.Set([&] { ++signals; });
     TPeriodErrors errors;
     EXPECT_EQ(ProcessPeriods(table, c.count, errors), c.wantDone);
     EXPECT_EQ(closings, c.wantClosings);
+    EXPECT_EQ(signals, c.wantSignals);
     EXPECT_EQ(common::PeriodSettings.ucetniObdobi, c.endPeriod);
     EXPECT_FALSE(MonthlyRun().MultiPeriod);
   }
