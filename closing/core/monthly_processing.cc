@@ -453,10 +453,12 @@ bool MonthlyProcessing(bool checks) {
     ledger::CloseLinkFile(lf.File);
 
     if (!ProcessingRun().ProcessingErrors && !ledger::ProcessingStopped() && On(Ins().InsSaldo) && ordinary) {
-      // The switches of the dialog "Kontroly pro měsíční zpracování".
+      // The switches of the dialog "Kontroly pro měsíční zpracování": the
+      // checks run when the saldokonto is compared with the ledger either
+      // way; the side balance then goes with them, never alone.
       const shell::TInstallationRecord& r = Ins();
       const bool a = r.Setting363 != 0, b = r.Setting364 != 0, c = r.Settings971[5] != 0;
-      if (a || b || c) h.RunLedgerChecks(a, b, c);
+      if (a || b) h.RunLedgerChecks(a, b, c);
     }
   } else {
     Stop("nelze vytvořit spojovací soubor ... "_kam);

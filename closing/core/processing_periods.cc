@@ -35,10 +35,9 @@ int ProcessPeriods(const ledger::TPeriodTable& table, int count, TPeriodErrors& 
       if (!ok) break;
       errors[size_t(pos)] = ProcessingRun().ProcessingErrors;
       ++done;
-      if (pos + 1 < last) {
-        if (!MonthlyProcessingHooks.ClosePeriodStep()) break;
-        if (!shell::InstallationRecord().ZakazSignalizace) MonthlyProcessingHooks.Signal();
-      }
+      if (pos + 1 < last && !MonthlyProcessingHooks.ClosePeriodStep()) break;
+      // Every period done sounds, the last one too.
+      if (!shell::InstallationRecord().ZakazSignalizace) MonthlyProcessingHooks.Signal();
     }
     if (progress::OnTop()) progress::Close();
     MonthlyProcessingHooks.FlushKeyboard();

@@ -227,8 +227,10 @@ constexpr TEditCommand kEdits[] = {
     {731, sekCharacter, OFS(DocKindLetters) + 0, "", '0', 'Z', true, taNone, false},
     {732, sekCharacter, OFS(DocKindLetters) + 1, "", '0', 'Z', true, taNone, false},
     {733, sekCharacter, OFS(DocKindLetters) + 2, "", '0', 'Z', true, taNone, false},
-    {734, sekCharacter, OFS(DocKindLetters) + 3, "", '0', 'Z', true, taNone, false},
-    {735, sekCharacter, OFS(DocKindLetters) + 4, "", '0', 'Z', true, taNone, false},
+    // The letters are stored as accounting documents, then cash; the menu
+    // lists cash (734) before accounting documents (735).
+    {734, sekCharacter, OFS(DocKindLetters) + 4, "", '0', 'Z', true, taNone, false},
+    {735, sekCharacter, OFS(DocKindLetters) + 3, "", '0', 'Z', true, taNone, false},
     {736, sekCharacter, OFS(PlaceOfEntryCode), "", '0', 'Z', true, taNone, false},
 };
 

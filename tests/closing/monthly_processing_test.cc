@@ -322,6 +322,33 @@ TEST_F(MonthlyProcessingTest, TheSaldokontoStepRunsOnceAtItsPlaceAndClosingPerio
   shell::Naming().UcetniObdobi = "03-24";
 }
 
+// The ledger checks at the end of a run go by the two comparisons of the
+// saldokonto with the ledger: either one brings the side balance along with
+// it when that is on; the side balance alone starts nothing.
+TEST_F(MonthlyProcessingTest, TheLedgerChecksRunOnlyWhenASaldokontoComparisonIsOn) {
+  shell::TInstallationRecord& ins = shell::InstallationRecord();
+  ins.InsSaldo = 1;
+  MonthlyProcessingHooks.ProcessSaldo.Set([] { return true; });
+  struct TCase {
+    uint8_t saldoToLedger, ledgerToSaldo, sides;
+    const char* expected;  // the switches the checks got, "" when none ran
+  } cases[] = {
+      {0, 0, 0, ""}, {0, 0, 1, ""}, {1, 0, 0, "100"}, {0, 1, 1, "011"}, {1, 1, 1, "111"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.saldoToLedger) + std::to_string(c.ledgerToSaldo) + std::to_string(c.sides));
+    ins.Setting363 = c.saldoToLedger;
+    ins.Setting364 = c.ledgerToSaldo;
+    ins.Settings971[5] = c.sides;
+    std::string got;
+    MonthlyProcessingHooks.RunLedgerChecks.Set([&](bool a, bool b, bool s) {
+      got = std::string(1, a ? '1' : '0') + (b ? '1' : '0') + (s ? '1' : '0');
+    });
+    EXPECT_TRUE(MonthlyProcessing(true));
+    EXPECT_EQ(got, c.expected);
+  }
+}
+
 // The period closing moves the current period on, as the closing does.
 TEST_F(MonthlyProcessingTest, ProcessPeriodsRunsExactlyTheChosenPeriodsAndStopsAtAFailedClosing) {
   ledger::TPeriodTable table;
@@ -330,10 +357,11 @@ TEST_F(MonthlyProcessingTest, ProcessPeriodsRunsExactlyTheChosenPeriodsAndStopsA
     const char* start;
     int count, closingsAllowed, wantDone, wantClosings;
     const char* endPeriod;
+    int wantSignals;  // one for each period done and closed, the last one only done
   } cases[] = {
-      {"03-24", 3, 9, 3, 2, "05-24"},   // three periods, two closings between them
-      {"03-24", 3, 1, 2, 1, "04-24"},   // the second closing fails: two runs
-      {"13-24", 5, 9, 2, 1, "14-24"},   // the table ends with period 14
+      {"03-24", 3, 9, 3, 2, "05-24", 3},  // three periods, two closings between them
+      {"03-24", 3, 1, 2, 1, "04-24", 1},  // the second closing fails: two runs
+      {"13-24", 5, 9, 2, 1, "14-24", 2},  // the table ends with period 14
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.start + std::string(" x") + std::to_string(c.count));
@@ -348,9 +376,12 @@ TEST_F(MonthlyProcessingTest, ProcessPeriodsRunsExactlyTheChosenPeriodsAndStopsA
       shell::Naming().UcetniObdobi = next;
       return true;
     });
+    int signals = 0;
+    MonthlyProcessingHooks.Signal.Set([&] { ++signals; });
     TPeriodErrors errors;
     EXPECT_EQ(ProcessPeriods(table, c.count, errors), c.wantDone);
     EXPECT_EQ(closings, c.wantClosings);
+    EXPECT_EQ(signals, c.wantSignals);
     EXPECT_EQ(common::PeriodSettings.ucetniObdobi, c.endPeriod);
     EXPECT_FALSE(MonthlyRun().MultiPeriod);
   }

@@ -117,6 +117,60 @@ TEST_F(TIssuedTransferTest, PostedInvoiceGivesPairsOfItsLinesVatAndRounding) {
   EXPECT_THAT(protocol, Contains(" = celkem zpracováno : 3 záznamů ..."));
 }
 
+// An invoice of 1000.00 in a foreign currency at the rate 7, without VAT:
+// lines of 600 on a revenue account (with its stock item, stored filled to
+// fifteen places, and its warehouse),
+// 400 on an advance account of class 3, and a last line of no amount. The
+// zero line writes nothing; the foreign remainder (142.86 against 85.71 +
+// 57.14) settles on the last line written; each mirror takes its own text.
+TEST_F(TIssuedTransferTest, ForeignInvoiceSettlesOnTheLastWrittenLineAndMirrorsTakeTheirTexts) {
+  TTradeDocumentHeader h{};
+  h.CISLOFA = common::RightAlignNumber("7", 10);
+  h.VARSYMB = "7";
+  h.DOKLA143 = "7";
+  h.OBDOBI = "03-24";
+  h.DENODESL = common::DMYToDate(15, 3, 2024);
+  h.FAKTUKCS = 1000.0;
+  h.KODMENY = "EUR";
+  h.KURZ = 7.0;
+  h.SUAUODBE = "311000";
+  h.NAZODBE1 = "Odberatel";
+  h.ADRESA1 = "Ulice 1";
+  h.ADRESA2 = "Mesto";
+  h.TEXTFAKT = "Sluzby";
+  h.LIKVI143 = 1;
+  h.POCRADK = 3;
+  // Stock items of six places: the mirror names the item as shown.
+  shell::InstallationRecord().LenMaskSklPol = 6;
+  NormalizeTradeDocumentHeader(h);
+  ASSERT_TRUE(recfile::AddRecordWithKeys(CurrentTradeFiles().Header, HeaderBytes(h)));
+  struct TLine {
+    const char *account, *text, *item, *store;
+    double amount;
+  } lines[] = {{"602000", "Oprava", "123", "2", 600}, {"324000", "Zaloha", "", "", 400}, {"602000", "Nic", "", "", 0}};
+  for (int i = 1; i <= 3; ++i) {
+    const TLine& w = lines[i - 1];
+    TDocumentLine l{};
+    l.CISRADKU = TradeDocumentLineKey(h.CISLOFA.view(), i);
+    l.SUAU = w.account;
+    l.TEXRADKU = w.text;
+    l.SKLPOLOZ = w.item;
+    l.SKLAD = w.store;
+    l.KCS = w.amount;
+    RecomputeTradeDocumentLine(l);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(CurrentTradeFiles().Lines, reinterpret_cast<uint8_t*>(&l)));
+  }
+  EXPECT_TRUE(TransferIssuedInvoices());
+  const std::vector<ledger::TLinkRecord> r = LinkRecords();
+  ASSERT_EQ(r.size(), 4u);
+  EXPECT_EQ(common::TrimText(closing::test::FieldText(r[0].TEXT)), "Odberatel, Ulice 1, Mesto, Sluzby");
+  EXPECT_NEAR(double(r[0].CM_MADATI), 85.71, 1e-9);
+  EXPECT_NEAR(double(r[2].CM_MADATI), 57.15, 1e-9);
+  EXPECT_EQ(common::TrimText(closing::test::FieldText(r[1].TEXT)), "Oprava 123000/2");
+  EXPECT_EQ(common::TrimText(closing::test::FieldText(r[3].TEXT)), "Odberatel Ulice 1 Mesto;Zaloha");
+  EXPECT_NEAR(double(r[1].CM_DAL) + double(r[3].CM_DAL), 142.86, 1e-9);
+}
+
 TEST_F(TIssuedTransferTest, ProcessedMarkAfterARunWithoutErrors) {
   shell::InstallationRecord().InsUlozPriznakZprac = 1;
   AddInvoice("1", "03-24", true, "311000");

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/kamenicky.h"
 #include "closing/core/document_transfer.h"
 #include "codelists/core/account_kinds.h"
 #include "codelists/core/currencies.h"
+#include "codelists/core/normalisers.h"
 #include "invoices/core/document_reversal.h"
 #include "invoices/core/received_transfer.h"
 #include "invoices/core/vat_settings.h"
@@ -78,9 +80,30 @@ struct TCurrencyRun : closing::TForeignAmountRun {
   std::string code;
 };
 
+// The text of a piece's mirror. On a customer-side account (class 3) the
+// customer's name and address before the line text; on any other account
+// the line text with the stock item and warehouse it names.
+std::string MirrorText(const TTradeDocumentHeader& h, const TDocumentLine& l) {
+  const std::string lineText = Trim(l.TEXRADKU.view());
+  if (l.SUAU.view().substr(0, 1) == "3")
+    return Trim(h.NAZODBE1.view()) + " " + Trim(h.ADRESA1.view()) + " " + Trim(h.ADRESA2.view()) + ";" + lineText;
+  // The stock item as the user knows it: without the fill of its stored
+  // form.
+  const std::string item = codelists::TruncateStockItemNumber(l.SKLPOLOZ.view());
+  std::string reference;
+  for (const std::string& part : {Trim(item), Trim(l.SKLAD.view())}) {
+    if (common::IsBlankOrZero(part)) continue;
+    if (!reference.empty()) reference += "/";
+    reference += part;
+  }
+  return lineText + " " + reference.substr(0, 21);
+}
+
 // One piece of the invoice (a line, a VAT or the rounding line) as a pair:
-// the customer's account debited, the piece's account credited.
+// the customer's account debited, the piece's account credited. A piece of
+// no amount writes nothing.
 void WritePiece(const TTradeDocumentHeader& h, const TDocumentLine& l, TCurrencyRun& cm, bool settleRemainder) {
+  if (double(l.KCS) == 0) return;
   TLinkRecord& r = ledger::LinkFiles().Record;
   ledger::ClearLinkRecord(r);
   const shell::TInstallationRecord& ir = shell::InstallationRecord();
@@ -122,6 +145,7 @@ void WritePiece(const TTradeDocumentHeader& h, const TDocumentLine& l, TCurrency
   ledger::AppendLinkRecord(s.File, r);
   ledger::SwapLinkRecordSides(r);
   if (!Trim(l.RCISLOFA.view()).empty()) Put(r.FAKTURA, l.RCISLOFA.view());
+  Put(r.TEXT, MirrorText(h, l));
   r.ICO = IcoFor(h, std::string_view(r.SUAU_R, sizeof r.SUAU_R));
   ledger::AppendLinkRecord(s.File, r);
 }
@@ -159,8 +183,11 @@ bool TransferInvoice(const TTradeDocumentHeader& h, int32_t number) {
   }
   const int count = std::min<int>(h.POCRADK, invoices::kMaxDocumentLines);
   // The remainder of the foreign amounts goes to the last piece written:
-  // the last line without VAT, else the VAT of the highest rate present.
+  // the last line with an amount without VAT, else the VAT of the highest
+  // rate present.
   const bool reduced = double(h.DPH_05PR) != 0, basic = double(h.DPH_23PR) != 0;
+  std::vector<bool> found(size_t(count) + 1, false);
+  int lastWritten = 0;
   for (int i = 1; i <= count; ++i) {
     TDocumentLine& l = doc.Lines[size_t(i - 1)];
     l.CISRADKU = TradeDocumentLineKey(h.CISLOFA.view(), i);
@@ -169,7 +196,12 @@ bool TransferInvoice(const TTradeDocumentHeader& h, int32_t number) {
       InvoiceError(h, std::string(", chybí řádek : "_kam) + std::to_string(i));
       continue;
     }
-    WritePiece(h, l, cm, i == count && !reduced && !basic);
+    found[size_t(i)] = true;
+    if (double(l.KCS) != 0) lastWritten = i;
+  }
+  for (int i = 1; i <= count; ++i) {
+    if (!found[size_t(i)]) continue;
+    WritePiece(h, doc.Lines[size_t(i - 1)], cm, i == lastWritten && !reduced && !basic);
     if (progress::OnTop())
       progress::Step(closing::ProcessingRun().ProgressCounter, closing::ProcessingRun().ProgressTotal);
   }

@@ -247,7 +247,8 @@ TEST_F(SettingsCommandsTest, CharacterEntriesGoToTheMenuLineEntryWhichSavesItsel
     uint16_t offset;
     char low, high;
   } cases[] = {{526, OFS(CopyDataDrive), 'A', 'B'}, {731, OFS(DocKindLetters), '0', 'Z'},
-               {735, uint16_t(OFS(DocKindLetters) + 4), '0', 'Z'}, {736, OFS(PlaceOfEntryCode), '0', 'Z'}};
+               {734, uint16_t(OFS(DocKindLetters) + 4), '0', 'Z'},  // cash, stored after accounting documents
+               {735, uint16_t(OFS(DocKindLetters) + 3), '0', 'Z'}, {736, OFS(PlaceOfEntryCode), '0', 'Z'}};
   for (auto& c : cases) {
     SCOPED_TRACE(c.command);
     seen.clear();
