@@ -239,6 +239,15 @@ TEST_F(TDocumentEntryTest, TheLineNumberPromptStandsBeforeTheFirstOfTheLeadingFi
   s = TradeEntryState().Screen.get();
   EXPECT_EQ(ui::FieldByNumber(*s, LineFieldNumber(1, 0))->prompt, "01. ");
   EXPECT_EQ(ui::FieldByNumber(*s, LineFieldNumber(1, 0))->tag, 91);
+  FreeTradeDocumentScreen();
+
+  // The help of a line field: 300 for a text (the stock item's number is
+  // one), 206 for a number.
+  ASSERT_TRUE(PrepareTradeDocumentScreen(Definition("SCR_FAKT.F01", "@CISFA\n@SKLAD @SKLPOL @MNOZS\n")));
+  s = TradeEntryState().Screen.get();
+  EXPECT_EQ(ui::FieldByNumber(*s, LineFieldNumber(1, 0))->helpNumber, 300);
+  EXPECT_EQ(ui::FieldByNumber(*s, LineFieldNumber(1, 1))->helpNumber, 300);
+  EXPECT_EQ(ui::FieldByNumber(*s, LineFieldNumber(1, 2))->helpNumber, 206);
 }
 
 TEST_F(TDocumentEntryTest, WithoutTheStoresListTheStockMarkersAreNotSearched) {
@@ -641,6 +650,19 @@ TEST_F(TDocumentEntryPathTest, ACustomerTakenOverAndTheNewInvoiceStoredWithF2) {
   // Derived while their variables are not on the screen.
   EXPECT_EQ(stored.VARSYMB.str(), "         1");
   EXPECT_EQ(int32_t(stored.DENPOVIN), test::D(1, 3, 2005));
+}
+
+TEST_F(TDocumentEntryPathTest, ANameTypedIntoTheCustomerFieldIsStoredWhole) {
+  // No customer number: the name is typed into its own field.
+  Keys().Key(kKeyTab).Key(kKeyTab).Type("Odberatel Alfa s.r.o.").Key(kKeyTab).Key(KeyF(2));
+  EXPECT_TRUE(EnterTradeDocument(0, true));
+  ASSERT_EQ(StoredInvoices(), 1);
+  TTradeDocumentHeader stored{};
+  int32_t number = 0;
+  std::string key;
+  recfile::ClearKeyPosition(CurrentTradeFiles().Header, 1);
+  ASSERT_TRUE(recfile::ReadNextByKey(CurrentTradeFiles().Header, HeaderBytes(stored), 1, number, key));
+  EXPECT_EQ(common::TrimText(stored.NAZODBE1.view()), "Odberatel Alfa s.r.o.");
 }
 
 TEST_F(TDocumentEntryPathTest, ACustomerUnderATradeBanKeepsTheNewInvoiceOpen) {

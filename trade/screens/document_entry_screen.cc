@@ -42,6 +42,7 @@
 #include "trade/core/document_files.h"
 #include "trade/core/document_store.h"
 #include "common/document_services.h"
+#include "trade/core/print_variables.h"
 #include "trade/core/record_helpers.h"
 #include "trade/core/stock_movements.h"
 #include "trade/core/stock_services.h"
@@ -541,7 +542,7 @@ void HeaderTagAction(ui::TEntryScreen& s, uint16_t tag, bool changed, bool& reco
   switch (tag) {
     case 2:
       if (common::IsBlankOrZero(st.FirmDic))
-        st.FirmDic = codelists::TaxIdInCountryForm(invoices::HomeCountryCode(), shell::ReadIdentitySettings().Dic);
+        st.FirmDic = FirmEuVatNumber();
       break;
     case 9:
       st.BankPickRequested = BankAccountPickRequested(9, h, exit);
@@ -785,7 +786,7 @@ bool BuildTradeDocumentScreen(std::string_view fileName) {
   st.FirmIco = identity.Ico;
   // The firm's EU VAT number from its DIČ and the home country (the unit
   // keeps no number of its own for it).
-  st.FirmDic = codelists::TaxIdInCountryForm(invoices::HomeCountryCode(), identity.Dic);
+  st.FirmDic = FirmEuVatNumber();
   st.FirmName1 = identity.Nazev1;
   st.FirmName2 = identity.Nazev2;
   st.FirmStreet = identity.Adresa;
@@ -854,7 +855,7 @@ bool BuildTradeDocumentScreen(std::string_view fileName) {
         TVariable v = listed;
         v.Protected = v.Protected || LockedByDefinition(d, v.Id);
         const bool lead = !promptUsed && (v.Id == tvCpol || v.Id == tvSklad || v.Id == tvCaroVyKod || v.Id == tvSklPol);
-        const uint16_t help = v.Kind == vkText ? 300 : 206;
+        const uint16_t help = v.Kind == vkText || v.Kind == vkStockItem ? 300 : 206;
         if (lead) {
           AddVariableField(s, v, prompt, p->Column, p->Row + offset, p->Column + 4, lineBase, help);
           promptUsed = true;
