@@ -473,6 +473,14 @@ TEST_F(TDocumentEntryTest, TheTotalsLineAndTheHints) {
   EXPECT_EQ(FieldHintKeys(22, false), "\x01" "F10\x02-Kurz \x01" "F11\x02-Detail ");
   EXPECT_EQ(KamenickyToUtf8(FieldHintKeys(90, false)), "\x01" "F8\x02-Zruš \x01" "F9\x02-Konec \x01" "F11\x02-Detail ");
   EXPECT_EQ(FieldHintKeys(37, true), "");
+  // F6 is offered in the year the firm entered the EU, not by the month.
+  const common::TPeriodSettings kept = common::PeriodSettings;
+  common::PeriodSettings.euEntryDate = test::D(1, 5, 2004);
+  for (const auto& [period, shown] : {std::pair{"03-04", true}, {"13-04", true}, {"13-05", false}, {"01-05", false}}) {
+    common::PeriodSettings.ucetniObdobi = period;
+    EXPECT_EQ(IntrastatKeyHint(), shown) << period;
+  }
+  common::PeriodSettings = kept;
   EXPECT_EQ(KamenickyToUtf8(FieldHintDescription(11)), "Číslo faktury pro saldokonto");
   EXPECT_EQ(KamenickyToUtf8(FieldHintDescription(112)), "Doplňující text");
   EXPECT_EQ(FieldHintDescription(98), "");

@@ -905,7 +905,7 @@ void FreeTradeDocumentScreen() {
 }
 
 void ShowFieldHint(uint16_t tag) {
-  const std::string keys = FieldHintKeys(tag, common::IsPeriod13());
+  const std::string keys = FieldHintKeys(tag, IntrastatKeyHint());
   const std::string description = FieldHintDescription(tag);
   ui::ShowKeyHints(std::string("\x01" "F2\x02-Ulož \x01" "F4\x02-Text "_kam) + keys);
   // The description begins with the colour byte 3, which the hint writer
