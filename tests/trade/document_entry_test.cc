@@ -11,6 +11,7 @@
 #include "base/program_hooks.h"
 #include "codelists/dimension_lists_fixture.h"
 #include "codelists/core/warehouses.h"
+#include "common/amount_pictures.h"
 #include "platform/keys.h"
 #include "recfile/open_close.h"
 #include "records/codelists/movement_kinds.h"
@@ -248,6 +249,19 @@ TEST_F(TDocumentEntryTest, TheLineNumberPromptStandsBeforeTheFirstOfTheLeadingFi
   EXPECT_EQ(ui::FieldByNumber(*s, LineFieldNumber(1, 0))->helpNumber, 300);
   EXPECT_EQ(ui::FieldByNumber(*s, LineFieldNumber(1, 1))->helpNumber, 300);
   EXPECT_EQ(ui::FieldByNumber(*s, LineFieldNumber(1, 2))->helpNumber, 206);
+  FreeTradeDocumentScreen();
+
+  // A quantity is entered in 10 positions with the quantity decimals set.
+  const common::TAmountPictureSettings kept = common::AmountPictureSettings;
+  for (const auto& [decimals, picture] : {std::pair{2, "#######.##"}, {3, "######.###"}}) {
+    common::AmountPictureSettings.pocetMistMnozstvi = uint8_t(decimals);
+    ASSERT_TRUE(PrepareTradeDocumentScreen(Definition("SCR_FAKT.F01", "@CISFA\n@MNOZS @PMNOZS @RMNOZS @MNOZVMJ\n")));
+    s = TradeEntryState().Screen.get();
+    for (int column = 0; column < 4; ++column)
+      EXPECT_EQ(ui::FieldByNumber(*s, LineFieldNumber(1, column))->picture, picture) << decimals << " " << column;
+    FreeTradeDocumentScreen();
+  }
+  common::AmountPictureSettings = kept;
 }
 
 TEST_F(TDocumentEntryTest, WithoutTheStoresListTheStockMarkersAreNotSearched) {

@@ -21,6 +21,7 @@
 #include "codelists/screens/exchange_rates_screen.h"
 #include "codelists/screens/movement_kinds_screens.h"
 #include "codelists/screens/warehouses_screens.h"
+#include "common/amount_pictures.h"
 #include "common/codepage.h"
 #include "common/currency.h"
 #include "common/date_text.h"
@@ -243,14 +244,14 @@ const TVariable kLineVariables[] = {
     {"PRIZPLNE", tvPrizPlne, 98, vkChoice, "", 20, LO(PRIZNAK), 14, chNone, vcAlways, true},
     {"TEXTFA", tvTextFa, 99, vkText, "", 35, LO(TEXRADKU), 35},
     {"KUSY", tvKusy, 100, vkReal, "#########", 0, LO(KUSY), 0, chNone, vcPieces},
-    {"MNOZVMJ", tvMnozVmj, 103, vkReal, "#########.###", 0, LO(VMJMNOZS), 0},
+    {"MNOZVMJ", tvMnozVmj, 103, vkReal, "", 0, LO(VMJMNOZS), 0},
     {"VMJ", tvVmj, 102, vkText, "", 4, LO(VMJTEXT), 4},
     {"VX", tvVx, 105, vkChoice, "XXX", 3, LO(VMJNASOHMJ), 2},
     {"KOEFVMJ", tvKoefVmj, 104, vkReal, "#####.###", 0, LO(VMJKOEF), 0},
     {"ZS", tvZs, 101, vkChoice, "XXX", 3, LO(NESOUCTMNO), 2},
-    {"MNOZS", tvMnozS, 106, vkReal, "#########.###", 0, LO(FAKTMNOZ), 0},
-    {"PMNOZS", tvPMnozS, 107, vkReal, "#########.###", 0, LO(POZADMNO), 0},
-    {"RMNOZS", tvRMnozS, 108, vkReal, "#########.###", 0, LO(REZERVACE), 0},
+    {"MNOZS", tvMnozS, 106, vkReal, "", 0, LO(FAKTMNOZ), 0},
+    {"PMNOZS", tvPMnozS, 107, vkReal, "", 0, LO(POZADMNO), 0},
+    {"RMNOZS", tvRMnozS, 108, vkReal, "", 0, LO(REZERVACE), 0},
     {"MJ", tvMj, 109, vkText, "", 4, LO(JEDNOTKA), 4},
     {"CENA", tvCena, 110, vkReal, "", 0, LO(UPRJCENA), 0},
     {"CELK", tvCelk, 111, vkReal, "########.##", 0, LO(KCS), 0, chNone, vcAlways, true},
@@ -410,6 +411,9 @@ void AddVariableField(ui::TEntryScreen& s, const TVariable& v, std::string_view 
       if (v.Id == tvCena) {
         const auto& g = shell::GlobalSettings();
         picture = g.Maska_CenaZaJednotku_UM.empty() ? "########.##" : g.Maska_CenaZaJednotku_UM;
+      } else if (v.Id == tvMnozVmj || v.Id == tvMnozS || v.Id == tvPMnozS || v.Id == tvRMnozS) {
+        // Quantities in the entry picture of the quantity decimals set.
+        picture = common::QuantityPicture();
       }
       ui::AddRealField(s, prompt, row, promptColumn, picture, row, column, help, 0.0, double(v.Size), 2,
                        unusedReal);
