@@ -93,6 +93,14 @@ TEST_F(TTradeTest, KeysAndDescriptors) {
   }
 }
 
+TEST_F(TTradeTest, AHeaderFileTakesTheBrowseColoursOfTheDocumentLists) {
+  std::array<uint8_t, 17> colours{};
+  colours.fill(0x1E);
+  colours[5] = 0x1B;
+  const THookScope<std::array<uint8_t, 17>()> scope(TradeDocumentListColoursHook, [colours] { return colours; });
+  EXPECT_EQ(OpenPair()->Colours, colours);
+}
+
 TEST_F(TTradeTest, PaidDocumentLeavesTheUnpaidKeysUntilItsRemainderGrows) {
   recfile::TRecordFile* f = OpenPair();
   TTradeDocumentHeader h = Invoice("1", 1000, 1005);
