@@ -19,6 +19,8 @@
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
 #include "partners/core/customers.h"
+#include "partners/core/price_list.h"
+#include "ui/lists/code_lookup.h"
 #include "records/shell/global_settings.h"
 #include "invoices/core/vat_settings.h"
 #include "trade/core/customer_checks.h"
@@ -262,6 +264,31 @@ TEST_F(TDocumentEntryTest, TheLineNumberPromptStandsBeforeTheFirstOfTheLeadingFi
     FreeTradeDocumentScreen();
   }
   common::AmountPictureSettings = kept;
+}
+
+TEST_F(TDocumentEntryTest, APriceListItemIsCheckedAgainstThePriceList) {
+  partners::OpenPriceListFile();
+  partners::TPriceListRecord item{};
+  item.CisCenik = "7";
+  item.NazCenik = "Hrebiky";
+  partners::NormalizePriceListRecord(item);
+  ASSERT_TRUE(recfile::AddRecordWithKeys(partners::PriceList().File, reinterpret_cast<const uint8_t*>(&item)));
+  partners::ClosePriceListFile();
+  std::vector<std::string> asked;
+  const THookScope<uint8_t(std::string_view)> scope(ui::ListOrNewCodeHook, [&asked](std::string_view text) {
+    asked.push_back(std::string(text));
+    return uint8_t(0);  // neither the list nor a new item
+  });
+  ASSERT_TRUE(PrepareTradeDocumentScreen(Definition("SCR_FAKT.F01", "@CISFA\n@CPOL @TEXTFA\n")));
+  ui::TEntryScreen& s = *TradeEntryState().Screen;
+  // Item 9 is not in the price list: the lookup asks and the cursor stays;
+  // item 7 passes and fills the line.
+  Keys().Key(kKeyTab).Type("9").Key(kKeyTab).Key(kKeyEnd).Key(kKeyBackspace).Type("7").Key(kKeyTab).Key(kKeyEsc);
+  ui::EditEntryScreen(s, 0, false);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NE(asked[0].find("[9]"), std::string::npos) << asked[0];
+  EXPECT_EQ(common::TrimText(TradeDocumentLineBuffer().Lines[0].CISLOPOL.view()), "7");
+  EXPECT_EQ(common::TrimText(TradeDocumentLineBuffer().Lines[0].TEXRADKU.view()), "Hrebiky");
 }
 
 TEST_F(TDocumentEntryTest, WithoutTheStoresListTheStockMarkersAreNotSearched) {

@@ -62,6 +62,7 @@
 #include "ui/lists/table_passes.h"
 #include "partners/screens/countries_list.h"
 #include "partners/screens/customer_register.h"
+#include "partners/screens/price_list_screens.h"
 #include "partners/screens/small_lists.h"
 
 namespace orb::trade {
@@ -116,7 +117,7 @@ void ConvertUnaligned(ui::TEntryField& f, bool toVariable) {
 enum TVarKind : uint8_t { vkText, vkDate, vkReal, vkByte, vkWord, vkLong, vkYesNo, vkChoice, vkStockItem, vkButton };
 enum TVarCheck : uint8_t {
   chNone, chWarehouse, chCurrency, chAccount, chCostCentre, chMovementKind, chPostCode, chCountry, chWorker,
-  chCustomer, chConstantSymbol, chPeriod,
+  chCustomer, chConstantSymbol, chPeriod, chPriceListItem,
 };
 enum TVarCondition : uint8_t { vcAlways, vcStores, vcStockItems, vcMovementKinds, vcStockKept, vcPieces, vcNotSkup };
 enum TChoiceKind : uint8_t { ckNumber, ckPriceMode, ckVatType, ckSuccessor, ckPaymentForm };
@@ -232,7 +233,7 @@ const TVariable kHeaderVariables[] = {
 
 // In the order the fields of a line are added (the cursor's order).
 const TVariable kLineVariables[] = {
-    {"CPOL", tvCpol, 90, vkText, "999999", 6, LO(CISLOPOL), 6},
+    {"CPOL", tvCpol, 90, vkText, "999999", 6, LO(CISLOPOL), 6, chPriceListItem},
     {"SKLAD", tvSklad, 91, vkText, "99999", 5, LO(SKLAD), 5, chWarehouse, vcStockKept},
     {"CAROVYKOD", tvCaroVyKod, 87, vkText, "9999999999999", 13, LO(EAN13), 13, chNone, vcStockKept},
     {"SKLPOL", tvSklPol, 92, vkStockItem, "", 15, LO(SKLPOLOZ), 15, chNone, vcStockKept},
@@ -302,6 +303,7 @@ ui::TFieldValidateProc CheckOf(TVarCheck c) {
         return common::IsBlankOrZero(f.text) || bank::ValidateConstantSymbol(f, code, message);
       };
     case chPeriod: return ui::ValidatePeriod;
+    case chPriceListItem: return partners::PickPriceListItem;
   }
   return nullptr;
 }
