@@ -291,6 +291,39 @@ TEST_F(TDocumentEntryTest, APriceListItemIsCheckedAgainstThePriceList) {
   EXPECT_EQ(common::TrimText(TradeDocumentLineBuffer().Lines[0].TEXRADKU.view()), "Hrebiky");
 }
 
+TEST_F(TDocumentEntryTest, StockItemFieldsAreCheckedByTheStockInTheStoreOfTheHeaderOrTheLine) {
+  StockItemNumberSettings().StockKept = true;
+  codelists::OpenWarehouses();
+  ASSERT_TRUE(codelists::IsWarehouseListOpen());
+  std::vector<std::pair<std::string, bool>> stores;
+  std::vector<std::string> checked;
+  TTradeStockFieldChecks& checks = TradeStockFieldChecks();
+  const THookScope<void(std::string_view, bool)> store(
+      checks.WorkStore, [&stores](std::string_view s, bool filter) { stores.emplace_back(std::string(s), filter); });
+  // The stock knows item 5 and no item 9.
+  const THookScope<bool(ui::TEntryField&, uint8_t&, std::string&)> item(
+      checks.ItemNumber, [&checked](ui::TEntryField& f, uint8_t& code, std::string&) {
+        checked.push_back(common::TrimText(f.text));
+        code = 10;
+        return common::TrimText(f.text) == "5";
+      });
+  TradeStoreImages().Current.SKLADPREVO = "    3";
+  ASSERT_TRUE(PrepareTradeDocumentScreen(Definition("SCR_FAKT.F01", "@CISFA @HSKL @HSKLP\n@SKLAD @SKLPOL\n")));
+  TradeDocumentLineBuffer().Lines[0].SKLAD = "    4";
+  ui::TEntryScreen& s = *TradeEntryState().Screen;
+  // CISFA, HSKL, HSKLP "5", SKLAD, SKLPOL "9": refused, the cursor stays.
+  Keys().Key(kKeyTab).Key(kKeyTab).Type("5").Key(kKeyTab).Key(kKeyTab).Type("9").Key(kKeyTab).Key(kKeyEsc);
+  ui::EditEntryScreen(s, 0, false);
+  EXPECT_EQ(checked, (std::vector<std::string>{"5", "9"}));
+  const auto has = [&stores](const std::string& st, bool filter) {
+    return std::find(stores.begin(), stores.end(), std::pair{st, filter}) != stores.end();
+  };
+  EXPECT_TRUE(has("    3", true));   // the header's store field: the list filtered
+  EXPECT_TRUE(has("    3", false));  // the product: looked for in that store
+  EXPECT_TRUE(has("    4", true));   // the line's item: in the line's store
+  EXPECT_EQ(s.current->tag, 92);
+}
+
 TEST_F(TDocumentEntryTest, WithoutTheStoresListTheStockMarkersAreNotSearched) {
   StockItemNumberSettings().StockKept = true;
   ASSERT_FALSE(codelists::IsWarehouseListOpen());

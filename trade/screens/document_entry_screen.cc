@@ -117,7 +117,7 @@ void ConvertUnaligned(ui::TEntryField& f, bool toVariable) {
 enum TVarKind : uint8_t { vkText, vkDate, vkReal, vkByte, vkWord, vkLong, vkYesNo, vkChoice, vkStockItem, vkButton };
 enum TVarCheck : uint8_t {
   chNone, chWarehouse, chCurrency, chAccount, chCostCentre, chMovementKind, chPostCode, chCountry, chWorker,
-  chCustomer, chConstantSymbol, chPeriod, chPriceListItem,
+  chCustomer, chConstantSymbol, chPeriod, chPriceListItem, chStockItem, chBarcode,
 };
 enum TVarCondition : uint8_t { vcAlways, vcStores, vcStockItems, vcMovementKinds, vcStockKept, vcPieces, vcNotSkup };
 enum TChoiceKind : uint8_t { ckNumber, ckPriceMode, ckVatType, ckSuccessor, ckPaymentForm };
@@ -157,7 +157,7 @@ const TVariable kHeaderVariables[] = {
     {"CISPREDKA", tvCisPredka, 32, vkText, "", 10, HO(ODKAZFA), 10},
     {"CISFA", tvCisFa, 11, vkText, "9999999999", 10, HO(CISLOFA), 10},
     {"HSKL", tvHSkl, 12, vkText, "99999", 5, HO(SKLADPREVO), 5, chWarehouse, vcStores},
-    {"HSKLP", tvHSklP, 13, vkStockItem, "", 15, HO(SKLPOLKALK), 15, chNone, vcStockItems},
+    {"HSKLP", tvHSklP, 13, vkStockItem, "", 15, HO(SKLPOLKALK), 15, chStockItem, vcStockItems},
     {"PCENA", tvPCena, 15, vkReal, kAmount, 0, HO(PEVNACENA), 0},
     {"KCENA", tvKCena, 14, vkReal, kAmount, 0, HO(SUMATRZEB), 0},
     {"VARS", tvVars, 16, vkText, "9999999999", 10, HO(VARSYMB), 10},
@@ -235,8 +235,8 @@ const TVariable kHeaderVariables[] = {
 const TVariable kLineVariables[] = {
     {"CPOL", tvCpol, 90, vkText, "999999", 6, LO(CISLOPOL), 6, chPriceListItem},
     {"SKLAD", tvSklad, 91, vkText, "99999", 5, LO(SKLAD), 5, chWarehouse, vcStockKept},
-    {"CAROVYKOD", tvCaroVyKod, 87, vkText, "9999999999999", 13, LO(EAN13), 13, chNone, vcStockKept},
-    {"SKLPOL", tvSklPol, 92, vkStockItem, "", 15, LO(SKLPOLOZ), 15, chNone, vcStockKept},
+    {"CAROVYKOD", tvCaroVyKod, 87, vkText, "9999999999999", 13, LO(EAN13), 13, chBarcode, vcStockKept},
+    {"SKLPOL", tvSklPol, 92, vkStockItem, "", 15, LO(SKLPOLOZ), 15, chStockItem, vcStockKept},
     {"PRIR", tvPrir, 94, vkReal, "###.##%", 0, LO(OPRIRAZKA), 0},
     {"L", tvL, 95, vkButton, "D", 1, -1, 0},
     {"CESAZ", tvCesaz, 96, vkText, "999999999999", 12, LO(JKPOV), 12},
@@ -304,6 +304,14 @@ ui::TFieldValidateProc CheckOf(TVarCheck c) {
       };
     case chPeriod: return ui::ValidatePeriod;
     case chPriceListItem: return partners::PickPriceListItem;
+    case chStockItem:
+      return [](ui::TEntryField& f, uint8_t& code, std::string& message) {
+        return TradeStockFieldChecks().ItemNumber(f, code, message);
+      };
+    case chBarcode:
+      return [](ui::TEntryField& f, uint8_t& code, std::string& message) {
+        return TradeStockFieldChecks().Barcode(f, code, message);
+      };
   }
   return nullptr;
 }
@@ -716,6 +724,11 @@ void HeaderTagAction(ui::TEntryScreen& s, uint16_t tag, bool changed, bool& reco
 
 TTradeEntryState& TradeEntryState() { return gState; }
 
+TTradeStockFieldChecks& TradeStockFieldChecks() {
+  static TTradeStockFieldChecks checks;
+  return checks;
+}
+
 void RedrawTradeDocumentScreen(ui::TEntryScreen& s) { Redraw(s); }
 
 int LineFieldNumber(int line, int column) {
@@ -1061,6 +1074,10 @@ void TradeDocumentPreEdit(ui::TEntryScreen& s) {
   }
   const uint16_t tag = s.current->tag;
   if (f > st.LastHeaderField && TradeDocumentLineBuffer().Allocated) TradeLinePreEditAction(s, tag);
+  // The product of a costing is looked for in the header's store, the
+  // item list filtered by it from its store field on.
+  if ((tag == 12 || tag == 13) && StockItemNumberSettings().StockKept)
+    TradeStockFieldChecks().WorkStore(H().SKLADPREVO.view(), tag == 12);
   if (tag == 77) codelists::PickPaymentFormAndRounding(H().FORMAUHR);
   if (tag == 54) codelists::SetAccountBrowseFilter(23, "SuAu - odběratelé"_kam);
   // The lock of a closed or exported document: its fields are shown and

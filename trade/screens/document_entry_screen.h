@@ -122,6 +122,20 @@ void SetForeignPricePicture(ui::TEntryScreen& s);
 // in the header (the VAT module stores the dialog; true when confirmed).
 extern THook<bool(TTradeDocumentHeader& h)> IssuedInvoiceIntrastatHook;
 
+// The stock's check procedures of the stock-item fields (SKLPOL, HSKLP) and
+// of the barcode field (CAROVYKOD): the item must exist, its list is offered
+// otherwise; and the store of the stock's item work record, in which those
+// checks look (with the item list filtered by it when asked). The stock
+// stores them at start-up; without the stock a typed item is not checked.
+struct TTradeStockFieldChecks {
+  THook<bool(ui::TEntryField&, uint8_t&, std::string&)> ItemNumber{
+      [](ui::TEntryField&, uint8_t&, std::string&) { return true; }};
+  THook<bool(ui::TEntryField&, uint8_t&, std::string&)> Barcode{
+      [](ui::TEntryField&, uint8_t&, std::string&) { return true; }};
+  THook<void(std::string_view store, bool filter)> WorkStore{[](std::string_view, bool) {}};
+};
+TTradeStockFieldChecks& TradeStockFieldChecks();
+
 // The definition file of a module code's document kind in the forms folder.
 std::string TradeScreenDefinitionPath(uint8_t moduleCode);
 

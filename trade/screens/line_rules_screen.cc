@@ -286,7 +286,12 @@ void TradeLinePreEditAction(ui::TEntryScreen& s, uint16_t tag) {
   switch (tag) {
     case 87:
     case 92:
-      if (stock) rs.WorkStore = common::RightAlignNumberOrZero(common::TrimText(l.SKLAD.view()), 5);
+      if (stock) {
+        rs.WorkStore = common::RightAlignNumberOrZero(common::TrimText(l.SKLAD.view()), 5);
+        // The checks of the field look in the line's store; the item list
+        // is filtered by it.
+        TradeStockFieldChecks().WorkStore(rs.WorkStore, tag == 92);
+      }
       break;
     case 91:
       if (shell::InstallationRecord().InsOpakujSklad != 0 && line > 1 && common::IsBlankOrZero(l.SKLAD.view()) &&
