@@ -182,6 +182,11 @@ void InitStock() {
     StockItems().Current.SKLAD = common::RightAlignNumberOrZero(common::TrimText(store), 5);
     if (filter) ApplyStoreFilter();
   });
+  checks.CheckedItem.Set([](TStockItem& item) {
+    if (!StockItemFileIsOpen()) return false;
+    item = StockItems().Current;
+    return true;
+  });
   // The counterpart of a transfer, and the movement kinds it reads.
   StoreTransferServices();
   // The card's price fields follow the sale-price model.

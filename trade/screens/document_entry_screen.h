@@ -15,6 +15,7 @@
 #include "base/hooks.h"
 #include "invoices/core/document_line.h"
 #include "records/partners/customers.h"
+#include "records/stock/stock_item.h"
 #include "trade/core/document_header.h"
 #include "trade/core/header_rules.h"
 #include "ui/entry/entry_screen.h"
@@ -133,6 +134,9 @@ struct TTradeStockFieldChecks {
   THook<bool(ui::TEntryField&, uint8_t&, std::string&)> Barcode{
       [](ui::TEntryField&, uint8_t&, std::string&) { return true; }};
   THook<void(std::string_view store, bool filter)> WorkStore{[](std::string_view, bool) {}};
+  // The item the last check found (it may lie in another store than the
+  // one looked in when it was picked from the list); false without one.
+  THook<bool(stock::TStockItem& item)> CheckedItem{[](stock::TStockItem&) { return false; }};
 };
 TTradeStockFieldChecks& TradeStockFieldChecks();
 

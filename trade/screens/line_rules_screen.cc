@@ -125,6 +125,14 @@ void StockItemFill(ui::TEntryScreen& s, TDocumentLine& l, int line, bool barcode
     }
   } else {
     found = !common::IsBlankOrZero(l.SKLPOLOZ.view()) && ReadLineItem(l, item);
+    // An item picked from the list of the field's check may lie in another
+    // store than the line's: the line takes the store of the item found.
+    TStockItem checked{};
+    if (!found && !common::IsBlankOrZero(l.SKLPOLOZ.view()) && TradeStockFieldChecks().CheckedItem(checked) &&
+        NormalizeStockItemNumber(checked.SKLPOL.view()) == NormalizeStockItemNumber(l.SKLPOLOZ.view())) {
+      l.SKLAD = common::RightAlignNumberOrZero(common::TrimText(checked.SKLAD.view()), 5);
+      found = ReadLineItem(l, item);
+    }
   }
   if (found && !common::TrimText(item.UPOZORNENI.view()).empty()) {
     WarningHook(BoxedLineHook("Upozornění"_kam) + std::string("Položka : "_kam) + "\x01" +
