@@ -23,6 +23,7 @@
 #include "stock/screens/posting_rules_screens.h"
 #include "stock/screens/price_levels_dialog.h"
 #include "stock/screens/stock_cards_browser.h"
+#include "stock/core/stock_list.h"
 #include "stock/screens/stock_item_list.h"
 #include "stock/screens/movement_browser.h"
 #include "stock/screens/stock_settings_dialog.h"
@@ -41,6 +42,7 @@
 #include "stock/core/stock_item_dbf.h"
 #include "trade/core/record_helpers.h"
 #include "trade/core/stock_services.h"
+#include "trade/screens/document_entry_screen.h"
 #include "ui/tools/number_series.h"
 
 namespace orb::stock {
@@ -171,6 +173,20 @@ void InitStock() {
   // The trade documents move stock through the stock's services while the
   // year's stock files are open.
   StoreStockServices();
+  // The checks of the stock-item and barcode fields of the trade documents
+  // look in the store of the item work record.
+  trade::TTradeStockFieldChecks& checks = trade::TradeStockFieldChecks();
+  checks.ItemNumber.Set(ValidateStockItemNumber);
+  checks.Barcode.Set(ValidateStockItemEan);
+  checks.WorkStore.Set([](std::string_view store, bool filter) {
+    StockItems().Current.SKLAD = common::RightAlignNumberOrZero(common::TrimText(store), 5);
+    if (filter) ApplyStoreFilter();
+  });
+  checks.CheckedItem.Set([](TStockItem& item) {
+    if (!StockItemFileIsOpen()) return false;
+    item = StockItems().Current;
+    return true;
+  });
   // The counterpart of a transfer, and the movement kinds it reads.
   StoreTransferServices();
   // The card's price fields follow the sale-price model.

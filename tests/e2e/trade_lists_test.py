@@ -77,6 +77,12 @@ class TradeLists(DemoUnitTest):
             self.assertIn("F2-Filtr F3-Nový F4-Oprav F5-Kopie F6-Úhrada F7-Třídění F8-Zruš F9-Tisk", screen,
                           t.framed(lines))
             self.assertIn("Alfa s.r.o.", row_of(lines, "2601001"), t.framed(lines))
+            # The rows stand in the colours of the document lists: no text
+            # in the colour of its own background.
+            cells = t.cells()
+            row = next(r for r in cells if "2601003" in "".join(c for c, _, _ in r))
+            hidden = [c for c, fg, bg in row if c.strip() and fg == bg]
+            self.assertEqual(hidden, [], t.framed(lines))
             self.assertIn("z2601002", row_of(lines, "2601002").replace(" ", ""), t.framed(lines))
             # The detail area of the first invoice: its lines, then the VAT rows.
             lines = t.wait_until(lambda ls: any("Hrebiky" in l for l in ls)

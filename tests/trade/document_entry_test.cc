@@ -11,6 +11,7 @@
 #include "base/program_hooks.h"
 #include "codelists/dimension_lists_fixture.h"
 #include "codelists/core/warehouses.h"
+#include "common/amount_pictures.h"
 #include "platform/keys.h"
 #include "recfile/open_close.h"
 #include "records/codelists/movement_kinds.h"
@@ -18,6 +19,8 @@
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
 #include "partners/core/customers.h"
+#include "partners/core/price_list.h"
+#include "ui/lists/code_lookup.h"
 #include "records/shell/global_settings.h"
 #include "invoices/core/vat_settings.h"
 #include "trade/core/customer_checks.h"
@@ -239,6 +242,86 @@ TEST_F(TDocumentEntryTest, TheLineNumberPromptStandsBeforeTheFirstOfTheLeadingFi
   s = TradeEntryState().Screen.get();
   EXPECT_EQ(ui::FieldByNumber(*s, LineFieldNumber(1, 0))->prompt, "01. ");
   EXPECT_EQ(ui::FieldByNumber(*s, LineFieldNumber(1, 0))->tag, 91);
+  FreeTradeDocumentScreen();
+
+  // The help of a line field: 300 for a text (the stock item's number is
+  // one), 206 for a number.
+  ASSERT_TRUE(PrepareTradeDocumentScreen(Definition("SCR_FAKT.F01", "@CISFA\n@SKLAD @SKLPOL @MNOZS\n")));
+  s = TradeEntryState().Screen.get();
+  EXPECT_EQ(ui::FieldByNumber(*s, LineFieldNumber(1, 0))->helpNumber, 300);
+  EXPECT_EQ(ui::FieldByNumber(*s, LineFieldNumber(1, 1))->helpNumber, 300);
+  EXPECT_EQ(ui::FieldByNumber(*s, LineFieldNumber(1, 2))->helpNumber, 206);
+  FreeTradeDocumentScreen();
+
+  // A quantity is entered in 10 positions with the quantity decimals set.
+  const common::TAmountPictureSettings kept = common::AmountPictureSettings;
+  for (const auto& [decimals, picture] : {std::pair{2, "#######.##"}, {3, "######.###"}}) {
+    common::AmountPictureSettings.pocetMistMnozstvi = uint8_t(decimals);
+    ASSERT_TRUE(PrepareTradeDocumentScreen(Definition("SCR_FAKT.F01", "@CISFA\n@MNOZS @PMNOZS @RMNOZS @MNOZVMJ\n")));
+    s = TradeEntryState().Screen.get();
+    for (int column = 0; column < 4; ++column)
+      EXPECT_EQ(ui::FieldByNumber(*s, LineFieldNumber(1, column))->picture, picture) << decimals << " " << column;
+    FreeTradeDocumentScreen();
+  }
+  common::AmountPictureSettings = kept;
+}
+
+TEST_F(TDocumentEntryTest, APriceListItemIsCheckedAgainstThePriceList) {
+  partners::OpenPriceListFile();
+  partners::TPriceListRecord item{};
+  item.CisCenik = "7";
+  item.NazCenik = "Hrebiky";
+  partners::NormalizePriceListRecord(item);
+  ASSERT_TRUE(recfile::AddRecordWithKeys(partners::PriceList().File, reinterpret_cast<const uint8_t*>(&item)));
+  partners::ClosePriceListFile();
+  std::vector<std::string> asked;
+  const THookScope<uint8_t(std::string_view)> scope(ui::ListOrNewCodeHook, [&asked](std::string_view text) {
+    asked.push_back(std::string(text));
+    return uint8_t(0);  // neither the list nor a new item
+  });
+  ASSERT_TRUE(PrepareTradeDocumentScreen(Definition("SCR_FAKT.F01", "@CISFA\n@CPOL @TEXTFA\n")));
+  ui::TEntryScreen& s = *TradeEntryState().Screen;
+  // Item 9 is not in the price list: the lookup asks and the cursor stays;
+  // item 7 passes and fills the line.
+  Keys().Key(kKeyTab).Type("9").Key(kKeyTab).Key(kKeyEnd).Key(kKeyBackspace).Type("7").Key(kKeyTab).Key(kKeyEsc);
+  ui::EditEntryScreen(s, 0, false);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NE(asked[0].find("[9]"), std::string::npos) << asked[0];
+  EXPECT_EQ(common::TrimText(TradeDocumentLineBuffer().Lines[0].CISLOPOL.view()), "7");
+  EXPECT_EQ(common::TrimText(TradeDocumentLineBuffer().Lines[0].TEXRADKU.view()), "Hrebiky");
+}
+
+TEST_F(TDocumentEntryTest, StockItemFieldsAreCheckedByTheStockInTheStoreOfTheHeaderOrTheLine) {
+  StockItemNumberSettings().StockKept = true;
+  codelists::OpenWarehouses();
+  ASSERT_TRUE(codelists::IsWarehouseListOpen());
+  std::vector<std::pair<std::string, bool>> stores;
+  std::vector<std::string> checked;
+  TTradeStockFieldChecks& checks = TradeStockFieldChecks();
+  const THookScope<void(std::string_view, bool)> store(
+      checks.WorkStore, [&stores](std::string_view s, bool filter) { stores.emplace_back(std::string(s), filter); });
+  // The stock knows item 5 and no item 9.
+  const THookScope<bool(ui::TEntryField&, uint8_t&, std::string&)> item(
+      checks.ItemNumber, [&checked](ui::TEntryField& f, uint8_t& code, std::string&) {
+        checked.push_back(common::TrimText(f.text));
+        code = 10;
+        return common::TrimText(f.text) == "5";
+      });
+  TradeStoreImages().Current.SKLADPREVO = "    3";
+  ASSERT_TRUE(PrepareTradeDocumentScreen(Definition("SCR_FAKT.F01", "@CISFA @HSKL @HSKLP\n@SKLAD @SKLPOL\n")));
+  TradeDocumentLineBuffer().Lines[0].SKLAD = "    4";
+  ui::TEntryScreen& s = *TradeEntryState().Screen;
+  // CISFA, HSKL, HSKLP "5", SKLAD, SKLPOL "9": refused, the cursor stays.
+  Keys().Key(kKeyTab).Key(kKeyTab).Type("5").Key(kKeyTab).Key(kKeyTab).Type("9").Key(kKeyTab).Key(kKeyEsc);
+  ui::EditEntryScreen(s, 0, false);
+  EXPECT_EQ(checked, (std::vector<std::string>{"5", "9"}));
+  const auto has = [&stores](const std::string& st, bool filter) {
+    return std::find(stores.begin(), stores.end(), std::pair{st, filter}) != stores.end();
+  };
+  EXPECT_TRUE(has("    3", true));   // the header's store field: the list filtered
+  EXPECT_TRUE(has("    3", false));  // the product: looked for in that store
+  EXPECT_TRUE(has("    4", true));   // the line's item: in the line's store
+  EXPECT_EQ(s.current->tag, 92);
 }
 
 TEST_F(TDocumentEntryTest, WithoutTheStoresListTheStockMarkersAreNotSearched) {
@@ -464,6 +547,14 @@ TEST_F(TDocumentEntryTest, TheTotalsLineAndTheHints) {
   EXPECT_EQ(FieldHintKeys(22, false), "\x01" "F10\x02-Kurz \x01" "F11\x02-Detail ");
   EXPECT_EQ(KamenickyToUtf8(FieldHintKeys(90, false)), "\x01" "F8\x02-Zruš \x01" "F9\x02-Konec \x01" "F11\x02-Detail ");
   EXPECT_EQ(FieldHintKeys(37, true), "");
+  // F6 is offered in the year the firm entered the EU, not by the month.
+  const common::TPeriodSettings kept = common::PeriodSettings;
+  common::PeriodSettings.euEntryDate = test::D(1, 5, 2004);
+  for (const auto& [period, shown] : {std::pair{"03-04", true}, {"13-04", true}, {"13-05", false}, {"01-05", false}}) {
+    common::PeriodSettings.ucetniObdobi = period;
+    EXPECT_EQ(IntrastatKeyHint(), shown) << period;
+  }
+  common::PeriodSettings = kept;
   EXPECT_EQ(KamenickyToUtf8(FieldHintDescription(11)), "Číslo faktury pro saldokonto");
   EXPECT_EQ(KamenickyToUtf8(FieldHintDescription(112)), "Doplňující text");
   EXPECT_EQ(FieldHintDescription(98), "");
@@ -641,6 +732,19 @@ TEST_F(TDocumentEntryPathTest, ACustomerTakenOverAndTheNewInvoiceStoredWithF2) {
   // Derived while their variables are not on the screen.
   EXPECT_EQ(stored.VARSYMB.str(), "         1");
   EXPECT_EQ(int32_t(stored.DENPOVIN), test::D(1, 3, 2005));
+}
+
+TEST_F(TDocumentEntryPathTest, ANameTypedIntoTheCustomerFieldIsStoredWhole) {
+  // No customer number: the name is typed into its own field.
+  Keys().Key(kKeyTab).Key(kKeyTab).Type("Odberatel Alfa s.r.o.").Key(kKeyTab).Key(KeyF(2));
+  EXPECT_TRUE(EnterTradeDocument(0, true));
+  ASSERT_EQ(StoredInvoices(), 1);
+  TTradeDocumentHeader stored{};
+  int32_t number = 0;
+  std::string key;
+  recfile::ClearKeyPosition(CurrentTradeFiles().Header, 1);
+  ASSERT_TRUE(recfile::ReadNextByKey(CurrentTradeFiles().Header, HeaderBytes(stored), 1, number, key));
+  EXPECT_EQ(common::TrimText(stored.NAZODBE1.view()), "Odberatel Alfa s.r.o.");
 }
 
 TEST_F(TDocumentEntryPathTest, ACustomerUnderATradeBanKeepsTheNewInvoiceOpen) {

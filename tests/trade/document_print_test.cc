@@ -21,7 +21,9 @@
 #include "print/core/form_interp.h"
 #include "print/core/print_choice.h"
 #include "print/core/variables_definition.h"
+#include "partners/core/price_corrections.h"
 #include "records/shell/folders.h"
+#include "records/shell/user_record.h"
 #include "trade/core/computed_values.h"
 #include "trade/core/print_sections.h"
 #include "trade/core/print_variables.h"
@@ -214,6 +216,52 @@ TEST_F(TDocumentPrintTest, TheInvoicePageThroughItsFixedLayoutForm) {
   TTradeDocumentHeader stored{};
   ASSERT_TRUE(recfile::ReadRecordAt(CurrentTradeFiles().Header, HeaderBytes(stored), n));
   EXPECT_EQ(stored.DENTISKU, D(20, 3, 2005));
+}
+
+TEST_F(TDocumentPrintTest, TheRateAndTheEuroCoefficientOfTheFixedLayoutShareOnePictureInTenColumns) {
+  WriteForm("PRN_FAKT.F01", WithParameters({"Kurz", "K@KURZ      E@EKOEF", "!", " @CELK", "!", "pata", "!", "!", "!", "!"}));
+  TTradeDocumentHeader h = Example();
+  h.KODMENY = "EUR";
+  h.KURZ = 1;  // a rate of 1 leaves the amounts in the home currency
+  h.KOEFEURO = 0.0402;
+  const int32_t n = Store(h, {{10, 1}});
+  ASSERT_TRUE(PrintOneSalesDocument(0, CurrentTradeFiles().Header, CurrentTradeFiles().Lines, n));
+  ASSERT_FALSE(lines.empty());
+  // "##.########" cut to 10: the eighth decimal gives way.
+  EXPECT_EQ(lines[0], "K 1.0000000 E 0.0402000");
+}
+
+TEST_F(TDocumentPrintTest, TheCustomersNoteOfTheItemKeepsItsWholeTextInALineSlot) {
+  partners::OpenPriceCorrectionFile();
+  partners::TPriceCorrectionRecord r{};
+  r.CisOdber = "15";
+  r.CisPol = "0";
+  r.Sklad = "3";
+  r.SklPol = "44";
+  r.AliasSklPo = "Krabice A";
+  r.Poznamka = "Dodat do skladu B, rampa c. 2";
+  partners::NormalizePriceCorrectionRecord(r);
+  ASSERT_TRUE(recfile::AddRecordWithKeys(partners::PriceCorrections().File, reinterpret_cast<const uint8_t*>(&r)));
+  WriteForm("PRN_FAKT.F01", WithParameters({"Poznamky", "hlava", "!", "@ASKLPOL            |@ATEXTFA", "!", "pata", "!", "!", "!", "!"}));
+  TTradeDocumentHeader h = Example();
+  h.CISLODBE = "15";
+  const int32_t n = Store(h, {{10, 1}});
+  // The line of store 3 and item 44.
+  TDocumentLine l{};
+  l.CISRADKU = TradeDocumentLineKey(h.CISLOFA.view(), 1);
+  int32_t number = 0;
+  ASSERT_TRUE(recfile::ReadRecordByMainKeyRef(CurrentTradeFiles().Lines, reinterpret_cast<uint8_t*>(&l), number));
+  TDocumentLine item = l;
+  item.SKLAD = "    3";
+  item.SKLPOLOZ = "44";
+  ASSERT_TRUE(recfile::UpdateRecord(CurrentTradeFiles().Lines, reinterpret_cast<const uint8_t*>(&l),
+                                    reinterpret_cast<const uint8_t*>(&item), number));
+  ASSERT_TRUE(PrintOneSalesDocument(0, CurrentTradeFiles().Header, CurrentTradeFiles().Lines, n));
+  partners::ClosePriceCorrectionFile();
+  ASSERT_GE(lines.size(), 2u);
+  // The alias in its 20 columns, the note in its 35 (more than the slot's
+  // least width of 20) laid over the template.
+  EXPECT_EQ(lines[1], "Krabice A           |Dodat do skladu B, rampa c. 2");
 }
 
 TEST_F(TDocumentPrintTest, TheSameInvoiceThroughAFormOfTheInterpreter) {
@@ -479,6 +527,12 @@ TEST_F(TDocumentPrintTest, TheVariablesOfADocument) {
       // A postal code left empty is stored as zeros and prints blank.
       {[](TTradeDocumentHeader& x) { x.PSCPRIJ = "00000"; }, "@PSCP", "", "     "},
       {[](TTradeDocumentHeader& x) { x.PSCPRIJ = ""; }, "@PSCP", "", "     "},
+      // A postal code is laid into the form's picture like any text.
+      {[](TTradeDocumentHeader& x) { x.PSCPRIJ = "60200"; }, "@PSCP", "999 99", "602 00"},
+      {[](TTradeDocumentHeader& x) { x.PSCK = "11000"; }, "@PSCK", "999 99", "110 00"},
+      // The margins of a control listing print 0 outside its section.
+      {[](TTradeDocumentHeader&) {}, "@CMARZEH", "", "         0,--"},
+      {[](TTradeDocumentHeader&) {}, "@PMARZEH", "", "   0,00%"},
       {[](TTradeDocumentHeader&) {}, "@X", "", ""},
       {[](TTradeDocumentHeader&) {}, "@NEZNAMA", "", ""},
   };
@@ -489,6 +543,12 @@ TEST_F(TDocumentPrintTest, TheVariablesOfADocument) {
     EXPECT_EQ(V(c.name, 0, c.picture), c.expected) << c.name << " " << c.picture;
   }
   h = kept;
+  // The firm's "DIČ-EU": its DIČ with the home country's letters in place
+  // of an old tax-office prefix.
+  shell::UserRecord().Dic = "123-45678901";
+  EXPECT_EQ(V("@DICDODAV"), "CZ45678901      ");
+  shell::UserRecord().Dic = "CZ45678901";
+  EXPECT_EQ(V("@DICDODAV"), "CZ45678901");
   // "@VRACENO" never prints a negative change.
   h.PLACENO = 300.00;
   const std::string short_ = V("@VRACENO");

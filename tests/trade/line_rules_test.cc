@@ -227,6 +227,35 @@ class TLineScreenRulesTest : public test::TTradeTest {
   }
 };
 
+TEST_F(TLineScreenRulesTest, AnItemPickedFromAnotherStoreGivesTheLineItsStore) {
+  // Item 1 lies in store 2 only; the field's check found it there.
+  StockServices().ReadItem.Set([](TStockItem& item) {
+    if (item.SKLPOL.view() != NormalizeStockItemNumber("1") || item.SKLAD.view() != "    2") return false;
+    item.NAZEVPOL = "A1";
+    return true;
+  });
+  const THookScope<bool(TStockItem&)> checked(TradeStockFieldChecks().CheckedItem, [](TStockItem& item) {
+    item = TStockItem{};
+    item.SKLAD = "    2";
+    item.SKLPOL = NormalizeStockItemNumber("1");
+    return true;
+  });
+  ui::TEntryScreen& s = *TradeEntryState().Screen;
+  TDocumentLine& line = At(1);
+  line.SKLAD = "    1";
+  line.SKLPOLOZ = "1";
+  TradeLineTagAction(s, 92, true);
+  EXPECT_EQ(line.MATERIAL, 1);
+  EXPECT_EQ(line.SKLAD.str(), "    2");
+  EXPECT_EQ(common::TrimText(line.TEXRADKU.view()), "A1");
+  // An item the check did not find stays no stock item.
+  TDocumentLine& other = At(2);
+  other.SKLAD = "    1";
+  other.SKLPOLOZ = "7";
+  TradeLineTagAction(s, 92, true);
+  EXPECT_EQ(other.MATERIAL, 0);
+}
+
 TEST_F(TLineScreenRulesTest, AStockItemTwiceInOneStoreAndASalePriceUnderTheMinimumMargin) {
   ui::TEntryScreen& s = *TradeEntryState().Screen;
   TDocumentLine& first = At(1);

@@ -79,6 +79,26 @@ TEST_F(TTradeTest, KeysAndDescriptors) {
   h.DENXPORT = D(2, 3, 2024);
   EXPECT_EQ(Key(h, 18), "");
   EXPECT_EQ(Key(h, 19), "");
+  // Key 21: a paid document whose payment reminder note is not fulfilled;
+  // a note of zeros or blanks is no note.
+  TTradeDocumentHeader paid = Invoice("78", 1000, 1000);
+  ASSERT_DOUBLE_EQ(InvoiceRemainingAmount(paid), 0.0);
+  paid.PRIPOMINKA = "Zavolat";
+  EXPECT_EQ(Key(paid, 21), "        78");
+  h.PRIPOMINKA = "Zavolat";
+  EXPECT_EQ(Key(h, 21), "");  // unpaid
+  for (const char* none : {"", "   ", "0", "000"}) {
+    paid.PRIPOMINKA = none;
+    EXPECT_EQ(Key(paid, 21), "") << "[" << none << "]";
+  }
+}
+
+TEST_F(TTradeTest, AHeaderFileTakesTheBrowseColoursOfTheDocumentLists) {
+  std::array<uint8_t, 17> colours{};
+  colours.fill(0x1E);
+  colours[5] = 0x1B;
+  const THookScope<std::array<uint8_t, 17>()> scope(TradeDocumentListColoursHook, [colours] { return colours; });
+  EXPECT_EQ(OpenPair()->Colours, colours);
 }
 
 TEST_F(TTradeTest, PaidDocumentLeavesTheUnpaidKeysUntilItsRemainderGrows) {

@@ -58,6 +58,7 @@ std::string Trimmed(std::string_view text) {
 }  // namespace
 
 THook<void(recfile::TRecordFile* header)> TradeDocumentFrameHook{[](recfile::TRecordFile*) {}};
+THook<std::array<uint8_t, 17>()> TradeDocumentListColoursHook{[] { return std::array<uint8_t, 17>{}; }};
 
 std::string TextLineFileName(std::string_view headerName) {
   std::string t(headerName);
@@ -73,6 +74,7 @@ void InitTradeDocumentHeaderFile(recfile::PRecordFile& file, std::string_view na
   file->RecordLength = kTradeDocumentHeaderLength;
   file->IndexCount = kTradeDocumentKeyCount;
   file->CurrentKey = 1;
+  file->Colours = TradeDocumentListColoursHook();
   file->KeyBuilder = TradeDocumentHeaderKey;
   file->DescribeKeys = TradeDocumentHeaderKeyDescriptors;
   file->CanDelete = TradeDocumentChangeAllowed;

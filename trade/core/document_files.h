@@ -2,6 +2,8 @@
 // its line file and the attached text-line file, the current pair every
 // document routine works on and the second pair read beside it.
 #pragma once
+
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -36,6 +38,10 @@ enum : uint8_t {
 // selection totals follow it: the list redraws its frame (stored by the
 // list screen; nothing without a list).
 extern THook<void(recfile::TRecordFile* header)> TradeDocumentFrameHook;
+
+// The browse colours of the document lists, which a header file takes when
+// it is set up (stored by the list screens from the colour settings).
+extern THook<std::array<uint8_t, 17>()> TradeDocumentListColoursHook;
 
 // The attached text-line file of a header file: its name with the last
 // character replaced by "T".

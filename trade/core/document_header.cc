@@ -98,7 +98,7 @@ void TradeDocumentHeaderKey(std::string& r, const uint8_t* record, int n) {
       break;
     case 20: r = recfile::LongKey(h.DENODESL) + number; break;
     case 21:
-      if (h.SPLNENO == 0 && !common::TrimText(h.PRIPOMINKA.view()).empty() && !Unpaid(h)) r = number;
+      if (h.SPLNENO == 0 && !Blank(h.PRIPOMINKA) && !Unpaid(h)) r = number;
       break;
     case 22:
       if (!Blank(h.CISPOTOMKA)) r = Field(h.CISPOTOMKA) + number;

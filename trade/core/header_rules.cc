@@ -8,8 +8,10 @@
 #include "codelists/core/account_set_expr.h"
 #include "codelists/core/movement_kinds.h"
 #include "common/amount_pictures.h"
+#include "common/dates.h"
 #include "common/num_picture.h"
 #include "common/number_text.h"
+#include "common/periods.h"
 #include "invoices/core/vat_settings.h"
 #include "records/shell/global_settings.h"
 #include "records/shell/install_record.h"
@@ -237,6 +239,14 @@ std::string MovementKindNotAnIssue(const codelists::TMovementKindRecord& kind) {
 
 void DeriveVariableSymbol(TTradeDocumentHeader& h) { h.VARSYMB = common::RightAlignNumber(h.CISLOFA.view(), 10); }
 void DeriveDocumentNumber(TTradeDocumentHeader& h) { h.DOKLA143 = common::NormalizeCodeTail6(h.CISLOFA.view()); }
+
+bool IntrastatKeyHint() {
+  const common::TDayNumber entry = common::PeriodSettings.euEntryDate;
+  if (entry <= 0) return false;
+  int16_t day = 0, month = 0, year = 0;
+  common::DateToDMY(entry, day, month, year);
+  return common::YearOfPeriod(common::PeriodSettings.ucetniObdobi) == year;
+}
 
 std::string FieldHintKeys(uint16_t tag, bool intrastat) {
   auto key = [](std::string_view name, std::string_view meaning) {

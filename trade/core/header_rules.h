@@ -101,6 +101,9 @@ void DeriveDocumentNumber(TTradeDocumentHeader& h);
 
 // The hint of a field's tag: the key part (after "F2-Ulož F4-Text ") and
 // the description; `intrastat` tells whether F6 "-Intras" is offered.
+// The F6 key of the Intrastat data is offered in the year of the current
+// period when that is the year the firm entered the EU.
+bool IntrastatKeyHint();
 std::string FieldHintKeys(uint16_t tag, bool intrastat);
 std::string FieldHintDescription(uint16_t tag);
 

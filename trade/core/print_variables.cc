@@ -11,6 +11,7 @@
 #include "codelists/core/performances.h"
 #include "codelists/core/plots.h"
 #include "codelists/core/orders.h"
+#include "codelists/core/payment_forms.h"
 #include "codelists/core/text_lines.h"
 #include "codelists/core/units.h"
 #include "codelists/core/warehouses.h"
@@ -77,9 +78,10 @@ std::string DateText(int32_t date, std::string_view picture) {
                                                  : common::ShortDatePicture();
   return date == 0 ? std::string(p.size(), ' ') : common::DateToText(p, date);
 }
-// A postal code left empty is stored as zeros: it prints as 5 blanks.
-std::string PostalCode(std::string_view code) {
-  return common::IsBlankOrZero(code) ? std::string(5, ' ') : std::string(code);
+// A postal code left empty is stored as zeros: it prints as 5 blanks;
+// another one is laid into the form's picture.
+std::string PostalCode(std::string_view code, std::string_view picture) {
+  return common::IsBlankOrZero(code) ? std::string(5, ' ') : TextByPicture(code, picture);
 }
 bool PeriodIsAdvance(const TTradeDocumentHeader& h) { return h.OBDOBI.view().substr(0, 2) == "00"; }
 
@@ -149,6 +151,10 @@ std::vector<TDocumentLine> PrintedDocumentLines() {
   return out;
 }
 
+std::string FirmEuVatNumber() {
+  return codelists::TaxIdInCountryForm(invoices::HomeCountryCode(), shell::UserRecord().Dic.str());
+}
+
 std::string PictureWord(std::string_view picture, int n) {
   int seen = 0;
   size_t from = 0;
@@ -205,12 +211,12 @@ bool TradeDocumentValue(std::string_view name, std::string_view picture, bool in
   auto customer = [&h](partners::TCustomerRecord& r) { return DocumentCustomer(h, r); };
   // Firm and bank.
   if (is({"ICODODAV", "ICODOD"})) value = T(u.Ico.view());
-  else if (name == "DICDODAV") value = T(u.Dic.view());
+  else if (name == "DICDODAV") value = T(FirmEuVatNumber());
   else if (name == "NAZDODA1") value = T(u.Nazev1.view());
   else if (name == "NAZDODA2") value = T(u.Nazev2.view());
   else if (name == "NAZDODAX") value = T(u.Adresa.view());
   else if (name == "OBECDODA") value = T(u.Obec.view());
-  else if (name == "PSCD") value = PostalCode(u.Psc.view());
+  else if (name == "PSCD") value = PostalCode(u.Psc.view(), picture);
   else if (name == "TELDODA") value = T(u.Telefon.view());
   else if (name == "FAXDODA") value = T(u.Fax.view());
   else if (name == "MISTO") value = T(firm.Misto);
@@ -252,13 +258,13 @@ bool TradeDocumentValue(std::string_view name, std::string_view picture, bool in
   else if (name == "NAZEVOD3") value = T(h.NAZODBE3.view());
   else if (name == "ADRESA01") value = T(h.ADRESA1.view());
   else if (name == "ADRESA02") value = T(h.ADRESA2.view());
-  else if (name == "PSCP") value = PostalCode(h.PSCPRIJ.view());
+  else if (name == "PSCP") value = PostalCode(h.PSCPRIJ.view(), picture);
   else if (name == "PRIJEMC1") value = T(h.PRIJEMC1.view());
   else if (name == "PRIJEMC2") value = T(h.PRIJEMC2.view());
   else if (name == "KONPRIJ1") value = T(h.KONPRIJ1.view());
   else if (name == "KONPRIJ2") value = T(h.KONPRIJ2.view());
   else if (name == "OBECKPRIJ") value = T(h.OBECKPRIJ.view());
-  else if (name == "PSCK") value = PostalCode(h.PSCK.view());
+  else if (name == "PSCK") value = PostalCode(h.PSCK.view(), picture);
   else if (name == "ZPUSDOPR") value = T(h.ZPUSDOPR.view());
   else if (name == "JEDVYSKL") value = T(h.JEDVYSKL.view());
   else if (name == "ZEME") {
@@ -455,6 +461,9 @@ bool TradeDocumentValue(std::string_view name, std::string_view picture, bool in
   else if (name == "HMARZER") value = Amount(LineMarginPerUnit(l), picture, "#.###.###,&&");
   else if (name == "PMARZER") value = Amount(LineMarginPercent(l), picture, "####,##%");
   else if (name == "CMARZER") value = Amount(LineMarginTotal(l), picture, kAmount13);
+  // The margins of a control listing: 0 outside its section.
+  else if (name == "CMARZEH") value = Amount(0, picture, kAmount13);
+  else if (name == "PMARZEH") value = Amount(0, picture, "####,##%");
   else if (name == "CELFH") value = Amount(LineWeightTotal(l), picture, "######.###");
   else if (name == "CELFO") value = Amount(LineVolumeTotal(l), picture, "######.###");
   // Stock-item values: one blank without the item.

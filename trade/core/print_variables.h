@@ -56,6 +56,9 @@ std::string PaymentFormText(uint8_t form, std::string_view picture);
 // The n-th non-empty word (1 based) of a comma-separated list; empty when
 // there is none.
 std::string PictureWord(std::string_view picture, int n);
+// The firm's EU VAT number ("DIČ-EU"): its DIČ in the form with the home
+// country's letters.
+std::string FirmEuVatNumber();
 // Text laid through a character picture: "@" right-aligns the trimmed text
 // with leading "0", "&" left-aligns it; else the positions take it in turn.
 std::string TextByPicture(std::string_view value, std::string_view picture);

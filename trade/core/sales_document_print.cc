@@ -179,6 +179,12 @@ bool FixedValue(int kind, std::string_view name, std::string& value) {
     value = common::DateToText("dd.mm.rrrr", common::WorkingDate());
     return true;
   }
+  // The rate and the euro coefficient share one picture, cut to their
+  // 10 columns.
+  if (name == "KURZ" || name == "EKOEF") {
+    value = Amount(double(name == "KURZ" ? h.KURZ : h.KOEFEURO), "##.########").substr(0, 10);
+    return true;
+  }
   if (name == "SUMFAKT") {
     value = Amount(double(h.FAKTUKCS), Param(4));
     return true;
@@ -237,9 +243,10 @@ std::string SlotValue(int kind, std::string_view name, int number, const TDocume
   if (name == "CIPOL") return l.CISLOPOL.str();
   if (name == "SKLPOL") return l.SKLPOLOZ.str();
   if (name == "ASKLPOL" || name == "ATEXTFA") {
+    // At least 20 columns: the note of 35 keeps its whole text.
     std::string value;
     TradeDocumentValue(name, "", false, value);
-    return value.substr(0, 20);
+    return value;
   }
   if (name == "SPRI") {
     const double own = double(l.OPRIRAZKA);

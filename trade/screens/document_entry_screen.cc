@@ -21,6 +21,7 @@
 #include "codelists/screens/exchange_rates_screen.h"
 #include "codelists/screens/movement_kinds_screens.h"
 #include "codelists/screens/warehouses_screens.h"
+#include "common/amount_pictures.h"
 #include "common/codepage.h"
 #include "common/currency.h"
 #include "common/date_text.h"
@@ -42,6 +43,7 @@
 #include "trade/core/document_files.h"
 #include "trade/core/document_store.h"
 #include "common/document_services.h"
+#include "trade/core/print_variables.h"
 #include "trade/core/record_helpers.h"
 #include "trade/core/stock_movements.h"
 #include "trade/core/stock_services.h"
@@ -60,6 +62,7 @@
 #include "ui/lists/table_passes.h"
 #include "partners/screens/countries_list.h"
 #include "partners/screens/customer_register.h"
+#include "partners/screens/price_list_screens.h"
 #include "partners/screens/small_lists.h"
 
 namespace orb::trade {
@@ -114,7 +117,7 @@ void ConvertUnaligned(ui::TEntryField& f, bool toVariable) {
 enum TVarKind : uint8_t { vkText, vkDate, vkReal, vkByte, vkWord, vkLong, vkYesNo, vkChoice, vkStockItem, vkButton };
 enum TVarCheck : uint8_t {
   chNone, chWarehouse, chCurrency, chAccount, chCostCentre, chMovementKind, chPostCode, chCountry, chWorker,
-  chCustomer, chConstantSymbol, chPeriod,
+  chCustomer, chConstantSymbol, chPeriod, chPriceListItem, chStockItem, chBarcode,
 };
 enum TVarCondition : uint8_t { vcAlways, vcStores, vcStockItems, vcMovementKinds, vcStockKept, vcPieces, vcNotSkup };
 enum TChoiceKind : uint8_t { ckNumber, ckPriceMode, ckVatType, ckSuccessor, ckPaymentForm };
@@ -154,7 +157,7 @@ const TVariable kHeaderVariables[] = {
     {"CISPREDKA", tvCisPredka, 32, vkText, "", 10, HO(ODKAZFA), 10},
     {"CISFA", tvCisFa, 11, vkText, "9999999999", 10, HO(CISLOFA), 10},
     {"HSKL", tvHSkl, 12, vkText, "99999", 5, HO(SKLADPREVO), 5, chWarehouse, vcStores},
-    {"HSKLP", tvHSklP, 13, vkStockItem, "", 15, HO(SKLPOLKALK), 15, chNone, vcStockItems},
+    {"HSKLP", tvHSklP, 13, vkStockItem, "", 15, HO(SKLPOLKALK), 15, chStockItem, vcStockItems},
     {"PCENA", tvPCena, 15, vkReal, kAmount, 0, HO(PEVNACENA), 0},
     {"KCENA", tvKCena, 14, vkReal, kAmount, 0, HO(SUMATRZEB), 0},
     {"VARS", tvVars, 16, vkText, "9999999999", 10, HO(VARSYMB), 10},
@@ -230,10 +233,10 @@ const TVariable kHeaderVariables[] = {
 
 // In the order the fields of a line are added (the cursor's order).
 const TVariable kLineVariables[] = {
-    {"CPOL", tvCpol, 90, vkText, "999999", 6, LO(CISLOPOL), 6},
+    {"CPOL", tvCpol, 90, vkText, "999999", 6, LO(CISLOPOL), 6, chPriceListItem},
     {"SKLAD", tvSklad, 91, vkText, "99999", 5, LO(SKLAD), 5, chWarehouse, vcStockKept},
-    {"CAROVYKOD", tvCaroVyKod, 87, vkText, "9999999999999", 13, LO(EAN13), 13, chNone, vcStockKept},
-    {"SKLPOL", tvSklPol, 92, vkStockItem, "", 15, LO(SKLPOLOZ), 15, chNone, vcStockKept},
+    {"CAROVYKOD", tvCaroVyKod, 87, vkText, "9999999999999", 13, LO(EAN13), 13, chBarcode, vcStockKept},
+    {"SKLPOL", tvSklPol, 92, vkStockItem, "", 15, LO(SKLPOLOZ), 15, chStockItem, vcStockKept},
     {"PRIR", tvPrir, 94, vkReal, "###.##%", 0, LO(OPRIRAZKA), 0},
     {"L", tvL, 95, vkButton, "D", 1, -1, 0},
     {"CESAZ", tvCesaz, 96, vkText, "999999999999", 12, LO(JKPOV), 12},
@@ -242,14 +245,14 @@ const TVariable kLineVariables[] = {
     {"PRIZPLNE", tvPrizPlne, 98, vkChoice, "", 20, LO(PRIZNAK), 14, chNone, vcAlways, true},
     {"TEXTFA", tvTextFa, 99, vkText, "", 35, LO(TEXRADKU), 35},
     {"KUSY", tvKusy, 100, vkReal, "#########", 0, LO(KUSY), 0, chNone, vcPieces},
-    {"MNOZVMJ", tvMnozVmj, 103, vkReal, "#########.###", 0, LO(VMJMNOZS), 0},
+    {"MNOZVMJ", tvMnozVmj, 103, vkReal, "", 0, LO(VMJMNOZS), 0},
     {"VMJ", tvVmj, 102, vkText, "", 4, LO(VMJTEXT), 4},
     {"VX", tvVx, 105, vkChoice, "XXX", 3, LO(VMJNASOHMJ), 2},
     {"KOEFVMJ", tvKoefVmj, 104, vkReal, "#####.###", 0, LO(VMJKOEF), 0},
     {"ZS", tvZs, 101, vkChoice, "XXX", 3, LO(NESOUCTMNO), 2},
-    {"MNOZS", tvMnozS, 106, vkReal, "#########.###", 0, LO(FAKTMNOZ), 0},
-    {"PMNOZS", tvPMnozS, 107, vkReal, "#########.###", 0, LO(POZADMNO), 0},
-    {"RMNOZS", tvRMnozS, 108, vkReal, "#########.###", 0, LO(REZERVACE), 0},
+    {"MNOZS", tvMnozS, 106, vkReal, "", 0, LO(FAKTMNOZ), 0},
+    {"PMNOZS", tvPMnozS, 107, vkReal, "", 0, LO(POZADMNO), 0},
+    {"RMNOZS", tvRMnozS, 108, vkReal, "", 0, LO(REZERVACE), 0},
     {"MJ", tvMj, 109, vkText, "", 4, LO(JEDNOTKA), 4},
     {"CENA", tvCena, 110, vkReal, "", 0, LO(UPRJCENA), 0},
     {"CELK", tvCelk, 111, vkReal, "########.##", 0, LO(KCS), 0, chNone, vcAlways, true},
@@ -300,6 +303,15 @@ ui::TFieldValidateProc CheckOf(TVarCheck c) {
         return common::IsBlankOrZero(f.text) || bank::ValidateConstantSymbol(f, code, message);
       };
     case chPeriod: return ui::ValidatePeriod;
+    case chPriceListItem: return partners::PickPriceListItem;
+    case chStockItem:
+      return [](ui::TEntryField& f, uint8_t& code, std::string& message) {
+        return TradeStockFieldChecks().ItemNumber(f, code, message);
+      };
+    case chBarcode:
+      return [](ui::TEntryField& f, uint8_t& code, std::string& message) {
+        return TradeStockFieldChecks().Barcode(f, code, message);
+      };
   }
   return nullptr;
 }
@@ -409,6 +421,9 @@ void AddVariableField(ui::TEntryScreen& s, const TVariable& v, std::string_view 
       if (v.Id == tvCena) {
         const auto& g = shell::GlobalSettings();
         picture = g.Maska_CenaZaJednotku_UM.empty() ? "########.##" : g.Maska_CenaZaJednotku_UM;
+      } else if (v.Id == tvMnozVmj || v.Id == tvMnozS || v.Id == tvPMnozS || v.Id == tvRMnozS) {
+        // Quantities in the entry picture of the quantity decimals set.
+        picture = common::QuantityPicture();
       }
       ui::AddRealField(s, prompt, row, promptColumn, picture, row, column, help, 0.0, double(v.Size), 2,
                        unusedReal);
@@ -541,7 +556,7 @@ void HeaderTagAction(ui::TEntryScreen& s, uint16_t tag, bool changed, bool& reco
   switch (tag) {
     case 2:
       if (common::IsBlankOrZero(st.FirmDic))
-        st.FirmDic = codelists::TaxIdInCountryForm(invoices::HomeCountryCode(), shell::ReadIdentitySettings().Dic);
+        st.FirmDic = FirmEuVatNumber();
       break;
     case 9:
       st.BankPickRequested = BankAccountPickRequested(9, h, exit);
@@ -709,6 +724,11 @@ void HeaderTagAction(ui::TEntryScreen& s, uint16_t tag, bool changed, bool& reco
 
 TTradeEntryState& TradeEntryState() { return gState; }
 
+TTradeStockFieldChecks& TradeStockFieldChecks() {
+  static TTradeStockFieldChecks checks;
+  return checks;
+}
+
 void RedrawTradeDocumentScreen(ui::TEntryScreen& s) { Redraw(s); }
 
 int LineFieldNumber(int line, int column) {
@@ -785,7 +805,7 @@ bool BuildTradeDocumentScreen(std::string_view fileName) {
   st.FirmIco = identity.Ico;
   // The firm's EU VAT number from its DIČ and the home country (the unit
   // keeps no number of its own for it).
-  st.FirmDic = codelists::TaxIdInCountryForm(invoices::HomeCountryCode(), identity.Dic);
+  st.FirmDic = FirmEuVatNumber();
   st.FirmName1 = identity.Nazev1;
   st.FirmName2 = identity.Nazev2;
   st.FirmStreet = identity.Adresa;
@@ -854,7 +874,7 @@ bool BuildTradeDocumentScreen(std::string_view fileName) {
         TVariable v = listed;
         v.Protected = v.Protected || LockedByDefinition(d, v.Id);
         const bool lead = !promptUsed && (v.Id == tvCpol || v.Id == tvSklad || v.Id == tvCaroVyKod || v.Id == tvSklPol);
-        const uint16_t help = v.Kind == vkText ? 300 : 206;
+        const uint16_t help = v.Kind == vkText || v.Kind == vkStockItem ? 300 : 206;
         if (lead) {
           AddVariableField(s, v, prompt, p->Column, p->Row + offset, p->Column + 4, lineBase, help);
           promptUsed = true;
@@ -904,7 +924,7 @@ void FreeTradeDocumentScreen() {
 }
 
 void ShowFieldHint(uint16_t tag) {
-  const std::string keys = FieldHintKeys(tag, common::IsPeriod13());
+  const std::string keys = FieldHintKeys(tag, IntrastatKeyHint());
   const std::string description = FieldHintDescription(tag);
   ui::ShowKeyHints(std::string("\x01" "F2\x02-Ulož \x01" "F4\x02-Text "_kam) + keys);
   // The description begins with the colour byte 3, which the hint writer
@@ -1054,6 +1074,10 @@ void TradeDocumentPreEdit(ui::TEntryScreen& s) {
   }
   const uint16_t tag = s.current->tag;
   if (f > st.LastHeaderField && TradeDocumentLineBuffer().Allocated) TradeLinePreEditAction(s, tag);
+  // The product of a costing is looked for in the header's store, the
+  // item list filtered by it from its store field on.
+  if ((tag == 12 || tag == 13) && StockItemNumberSettings().StockKept)
+    TradeStockFieldChecks().WorkStore(H().SKLADPREVO.view(), tag == 12);
   if (tag == 77) codelists::PickPaymentFormAndRounding(H().FORMAUHR);
   if (tag == 54) codelists::SetAccountBrowseFilter(23, "SuAu - odběratelé"_kam);
   // The lock of a closed or exported document: its fields are shown and

@@ -15,6 +15,7 @@
 #include "base/hooks.h"
 #include "invoices/core/document_line.h"
 #include "records/partners/customers.h"
+#include "records/stock/stock_item.h"
 #include "trade/core/document_header.h"
 #include "trade/core/header_rules.h"
 #include "ui/entry/entry_screen.h"
@@ -121,6 +122,23 @@ void SetForeignPricePicture(ui::TEntryScreen& s);
 // F6 of the entry screen: the Intrastat data of the document edited in place
 // in the header (the VAT module stores the dialog; true when confirmed).
 extern THook<bool(TTradeDocumentHeader& h)> IssuedInvoiceIntrastatHook;
+
+// The stock's check procedures of the stock-item fields (SKLPOL, HSKLP) and
+// of the barcode field (CAROVYKOD): the item must exist, its list is offered
+// otherwise; and the store of the stock's item work record, in which those
+// checks look (with the item list filtered by it when asked). The stock
+// stores them at start-up; without the stock a typed item is not checked.
+struct TTradeStockFieldChecks {
+  THook<bool(ui::TEntryField&, uint8_t&, std::string&)> ItemNumber{
+      [](ui::TEntryField&, uint8_t&, std::string&) { return true; }};
+  THook<bool(ui::TEntryField&, uint8_t&, std::string&)> Barcode{
+      [](ui::TEntryField&, uint8_t&, std::string&) { return true; }};
+  THook<void(std::string_view store, bool filter)> WorkStore{[](std::string_view, bool) {}};
+  // The item the last check found (it may lie in another store than the
+  // one looked in when it was picked from the list); false without one.
+  THook<bool(stock::TStockItem& item)> CheckedItem{[](stock::TStockItem&) { return false; }};
+};
+TTradeStockFieldChecks& TradeStockFieldChecks();
 
 // The definition file of a module code's document kind in the forms folder.
 std::string TradeScreenDefinitionPath(uint8_t moduleCode);

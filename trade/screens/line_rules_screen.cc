@@ -125,6 +125,14 @@ void StockItemFill(ui::TEntryScreen& s, TDocumentLine& l, int line, bool barcode
     }
   } else {
     found = !common::IsBlankOrZero(l.SKLPOLOZ.view()) && ReadLineItem(l, item);
+    // An item picked from the list of the field's check may lie in another
+    // store than the line's: the line takes the store of the item found.
+    TStockItem checked{};
+    if (!found && !common::IsBlankOrZero(l.SKLPOLOZ.view()) && TradeStockFieldChecks().CheckedItem(checked) &&
+        NormalizeStockItemNumber(checked.SKLPOL.view()) == NormalizeStockItemNumber(l.SKLPOLOZ.view())) {
+      l.SKLAD = common::RightAlignNumberOrZero(common::TrimText(checked.SKLAD.view()), 5);
+      found = ReadLineItem(l, item);
+    }
   }
   if (found && !common::TrimText(item.UPOZORNENI.view()).empty()) {
     WarningHook(BoxedLineHook("Upozornění"_kam) + std::string("Položka : "_kam) + "\x01" +
@@ -286,7 +294,12 @@ void TradeLinePreEditAction(ui::TEntryScreen& s, uint16_t tag) {
   switch (tag) {
     case 87:
     case 92:
-      if (stock) rs.WorkStore = common::RightAlignNumberOrZero(common::TrimText(l.SKLAD.view()), 5);
+      if (stock) {
+        rs.WorkStore = common::RightAlignNumberOrZero(common::TrimText(l.SKLAD.view()), 5);
+        // The checks of the field look in the line's store; the item list
+        // is filtered by it.
+        TradeStockFieldChecks().WorkStore(rs.WorkStore, tag == 92);
+      }
       break;
     case 91:
       if (shell::InstallationRecord().InsOpakujSklad != 0 && line > 1 && common::IsBlankOrZero(l.SKLAD.view()) &&

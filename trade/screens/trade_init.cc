@@ -47,6 +47,7 @@
 #include "trade/core/record_helpers.h"
 #include "trade/screens/document_print_screen.h"
 #include "trade/screens/receivable_reports_screen.h"
+#include "ui/kit/colors.h"
 
 namespace orb::trade {
 
@@ -93,6 +94,7 @@ void InitTradeDocuments() {
   InstallIssuedInvoiceBooks();
   InitReceivableReports();
   TradeDocumentFrameHook.Set(DrawTradeDocumentFrameInfo);
+  TradeDocumentListColoursHook.Set([] { return ui::ColorSets().DocListColors; });
   // The customer checks of the document entry show the customer's unpaid
   // invoices on request.
   ShowCustomerUnpaidInvoicesHook.Set([](std::string_view ico) {
