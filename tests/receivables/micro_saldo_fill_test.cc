@@ -356,5 +356,37 @@ TEST_F(MicroSaldoFillTest, TheSettingsDialogWritesItsKeysBackAlsoWhenCancelled) 
   ui::ResetEntryState();
 }
 
+// In mode 3 the period of the settings is open, and a month outside the
+// year is refused where it is typed.
+TEST_F(MicroSaldoFillTest, ThePeriodOfTheSettingsIsCheckedAsAPeriod) {
+  ui::ResetEntryState();
+  ui::ResetDialogState();
+  ui::InitPictureCharSets();
+  ui::BindEntryScreenKeys();
+  TMicroSaldoFillSettings s;
+  s.Mode = 3;
+  s.Period = "03-24";
+  SaveMicroSaldoFillSettings(s);
+  std::vector<std::string> shown;
+  for (TTextHook* h : {&WarningHook, &ReportHook, &MessageLineHook})
+    h->Set([&shown](std::string_view t) { shown.push_back(KamenickyToUtf8(std::string(t))); });
+  ui::EntryErrorHook.Set([&shown](ui::TEntryScreen&, uint8_t, std::string_view t) {
+    shown.push_back(KamenickyToUtf8(std::string(t)));
+  });
+  // From the first button back to the period, "1524", Tab; Esc.
+  screen.console.Key(platform::kKeyShiftTab).Type("1524").Key(platform::kKeyTab).Pause(1).Key(platform::kKeyEsc)
+      .Pause(1).Key(platform::kKeyEsc);
+  try {
+    EditMicroSaldoFillSettings(s);
+  } catch (const ProgramHalt& h) {
+    FAIL() << "halt " << h.code;
+  }
+  std::string all;
+  for (const std::string& t : shown) all += t + "|";
+  EXPECT_NE(all.find("je mimo povolený rozsah"), std::string::npos) << all;
+  ui::EntryErrorHook.Reset();
+  ui::ResetEntryState();
+}
+
 }  // namespace
 }  // namespace orb::receivables
