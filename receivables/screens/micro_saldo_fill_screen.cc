@@ -63,6 +63,7 @@ bool EditMicroSaldoFillSettings(TMicroSaldoFillSettings& s) {
     ui::AddStringField(screen, "", row + 1, column, std::string(66, 'X'), row + 1, column, 66, 0, nullptr, note);
     ui::SetFieldProtection(screen, noteField, true);
     row += 3;
+    screen.preEdit = [](ui::TEntryScreen&) { MessageLineHook(""); };
   };
   ui::TButtonBar bar;
   int count = 0;

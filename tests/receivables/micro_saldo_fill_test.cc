@@ -357,7 +357,8 @@ TEST_F(MicroSaldoFillTest, TheSettingsDialogWritesItsKeysBackAlsoWhenCancelled) 
 }
 
 // In mode 3 the period of the settings is open, and a month outside the
-// year is refused where it is typed.
+// year is refused where it is typed; the message line is cleared before
+// each field.
 TEST_F(MicroSaldoFillTest, ThePeriodOfTheSettingsIsCheckedAsAPeriod) {
   ui::ResetEntryState();
   ui::ResetDialogState();
@@ -368,7 +369,9 @@ TEST_F(MicroSaldoFillTest, ThePeriodOfTheSettingsIsCheckedAsAPeriod) {
   s.Period = "03-24";
   SaveMicroSaldoFillSettings(s);
   std::vector<std::string> shown;
-  for (TTextHook* h : {&WarningHook, &ReportHook, &MessageLineHook})
+  int clearedLines = 0;
+  MessageLineHook.Set([&clearedLines](std::string_view t) { clearedLines += t.empty() ? 1 : 0; });
+  for (TTextHook* h : {&WarningHook, &ReportHook})
     h->Set([&shown](std::string_view t) { shown.push_back(KamenickyToUtf8(std::string(t))); });
   ui::EntryErrorHook.Set([&shown](ui::TEntryScreen&, uint8_t, std::string_view t) {
     shown.push_back(KamenickyToUtf8(std::string(t)));
@@ -384,6 +387,8 @@ TEST_F(MicroSaldoFillTest, ThePeriodOfTheSettingsIsCheckedAsAPeriod) {
   std::string all;
   for (const std::string& t : shown) all += t + "|";
   EXPECT_NE(all.find("je mimo povolený rozsah"), std::string::npos) << all;
+  // The message line is cleared before the field is edited.
+  EXPECT_GT(clearedLines, 0);
   ui::EntryErrorHook.Reset();
   ui::ResetEntryState();
 }
