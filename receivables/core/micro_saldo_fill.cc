@@ -183,6 +183,7 @@ void FindPeriodFiles(std::vector<TPeriodFileItem>& items, std::string_view folde
   for (const std::string& name : names) {
     const std::string period = PeriodOfPeriodFileName(name);
     if (period.empty()) continue;
+    const shell::TPeriodScope filePeriod(period);
     progress::SetLine3(std::string("Hledám soubor : "_kam) + name);
     TPeriodFileItem item{name, base + name, kind, folderNumber,
                          std::string(1, char(kind)) + common::PeriodCodeText(period)};
@@ -338,7 +339,8 @@ void FillFromDocumentFile(const TPeriodFileItem& item, TMicroSaldoRunCounters& c
   recfile::PRecordFile header = nullptr, lines = nullptr;
   SetupPeriodFilePair(item.Kind, item.Path, header, lines);
   if (recfile::OpenRecordFile(header) && recfile::OpenRecordFile(lines)) {
-    progress::SetLine3(lines->Description + " : " + shell::Naming().UcetniObdobi);
+    // The rows walked are the header file's records.
+    progress::SetLine3(header->Description + " : " + shell::Naming().UcetniObdobi);
     WalkSlots(header, ledger::kDocumentHeaderLength, c, true, [&](uint8_t* image, int32_t) {
       const auto& row = ledger::AsDocumentHeader(image);
       TMicroSaldoRecord r;
@@ -453,6 +455,11 @@ TMicroSaldoRunCounters RunMicroSaldoFill(const TMicroSaldoFillSettings& s, const
   shell::TPeriodScope period(keptPeriod);
   progress::Interrupted() = false;
   progress::Open("Naplnění mikrosalda"_kam);
+  // Every file of the run is opened exactly at the path given: a table's
+  // alternative folders are not searched (the archive and the data folders
+  // are walked on their own).
+  const bool keptSearch = recfile::RecordLayer.SearchDirectories;
+  recfile::RecordLayer.SearchDirectories = false;
   std::vector<TPeriodFileItem> items;
   for (uint8_t kind : {kPeriodFileBank, kPeriodFileDocuments}) {
     FindPeriodFiles(items, shell::GetWorkingFolder(), kind, 0, c.Total, c.Stop);
@@ -486,6 +493,7 @@ TMicroSaldoRunCounters RunMicroSaldoFill(const TMicroSaldoFillSettings& s, const
     else FillFromDocumentFile(item, c);
   }
   shell::Naming().UcetniObdobi = keptPeriod;
+  recfile::RecordLayer.SearchDirectories = keptSearch;
 
   if (OpenProtocol(protocolName)) {
     RunChecks(c, s, true);
@@ -493,6 +501,7 @@ TMicroSaldoRunCounters RunMicroSaldoFill(const TMicroSaldoFillSettings& s, const
   }
   progress::Close();
   CloseInvoiceBooks(books);
+  recfile::FlushRecordFile(MicroSaldo().File);
   return c;
 }
 

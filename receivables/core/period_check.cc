@@ -8,6 +8,7 @@
 #include "base/real48.h"
 #include "codelists/core/account_kinds.h"
 #include "ledger/core/ledger_balances.h"
+#include "ledger/core/link_fields.h"
 #include "records/ledger/general_ledger.h"
 #include "platform/file.h"
 #include "print/core/report_output.h"
@@ -25,13 +26,6 @@ namespace {
 
 uint8_t* InstallationBytes() { return reinterpret_cast<uint8_t*>(&shell::InstallationRecord()); }
 
-// The page header of the protocol, as the monthly processing's protocol has it.
-void ProtocolPageHeader() {
-  print::WriteReportLine(std::string("Období ["_kam) + CurrentPeriod() + "]");
-  print::WriteReportLine("Protokol o průběhu zpracování"_kam);
-  print::WriteReportLine("");
-}
-
 }  // namespace
 
 bool BookCheckSwitch(size_t offset) { return InstallationBytes()[offset] != 0; }
@@ -42,7 +36,8 @@ void RunPeriodCheckOfBooks(bool fromBrowse) {
   print::TReportOutputState& out = print::ReportOutput();
   const std::string protocol = shell::GetErrorProtocolName();
   out.ReportFileName = protocol;
-  if (print::OpenReportOutput(ProtocolPageHeader)) return;
+  // The page header of the monthly processing's protocol.
+  if (print::OpenReportOutput(ledger::PrintProcessingProtocolHeader)) return;
 
   const std::string kept = CurrentPeriod();
   int first = common::MonthOfCurrentPeriod(), last = first;

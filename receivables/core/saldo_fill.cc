@@ -11,6 +11,8 @@
 #include "codelists/core/currencies.h"
 #include "receivables/core/saldo_corrections.h"
 #include "receivables/core/saldo_files.h"
+#include "receivables/core/saldo_processing.h"
+#include "ledger/core/link_files.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
@@ -248,7 +250,18 @@ bool FillSaldoFromInvoices() {
   const TReceivedInvoiceBooks books;
   const bool opened = !codelists::IsCurrencyListOpen();
   if (opened) codelists::OpenCurrencies();
+  // Every change is recorded as a correction: the period's correction
+  // linking file is opened for the run when no linking file is open (the
+  // monthly data's list, the batch actions).
+  ledger::TLinkFilesState& links = ledger::LinkFiles();
+  const bool ownLinks = links.File == nullptr;
+  if (ownLinks) {
+    ledger::SetCurrentMonthType(kSaldoMonthType);
+    if (!ledger::OpenLinkFile(links.File, ledger::lfSaldoCorrections))
+      ledger::CreateAndOpenLinkFile(links.File, ledger::lfSaldoCorrections);
+  }
   const bool ok = FillSaldoRecordsFromInvoices();
+  if (ownLinks && links.File != nullptr) ledger::CloseLinkFile(links.File);
   if (opened) codelists::CloseCurrencies();
   return ok;
 }

@@ -11,6 +11,7 @@
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_screen.h"
+#include "ui/entry/period_checks.h"
 
 namespace orb::receivables {
 
@@ -55,13 +56,14 @@ bool EditMicroSaldoFillSettings(TMicroSaldoFillSettings& s) {
         },
         &s.Mode);
     ++row;
-    ui::AddStringField(screen, "Účetní období  : "_kam, row, column, "99-99", row, column + 17, 5, 0, nullptr,
-                       s.Period);
+    ui::AddStringField(screen, "Účetní období  : "_kam, row, column, "99-99", row, column + 17, 5, 0,
+                       ui::ValidatePeriod, s.Period);
     ui::SetFieldProtection(screen, periodField, s.Mode != 3);
     ++row;
     ui::AddStringField(screen, "", row + 1, column, std::string(66, 'X'), row + 1, column, 66, 0, nullptr, note);
     ui::SetFieldProtection(screen, noteField, true);
     row += 3;
+    screen.preEdit = [](ui::TEntryScreen&) { MessageLineHook(""); };
   };
   ui::TButtonBar bar;
   int count = 0;

@@ -686,19 +686,20 @@ void InstallBrowseHooks(recfile::TRecordFile* t) {
   t->ChangeNotify = Deleted;
   t->Refresh = [] { ResetSaldoMarkTotals(); };
   t->Colours = ui::ColorSets().BrowseColors;
-  t->Procedure48 = Kind() == sfkExchangeDiffs ? nullptr : ImportSaldoDbf;
+  // Every kind offers the import; the command check refuses it where the
+  // file is read-only.
+  t->Procedure48 = ImportSaldoDbf;
   t->Procedure49 = ExportSaldoDbf;
-  // The list commands: the period check of the books over the open
-  // saldokonto; for the corrections also the export of their open linking
-  // file and the completion from the invoice books.
+  // The list commands of every saldokonto file: the export of the open
+  // correction linking file (nothing while none is open), the period check
+  // of the books over the open saldokonto and the completion from the
+  // invoice books (refused by the command check in the read-only kind).
+  t->Procedure38 = [](recfile::TRecordFile*) { closing::ExportOpenLinkFileDbf(); };
+  t->Caption38 = std::string("Export oprav do DBF  "_kam);
   t->Procedure50 = [](recfile::TRecordFile*) { PeriodCheckOfBooks(); };
   t->Caption50 = std::string("Kontrola SALDO-KNIHA "_kam);
-  if (Kind() == sfkCorrections) {
-    t->Procedure38 = [](recfile::TRecordFile*) { closing::ExportOpenLinkFileDbf(); };
-    t->Caption38 = std::string("Export oprav do DBF  "_kam);
-    t->Procedure51 = [](recfile::TRecordFile*) { FillSaldoFromInvoicesCommand(); };
-    t->Caption51 = std::string("Doplnění z faktur"_kam);
-  }
+  t->Procedure51 = [](recfile::TRecordFile*) { FillSaldoFromInvoicesCommand(); };
+  t->Caption51 = std::string("Doplnění z faktur    "_kam);
 }
 
 void RemoveBrowseHooks(recfile::TRecordFile* t) {
@@ -730,7 +731,7 @@ bool BrowseSaldo(recfile::TRecordFile* t, bool selectMode) {
   ui::BeforeSaveHook.Set(BeforeSave);
   ui::AfterSaveHook.Set(AfterSave);
   const bool result = ui::BrowseLoop(
-      t, selectMode, BuildForm, 3, 3, 79, 16, " " + t->Description + " ",
+      t, selectMode, BuildForm, 3, 3, 80, 15, " " + t->Description + " ",
       [t](ui::TBrowseRow& row, int, uint8_t* buffer, uint16_t) {
         const std::string text = row.record != -1 ? SaldoListLine(AsSaldoRecord(buffer), Key(t)) : std::string();
         ui::FormatBrowseRowText(row, text, recfile::SelectionState.Selection);

@@ -12,6 +12,9 @@
 #include "platform/file.h"
 #include "print/core/report_output.h"
 #include "records/bank/bank_documents.h"
+#include "ledger/core/accounting_documents.h"
+#include "base/progress.h"
+#include "recfile/open_close.h"
 #include "receivables/micro_saldo_fixture.h"
 #include "records/shell/folders.h"
 #include "common/ini_file.h"
@@ -135,6 +138,40 @@ TEST_F(MicroSaldoFillTest, FillFromEveryFolderSkipsTheClosingPeriodAndKeepsOpeni
   EXPECT_DOUBLE_EQ(double(invoices[0].SUMPREDPIS), 1000);
   EXPECT_DOUBLE_EQ(double(invoices[0].SUM_UHRADA), 800);
   EXPECT_EQ(c.Errors, 1u);
+}
+
+// The search names each period file while its period is current, the pass
+// over an accounting-document file names the file of its rows (the header
+// file), and no file of the run is looked for in a table's alternative
+// folders.
+TEST_F(MicroSaldoFillTest, PassesOverThePeriodFilesNameTheirFileAndPeriod) {
+  WriteReceivedInvoices({ReceivedInvoice("2024001", "321000", 1000)}, {});
+  const std::string work = shell::GetWorkingFolder();
+  WriteBankFile(work, "UHR0324H", {Payment("2024001", 400)});
+  recfile::PRecordFile h = nullptr, l = nullptr;
+  ledger::SetupDocumentHeaderFile(h, work + "DOK0224H");
+  ledger::SetupDocumentLineFile(l, work + "DOK0224R");
+  ASSERT_TRUE(recfile::CreateAndOpenRecordFile(h));
+  ASSERT_TRUE(recfile::CreateAndOpenRecordFile(l));
+  for (recfile::PRecordFile* f : {&h, &l}) {
+    recfile::CloseRecordFile(*f);
+    recfile::DisposeRecordFile(*f);
+  }
+  AddEntries({});
+  std::vector<std::string> lines;
+  progress::Hooks().SetLine.Set([&lines](int line, std::string_view text) {
+    if (line == 3)
+      lines.push_back(KamenickyToUtf8(std::string(text)) + " @" + shell::Naming().UcetniObdobi +
+                      (recfile::RecordLayer.SearchDirectories ? " search" : ""));
+  });
+  RunMicroSaldoFill(Settings(0), Protocol());
+  progress::Hooks().SetLine.Reset();
+  EXPECT_TRUE(recfile::RecordLayer.SearchDirectories);
+  const std::vector<std::string> wanted{
+      "Hledám soubor : UHR0324H @03-24", "Hledám soubor : DOK0224H @02-24", "Dodavatelské faktury @03-24",
+      "Účetnictví + pokladna : 02-24 @02-24"};
+  for (const std::string& w : wanted)
+    EXPECT_NE(std::find(lines.begin(), lines.end(), w), lines.end()) << w << "\n" << ::testing::PrintToString(lines);
 }
 
 TEST_F(MicroSaldoFillTest, PeriodOfAFileName) {
@@ -316,6 +353,43 @@ TEST_F(MicroSaldoFillTest, TheSettingsDialogWritesItsKeysBackAlsoWhenCancelled) 
   common::TIniFile ini;
   common::LoadIniFile(ini, shell::GetIniFolder() + "ORB.INI");
   EXPECT_EQ(common::ReadIniValue(ini, "Mikrosaldo", std::string("Režim naplnění"_kam), "?"), MicroSaldoModeName(s.Mode));
+  ui::ResetEntryState();
+}
+
+// In mode 3 the period of the settings is open, and a month outside the
+// year is refused where it is typed; the message line is cleared before
+// each field.
+TEST_F(MicroSaldoFillTest, ThePeriodOfTheSettingsIsCheckedAsAPeriod) {
+  ui::ResetEntryState();
+  ui::ResetDialogState();
+  ui::InitPictureCharSets();
+  ui::BindEntryScreenKeys();
+  TMicroSaldoFillSettings s;
+  s.Mode = 3;
+  s.Period = "03-24";
+  SaveMicroSaldoFillSettings(s);
+  std::vector<std::string> shown;
+  int clearedLines = 0;
+  MessageLineHook.Set([&clearedLines](std::string_view t) { clearedLines += t.empty() ? 1 : 0; });
+  for (TTextHook* h : {&WarningHook, &ReportHook})
+    h->Set([&shown](std::string_view t) { shown.push_back(KamenickyToUtf8(std::string(t))); });
+  ui::EntryErrorHook.Set([&shown](ui::TEntryScreen&, uint8_t, std::string_view t) {
+    shown.push_back(KamenickyToUtf8(std::string(t)));
+  });
+  // From the first button back to the period, "1524", Tab; Esc.
+  screen.console.Key(platform::kKeyShiftTab).Type("1524").Key(platform::kKeyTab).Pause(1).Key(platform::kKeyEsc)
+      .Pause(1).Key(platform::kKeyEsc);
+  try {
+    EditMicroSaldoFillSettings(s);
+  } catch (const ProgramHalt& h) {
+    FAIL() << "halt " << h.code;
+  }
+  std::string all;
+  for (const std::string& t : shown) all += t + "|";
+  EXPECT_NE(all.find("je mimo povolený rozsah"), std::string::npos) << all;
+  // The message line is cleared before the field is edited.
+  EXPECT_GT(clearedLines, 0);
+  ui::EntryErrorHook.Reset();
   ui::ResetEntryState();
 }
 

@@ -4,6 +4,7 @@
 // finding, a range whose last month has no ledger, and the check's settings
 // stored through the installation record.
 #include <filesystem>
+#include <regex>
 
 #include "shell/install/install_wiring.h"
 #include "book_check_fixture.h"
@@ -16,6 +17,8 @@
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/entry_screen.h"
 #include "common/period_checks.h"
+#include "common/report_hooks.h"
+#include "print/core/report_output.h"
 
 namespace orb::receivables::test {
 namespace {
@@ -70,13 +73,19 @@ TEST_F(PeriodCheckTest, FromTheBrowseItChecksTheCurrentPeriodOnceWithoutDialogs)
   WriteLedger("03-24", {Ledger("311000", 1100, 0)});
   ASSERT_TRUE(OpenSaldo());
   reports.clear();
+  common::WriteReportTitleLineHook.Set([](std::string_view t) { print::WriteReportTitleLine(t); });
   PeriodCheckOfBooks();
+  common::WriteReportTitleLineHook.Reset();
   EXPECT_TRUE(reports.empty());
   ASSERT_EQ(viewed, std::vector<std::string>{Protocol()});
   const auto lines = FileLines(Protocol());
-  ASSERT_GE(lines.size(), 3u);
-  EXPECT_EQ(lines[0], "Období [03-24]");
-  EXPECT_EQ(lines[1], "Protokol o průběhu zpracování");
+  // The wide page header of the processing protocol, without its print codes.
+  ASSERT_GE(lines.size(), 6u);
+  auto plain = [&lines](size_t i) { return std::regex_replace(lines[i], std::regex("\\^[0-9][0-9]"), ""); };
+  EXPECT_EQ(plain(0), std::string(132, '-'));
+  EXPECT_NE(plain(2).find("Období [03-24]"), std::string::npos) << plain(2);
+  EXPECT_NE(plain(3).find("Protokol o průběhu zpracování"), std::string::npos) << plain(3);
+  EXPECT_EQ(plain(4), std::string(132, '-'));
   EXPECT_NE(std::find(lines.begin(), lines.end(), "= SuAu [311000] rozdíl zůstatků saldo -> hlavní kniha [!]"),
             lines.end());
   EXPECT_TRUE(SaldoChecks().ErrorFlag);

@@ -17,6 +17,7 @@
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/entry/field_pictures.h"
+#include "ui/kit/kit_window.h"
 #include "ui/kit/mouse.h"
 #include "ui/lists/browse_access.h"
 #include "ui/lists/browse_commands.h"
@@ -172,6 +173,44 @@ TEST_F(SaldoBrowsePathTest, CorrectionListOffersItsListCommands) {
       << warnings.back();
   EXPECT_EQ(menu, (std::vector<std::string>{"9. Kontrola SALDO-KNIHA  <F11>", "A. Doplnění z faktur     <F12>",
                                              "G. Export oprav do DBF   "}));
+}
+
+// The monthly data offer the same list commands as the corrections list, in
+// a list window 78 wide and 13 high at column 3, row 3; the balance-sheet-day
+// differences refuse the completion from the invoices as read-only.
+TEST_F(SaldoBrowsePathTest, EveryKindOffersTheListCommandsInItsWindow) {
+  WriteSaldoFile(PeriodSaldo(), {Carried("311000", "1", "22222222", 100)});
+  std::vector<std::string> menu;
+  std::string caption51;
+  int corners[4] = {};
+  WarningHook.Set([&](std::string_view t) {
+    warnings.push_back(PlainMessageText(t));
+    recfile::TRecordFile* f = SaldoFiles().File;
+    for (const ui::TBrowseMenuItem& item : ui::BrowseFunctionMenuItems(f))
+      if (item.command == 38 || item.command == 48 || item.command == 50 || item.command == 51)
+        menu.push_back(KamenickyToUtf8(item.text));
+    caption51 = KamenickyToUtf8(f->Caption51);
+    const auto* w = static_cast<const ui::TWindow*>(f->BrowseWindow);
+    corners[0] = w->left, corners[1] = w->top, corners[2] = w->right, corners[3] = w->bottom;
+  });
+  Keys().Key(KeyF(11)).Pause(1).Key(platform::kKeyEsc);
+  EditSaldo();
+  EXPECT_EQ(Keys().Pending(), 0u);
+  EXPECT_EQ(menu, (std::vector<std::string>{"9. Kontrola SALDO-KNIHA  <F11>", "A. Doplnění z faktur     <F12>",
+                                             "E. Import dat ve formátu (DBF)", "G. Export oprav do DBF   "}));
+  EXPECT_EQ(caption51, "Doplnění z faktur    ");
+  EXPECT_EQ(corners[0], 3);
+  EXPECT_EQ(corners[1], 3);
+  EXPECT_EQ(corners[2] - corners[0] + 1, 78);
+  EXPECT_EQ(corners[3] - corners[1] + 1, 13);
+
+  WriteSaldoFile(shell::GetSaldoKName(), {Carried("311000", "1", "22222222", 100)});
+  Keys().Key(KeyF(12)).Pause(1).Key(platform::kKeyEsc);
+  EditBalanceDayExchangeDifferences();
+  EXPECT_EQ(Keys().Pending(), 0u);
+  ASSERT_FALSE(reports.empty());
+  EXPECT_NE(reports.back().find("Nelze upravovat záznamy kurzových rozdílů."), std::string::npos) << reports.back();
+  EXPECT_FALSE(IsSaldoOpen());
 }
 
 // The source letter of the saldokonto and mikrosaldo forms: a named letter

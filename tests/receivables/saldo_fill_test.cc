@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "codelists/core/currencies.h"
+#include "ledger/core/link_files.h"
+#include "records/ledger/link_record.h"
 #include "platform/keys.h"
 #include "print/core/report_output.h"
 #include "print/screens/viewer_screen.h"
@@ -206,11 +208,22 @@ TEST_F(SaldoFillTest, ListCommandWritesTheProtocolFile) {
     d.VarSymbol = "777";
     return d;
   });
+  // Started from the monthly data's list no linking file is open: the
+  // period's correction linking file is opened for the run (month type 20)
+  // and closed again, so that each change is recorded.
+  std::vector<std::string> linkFiles;
+  TransferSaldoCorrectionHook.Set([&linkFiles](const TSaldoRecord&, const TSaldoRecord&, uint8_t) {
+    const recfile::TRecordFile* f = ledger::LinkFiles().File;
+    linkFiles.push_back(f != nullptr ? f->Name + " " + std::to_string(ledger::CurrentMonthType()) : "none");
+  });
   WriteSaldoFile(PeriodSaldo(), {CarriedOver(Entry("311000", "5", "9", 'O', 40, 0))});
   ASSERT_TRUE(OpenSaldo());
   ScriptAnswers({true});
   FillSaldoFromInvoicesCommand();
   CloseSaldo();
+  ASSERT_EQ(linkFiles.size(), 1u);
+  EXPECT_EQ(linkFiles[0], ledger::LinkFilePath(ledger::lfSaldoCorrections) + " 20");
+  EXPECT_EQ(ledger::LinkFiles().File, nullptr);
   print::ViewerHooks().ViewerKey.Reset();
   ReportHook.Reset();
   print::ResetReportOutput();
