@@ -254,7 +254,8 @@ bool CheckTargetDisk(std::string_view fileName, bool testWrite, std::string_view
         if (!cleared) {
           testing.Close();
           WarningHook(FramedTitle("Kopírování souboru"_kam) +
-                      std::string("Nelze vymazat soubory v mechanice [\x01"_kam) + MediumShownName(fileName) + "\x01]");
+                      std::string("Nelze vymazat soubory v mechanice [\x01"_kam) +
+                      (letter != 0 ? std::string(1, letter) : MediumShownName(fileName)) + "\x01]");
           return false;
         }
       }

@@ -209,20 +209,7 @@ uint16_t CreateLzhOutputFile(const std::string& path, TFileHandle& handle) {
 // part is passed over (passOver), as one the overwrite hook refused. ""
 // when the name leaves nothing to write or the path is too long.
 std::string OutputPath(const TLzhHeader& h, bool& passOver) {
-  std::string_view stored = h.name;
-  passOver = false;
-  if (stored.size() >= 2 && stored[1] == ':') stored.remove_prefix(2);
-  while (!stored.empty() && (stored[0] == '\\' || stored[0] == '/')) stored.remove_prefix(1);
-  for (size_t start = 0; start <= stored.size();) {
-    size_t end = stored.find_first_of("\\/", start);
-    if (end == std::string_view::npos) end = stored.size();
-    if (stored.substr(start, end - start) == "..") {
-      passOver = true;
-      return "";
-    }
-    start = end + 1;
-  }
-  const std::string rel = MemberRelativePath(stored);
+  const std::string rel = StoredNameBelowFolder(h.name, passOver);
   if (rel.empty()) return "";
   std::string path = State().outputFolder + rel;
   if (!(State().options & kLzhKeepDirectories)) {
@@ -843,6 +830,22 @@ bool CheckOutputFolders(const std::string& path, size_t below, bool make) {
     if (lstat(native.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
   }
   return true;
+}
+
+std::string StoredNameBelowFolder(std::string_view stored, bool& passOver) {
+  passOver = false;
+  if (stored.size() >= 2 && stored[1] == ':') stored.remove_prefix(2);
+  while (!stored.empty() && (stored[0] == '\\' || stored[0] == '/')) stored.remove_prefix(1);
+  for (size_t start = 0; start <= stored.size();) {
+    size_t end = stored.find_first_of("\\/", start);
+    if (end == std::string_view::npos) end = stored.size();
+    if (stored.substr(start, end - start) == "..") {
+      passOver = true;
+      return "";
+    }
+    start = end + 1;
+  }
+  return MemberRelativePath(stored);
 }
 
 std::string MemberRelativePath(std::string_view stored) {

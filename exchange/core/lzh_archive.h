@@ -158,6 +158,11 @@ void SetDosFileTime(const std::string& dosPath, uint32_t stamp);
 void SetDosFileAttribute(const std::string& dosPath, uint8_t attribute);
 bool CheckOutputFolders(const std::string& path, size_t below, bool make);
 std::string MemberRelativePath(std::string_view stored);
+// The stored name of a member as it is written below the output folder: a
+// drive prefix and leading separators are dropped, and a name with a ".."
+// part is one to pass over (passOver set, "" returned; the walk goes on
+// with the next member). Otherwise MemberRelativePath of what is left.
+std::string StoredNameBelowFolder(std::string_view stored, bool& passOver);
 
 uint16_t LzhCrc16(uint16_t crc, const void* bytes, size_t count);
 

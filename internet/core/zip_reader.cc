@@ -751,8 +751,14 @@ int32_t ExtractZipArchive(std::string_view archive, std::string_view folder) {
   while (result == 0) {
     const TZipEntry& e = search.entry;
     const bool folderEntry = !e.name.empty() && e.name.back() == '\\';
-    std::string rel =
-        exchange::MemberRelativePath(folderEntry ? std::string_view(e.name).substr(0, e.name.size() - 1) : e.name);
+    bool passOver = false;
+    std::string rel = exchange::StoredNameBelowFolder(
+        folderEntry ? std::string_view(e.name).substr(0, e.name.size() - 1) : e.name, passOver);
+    if (passOver) {
+      // A name with a ".." part: nothing is written for it.
+      if (FindNextZipEntry(search) != 0) break;
+      continue;
+    }
     if (rel.empty()) {
       result = zipCannotWrite;
       break;

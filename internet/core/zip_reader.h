@@ -6,9 +6,11 @@
 // is checked and the file time (the MS-DOS stamp, local time) and the
 // read-only attribute are restored.
 //
-// A member's name is used below the target folder; a name that is absolute,
-// has a drive or a ".." part, or would be written through a symbolic link,
-// is refused and stops the walk (code 2). The reader never changes the
+// A member's name is used below the target folder: a drive prefix and
+// leading backslashes are dropped, a name with a ".." part is passed over
+// (nothing is written for it, the walk goes on), and a name that would be
+// written through a symbolic link, or holds a drive further on, is refused
+// and stops the walk (code 2). The reader never changes the
 // process's current folder. A member that decodes to more than its stated
 // size stops (code 4): a member whose local header defers its sizes to a data
 // descriptor is held to the sizes of its central directory entry, and no

@@ -201,6 +201,45 @@ TEST_F(DiskCopiesTest, WithoutAFolderForTheDriveNothingIsCopied) {
   EXPECT_TRUE(Warned("Disketová mechanika není nastavena."));
 }
 
+// The target test of a copy onto a diskette too small for the file: with
+// other files on it the user is asked before they are erased; on one that
+// holds little besides, no question is asked.
+TEST_F(DiskCopiesTest, ATooSmallDisketteWithOtherFilesIsClearedOnlyWhenTheUserAgrees) {
+  struct {
+    const char* what;
+    size_t otherBytes;
+    int answer;  // -1: no question expected; 0 no; 1 yes
+    bool clearable;
+    bool result;
+    bool otherLeft;
+  } const cases[] = {
+      {"declined", 12000, 0, true, false, true},
+      {"accepted", 12000, 1, true, true, false},
+      {"accepted, cannot be cleared", 12000, 1, false, false, true},
+      {"nearly empty", 3000, -1, true, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    warnings.clear();
+    int asked = 0;
+    Write(root / "m1" / "OTHER.DAT", std::string(c.otherBytes, 'o'));
+    WarningQuestionHook.Set([&](std::string_view t) {
+      ++asked;
+      EXPECT_NE(PlainMessageText(t).find("Pokračovat vymazáním diskety ?"), std::string::npos);
+      return c.answer == 1;
+    });
+    ProtectedFoldersHook.Set([&] {
+      return c.clearable ? std::vector<std::string>{} : std::vector<std::string>{(root / "m1").string()};
+    });
+    EXPECT_EQ(CheckTargetDisk("A:\\X.ARJ", true, "Záloha dat"_kam, 10000), c.result);
+    EXPECT_EQ(asked, c.answer < 0 ? 0 : 1);
+    EXPECT_EQ(fs::exists(root / "m1" / "OTHER.DAT"), c.otherLeft);
+    EXPECT_FALSE(fs::exists(root / "m1" / "X.!!!"));
+    EXPECT_EQ(Warned("Nelze vymazat soubory v mechanice [A]"), !c.clearable);
+  }
+  ProtectedFoldersHook.Reset();
+}
+
 TEST_F(DiskCopiesTest, RemovableMediaComeFromTheMountTableAndSysfs) {
   const fs::path sys = root / "sys";
   fs::create_directories(sys / "class" / "block" / "sdb");

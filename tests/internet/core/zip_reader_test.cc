@@ -13,6 +13,7 @@
 #include <fstream>
 #include <map>
 #include <random>
+#include <set>
 #include <sstream>
 
 #include "internet/core/text_oracles.h"
@@ -265,7 +266,10 @@ TEST_F(ZipReaderTest, DamagedOldMethodMembersAreRefusedAndLeaveNothing) {
   }
 }
 
-TEST_F(ZipReaderTest, NamesOutsideTheTargetAreRefusedAndStopTheWalk) {
+// A stored name stays below the target folder: a drive prefix and leading
+// separators are dropped, a name with a ".." part is passed over and the walk
+// goes on, a path through a symbolic link is refused and stops the walk.
+TEST_F(ZipReaderTest, NamesStayBelowTheTarget) {
   // Archives made by python's zipfile, which stores names as given.
   const fs::path out = root / "out", outside = root / "outside";
   fs::create_directories(out);
@@ -274,22 +278,40 @@ TEST_F(ZipReaderTest, NamesOutsideTheTargetAreRefusedAndStopTheWalk) {
   struct {
     const char* name;
     const char* member;
-  } const cases[] = {{"dotdot", "../escaped.txt"}, {"absolute", "/tmp/escaped.txt"},
-                     {"drive", "C:/escaped.txt"},  {"inner dotdot", "sub/../../escaped.txt"},
-                     {"through a link", "link/escaped.txt"}};
+    int32_t code;
+    const char* writtenAs;  // below the target; "" when nothing is written
+  } const cases[] = {{"dotdot", "../escaped.txt", zipOk, ""},
+                     {"inner dotdot", "sub/../../escaped.txt", zipOk, ""},
+                     {"dotdot folder entry", "../up/", zipOk, ""},
+                     {"absolute", "/tmp/escaped.txt", zipOk, "tmp/escaped.txt"},
+                     {"drive", "C:/escaped.txt", zipOk, "escaped.txt"},
+                     {"drive without separator", "C:escaped.txt", zipOk, "escaped.txt"},
+                     {"through a link", "link/escaped.txt", zipCannotWrite, ""}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     const fs::path archive = root / "names.zip";
     const std::string script = "import zipfile\nz = zipfile.ZipFile('" + archive.string() +
                                "', 'w')\nz.writestr('first.txt', 'ok')\nz.writestr('" + c.member +
-                               "', 'bad')\nz.writestr('last.txt', 'never')\nz.close()\n";
+                               "', 'bad')\nz.writestr('last.txt', 'last')\nz.close()\n";
     WriteFile(root / "make.py", script);
     ASSERT_EQ(Shell(root, "python3 make.py"), 0);
-    fs::remove(out / "first.txt");
-    EXPECT_EQ(ExtractZipArchive(archive.string(), out.string()), zipCannotWrite) << c.name;
-    EXPECT_EQ(ReadFile(out / "first.txt"), "ok") << c.name;
-    EXPECT_FALSE(fs::exists(out / "last.txt")) << c.name;
-    EXPECT_TRUE(fs::is_empty(outside)) << c.name;
-    EXPECT_FALSE(fs::exists(root / "escaped.txt")) << c.name;
+    for (const char* f : {"first.txt", "last.txt", "escaped.txt"}) fs::remove(out / f);
+    fs::remove_all(out / "tmp");
+    EXPECT_EQ(ExtractZipArchive(archive.string(), out.string()), c.code);
+    EXPECT_EQ(ReadFile(out / "first.txt"), "ok");
+    EXPECT_EQ(fs::exists(out / "last.txt"), c.code == zipOk);
+    if (*c.writtenAs) {
+      EXPECT_EQ(ReadFile(out / c.writtenAs), "bad");
+    }
+    std::set<std::string> top;
+    for (const auto& e : fs::directory_iterator(out)) top.insert(e.path().filename().string());
+    std::set<std::string> want = {"first.txt", "link"};
+    if (c.code == zipOk) want.insert("last.txt");
+    if (*c.writtenAs) want.insert(fs::path(c.writtenAs).begin()->string());
+    EXPECT_EQ(top, want);
+    EXPECT_TRUE(fs::is_empty(outside));
+    EXPECT_FALSE(fs::exists(root / "escaped.txt"));
+    EXPECT_FALSE(fs::exists(root / "up"));
   }
 }
 
