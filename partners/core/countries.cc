@@ -12,6 +12,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
+#include "partners/core/price_corrections.h"
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
@@ -110,7 +111,7 @@ bool AnyCountryCode(recfile::TRecordFile* file) {
 void OnCountryMarked(bool marked) {
   TCountryFileState& s = CountryFile();
   s.MarkCount += marked ? 1 : -1;
-  codelists::ShowMarkCount(s.File, s.MarkCount);
+  codelists::ShowBrowseFrameInfo(s.File, MarkedRecordsFrameText(s.MarkCount), s.MarkCount > 0);
 }
 void OnCountrySelectionReset() { CountryFile().MarkCount = 0; }
 

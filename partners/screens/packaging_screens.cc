@@ -9,6 +9,7 @@
 #include "codelists/screens/stock_list_screens.h"
 #include "codelists/screens/warehouses_screens.h"
 #include "partners/screens/packaging.h"
+#include "partners/core/price_corrections.h"
 #include "partners/core/price_list.h"
 #include "partners/screens/price_list_screens.h"
 #include "recfile/engine_status.h"
@@ -139,10 +140,7 @@ bool BrowsePackagingTypes(recfile::TRecordFile* file, bool selectMode) {
   b.newRecord = NewPackagingRecord;
   b.sort = [](recfile::TRecordFile* table) { table->CurrentKey = 1; };
   b.markCount = &s.MarkCount;
-  b.frameText = [](int32_t count) {
-    const std::string ending = count == 1 ? "a" : count >= 2 && count <= 4 ? "y" : " ";
-    return std::string(" Vybráno : "_kam) + Pad(std::to_string(count), 4) + std::string(" vět"_kam) + ending;
-  };
+  b.frameText = MarkedRecordsFrameText;
   const bool result = codelists::BrowseCodeList(file, selectMode, b, Bytes(s.Saved), Bytes(s.Record));
   gForm = kept;
   return result;

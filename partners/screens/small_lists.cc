@@ -31,10 +31,12 @@ const R& Rec(const uint8_t* p) {
 
 int Order(const recfile::TRecordFile* file) { return file != nullptr && file->CurrentKey == 2 ? 2 : 1; }
 
+// Counts a mark and draws the count on the list's frame in the list's own
+// form, the same text the browse draws.
 template <class R>
-void CountMark(TListState<R>& s, bool marked) {
+void CountMark(TListState<R>& s, bool marked, std::string (*text)(int32_t)) {
   s.MarkCount += marked ? 1 : -1;
-  codelists::ShowMarkCount(s.File, s.MarkCount);
+  codelists::ShowBrowseFrameInfo(s.File, text(s.MarkCount), s.MarkCount > 0);
 }
 
 // The common part of the three set-ups.
@@ -156,7 +158,7 @@ void SetupWorkerFile(recfile::PRecordFile& file) {
       ListSetup("Pracovníci"_kam, shell::GetFileName(kWorkerFileCode), 2, sizeof(TWorkerRecord), kWorkerAccessCommand);
   c.keyBuilder = BuildWorkerKey;
   c.describeKeys = DescribeWorkerKeys;
-  c.markCounter = [](bool marked) { CountMark(WorkerList(), marked); };
+  c.markCounter = [](bool marked) { CountMark(WorkerList(), marked, BracketedMarkCount); };
   c.markCounterReset = [] { WorkerList().MarkCount = 0; };
   c.printHeader = PrintWorkerHeader;
   c.printLine = PrintWorkerLine;
@@ -171,7 +173,7 @@ void SetupPostalCodeFile(recfile::PRecordFile& file) {
                                           sizeof(TPostalCodeRecord), kPostalCodeAccessCommand);
   c.keyBuilder = BuildPostalCodeKey;
   c.describeKeys = DescribePostalCodeKeys;
-  c.markCounter = [](bool marked) { CountMark(PostalCodeList(), marked); };
+  c.markCounter = [](bool marked) { CountMark(PostalCodeList(), marked, BracketedMarkCount); };
   c.markCounterReset = [] { PostalCodeList().MarkCount = 0; };
   c.printHeader = PrintPostalCodeHeader;
   c.printLine = PrintPostalCodeLine;
@@ -187,7 +189,7 @@ void SetupPlantFile(recfile::PRecordFile& file) {
                 sizeof(TPlantRecord), kPlantAccessCommand);
   c.keyBuilder = BuildPlantKey;
   c.describeKeys = DescribePlantKeys;
-  c.markCounter = [](bool marked) { CountMark(PlantList(), marked); };
+  c.markCounter = [](bool marked) { CountMark(PlantList(), marked, codelists::MarkCountText); };
   c.markCounterReset = [] { PlantList().MarkCount = 0; };
   c.printHeader = PrintPlantHeader;
   c.printLine = PrintPlantLine;
@@ -244,6 +246,8 @@ std::string GetPlantName(std::string_view number) {
 }
 
 // ---- Rows and print -------------------------------------------------------------
+
+std::string BracketedMarkCount(int32_t count) { return "[" + std::to_string(count) + "]"; }
 
 std::string SpacedPostalCode(std::string_view code) {
   const std::string c = Pad(code, 5);

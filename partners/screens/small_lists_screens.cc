@@ -178,8 +178,6 @@ uint8_t Edit(const TTwoColumnList& l, recfile::TRecordFile* file, bool separateW
   return result;
 }
 
-std::string Bracketed(int32_t count) { return "[" + std::to_string(count) + "]"; }
-
 const TTwoColumnList& Workers() {
   static const TTwoColumnList l = [] {
     TTwoColumnList w;
@@ -211,7 +209,7 @@ const TTwoColumnList& Workers() {
     w.card[1] = {" Název : "_kam, 2, 12, 20, std::string(20, 'X'), 409, " Příjmení , jméno, titul ...."_kam};
     w.search[0] = {"Číslo : "_kam, 3, 11, 6, "999999", 0, ""};
     w.search[1] = {"Jméno : "_kam, 3, 11, 20, std::string(20, 'X'), 0, ""};
-    w.frameText = Bracketed;
+    w.frameText = BracketedMarkCount;
     return w;
   }();
   return l;
@@ -254,7 +252,7 @@ const TTwoColumnList& PostalCodes() {
     w.card[1] = {" Obec : ", 2, 11, 30, std::string(30, 'X'), 0, "Název obce"_kam};
     w.search[0] = {"PSČ : "_kam, 3, 9, 5, "99999", 0, ""};
     w.search[1] = {"Obec : ", 3, 10, 30, std::string(30, 'X'), 0, ""};
-    w.frameText = Bracketed;
+    w.frameText = BracketedMarkCount;
     return w;
   }();
   return l;

@@ -11,6 +11,7 @@
 #include "codelists/core/payment_forms.h"
 #include "codelists/screens/stock_list_screens.h"
 #include "partners/core/countries.h"
+#include "partners/core/price_corrections.h"
 #include "partners/screens/countries_list.h"
 #include "partners/screens/small_lists.h"
 #include "partners/core/supplier_columns.h"
@@ -352,12 +353,7 @@ void CountSupplierMark(bool marked) {
 }
 void ResetSupplierMarks() { SupplierFile().MarkCount = 0; }
 
-std::string SupplierMarkSummary(int32_t count) {
-  std::string n = std::to_string(count);
-  if (n.size() < 4) n.resize(4, ' ');
-  const char* ending = count == 1 ? "a" : count >= 2 && count <= 4 ? "y" : " ";
-  return std::string(" Vybráno : "_kam) + n + std::string(" vět"_kam) + ending;
-}
+std::string SupplierMarkSummary(int32_t count) { return MarkedRecordsFrameText(count); }
 
 bool SupplierMatchesFilter(const uint8_t* record) {
   static constexpr std::string_view kSearched[] = {

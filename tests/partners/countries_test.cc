@@ -5,10 +5,14 @@
 #include <fstream>
 
 #include "base/kamenicky.h"
+#include "codelists/core/code_list.h"
 #include "codelists/core/currencies.h"
 #include "codelists/screens/currencies_init.h"
+#include "partners/screens/countries_list.h"
 #include "partners/screens/partners_init.h"
 #include "partners_fixture.h"
+#include "platform/console.h"
+#include "ui/kit/kit_menu.h"
 #include "platform/keys.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
@@ -167,6 +171,64 @@ TEST_F(CountriesTest, TheTextImportChangesOnlyNameAndNumberOfAKnownCode) {
   EXPECT_FALSE(ImportCountryLine("111|YY|Y", "A", "X"));
   EXPECT_TRUE(ImportCountryLine("112|AB|Ab", "A", "X"));
   EXPECT_EQ(ByCode().size(), size_t(kEuCountryRows) + 2);
+}
+
+TEST_F(CountriesTest, MarkingCountsOnTheFrameAsTheSuppliersDo) {
+  OpenAnswering(true);
+  recfile::TRecordFile* f = CountryFile().File;
+  std::vector<std::pair<std::string, bool>> shown;
+  THookScope<void(recfile::TRecordFile*, const std::string&, bool)> frame(
+      codelists::BrowseFrameInfoHook,
+      [&shown](recfile::TRecordFile*, const std::string& t, bool on) { shown.emplace_back(KamenickyToUtf8(t), on); });
+  int window = 0;
+  f->BrowseWindow = &window;
+  f->AfterMark(true);
+  f->AfterMark(true);
+  f->AfterMark(false);
+  f->AfterMark(false);
+  f->BrowseWindow = nullptr;
+  const std::vector<std::pair<std::string, bool>> expected = {{" Vybráno : 1    věta", true},
+                                                              {" Vybráno : 2    věty", true},
+                                                              {" Vybráno : 1    věta", true},
+                                                              {" Vybráno : 0    vět ", false}};
+  EXPECT_EQ(shown, expected);
+}
+
+TEST_F(CountriesTest, TheSortMenuKeepsABlankRowBetweenTheCodeAndTheOtherOrders) {
+  OpenAnswering(true);
+  std::vector<std::string> menus;
+  ui::SetMenuKeyReader([this, &menus] {
+    menus.push_back(Screen());
+    return platform::ReadKeyWord();
+  });
+  L(platform::KeyF(7));
+  L(platform::kKeyDown);  // from the preselected EU order to the number
+  L(platform::kKeyEnter);
+  L(platform::kKeyEsc);
+  BrowseCountries(CountryFile().File, false);
+  ui::SetMenuKeyReader({});
+  ASSERT_FALSE(menus.empty());
+  std::vector<std::string> rows;
+  std::string row;
+  for (char c : menus.back()) {
+    if (c == '\n') {
+      rows.push_back(row);
+      row.clear();
+    } else {
+      row += c;
+    }
+  }
+  auto rowOf = [&rows](std::string_view text) {
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (rows[i].find(text) != std::string::npos) return int(i);
+    return -1;
+  };
+  const int eu = rowOf("2. Kód - pouze země EU");
+  ASSERT_GE(eu, 0);
+  EXPECT_EQ(rowOf("1. Kód - všechny země"), eu - 1);
+  EXPECT_EQ(rowOf("3. Číslo země"), eu + 2);
+  EXPECT_EQ(rowOf("4. Název země"), eu + 3);
+  EXPECT_EQ(CountryFile().File->CurrentKey, 3);
 }
 
 }  // namespace

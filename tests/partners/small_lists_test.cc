@@ -4,6 +4,7 @@
 // postal code, the name lookups, and PRACOVNI.DBF, PSC.DBF and ZAVOD.DBF
 // read by python3-dbfread and imported back.
 #include "base/kamenicky.h"
+#include "codelists/core/code_list.h"
 #include "codelists/core/normalisers.h"
 #include "exchange/core/dbf_file.h"
 #include "partners_fixture.h"
@@ -183,6 +184,26 @@ TEST_F(SmallListsTest, DbfFilesAreReadByDbfreadAndComeBack) {
                                                   CloseWorkerFile, dir / "PRAC");
   codelists::test::ExpectRoundTrip<TPlantRecord>(PlantList().File, ExportPlantDbf, ImportPlantDbf, OpenPlantFile,
                                                  ClosePlantFile, shell::GetFileName(kPlantFileCode));
+}
+
+TEST_F(SmallListsTest, MarkingDrawsTheBracketedCountOfWorkersAndPostalCodes) {
+  std::vector<std::pair<std::string, bool>> shown;
+  THookScope<void(recfile::TRecordFile*, const std::string&, bool)> frame(
+      codelists::BrowseFrameInfoHook,
+      [&shown](recfile::TRecordFile*, const std::string& t, bool on) { shown.emplace_back(t, on); });
+  int window = 0;
+  OpenWorkerFile();
+  OpenPostalCodeFile();
+  for (recfile::TRecordFile* f : {WorkerList().File, PostalCodeList().File}) {
+    shown.clear();
+    f->BrowseWindow = &window;
+    f->AfterMark(true);
+    f->AfterMark(true);
+    f->AfterMark(false);
+    f->BrowseWindow = nullptr;
+    const std::vector<std::pair<std::string, bool>> expected = {{"[1]", true}, {"[2]", true}, {"[1]", true}};
+    EXPECT_EQ(shown, expected) << f->Name;
+  }
 }
 
 }  // namespace
