@@ -12,6 +12,7 @@
 #include "codelists/core/dimension_texts.h"
 #include "codelists/screens/machines_screen.h"
 #include "codelists/screens/orders_screen.h"
+#include "codelists/screens/performances_screen.h"
 #include "codelists/core/performances.h"
 #include "codelists/screens/plots_screen.h"
 #include "codelists/screens/stock_list_screens.h"
@@ -20,6 +21,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
+#include "records/shell/install_record.h"
 #include "common/amounts.h"
 #include "common/number_text.h"
 #include "ui/entry/entry_draw.h"
@@ -125,6 +127,12 @@ void StoreForm(int justLeft = -1) {
   NormalizePriceListRecord(r);
   if (justLeft >= 15 && justLeft <= 17) TakeLinkedDimensions(r, justLeft);
   LoadForm(nullptr, Bytes(r));
+}
+
+void LockLinkedDimensions(ui::TEntryScreen& s, int justLeft) {
+  const TLinkedDimensionLocks locks = LinkedDimensionLocks(PriceList().Record, justLeft);
+  for (int i = 0; i < 5; ++i)
+    if (locks.change[i] >= 0) ui::ChangeFieldProtection(s, gForm.field[15 + i], locks.change[i] != 0);
 }
 
 void ApplyVisibility(ui::TEntryScreen& s) {
@@ -237,8 +245,12 @@ void BuildForm(recfile::TRecordFile* table, int left, int right, const ui::TDial
   mark(17);
   ui::AddStringField(*s, DimensionPrompt(3), 17, 1, "99999", 17, 17, 5, 0, codelists::ValidateCostCentreCode, f.centre);
   mark(18);
-  ui::AddStringField(*s, DimensionPrompt(4), 18, 1, "9999", 18, 18, 4, 0, nullptr, f.performance);
+  ui::AddStringField(*s, DimensionPrompt(4), 18, 1, "9999", 18, 18, 4, 0, codelists::ValidateLinkedPerformanceCode,
+                     f.performance);
   mark(19);
+  // A dimension whose level is not in use is not entered.
+  for (int i = 0; i < 5; ++i)
+    if (!codelists::IsDimensionUsed(kPriceListDimensionLevels[i])) ui::SetFieldProtection(*s, f.field[15 + i], true);
   int row = 13;
   for (std::string* name :
        {&f.accountName, &f.orderName, &f.plotName, &f.machineName, &f.centreName, &f.performanceName}) {
@@ -256,12 +268,17 @@ void BuildForm(recfile::TRecordFile* table, int left, int right, const ui::TDial
     const int n = FormIndex(sc);
     if (n < 0) return;
     codelists::ShowListFieldHint(sc, FieldHint(n));
+    // The performances offered are those of the item's cost centre.
+    if (n == 19) codelists::SetCostCentreBrowseFilter(PriceList().Record.CisStred.view());
     if (n == 10 && PickZeroVatType(gForm.zeroType)) StoreForm();
   };
   s->postEdit = [](ui::TEntryScreen& sc) {
     const int n = FormIndex(sc);
     if (n == 10) ReleaseZeroVatType();
+    if (n == 19) codelists::ClearCostCentreBrowseFilter();
     codelists::CompleteListField(sc, [n] { StoreForm(n); });
+    if (n >= 15 && n <= 17 && ui::LastEntryCommand() != ui::ecCancel && ui::LastEntryCommand() != ui::ecLeaveNoStore)
+      LockLinkedDimensions(sc, n);
     ApplyVisibility(sc);
     ui::DrawEntryScreen(sc);
   };
@@ -331,6 +348,17 @@ void TakeLinkedDimensions(TPriceListRecord& r, int field) {
   }
   r.CisStred = StoredCode(centre, 5);
   r.CisVykon = StoredCode(performance, 4);
+}
+
+TLinkedDimensionLocks LinkedDimensionLocks(const TPriceListRecord& r, int field) {
+  TLinkedDimensionLocks locks;
+  const shell::TInstallationRecord& ir = shell::InstallationRecord();
+  if (field < 15 || field > 17 || ir.ZakazKontrolyUctovani != 0 || ir.ZakazVazbyMeziCisel != 0) return locks;
+  const std::string_view value = field == 15 ? r.CisZakaz.view() : field == 16 ? r.CisPozem.view() : r.CisStroj.view();
+  const bool filled = !common::IsBlankOrZero(value);
+  for (int i = 0; i < 5; ++i)
+    if (15 + i != field && codelists::IsDimensionUsed(kPriceListDimensionLevels[i])) locks.change[i] = filled ? 1 : 0;
+  return locks;
 }
 
 bool BrowsePriceList(recfile::TRecordFile* file, bool selectMode) {

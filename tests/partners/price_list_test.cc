@@ -9,6 +9,7 @@
 
 #include "base/kamenicky.h"
 #include "base/tool_run.h"
+#include "codelists/core/dimension_texts.h"
 #include "codelists/core/orders.h"
 #include "partners/screens/packaging.h"
 #include "partners/screens/partners_init.h"
@@ -22,6 +23,7 @@
 #include "platform/keys.h"
 #include "recfile/record_ops.h"
 #include "records/shell/file_names.h"
+#include "records/shell/install_record.h"
 #include "common/amounts.h"
 #include "common/number_text.h"
 
@@ -284,6 +286,50 @@ TEST_F(PriceListTest, AnOrderBringsItsCostCentreAndPerformance) {
   EXPECT_EQ(r.CisStred.str(), "   40");
   EXPECT_EQ(r.CisVykon.str(), "   7");
   codelists::CloseOrderList();
+}
+
+// Leaving the order, plot or machine field protects the other dimension
+// fields in use while it holds a code and releases them at "0"; the
+// installation's switches turn the links off.
+TEST_F(PriceListTest, AFilledOrderPlotOrMachineLocksTheOtherDimensions) {
+  auto& texts = codelists::GetDimensionTexts();
+  const auto keptTexts = texts;
+  for (auto& d : texts) d.Used = 1;
+  texts[7].Used = 0;  // plots not in use
+  shell::TInstallationRecord& ir = shell::InstallationRecord();
+  const shell::TInstallationRecord keptIr = ir;
+  ir.ZakazKontrolyUctovani = 0;
+  ir.ZakazVazbyMeziCisel = 0;
+  TPriceListRecord r = Item("1", "X", 1, 0, 0, 21);
+  struct TCase {
+    int field;
+    std::string_view order, plot, machine;
+    std::array<int, 5> change;  // fields 15 .. 19
+  };
+  for (const TCase& c : {
+           TCase{15, "12", "0", "0", {-1, -1, 1, 1, 1}},
+           TCase{15, "0", "0", "0", {-1, -1, 0, 0, 0}},
+           TCase{16, "0", "3", "0", {1, -1, 1, 1, 1}},
+           TCase{17, "0", "0", "0", {0, -1, -1, 0, 0}},
+           TCase{18, "12", "3", "4", {-1, -1, -1, -1, -1}},
+       }) {
+    r.CisZakaz = c.order;
+    r.CisPozem = c.plot;
+    r.CisStroj = c.machine;
+    NormalizePriceListRecord(r);
+    const TLinkedDimensionLocks locks = LinkedDimensionLocks(r, c.field);
+    EXPECT_THAT(locks.change, ::testing::ElementsAreArray(c.change)) << c.field << " " << c.order;
+  }
+  r.CisZakaz = "12";
+  NormalizePriceListRecord(r);
+  for (uint8_t shell::TInstallationRecord::*off :
+       {&shell::TInstallationRecord::ZakazKontrolyUctovani, &shell::TInstallationRecord::ZakazVazbyMeziCisel}) {
+    ir.*off = 1;
+    EXPECT_THAT(LinkedDimensionLocks(r, 15).change, ::testing::Each(-1));
+    ir.*off = 0;
+  }
+  ir = keptIr;
+  texts = keptTexts;
 }
 
 // Command 418 from the dispatcher: the list, a new item typed into the form
