@@ -248,7 +248,9 @@ TEST_F(PriceListTest, FormHidesTheFieldsOfTheRecord) {
   }
   // On screen: the list, the item form beside it, its price lines.
   OpenPriceListFile();
-  AddTo(PriceList().File, Item("5", "Matice", 100, 10, 5, 21));
+  TPriceListRecord shown = Item("5", "Matice", 100, 10, 5, 21);
+  shown.CelniSazeb = "8501102000";
+  AddTo(PriceList().File, shown);
   std::vector<std::string> screens;
   ui::BrowseCommandHook.Set([&](recfile::TRecordFile*) {
     screens.push_back(Screen());
@@ -262,6 +264,7 @@ TEST_F(PriceListTest, FormHidesTheFieldsOfTheRecord) {
   EXPECT_THAT(screens[0], HasSubstr(" Matice                    5 "));
   EXPECT_THAT(screens[0], HasSubstr("Cena -  bez DPH :         115.00 Kč"));
   EXPECT_THAT(screens[0], HasSubstr("-    s DPH :         139.15 Kč"));
+  EXPECT_THAT(screens[0], HasSubstr("Celní sazebník : [8501-10-2000]"));
 }
 
 TEST_F(PriceListTest, AnOrderBringsItsCostCentreAndPerformance) {
