@@ -29,6 +29,7 @@
 #include "ui/kit/colors.h"
 #include "ui/lists/record_form.h"
 #include "common/table_passes.h"
+#include "ui/lists/table_passes.h"
 
 namespace orb::partners {
 
@@ -127,6 +128,16 @@ void StoreForm(int justLeft = -1) {
   NormalizePriceListRecord(r);
   if (justLeft >= 15 && justLeft <= 17) TakeLinkedDimensions(r, justLeft);
   LoadForm(nullptr, Bytes(r));
+}
+
+// The item number of a new item must be free and, in an empty file, other
+// than zero; a refused number keeps the cursor in the field.
+void CheckItemNumber() {
+  TPriceListState& st = PriceList();
+  std::string text = st.Record.CisCenik.str();
+  if (!ui::CheckNewRecordNumber(st.File, Bytes(st.Record), Bytes(st.Saved), 1, text)) return;
+  st.Record.CisCenik = StoredCode(text, 6);
+  LoadForm(nullptr, Bytes(st.Record));
 }
 
 void LockLinkedDimensions(ui::TEntryScreen& s, int justLeft) {
@@ -278,6 +289,7 @@ void BuildForm(recfile::TRecordFile* table, int left, int right, const ui::TDial
     if (n == 10) ReleaseZeroVatType();
     if (n == 19) codelists::ClearCostCentreBrowseFilter();
     codelists::CompleteListField(sc, [n] { StoreForm(n); });
+    if (n == 0) CheckItemNumber();
     if (n >= 15 && n <= 17 && ui::LastEntryCommand() != ui::ecCancel && ui::LastEntryCommand() != ui::ecLeaveNoStore)
       LockLinkedDimensions(sc, n);
     ApplyVisibility(sc);

@@ -335,6 +335,36 @@ TEST_F(PriceListTest, AFilledOrderPlotOrMachineLocksTheOtherDimensions) {
   texts = keptTexts;
 }
 
+// The number of a new item: zero is refused while the list is empty, a
+// taken number is refused with the offer of the free numbers, and the
+// cursor stays in the field; a free number is kept.
+TEST_F(PriceListTest, ANewItemNeedsAFreeNonZeroNumber) {
+  std::vector<std::string> warnings, questions;
+  WarningHook.Set([&](std::string_view t) { warnings.emplace_back(t); });
+  // The offer of the free numbers is declined; leaving the form is not.
+  QuestionHook.Set([&](std::string_view t) {
+    if (t.find("Záznam s tímto číslem"_kam) == std::string_view::npos) return true;
+    questions.emplace_back(t);
+    return false;
+  });
+  OpenPriceListFile();
+  Keys().Type("0").Key(platform::kKeyEnter).Key(kKeyEsc);
+  EditPriceListRecord(PriceList().File, true, false);
+  EXPECT_THAT(warnings, ::testing::Contains(HasSubstr(std::string("Údaj nesmí být prázdný nebo nulový."_kam))));
+  AddTo(PriceList().File, Item("5", "Matice", 1, 0, 0, 21));
+  Keys().Type("5").Key(platform::kKeyEnter).Key(kKeyEsc);
+  EditPriceListRecord(PriceList().File, true, false);
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_THAT(questions[0], HasSubstr(std::string("Záznam s tímto číslem už v souboru existuje"_kam)));
+  EXPECT_EQ(PriceList().Record.CisCenik.str(), "     5");
+  Keys().Type("8").Key(platform::kKeyEnter).Key(kKeyEsc);
+  EditPriceListRecord(PriceList().File, true, false);
+  EXPECT_EQ(questions.size(), 1u);
+  EXPECT_EQ(PriceList().Record.CisCenik.str(), "     8");
+  WarningHook.Reset();
+  QuestionHook.Reset();
+}
+
 // Command 418 from the dispatcher: the list, a new item typed into the form
 // and saved, the print reaching the report generator with the list's title.
 TEST_F(PriceListTest, Command418KeepsANewItemAndPrintsThroughTheGenerator) {
