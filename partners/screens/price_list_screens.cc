@@ -27,6 +27,7 @@
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/kit/colors.h"
+#include "ui/kit/kit_window.h"
 #include "ui/lists/record_form.h"
 #include "common/table_passes.h"
 #include "ui/lists/table_passes.h"
@@ -276,6 +277,14 @@ void BuildForm(recfile::TRecordFile* table, int left, int right, const ui::TDial
     ui::SetFieldProtection(*s, s->last->number, true);
     ++row;
   }
+  // The two rules across the form; the fields on the first are drawn over it.
+  s->afterDraw = [](ui::TEntryScreen& sc) {
+    std::string rule;
+    for (int i = 0; i < 47; ++i) rule += "─"_kam;
+    for (int row : {4, 12}) ui::WriteInWindow(1, row, rule, sc.promptColor);
+    for (int n : {4, 5})
+      if (ui::TEntryField* field = ui::FieldByNumber(sc, gForm.field[n])) ui::DrawField(sc, *field);
+  };
   s->preEdit = [](ui::TEntryScreen& sc) {
     const int n = FormIndex(sc);
     if (n < 0) return;
