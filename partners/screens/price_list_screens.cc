@@ -282,7 +282,10 @@ void BuildForm(recfile::TRecordFile* table, int left, int right, const ui::TDial
     std::string rule;
     for (int i = 0; i < 47; ++i) rule += "─"_kam;
     for (int row : {4, 12}) ui::WriteInWindow(1, row, rule, sc.promptColor);
-    for (int n : {4, 5})
+    // Name and description share one prompt place: the description's while
+    // it is entered, else the name's.
+    const int named = FormIndex(sc) == 3 ? 3 : 2;
+    for (int n : {4, 5, named})
       if (ui::TEntryField* field = ui::FieldByNumber(sc, gForm.field[n])) ui::DrawField(sc, *field);
   };
   s->preEdit = [](ui::TEntryScreen& sc) {

@@ -265,6 +265,7 @@ TEST_F(PriceListTest, FormHidesTheFieldsOfTheRecord) {
   EXPECT_THAT(screens[0], HasSubstr("Cena -  bez DPH :         115.00 Kč"));
   EXPECT_THAT(screens[0], HasSubstr("-    s DPH :         139.15 Kč"));
   EXPECT_THAT(screens[0], HasSubstr("Celní sazebník : [8501-10-2000]"));
+  EXPECT_THAT(screens[0], HasSubstr(" Název  [Matice "));
   std::string rule;
   for (int i = 0; i < 47; ++i) rule += "─";
   EXPECT_THAT(screens[0], HasSubstr("║" + rule + "║"));
