@@ -174,7 +174,7 @@ std::string FieldHint(int n) {
     case 4: return std::string("Součtová sleva"_kam);
     case 5: return std::string("Zákaz slevy"_kam);
     case 6: return std::string("Cena za jednotku"_kam);
-    case 7: return std::string("Přirážka k ceně [v %]"_kam);
+    case 7: return std::string("Prirážka k ceně [v %]"_kam);
     case 9: return std::string("Procento daně z přidané hodnoty"_kam);
     case 12: return std::string("Celní sazebník"_kam);
     case 13: return std::string("Číslo skladové položky"_kam);

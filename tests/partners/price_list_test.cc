@@ -370,6 +370,24 @@ TEST_F(PriceListTest, ANewItemNeedsAFreeNonZeroNumber) {
   QuestionHook.Reset();
 }
 
+// Each field entered puts its hint on the message line.
+TEST_F(PriceListTest, FieldsShowTheirHints) {
+  std::vector<std::string> hints;
+  MessageLineHook.Set([&](std::string_view t) { hints.emplace_back(t); });
+  QuestionHook.Set([](std::string_view) { return true; });
+  OpenPriceListFile();
+  Keys().Key(platform::kKeyEnter).Key(platform::kKeyEnter).Type("A").Key(platform::kKeyEnter);
+  for (int i = 0; i < 4; ++i) Keys().Key(platform::kKeyEnter);
+  Keys().Key(kKeyEsc);
+  EditPriceListRecord(PriceList().File, true, false);
+  MessageLineHook.Reset();
+  QuestionHook.Reset();
+  for (const char* hint : {"Číslo položky ceníku fakturace", "Měrná jednotka", "Název položky ceníku fakturace",
+                           "Přesný popis zboží nebo služeb", "Součtová sleva", "Zákaz slevy", "Cena za jednotku",
+                           "Prirážka k ceně [v %]"})
+    EXPECT_THAT(hints, ::testing::Contains(Utf8ToKamenicky(hint))) << hint;
+}
+
 // Command 418 from the dispatcher: the list, a new item typed into the form
 // and saved, the print reaching the report generator with the list's title.
 TEST_F(PriceListTest, Command418KeepsANewItemAndPrintsThroughTheGenerator) {
