@@ -271,10 +271,11 @@ void BuildForm(recfile::TRecordFile* table, int left, int right, const ui::TDial
     ui::SetFieldProtection(*s, s->last->number, true);
     ++row;
   }
-  // The last two rows inside the window.
+  // The last two rows inside the window, black on light grey.
   for (std::string* line : {&f.priceLine, &f.vatLine}) {
     ui::AddStringField(*s, "", row, 1, std::string(47, 'X'), row, 1, 47, 0, nullptr, *line);
     ui::SetFieldProtection(*s, s->last->number, true);
+    ui::SetFieldAttr(*s, s->last->number, 0x70);
     ++row;
   }
   // The two rules across the form; the fields on the first are drawn over it.

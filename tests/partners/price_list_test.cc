@@ -20,6 +20,7 @@
 #include "partners/core/price_list.h"
 #include "partners/screens/price_list_screens.h"
 #include "partners_fixture.h"
+#include "platform/console.h"
 #include "platform/keys.h"
 #include "recfile/record_ops.h"
 #include "records/shell/file_names.h"
@@ -252,12 +253,18 @@ TEST_F(PriceListTest, FormHidesTheFieldsOfTheRecord) {
   shown.CelniSazeb = "8501102000";
   AddTo(PriceList().File, shown);
   std::vector<std::string> screens;
+  std::vector<int> priceLineColours;
   ui::BrowseCommandHook.Set([&](recfile::TRecordFile*) {
     screens.push_back(Screen());
+    for (int row = 1; row <= 25; ++row)
+      if (platform::GetCell(33, row).ch == '[' &&
+          (platform::GetCell(40, row).ch == 'C' || platform::GetCell(45, row).ch == '-'))
+        priceLineColours.push_back(platform::GetCell(45, row).attr);
     return true;
   });
   L(kKeyEsc);
   BrowsePriceList(PriceList().File, false);
+  EXPECT_THAT(priceLineColours, ::testing::ElementsAre(0x70, 0x70));
   ui::BrowseCommandHook.Reset();
   ASSERT_FALSE(screens.empty());
   EXPECT_THAT(screens[0], HasSubstr(" Ceník fakturace "));
