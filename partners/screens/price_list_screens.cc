@@ -12,6 +12,7 @@
 #include "codelists/core/dimension_texts.h"
 #include "codelists/screens/machines_screen.h"
 #include "codelists/screens/orders_screen.h"
+#include "codelists/screens/performances_screen.h"
 #include "codelists/core/performances.h"
 #include "codelists/screens/plots_screen.h"
 #include "codelists/screens/stock_list_screens.h"
@@ -20,13 +21,16 @@
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
+#include "records/shell/install_record.h"
 #include "common/amounts.h"
 #include "common/number_text.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/kit/colors.h"
+#include "ui/kit/kit_window.h"
 #include "ui/lists/record_form.h"
 #include "common/table_passes.h"
+#include "ui/lists/table_passes.h"
 
 namespace orb::partners {
 
@@ -127,6 +131,22 @@ void StoreForm(int justLeft = -1) {
   LoadForm(nullptr, Bytes(r));
 }
 
+// The item number of a new item must be free and, in an empty file, other
+// than zero; a refused number keeps the cursor in the field.
+void CheckItemNumber() {
+  TPriceListState& st = PriceList();
+  std::string text = st.Record.CisCenik.str();
+  if (!ui::CheckNewRecordNumber(st.File, Bytes(st.Record), Bytes(st.Saved), 1, text)) return;
+  st.Record.CisCenik = StoredCode(text, 6);
+  LoadForm(nullptr, Bytes(st.Record));
+}
+
+void LockLinkedDimensions(ui::TEntryScreen& s, int justLeft) {
+  const TLinkedDimensionLocks locks = LinkedDimensionLocks(PriceList().Record, justLeft);
+  for (int i = 0; i < 5; ++i)
+    if (locks.change[i] >= 0) ui::ChangeFieldProtection(s, gForm.field[15 + i], locks.change[i] != 0);
+}
+
 void ApplyVisibility(ui::TEntryScreen& s) {
   const TPriceListVisibility v = PriceListFieldVisibility(PriceList().Record);
   ui::SetFieldHidden(s, gForm.field[10], !v.zeroVatType);
@@ -154,7 +174,7 @@ std::string FieldHint(int n) {
     case 4: return std::string("Součtová sleva"_kam);
     case 5: return std::string("Zákaz slevy"_kam);
     case 6: return std::string("Cena za jednotku"_kam);
-    case 7: return std::string("Přirážka k ceně [v %]"_kam);
+    case 7: return std::string("Prirážka k ceně [v %]"_kam);
     case 9: return std::string("Procento daně z přidané hodnoty"_kam);
     case 12: return std::string("Celní sazebník"_kam);
     case 13: return std::string("Číslo skladové položky"_kam);
@@ -220,7 +240,8 @@ void BuildForm(recfile::TRecordFile* table, int left, int right, const ui::TDial
   mark(10);
   ui::AddRealField(*s, "    Spotřební daň / MJ : "_kam, 9, 1, "99999999.999", 9, 27, 0, 0, 0, 3, f.excise);
   mark(11);
-  ui::AddStringField(*s, "        Celní sazebník :"_kam, 10, 1, "9999999999", 10, 27, 12, 0, nullptr, f.tariff);
+  // Shown and typed with its dashes, stored as its ten digits.
+  ui::AddPictureStringField(*s, "        Celní sazebník :"_kam, 10, 1, "9999-99-9999", 10, 27, 12, 0, nullptr, f.tariff);
   mark(12);
   ui::AddStringField(*s, "      Skladová položka : "_kam, 11, 1, std::string(15, '9'), 11, 27, 15, 0, nullptr,
                      f.stockItem);
@@ -237,8 +258,12 @@ void BuildForm(recfile::TRecordFile* table, int left, int right, const ui::TDial
   mark(17);
   ui::AddStringField(*s, DimensionPrompt(3), 17, 1, "99999", 17, 17, 5, 0, codelists::ValidateCostCentreCode, f.centre);
   mark(18);
-  ui::AddStringField(*s, DimensionPrompt(4), 18, 1, "9999", 18, 18, 4, 0, nullptr, f.performance);
+  ui::AddStringField(*s, DimensionPrompt(4), 18, 1, "9999", 18, 18, 4, 0, codelists::ValidateLinkedPerformanceCode,
+                     f.performance);
   mark(19);
+  // A dimension whose level is not in use is not entered.
+  for (int i = 0; i < 5; ++i)
+    if (!codelists::IsDimensionUsed(kPriceListDimensionLevels[i])) ui::SetFieldProtection(*s, f.field[15 + i], true);
   int row = 13;
   for (std::string* name :
        {&f.accountName, &f.orderName, &f.plotName, &f.machineName, &f.centreName, &f.performanceName}) {
@@ -246,22 +271,40 @@ void BuildForm(recfile::TRecordFile* table, int left, int right, const ui::TDial
     ui::SetFieldProtection(*s, s->last->number, true);
     ++row;
   }
-  // The last two rows inside the window.
+  // The last two rows inside the window, black on light grey.
   for (std::string* line : {&f.priceLine, &f.vatLine}) {
     ui::AddStringField(*s, "", row, 1, std::string(47, 'X'), row, 1, 47, 0, nullptr, *line);
     ui::SetFieldProtection(*s, s->last->number, true);
+    ui::SetFieldAttr(*s, s->last->number, 0x70);
     ++row;
   }
+  // The two rules across the form; the fields on the first are drawn over it.
+  s->afterDraw = [](ui::TEntryScreen& sc) {
+    std::string rule;
+    for (int i = 0; i < 47; ++i) rule += "─"_kam;
+    for (int row : {4, 12}) ui::WriteInWindow(1, row, rule, sc.promptColor);
+    // Name and description share one prompt place: the description's while
+    // it is entered, else the name's.
+    const int named = FormIndex(sc) == 3 ? 3 : 2;
+    for (int n : {4, 5, named})
+      if (ui::TEntryField* field = ui::FieldByNumber(sc, gForm.field[n])) ui::DrawField(sc, *field);
+  };
   s->preEdit = [](ui::TEntryScreen& sc) {
     const int n = FormIndex(sc);
     if (n < 0) return;
     codelists::ShowListFieldHint(sc, FieldHint(n));
+    // The performances offered are those of the item's cost centre.
+    if (n == 19) codelists::SetCostCentreBrowseFilter(PriceList().Record.CisStred.view());
     if (n == 10 && PickZeroVatType(gForm.zeroType)) StoreForm();
   };
   s->postEdit = [](ui::TEntryScreen& sc) {
     const int n = FormIndex(sc);
     if (n == 10) ReleaseZeroVatType();
+    if (n == 19) codelists::ClearCostCentreBrowseFilter();
     codelists::CompleteListField(sc, [n] { StoreForm(n); });
+    if (n == 0) CheckItemNumber();
+    if (n >= 15 && n <= 17 && ui::LastEntryCommand() != ui::ecCancel && ui::LastEntryCommand() != ui::ecLeaveNoStore)
+      LockLinkedDimensions(sc, n);
     ApplyVisibility(sc);
     ui::DrawEntryScreen(sc);
   };
@@ -331,6 +374,17 @@ void TakeLinkedDimensions(TPriceListRecord& r, int field) {
   }
   r.CisStred = StoredCode(centre, 5);
   r.CisVykon = StoredCode(performance, 4);
+}
+
+TLinkedDimensionLocks LinkedDimensionLocks(const TPriceListRecord& r, int field) {
+  TLinkedDimensionLocks locks;
+  const shell::TInstallationRecord& ir = shell::InstallationRecord();
+  if (field < 15 || field > 17 || ir.ZakazKontrolyUctovani != 0 || ir.ZakazVazbyMeziCisel != 0) return locks;
+  const std::string_view value = field == 15 ? r.CisZakaz.view() : field == 16 ? r.CisPozem.view() : r.CisStroj.view();
+  const bool filled = !common::IsBlankOrZero(value);
+  for (int i = 0; i < 5; ++i)
+    if (15 + i != field && codelists::IsDimensionUsed(kPriceListDimensionLevels[i])) locks.change[i] = filled ? 1 : 0;
+  return locks;
 }
 
 bool BrowsePriceList(recfile::TRecordFile* file, bool selectMode) {

@@ -15,6 +15,19 @@ namespace orb::partners {
 // the performance of the code's record (a plot's first performance) copied
 // into the item; a missing record leaves them as they are.
 void TakeLinkedDimensions(TPriceListRecord& r, int field);
+// The dimension fields of the item form (15 order, 16 plot, 17 machine,
+// 18 cost centre, 19 performance) and their dimension levels.
+inline constexpr int kPriceListDimensionLevels[5] = {5, 7, 6, 3, 4};
+// What leaving the order, plot or machine field does to the other four
+// dimension fields in use: protected while the field left holds a code
+// other than "0", released when it holds "0"; nothing while the
+// installation switches off the account checks or the links between the
+// code lists. Index 0..4 stands for fields 15..19; -1 leaves a field as it
+// is, 0 releases it, 1 protects it.
+struct TLinkedDimensionLocks {
+  int change[5] = {-1, -1, -1, -1, -1};
+};
+TLinkedDimensionLocks LinkedDimensionLocks(const TPriceListRecord& r, int field);
 bool BrowsePriceList(recfile::TRecordFile* file, bool selectMode);
 uint8_t EditPriceListRecord(recfile::TRecordFile* file, bool separateWindow, bool existing);
 // The check of an item-number field: the item read into the work record, or

@@ -9,6 +9,7 @@
 
 #include "base/kamenicky.h"
 #include "base/tool_run.h"
+#include "codelists/core/dimension_texts.h"
 #include "codelists/core/orders.h"
 #include "partners/screens/packaging.h"
 #include "partners/screens/partners_init.h"
@@ -19,9 +20,11 @@
 #include "partners/core/price_list.h"
 #include "partners/screens/price_list_screens.h"
 #include "partners_fixture.h"
+#include "platform/console.h"
 #include "platform/keys.h"
 #include "recfile/record_ops.h"
 #include "records/shell/file_names.h"
+#include "records/shell/install_record.h"
 #include "common/amounts.h"
 #include "common/number_text.h"
 
@@ -246,20 +249,34 @@ TEST_F(PriceListTest, FormHidesTheFieldsOfTheRecord) {
   }
   // On screen: the list, the item form beside it, its price lines.
   OpenPriceListFile();
-  AddTo(PriceList().File, Item("5", "Matice", 100, 10, 5, 21));
+  TPriceListRecord shown = Item("5", "Matice", 100, 10, 5, 21);
+  shown.CelniSazeb = "8501102000";
+  AddTo(PriceList().File, shown);
   std::vector<std::string> screens;
+  std::vector<int> priceLineColours;
   ui::BrowseCommandHook.Set([&](recfile::TRecordFile*) {
     screens.push_back(Screen());
+    for (int row = 1; row <= 25; ++row)
+      if (platform::GetCell(33, row).ch == '[' &&
+          (platform::GetCell(40, row).ch == 'C' || platform::GetCell(45, row).ch == '-'))
+        priceLineColours.push_back(platform::GetCell(45, row).attr);
     return true;
   });
   L(kKeyEsc);
   BrowsePriceList(PriceList().File, false);
+  EXPECT_THAT(priceLineColours, ::testing::ElementsAre(0x70, 0x70));
   ui::BrowseCommandHook.Reset();
   ASSERT_FALSE(screens.empty());
   EXPECT_THAT(screens[0], HasSubstr(" Ceník fakturace "));
   EXPECT_THAT(screens[0], HasSubstr(" Matice                    5 "));
   EXPECT_THAT(screens[0], HasSubstr("Cena -  bez DPH :         115.00 Kč"));
   EXPECT_THAT(screens[0], HasSubstr("-    s DPH :         139.15 Kč"));
+  EXPECT_THAT(screens[0], HasSubstr("Celní sazebník : [8501-10-2000]"));
+  EXPECT_THAT(screens[0], HasSubstr(" Název  [Matice "));
+  std::string rule;
+  for (int i = 0; i < 47; ++i) rule += "─";
+  EXPECT_THAT(screens[0], HasSubstr("║" + rule + "║"));
+  EXPECT_THAT(screens[0], HasSubstr("║─────── Součtová sleva : [N]─ Zákaz slevy :[N]─║"));
 }
 
 TEST_F(PriceListTest, AnOrderBringsItsCostCentreAndPerformance) {
@@ -284,6 +301,98 @@ TEST_F(PriceListTest, AnOrderBringsItsCostCentreAndPerformance) {
   EXPECT_EQ(r.CisStred.str(), "   40");
   EXPECT_EQ(r.CisVykon.str(), "   7");
   codelists::CloseOrderList();
+}
+
+// Leaving the order, plot or machine field protects the other dimension
+// fields in use while it holds a code and releases them at "0"; the
+// installation's switches turn the links off.
+TEST_F(PriceListTest, AFilledOrderPlotOrMachineLocksTheOtherDimensions) {
+  auto& texts = codelists::GetDimensionTexts();
+  const auto keptTexts = texts;
+  for (auto& d : texts) d.Used = 1;
+  texts[7].Used = 0;  // plots not in use
+  shell::TInstallationRecord& ir = shell::InstallationRecord();
+  const shell::TInstallationRecord keptIr = ir;
+  ir.ZakazKontrolyUctovani = 0;
+  ir.ZakazVazbyMeziCisel = 0;
+  TPriceListRecord r = Item("1", "X", 1, 0, 0, 21);
+  struct TCase {
+    int field;
+    std::string_view order, plot, machine;
+    std::array<int, 5> change;  // fields 15 .. 19
+  };
+  for (const TCase& c : {
+           TCase{15, "12", "0", "0", {-1, -1, 1, 1, 1}},
+           TCase{15, "0", "0", "0", {-1, -1, 0, 0, 0}},
+           TCase{16, "0", "3", "0", {1, -1, 1, 1, 1}},
+           TCase{17, "0", "0", "0", {0, -1, -1, 0, 0}},
+           TCase{18, "12", "3", "4", {-1, -1, -1, -1, -1}},
+       }) {
+    r.CisZakaz = c.order;
+    r.CisPozem = c.plot;
+    r.CisStroj = c.machine;
+    NormalizePriceListRecord(r);
+    const TLinkedDimensionLocks locks = LinkedDimensionLocks(r, c.field);
+    EXPECT_THAT(locks.change, ::testing::ElementsAreArray(c.change)) << c.field << " " << c.order;
+  }
+  r.CisZakaz = "12";
+  NormalizePriceListRecord(r);
+  for (uint8_t shell::TInstallationRecord::*off :
+       {&shell::TInstallationRecord::ZakazKontrolyUctovani, &shell::TInstallationRecord::ZakazVazbyMeziCisel}) {
+    ir.*off = 1;
+    EXPECT_THAT(LinkedDimensionLocks(r, 15).change, ::testing::Each(-1));
+    ir.*off = 0;
+  }
+  ir = keptIr;
+  texts = keptTexts;
+}
+
+// The number of a new item: zero is refused while the list is empty, a
+// taken number is refused with the offer of the free numbers, and the
+// cursor stays in the field; a free number is kept.
+TEST_F(PriceListTest, ANewItemNeedsAFreeNonZeroNumber) {
+  std::vector<std::string> warnings, questions;
+  WarningHook.Set([&](std::string_view t) { warnings.emplace_back(t); });
+  // The offer of the free numbers is declined; leaving the form is not.
+  QuestionHook.Set([&](std::string_view t) {
+    if (t.find("Záznam s tímto číslem"_kam) == std::string_view::npos) return true;
+    questions.emplace_back(t);
+    return false;
+  });
+  OpenPriceListFile();
+  Keys().Type("0").Key(platform::kKeyEnter).Key(kKeyEsc);
+  EditPriceListRecord(PriceList().File, true, false);
+  EXPECT_THAT(warnings, ::testing::Contains(HasSubstr(std::string("Údaj nesmí být prázdný nebo nulový."_kam))));
+  AddTo(PriceList().File, Item("5", "Matice", 1, 0, 0, 21));
+  Keys().Type("5").Key(platform::kKeyEnter).Key(kKeyEsc);
+  EditPriceListRecord(PriceList().File, true, false);
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_THAT(questions[0], HasSubstr(std::string("Záznam s tímto číslem už v souboru existuje"_kam)));
+  EXPECT_EQ(PriceList().Record.CisCenik.str(), "     5");
+  Keys().Type("8").Key(platform::kKeyEnter).Key(kKeyEsc);
+  EditPriceListRecord(PriceList().File, true, false);
+  EXPECT_EQ(questions.size(), 1u);
+  EXPECT_EQ(PriceList().Record.CisCenik.str(), "     8");
+  WarningHook.Reset();
+  QuestionHook.Reset();
+}
+
+// Each field entered puts its hint on the message line.
+TEST_F(PriceListTest, FieldsShowTheirHints) {
+  std::vector<std::string> hints;
+  MessageLineHook.Set([&](std::string_view t) { hints.emplace_back(t); });
+  QuestionHook.Set([](std::string_view) { return true; });
+  OpenPriceListFile();
+  Keys().Key(platform::kKeyEnter).Key(platform::kKeyEnter).Type("A").Key(platform::kKeyEnter);
+  for (int i = 0; i < 4; ++i) Keys().Key(platform::kKeyEnter);
+  Keys().Key(kKeyEsc);
+  EditPriceListRecord(PriceList().File, true, false);
+  MessageLineHook.Reset();
+  QuestionHook.Reset();
+  for (const char* hint : {"Číslo položky ceníku fakturace", "Měrná jednotka", "Název položky ceníku fakturace",
+                           "Přesný popis zboží nebo služeb", "Součtová sleva", "Zákaz slevy", "Cena za jednotku",
+                           "Prirážka k ceně [v %]"})
+    EXPECT_THAT(hints, ::testing::Contains(Utf8ToKamenicky(hint))) << hint;
 }
 
 // Command 418 from the dispatcher: the list, a new item typed into the form
