@@ -53,13 +53,14 @@ ui::TBrowseMarkTest MarkedRecordsRowFilter() {
 }
 
 int ChooseFromMenu(int left, int top, std::string_view title, const std::vector<std::string>& items, int current,
-                   const std::vector<std::string>& hints) {
+                   const std::vector<std::string>& hints, const std::vector<int>& rows) {
   ui::TMenu m;
   ui::InitMenu(m, left, top, false, true);
   m.root.title = std::string(title);
   m.colors = ui::ColorSets().MenuColors;
   for (size_t i = 0; i < items.size(); ++i)
-    ui::AddMenuItem(m, items[i], int(i) + 1, 1, uint32_t(i + 1), i < hints.size() ? hints[i] : std::string());
+    ui::AddMenuItem(m, items[i], i < rows.size() ? rows[i] : int(i) + 1, 1, uint32_t(i + 1),
+                    i < hints.size() ? hints[i] : std::string());
   ui::SetMenuPosition(m, uint32_t(current));
   uint8_t exitCommand = 0;
   const uint32_t chosen = ui::RunMenu(m, exitCommand);

@@ -55,8 +55,10 @@ void ReadListRecordForForm(recfile::TRecordFile* table, uint8_t* buffer, int32_t
                            const std::function<void(ui::TEntryScreen&)>& load);
 
 // A small menu of numbered items at the given place (" Třídění " and the
-// like); the chosen item's number (1 based), 0 for Esc.
+// like); the chosen item's number (1 based), 0 for Esc. `rows` places the
+// items on rows of their own (a blank row between groups); empty: one after
+// another.
 int ChooseFromMenu(int left, int top, std::string_view title, const std::vector<std::string>& items, int current,
-                   const std::vector<std::string>& hints = {});
+                   const std::vector<std::string>& hints = {}, const std::vector<int>& rows = {});
 
 }  // namespace orb::codelists

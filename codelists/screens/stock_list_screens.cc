@@ -13,9 +13,10 @@
 
 namespace orb::codelists {
 
-void ChooseListOrder(recfile::TRecordFile* file, const uint8_t* record, const std::vector<std::string>& items) {
+void ChooseListOrder(recfile::TRecordFile* file, const uint8_t* record, const std::vector<std::string>& items,
+                     const std::vector<int>& rows) {
   if (file == nullptr) return;
-  const int chosen = ChooseFromMenu(25, 8, " Klíč třídění "_kam, items, ListOrder(file));
+  const int chosen = ChooseFromMenu(25, 8, " Klíč třídění "_kam, items, ListOrder(file), {}, rows);
   if (chosen == 0) return;
   file->CurrentKey = uint16_t(chosen);
   if (file->KeyBuilder != nullptr) file->KeyBuilder(file->CurrentKeyText, record, file->CurrentKey);

@@ -19,7 +19,8 @@ namespace orb::codelists {
 
 // The order switch through the pull-down " Klíč třídění " at column 25,
 // row 8 (the current order preselected); Esc keeps the order.
-void ChooseListOrder(recfile::TRecordFile* file, const uint8_t* record, const std::vector<std::string>& items);
+void ChooseListOrder(recfile::TRecordFile* file, const uint8_t* record, const std::vector<std::string>& items,
+                     const std::vector<int>& rows = {});
 
 // The hint of the current field on the message line and, when highlight,
 // its prompt in the highlight colour.

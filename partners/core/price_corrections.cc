@@ -253,7 +253,7 @@ TPriceCorrectionProtection PriceCorrectionProtection(const TPriceCorrectionRecor
 
 bool PriceCorrectionSaveAllowed(const TPriceCorrectionRecord& r) {
   if (!common::IsBlankOrZero(r.CisOdber.view())) return true;
-  WarningHook(BoxedLineHook("Chyba") + std::string("Číslo odběratele musí být různé od nuly."_kam));
+  WarningHook(BoxedLineHook("Chyba") + std::string("Číslo odběratele musí být různé do nuly."_kam));
   return false;
 }
 

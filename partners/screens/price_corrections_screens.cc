@@ -10,6 +10,7 @@
 #include "codelists/screens/warehouses_screens.h"
 #include "partners/core/price_corrections.h"
 #include "partners/core/price_list.h"
+#include "partners/screens/customer_register.h"
 #include "partners/screens/price_list_screens.h"
 #include "common/number_text.h"
 #include "ui/entry/dialogs.h"
@@ -133,7 +134,9 @@ void BuildForm(recfile::TRecordFile* table, int left, int top, int right, int bo
   mark(3);
   ui::AddStringField(*s, "Název položky"_kam, 1, 35, std::string(32, 'X'), 2, 35, 32, 0, nullptr, f.itemName);
   display(4);
-  ui::AddStringField(*s, " Číslo odběratele : "_kam, 4, 1, "999999", 4, 22, 6, 0, nullptr, f.customer);
+  // The customer is checked against the customers, whose list is offered
+  // for a number they do not hold.
+  ui::AddStringField(*s, " Číslo odběratele : "_kam, 4, 1, "999999", 4, 22, 6, 0, PickCustomerByNumber, f.customer);
   mark(5);
   ui::AddStringField(*s, "", 4, 31, std::string(38, 'X'), 4, 31, 38, 0, nullptr, f.customerName);
   display(6);
@@ -266,7 +269,8 @@ bool BrowsePriceCorrections(recfile::TRecordFile* file, bool selectMode) {
     codelists::ChooseListOrder(table, Bytes(PriceCorrections().Record),
                                {std::string("1. Položka ceníku fakturace  "_kam),
                                 std::string("2. Číslo skladové položky"_kam), std::string("3. Číslo skladu"_kam),
-                                std::string("4. Číslo odběratele"_kam), std::string("5. Cenová skupina {CS > 0}"_kam)});
+                                std::string("4. Číslo odběratele"_kam), std::string("5. Cenová skupina {CS > 0}"_kam)},
+                               {1, 2, 3, 4, 6});
   };
   b.markCount = &s.MarkCount;
   b.frameText = MarkedRecordsFrameText;

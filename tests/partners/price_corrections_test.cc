@@ -8,7 +8,9 @@
 #include "base/kamenicky.h"
 #include "partners/screens/packaging.h"
 #include "partners/screens/partners_init.h"
+#include "platform/console.h"
 #include "platform/keys.h"
+#include "ui/kit/kit_menu.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
 #include "ui/entry/entry_screen.h"
@@ -178,7 +180,7 @@ TEST_F(PriceCorrectionsTest, ScopeProtectsTheOtherParts) {
   EXPECT_TRUE(PriceCorrectionSaveAllowed(Correction("5", "7", "", "", 0, 0, 0)));
   WarningHook.Reset();
   ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_THAT(warnings[0], HasSubstr("Číslo odběratele musí být různé od nuly."_kam));
+  EXPECT_THAT(warnings[0], HasSubstr("Číslo odběratele musí být různé do nuly."_kam));
 }
 
 TEST_F(PriceCorrectionsTest, DocumentLinesFollowTheLookupCascade) {
@@ -311,6 +313,41 @@ TEST_F(PriceCorrectionsTest, Commands419And420ShowTheirLists) {
   EXPECT_FALSE(IsPackagingFileOpen());
 }
 
+// The order menu sets the price-group order one row below the other four.
+TEST_F(PriceCorrectionsTest, TheOrderMenuSetsThePriceGroupOrderOneRowLower) {
+  RegisterWithOneCorrection();
+  std::vector<std::string> menus;
+  ui::SetMenuKeyReader([this, &menus] {
+    menus.push_back(Screen());
+    return platform::ReadKeyWord();
+  });
+  L(platform::KeyF(7)).L(platform::kKeyEsc).L(platform::kKeyEsc);
+  EXPECT_FALSE(shell::CommandDispatcher(419));
+  ui::SetMenuKeyReader({});
+  shell::ClearModuleEntries();
+  shell::ResetFileSets();
+  ASSERT_FALSE(menus.empty());
+  std::vector<std::string> rows;
+  std::string row;
+  for (char c : menus.front()) {
+    if (c != '\n') {
+      row += c;
+      continue;
+    }
+    rows.push_back(row);
+    row.clear();
+  }
+  auto rowOf = [&rows](std::string_view text) {
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (rows[i].find(text) != std::string::npos) return int(i);
+    return -1;
+  };
+  const int customer = rowOf("4. Číslo odběratele");
+  ASSERT_GE(customer, 0) << menus.front();
+  EXPECT_EQ(rowOf("3. Číslo skladu"), customer - 1);
+  EXPECT_EQ(rowOf("5. Cenová skupina {CS > 0}"), customer + 2) << menus.front();
+}
+
 // F2 saves a correction only with its customer: without one the form stays
 // open with the warning and the stored record keeps its customer.
 TEST_F(PriceCorrectionsTest, F2RefusesACorrectionWithoutItsCustomer) {
@@ -322,7 +359,7 @@ TEST_F(PriceCorrectionsTest, F2RefusesACorrectionWithoutItsCustomer) {
   EXPECT_FALSE(shell::CommandDispatcher(419));
   shell::ClearModuleEntries();
   shell::ResetFileSets();
-  EXPECT_THAT(warnings, ::testing::Contains(HasSubstr("Číslo odběratele musí být různé od nuly.")));
+  EXPECT_THAT(warnings, ::testing::Contains(HasSubstr("Číslo odběratele musí být různé do nuly.")));
   OpenPriceCorrectionFile();
   std::string key;
   int32_t number = 0;
