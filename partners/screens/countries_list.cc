@@ -19,7 +19,6 @@
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/kit/colors.h"
-#include "ui/kit/kit_menu.h"
 #include "ui/lists/browse_loop.h"
 #include "ui/lists/code_lookup.h"
 #include "ui/lists/record_form.h"
@@ -157,17 +156,11 @@ void BuildCountrySearchKey(std::string& key, int, recfile::TRecordFile* table) {
 // The order menu: the two code orders, a blank row, the number and the name.
 void ChooseCountryOrder(recfile::TRecordFile* file) {
   if (file == nullptr) return;
-  ui::TMenu m;
-  ui::InitMenu(m, 25, 8, false, true);
-  m.root.title = std::string(" Klíč třídění "_kam);
-  m.colors = ui::ColorSets().MenuColors;
-  ui::AddMenuItem(m, "1. Kód - všechny země"_kam, 1, 1, 1);
-  ui::AddMenuItem(m, "2. Kód - pouze země EU"_kam, 2, 1, 2);
-  ui::AddMenuItem(m, "3. Číslo země"_kam, 4, 1, 3);
-  ui::AddMenuItem(m, "4. Název země"_kam, 5, 1, 4);
-  ui::SetMenuPosition(m, uint32_t(CountryListOrder(file)));
-  uint8_t exitCommand = 0;
-  const uint32_t chosen = ui::RunMenu(m, exitCommand);
+  const int chosen = codelists::ChooseFromMenu(
+      25, 8, " Klíč třídění "_kam,
+      {std::string("1. Kód - všechny země"_kam), std::string("2. Kód - pouze země EU"_kam),
+       std::string("3. Číslo země"_kam), std::string("4. Název země"_kam)},
+      CountryListOrder(file), {}, {1, 2, 4, 5});
   if (chosen < 1 || chosen > 4) return;
   file->CurrentKey = uint16_t(chosen);
   BuildCountryKey(file->CurrentKeyText, Bytes(CountryFile().Record), file->CurrentKey);
