@@ -83,6 +83,7 @@ bool RefuseWithoutLineReversal(const TBankDocumentHeader& h) {
 }  // namespace
 
 THook<bool(const TBankDocumentHeader& h)> ReverseBankDocumentLinesHook{RefuseWithoutLineReversal};
+THook<std::array<uint8_t, 17>()> BankDocumentListColoursHook{[] { return codelists::CodeListBrowseColoursHook(); }};
 
 // ---- Normalisation ---------------------------------------------------------------
 
@@ -218,6 +219,7 @@ void InitBankDocumentHeaderFile(recfile::PRecordFile& file, std::string_view nam
   c.markCounterReset = OnBankSelectionCleared;
   c.convert = ConvertBankHeaderRecord;
   codelists::SetupCodeListFile(file, c);
+  file->Colours = BankDocumentListColoursHook();
   file->CanDelete = CheckBankDocumentDeletion;
   file->DeleteMethod = DeleteBankDocument;
 }

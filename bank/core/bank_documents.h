@@ -70,6 +70,11 @@ bool ConvertBankLineRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t&
 // a header is not deleted and the program log says so.
 extern THook<bool(const TBankDocumentHeader& h)> ReverseBankDocumentLinesHook;
 
+// The colours of the statement list: the document lists' browse colours,
+// which the screen layer stores at the bank's start-up (InitBankModule);
+// until it does, the code lists' colours.
+extern THook<std::array<uint8_t, 17>()> BankDocumentListColoursHook;
+
 // A header locked by an accounting closing (DATUZA set) is refused with the
 // warning "Doklad nelze zrušit".
 bool CheckBankDocumentDeletion(const uint8_t* record);

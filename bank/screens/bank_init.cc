@@ -38,6 +38,7 @@
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
 #include "shell/startup/startup.h"
+#include "ui/kit/colors.h"
 
 namespace orb::bank {
 
@@ -64,6 +65,8 @@ void InstallTaxRecordBankSources() {
 }  // namespace
 
 void InitBankModule() {
+  // The statement list is a document list: its header rows take the document lists' colours.
+  BankDocumentListColoursHook.Set([] { return ui::ColorSets().DocListColors; });
   BankListHooks().ContainsSearchText.Set(RecordContainsSearchText);
   BankListHooks().ShowFrameInfo.Set(ui::DrawBrowseFrameInfo);
   InitPaymentOrderUnit();

@@ -13,9 +13,11 @@
 #include "base/progress.h"
 #include "base/program_hooks.h"
 #include "closing/core/document_transfer.h"
+#include "closing/core/link_export_paths.h"
 #include "closing/core/monthly_processing.h"
 #include "exchange/core/dbf_file.h"
 #include "ledger/core/link_files.h"
+#include "platform/dos_error.h"
 #include "print/core/report_output.h"
 #include "records/shell/install_record.h"
 #include "records/shell/folders.h"
@@ -458,10 +460,10 @@ bool ReadDaxoFile(const TExternalFile& f, TExternalFileSums& sums) {
 }
 
 bool ImportExternalLinkFiles() {
+  // A period folder that cannot be entered is a file error of the step; the
+  // run goes on without outside postings.
   if (!shell::FolderExists(shell::GetPeriodDataFolder())) {
-    print::WriteReportLine("");
-    print::WriteReportLineEmphasized("[Spojovací soubory]"_kam);
-    print::WriteReportLine(" = nenalezeny ..."_kam);
+    ReportFileError(" Externí data "_kam, shell::GetPeriodDataFolder(), platform::dePathNotFound);
     return true;
   }
   const std::vector<TExternalFile> files = FindExternalLinkFiles();

@@ -449,6 +449,11 @@ TEST_F(ProgramStartupTest, SaldokontoAndBankStatementHooksPointAtTheirRoutines) 
          PointsAt(closing::ClosingSettingsHooks.ResetSaldoCorrections, &receivables::ResetSaldoMonthlyCorrections));
     real("closing::ClosingSettingsHooks.EditMonthlyChecks",
          PointsAt(closing::ClosingSettingsHooks.EditMonthlyChecks, &closing::EditMonthlyChecksDialog));
+    // The statement list is drawn in the document lists' colours, not the code lists'.
+    real("bank statement list in the document list colours",
+         ui::ColorSets().DocListColors != ui::ColorSets().BrowseColors && bank::OpenBankDocumentFiles() &&
+             bank::GetBankContext().HeaderFile->Colours == ui::ColorSets().DocListColors);
+    bank::CloseBankDocumentFiles();
   });
   EXPECT_EQ(code, 0);
   std::string w;

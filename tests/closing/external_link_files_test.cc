@@ -225,6 +225,17 @@ TEST_F(ExternalLinkFilesTest, Periods13And14TakeOnlyTheOwnDataFilesAndNoFileSays
   EXPECT_EQ(files[0].kind, efOwnData);
 }
 
+TEST_F(ExternalLinkFilesTest, APeriodFolderThatCannotBeEnteredIsAFileErrorOfTheStep) {
+  std::vector<std::string> warnings;
+  WarningHook.Set([&](std::string_view t) { warnings.emplace_back(t); });
+  std::filesystem::remove_all(folder);
+  const std::vector<std::string> protocol = Run();
+  WarningHook.Reset();
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_THAT(PlainMessageText(warnings[0]), HasSubstr(" Externí data "));
+  EXPECT_TRUE(Appended().empty());
+}
+
 TEST_F(ExternalLinkFilesTest, MalformedFilesAreSkippedWithAProtocolLine) {
   // A DAXO string longer than its field is cut to the field; an amount that
   // is not a number, a short last slot and an unreadable AGRO amount leave

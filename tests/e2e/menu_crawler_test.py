@@ -4,11 +4,14 @@ edition it walks every pull-down and every enabled item (and the pull-down
 menus that commands show of their own), opens each leaf, presses once each
 key that the opened screen's hint line names (a screen that opens with a
 question, a destructive run's first, is answered No with Esc and no key is
-pressed), and leaves with Esc (a question whether to leave that Esc brings
+pressed), presses once each button of a dialog it opened (Tab until the
+button has the focus, Enter; the leaf opened anew for the next one), and
+leaves with Esc (a question whether to leave that Esc brings
 up again is answered Yes). An item that switches a check box is chosen a
 second time, which switches it back, and an item that an earlier choice
 disabled counts as disabled. It fails on a program end or hang, a screen that five Esc presses cannot leave, a menu that comes back
-anywhere but at the item chosen, and a box or a new program-log line saying
+anywhere but at the item chosen, a dialog button that Tab cannot reach or
+whose press leaves the screen as it was, and a box or a new program-log line saying
 "není k dispozici" or "neprovedeno". At the end it prints what it reached.
 
     python3 menu_crawler_test.py PATH/TO/orb_32 PATH/TO/orb_demo SOURCE_DIR
@@ -85,6 +88,14 @@ SKIPPED = {
 QUIET = 0.2
 LONGEST = 40.0
 ESC_TRIES = 5
+# Dialog buttons whose press shows nothing on a fresh demo unit, by what
+# the item path holds: what they do instead.
+BUTTONS_UNSEEN = {
+    ("Saldokonto", "Nastavení"): "puts the default conditions back, which a fresh unit holds already",
+    ("Pohyb vybraných zásob", "Nastavení"): "puts the default conditions back, which a fresh unit holds already",
+}
+# Tab presses that may lead from a dialog's first field to its last button.
+BUTTON_TABS = 40
 MAX_RESTARTS = 12
 TRACE = bool(os.environ.get("ORB_CRAWL_TRACE"))
 
@@ -212,6 +223,32 @@ def buttons(lines):
     return any(BUTTONS in l for l in hint_rows(lines))
 
 
+# A dialog's button: "► Tisk ◄▄" when it has the focus, "> Zpět <▄" when not,
+# its shadow on the row below.
+DIALOG_BUTTON = re.compile(r"([►>]) (\S(?:[^►◄<>▄│]*?\S)?) ([◄<])▄")
+
+
+def dialog_buttons(lines):
+    """(label, focused) of each button of the dialog on the screen, in the
+    order of the screen; none under a message box (its arrows choose)."""
+    if buttons(lines):
+        return []
+    found = []
+    for r, line in enumerate(lines[:ROWS - 3]):
+        below = lines[r + 1] if r + 1 < len(lines) else ""
+        for m in DIALOG_BUTTON.finditer(line):
+            if (m.group(1) == "►") != (m.group(3) == "◄"):
+                continue
+            shadow = below[m.start() + 1:m.end() - 1]
+            if shadow and set(shadow) == {"▀"}:
+                found.append((m.group(2), m.group(1) == "►"))
+    return found
+
+
+def focused_button(lines):
+    return next((text for text, focused in dialog_buttons(lines) if focused), None)
+
+
 def hint_keys(lines):
     keys = []
     for row in hint_rows(lines):
@@ -248,6 +285,7 @@ class Crawl:
         self.items = 0
         self.keys = 0
         self.disabled = 0
+        self.buttons = []  # (command, path, button, effect) of each dialog button pressed
         self.t = None
         self.log_size = 0
         self.current = (("?", "start"), None)
@@ -558,6 +596,10 @@ class Crawl:
             self.fail(where, None, "the menu came back elsewhere than at the item chosen", lines)
             raise Failure("lost")
         tried = []
+        if dialog_buttons(lines):
+            lines = self.press_dialog_buttons(box, row, select, where, lines)
+            if lines is None:
+                return
         if not buttons(lines):
             screen, screen_hint = lines, hint_rows(lines)
             for name, key in hint_keys(lines):
@@ -580,6 +622,61 @@ class Crawl:
         self.current = (where, leaving)
         self.back_to_menu(box, row, where, leaving)
         self.check_texts(where, "ESC", self.settle())
+
+    def press_dialog_buttons(self, box, row, select, where, lines):
+        """Each button of the dialog the leaf opened is pressed once: Tab
+        until it has the focus, Enter; the screen must answer (the dialog
+        closes, another window or box opens, the focus moves). The leaf is
+        opened again for the next button; the dialog as it opens comes
+        back (None when it no longer opens)."""
+        labels = []
+        for text, _ in dialog_buttons(lines):
+            if text not in labels:
+                labels.append(text)
+        for text in labels:
+            key = "button " + text
+            self.current = (where, key)
+            self.keys += 1
+            now = lines
+            # Forward through the fields, then backward (a long table of
+            # fields reaches its last buttons sooner that way).
+            for key in ("Tab", "BTab"):
+                for _ in range(BUTTON_TABS):
+                    if focused_button(now) == text or buttons(now) or not dialog_buttons(now):
+                        break
+                    now = self.press(key)
+                if focused_button(now) == text or buttons(now) or not dialog_buttons(now):
+                    break
+            if focused_button(now) != text:
+                self.fail(where, key, "Tab does not reach the dialog's button " + text, now)
+            else:
+                after = self.press("Enter", change=4.0)
+                if after[1:] == now[1:]:
+                    after = self.settle(quiet=1.0)
+                self.check_texts(where, key, after)
+                unseen = [why for (part, button), why in BUTTONS_UNSEEN.items()
+                          if button == text and part in where[1]]
+                if after[1:] == now[1:] and unseen:
+                    effect = "unseen: " + unseen[0]
+                elif after[1:] == now[1:]:
+                    self.fail(where, key, "the dialog's button %s does nothing" % text, after)
+                    effect = "none"
+                elif self.menu_like(after, box):
+                    effect = "closed"
+                elif buttons(after):
+                    effect = "box"
+                elif [t for t, _ in dialog_buttons(after)] == [t for t, _ in dialog_buttons(now)]:
+                    effect = "focus" if focused_button(after) != text else "dialog"
+                else:
+                    effect = "window"
+                self.buttons.append((where[0], where[1], text, effect))
+            if not self.back_to_menu(box, row, where, key):
+                return None
+            lines = self.press(select, literal=True, change=4.0)
+            self.check_texts(where, None, lines)
+            if [t for t, _ in dialog_buttons(lines)] != [t for t, _ in dialog_buttons(now)]:
+                break
+        return lines
 
     def recover(self, selects):
         """After a failure: the program anew on a fresh copy of the unit,
@@ -838,9 +935,12 @@ class MenuCrawler(unittest.TestCase):
         items = sum(c.items for c in crawls)
         keys = sum(c.keys for c in crawls)
         disabled = sum(c.disabled for c in crawls)
-        print("menu crawl: %d parts, %d items reached, %d keys tried, %d disabled items, %d failures "
-              "(%d known, %d repeated), %.0f s with %d sessions" % (
-                  len(parts), items, keys, disabled, len(failures),
+        pressed = sorted({b for c in crawls for b in c.buttons}, key=str)
+        for command, path, text, effect in pressed:
+            print("dialog button %s [%s] %s: %s" % (command, path, text, effect))
+        print("menu crawl: %d parts, %d items reached, %d keys tried, %d dialog buttons pressed, %d disabled items, "
+              "%d failures (%d known, %d repeated), %.0f s with %d sessions" % (
+                  len(parts), items, keys, len(pressed), disabled, len(failures),
                   len([f for f in failures if is_known(f, known)]), len(new), time.monotonic() - began, workers))
         for f in new:
             print("\n%s %s [%s] key %s: %s\n%s" % (f["edition"], f["command"], f["path"], f["key"] or "-",
