@@ -1,5 +1,6 @@
 // orb_demo: prepares the demo accounting unit of "make run" in a folder.
 //   orb_demo [--books] <folder> [station]
+//   orb_demo --chart <folder>
 // The folder gets what a fresh installation writes into a new unit (the
 // user record, the global register and the default print forms); a folder that
 // already holds a unit is left as it is. The program's help file ORB.HLP
@@ -12,12 +13,17 @@
 // installation record with the unit a VAT payer (apps/demo_books.h): make run
 // asks for them. With --lists after --books a new unit's lists also hold
 // records, as a unit in use does (stock, fixed and small assets, customers,
-// invoices, documents): make run asks for them too.
+// invoices, documents): make run asks for them too. --chart writes only the
+// chart of accounts and its synthetic accounts into the folder, in the files
+// without a year (UCET, UCETX), which the installation archives of a first
+// installation carry into a new unit (setup/make_dist.sh).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+
+#include <unistd.h>
 
 #include "apps/demo_books.h"
 #include "apps/program_help.h"
@@ -43,10 +49,30 @@ bool MakeFirstPeriodOpeningState() {
   return made;
 }
 
+// The chart and the synthetic accounts of a first installation: no global
+// register is read, so the files carry no year.
+int WriteInstallationChart(const char* folder) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec || chdir(folder) != 0) {
+    std::fprintf(stderr, "orb_demo: %s cannot be used\n", folder);
+    return 1;
+  }
+  if (orb::recfile::EngineInit(0, 16) < 8) {
+    std::fprintf(stderr, "orb_demo: the record-file engine did not start\n");
+    return 1;
+  }
+  orb::apps::WriteDemoChartOfAccounts();
+  orb::apps::WriteDemoSyntheticAccounts();
+  orb::recfile::EngineDone();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace orb;
+  if (argc == 3 && std::strcmp(argv[1], "--chart") == 0) return WriteInstallationChart(argv[2]);
   bool books = false, lists = false;
   if (argc >= 2 && std::strcmp(argv[1], "--books") == 0) {
     books = true;
@@ -65,7 +91,7 @@ int main(int argc, char** argv) {
     if (!*argv[2] || *end || station < 1 || station > 50) station = -1;
   }
   if (argc < 2 || argc > 3 || station < 0) {
-    std::fprintf(stderr, "usage: orb_demo [--books [--lists]] <folder> [station 1..50]\n");
+    std::fprintf(stderr, "usage: orb_demo [--books [--lists]] <folder> [station 1..50] | --chart <folder>\n");
     return 2;
   }
   // The opening state and the books go only into a unit made now; a

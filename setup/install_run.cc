@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -225,6 +226,30 @@ bool ReadSetupInf(TInstallState& state, const TSetupConsole& console, int& exitC
   return true;
 }
 
+namespace {
+
+// The chart archives hold the lists in the files without a year (UCET,
+// UCETX), while a double-entry unit keeps its account lists in files named
+// by the period's year from the register's RocniUctyOd on (default 2002). A
+// new unit therefore starts its year-named lists with the year it is
+// installed in: the register, made at the program's first start, takes
+// that first year from F_GLOBAL.INI beside it, and the first opening of the
+// year's empty chart then offers the installed chart as the year before.
+// A unit that has its register already is left as it is.
+void StartYearNamedCodeListsNow(const std::string& dataFolder) {
+  if (dataFolder.empty()) return;
+  const fs::path folder(dataFolder);
+  std::error_code ec;
+  if (fs::exists(folder / "F_GLOBAL.DAT", ec) || fs::exists(folder / "F_GLOBAL.INI", ec)) return;
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const std::string ini = "[FGlobal]\r\nRocniUctyOd=" + std::to_string(local.tm_year + 1900) + "\r\n";
+  (void)platform::ReplaceFileContents((folder / "F_GLOBAL.INI").string(), ini);
+}
+
+}  // namespace
+
 bool RunInteractiveSequence(TInstallState& state, const TInstallChoices& choices, const TSetupConsole& console,
                             int& exitCode, std::vector<std::string>& skipped) {
   // The folders of a unit stand ready, also those no archive fills (the
@@ -233,6 +258,7 @@ bool RunInteractiveSequence(TInstallState& state, const TInstallChoices& choices
   std::error_code ec;
   for (const std::string* folder : {&f.program, &f.data, &f.forms, &f.printerDefs, &f.lists, &f.documentation, &f.assets})
     if (!folder->empty()) fs::create_directories(*folder, ec);
+  bool chart = false;
   for (const TSequenceStep& step : InteractiveSequence(choices.selected, f)) {
     if (!SourceHasArchive(state.sourceFolder, step.stem)) {
       skipped.push_back(step.stem + ".LZH");
@@ -242,7 +268,9 @@ bool RunInteractiveSequence(TInstallState& state, const TInstallChoices& choices
     state.targetFolder = step.target;
     bool aborted = false;
     if (!ExtractArchive(state, console, aborted, exitCode)) return false;
+    chart = chart || step.stem == "UCET" || step.stem == "UCETX";
   }
+  if (chart) StartYearNamedCodeListsNow(f.data);
   return true;
 }
 

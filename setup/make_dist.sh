@@ -7,7 +7,10 @@
 # of the program has them (orb_demo makes one), OLD.LZH that unit's
 # installation record ORB.$NS, with which the program starts on a new unit
 # (a component of a first installation only, so an update keeps the unit's),
-# DOC.LZH README.md and docs/. SETUP.INF lists ORB_32 and DFP, and the installer itself stands beside them, so that
+# UCET.LZH and UCETX.LZH the chart of accounts and its synthetic accounts
+# that a new unit starts with (orb_demo --chart; components of a first
+# installation only, so an update keeps the unit's chart), DOC.LZH
+# README.md and docs/. SETUP.INF lists ORB_32 and DFP, and the installer itself stands beside them, so that
 # OUT_DIR/setup /EXT=OUT_DIR /PROGRAM=... /DATA=... installs from there.
 # The archives are level 1 with -lh5- (jlha of jlha-utils), as the
 # installer's extraction reads them.
@@ -28,9 +31,12 @@ ASAN_OPTIONS=detect_leaks=0 "$build/apps/orb_demo" "$stage/unit" 1 </dev/null >/
 (cd "$stage/unit/FRM" && jlha a1o5q "$out/FRM.LZH" * >/dev/null)
 (cd "$stage/unit" && jlha a1o5q "$out/HELP.LZH" ORB.HLP >/dev/null)
 (cd "$stage/unit" && jlha a1o5q "$out/OLD.LZH" 'ORB.$NS' >/dev/null)
+ASAN_OPTIONS=detect_leaks=0 "$build/apps/orb_demo" --chart "$stage/chart" </dev/null >/dev/null 2>&1
+(cd "$stage/chart" && jlha a1o5q "$out/UCET.LZH" UCET.DAT UCET.IX >/dev/null)
+(cd "$stage/chart" && jlha a1o5q "$out/UCETX.LZH" UCETX.DAT UCETX.IX >/dev/null)
 mkdir -p "$stage/doc"
 cp "$src/README.md" "$src"/docs/*.md "$stage/doc/"
 (cd "$stage/doc" && jlha a1o5q "$out/DOC.LZH" * >/dev/null)
 printf 'ORB_32.LZH @PROG\r\nDFP.LZH @DATA/DFP\r\n' > "$out/SETUP.INF"
 cp "$build/apps/setup" "$out/setup"
-echo "$out: ORB_32.LZH DFP.LZH FRM.LZH HELP.LZH OLD.LZH DOC.LZH SETUP.INF setup"
+echo "$out: ORB_32.LZH DFP.LZH FRM.LZH HELP.LZH OLD.LZH UCET.LZH UCETX.LZH DOC.LZH SETUP.INF setup"

@@ -149,6 +149,7 @@ void SetupAccountSetFile(recfile::PRecordFile& table) {
   table->KeyBuilder = AccountSetKeyBuilder;
   table->DescribeKeys = DescribeAccountSetKeys;
   table->ConvertRecord = ConvertAccountSetRecord;
+  table->AccessArea = kAccountSetsAccessCommand;
   table->KeepPlace = 1;
 }
 

@@ -19,6 +19,8 @@
 namespace orb::codelists {
 
 inline constexpr int kAccountSetsHalt = 501;  // the file cannot be opened
+// The menu command of the list, whose right the user's access gives.
+inline constexpr uint16_t kAccountSetsAccessCommand = 424;
 
 // The program-wide state of the account sets.
 struct TAccountSetsState {

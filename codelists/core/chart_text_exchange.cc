@@ -19,6 +19,7 @@
 #include "records/shell/paths.h"
 #include "common/codepage.h"
 #include "common/number_text.h"
+#include "common/record_access.h"
 #include "base/progress.h"
 #include "common/document_services.h"
 
@@ -35,6 +36,12 @@ void ReportTextExchangeError(std::string_view path, int error) {
 bool AskTextExchange(recfile::TRecordFile* file, std::string_view keyCaption, std::string_view keyPicture,
                      bool isExport, TTextExchangeRun& run) {
   if (file == nullptr) return false;
+  // An import adds and replaces records: the right of a new record, as the
+  // list's DBF import asks.
+  if (!isExport && !common::MayAddRecords(file)) {
+    common::ReportActionNotAllowed(file, "Import dat");
+    return false;
+  }
   std::string from, to, lines, folder;
   std::string name = shell::FileNamePart(file->Name) + ".TXT";
   exchange::TImportMode mode = exchange::imUpdate;

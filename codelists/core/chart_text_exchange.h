@@ -22,7 +22,8 @@ struct TTextExchangeRun {
   std::string from, to;  // trimmed range ends
 };
 // The dialog of a text export or import of a list: the default file name is
-// the list file's name without folder and ".TXT". False when cancelled.
+// the list file's name without folder and ".TXT". False when cancelled, and
+// for an import that the user's right to the list refuses (reported).
 bool AskTextExchange(recfile::TRecordFile* file, std::string_view keyCaption, std::string_view keyPicture,
                      bool isExport, TTextExchangeRun& run);
 

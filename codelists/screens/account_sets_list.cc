@@ -12,6 +12,7 @@
 #include "codelists/core/account_set_expr.h"
 #include "codelists/core/account_sets.h"
 #include "codelists/core/account_sets_dbf.h"
+#include "codelists/core/code_list.h"
 #include "recfile/engine_status.h"
 #include "recfile/marks.h"
 #include "recfile/open_close.h"
@@ -73,8 +74,7 @@ std::string ColumnHeader(int order) {
 
 void DrawMarked(recfile::TRecordFile* t) {
   const int32_t marked = AccountSets().Marked;
-  if (t != nullptr && t->BrowseWindow != nullptr)
-    ui::DrawBrowseFrameInfo(t, "[" + std::to_string(marked) + "]", marked > 0);
+  if (t != nullptr && t->BrowseWindow != nullptr) ui::DrawBrowseFrameInfo(t, MarkCountText(marked), marked > 0);
 }
 
 void AfterMark(bool marked) {

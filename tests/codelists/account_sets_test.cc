@@ -100,6 +100,14 @@ TEST_F(AccountSets_, NewFileFrom2002HoldsTheDefaultSetsByteForByte) {
   EXPECT_EQ(Utf8ToKamenicky(kExpected[1].name), std::string("Aktívní účty "_kam));
 }
 
+// The user's right to the menu command 424 governs the list (right 2: the
+// form only shows a set).
+TEST_F(AccountSets_, TheListTakesTheRightOfItsMenuCommand) {
+  OpenAccountSets();
+  EXPECT_EQ(AccountSets().File->AccessArea, 424);
+  CloseAccountSets();
+}
+
 TEST_F(AccountSets_, AYearBefore2002GetsTheOtherVariantAndKeepsItLater) {
   SetPeriod("06-01");
   EXPECT_FALSE(IsNewChartYear());

@@ -24,6 +24,7 @@
 #include "common/shell_values.h"
 #include "ui/lists/code_lookup.h"
 #include "common/group_totals.h"
+#include "common/record_access.h"
 
 namespace orb::codelists::test {
 namespace {
@@ -347,6 +348,38 @@ TEST_F(ChartTest, TextImportsAddOrReplaceAndTheExportWritesAccountBlankName) {
   ExchangeFile("X.TXT");
   ExportSyntheticAccountsText(SyntheticList().File);
   EXPECT_EQ(ReadFile(dir / "X.TXT"), "50     1" + std::string(59, ' ') + "\r\n501    Spotreba" + std::string(52, ' ') + "\r\n");
+}
+
+// A user who may only look at the lists (right 2, as the synthetic list's
+// own right gives) imports no text into either: the refusal names the
+// action, the exchange dialog is not shown and the files stay as they were.
+TEST_F(ChartTest, ATextImportNeedsTheRightOfANewRecord) {
+  OpenBoth();
+  Add(Account("501000", "Stará"));
+  Write("UCET.TXT", "311    Pokladna\r\n501000 Nova\r\n");
+  Write("UCETX.TXT", "501 Spotreba\r\n");
+  bool asked = false;
+  exchange::DbfExchangeDialogHook.Set([&asked](exchange::TDbfExchangeSettings&) { return asked = true; });
+  std::vector<std::string> reports;
+  ReportHook.Set([&reports](std::string_view t) { reports.push_back(KamenickyToUtf8(t)); });
+  common::BrowseAccessHooks.Level.Set([](uint16_t) -> uint8_t { return common::kAccessReadOnly; });
+  ImportAccountsText(Chart().File);
+  ImportSyntheticAccountsText(SyntheticList().File);
+  common::ResetRecordAccess();
+  ReportHook.Reset();
+  EXPECT_FALSE(asked);
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_NE(reports[0].find("Import dat"), std::string::npos) << reports[0];
+  const auto accounts = InKeyOrder<TAccountRecord>(Chart().File);
+  ASSERT_EQ(accounts.size(), 1u);
+  EXPECT_EQ(common::TrimText(accounts[0].Name.view()), "Stará");
+  EXPECT_TRUE(InKeyOrder<TSyntheticAccountRecord>(SyntheticList().File).empty());
+  // The exports only read: they still run.
+  ExchangeFile("OUT.TXT");
+  common::BrowseAccessHooks.Level.Set([](uint16_t) -> uint8_t { return common::kAccessReadOnly; });
+  ExportAccountsText(Chart().File);
+  common::ResetRecordAccess();
+  EXPECT_NE(ReadFile(dir / "OUT.TXT").find("501000"), std::string::npos);
 }
 
 TEST_F(ChartTest, DbfFilesOfBothListsRoundTripThroughDbfread) {

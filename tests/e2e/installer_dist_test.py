@@ -1,7 +1,8 @@
 """End-to-end test of the installation archives and the installer from a
 build: setup/make_dist.sh makes ORB_32.LZH (the four programs), DFP.LZH (the
-printer definitions), SETUP.INF and the installer in a scratch folder; lhasa
-lists the archives. The installer from there, with /EXT=, /PROGRAM=, /DATA=
+printer definitions), UCET.LZH and UCETX.LZH (the chart of accounts and its
+synthetic accounts a new unit starts with), SETUP.INF and the installer in a
+scratch folder; lhasa lists the archives. The installer from there, with /EXT=, /PROGRAM=, /DATA=
 and /X, installs into a scratch folder: the programs byte for byte with
 execute permission, the definitions below the data folder; the installed
 orb_32 starts (its switch help). A second run leaves every file as it was;
@@ -61,6 +62,21 @@ class InstallerDist(unittest.TestCase):
         listing = subprocess.run(["lhasa", "l", os.path.join(self.dist, "DFP.LZH")], capture_output=True,
                                  check=True, timeout=30).stdout.decode()
         self.assertIn("pn_epson.dfp", listing.lower())
+        # A new unit's chart: the record files without a year, holding the
+        # accounts (311000 customers, 321000 suppliers) and the synthetic
+        # accounts above them.
+        for stem, probe in (("UCET", b"311000"), ("UCETX", b"321   ")):
+            archive = os.path.join(self.dist, stem + ".LZH")
+            listing = subprocess.run(["lhasa", "l", archive], capture_output=True, check=True,
+                                     timeout=30).stdout.decode().lower()
+            self.assertIn(stem.lower() + ".dat", listing)
+            self.assertIn(stem.lower() + ".ix", listing)
+            out = os.path.join(self.root, "x_" + stem)
+            os.makedirs(out)
+            subprocess.run(["lhasa", "xw=" + out, archive], capture_output=True, check=True, timeout=30)
+            # lhasa writes the names of a generic archive in lower case.
+            with open(os.path.join(out, stem.lower() + ".dat"), "rb") as f:
+                self.assertIn(probe, f.read(), stem)
 
         code, out = self.install()
         self.assertEqual(code, 0, out)

@@ -2,7 +2,8 @@
 from the built programs (setup/make_dist.sh), a first installation into a
 scratch folder through the entry screen (its defaults, the program folder
 typed where the default would be a folder of the system, F10 and the
-question), the installed orb_32 started without a terminal on a new unit in
+question) with the new unit's chart and the first year of its year-named
+lists for the register, the installed orb_32 started without a terminal on a new unit in
 the data folder, a second identical installation that leaves every file as
 it was, and an update from SETUP.INF with /PROGRAM=, /DATA=, /EXT= and /X
 that replaces the programs and forms and leaves the unit's data alone.
@@ -16,6 +17,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -126,11 +128,27 @@ class SetupInstall(unittest.TestCase):
             self.assertTrue(os.path.isdir(os.path.join(prog, d)), d)
         self.assertFalse(os.access(os.path.join(prog, "FRM", sorted(os.listdir(os.path.join(prog, "FRM")))[0]), os.X_OK))
 
+        # The new unit's chart and synthetic accounts, in the files without a
+        # year; its register is to start the year-named lists with this year.
+        for stem in ("UCET", "UCETX"):
+            self.assertEqual(names(prog).count(stem + ".DAT"), 1, stem)
+        year = str(time.localtime().tm_year)
+        with open(os.path.join(prog, "F_GLOBAL.INI"), "rb") as f:
+            self.assertEqual(f.read(), b"[FGlobal]\r\nRocniUctyOd=" + year.encode() + b"\r\n")
+
         # The installed program starts on a new unit in the data folder.
         run = subprocess.run([os.path.join(prog, "orb_32")], cwd=prog, env=dict(os.environ, **ENV),
                              stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
         self.assertEqual(run.returncode, 0, run.stdout.decode(errors="replace") + run.stderr.decode(errors="replace"))
         self.assertTrue(os.path.exists(os.path.join(prog, "F_GLOBAL.DAT")))
+        # Its new register took the first year over (the INI went to the
+        # archive): the value field follows the 35 characters of the key.
+        self.assertFalse(os.path.exists(os.path.join(prog, "F_GLOBAL.INI")))
+        with open(os.path.join(prog, "F_GLOBAL.DAT"), "rb") as f:
+            register = f.read()
+        at = register.find(b"RocniUctyOd ")
+        self.assertGreater(at, 0)
+        self.assertEqual(register[at + 35:at + 40], bytes([4]) + year.encode())
 
         # The same installation again: every file as it was.
         before = tree(target)

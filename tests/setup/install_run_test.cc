@@ -8,6 +8,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <ctime>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -309,6 +311,45 @@ TEST_F(InstallRunTest, InteractiveSequenceUnpacksTheChosenArchivesAndNamesTheMis
   EXPECT_THAT(messages.back(), HasSubstr(":~VAR.LZH, LHA.LZH, HELP.LZH, UCETX.LZH, MENY.LZH"));
   EXPECT_THAT(messages.back(), ::testing::Not(HasSubstr("ORB_PM")));
   EXPECT_THAT(messages.back(), ::testing::Not(HasSubstr(" UCET.LZH")));
+}
+
+// The chart of a first installation lies in the files without a year; the
+// new unit's register starts the year-named account lists with this year
+// (F_GLOBAL.INI, read at the program's first start), so that the year's
+// empty chart takes the installed one over. A unit with a register keeps it.
+TEST_F(InstallRunTest, TheInstalledChartStartsTheYearNamedListsWithThisYear) {
+  Archive("UCET.LZH", {{"UCET.DAT", "chart"}});
+  Archive("UCETX.LZH", {{"UCETX.DAT", "groups"}});
+  const fs::path prog = root / "inst";
+  auto install = [&] {
+    return RunSetup(
+        {}, console,
+        [&](const TInstallState&, TInstallChoices& c) {
+          c.folders.program = prog.string();
+          DeriveChosenFolders(c);
+          return true;
+        },
+        (root / "src").string());
+  };
+  ASSERT_EQ(install(), 0) << ::testing::PrintToString(messages);
+  EXPECT_EQ(ReadFile(prog / "UCET.DAT"), "chart");
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  EXPECT_EQ(ReadFile(prog / "F_GLOBAL.INI"),
+            "[FGlobal]\r\nRocniUctyOd=" + std::to_string(local.tm_year + 1900) + "\r\n");
+
+  fs::remove(prog / "F_GLOBAL.INI");
+  std::ofstream(prog / "F_GLOBAL.DAT") << "register";
+  ASSERT_EQ(install(), 0) << ::testing::PrintToString(messages);
+  EXPECT_FALSE(fs::exists(prog / "F_GLOBAL.INI"));
+
+  // Without the chart archives nothing is written.
+  fs::remove(prog / "F_GLOBAL.DAT");
+  fs::remove(root / "src" / "UCET.LZH");
+  fs::remove(root / "src" / "UCETX.LZH");
+  ASSERT_EQ(install(), 0) << ::testing::PrintToString(messages);
+  EXPECT_FALSE(fs::exists(prog / "F_GLOBAL.INI"));
 }
 
 TEST_F(InstallRunTest, InteractiveInstallationLeftOrWithoutScreen) {
