@@ -567,6 +567,9 @@ std::string FillFields(const std::string& source, bool insertMode,
     if (!lookup(name, value)) continue;
     const size_t inner = value.find('@');
     if (inner != std::string::npos) value[inner] = '\0';
+    // The form's own text keeps its printer tags; a value is data and
+    // prints as it stands.
+    value = EscapeReportData(value);
     const bool insert = insertMode || (end < line.size() && (line[end] == '"' || line[end] == '<'));
     if (insert) {
       line.erase(at, end - at);

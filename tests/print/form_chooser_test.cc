@@ -110,6 +110,15 @@ TEST_F(FormChooserTest, IniRemembersTheFormAndTheGroupAndKeepsOtherSections) {
   ini = ReadWholeFile(Path("FORMULAR.INI"));
   EXPECT_NE(ini.find("Skupina=\r\n"), std::string::npos) << ini;
   EXPECT_NE(ini.find("[Jine]\r\nKlic=hodnota"), std::string::npos);
+  // Entering a group whose files are gone: the file error, the report in
+  // the switch's own words, the caller's list stays open.
+  reports.clear();
+  fileErrors.clear();
+  ASSERT_TRUE(Choose({kKeyHome, kKeyEnter, kKeyDown, kKeyEnter}));
+  EXPECT_EQ(forms[0].name, "PRN-BANK.F01");
+  ASSERT_EQ(fileErrors.size(), 1u);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0], std::string("Změna masky pro hledání formulářů~"_kam) + Path("forms/PRN-BANK.F??"));
   // Without NavratDoSkupFrm no group is written.
   WriteForm("PRN-BANK.U01", "Own");
   PrintChoice().NavratDoSkupFrm = false;

@@ -48,6 +48,7 @@ class TFakeModule : public IPrintModule {
     else if (name == "@NAZEV") value = "Item" + std::to_string(item);
     else if (name == "@SUMA") value = "  42";
     else if (name == "@ST") value = "STOP";
+    else if (name == "@KOD") value = "a^b";
     else return false;
     return true;
   }
@@ -415,9 +416,33 @@ TEST_F(PrintFormTest, PerGroupFormsPrintEachRunOfMarksWithItsForm) {
   std::filesystem::remove(Path("forms/G0.F01"));
   TFormList again{{"G.F01"}};
   PrintWithForm(true, Path("forms/G"), again, Path("out/G2.LST"), m, true, 0, false);
-  ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_NE(warnings[0].find("je definován v tiskovém formuláři"_kam), std::string::npos);
+  EXPECT_TRUE(warnings.empty());
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("je definován v tiskovém formuláři"_kam), std::string::npos);
   EXPECT_EQ(ReadWholeFile(Path("out/G2.LST")), "");
+}
+
+TEST_F(PrintFormTest, TheFormsOwnTagsStayTagsAndItsValuesPrintAsTheyStand) {
+  WriteWholeFile(Path("forms/K.F01"),
+                 Form({"Tags", "[ZAHLAVI]", "^28@KOD^29 x", "[RADEK]", "@T", "[TEXT1]", "^18text^19"}));
+  // The item's field prints the free text block as it stands.
+  struct TTextModule : TFakeModule {
+    bool Field(std::string_view name, int32_t item, std::string_view picture, std::string& value) override {
+      if (name == "@T") {
+        ReadFirstFormSection();
+        return false;
+      }
+      return TFakeModule::Field(name, item, picture, value);
+    }
+  } m;
+  m.items = {{1, 1}};
+  TFormList forms{{"K.F01"}};
+  PrintWithForm(false, Path("forms/K"), forms, Path("out/K.LST"), m, true, 1, false);
+  // A caret of data is doubled: one caret for the viewer and the printer.
+  EXPECT_EQ(ReadWholeFile(Path("out/K.LST")), "^28a^^b^29 x\r\n^18text^19\r\n  \r\n");
+  std::string shown = "^28a^^b^29 x";
+  StripPrintCodes(shown);
+  EXPECT_EQ(shown, "a^b x");
 }
 
 TEST_F(PrintFormTest, FieldsOverlayOrInsert) {
