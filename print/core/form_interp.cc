@@ -138,12 +138,11 @@ std::string FillFormLine(TPrintFormState& st, const std::string& source, int32_t
     return LookupField(st, name, item, value);
   });
   if (st.mergeActive && AuxToMerge(st) && item > st.ownItems) {
-    // Without its tags the line is plain text again; the auxiliary text is
-    // data like the values.
+    // Without its tags the line is the plain text it shows; the auxiliary
+    // text is laid over that by its columns, and the whole is data again.
     StripPrintCodes(line);
-    line = EscapeReportData(line);
     if (st.auxNext < st.auxText.size()) {
-      const std::string t = EscapeReportData(st.auxText[st.auxNext++]);
+      const std::string& t = st.auxText[st.auxNext++];
       if (t.size() > line.size()) {
         line.resize(t.size(), ' ');
         st.mergeColumn = 1;
@@ -152,6 +151,7 @@ std::string FillFormLine(TPrintFormState& st, const std::string& source, int32_t
       if (line.size() < col + t.size()) line.resize(col + t.size(), ' ');
       line.replace(col, t.size(), t);
     }
+    line = EscapeReportData(line);
     if (st.auxNext >= st.auxText.size()) st.mergeActive = false;
   }
   return line;

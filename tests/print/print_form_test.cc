@@ -384,7 +384,7 @@ TEST_F(PrintFormTest, PageFieldsCountTheSheetsOfTheDocument) {
 TEST_F(PrintFormTest, AFixedPageIsFilledAndTheAuxiliaryTextFollowsTheMovingFooter) {
   WriteWholeFile(Path("forms/X.F01"), Form({"Fixed", "[TISKARNA]", "DELKA_STRANKY=10", "PEVNA_DELKA_STRANKY",
                                             "[ZAHLAVI]", "H", "[RADEK]", "@R", "[POHYBLIVAPATA]", "M", "[PATA]", "F"}));
-  WriteWholeFile(Path("AUX.TXT"), "t1\r\nt2\r\nt3\r\n");
+  WriteWholeFile(Path("AUX.TXT"), "t1\r\n^2\r\nt3\r\n");
   TFakeModule m;
   m.items = {{1, 2}, {2, 2}};
   m.aux = {{2, Path("AUX.TXT")}};
@@ -393,9 +393,9 @@ TEST_F(PrintFormTest, AFixedPageIsFilledAndTheAuxiliaryTextFollowsTheMovingFoote
   PrintWithForm(false, Path("forms/X"), forms, Path("out/X.LST"), m, true, 1, false);
   EXPECT_EQ(ReadWholeFile(Path("out/X.LST")), "H\r\n 1.\r\n 2.\r\nM\r\n  \r\n  \r\n  \r\n  \r\n  \r\nF\r\n^15^14");
   // The auxiliary text goes into the item slots after the moving footer,
-  // from column 2.
+  // from column 2; it is data, its caret prints as one.
   PrintWithForm(false, Path("forms/X"), forms, Path("out/Y.LST"), m, true, 2, false);
-  EXPECT_EQ(ReadWholeFile(Path("out/Y.LST")), "H\r\n 1.\r\n 2.\r\nM\r\n t1\r\n t2\r\n t3\r\n  \r\n  \r\nF\r\n^15^14");
+  EXPECT_EQ(ReadWholeFile(Path("out/Y.LST")), "H\r\n 1.\r\n 2.\r\nM\r\n t1\r\n ^^2\r\n t3\r\n  \r\n  \r\nF\r\n^15^14");
   EXPECT_TRUE(warnings.empty());
 }
 
@@ -439,10 +439,10 @@ TEST_F(PrintFormTest, TheFormsOwnTagsStayTagsAndItsValuesPrintAsTheyStand) {
   TFormList forms{{"K.F01"}};
   PrintWithForm(false, Path("forms/K"), forms, Path("out/K.LST"), m, true, 1, false);
   // A caret of data is doubled: one caret for the viewer and the printer.
-  EXPECT_EQ(ReadWholeFile(Path("out/K.LST")), "^28a^^b^29 x\r\n^18text^19\r\n  \r\n");
-  std::string shown = "^28a^^b^29 x";
+  EXPECT_EQ(ReadWholeFile(Path("out/K.LST")), "^28a^^b ^29 x\r\n^18text^19\r\n  \r\n");
+  std::string shown = "^28a^^b ^29 x";
   StripPrintCodes(shown);
-  EXPECT_EQ(shown, "a^b x");
+  EXPECT_EQ(shown, "a^b  x");
 }
 
 TEST_F(PrintFormTest, FieldsOverlayOrInsert) {
@@ -458,6 +458,7 @@ TEST_F(PrintFormTest, FieldsOverlayOrInsert) {
   EXPECT_EQ(fill("x @A y", true, "v"), "x v y");                   // X mode inserts
   EXPECT_EQ(fill("@A", false, "a@B"), "a@B");                      // no new field from a value
   EXPECT_EQ(fill("a @ b @Q c", false, ""), "a   b    c");          // unanswered fields are blank
+  EXPECT_EQ(fill("@A  x", false, "a^b"), "a^^b x");                // a data caret takes one column
   std::string name;
   const std::string longField = "@ABCDEFGHIJKLMNOPQRSTUVWXYZ rest";
   EXPECT_EQ(CollectField(longField, 0, name), 27u);
