@@ -562,7 +562,7 @@ TEST_F(PrintFormTest, PrinterKeysSetTheOutputAndRefuseWhatLeavesItsFolder) {
 TEST_F(PrintFormTest, DbfLinesOfAFormExportTheReportThroughTheViewer) {
   const std::string dbfForm = Form({"Export", "[TISKARNA]", "NAZEVSOUB=EXPORT.TXT", "PRIMY_VYSTUP", "VYSTUPKOD=LAT",
                                     "[DBF]", "# CISLO, C, 6, 0, 1", "#CASTKA,N,8,2,8", "#SPATNE,C", "not a field",
-                                    "[RADEK]", "@CISLO @SUMA"});
+                                    "#KOD,C,3,0,17", "[RADEK]", "@CISLO @SUMA    @KOD"});
   WriteWholeFile(Path("forms/E.F01"), dbfForm);
   TFakeModule m;
   m.items = {{5, 2}};
@@ -575,11 +575,13 @@ TEST_F(PrintFormTest, DbfLinesOfAFormExportTheReportThroughTheViewer) {
   const char* script =
       "import sys, dbfread\n"
       "for r in dbfread.DBF(sys.argv[1], encoding='cp852'):\n"
-      "    print(r['CISLO'] + '|' + str(r['CASTKA']))\n";
+      "    print(r['CISLO'] + '|' + str(r['CASTKA']) + '|' + r['KOD'])\n";
   auto r = orb::testing::RunTool({"/usr/bin/python3", "-c", script, Path("out/EXPORT.DBF")}, "");
   ASSERT_TRUE(r.started) << "python3 is missing";
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "DOC5|42\nDOC5|42\n");  // the line holds "  42", no decimal point
+  // The line holds "  42", no decimal point; the value with a caret is
+  // exported as it printed.
+  EXPECT_EQ(r.out, "DOC5|42|a^b\nDOC5|42|a^b\n");
   // The form's port held for its print only.
   EXPECT_EQ(ViewerHooks().PrintPort(), "LPT1");
   EXPECT_TRUE(FormOutputSettings().portText.empty());
