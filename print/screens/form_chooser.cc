@@ -279,6 +279,9 @@ void TChooser::Delete() {
 }
 
 bool TChooser::Run() {
+  // Only a choice of this run names a form (a list that cannot be shown
+  // chooses nothing).
+  if (!archive_) PrintChoice().ChosenFormName.clear();
   preselect_ = CurrentPrintForm().name;
   if (UsesIni()) {
     common::LoadIniFile(ini_, FormularIniHook());

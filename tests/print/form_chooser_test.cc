@@ -337,6 +337,22 @@ TEST_F(FormChooserTest, CopiesQuestionAndThePrintMenu) {
   EXPECT_FALSE(MarkAndPrintRecords(true, Path("forms/PRN-BANK"), Path("O.LST"), m, true));
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(m.documents, 2);
+  // The module routes by the chosen form: after "Zpět" none is left.
+  EXPECT_TRUE(PrintChoice().ChosenFormName.empty());
+  // Nor after the warning that nothing is marked, nor after a chooser
+  // that found no form, whatever an earlier print chose.
+  struct TNoMarks : TOneItemModule {
+    std::vector<TMarkedRecord> MarkedRecords() override { return {}; }
+  } unmarked;
+  PrintChoice().ChosenFormName = "PRN-BANK.F01";
+  EXPECT_FALSE(MarkAndPrintRecords(true, Path("forms/PRN-BANK"), Path("O.LST"), unmarked, true));
+  EXPECT_TRUE(PrintChoice().ChosenFormName.empty());
+  PrintChoice().ChosenFormName = "PRN-BANK.F01";
+  EXPECT_FALSE(ChooseFormAndPrint(Path("forms/NIC"), Path("O.LST"), m, false));
+  EXPECT_TRUE(PrintChoice().ChosenFormName.empty());
+  warnings.clear();
+  reports.clear();
+  fileErrors.clear();
   // A print of one document: one copy, the setting back afterwards.
   keys = {kKeyEnter};
   EXPECT_TRUE(ChooseFormAndPrint(Path("forms/PRN-BANK"), Path("O.LST"), m, false));
