@@ -63,8 +63,8 @@ bool AuxToMerge(const TPrintFormState& st) {
 }
 
 void WriteLine(const std::string& text, bool paged) {
-  if (paged) WriteReportLine(text);
-  else WriteReportLineRaw(text);
+  if (paged) WriteReportTaggedLine(text);
+  else WriteReportTaggedLineRaw(text);
 }
 
 // The value of a field of an ordinary section.
@@ -138,6 +138,8 @@ std::string FillFormLine(TPrintFormState& st, const std::string& source, int32_t
     return LookupField(st, name, item, value);
   });
   if (st.mergeActive && AuxToMerge(st) && item > st.ownItems) {
+    // Without its tags the line is the plain text it shows; the auxiliary
+    // text is laid over that by its columns, and the whole is data again.
     StripPrintCodes(line);
     if (st.auxNext < st.auxText.size()) {
       const std::string& t = st.auxText[st.auxNext++];
@@ -149,6 +151,7 @@ std::string FillFormLine(TPrintFormState& st, const std::string& source, int32_t
       if (line.size() < col + t.size()) line.resize(col + t.size(), ' ');
       line.replace(col, t.size(), t);
     }
+    line = EscapeReportData(line);
     if (st.auxNext >= st.auxText.size()) st.mergeActive = false;
   }
   return line;
@@ -187,7 +190,7 @@ void PrintSummarySection(int section, int32_t item) {
   TPrintFormState& st = *g_run.st;
   for (int i = 0; i < st.SectionLines(section); ++i) {
     const std::string line = FillSummaryLine(st, st.Line(section, i), item);
-    if (line != "STOP") WriteReportLine(line);
+    if (line != "STOP") WriteReportTaggedLine(line);
   }
 }
 
@@ -201,7 +204,7 @@ void PrintPageFooter() { PrintSection(fsPata, 0, false); }
 void PrintSummaryHeader() {
   TPrintFormState& st = *g_run.st;
   for (int i = 0; i < st.SectionLines(fsSumHlava); ++i)
-    WriteReportLineRaw(FillSummaryLine(st, st.Line(fsSumHlava, i), 0));
+    WriteReportTaggedLineRaw(FillSummaryLine(st, st.Line(fsSumHlava, i), 0));
 }
 
 bool ItemPrintAllowed(int32_t m) {
@@ -489,11 +492,11 @@ bool CheckPrintForm(const TPrintFormState& st) {
 
 void ReadFirstFormSection() {
   if (!g_run.st) return;
-  for (int i = 0; i < g_run.st->SectionLines(fsText1); ++i) WriteReportLine(g_run.st->Line(fsText1, i));
+  for (int i = 0; i < g_run.st->SectionLines(fsText1); ++i) WriteReportTaggedLine(g_run.st->Line(fsText1, i));
 }
 void ReadSecondFormSection() {
   if (!g_run.st) return;
-  for (int i = 0; i < g_run.st->SectionLines(fsText2); ++i) WriteReportLine(g_run.st->Line(fsText2, i));
+  for (int i = 0; i < g_run.st->SectionLines(fsText2); ++i) WriteReportTaggedLine(g_run.st->Line(fsText2, i));
 }
 
 void PrintWithForm(bool hasSelection, std::string_view mask, TFormList& forms, std::string_view outputFile,
@@ -542,7 +545,7 @@ void PrintWithForm(bool hasSelection, std::string_view mask, TFormList& forms, s
       const std::string groupForm = folder + st->groupFormName;
       if (st->groupFormName.empty() || !platform::FileExists(groupForm, err)) {
         if (!common::SmallDialogSources().reportFileError("Formulář pro tisk"_kam, groupForm, 2)) {}
-        WarningHook(std::string("Formulář pro tisk~Soubor:~\x01"_kam) + st->groupFormName +
+        ReportHook(std::string("Formulář pro tisk~Soubor:~\x01"_kam) + st->groupFormName +
                     std::string("\x01~~je definován v tiskovém formuláři~\x01"_kam) + entry.name + "\x01~");
         break;
       }

@@ -24,6 +24,7 @@ void GeneratorAllocateWork() {
     if (s.block == nullptr) Halt(8);
   }
   s.block->bytes.fill(' ');
+  s.valueSpans.clear();
   s.FormHeaderLines = s.FormFootEnd = 0;
   s.PageNumberLine = s.PageNumberColumn = 0;
 }
@@ -51,6 +52,7 @@ bool ReadReportFormPath(std::string_view path) {
   std::string text;
   if (!ReadWholeTextFile(path, text)) return false;
   TReportFormState& s = ReportForm();
+  s.valueSpans.clear();
   bool first = true;
   int stored = 0, markers = 0;
   for (const std::string& line : TextLines(text)) {
@@ -97,7 +99,9 @@ void SetFormVariable(std::string_view name, std::string_view value) {
   // The value stays on its line: what would run past the 254th character is
   // dropped.
   const size_t room = kFormLineBytes - s.foundColumn;
-  std::memcpy(s.block->bytes.data() + offset, value.data(), std::min(room, value.size()));
+  const size_t length = std::min(room, value.size());
+  std::memcpy(s.block->bytes.data() + offset, value.data(), length);
+  s.valueSpans.push_back({s.foundLine, s.foundColumn, uint8_t(length)});
 }
 
 void ReportHeaderVariables(std::string_view title, std::string_view user, std::string_view version,
@@ -127,7 +131,19 @@ void PrintFormLines(int first, int last) {
   for (int i = first; i <= last && i <= kFormLines; ++i) {
     const std::string text = FormLineText(i);
     LineStart(i)[0] = uint8_t(text.size());
-    WriteReportLineRaw(text);
+    // Columns 1.. of the text are columns 1.. of the line's bytes after its
+    // length byte; a caret inside a value is doubled.
+    std::string out;
+    for (size_t c = 0; c < text.size(); ++c) {
+      out += text[c];
+      if (text[c] != '^') continue;
+      for (const TReportFormState::TValueSpan& v : ReportForm().valueSpans)
+        if (v.line == i && c + 1 >= v.column && c + 1 < size_t(v.column) + v.length) {
+          out += '^';
+          break;
+        }
+    }
+    WriteReportTaggedLineRaw(out);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orb::print {
 
@@ -28,6 +29,12 @@ struct TReportFormState {
   uint8_t PageNumberLine = 0, PageNumberColumn = 0;
   // Where the last SetFormVariable found its name (0 when not found).
   uint8_t foundLine = 0, foundColumn = 0;
+  // The columns the variables' values took: the form's own text keeps its
+  // printer tags, a caret of a value is data.
+  struct TValueSpan {
+    uint8_t line = 0, column = 0, length = 0;
+  };
+  std::vector<TValueSpan> valueSpans;
 };
 TReportFormState& ReportForm();
 

@@ -568,12 +568,16 @@ std::string FillFields(const std::string& source, bool insertMode,
     const size_t inner = value.find('@');
     if (inner != std::string::npos) value[inner] = '\0';
     const bool insert = insertMode || (end < line.size() && (line[end] == '"' || line[end] == '<'));
+    // The form's own text keeps its printer tags; a value is data and
+    // prints as it stands (its carets doubled). It covers as many columns
+    // as it shows.
     if (insert) {
       line.erase(at, end - at);
-      line.insert(at, common::TrimText(value));
+      line.insert(at, EscapeReportData(common::TrimText(value)));
     } else {
-      if (line.size() < at + value.size()) line.resize(at + value.size(), ' ');
-      line.replace(at, value.size(), value);
+      const size_t shown = value.size();
+      if (line.size() < at + shown) line.resize(at + shown, ' ');
+      line.replace(at, shown, EscapeReportData(value));
     }
     if (line.size() > 255) line.resize(255);
   }

@@ -403,8 +403,8 @@ void PrintReportData() {
   CloseReportOutput();
   h.ProgressClose();
   restore();
-  // An interrupted report shows what was written before the interrupt.
-  h.ViewReport(out.ReportFileName);
+  // An interrupted report is not shown; what was written stays in the file.
+  if (!job.Aborted) h.ViewReport(out.ReportFileName);
 }
 
 bool EndOfData() { return ReportGen().lastRecord; }

@@ -37,8 +37,25 @@ void WriteBytes(std::string_view bytes) {
   }
 }
 
+// True while a tagged line is written: its carets are tags already.
+bool g_tagged = false;
+
 void WriteRaw(std::string_view text) {
-  WriteBytes(EscapeReportData(text.substr(0, std::min<size_t>(text.size(), 255))));
+  const std::string_view t = text.substr(0, std::min<size_t>(text.size(), 255));
+  if (g_tagged) WriteBytes(t);
+  else WriteBytes(EscapeReportData(t));
+}
+
+// The page end when the next line would reach the footer lines, the page
+// header before the first line of a page. A page header or page end writing
+// through the paged writers must not start another one.
+void RunPageProcedures() {
+  if (g_output.inHeader) return;
+  g_output.inHeader = true;
+  if (g_output.LineCounter + g_output.FooterLines > g_output.PageLength && !IsEmpty(g_output.PageEndProc))
+    g_output.PageEndProc();
+  if (g_output.LineCounter == 1 && !IsEmpty(g_output.PageHeaderProc)) g_output.PageHeaderProc();
+  g_output.inHeader = false;
 }
 
 void EndLine() {
@@ -106,15 +123,7 @@ bool CloseReportOutput() {
 
 void WriteReportItem(std::string_view text, const TStyleProc* styles, int count, bool endLine) {
   if (g_output.OutputFailed) return;
-  // A page header or page end writing through these writers must not start
-  // another one.
-  if (!g_output.inHeader) {
-    g_output.inHeader = true;
-    if (g_output.LineCounter + g_output.FooterLines > g_output.PageLength && !IsEmpty(g_output.PageEndProc))
-      g_output.PageEndProc();
-    if (g_output.LineCounter == 1 && !IsEmpty(g_output.PageHeaderProc)) g_output.PageHeaderProc();
-    g_output.inHeader = false;
-  }
+  RunPageProcedures();
   for (int i = 0; i < count; ++i) styles[i](true);
   WriteRaw(text);
   for (int i = 0; i < count; ++i) styles[i](false);
@@ -156,6 +165,19 @@ void WriteReportLineRaw(std::string_view t) {
 }
 
 void WriteReportTextRaw(std::string_view t) { WriteRaw(t); }
+
+void WriteReportTaggedLine(std::string_view t) {
+  if (g_output.OutputFailed) return;
+  RunPageProcedures();
+  WriteReportTaggedLineRaw(t);
+}
+
+void WriteReportTaggedLineRaw(std::string_view t) {
+  g_tagged = true;
+  WriteRaw(t);
+  g_tagged = false;
+  EndLine();
+}
 
 std::string FormatCodeTag(int code) {
   code = std::clamp(code, 0, 99);

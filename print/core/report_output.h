@@ -72,6 +72,12 @@ void WriteReportTitleLine(std::string_view text);
 void WriteReportLineEmphasizedUnderlinedRaw(std::string_view text);
 void WriteReportLineRaw(std::string_view text);
 void WriteReportTextRaw(std::string_view text);
+// Lines whose tags are meant - a print form's own lines, an edited text
+// with its font codes: written as they stand, no caret doubled (their data
+// comes in already escaped, EscapeReportData). With and without the page
+// procedures.
+void WriteReportTaggedLine(std::string_view text);
+void WriteReportTaggedLineRaw(std::string_view text);
 
 // ---- Single codes (no line end, no paging) ----
 std::string FormatCodeTag(int code);  // "^05"

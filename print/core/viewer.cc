@@ -246,7 +246,9 @@ void ExportViewerDbf() {
       ok = false;
     }
     for (int32_t n = 1; ok && n <= v->lineCount; ++n) {
-      const std::string line = ViewerLine(n);
+      // The columns count the printed text: a doubled data caret is one.
+      std::string line = ViewerLine(n);
+      for (size_t c = line.find("^^"); c != std::string::npos; c = line.find("^^", c + 1)) line.erase(c, 1);
       for (const TDbfExportField& fd : s.DbfExportDefinition->fields) {
         const size_t start = size_t(std::max(fd.startColumn, 1) - 1);
         dbf.DbfSetFieldText(fd.name, start < line.size() ? line.substr(start, fd.width) : std::string());

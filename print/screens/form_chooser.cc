@@ -85,7 +85,7 @@ class TChooser {
   bool Reread();
   void Draw();
   void GroupSwitch(const std::string& groupMask);
-  void MissingGroup(const std::string& groupMaskPath);
+  void MissingGroup(const std::string& groupMaskPath, bool onSwitch);
   void Copy(bool move);
   void Delete();
   void Choose();
@@ -103,10 +103,13 @@ class TChooser {
   bool chosen_ = false;
 };
 
-void TChooser::MissingGroup(const std::string& groupMaskPath) {
+// A group without files: the caller's mask again. The start and the switch
+// name the change each in its own words.
+void TChooser::MissingGroup(const std::string& groupMaskPath, bool onSwitch) {
   if (!common::SmallDialogSources().reportFileError("Formuláře"_kam, groupMaskPath, 2))
     WarningHook(std::string("Formuláře~"_kam) + groupMaskPath);
-  ReportHook(std::string("Změna masky pro hlednání formulářů~"_kam) + callerMask_);
+  ReportHook(std::string(onSwitch ? "Změna masky pro hledání formulářů~"_kam : "Změna masky pro hlednání formulářů~"_kam) +
+             callerMask_);
   mask_ = callerMask_;
   if (UsesIni() && PrintChoice().NavratDoSkupFrm) common::WriteIniValue(ini_, CallerSection(), "Skupina", "");
 }
@@ -180,7 +183,7 @@ void TChooser::GroupSwitch(const std::string& groupMask) {
       if (PrintChoice().NavratDoSkupFrm) common::WriteIniValue(ini_, CallerSection(), "Skupina", groupMask);
     }
   } else {
-    MissingGroup(newMask);
+    MissingGroup(newMask, true);
   }
   current_ = 0;
   Reread();
@@ -276,6 +279,9 @@ void TChooser::Delete() {
 }
 
 bool TChooser::Run() {
+  // Only a choice of this run names a form (a list that cannot be shown
+  // chooses nothing).
+  if (!archive_) PrintChoice().ChosenFormName.clear();
   preselect_ = CurrentPrintForm().name;
   if (UsesIni()) {
     common::LoadIniFile(ini_, FormularIniHook());
@@ -288,7 +294,7 @@ bool TChooser::Run() {
         std::string gf, gp;
         SplitMask(m, gf, gp);
         if (!ReadChooserItems(gf, gp, mode_, {}).empty()) mask_ = m;
-        else MissingGroup(m);
+        else MissingGroup(m, false);
       }
     }
     preselect_ = common::ReadIniValue(ini_, MaskSection(), "Formular", "");

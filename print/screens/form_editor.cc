@@ -546,7 +546,8 @@ void PrintEditedText(const std::vector<std::string>& lines, std::string_view fil
   progress::Open("Tisk");
   const std::vector<std::string> print = EditedTextPrintLines(lines);
   for (size_t i = 0; i < print.size(); ++i) {
-    WriteReportLine(print[i]);
+    // The text's font codes and the tags typed into it are meant.
+    WriteReportTaggedLine(print[i]);
     if (print[i].find('\x0c') != std::string::npos || print[i].find("^15") != std::string::npos) {
       out.LineCounter = 1;
       ++out.PageCounter;

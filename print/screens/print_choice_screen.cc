@@ -94,7 +94,10 @@ int PrintOutputMenu() {
 
 bool MarkAndPrintRecords(bool hasSelection, std::string_view mask, std::string_view outputFile, IPrintModule& module,
                          bool printItems) {
+  // A print that ends before its form is printed leaves no choice behind:
+  // the module routes by the chosen form, and nothing is to be printed.
   if (hasSelection && module.MarkedRecords().empty()) {
+    PrintChoice().ChosenFormName.clear();
     WarningHook(
         std::string("Označte záznamy, které chcete vytisknout ! ~\x01Můžete použít klávesy :\x01 ~<\x02"
                     "Enter\x02> nebo <\x02Mezerník\x02> nebo <\x02Insert\x02> "_kam));
@@ -103,7 +106,10 @@ bool MarkAndPrintRecords(bool hasSelection, std::string_view mask, std::string_v
   TFormList forms;
   if (!FormChooser(mask, forms, false, cmPrint, {})) return false;
   if (!forms.empty() && (forms.back().noQuestion || ViewerSettings().DirectOutput)) PrintCopies() = 1;
-  else if (!ConfirmPrintDialog()) return false;
+  else if (!ConfirmPrintDialog()) {
+    PrintChoice().ChosenFormName.clear();
+    return false;
+  }
   PrintWithForm(hasSelection, mask, forms, outputFile, module, printItems, 0, true);
   return true;
 }

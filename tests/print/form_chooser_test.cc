@@ -110,6 +110,15 @@ TEST_F(FormChooserTest, IniRemembersTheFormAndTheGroupAndKeepsOtherSections) {
   ini = ReadWholeFile(Path("FORMULAR.INI"));
   EXPECT_NE(ini.find("Skupina=\r\n"), std::string::npos) << ini;
   EXPECT_NE(ini.find("[Jine]\r\nKlic=hodnota"), std::string::npos);
+  // Entering a group whose files are gone: the file error, the report in
+  // the switch's own words, the caller's list stays open.
+  reports.clear();
+  fileErrors.clear();
+  ASSERT_TRUE(Choose({kKeyHome, kKeyEnter, kKeyDown, kKeyEnter}));
+  EXPECT_EQ(forms[0].name, "PRN-BANK.F01");
+  ASSERT_EQ(fileErrors.size(), 1u);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0], std::string("Změna masky pro hledání formulářů~"_kam) + Path("forms/PRN-BANK.F??"));
   // Without NavratDoSkupFrm no group is written.
   WriteForm("PRN-BANK.U01", "Own");
   PrintChoice().NavratDoSkupFrm = false;
@@ -328,6 +337,22 @@ TEST_F(FormChooserTest, CopiesQuestionAndThePrintMenu) {
   EXPECT_FALSE(MarkAndPrintRecords(true, Path("forms/PRN-BANK"), Path("O.LST"), m, true));
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(m.documents, 2);
+  // The module routes by the chosen form: after "Zpět" none is left.
+  EXPECT_TRUE(PrintChoice().ChosenFormName.empty());
+  // Nor after the warning that nothing is marked, nor after a chooser
+  // that found no form, whatever an earlier print chose.
+  struct TNoMarks : TOneItemModule {
+    std::vector<TMarkedRecord> MarkedRecords() override { return {}; }
+  } unmarked;
+  PrintChoice().ChosenFormName = "PRN-BANK.F01";
+  EXPECT_FALSE(MarkAndPrintRecords(true, Path("forms/PRN-BANK"), Path("O.LST"), unmarked, true));
+  EXPECT_TRUE(PrintChoice().ChosenFormName.empty());
+  PrintChoice().ChosenFormName = "PRN-BANK.F01";
+  EXPECT_FALSE(ChooseFormAndPrint(Path("forms/NIC"), Path("O.LST"), m, false));
+  EXPECT_TRUE(PrintChoice().ChosenFormName.empty());
+  warnings.clear();
+  reports.clear();
+  fileErrors.clear();
   // A print of one document: one copy, the setting back afterwards.
   keys = {kKeyEnter};
   EXPECT_TRUE(ChooseFormAndPrint(Path("forms/PRN-BANK"), Path("O.LST"), m, false));

@@ -6,10 +6,12 @@
 #include <filesystem>
 
 #include "base/kamenicky.h"
+#include "platform/file.h"
 #include "platform/keys.h"
 #include "print/screens/form_editor.h"
 #include "print/screens/print_choice_screen.h"
 #include "print/core/variables_file.h"
+#include "print/core/viewer.h"
 #include "print_util.h"
 #include "records/shell/install_record.h"
 #include "records/shell/user_record.h"
@@ -84,6 +86,15 @@ TEST_F(FormEditorScreenTest, CtrlPBoldIsStoredAsControlBytesAndPrintsAsTheTagPai
   EXPECT_EQ(ReadWholeFile(Path("DOPIS.TXT")), "\x02tucne\x02");
   EXPECT_TRUE(questions.empty()) << "saved: the end asks nothing";
   EXPECT_EQ(EditedTextPrintLines({"\x02tucne\x02"}), std::vector<std::string>{"^28tucne^29"});
+  // The print's report file holds the tag pair, not two literal carets.
+  shell::Naming().Folders.InsPathLst = dir.path() + "\\LST";
+  std::string viewed;
+  ViewerScreen().Show.Set([&](std::string_view f) { viewed = f; });
+  PrintEditedText({"\x02tucne\x02", "tag ^18 typed"}, Path("DOPIS.TXT"), "");
+  ViewerScreen().Show.Reset();
+  shell::ResetNaming();
+  ASSERT_FALSE(viewed.empty());
+  EXPECT_EQ(ReadWholeFile(platform::NativeFileName(viewed)), "^28tucne^29\r\ntag ^18 typed\r\n");
 }
 
 TEST_F(FormEditorScreenTest, MemoIniPutsTheCursorBackAndKeepsTheInsertMode) {

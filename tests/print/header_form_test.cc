@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "print/core/report_output.h"
 #include "print/core/viewer.h"
 #include "print_util.h"
 
@@ -73,6 +74,17 @@ TEST_F(HeaderFormFileTest, AValueNeverRunsPastTheEndOfItsLine) {
   SetFormVariable("NADPIS", std::string(50, 'N'));
   EXPECT_EQ(FormLineText(1), std::string(244, ' ') + std::string(10, 'N'));
   EXPECT_EQ(FormLineText(2), "next");
+}
+
+TEST_F(HeaderFormFileTest, TheFormsTagsReachTheReportAndAValuesCaretIsData) {
+  ASSERT_TRUE(ReadReportFormPath(Write("F", "t\r\n^28@NADPIS^29 ^18\r\nStrana @ST\r\n!\r\n!\r\n")));
+  ReportHeaderVariables("A^B    ", "", "", "", "", "");
+  ReportOutput().ReportFileName = dir.path() + "/R.LST";
+  ASSERT_FALSE(OpenReportOutput(EmptyProcedure));
+  WriteReportFormHeader();
+  CloseReportOutput();
+  EXPECT_EQ(testing::ReadWholeFile(dir.path() + "/R.LST"), "^28A^^B    ^29 ^18\r\nStrana   1\r\n");
+  ResetReportOutput();
 }
 
 }  // namespace

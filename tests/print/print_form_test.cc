@@ -48,6 +48,7 @@ class TFakeModule : public IPrintModule {
     else if (name == "@NAZEV") value = "Item" + std::to_string(item);
     else if (name == "@SUMA") value = "  42";
     else if (name == "@ST") value = "STOP";
+    else if (name == "@KOD") value = "a^b";
     else return false;
     return true;
   }
@@ -383,7 +384,7 @@ TEST_F(PrintFormTest, PageFieldsCountTheSheetsOfTheDocument) {
 TEST_F(PrintFormTest, AFixedPageIsFilledAndTheAuxiliaryTextFollowsTheMovingFooter) {
   WriteWholeFile(Path("forms/X.F01"), Form({"Fixed", "[TISKARNA]", "DELKA_STRANKY=10", "PEVNA_DELKA_STRANKY",
                                             "[ZAHLAVI]", "H", "[RADEK]", "@R", "[POHYBLIVAPATA]", "M", "[PATA]", "F"}));
-  WriteWholeFile(Path("AUX.TXT"), "t1\r\nt2\r\nt3\r\n");
+  WriteWholeFile(Path("AUX.TXT"), "t1\r\n^2\r\nt3\r\n");
   TFakeModule m;
   m.items = {{1, 2}, {2, 2}};
   m.aux = {{2, Path("AUX.TXT")}};
@@ -392,9 +393,9 @@ TEST_F(PrintFormTest, AFixedPageIsFilledAndTheAuxiliaryTextFollowsTheMovingFoote
   PrintWithForm(false, Path("forms/X"), forms, Path("out/X.LST"), m, true, 1, false);
   EXPECT_EQ(ReadWholeFile(Path("out/X.LST")), "H\r\n 1.\r\n 2.\r\nM\r\n  \r\n  \r\n  \r\n  \r\n  \r\nF\r\n^15^14");
   // The auxiliary text goes into the item slots after the moving footer,
-  // from column 2.
+  // from column 2; it is data, its caret prints as one.
   PrintWithForm(false, Path("forms/X"), forms, Path("out/Y.LST"), m, true, 2, false);
-  EXPECT_EQ(ReadWholeFile(Path("out/Y.LST")), "H\r\n 1.\r\n 2.\r\nM\r\n t1\r\n t2\r\n t3\r\n  \r\n  \r\nF\r\n^15^14");
+  EXPECT_EQ(ReadWholeFile(Path("out/Y.LST")), "H\r\n 1.\r\n 2.\r\nM\r\n t1\r\n ^^2\r\n t3\r\n  \r\n  \r\nF\r\n^15^14");
   EXPECT_TRUE(warnings.empty());
 }
 
@@ -415,9 +416,33 @@ TEST_F(PrintFormTest, PerGroupFormsPrintEachRunOfMarksWithItsForm) {
   std::filesystem::remove(Path("forms/G0.F01"));
   TFormList again{{"G.F01"}};
   PrintWithForm(true, Path("forms/G"), again, Path("out/G2.LST"), m, true, 0, false);
-  ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_NE(warnings[0].find("je definován v tiskovém formuláři"_kam), std::string::npos);
+  EXPECT_TRUE(warnings.empty());
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("je definován v tiskovém formuláři"_kam), std::string::npos);
   EXPECT_EQ(ReadWholeFile(Path("out/G2.LST")), "");
+}
+
+TEST_F(PrintFormTest, TheFormsOwnTagsStayTagsAndItsValuesPrintAsTheyStand) {
+  WriteWholeFile(Path("forms/K.F01"),
+                 Form({"Tags", "[ZAHLAVI]", "^28@KOD^29 x", "[RADEK]", "@T", "[TEXT1]", "^18text^19"}));
+  // The item's field prints the free text block as it stands.
+  struct TTextModule : TFakeModule {
+    bool Field(std::string_view name, int32_t item, std::string_view picture, std::string& value) override {
+      if (name == "@T") {
+        ReadFirstFormSection();
+        return false;
+      }
+      return TFakeModule::Field(name, item, picture, value);
+    }
+  } m;
+  m.items = {{1, 1}};
+  TFormList forms{{"K.F01"}};
+  PrintWithForm(false, Path("forms/K"), forms, Path("out/K.LST"), m, true, 1, false);
+  // A caret of data is doubled: one caret for the viewer and the printer.
+  EXPECT_EQ(ReadWholeFile(Path("out/K.LST")), "^28a^^b ^29 x\r\n^18text^19\r\n  \r\n");
+  std::string shown = "^28a^^b ^29 x";
+  StripPrintCodes(shown);
+  EXPECT_EQ(shown, "a^b  x");
 }
 
 TEST_F(PrintFormTest, FieldsOverlayOrInsert) {
@@ -433,6 +458,7 @@ TEST_F(PrintFormTest, FieldsOverlayOrInsert) {
   EXPECT_EQ(fill("x @A y", true, "v"), "x v y");                   // X mode inserts
   EXPECT_EQ(fill("@A", false, "a@B"), "a@B");                      // no new field from a value
   EXPECT_EQ(fill("a @ b @Q c", false, ""), "a   b    c");          // unanswered fields are blank
+  EXPECT_EQ(fill("@A  x", false, "a^b"), "a^^b x");                // a data caret takes one column
   std::string name;
   const std::string longField = "@ABCDEFGHIJKLMNOPQRSTUVWXYZ rest";
   EXPECT_EQ(CollectField(longField, 0, name), 27u);
@@ -536,7 +562,7 @@ TEST_F(PrintFormTest, PrinterKeysSetTheOutputAndRefuseWhatLeavesItsFolder) {
 TEST_F(PrintFormTest, DbfLinesOfAFormExportTheReportThroughTheViewer) {
   const std::string dbfForm = Form({"Export", "[TISKARNA]", "NAZEVSOUB=EXPORT.TXT", "PRIMY_VYSTUP", "VYSTUPKOD=LAT",
                                     "[DBF]", "# CISLO, C, 6, 0, 1", "#CASTKA,N,8,2,8", "#SPATNE,C", "not a field",
-                                    "[RADEK]", "@CISLO @SUMA"});
+                                    "#KOD,C,3,0,17", "[RADEK]", "@CISLO @SUMA    @KOD"});
   WriteWholeFile(Path("forms/E.F01"), dbfForm);
   TFakeModule m;
   m.items = {{5, 2}};
@@ -549,11 +575,13 @@ TEST_F(PrintFormTest, DbfLinesOfAFormExportTheReportThroughTheViewer) {
   const char* script =
       "import sys, dbfread\n"
       "for r in dbfread.DBF(sys.argv[1], encoding='cp852'):\n"
-      "    print(r['CISLO'] + '|' + str(r['CASTKA']))\n";
+      "    print(r['CISLO'] + '|' + str(r['CASTKA']) + '|' + r['KOD'])\n";
   auto r = orb::testing::RunTool({"/usr/bin/python3", "-c", script, Path("out/EXPORT.DBF")}, "");
   ASSERT_TRUE(r.started) << "python3 is missing";
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "DOC5|42\nDOC5|42\n");  // the line holds "  42", no decimal point
+  // The line holds "  42", no decimal point; the value with a caret is
+  // exported as it printed.
+  EXPECT_EQ(r.out, "DOC5|42|a^b\nDOC5|42|a^b\n");
   // The form's port held for its print only.
   EXPECT_EQ(ViewerHooks().PrintPort(), "LPT1");
   EXPECT_TRUE(FormOutputSettings().portText.empty());

@@ -203,7 +203,7 @@ TEST_F(ReportGenTest, AnEmptySourceIsRefused) {
   EXPECT_NE(warnings.back().find("Datový soubor je prázdný."_kam), std::string::npos);
 }
 
-TEST_F(ReportGenTest, AnInterruptStopsAfterTheRecordAndShowsWhatWasWritten) {
+TEST_F(ReportGenTest, AnInterruptStopsAfterTheRecordAndLeavesWhatWasWrittenUnshown) {
   TReportDefinition d = testing::TestDefinition();
   ASSERT_TRUE(testing::CreateTestData(dir.path(), kRows));
   testing::FillTestJob(Path("REPORT.TXT"));
@@ -215,8 +215,7 @@ TEST_F(ReportGenTest, AnInterruptStopsAfterTheRecordAndShowsWhatWasWritten) {
   interruptAfter = 0;
   PrintReportData();
   EXPECT_TRUE(ReportJob().Aborted);
-  ASSERT_EQ(viewed.size(), 1u);
-  EXPECT_EQ(viewed[0], Path("REPORT.TXT"));
+  EXPECT_TRUE(viewed.empty());
   EXPECT_EQ(ReadWholeFile(Path("REPORT.TXT")), kHead + kX1 + kEnd);
 }
 
