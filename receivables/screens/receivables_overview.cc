@@ -16,6 +16,7 @@
 #include "receivables/core/listing_text.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
+#include "recfile/record_file.h"
 #include "recfile/record_ops.h"
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"
@@ -119,6 +120,8 @@ bool WalkInvoiceHeaders(recfile::TRecordFile* file, uint32_t& progress, uint32_t
       recfile::ResetEngineStatus();
       continue;
     }
+    // A deleted slot keeps its old bytes behind the engine's link.
+    if (recfile::IsPointerSet(&h)) continue;
     if (common::PeriodCodeText(common::TrimText(h.OBDOBI.view())) > current) continue;
     visit(h);
   }
@@ -359,7 +362,7 @@ void ReceivablesPayablesOverview() {
   uint32_t progress = 0;
   const uint32_t total = uint32_t(std::max(0, recfile::FileSizeInRecords(received) - 1) +
                                   std::max(0, OverviewSources().issuedInvoiceSlots() - 1));
-  progress::SetLine2(K("Dodavatelé ..."_kam));
+  progress::SetLine2(K("Dodavatelé .."_kam));
   bool done = WalkInvoiceHeaders<invoices::TReceivedInvoiceHeader>(
       received, progress, total, [&](const invoices::TReceivedInvoiceHeader& h) {
         if (h.FORMAUHR.str() == "P" && h.FAKTKCS.ToDouble() > 0 && h.UHRADKCS.IsZero() && h.DATPRIKA != 0)
@@ -368,7 +371,7 @@ void ReceivablesPayablesOverview() {
                            common::ReceivedInvoiceOverdueDays(reinterpret_cast<const uint8_t*>(&h)));
       });
   if (done) {
-    progress::SetLine2(K("Odběratelé ..."_kam));
+    progress::SetLine2(K("Odběratelé .."_kam));
     const std::string current = common::PeriodCodeText(common::PeriodSettings.ucetniObdobi);
     done = OverviewSources().issuedInvoices([&](const TOverviewInvoice* invoice) {
       progress::Step(progress, total);

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include "base/hooks.h"
+#include "base/progress.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -181,12 +185,10 @@ class ReceivablesOverviewTest : public TSaldoTest {
   }
 };
 
-// Command 299: "Tisk" in the dialog of the day bands, Esc in the viewer.
-TEST_F(ReceivablesOverviewTest, Command299PrintsTheOverview) {
-  WriteBooks();
-  std::vector<std::string> log;
-  ProgramLogHook.Set([&log](std::string_view t) { log.push_back(PlainMessageText(t)); });
-  screen.console.Key(platform::kKeyEnter);
+// Command 299: "Tisk" in the dialog of the day bands, Esc in the viewer;
+// the lines of the report.
+std::vector<std::string> RunCommand299(platform::THeadlessConsole& console) {
+  console.Key(platform::kKeyEnter);
   print::ViewerHooks().ViewerKey.Set([] { return uint16_t(platform::kKeyEsc); });
   // The sets of the command's other modules; the invoice books and the
   // stock are left out while their modules are not there.
@@ -201,7 +203,21 @@ TEST_F(ReceivablesOverviewTest, Command299PrintsTheOverview) {
     ADD_FAILURE() << "the keys ran out on this screen:\n" << all;
   }
   print::ViewerHooks().ViewerKey.Reset();
-  const std::vector<std::string> lines = ReportFileLines(shell::GetListFolder() + shell::GetFileName(24));
+  return ReportFileLines(shell::GetListFolder() + shell::GetFileName(24));
+}
+
+TEST_F(ReceivablesOverviewTest, Command299PrintsTheOverview) {
+  WriteBooks();
+  std::vector<std::string> log;
+  ProgramLogHook.Set([&log](std::string_view t) { log.push_back(PlainMessageText(t)); });
+  std::vector<std::string> progressLines;
+  const THookScope<void(int, std::string_view)> progressLine(
+      progress::Hooks().SetLine,
+      [&progressLines](int line, std::string_view text) { progressLines.push_back(std::to_string(line) + ":" + PlainMessageText(text)); });
+  const std::vector<std::string> lines = RunCommand299(screen.console);
+  // The progress window names the side being read.
+  EXPECT_NE(std::find(progressLines.begin(), progressLines.end(), "2:Dodavatelé .."), progressLines.end());
+  EXPECT_NE(std::find(progressLines.begin(), progressLines.end(), "2:Odběratelé .."), progressLines.end());
   std::string body;
   bool in = false;
   for (const std::string& l : lines) {
@@ -220,6 +236,25 @@ TEST_F(ReceivablesOverviewTest, Command299PrintsTheOverview) {
   for (const char* line : {"[Výpis faktur, pohledávky]", "[Výpis faktur, závazky]", "P1=1", "P5=30", "P10=730",
                            "PMax=10", "Z1=1", "Z9=365", "ZMax=10"})
     EXPECT_NE(PlainMessageText(ini).find(line), std::string::npos) << line << "\n" << PlainMessageText(ini);
+}
+
+// A deleted received invoice keeps its bytes in its slot; the walk over the
+// slots passes it over.
+TEST_F(ReceivablesOverviewTest, ADeletedReceivedInvoiceIsNotCounted) {
+  WriteBooks();
+  invoices::OpenReceivedInvoiceFiles(shell::GetFileName(invoices::kReceivedInvoiceHeaderFileCode),
+                                     shell::GetFileName(invoices::kReceivedInvoiceLineFileCode));
+  invoices::TReceivedInvoiceHeader gone = Received("4", "03-24", 700, D(1, 3, 2024));
+  recfile::TRecordFile* headers = invoices::ReceivedInvoiceFiles().Header;
+  ASSERT_TRUE(recfile::AddRecordWithKeys(headers, reinterpret_cast<uint8_t*>(&gone)));
+  ASSERT_TRUE(recfile::DeleteRecordWithKeys(headers, reinterpret_cast<uint8_t*>(&gone), recfile::FileSizeInRecords(headers) - 1));
+  invoices::CloseReceivedInvoiceFiles();
+  const std::string all = JoinedLines(RunCommand299(screen.console));
+  // The payables of the golden overview: 1.500,00, of which 1.000,00 past due.
+  EXPECT_NE(all.find("Závazky podniku celkem    :        1.500,00           Ve lhůtě :          500,00"),
+            std::string::npos)
+      << all;
+  EXPECT_NE(all.find("     Po splatnosti :        1.000,00"), std::string::npos) << all;
 }
 
 TEST_F(ReceivablesOverviewTest, StoredLimitsAreNormalisedAndTheFirstIsAlwaysOne) {
