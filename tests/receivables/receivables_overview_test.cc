@@ -63,11 +63,9 @@ TEST(ReceivablesOverviewBandsTest, NormalisationAndUpperLimits) {
     uint8_t count = 0;
     NormalizeDayBands(l, count);
     ASSERT_EQ(count, c.kept.size());
-    for (size_t k = 0; k < size_t(kOverdueLimits); ++k)
-      EXPECT_EQ(l[k].Get(), k < c.kept.size() ? c.kept[k] : 0) << k;
+    for (size_t k = 0; k < size_t(kOverdueLimits); ++k) EXPECT_EQ(l[k].Get(), k < c.kept.size() ? c.kept[k] : 0) << k;
     const auto upper = DayBandUpperLimits(l, count);
-    for (size_t k = 0; k < size_t(kOverdueLimits); ++k)
-      EXPECT_EQ(upper[k], k < c.upper.size() ? c.upper[k] : 0) << k;
+    for (size_t k = 0; k < size_t(kOverdueLimits); ++k) EXPECT_EQ(upper[k], k < c.upper.size() ? c.upper[k] : 0) << k;
   }
 }
 
@@ -212,8 +210,9 @@ TEST_F(ReceivablesOverviewTest, Command299PrintsTheOverview) {
   ProgramLogHook.Set([&log](std::string_view t) { log.push_back(PlainMessageText(t)); });
   std::vector<std::string> progressLines;
   const THookScope<void(int, std::string_view)> progressLine(
-      progress::Hooks().SetLine,
-      [&progressLines](int line, std::string_view text) { progressLines.push_back(std::to_string(line) + ":" + PlainMessageText(text)); });
+      progress::Hooks().SetLine, [&progressLines](int line, std::string_view text) {
+        progressLines.push_back(std::to_string(line) + ":" + PlainMessageText(text));
+      });
   const std::vector<std::string> lines = RunCommand299(screen.console);
   // The progress window names the side being read.
   EXPECT_NE(std::find(progressLines.begin(), progressLines.end(), "2:Dodavatelé .."), progressLines.end());
@@ -247,7 +246,8 @@ TEST_F(ReceivablesOverviewTest, ADeletedReceivedInvoiceIsNotCounted) {
   invoices::TReceivedInvoiceHeader gone = Received("4", "03-24", 700, D(1, 3, 2024));
   recfile::TRecordFile* headers = invoices::ReceivedInvoiceFiles().Header;
   ASSERT_TRUE(recfile::AddRecordWithKeys(headers, reinterpret_cast<uint8_t*>(&gone)));
-  ASSERT_TRUE(recfile::DeleteRecordWithKeys(headers, reinterpret_cast<uint8_t*>(&gone), recfile::FileSizeInRecords(headers) - 1));
+  ASSERT_TRUE(recfile::DeleteRecordWithKeys(headers, reinterpret_cast<uint8_t*>(&gone),
+                                            recfile::FileSizeInRecords(headers) - 1));
   invoices::CloseReceivedInvoiceFiles();
   const std::string all = JoinedLines(RunCommand299(screen.console));
   // The payables of the golden overview: 1.500,00, of which 1.000,00 past due.
