@@ -271,6 +271,39 @@ TEST_F(ReceivablesOverviewTest, StoredLimitsAreNormalisedAndTheFirstIsAlwaysOne)
   EXPECT_EQ(s.payableBands, 10);
 }
 
+// The buttons of the band dialog, each pressed once: "Tisk" confirms,
+// "Podmínky" puts the cursor back on the first band that can be edited,
+// where a new limit is typed before Ctrl+Enter confirms, "Zpět" leaves.
+TEST_F(ReceivablesOverviewTest, EachButtonOfTheBandDialogDoesWhatItSays) {
+  const struct {
+    const char* button;
+    std::vector<uint16_t> keys;
+    std::string_view typed;  // after the keys, then Enter and Ctrl+Enter
+    bool confirmed;
+    uint16_t secondLimit;
+  } cases[] = {{"Tisk", {platform::kKeyEnter}, "", true, 7},
+               {"Podmínky", {platform::kKeyTab, platform::kKeyEnter, 0}, "8", true, 8},
+               {"Zpět", {platform::kKeyTab, platform::kKeyTab, platform::kKeyEnter}, "", false, 0}};
+  for (const auto& c : cases) {
+    // A 0 is a pause: a pressed button drops the keys typed ahead.
+    for (uint16_t k : c.keys) k == 0 ? screen.console.Pause(1) : screen.console.Key(k);
+    if (!c.typed.empty()) screen.console.Type(c.typed).Key(platform::kKeyEnter).Key(platform::kKeyCtrlEnter);
+    TDayBandSettings s;
+    bool confirmed = false;
+    try {
+      confirmed = EditDayBands(s);
+    } catch (...) {
+      ADD_FAILURE() << c.button << ": the keys ran out";
+    }
+    EXPECT_EQ(confirmed, c.confirmed) << c.button;
+    EXPECT_EQ(screen.console.Pending(), 0u) << c.button;
+    if (c.confirmed) {
+      EXPECT_EQ(s.receivableLimits[1].Get(), c.secondLimit) << c.button;
+      EXPECT_EQ(LoadDayBands().receivableLimits[1].Get(), c.secondLimit) << c.button;
+    }
+  }
+}
+
 // The band dialog as it waits for its first key: the ten rows of bands,
 // then the buttons on a row of their own below them.
 TEST_F(ReceivablesOverviewTest, TheBandDialogPutsItsButtonsBelowTheBands) {

@@ -310,13 +310,18 @@ TEST_P(SaldoListingButtonsTest, EachButtonDoesWhatItSays) {
 }
 
 using namespace platform;
-INSTANTIATE_TEST_SUITE_P(Buttons, SaldoListingButtonsTest,
-                         ::testing::Values(TButtonCase{"Tisk", {kKeyEnter}, true},
-                                           TButtonCase{
-                                               "Další podmínky, Tisk",
-                                               {kKeyTab, kKeyEnter, 0, kKeyUp, kKeyUp, kKeyDown, kKeyDown, kKeyEnter},
-                                               true},
-                                           TButtonCase{"Zpět", {kKeyTab, kKeyTab, kKeyTab, kKeyEnter}, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, SaldoListingButtonsTest,
+    ::testing::Values(TButtonCase{"Tisk", {kKeyEnter}, true},
+                      TButtonCase{"Další podmínky, Tisk",
+                                  {kKeyTab, kKeyEnter, 0, kKeyUp, kKeyUp, kKeyDown, kKeyDown, kKeyEnter},
+                                  true},
+                      TButtonCase{"Zpět", {kKeyTab, kKeyTab, kKeyTab, kKeyEnter}, false},
+                      // "Zpět" of the sub-dialog goes back to the conditions, whose "Tisk"
+                      // then prints.
+                      TButtonCase{"Další podmínky, Zpět, Tisk",
+                                  {kKeyTab, kKeyEnter, 0, kKeyTab, kKeyTab, kKeyEnter, 0, kKeyShiftTab, kKeyEnter},
+                                  true}));
 
 }  // namespace
 }  // namespace orb::receivables
