@@ -182,7 +182,9 @@ bool EditSaldoListingConditions(TSaldoListingConditions& c, std::string_view tit
         printFromExtra = EditExtraConditions(c);
         ui::DialogState().DialogButtonHook = mine;
         ui::DrawEntryScreen(sc);
-        if (printFromExtra) ui::LastEntryCommand() = 63;
+        // The sub-dialog ends on 63 also for "Podmínky"; only its "Tisk"
+        // may end the conditions with the run.
+        ui::LastEntryCommand() = printFromExtra ? 63 : 0;
       }
     };
   };

@@ -253,7 +253,7 @@ TEST_F(SaldoListingPathTest, MoreConditionsSwitchTheHistoryOn) {
 // podmínky" opens it again and its "Tisk" runs the listing.
 TEST_F(SaldoListingPathTest, ConditionsButtonOfTheSubDialogGoesBackToTheConditions) {
   WriteSaldoFile(PeriodSaldo(), {Item("1003", 'O', 300, 0, D(15, 4, 2024), "Odběratel C"_kam)});
-  RunReceivablesPath({platform::kKeyTab, platform::kKeyEnter, 0, platform::kKeyTab, platform::kKeyEnter,
+  RunReceivablesPath({platform::kKeyTab, platform::kKeyEnter, 0, platform::kKeyTab, platform::kKeyEnter, 0,
                       platform::kKeyEnter, 0, platform::kKeyEnter});
   const std::string all = JoinedLines(ReportLines());
   EXPECT_NE(all.find("1003"), std::string::npos) << all;
@@ -299,6 +299,9 @@ struct TButtonCase {
   bool printed;
 };
 
+// A case is shown by its buttons (not by its bytes, which hold addresses).
+void PrintTo(const TButtonCase& c, std::ostream* os) { *os << c.buttons; }
+
 class SaldoListingButtonsTest : public SaldoListingPathTest, public ::testing::WithParamInterface<TButtonCase> {};
 
 TEST_P(SaldoListingButtonsTest, EachButtonDoesWhatItSays) {
@@ -321,7 +324,19 @@ INSTANTIATE_TEST_SUITE_P(
                       // then prints.
                       TButtonCase{"Další podmínky, Zpět, Tisk",
                                   {kKeyTab, kKeyEnter, 0, kKeyTab, kKeyTab, kKeyEnter, 0, kKeyShiftTab, kKeyEnter},
-                                  true}));
+                                  true},
+                      // "Podmínky" of the sub-dialog goes back to the conditions without
+                      // printing: their "Zpět" then leaves with no report.
+                      TButtonCase{"Další podmínky, Podmínky, Zpět",
+                                  {kKeyTab, kKeyEnter, 0, kKeyTab, kKeyEnter, 0, kKeyTab, kKeyTab, kKeyEnter},
+                                  false}),
+    // The buttons pressed as the name of the case.
+    [](const ::testing::TestParamInfo<TButtonCase>& info) {
+      std::string name;
+      for (const char* p = info.param.buttons; *p != 0; ++p)
+        if ((*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z')) name += *p;
+      return name + std::to_string(info.index);
+    });
 
 }  // namespace
 }  // namespace orb::receivables
