@@ -281,8 +281,9 @@ bool EditDayBands(TDayBandSettings& result) {
     ui::SetFieldProtection(sc, sc.last->number, true);
     for (int k = 0; k < kOverdueLimits; ++k) {
       const int r = k + 2;
-      char number[8];
-      std::snprintf(number, sizeof number, " %02d ", k + 1);
+      // The row's number and the receivable "od", the value after them.
+      char number[12];
+      std::snprintf(number, sizeof number, " %02d  od", k + 1);
       ui::AddWordField(sc, number, r, 1, "9999", r, 9, 0, 0, 9999, receivable[size_t(k)]);
       receivableField[size_t(k)] = sc.last->number;
       ui::AddCustomField(sc, std::string_view(K("až"_kam)), r, 14, "9999", r, 17, 0, 0, shown,

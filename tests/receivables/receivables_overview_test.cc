@@ -327,6 +327,12 @@ TEST_F(ReceivablesOverviewTest, TheBandDialogPutsItsButtonsBelowTheBands) {
   ASSERT_GE(last, 0) << all;
   EXPECT_GT(buttons, last) << all;
   EXPECT_NE(rows[size_t(buttons)].find("Podmínky"), std::string::npos) << all;
+  // Each band row: its number, the receivable "od" and "až", the payable
+  // "od" and "až".
+  const std::string& tenth = rows[size_t(last)];
+  const size_t receivable = tenth.find(" 10  od");
+  ASSERT_NE(receivable, std::string::npos) << all;
+  EXPECT_NE(tenth.find("od", receivable + 7), std::string::npos) << all;
 }
 
 }  // namespace
