@@ -276,6 +276,19 @@ TEST_F(SaldoListingPathTest, TheConditionsShowTheirHintOnTheBottomRow) {
   EXPECT_NE(bottom.find("Výběr položek - změna mezerníkem"), std::string::npos) << bottom;
 }
 
+// "Výpis : " steps to "součtů podle splatnosti" with the space bar: the
+// report is named with the layout's code and holds the sums only.
+TEST_F(SaldoListingPathTest, TheSpaceBarStepsTheLayoutToTheSums) {
+  WriteSaldoFile(PeriodSaldo(), {Item("1003", 'O', 300, 0, D(15, 4, 2024))});
+  // From "Tisk" back to the threshold, then up to "Výpis : ".
+  RunReceivablesPath({platform::kKeyShiftTab, platform::kKeyUp, platform::kKeySpace, platform::kKeyCtrlEnter});
+  const std::string all = JoinedLines(ReportFileLines(shell::GetListFolder() + "$SALD001" + shell::GetPeriodListExt()));
+  EXPECT_NE(all.find("podle lhůty splatnosti celkem"), std::string::npos) << all;
+  EXPECT_EQ(all.find("P  -15 311000"), std::string::npos) << all;
+  EXPECT_NE(FileBytes(SaldoListingSettingsFileName()).find("TypVypisu=1"), std::string::npos)
+      << FileBytes(SaldoListingSettingsFileName());
+}
+
 // "Nastavení" puts the defaults back: the invoice numbers remembered last
 // time give way to all invoices.
 TEST_F(SaldoListingPathTest, SettingsButtonRestoresTheDefaults) {
