@@ -16,6 +16,7 @@
 #include "receivables/core/listing_text.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
+#include "recfile/record_file.h"
 #include "recfile/record_ops.h"
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"
@@ -119,6 +120,8 @@ bool WalkInvoiceHeaders(recfile::TRecordFile* file, uint32_t& progress, uint32_t
       recfile::ResetEngineStatus();
       continue;
     }
+    // A deleted slot keeps its old bytes behind the engine's link.
+    if (recfile::IsPointerSet(&h)) continue;
     if (common::PeriodCodeText(common::TrimText(h.OBDOBI.view())) > current) continue;
     visit(h);
   }
@@ -278,8 +281,9 @@ bool EditDayBands(TDayBandSettings& result) {
     ui::SetFieldProtection(sc, sc.last->number, true);
     for (int k = 0; k < kOverdueLimits; ++k) {
       const int r = k + 2;
-      char number[8];
-      std::snprintf(number, sizeof number, " %02d ", k + 1);
+      // The row's number and the receivable "od", the value after them.
+      char number[12];
+      std::snprintf(number, sizeof number, " %02d  od", k + 1);
       ui::AddWordField(sc, number, r, 1, "9999", r, 9, 0, 0, 9999, receivable[size_t(k)]);
       receivableField[size_t(k)] = sc.last->number;
       ui::AddCustomField(sc, std::string_view(K("až"_kam)), r, 14, "9999", r, 17, 0, 0, shown,
@@ -359,7 +363,7 @@ void ReceivablesPayablesOverview() {
   uint32_t progress = 0;
   const uint32_t total = uint32_t(std::max(0, recfile::FileSizeInRecords(received) - 1) +
                                   std::max(0, OverviewSources().issuedInvoiceSlots() - 1));
-  progress::SetLine2(K("Dodavatelé ..."_kam));
+  progress::SetLine2(K("Dodavatelé .."_kam));
   bool done = WalkInvoiceHeaders<invoices::TReceivedInvoiceHeader>(
       received, progress, total, [&](const invoices::TReceivedInvoiceHeader& h) {
         if (h.FORMAUHR.str() == "P" && h.FAKTKCS.ToDouble() > 0 && h.UHRADKCS.IsZero() && h.DATPRIKA != 0)
@@ -368,7 +372,7 @@ void ReceivablesPayablesOverview() {
                            common::ReceivedInvoiceOverdueDays(reinterpret_cast<const uint8_t*>(&h)));
       });
   if (done) {
-    progress::SetLine2(K("Odběratelé ..."_kam));
+    progress::SetLine2(K("Odběratelé .."_kam));
     const std::string current = common::PeriodCodeText(common::PeriodSettings.ucetniObdobi);
     done = OverviewSources().issuedInvoices([&](const TOverviewInvoice* invoice) {
       progress::Step(progress, total);

@@ -114,10 +114,14 @@ bool EditExtraConditions(TSaldoListingConditions& c) {
   return print && !toConditions && ui::LastEntryCommand() == 63;
 }
 
+void WriteConditionsHint() {
+  ui::WriteHintLine("Výběr položek - změna mezerníkem"_kam, platform::ScreenRows(), ui::ColorSets().HintColors);
+}
+
 }  // namespace
 
 bool EditSaldoListingConditions(TSaldoListingConditions& c, std::string_view title) {
-  ui::WriteHintLine("Výběr položek - změna mezerníkem"_kam, platform::ScreenRows(), ui::ColorSets().HintColors);
+  WriteConditionsHint();
   SetSaldoListingFieldPresence(c);
   ReadSaldoAccountSets(c);
   ReadSaldoListingSettings(c);
@@ -167,6 +171,8 @@ bool EditSaldoListingConditions(TSaldoListingConditions& c, std::string_view tit
   // RunDialog installs its own button hook; this one is set by the setup.
   auto setupWithButtons = [&](ui::TEntryScreen& s, void* data, int& column, int& row) {
     setup(s, data, column, row);
+    // The dialog has just written its empty status line over the bottom row.
+    WriteConditionsHint();
     ui::DialogState().DialogButtonHook = [&c, &printFromExtra](ui::TEntryScreen& sc, uint8_t command, int&) {
       if (command == kSettings) {
         RestoreDefaultConditions(c);
@@ -176,7 +182,9 @@ bool EditSaldoListingConditions(TSaldoListingConditions& c, std::string_view tit
         printFromExtra = EditExtraConditions(c);
         ui::DialogState().DialogButtonHook = mine;
         ui::DrawEntryScreen(sc);
-        if (printFromExtra) ui::LastEntryCommand() = 63;
+        // The sub-dialog ends on 63 also for "Podmínky"; only its "Tisk"
+        // may end the conditions with the run.
+        ui::LastEntryCommand() = printFromExtra ? 63 : 0;
       }
     };
   };

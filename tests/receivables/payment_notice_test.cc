@@ -34,10 +34,10 @@ using namespace orb::receivables::test;
 
 TEST(PaymentNoticeLayoutTest, ItemIs204BytesWithItsOffsets) {
   EXPECT_EQ(sizeof(TPaymentNoticeItem), 204u);
-  const size_t offsets[] = {offsetof(TPaymentNoticeItem, VarSymbol), offsetof(TPaymentNoticeItem, Ico),
-                            offsetof(TPaymentNoticeItem, Dic),       offsetof(TPaymentNoticeItem, Name1),
-                            offsetof(TPaymentNoticeItem, Name2),     offsetof(TPaymentNoticeItem, Address1),
-                            offsetof(TPaymentNoticeItem, Address2),  offsetof(TPaymentNoticeItem, PostCode),
+  const size_t offsets[] = {offsetof(TPaymentNoticeItem, VarSymbol),   offsetof(TPaymentNoticeItem, Ico),
+                            offsetof(TPaymentNoticeItem, Dic),         offsetof(TPaymentNoticeItem, Name1),
+                            offsetof(TPaymentNoticeItem, Name2),       offsetof(TPaymentNoticeItem, Address1),
+                            offsetof(TPaymentNoticeItem, Address2),    offsetof(TPaymentNoticeItem, PostCode),
                             offsetof(TPaymentNoticeItem, PaymentDate), offsetof(TPaymentNoticeItem, Reason),
                             offsetof(TPaymentNoticeItem, Amount)};
   const size_t expected[] = {26, 37, 46, 63, 89, 115, 141, 167, 173, 177, 198};
@@ -222,6 +222,38 @@ TEST_F(PaymentNoticeTest, DialogShowsTheRangeTheLimitAndTheButtons) {
   EXPECT_NE(lines[size_t(limit)].find("1000"), std::string::npos) << all;
 }
 
+// The buttons of "Oznámení", each pressed once: "Tisk" confirms,
+// "Podmínky" puts the cursor back on the first field, where a new from date
+// is typed before Ctrl+Enter confirms, "Zpět" leaves.
+TEST_F(PaymentNoticeTest, EachButtonOfTheDialogDoesWhatItSays) {
+  const struct {
+    const char* button;
+    std::vector<uint16_t> keys;
+    std::string_view typed;  // after the keys, then Enter and Ctrl+Enter
+    bool confirmed;
+    int32_t from;
+  } cases[] = {{"Tisk", {platform::kKeyEnter}, "", true, Day(1, 1)},
+               {"Podmínky", {platform::kKeyTab, platform::kKeyEnter, 0}, "010224", true, Day(1, 2)},
+               {"Zpět", {platform::kKeyTab, platform::kKeyTab, platform::kKeyEnter}, "", false, 0}};
+  for (const auto& c : cases) {
+    ResetPaymentNoticeConditions();
+    // A 0 is a pause: a pressed button drops the keys typed ahead.
+    for (uint16_t k : c.keys) k == 0 ? screen.console.Pause(1) : screen.console.Key(k);
+    if (!c.typed.empty()) screen.console.Type(c.typed).Key(platform::kKeyEnter).Key(platform::kKeyCtrlEnter);
+    bool confirmed = false;
+    try {
+      confirmed = EditPaymentNoticeConditions();
+    } catch (...) {
+      ADD_FAILURE() << c.button << ": the keys ran out";
+    }
+    EXPECT_EQ(confirmed, c.confirmed) << c.button;
+    EXPECT_EQ(screen.console.Pending(), 0u) << c.button;
+    if (c.confirmed) {
+      EXPECT_EQ(PaymentNoticeConditions().DateFrom, c.from) << c.button;
+    }
+  }
+}
+
 TEST_F(PaymentNoticeTest, GoldenLetterOfOneTaxOffice) {
   WriteSuppliers({{"Jan Dvořák"_kam, "Brno-venkov", "19-2000145399"}});
   // Entered out of order: the letter lists them by variable symbol.
@@ -273,9 +305,12 @@ TEST_F(PaymentNoticeTest, SuppliersOverTheLimitByTaxOffice) {
   EXPECT_EQ(text.find("Alena"), std::string::npos) << text;
   EXPECT_EQ(text.find("Cyril"), std::string::npos) << text;
   EXPECT_EQ(text.find("David"), std::string::npos) << text;
-  EXPECT_NE(text.find("Celkem za dodavatele Bohumil Krajní" + std::string(20, ' ') + "1.450,00 Kč"), std::string::npos) << text;
-  EXPECT_NE(text.find("Celkem za dodavatele Eva Horáková" + std::string(22, ' ') + "1.500,00 Kč"), std::string::npos) << text;
-  EXPECT_NE(text.find("Celkem za dodavatele Eva Horáková" + std::string(22, ' ') + "1.100,00 Kč"), std::string::npos) << text;
+  EXPECT_NE(text.find("Celkem za dodavatele Bohumil Krajní" + std::string(20, ' ') + "1.450,00 Kč"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("Celkem za dodavatele Eva Horáková" + std::string(22, ' ') + "1.500,00 Kč"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("Celkem za dodavatele Eva Horáková" + std::string(22, ' ') + "1.100,00 Kč"), std::string::npos)
+      << text;
   // Three offices, three letters; each after the first starts a page,
   // the first not even when suppliers below the limit sort before it.
   EXPECT_NE(text.find("*         Brno-venkov         *"), std::string::npos) << text;

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include "base/hooks.h"
+#include "base/progress.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -59,11 +63,9 @@ TEST(ReceivablesOverviewBandsTest, NormalisationAndUpperLimits) {
     uint8_t count = 0;
     NormalizeDayBands(l, count);
     ASSERT_EQ(count, c.kept.size());
-    for (size_t k = 0; k < size_t(kOverdueLimits); ++k)
-      EXPECT_EQ(l[k].Get(), k < c.kept.size() ? c.kept[k] : 0) << k;
+    for (size_t k = 0; k < size_t(kOverdueLimits); ++k) EXPECT_EQ(l[k].Get(), k < c.kept.size() ? c.kept[k] : 0) << k;
     const auto upper = DayBandUpperLimits(l, count);
-    for (size_t k = 0; k < size_t(kOverdueLimits); ++k)
-      EXPECT_EQ(upper[k], k < c.upper.size() ? c.upper[k] : 0) << k;
+    for (size_t k = 0; k < size_t(kOverdueLimits); ++k) EXPECT_EQ(upper[k], k < c.upper.size() ? c.upper[k] : 0) << k;
   }
 }
 
@@ -181,12 +183,10 @@ class ReceivablesOverviewTest : public TSaldoTest {
   }
 };
 
-// Command 299: "Tisk" in the dialog of the day bands, Esc in the viewer.
-TEST_F(ReceivablesOverviewTest, Command299PrintsTheOverview) {
-  WriteBooks();
-  std::vector<std::string> log;
-  ProgramLogHook.Set([&log](std::string_view t) { log.push_back(PlainMessageText(t)); });
-  screen.console.Key(platform::kKeyEnter);
+// Command 299: "Tisk" in the dialog of the day bands, Esc in the viewer;
+// the lines of the report.
+std::vector<std::string> RunCommand299(platform::THeadlessConsole& console) {
+  console.Key(platform::kKeyEnter);
   print::ViewerHooks().ViewerKey.Set([] { return uint16_t(platform::kKeyEsc); });
   // The sets of the command's other modules; the invoice books and the
   // stock are left out while their modules are not there.
@@ -201,7 +201,22 @@ TEST_F(ReceivablesOverviewTest, Command299PrintsTheOverview) {
     ADD_FAILURE() << "the keys ran out on this screen:\n" << all;
   }
   print::ViewerHooks().ViewerKey.Reset();
-  const std::vector<std::string> lines = ReportFileLines(shell::GetListFolder() + shell::GetFileName(24));
+  return ReportFileLines(shell::GetListFolder() + shell::GetFileName(24));
+}
+
+TEST_F(ReceivablesOverviewTest, Command299PrintsTheOverview) {
+  WriteBooks();
+  std::vector<std::string> log;
+  ProgramLogHook.Set([&log](std::string_view t) { log.push_back(PlainMessageText(t)); });
+  std::vector<std::string> progressLines;
+  const THookScope<void(int, std::string_view)> progressLine(
+      progress::Hooks().SetLine, [&progressLines](int line, std::string_view text) {
+        progressLines.push_back(std::to_string(line) + ":" + PlainMessageText(text));
+      });
+  const std::vector<std::string> lines = RunCommand299(screen.console);
+  // The progress window names the side being read.
+  EXPECT_NE(std::find(progressLines.begin(), progressLines.end(), "2:Dodavatelé .."), progressLines.end());
+  EXPECT_NE(std::find(progressLines.begin(), progressLines.end(), "2:Odběratelé .."), progressLines.end());
   std::string body;
   bool in = false;
   for (const std::string& l : lines) {
@@ -222,6 +237,26 @@ TEST_F(ReceivablesOverviewTest, Command299PrintsTheOverview) {
     EXPECT_NE(PlainMessageText(ini).find(line), std::string::npos) << line << "\n" << PlainMessageText(ini);
 }
 
+// A deleted received invoice keeps its bytes in its slot; the walk over the
+// slots passes it over.
+TEST_F(ReceivablesOverviewTest, ADeletedReceivedInvoiceIsNotCounted) {
+  WriteBooks();
+  invoices::OpenReceivedInvoiceFiles(shell::GetFileName(invoices::kReceivedInvoiceHeaderFileCode),
+                                     shell::GetFileName(invoices::kReceivedInvoiceLineFileCode));
+  invoices::TReceivedInvoiceHeader gone = Received("4", "03-24", 700, D(1, 3, 2024));
+  recfile::TRecordFile* headers = invoices::ReceivedInvoiceFiles().Header;
+  ASSERT_TRUE(recfile::AddRecordWithKeys(headers, reinterpret_cast<uint8_t*>(&gone)));
+  ASSERT_TRUE(recfile::DeleteRecordWithKeys(headers, reinterpret_cast<uint8_t*>(&gone),
+                                            recfile::FileSizeInRecords(headers) - 1));
+  invoices::CloseReceivedInvoiceFiles();
+  const std::string all = JoinedLines(RunCommand299(screen.console));
+  // The payables of the golden overview: 1.500,00, of which 1.000,00 past due.
+  EXPECT_NE(all.find("Závazky podniku celkem    :        1.500,00           Ve lhůtě :          500,00"),
+            std::string::npos)
+      << all;
+  EXPECT_NE(all.find("     Po splatnosti :        1.000,00"), std::string::npos) << all;
+}
+
 TEST_F(ReceivablesOverviewTest, StoredLimitsAreNormalisedAndTheFirstIsAlwaysOne) {
   common::TIniFile ini;
   common::LoadIniFile(ini, DayBandsFileName());
@@ -234,6 +269,39 @@ TEST_F(ReceivablesOverviewTest, StoredLimitsAreNormalisedAndTheFirstIsAlwaysOne)
   EXPECT_EQ(s.receivableLimits[2].Get(), 0);
   EXPECT_EQ(s.receivableBands, 2);
   EXPECT_EQ(s.payableBands, 10);
+}
+
+// The buttons of the band dialog, each pressed once: "Tisk" confirms,
+// "Podmínky" puts the cursor back on the first band that can be edited,
+// where a new limit is typed before Ctrl+Enter confirms, "Zpět" leaves.
+TEST_F(ReceivablesOverviewTest, EachButtonOfTheBandDialogDoesWhatItSays) {
+  const struct {
+    const char* button;
+    std::vector<uint16_t> keys;
+    std::string_view typed;  // after the keys, then Enter and Ctrl+Enter
+    bool confirmed;
+    uint16_t secondLimit;
+  } cases[] = {{"Tisk", {platform::kKeyEnter}, "", true, 7},
+               {"Podmínky", {platform::kKeyTab, platform::kKeyEnter, 0}, "8", true, 8},
+               {"Zpět", {platform::kKeyTab, platform::kKeyTab, platform::kKeyEnter}, "", false, 0}};
+  for (const auto& c : cases) {
+    // A 0 is a pause: a pressed button drops the keys typed ahead.
+    for (uint16_t k : c.keys) k == 0 ? screen.console.Pause(1) : screen.console.Key(k);
+    if (!c.typed.empty()) screen.console.Type(c.typed).Key(platform::kKeyEnter).Key(platform::kKeyCtrlEnter);
+    TDayBandSettings s;
+    bool confirmed = false;
+    try {
+      confirmed = EditDayBands(s);
+    } catch (...) {
+      ADD_FAILURE() << c.button << ": the keys ran out";
+    }
+    EXPECT_EQ(confirmed, c.confirmed) << c.button;
+    EXPECT_EQ(screen.console.Pending(), 0u) << c.button;
+    if (c.confirmed) {
+      EXPECT_EQ(s.receivableLimits[1].Get(), c.secondLimit) << c.button;
+      EXPECT_EQ(LoadDayBands().receivableLimits[1].Get(), c.secondLimit) << c.button;
+    }
+  }
 }
 
 // The band dialog as it waits for its first key: the ten rows of bands,
@@ -259,6 +327,12 @@ TEST_F(ReceivablesOverviewTest, TheBandDialogPutsItsButtonsBelowTheBands) {
   ASSERT_GE(last, 0) << all;
   EXPECT_GT(buttons, last) << all;
   EXPECT_NE(rows[size_t(buttons)].find("Podmínky"), std::string::npos) << all;
+  // Each band row: its number, the receivable "od" and "až", the payable
+  // "od" and "až".
+  const std::string& tenth = rows[size_t(last)];
+  const size_t receivable = tenth.find(" 10  od");
+  ASSERT_NE(receivable, std::string::npos) << all;
+  EXPECT_NE(tenth.find("od", receivable + 7), std::string::npos) << all;
 }
 
 }  // namespace

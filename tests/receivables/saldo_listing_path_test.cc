@@ -13,6 +13,7 @@
 #include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_settings.h"
 
+#include "platform/console.h"
 #include "platform/keys.h"
 #include "print/core/report_output.h"
 #include "print/screens/viewer_screen.h"
@@ -20,6 +21,7 @@
 #include "receivables/core/saldo_dbf.h"
 #include "receivables/saldo_fixture.h"
 #include "receivables/core/saldo_listing.h"
+#include "receivables/screens/saldo_listing_conditions_dialog.h"
 #include "receivables/screens/saldo_report_menu.h"
 #include "records/shell/global_settings.h"
 #include "records/shell/install_record.h"
@@ -28,6 +30,9 @@
 #include "common/ini_file.h"
 #include "common/report_hooks.h"
 #include "ui/kit/kit_menu.h"
+#include "ui/kit/status_line.h"
+#include "ui/kit/kit_snapshot.h"
+#include "ui/entry/entry_screen.h"
 
 namespace orb::receivables {
 namespace {
@@ -76,8 +81,7 @@ class SaldoListingPathTest : public TSaldoTest {
   // viewer and out of the menus. The menus and the viewer read their own
   // keys, so the progress windows of the run find no key typed ahead.
   void RunReceivablesPath(const std::vector<uint16_t>& dialogKeys = {platform::kKeyEnter}) {
-    std::deque<uint16_t> menuKeys = {platform::kKeyDown, platform::kKeyEnter, platform::kKeyEnter,
-                                     platform::kKeyEnter};
+    std::deque<uint16_t> menuKeys = {platform::kKeyDown, platform::kKeyEnter, platform::kKeyEnter, platform::kKeyEnter};
     ui::SetMenuKeyReader([&menuKeys]() -> uint16_t {
       if (menuKeys.empty()) return platform::kKeyEsc;
       const uint16_t k = menuKeys.front();
@@ -122,7 +126,6 @@ void RunPython(const std::vector<std::string>& args) {
   ASSERT_TRUE(r.started) << "/usr/bin/python3 is missing";
   EXPECT_EQ(r.status, 0) << args[0] << " failed:\n" << r.err;
 }
-
 
 // The saldokonto comes from a SALDO.DBF written by another program.
 TEST_F(SaldoListingPathTest, ReceivablesAtTheEndOfThePeriodFromMenu342) {
@@ -239,8 +242,8 @@ TEST_F(SaldoListingPathTest, ASortWorkFileThatCannotBeCreatedGivesAWarningAndNoR
 // the sub-dialog runs the listing; the switch is remembered.
 TEST_F(SaldoListingPathTest, MoreConditionsSwitchTheHistoryOn) {
   WriteSaldoFile(PeriodSaldo(), {Item("1003", 'O', 300, 0, D(15, 4, 2024), "Odběratel C"_kam)});
-  RunReceivablesPath({platform::kKeyTab, platform::kKeyEnter, 0, platform::kKeyUp, platform::kKeyUp, platform::kKeySpace,
-                      platform::kKeyDown, platform::kKeyDown, platform::kKeyEnter});
+  RunReceivablesPath({platform::kKeyTab, platform::kKeyEnter, 0, platform::kKeyUp, platform::kKeyUp,
+                      platform::kKeySpace, platform::kKeyDown, platform::kKeyDown, platform::kKeyEnter});
   const std::string all = JoinedLines(ReportLines());
   EXPECT_NE(all.find("  Dokl:    10O      1003  15.04.2024 03-2024"), std::string::npos) << all;
   EXPECT_NE(FileBytes(SaldoListingSettingsFileName()).find("VypisVsechPolozek=ANO"), std::string::npos);
@@ -250,10 +253,40 @@ TEST_F(SaldoListingPathTest, MoreConditionsSwitchTheHistoryOn) {
 // podmínky" opens it again and its "Tisk" runs the listing.
 TEST_F(SaldoListingPathTest, ConditionsButtonOfTheSubDialogGoesBackToTheConditions) {
   WriteSaldoFile(PeriodSaldo(), {Item("1003", 'O', 300, 0, D(15, 4, 2024), "Odběratel C"_kam)});
-  RunReceivablesPath({platform::kKeyTab, platform::kKeyEnter, 0, platform::kKeyTab, platform::kKeyEnter,
+  RunReceivablesPath({platform::kKeyTab, platform::kKeyEnter, 0, platform::kKeyTab, platform::kKeyEnter, 0,
                       platform::kKeyEnter, 0, platform::kKeyEnter});
   const std::string all = JoinedLines(ReportLines());
   EXPECT_NE(all.find("1003"), std::string::npos) << all;
+}
+
+// The conditions show their hint on the bottom row while the dialog waits
+// for a key; RunDialog's empty status line does not wipe it.
+TEST_F(SaldoListingPathTest, TheConditionsShowTheirHintOnTheBottomRow) {
+  TSaldoListing l(slsReceivables, sllDueDate);
+  // The program's status line, which the dialog clears as it opens.
+  const THookScope<void(std::string_view)> status(StatusLineHook, ui::WriteStatusLine);
+  std::string bottom;
+  ui::SetEntryKeyReader([&bottom] {
+    const int last = platform::ScreenRows();
+    if (bottom.empty()) bottom = ui::testing::SnapText(0, last, 79, last).at(0);
+    return uint16_t(platform::kKeyEsc);
+  });
+  EXPECT_FALSE(EditSaldoListingConditions(l.conditions, l.title));
+  ui::SetEntryKeyReader(nullptr);
+  EXPECT_NE(bottom.find("Výběr položek - změna mezerníkem"), std::string::npos) << bottom;
+}
+
+// "Výpis : " steps to "součtů podle splatnosti" with the space bar: the
+// report is named with the layout's code and holds the sums only.
+TEST_F(SaldoListingPathTest, TheSpaceBarStepsTheLayoutToTheSums) {
+  WriteSaldoFile(PeriodSaldo(), {Item("1003", 'O', 300, 0, D(15, 4, 2024))});
+  // From "Tisk" back to the threshold, then up to "Výpis : ".
+  RunReceivablesPath({platform::kKeyShiftTab, platform::kKeyUp, platform::kKeySpace, platform::kKeyCtrlEnter});
+  const std::string all = JoinedLines(ReportFileLines(shell::GetListFolder() + "$SALD001" + shell::GetPeriodListExt()));
+  EXPECT_NE(all.find("podle lhůty splatnosti celkem"), std::string::npos) << all;
+  EXPECT_EQ(all.find("P  -15 311000"), std::string::npos) << all;
+  EXPECT_NE(FileBytes(SaldoListingSettingsFileName()).find("TypVypisu=1"), std::string::npos)
+      << FileBytes(SaldoListingSettingsFileName());
 }
 
 // "Nastavení" puts the defaults back: the invoice numbers remembered last
@@ -279,6 +312,9 @@ struct TButtonCase {
   bool printed;
 };
 
+// A case is shown by its buttons (not by its bytes, which hold addresses).
+void PrintTo(const TButtonCase& c, std::ostream* os) { *os << c.buttons; }
+
 class SaldoListingButtonsTest : public SaldoListingPathTest, public ::testing::WithParamInterface<TButtonCase> {};
 
 TEST_P(SaldoListingButtonsTest, EachButtonDoesWhatItSays) {
@@ -292,10 +328,28 @@ TEST_P(SaldoListingButtonsTest, EachButtonDoesWhatItSays) {
 using namespace platform;
 INSTANTIATE_TEST_SUITE_P(
     Buttons, SaldoListingButtonsTest,
-    ::testing::Values(
-        TButtonCase{"Tisk", {kKeyEnter}, true},
-        TButtonCase{"Další podmínky, Tisk", {kKeyTab, kKeyEnter, 0, kKeyUp, kKeyUp, kKeyDown, kKeyDown, kKeyEnter}, true},
-        TButtonCase{"Zpět", {kKeyTab, kKeyTab, kKeyTab, kKeyEnter}, false}));
+    ::testing::Values(TButtonCase{"Tisk", {kKeyEnter}, true},
+                      TButtonCase{"Další podmínky, Tisk",
+                                  {kKeyTab, kKeyEnter, 0, kKeyUp, kKeyUp, kKeyDown, kKeyDown, kKeyEnter},
+                                  true},
+                      TButtonCase{"Zpět", {kKeyTab, kKeyTab, kKeyTab, kKeyEnter}, false},
+                      // "Zpět" of the sub-dialog goes back to the conditions, whose "Tisk"
+                      // then prints.
+                      TButtonCase{"Další podmínky, Zpět, Tisk",
+                                  {kKeyTab, kKeyEnter, 0, kKeyTab, kKeyTab, kKeyEnter, 0, kKeyShiftTab, kKeyEnter},
+                                  true},
+                      // "Podmínky" of the sub-dialog goes back to the conditions without
+                      // printing: their "Zpět" then leaves with no report.
+                      TButtonCase{"Další podmínky, Podmínky, Zpět",
+                                  {kKeyTab, kKeyEnter, 0, kKeyTab, kKeyEnter, 0, kKeyTab, kKeyTab, kKeyEnter},
+                                  false}),
+    // The buttons pressed as the name of the case.
+    [](const ::testing::TestParamInfo<TButtonCase>& info) {
+      std::string name;
+      for (const char* p = info.param.buttons; *p != 0; ++p)
+        if ((*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z')) name += *p;
+      return name + std::to_string(info.index);
+    });
 
 }  // namespace
 }  // namespace orb::receivables

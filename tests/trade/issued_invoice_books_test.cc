@@ -26,6 +26,7 @@
 #include "receivables/core/invoice_books.h"
 #include "receivables/core/micro_saldo_fill.h"
 #include "receivables/core/penny_rounding.h"
+#include "receivables/screens/receivables_overview.h"
 #include "receivables/micro_saldo_fixture.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
@@ -384,7 +385,8 @@ TEST_F(IssuedInvoiceBooksTest, ChangedCustomerIcoIsWrittenIntoItsInvoices) {
 // A unit without issued invoices: nothing found, no file made, one line in
 // the log however many entries ask.
 TEST_F(IssuedInvoiceBooksTest, WithoutTheIssuedInvoiceFilesNothingIsFoundAndTheLogSaysSoOnce) {
-  for (const char* ext : {".DAT", ".IX", ".DIA"}) std::remove(platform::NativeFileName(shell::GetFileName(kFileFakturyH) + ext).c_str());
+  for (const char* ext : {".DAT", ".IX", ".DIA"})
+    std::remove(platform::NativeFileName(shell::GetFileName(kFileFakturyH) + ext).c_str());
   log.clear();
   EXPECT_FALSE(receivables::FindSaldoInvoiceHook('O', "2024001").has_value());
   EXPECT_FALSE(receivables::PennyInvoiceRemainderHook('O', "2024001").has_value());
@@ -403,6 +405,31 @@ TEST_F(IssuedInvoiceBooksTest, WithoutTheIssuedInvoiceFilesNothingIsFoundAndTheL
 // The partner analysis over the trade documents: invoices and their
 // archive, delivery notes and cash sales, each customer's invoiced and paid
 // values and delivery notes.
+// The receivables overview reads the issued invoices slot by slot: a
+// deleted invoice keeps its bytes in its slot but is not visited.
+TEST_F(IssuedInvoiceBooksTest, TheOverviewPassesOverADeletedInvoice) {
+  InstallOverviewIssuedInvoices();
+  OpenIssuedInvoiceFiles(shell::GetFileName(kFileFakturyH), shell::GetFileName(kFileFakturyR));
+  recfile::TRecordFile* f = CurrentTradeFiles().Header;
+  TTradeDocumentHeader gone = Issued("2024003", "1", "11111111", "03-24", 999, 0);
+  NormalizeTradeDocumentHeader(gone);
+  ASSERT_TRUE(recfile::AddRecordWithKeys(f, HeaderBytes(gone)));
+  ASSERT_TRUE(recfile::DeleteRecordWithKeys(f, HeaderBytes(gone), recfile::FileSizeInRecords(f) - 1));
+  std::vector<double> remaining;
+  int skipped = 0;
+  EXPECT_TRUE(receivables::OverviewSources().issuedInvoices([&](const receivables::TOverviewInvoice* i) {
+    if (i == nullptr) ++skipped;
+    else remaining.push_back(i->remaining);
+    return true;
+  }));
+  CloseIssuedInvoiceFiles();
+  receivables::OverviewSources() = receivables::TOverviewSources{};
+  // 1210 - 210 and 2500 + 50 (its sum difference) of the two live invoices;
+  // the deleted 999 not.
+  EXPECT_EQ(remaining, (std::vector<double>{1000, 2550}));
+  EXPECT_EQ(skipped, 1);
+}
+
 TEST_F(IssuedInvoiceBooksTest, PartnerAnalysisReadsTheTradeDocuments) {
   TTradeDocumentHeader archived = Issued("2023050", "1", "11111111", "12-23", 90, 90);
   archived.DENPOVIN = Day(5, 1);
@@ -445,8 +472,8 @@ TEST_F(IssuedInvoiceBooksTest, PartnerAnalysisReadsTheTradeDocuments) {
     double notes, notesInvoiced;
     int32_t notesOpen;
   };
-  for (const TExpected& e : {TExpected{"1", 1210 + 90 + 100, 210 + 90 + 100, 3, 0, 0, 0},
-                             TExpected{"2", 2500, 0, 1, 1000, 700, 1}}) {
+  for (const TExpected& e :
+       {TExpected{"1", 1210 + 90 + 100, 210 + 90 + 100, 3, 0, 0, 0}, TExpected{"2", 2500, 0, 1, 1000, 700, 1}}) {
     SCOPED_TRACE(e.customer);
     ASSERT_TRUE(partners::FindCustomerByNumber(e.customer));
     const partners::TCustomerRecord& c = partners::CustomerFile().Record;

@@ -26,6 +26,7 @@
 #include "receivables/screens/receivables_overview.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
+#include "recfile/record_file.h"
 #include "recfile/record_ops.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
@@ -142,6 +143,10 @@ void InitTradeDocuments() {
         return true;
       },
       [](const shell::TFileSetRef&) { CloseIssuedInvoiceFiles(); });
+  InstallOverviewIssuedInvoices();
+}
+
+void InstallOverviewIssuedInvoices() {
   // The issued invoices of the receivables and payables overview, slot by
   // slot in the open current pair.
   receivables::TOverviewSources& overview = receivables::OverviewSources();
@@ -152,7 +157,8 @@ void InitTradeDocuments() {
     const int32_t slots = recfile::FileSizeInRecords(file);
     TTradeDocumentHeader h{};
     for (int32_t n = 1; n < slots; ++n) {
-      if (!recfile::ReadRecordAt(file, reinterpret_cast<uint8_t*>(&h), n)) {
+      // A deleted slot (its link set) is stepped over like an unreadable one.
+      if (!recfile::ReadRecordAt(file, reinterpret_cast<uint8_t*>(&h), n) || recfile::IsPointerSet(&h)) {
         recfile::ResetEngineStatus();
         if (!visit(nullptr)) return false;
         continue;

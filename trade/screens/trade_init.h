@@ -14,6 +14,10 @@ void InitTradeDocuments();
 // customer card and the partner analysis reach them (part of the above).
 void InstallIssuedInvoiceBooks();
 
+// The issued invoices of the receivables and payables overview, read slot
+// by slot in the open current pair (part of InitTradeDocuments).
+void InstallOverviewIssuedInvoices();
+
 // Registers the dispatcher's entries of the exchange: ExportDocumentsDbf
 // and ImportDocumentsDbf (argument: the kind) over the open "TD" pair.
 void InitTradeDocumentExchange();
