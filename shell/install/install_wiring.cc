@@ -10,6 +10,7 @@
 #include "platform/console.h"
 #include "records/shell/command_line.h"
 #include "records/shell/file_names.h"
+#include "records/shell/folders.h"
 #include "records/shell/global_settings.h"
 #include "records/shell/install_record.h"
 #include "records/shell/user_record.h"
@@ -65,6 +66,10 @@ void InstallSettingsServices() {
     ico.resize(8, ' ');
     return ico;
   });
+  // The foreign language of the reports (the register's InsJazykTyp) is the
+  // document language and the language of the companion chart of accounts.
+  common::DocumentLanguageHook.Set([] { return Naming().ForeignLanguageCode; });
+  common::ChartLanguageHook.Set([] { return Naming().ForeignLanguageCode; });
   common::FirmNameLinesHook.Set([] { return common::TFirmNameLines{UserRecord().Nazev1.str(), UserRecord().Nazev2.str()}; });
   ui::TMainScreenSources& m = ui::MainScreenSources();
   m.desktopFillChar.Set([] { return uint8_t(GetDesktopFillChar()); });

@@ -1,5 +1,7 @@
 #include "shell/settings/settings_commands.h"
 
+#include "common/periods.h"
+
 #include <cstddef>
 #include <cstring>
 
@@ -609,8 +611,15 @@ bool SettingsCommand(uint16_t command) {
       return true;
     }
     case 782: {
+      // The last closed period is a year's closing period (month 14 by
+      // default): the dialog takes the closing months 13 and 14, or its own
+      // stored value could never be confirmed.
       std::string period = r.PoslUzaObdobi.str();
-      if (ui::AskPeriodWithCheck(period, K("Poslední uzavřené období"_kam))) r.PoslUzaObdobi = period;
+      const bool closingMonths = common::PeriodSettings.closingMonths;
+      common::PeriodSettings.closingMonths = true;
+      const bool confirmed = ui::AskPeriodWithCheck(period, K("Poslední uzavřené období"_kam));
+      common::PeriodSettings.closingMonths = closingMonths;
+      if (confirmed) r.PoslUzaObdobi = period;
       return true;
     }
     case 756: IdentitySettingsDialog(); return true;

@@ -128,6 +128,7 @@
 #include "ui/lists/browser_rows.h"
 #include "ui/tools/calendar.h"
 #include "ui/kit/colors.h"
+#include "common/shell_values.h"
 #include "ui/kit/kit_window.h"
 #include "common/serial_ports.h"
 
@@ -454,6 +455,11 @@ TEST_F(ProgramStartupTest, SaldokontoAndBankStatementHooksPointAtTheirRoutines) 
          ui::ColorSets().DocListColors != ui::ColorSets().BrowseColors && bank::OpenBankDocumentFiles() &&
              bank::GetBankContext().HeaderFile->Colours == ui::ColorSets().DocListColors);
     bank::CloseBankDocumentFiles();
+    // The report language of the register is the document and chart language.
+    shell::Naming().ForeignLanguageCode = 2;
+    real("common::DocumentLanguageHook and ChartLanguageHook follow InsJazykTyp",
+         common::DocumentLanguageHook() == 2 && common::ChartLanguageHook() == 2);
+    shell::Naming().ForeignLanguageCode = 0;
   });
   EXPECT_EQ(code, 0);
   std::string w;

@@ -32,6 +32,8 @@
 #include "ui/kit/kit_menu.h"
 #include "ui/kit/kit_window.h"
 #include "common/number_text.h"
+#include "common/periods.h"
+#include "ui/kit/colors.h"
 #include "ui/kit/kit_snapshot.h"
 
 namespace orb::shell {
@@ -509,6 +511,21 @@ TEST_F(EntryLineEditorTest, WordAndTextFieldsAreEditedInTheRecordAndEscKeepsThem
   Script(Typed("data.txt", platform::kKeyEnter));
   ASSERT_TRUE(EntryLineEditor(text));
   EXPECT_EQ(common::TrimText(InstallationRecord().FnDelimit.view()), "DATA.TXT");
+}
+
+// The last closed period is stored as a closing month (14 by default): its
+// dialog takes it, so that the stored value can be confirmed as it stands.
+TEST_F(EntryLineEditorTest, TheLastClosedPeriodDialogTakesTheClosingMonths) {
+  ui::InitColorSchemes();
+  std::vector<std::string> warnings;
+  WarningHook.Set([&](std::string_view t) { warnings.emplace_back(t); });
+  InstallationRecord().PoslUzaObdobi = "14-26";
+  common::PeriodSettings.closingMonths = false;
+  Script({platform::kKeyCtrlEnter});
+  ASSERT_TRUE(SettingsCommand(782));
+  EXPECT_TRUE(warnings.empty()) << warnings[0];
+  EXPECT_EQ(InstallationRecord().PoslUzaObdobi.str(), "14-26");
+  EXPECT_FALSE(common::PeriodSettings.closingMonths);
 }
 
 }  // namespace
