@@ -170,8 +170,10 @@ std::string FormatKindCode(uint8_t kind) { return MaskToPicture(TreeKindMask(kin
 std::string KindCodePictureToLevel(uint8_t kind, int n) {
   const std::string p = FormatKindCode(kind);
   int positions = 0;
+  // Only "!", "9" and "A" take a code character; the rest of a picture is
+  // literal.
   for (size_t i = 0; i < p.size(); ++i) {
-    if (p[i] != '\x01' && ++positions == n) return p.substr(0, i + 1);
+    if ((p[i] == '!' || p[i] == '9' || p[i] == 'A') && ++positions == n) return p.substr(0, i + 1);
   }
   return p;
 }

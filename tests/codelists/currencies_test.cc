@@ -27,6 +27,7 @@
 #include "shell/users/users.h"
 #include "common/currency.h"
 #include "common/periods.h"
+#include "common/report_hooks.h"
 
 namespace orb::codelists::test {
 namespace {
@@ -170,7 +171,9 @@ TEST_F(CurrenciesTest, ConversionDecisionsRunInTheirOrder) {
     }
   }
   EXPECT_TRUE(IsEuroLegacyCurrency("ESP"));
-  EXPECT_FALSE(IsEuroLegacyCurrency("DE"));
+  EXPECT_TRUE(IsEuroLegacyCurrency("DE"));  // a shorter code lying inside one of the twelve
+  EXPECT_TRUE(IsEuroLegacyCurrency("ESPX"));
+  EXPECT_FALSE(IsEuroLegacyCurrency("DF"));
   EXPECT_FALSE(IsEuroLegacyCurrency(""));
   EXPECT_FALSE(IsEuroLegacyCurrency("M,N"));
   const char* texts[] = {"Měna převedena", "Měna se nepřevádí", "Měna ješte platí", "Měna není v číselníku",
@@ -462,6 +465,19 @@ TEST_F(CurrenciesTest, RateMenuListsTheUsedListsAndTheTwoSpecialOnes) {
 // over the record's 512 bytes, F9 prints the form as the screen shows it
 // into the list file CIS_MENY.LST and the viewer, F2 stores the record with
 // its note.
+TEST_F(CurrenciesTest, TheListPrintHeadsItsColumnsWithAnEmphasisedTitleLine) {
+  OpenCurrencies();
+  std::vector<std::string> plain, titles;
+  common::WriteReportLineHook.Set([&](std::string_view t) { plain.emplace_back(t); });
+  common::WriteReportTitleLineHook.Set([&](std::string_view t) { titles.emplace_back(t); });
+  CurrencyList().File->CurrentKey = 1;
+  PrintCurrencyListHeader();
+  common::WriteReportLineHook.Reset();
+  common::WriteReportTitleLineHook.Reset();
+  EXPECT_THAT(titles, ::testing::Contains(std::string(" MĚNA KÓD NÁZEV MĚNY                     "_kam)));
+  EXPECT_THAT(plain, ::testing::Not(::testing::Contains(std::string(" MĚNA KÓD NÁZEV MĚNY                     "_kam))));
+}
+
 TEST_F(CurrenciesTest, TheFormEditsTheNoteAndPrintsItself) {
   using namespace platform;
   ui::PrintRecordFormHook.Set(print::PrintRecordForm);
@@ -471,6 +487,8 @@ TEST_F(CurrenciesTest, TheFormEditsTheNoteAndPrintsItself) {
   for (int i = 0; i < 3; ++i) Keys().Key(kKeyBackspace);
   Keys().Type("840").Type("Dolar").Key(kKeyEnter);  // on to the quantity
   Keys().Key(kKeyEnter).Key(kKeyEnter).Key(kKeyEnter);  // date, target, note (the coefficient is protected)
+  std::vector<std::string> hints;
+  MessageLineHook.Set([&](std::string_view t) { hints.push_back(KamenickyToUtf8(t)); });
   Keys().Key(kKeyEnter);                                 // the action field: the note editor
   Keys().Type("Plati v USA").Key(kKeyEnter).Type("a jinde");
   Keys().Key(KeyF(2));
@@ -478,6 +496,9 @@ TEST_F(CurrenciesTest, TheFormEditsTheNoteAndPrintsItself) {
   Keys().Key(KeyF(2)).Pause(1).Pause(1).Key(kKeyEsc);  // stored; the next new record left unchanged
   L(kKeyEsc);
   RunCurrencyListCommand();
+  MessageLineHook.Reset();
+  // The target currency's field shows its hint (the protected coefficient is never entered).
+  EXPECT_THAT(hints, ::testing::Contains("Měna státu, patřícího k Evropské unii * EU"));
   ASSERT_EQ(viewed.size(), 1u);
   EXPECT_EQ(viewed[0], shell::GetListFolder() + "CIS_MENY.LST");
   std::ifstream in(shell::NativePath(viewed[0]), std::ios::binary);

@@ -241,6 +241,7 @@ TEST_F(KindTreeTest, CodeHelpersAndMasks) {
   EXPECT_EQ(KindCodePictureToLevel(tkPartnerKinds, 9), "!!\x01!!");
   shell::GlobalSettings().MaskaDruhuSklKarty = "XX-XX";
   EXPECT_EQ(FormatKindCode(tkStockKinds), "!!-!!");
+  EXPECT_EQ(KindCodePictureToLevel(tkStockKinds, 3), "!!-!");  // the dash is a literal, not a code position
   EXPECT_EQ(TreeKindListTitle(tkPartnerKinds), "Druhy obchodních partnerů"_kam);
   EXPECT_EQ(TreeKindTitle(tkStockKinds), "Druh skladové položky"_kam);
   EXPECT_EQ(TreeKindTitle(7), "");
