@@ -420,7 +420,7 @@ void PrintExchangeRateListHeader() {
   const int kind = ExchangeRates().Current;
   common::PrintPageHeaderWide(RateListTitle(kind), "", "");
   const recfile::TRecordFile* f = ExchangeRates().Files[kind];
-  common::WriteReportLine(ExchangeRateListHeaderText(f != nullptr && f->CurrentKey == 2 ? 2 : 1));
+  common::WriteReportTitleLine(ExchangeRateListHeaderText(f != nullptr && f->CurrentKey == 2 ? 2 : 1));
 }
 
 bool PrintExchangeRateListLine(recfile::TRecordFile* file, const uint8_t* record) {

@@ -465,17 +465,51 @@ TEST_F(CurrenciesTest, RateMenuListsTheUsedListsAndTheTwoSpecialOnes) {
 // over the record's 512 bytes, F9 prints the form as the screen shows it
 // into the list file CIS_MENY.LST and the viewer, F2 stores the record with
 // its note.
-TEST_F(CurrenciesTest, TheListPrintHeadsItsColumnsWithAnEmphasisedTitleLine) {
+TEST_F(CurrenciesTest, TheRateFormHintsAndProtectsItsFieldsAndSavesAHomeCodeAsAMarker) {
+  using namespace platform;
+  OpenCurrencies();
+  AddCurrency("CZK", "", 0, 0);
+  std::vector<std::string> hints;
+  MessageLineHook.Set([&](std::string_view t) { hints.push_back(KamenickyToUtf8(t)); });
+  // The main list: the date first; the home currency saved with F2 becomes the marker.
+  OpenExchangeRateList(kMainRateList);
+  Keys().Pause(1).Pause(1).Type("01032005").Key(kKeyEnter).Type("CZK").Key(KeyF(2));
+  EXPECT_EQ(EditExchangeRateRecord(ExchangeRates().Files[kMainRateList], true, false), 0);
+  ASSERT_FALSE(hints.empty());
+  EXPECT_EQ(hints.front(), "Datum platnosti kurzu (od:)");
+  EXPECT_THAT(hints, ::testing::Contains("Kód měny"));
+  EXPECT_THAT(hints, ::testing::Not(::testing::Contains("Hodnota kurzu")));  // protected for the home currency
+  const std::vector<TExchangeRateRecord> main = Records(kMainRateList);
+  ASSERT_EQ(main.size(), 1u);
+  EXPECT_EQ(main[0].Kod.str(), "---");
+  EXPECT_EQ(double(main[0].Kurz), 0.0);
+  CloseExchangeRateList(kMainRateList);
+  // The balance-day list: the date is fixed, the code is the first field edited.
+  hints.clear();
+  OpenExchangeRateList(kBalanceDayRateList);
+  L(kKeyEsc);
+  EditExchangeRateRecord(ExchangeRates().Files[kBalanceDayRateList], true, false);
+  MessageLineHook.Reset();
+  ASSERT_FALSE(hints.empty());
+  EXPECT_EQ(hints.front(), "Kód měny");
+}
+
+TEST_F(CurrenciesTest, TheListPrintsHeadTheirColumnsWithAnEmphasisedTitleLine) {
   OpenCurrencies();
   std::vector<std::string> plain, titles;
   common::WriteReportLineHook.Set([&](std::string_view t) { plain.emplace_back(t); });
   common::WriteReportTitleLineHook.Set([&](std::string_view t) { titles.emplace_back(t); });
   CurrencyList().File->CurrentKey = 1;
   PrintCurrencyListHeader();
+  OpenExchangeRateList(kMainRateList);
+  PrintExchangeRateListHeader();
   common::WriteReportLineHook.Reset();
   common::WriteReportTitleLineHook.Reset();
-  EXPECT_THAT(titles, ::testing::Contains(std::string(" MĚNA KÓD NÁZEV MĚNY                     "_kam)));
-  EXPECT_THAT(plain, ::testing::Not(::testing::Contains(std::string(" MĚNA KÓD NÁZEV MĚNY                     "_kam))));
+  for (const std::string& heading : {std::string(" MĚNA KÓD NÁZEV MĚNY                     "_kam),
+                                    std::string("      DATUM  KÓD  KURZ MĚNY       "_kam)}) {
+    EXPECT_THAT(titles, ::testing::Contains(heading));
+    EXPECT_THAT(plain, ::testing::Not(::testing::Contains(heading)));
+  }
 }
 
 TEST_F(CurrenciesTest, TheFormEditsTheNoteAndPrintsItself) {
