@@ -3,6 +3,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/core/currencies.h"
+#include "codelists/core/units.h"
 #include "codelists/screens/code_list_browse.h"
 #include "codelists/screens/currencies_screen.h"
 #include "common/codepage.h"
@@ -213,6 +214,7 @@ bool BrowseExchangeRates(recfile::TRecordFile* file, bool selectMode) {
   b.newRecord = NewRateRecord;
   b.sort = ToggleRateOrder;
   b.markCount = &s.MarkCount;
+  b.frameText = UnitMarkFrameText;
   file->Description = " " + RateListTitle(kind) + " (" + std::to_string(kind) + ") ";
   return BrowseCodeList(file, selectMode, b, Bytes(s.Saved), Bytes(s.Record));
 }

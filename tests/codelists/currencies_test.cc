@@ -494,6 +494,21 @@ TEST_F(CurrenciesTest, TheRateFormHintsAndProtectsItsFieldsAndSavesAHomeCodeAsAM
   EXPECT_EQ(hints.front(), "Kód měny");
 }
 
+TEST_F(CurrenciesTest, ARateListCountsItsMarksInBrackets) {
+  OpenExchangeRateList(kMainRateList);
+  recfile::TRecordFile* f = ExchangeRates().Files[kMainRateList];
+  std::vector<std::string> texts;
+  BrowseFrameInfoHook.Set([&](recfile::TRecordFile*, const std::string& t, bool) { texts.push_back(t); });
+  int window = 0;
+  f->BrowseWindow = &window;  // a browse is shown; the hook draws nothing
+  f->AfterMark(true);
+  f->AfterMark(true);
+  f->AfterMark(false);
+  f->BrowseWindow = nullptr;
+  BrowseFrameInfoHook.Reset();
+  EXPECT_EQ(texts, (std::vector<std::string>{"[1]", "[2]", "[1]"}));
+}
+
 TEST_F(CurrenciesTest, TheListPrintsHeadTheirColumnsWithAnEmphasisedTitleLine) {
   OpenCurrencies();
   std::vector<std::string> plain, titles;
