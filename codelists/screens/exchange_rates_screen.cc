@@ -239,12 +239,21 @@ bool AskAddExchangeRate(std::string_view code, common::TDayNumber date, double r
   s.Record->Kod = UpperCode(code);
   s.Record->Kurz = rate;
   *s.Saved = *s.Record;
-  TExchangeRateRecord probe = *s.Record;
-  const bool existing = recfile::ReadRecordByKey(file, Bytes(&probe), 1);
+  // A record of that day and currency is edited as it is stored.
+  TExchangeRateRecord stored = *s.Record;
+  int32_t number = 0;
+  const bool existing = recfile::ReadRecordByKeyRef(file, Bytes(&stored), 1, number);
   recfile::ResetEngineStatus();
-  if (existing) *s.Saved = probe;
-  file->UpdateMode = existing ? 1 : 0;
-  return EditExchangeRateRecord(file, true, existing) == 0;
+  if (existing) {
+    *s.Record = *s.Saved = stored;
+    file->CurrentRecord = number;
+  }
+  // The new record keeps the values offered: the form does not clear it.
+  ui::RecordFormState.ClearNewRecord = false;
+  const uint8_t result = EditExchangeRateRecord(file, true, existing);
+  ui::RecordFormState.ClearNewRecord = true;
+  ui::LastEntryCommand() = 0;
+  return result == 0;
 }
 
 std::vector<std::pair<std::string, int>> ExchangeRateMenuItems() {

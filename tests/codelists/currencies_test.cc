@@ -494,6 +494,24 @@ TEST_F(CurrenciesTest, TheRateFormHintsAndProtectsItsFieldsAndSavesAHomeCodeAsAM
   EXPECT_EQ(hints.front(), "Kód měny");
 }
 
+TEST_F(CurrenciesTest, AMissingRateIsOfferedWithItsValuesAndSaved) {
+  using namespace platform;
+  OpenCurrencies();
+  AddCurrency("USD", "", 0, 0);
+  OpenExchangeRateList(kMainRateList);
+  answer = true;
+  Keys().Pause(1).Pause(1).Key(KeyF(2));
+  EXPECT_TRUE(AskAddExchangeRate("usd", D(14, 3, 2005), 25.5));
+  ASSERT_FALSE(questions.empty());
+  EXPECT_THAT(questions.back(), HasSubstr("Chcete zapsat novou hodnotu do kurzového lístku ?"));
+  const std::vector<TExchangeRateRecord> rates = Records(kMainRateList);
+  ASSERT_EQ(rates.size(), 1u);
+  EXPECT_EQ(rates[0].Kod.str(), "USD");
+  EXPECT_EQ(int32_t(rates[0].Datum), D(14, 3, 2005));
+  EXPECT_DOUBLE_EQ(double(rates[0].Kurz), 25.5);
+  EXPECT_DOUBLE_EQ(FindExchangeRate(kMainRateList, "USD", D(15, 3, 2005)), 25.5);
+}
+
 TEST_F(CurrenciesTest, ARateListCountsItsMarksInBrackets) {
   OpenExchangeRateList(kMainRateList);
   recfile::TRecordFile* f = ExchangeRates().Files[kMainRateList];
