@@ -34,7 +34,7 @@ void ReportTextExchangeError(std::string_view path, int error) {
 }
 
 bool AskTextExchange(recfile::TRecordFile* file, std::string_view keyCaption, std::string_view keyPicture,
-                     bool isExport, TTextExchangeRun& run) {
+                     bool isExport, TTextExchangeRun& run, std::string_view title, std::string_view proposedTo) {
   if (file == nullptr) return false;
   // An import adds and replaces records: the right of a new record, as the
   // list's DBF import asks.
@@ -42,10 +42,10 @@ bool AskTextExchange(recfile::TRecordFile* file, std::string_view keyCaption, st
     common::ReportActionNotAllowed(file, "Import dat");
     return false;
   }
-  std::string from, to, lines, folder;
+  std::string from, to(proposedTo), lines, folder;
   std::string name = shell::FileNamePart(file->Name) + ".TXT";
   exchange::TImportMode mode = exchange::imUpdate;
-  if (!exchange::EditDbfExchangeSettings(file->Description, keyCaption, from, to, keyPicture, name, lines, folder, mode,
+  if (!exchange::EditDbfExchangeSettings(title.empty() ? file->Description : std::string(title), keyCaption, from, to, keyPicture, name, lines, folder, mode,
                                          isExport, false))
     return false;
   run.path = (folder.empty() ? shell::GetWorkingFolder() : folder) + common::TrimText(name);

@@ -22,10 +22,13 @@ struct TTextExchangeRun {
   std::string from, to;  // trimmed range ends
 };
 // The dialog of a text export or import of a list: the default file name is
-// the list file's name without folder and ".TXT". False when cancelled, and
-// for an import that the user's right to the list refuses (reported).
+// the list file's name without folder and ".TXT"; the title the list's
+// description unless one is given; the range's upper end proposed when
+// given. An empty folder is the working folder. False when cancelled,
+// and for an import that the user's right to the list refuses (reported).
 bool AskTextExchange(recfile::TRecordFile* file, std::string_view keyCaption, std::string_view keyPicture,
-                     bool isExport, TTextExchangeRun& run);
+                     bool isExport, TTextExchangeRun& run, std::string_view title = {},
+                     std::string_view proposedTo = {});
 
 // The export: lineOf gives the record's line (without the end of line) and
 // its key for the range test. False when the file could not be written.

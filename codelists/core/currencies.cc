@@ -120,12 +120,13 @@ bool FindCurrency(std::string_view code, double& quantity, double& coefficient) 
 }
 
 bool IsEuroLegacyCurrency(std::string_view code) {
-  // One of the twelve codes whole: a shorter code or a piece of the table
-  // such as "M,N" would otherwise be found inside it.
+  // The code's first three characters stand inside one of the twelve codes
+  // (a two-letter "DE" lies in "DEM"); a piece across two of them such as
+  // "M,N" does not count.
   const std::string c = Cut(code, 3);
-  if (c.size() != 3) return false;
+  if (c.empty()) return false;
   for (size_t at = 0; at + 3 <= kEuroLegacyCurrencies.size(); at += 4)
-    if (kEuroLegacyCurrencies.substr(at, 3) == c) return true;
+    if (kEuroLegacyCurrencies.substr(at, 3).find(c) != std::string_view::npos) return true;
   return false;
 }
 
@@ -204,7 +205,7 @@ void CycleCurrencyOrder(recfile::TRecordFile* file) {
 
 void PrintCurrencyListHeader() {
   common::PrintPageHeaderWide(std::string("Měna"_kam), "", "");
-  common::WriteReportLine(CurrencyListHeaderText(CurrentOrder(CurrencyList().File)));
+  common::WriteReportTitleLine(CurrencyListHeaderText(CurrentOrder(CurrencyList().File)));
 }
 
 bool PrintCurrencyListLine(recfile::TRecordFile* file, const uint8_t* record) {

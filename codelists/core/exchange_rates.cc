@@ -8,6 +8,7 @@
 #include "base/program_hooks.h"
 #include "base/progress.h"
 #include "codelists/core/code_list.h"
+#include "codelists/core/units.h"
 #include "codelists/core/currencies.h"
 #include "common/amounts.h"
 #include "common/codepage.h"
@@ -67,7 +68,8 @@ class TListForCall {
 void OnRateMarked(bool marked) {
   TExchangeRateState& s = ExchangeRates();
   s.MarkCount += marked ? 1 : -1;
-  ShowMarkCount(s.Files[s.Current], s.MarkCount);
+  // The rate lists count their marks as the units of measure do: "[n]".
+  ShowBrowseFrameInfo(s.Files[s.Current], UnitMarkFrameText(s.MarkCount), s.MarkCount > 0);
 }
 
 void OnRateSelectionReset() { ExchangeRates().MarkCount = 0; }
@@ -420,7 +422,7 @@ void PrintExchangeRateListHeader() {
   const int kind = ExchangeRates().Current;
   common::PrintPageHeaderWide(RateListTitle(kind), "", "");
   const recfile::TRecordFile* f = ExchangeRates().Files[kind];
-  common::WriteReportLine(ExchangeRateListHeaderText(f != nullptr && f->CurrentKey == 2 ? 2 : 1));
+  common::WriteReportTitleLine(ExchangeRateListHeaderText(f != nullptr && f->CurrentKey == 2 ? 2 : 1));
 }
 
 bool PrintExchangeRateListLine(recfile::TRecordFile* file, const uint8_t* record) {

@@ -9,6 +9,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "base/stand_ins.h"
+#include "codelists/core/chart_text_exchange.h"
 #include "codelists/core/code_list.h"
 #include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
@@ -169,8 +170,10 @@ std::string FormatKindCode(uint8_t kind) { return MaskToPicture(TreeKindMask(kin
 std::string KindCodePictureToLevel(uint8_t kind, int n) {
   const std::string p = FormatKindCode(kind);
   int positions = 0;
+  // Only "!", "9" and "A" take a code character; the rest of a picture is
+  // literal.
   for (size_t i = 0; i < p.size(); ++i) {
-    if (p[i] != '\x01' && ++positions == n) return p.substr(0, i + 1);
+    if ((p[i] == '!' || p[i] == '9' || p[i] == 'A') && ++positions == n) return p.substr(0, i + 1);
   }
   return p;
 }
@@ -297,9 +300,10 @@ void SetupKindTreeFile(recfile::PRecordFile& file) {
   c.convert = ConvertOldKindTreeRecord;
   c.dbfImport = ImportKindTreeDbf;
   c.dbfExport = ExportKindTreeDbf;
-  c.f11 = ExportKindTreeText;
-  c.f11Caption = std::string("Export v textovém tvaru"_kam);
   SetupCodeListFile(file, c);
+  // The text export stands on F12 of the browse menu.
+  file->Procedure51 = ExportKindTreeText;
+  file->Caption51 = std::string("Export v textovém tvaru"_kam);
 }
 
 bool IsKindTreeOpen() {
@@ -449,32 +453,14 @@ void ExportKindTreeDbf(recfile::TRecordFile* file) {
 
 void ExportKindTreeText(recfile::TRecordFile* file) {
   if (file == nullptr) return;
-  std::string from, to(15, '\xFE'), name = TreeFileName(KindTree().CurrentTreeKind) + ".TXT", lines, folder;
-  exchange::TImportMode mode = exchange::imUpdate;
-  if (!exchange::EditDbfExchangeSettings(file->Description + "-Txt", "druhu", from, to, std::string(15, 'X'), name,
-                                         lines, folder, mode, true, false))
+  TTextExchangeRun run;
+  if (!AskTextExchange(file, "druhu", std::string(15, 'X'), true, run, file->Description + "-Txt",
+                       std::string(15, '\xFE')))
     return;
-  const std::string path = folder + name;
-  platform::TFileOutStream out(path);
-  if (!out) {
-    exchange::ReportExchangeError("Výstup sestav"_kam, name, folder, 2);
-    return;
-  }
-  progress::Open("Export do textového souboru"_kam);
-  progress::SetLine3(path);
-  const uint32_t total = uint32_t(recfile::KeyCount(file, kTreeCodeIndex));
-  uint32_t done = 0;
-  recfile::ClearKeyPosition(file, kTreeCodeIndex);
-  TKindTreeRecord r{};
-  int32_t number = 0;
-  std::string key;
-  while (recfile::ReadNextByKey(file, reinterpret_cast<uint8_t*>(&r), kTreeCodeIndex, number, key)) {
-    progress::Step(done, total);
-    const std::string code = r.Code.str();
-    if (code >= from && code <= to) out << Pad(code, 15) << ' ' << Pad(r.Description.view(), 100) << "\r\n";
-  }
-  recfile::ResetEngineStatus();
-  progress::Close();
+  WriteListAsText(file, run, [](const uint8_t* record, std::string& key) {
+    key = Rec(record).Code.str();
+    return Pad(Rec(record).Code.view(), 15) + " " + Pad(Rec(record).Description.view(), 100);
+  });
 }
 
 // No host files are linked for the stock kinds and the goods categories: a recoded or deleted node

@@ -95,12 +95,16 @@ std::string OutlineLine(const TKindTreeRecord& r) {
     if (i < L) {
       const std::string ancestor = AncestorCode(code, size_t(i));
       if (!InIndex(i + 1, ancestor)) continue;
+      // Only an ancestor column with no entry after it at all counts for
+      // the node's own column; one followed by a non-sibling does not.
       std::string next;
-      if (EntryAfter(i + 1, ancestor, next) && CodePrefixEqual(next, ancestor, size_t(i - 1))) {
+      if (!EntryAfter(i + 1, ancestor, next)) {
+        drawing += in + "  ";
+        ++withoutFollower;
+      } else if (CodePrefixEqual(next, ancestor, size_t(i - 1))) {
         drawing += in + std::string("│ "_kam);
       } else {
         drawing += in + "  ";
-        ++withoutFollower;
       }
     } else {
       std::string column = in + std::string("└─"_kam);

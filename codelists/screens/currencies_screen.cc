@@ -72,8 +72,9 @@ void StoreForm() {
   NormalizeCurrencyRecord(r);
 }
 
-// The form's fields are numbered from 0: the coefficient is field 6, the
-// note's action field 7.
+// The form's fields are numbered from 0: the target currency is field 5,
+// the coefficient field 6, the note's action field 7.
+constexpr int kTargetField = 5;
 constexpr int kCoefficientField = 6;
 constexpr int kNoteField = 7;
 
@@ -141,7 +142,7 @@ void BuildCurrencyEntryScreen(recfile::TRecordFile* table, int x1, int y1, int x
   ui::AddActionField(*s, "   Poznámka : "_kam, 8, 1, "#", 8, 15, 1, 0);
   s->postEdit = CompleteCurrencyField;
   s->preEdit = [](ui::TEntryScreen& sc) {
-    if (sc.current != nullptr && sc.current->number == 6)
+    if (sc.current != nullptr && sc.current->number == kTargetField)
       MessageLineHook(std::string("Měna státu, patřícího k Evropské unii * EU"_kam));
   };
   table->Form = s;

@@ -3,6 +3,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/core/currencies.h"
+#include "codelists/core/units.h"
 #include "codelists/screens/code_list_browse.h"
 #include "codelists/screens/currencies_screen.h"
 #include "common/codepage.h"
@@ -67,16 +68,22 @@ bool RecordLocked() {
   return s.ReadOnly || (s.Record != nullptr && s.Record->Stop != 0);
 }
 
+// The form's fields, numbered from 0.
+enum : int { kDateField = 0, kCodeField = 1, kRateField = 2, kStopField = 3 };
+
+// A locked record or a read-only list protects every field (the form is
+// then left at once, as read only); the date is fixed in the balance-day
+// list, the rate while the code is the home currency, the lock date always.
 void ApplyProtection(ui::TEntryScreen& s) {
   TExchangeRateState& st = ExchangeRates();
   const bool locked = RecordLocked();
   recfile::TRecordFile* f = st.Files[st.Current];
   if (f != nullptr) f->AccessArea = locked ? uint16_t(kViewOnlyAccessCommand) : kExchangeRateAccessCommand;
   const bool balance = st.Current == kBalanceDayRateList;
-  ui::SetFieldProtection(s, 1, locked || balance);
-  ui::SetFieldProtection(s, 2, locked);
-  ui::SetFieldProtection(s, 3, locked || IsHomeCode(gForm.code));
-  if (balance) ui::SetFieldProtection(s, 4, true);
+  ui::SetFieldProtection(s, kDateField, locked || balance);
+  ui::SetFieldProtection(s, kCodeField, locked);
+  ui::SetFieldProtection(s, kRateField, locked || IsHomeCode(gForm.code));
+  if (balance) ui::SetFieldProtection(s, kStopField, true);
 }
 
 void StoreForm(bool saving) {
@@ -96,15 +103,18 @@ void ShowRateFieldHint(ui::TEntryScreen& s) {
   if (s.current == nullptr) return;
   static constexpr std::string_view kHints[4] = {"Datum platnosti kurzu (od:)"_kam, "Kód měny"_kam, "Hodnota kurzu"_kam,
                                                  "Datum uzamčení záznamu"_kam};
-  const int n = s.current->number - 1;
-  if (n >= 0 && n < 4) MessageLineHook(std::string(kHints[n]));
+  const int n = s.current->number;
+  if (n >= kDateField && n <= kStopField) MessageLineHook(std::string(kHints[n]));
 }
 
 void CompleteRateField(ui::TEntryScreen& s) {
   const uint8_t cmd = ui::LastEntryCommand();
   if (cmd != ui::ecCancel && cmd != ui::ecLeaveNoStore && !RecordLocked()) {
-    StoreForm(cmd == ui::ecDone);
-    if (cmd != ui::ecDone) LoadForm(nullptr, Bytes(ExchangeRates().Record));
+    // The form's save commands (F2 and its variant) store a home-currency
+    // code as the balance-day marker.
+    const bool saving = cmd == 38 || cmd == 48;
+    StoreForm(saving);
+    if (!saving) LoadForm(nullptr, Bytes(ExchangeRates().Record));
   }
   ApplyProtection(s);
   ui::DrawEntryScreen(s);
@@ -204,6 +214,7 @@ bool BrowseExchangeRates(recfile::TRecordFile* file, bool selectMode) {
   b.newRecord = NewRateRecord;
   b.sort = ToggleRateOrder;
   b.markCount = &s.MarkCount;
+  b.frameText = UnitMarkFrameText;
   file->Description = " " + RateListTitle(kind) + " (" + std::to_string(kind) + ") ";
   return BrowseCodeList(file, selectMode, b, Bytes(s.Saved), Bytes(s.Record));
 }
@@ -228,12 +239,21 @@ bool AskAddExchangeRate(std::string_view code, common::TDayNumber date, double r
   s.Record->Kod = UpperCode(code);
   s.Record->Kurz = rate;
   *s.Saved = *s.Record;
-  TExchangeRateRecord probe = *s.Record;
-  const bool existing = recfile::ReadRecordByKey(file, Bytes(&probe), 1);
+  // A record of that day and currency is edited as it is stored.
+  TExchangeRateRecord stored = *s.Record;
+  int32_t number = 0;
+  const bool existing = recfile::ReadRecordByKeyRef(file, Bytes(&stored), 1, number);
   recfile::ResetEngineStatus();
-  if (existing) *s.Saved = probe;
-  file->UpdateMode = existing ? 1 : 0;
-  return EditExchangeRateRecord(file, true, existing) == 0;
+  if (existing) {
+    *s.Record = *s.Saved = stored;
+    file->CurrentRecord = number;
+  }
+  // The new record keeps the values offered: the form does not clear it.
+  ui::RecordFormState.ClearNewRecord = false;
+  const uint8_t result = EditExchangeRateRecord(file, true, existing);
+  ui::RecordFormState.ClearNewRecord = true;
+  ui::LastEntryCommand() = 0;
+  return result == 0;
 }
 
 std::vector<std::pair<std::string, int>> ExchangeRateMenuItems() {

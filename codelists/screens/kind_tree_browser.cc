@@ -118,13 +118,21 @@ void ResetHierarchyView() {
 
 namespace {
 
-// The view becomes `index`, positioned on the current node.
+void OpenKindTreeForm(recfile::TRecordFile* table, bool paneMode);
+
+// The view becomes `index`, positioned on the current node. The form below
+// the list is built anew: its code field takes the level of the view.
 void SwitchView(recfile::TRecordFile* f, int index) {
   TKindTreeState& s = KindTree();
   f->CurrentKey = uint16_t(index);
   if (IsLevelOrder(index)) f->CurrentKeyText = AncestorCode(s.Record.Code.view(), size_t(IndexToLevel(index)));
   else BuildKindTreeKey(f->CurrentKeyText, Bytes(s.Record), index);
   f->CurrentRecord = 0;
+  if (f->Form != nullptr && f->BrowseWindow != nullptr) {
+    ui::CloseRecordFormWindow(f);
+    ui::DisposeRecordForm(f);
+    OpenKindTreeForm(f, true);
+  }
 }
 
 }  // namespace
@@ -226,7 +234,6 @@ void KindTreeSortMenu(recfile::TRecordFile* f) {
   const int chosen = ChooseFromMenu((80 - width) / 2, std::max(1, (25 - height) / 2), " Třídění "_kam, items, current);
   if (chosen == 0) return;
   SwitchView(f, indexes[size_t(chosen - 1)]);
-  if (f->Form != nullptr) ui::DrawEntryScreen(*static_cast<ui::TEntryScreen*>(f->Form));
 }
 
 void KindTreeAfterStep(recfile::TRecordFile* f) {
@@ -330,13 +337,14 @@ void KindTreeAfterField(ui::TEntryScreen& s) {
   if (cmd != 23 && cmd != 24) ui::DrawEntryScreen(s);
 }
 
-void BuildKindTreeScreen(recfile::TRecordFile* table, int x1, int y1, int x2, int y2,
-                         const ui::TDialogColors& colours) {
+// A form below the list takes the level of the list's view for its code; a
+// form opened alone the whole code.
+void BuildKindTreeScreen(recfile::TRecordFile* table, int x1, int y1, int x2, int y2, const ui::TDialogColors& colours,
+                         bool belowList) {
   const uint8_t kind = Kind();
   ui::TEntryScreen* s = ui::OpenRecordFormScreen(table, x1, y1, x2, y2, " " + TreeKindTitle(kind) + " ", colours, 1);
   ui::SetFieldDelimiters(*s, '[', ']', colours[11], colours[12]);
-  const int level =
-      table->BrowseWindow != nullptr && IsLevelOrder(table->CurrentKey) ? IndexToLevel(table->CurrentKey) : Depth();
+  const int level = belowList && IsLevelOrder(table->CurrentKey) ? IndexToLevel(table->CurrentKey) : Depth();
   std::string picture = KindCodePictureToLevel(kind, level);
   if (picture.empty()) picture = std::string(15, '!');
   ui::SetDefaultRequired(true);
@@ -364,7 +372,10 @@ void BuildKindTreeScreen(recfile::TRecordFile* table, int x1, int y1, int x2, in
     ui::AddLongIntField(*s, std::string(" ID: [xxxx] ──"_kam) + std::string(1, '\x10') + " [xxxx]", row, 36, "####",
                         row, 42, 4, 0, 9999, gForm.webId);
     ui::SetFieldProtection(*s, s->last->number, true);
-    ui::AddLongIntField(*s, "", row, 36, "####", row, 55, 5, 0, 9999, gForm.parentId);
+    // The parent's identifier: its prompt is the line under the description.
+    std::string line;
+    for (int i = 0; i < 70; ++i) line += "─"_kam;
+    ui::AddLongIntField(*s, line, 3, 1, "####", row, 55, 5, 0, 9999, gForm.parentId);
     ui::SetFieldProtection(*s, s->last->number, true);
   }
   s->preEdit = KindTreeBeforeField;
@@ -386,9 +397,10 @@ void OpenKindTreeForm(recfile::TRecordFile* table, bool paneMode) {
   const int h = FormHeight();
   if (paneMode) {
     table->WindowHeight = uint16_t(h);
-    BuildKindTreeScreen(table, 5, 20 - h, 76, 21, ui::ColorSets().FormColors);
+    BuildKindTreeScreen(table, 5, 20 - h, 76, 21, ui::ColorSets().FormColors, true);
   } else {
-    BuildKindTreeScreen(table, 5, 12 - h / 2 - 1, 75, 12 - h / 2 + std::max(h, 10) - 2, ui::ColorSets().DialogColors);
+    BuildKindTreeScreen(table, 5, 12 - h / 2 - 1, 75, 12 - h / 2 + std::max(h, 10) - 2, ui::ColorSets().DialogColors,
+                        false);
   }
 }
 

@@ -14,6 +14,9 @@
 #include "common/number_text.h"
 #include "common/page_header.h"
 #include "common/report_hooks.h"
+#include "exchange/screens/file_picker.h"
+#include "platform/console.h"
+#include "platform/keys.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_screen.h"
@@ -104,7 +107,60 @@ struct TDialogRun {
   uint8_t stockCount = 0, customerCount = 0;
   std::vector<TReal48> matrix;
   bool changed = false, reload = false;
+  bool endAsDone = false;  // a field asked to end the dialog as done (another file, other counts)
 };
+
+std::string SettingsMask() {
+  const std::string& m = shell::GlobalSettings().CenSkMaska;
+  return m.empty() ? std::string("CEN_SK??.INI") : m;
+}
+
+// The check of the file-name field. An empty name offers the files of the
+// mask in the program directory; a name with a blank is refused; another
+// existing file, or a missing one the user wants created, ends the dialog
+// to load it; anything not taken restores the current name.
+bool CheckSettingsFileName(TDialogRun& run, ui::TEntryField& field, uint8_t& code, std::string& message) {
+  const std::string current = run.table->FileName;
+  std::string name = common::TrimText(field.text);
+  auto restore = [&] {
+    field.text = Pad(current, 12);
+    run.fileName = current;
+    return true;
+  };
+  if (name.empty()) {
+    std::string dir = common::IniProgramDirectoryHook();
+    if (!dir.empty() && dir.back() != '\\' && dir.back() != '/') dir += '\\';
+    std::string chosen;
+    if (!exchange::PickFile(dir + SettingsMask(), chosen, current)) return restore();
+    name = shell::FileNamePart(chosen);
+    if (name.empty()) return restore();
+  }
+  if (name == current) return restore();
+  if (name.find(' ') != std::string::npos) {
+    code = 1;
+    message = ui::FormatBoxedLine("Chyba jména souboru"_kam) + std::string("Jméno souboru nesmí obsahovat mezeru."_kam);
+    return false;
+  }
+  if (!IsPlainSettingsFileName(name)) return restore();
+  if (!SettingsFileExists(name) &&
+      !WarningQuestionHook(ui::FormatBoxedLine(name) + std::string("Soubor nebyl nalezen.~"_kam) + "\x01" +
+                           std::string("Chcete vytvořit nový?"_kam)))
+    return restore();
+  field.text = Pad(name, 12);
+  run.fileName = name;
+  run.reload = run.endAsDone = true;
+  return true;
+}
+
+// After a field that asked for it, the dialog ends as done: F2 is read
+// next, unless the field was already left with a command that ends it.
+void EndDialogAsDone(TDialogRun& run, uint8_t command) {
+  if (!run.endAsDone) return;
+  run.endAsDone = false;
+  if (command == 38 || command == 48 || command == 63 || command == 64 || command == 66) return;
+  platform::SetFlushTypeAhead(false);
+  platform::StuffKey(platform::KeyF(2));
+}
 
 void TakeValues(TDialogRun& run) {
   TPriceGroupTable& t = *run.table;
@@ -184,7 +240,12 @@ bool RunCorrectionsDialog(TDialogRun& run) {
     };
     int column = 2, row = 2;
     ui::AddCheckBoxField(sc, "Skupinové ceny"_kam, column, row, run.on);
-    ui::AddStringField(sc, "Soubor :", 2, 25, std::string(12, 'X'), 2, 34, 12, 0, nullptr, run.fileName);
+    ui::AddStringField(
+        sc, "Soubor :", 2, 25, std::string(12, 'X'), 2, 34, 12, 0,
+        [&run](ui::TEntryField& f, uint8_t& code, std::string& message) {
+          return CheckSettingsFileName(run, f, code, message);
+        },
+        run.fileName);
     ui::AddStringField(sc, "", 3, 5, std::string(40, 'X'), 3, 5, 40, 0, nullptr, run.description);
     ui::AddByteField(sc, "X-CS odběratelů : "_kam, 4, 2, "99", 4, 20, 0, 1, 10, run.customerCount);
     ui::AddByteField(sc, "Y-CS zásob : "_kam, 4, 25, "99", 4, 38, 0, 1, 10, run.stockCount);
@@ -203,9 +264,18 @@ bool RunCorrectionsDialog(TDialogRun& run) {
     });
     // A changed field marks the form changed; the switch protects the
     // matrix or frees it at once.
-    ui::SetPostEditProc(sc, [&run](ui::TEntryScreen& screen) {
-      if (screen.current == nullptr || (screen.current->flags & ui::effChanged) == 0) return;
+    ui::SetPostEditProc(sc, [&run, &t](ui::TEntryScreen& screen) {
+      const uint8_t command = ui::LastEntryCommand();
+      if (screen.current == nullptr || (screen.current->flags & ui::effChanged) == 0) {
+        EndDialogAsDone(run, command);
+        return;
+      }
       run.changed = true;
+      // Other counts: the dialog is built again with them.
+      if ((screen.current->number == kCustomerCountField && run.customerCount != t.CustomerCount) ||
+          (screen.current->number == kStockCountField && run.stockCount != t.StockCount))
+        run.reload = run.endAsDone = true;
+      EndDialogAsDone(run, command);
       if (screen.current->number != kSwitchField) return;
       for (ui::TEntryField* f = screen.first; f != nullptr; f = f->next)
         if (f->number >= kFirstMatrixField && f->tag == 0) ui::SetFieldProtection(screen, f->number, !run.on);
@@ -244,17 +314,10 @@ void EditPriceGroupCorrections() {
     run.customerCount = t.CustomerCount;
     for (double v : t.Matrix) run.matrix.push_back(TReal48(v));
     if (!RunCorrectionsDialog(run)) return;
-    const std::string chosen = common::TrimText(run.fileName);
-    if (chosen.find(' ') != std::string::npos || !IsPlainSettingsFileName(chosen)) {
-      WarningHook(ui::FormatBoxedLine("Chyba jména souboru"_kam) +
-                  std::string("Jméno souboru nesmí obsahovat mezeru."_kam));
-      continue;
-    }
+    // The file-name field has checked the name (and asked for a missing file).
+    std::string chosen = common::TrimText(run.fileName);
+    if (!IsPlainSettingsFileName(chosen)) chosen = t.FileName;
     const bool otherFile = chosen != t.FileName;
-    if (otherFile && !SettingsFileExists(chosen) &&
-        !WarningQuestionHook(ui::FormatBoxedLine(chosen) + std::string("Soubor nebyl nalezen.~"_kam) + "\x01" +
-                             std::string("Chcete vytvořit nový?"_kam)))
-      continue;
     TakeValues(run);
     run.reload = otherFile || t.EditedStockCount != t.StockCount || t.EditedCustomerCount != t.CustomerCount;
     // The table goes back into the file it came from; another file chosen
@@ -262,7 +325,7 @@ void EditPriceGroupCorrections() {
     SavePriceGroups(run.table, t.FileName);
     on = run.on;
     g.CenSkSoubor = chosen;
-    if (g.CenSkMaska.empty()) g.CenSkMaska = "CEN_SK??.INI";
+    g.CenSkMaska = SettingsMask();
     shell::WriteGlobalRegisterValueHook(kSettingsSection, "CenSkZapnuto", on ? "1" : "0");
     shell::WriteGlobalRegisterValueHook(kSettingsSection, "CenSkSoubor", g.CenSkSoubor);
     shell::WriteGlobalRegisterValueHook(kSettingsSection, "CenSkMaska", g.CenSkMaska);

@@ -27,6 +27,7 @@
 #include "shell/users/users.h"
 #include "common/currency.h"
 #include "common/periods.h"
+#include "common/report_hooks.h"
 
 namespace orb::codelists::test {
 namespace {
@@ -170,7 +171,9 @@ TEST_F(CurrenciesTest, ConversionDecisionsRunInTheirOrder) {
     }
   }
   EXPECT_TRUE(IsEuroLegacyCurrency("ESP"));
-  EXPECT_FALSE(IsEuroLegacyCurrency("DE"));
+  EXPECT_TRUE(IsEuroLegacyCurrency("DE"));  // a shorter code lying inside one of the twelve
+  EXPECT_TRUE(IsEuroLegacyCurrency("ESPX"));
+  EXPECT_FALSE(IsEuroLegacyCurrency("DF"));
   EXPECT_FALSE(IsEuroLegacyCurrency(""));
   EXPECT_FALSE(IsEuroLegacyCurrency("M,N"));
   const char* texts[] = {"Měna převedena", "Měna se nepřevádí", "Měna ješte platí", "Měna není v číselníku",
@@ -462,6 +465,86 @@ TEST_F(CurrenciesTest, RateMenuListsTheUsedListsAndTheTwoSpecialOnes) {
 // over the record's 512 bytes, F9 prints the form as the screen shows it
 // into the list file CIS_MENY.LST and the viewer, F2 stores the record with
 // its note.
+TEST_F(CurrenciesTest, TheRateFormHintsAndProtectsItsFieldsAndSavesAHomeCodeAsAMarker) {
+  using namespace platform;
+  OpenCurrencies();
+  AddCurrency("CZK", "", 0, 0);
+  std::vector<std::string> hints;
+  MessageLineHook.Set([&](std::string_view t) { hints.push_back(KamenickyToUtf8(t)); });
+  // The main list: the date first; the home currency saved with F2 becomes the marker.
+  OpenExchangeRateList(kMainRateList);
+  Keys().Pause(1).Pause(1).Type("01032005").Key(kKeyEnter).Type("CZK").Key(KeyF(2));
+  EXPECT_EQ(EditExchangeRateRecord(ExchangeRates().Files[kMainRateList], true, false), 0);
+  ASSERT_FALSE(hints.empty());
+  EXPECT_EQ(hints.front(), "Datum platnosti kurzu (od:)");
+  EXPECT_THAT(hints, ::testing::Contains("Kód měny"));
+  EXPECT_THAT(hints, ::testing::Not(::testing::Contains("Hodnota kurzu")));  // protected for the home currency
+  const std::vector<TExchangeRateRecord> main = Records(kMainRateList);
+  ASSERT_EQ(main.size(), 1u);
+  EXPECT_EQ(main[0].Kod.str(), "---");
+  EXPECT_EQ(double(main[0].Kurz), 0.0);
+  CloseExchangeRateList(kMainRateList);
+  // The balance-day list: the date is fixed, the code is the first field edited.
+  hints.clear();
+  OpenExchangeRateList(kBalanceDayRateList);
+  L(kKeyEsc);
+  EditExchangeRateRecord(ExchangeRates().Files[kBalanceDayRateList], true, false);
+  MessageLineHook.Reset();
+  ASSERT_FALSE(hints.empty());
+  EXPECT_EQ(hints.front(), "Kód měny");
+}
+
+TEST_F(CurrenciesTest, AMissingRateIsOfferedWithItsValuesAndSaved) {
+  using namespace platform;
+  OpenCurrencies();
+  AddCurrency("USD", "", 0, 0);
+  OpenExchangeRateList(kMainRateList);
+  answer = true;
+  Keys().Pause(1).Pause(1).Key(KeyF(2));
+  EXPECT_TRUE(AskAddExchangeRate("usd", D(14, 3, 2005), 25.5));
+  ASSERT_FALSE(questions.empty());
+  EXPECT_THAT(questions.back(), HasSubstr("Chcete zapsat novou hodnotu do kurzového lístku ?"));
+  const std::vector<TExchangeRateRecord> rates = Records(kMainRateList);
+  ASSERT_EQ(rates.size(), 1u);
+  EXPECT_EQ(rates[0].Kod.str(), "USD");
+  EXPECT_EQ(int32_t(rates[0].Datum), D(14, 3, 2005));
+  EXPECT_DOUBLE_EQ(double(rates[0].Kurz), 25.5);
+  EXPECT_DOUBLE_EQ(FindExchangeRate(kMainRateList, "USD", D(15, 3, 2005)), 25.5);
+}
+
+TEST_F(CurrenciesTest, ARateListCountsItsMarksInBrackets) {
+  OpenExchangeRateList(kMainRateList);
+  recfile::TRecordFile* f = ExchangeRates().Files[kMainRateList];
+  std::vector<std::string> texts;
+  BrowseFrameInfoHook.Set([&](recfile::TRecordFile*, const std::string& t, bool) { texts.push_back(t); });
+  int window = 0;
+  f->BrowseWindow = &window;  // a browse is shown; the hook draws nothing
+  f->AfterMark(true);
+  f->AfterMark(true);
+  f->AfterMark(false);
+  f->BrowseWindow = nullptr;
+  BrowseFrameInfoHook.Reset();
+  EXPECT_EQ(texts, (std::vector<std::string>{"[1]", "[2]", "[1]"}));
+}
+
+TEST_F(CurrenciesTest, TheListPrintsHeadTheirColumnsWithAnEmphasisedTitleLine) {
+  OpenCurrencies();
+  std::vector<std::string> plain, titles;
+  common::WriteReportLineHook.Set([&](std::string_view t) { plain.emplace_back(t); });
+  common::WriteReportTitleLineHook.Set([&](std::string_view t) { titles.emplace_back(t); });
+  CurrencyList().File->CurrentKey = 1;
+  PrintCurrencyListHeader();
+  OpenExchangeRateList(kMainRateList);
+  PrintExchangeRateListHeader();
+  common::WriteReportLineHook.Reset();
+  common::WriteReportTitleLineHook.Reset();
+  for (const std::string& heading : {std::string(" MĚNA KÓD NÁZEV MĚNY                     "_kam),
+                                    std::string("      DATUM  KÓD  KURZ MĚNY       "_kam)}) {
+    EXPECT_THAT(titles, ::testing::Contains(heading));
+    EXPECT_THAT(plain, ::testing::Not(::testing::Contains(heading)));
+  }
+}
+
 TEST_F(CurrenciesTest, TheFormEditsTheNoteAndPrintsItself) {
   using namespace platform;
   ui::PrintRecordFormHook.Set(print::PrintRecordForm);
@@ -471,6 +554,8 @@ TEST_F(CurrenciesTest, TheFormEditsTheNoteAndPrintsItself) {
   for (int i = 0; i < 3; ++i) Keys().Key(kKeyBackspace);
   Keys().Type("840").Type("Dolar").Key(kKeyEnter);  // on to the quantity
   Keys().Key(kKeyEnter).Key(kKeyEnter).Key(kKeyEnter);  // date, target, note (the coefficient is protected)
+  std::vector<std::string> hints;
+  MessageLineHook.Set([&](std::string_view t) { hints.push_back(KamenickyToUtf8(t)); });
   Keys().Key(kKeyEnter);                                 // the action field: the note editor
   Keys().Type("Plati v USA").Key(kKeyEnter).Type("a jinde");
   Keys().Key(KeyF(2));
@@ -478,6 +563,9 @@ TEST_F(CurrenciesTest, TheFormEditsTheNoteAndPrintsItself) {
   Keys().Key(KeyF(2)).Pause(1).Pause(1).Key(kKeyEsc);  // stored; the next new record left unchanged
   L(kKeyEsc);
   RunCurrencyListCommand();
+  MessageLineHook.Reset();
+  // The target currency's field shows its hint (the protected coefficient is never entered).
+  EXPECT_THAT(hints, ::testing::Contains("Měna státu, patřícího k Evropské unii * EU"));
   ASSERT_EQ(viewed.size(), 1u);
   EXPECT_EQ(viewed[0], shell::GetListFolder() + "CIS_MENY.LST");
   std::ifstream in(shell::NativePath(viewed[0]), std::ios::binary);

@@ -18,6 +18,7 @@
 #include "shell/users/access_rights.h"
 #include "shell/main/dispatcher.h"
 #include "common/date_text.h"
+#include "exchange/core/dbf_settings.h"
 #include "ui/lists/code_lookup.h"
 
 namespace orb::codelists::test {
@@ -240,6 +241,7 @@ TEST_F(KindTreeTest, CodeHelpersAndMasks) {
   EXPECT_EQ(KindCodePictureToLevel(tkPartnerKinds, 9), "!!\x01!!");
   shell::GlobalSettings().MaskaDruhuSklKarty = "XX-XX";
   EXPECT_EQ(FormatKindCode(tkStockKinds), "!!-!!");
+  EXPECT_EQ(KindCodePictureToLevel(tkStockKinds, 3), "!!-!");  // the dash is a literal, not a code position
   EXPECT_EQ(TreeKindListTitle(tkPartnerKinds), "Druhy obchodních partnerů"_kam);
   EXPECT_EQ(TreeKindTitle(tkStockKinds), "Druh skladové položky"_kam);
   EXPECT_EQ(TreeKindTitle(7), "");
@@ -349,6 +351,47 @@ TEST_F(KindTreeOutlineTest, TheHierarchyViewDrawsTheOutlineWithTheSettingsOfTheI
   KindTree().File->CurrentKey = 2;
   EXPECT_EQ(Rows(), (std::vector<std::string>{"x1" + std::string(15, ' ') + "├─(+)Jedna",
                                               " 2" + std::string(15, ' ') + "└─*Dva"}));
+}
+
+TEST_F(KindTreeOutlineTest, AnAncestorFollowedByANonSiblingDoesNotShortenTheNodesOwnColumn) {
+  // 111 is the last child of 11; the next node of its level, 121, lies under
+  // another parent (there is no node 12).
+  Recode("12", "121");
+  Current("111");
+  TKindTreeRecord open = KindTree().Record;
+  open.Hierarchy = 1;
+  ASSERT_TRUE(recfile::UpdateRecord(KindTree().File, reinterpret_cast<uint8_t*>(&KindTree().Saved),
+                                    reinterpret_cast<uint8_t*>(&open), KindTree().File->CurrentRecord));
+  KindTree().File->CurrentKey = kTreeHierarchyIndex;
+  const std::vector<std::string> rows = Rows();
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[2], " 111" + std::string(13, ' ') + "│     └─*Jedna-jedna-jedna");
+}
+
+TEST_F(KindTreeOutlineTest, TheFormBelowTheListTakesTheLevelOfTheViewAndIsRebuiltOnALevelSwitch) {
+  recfile::TRecordFile* f = KindTree().File;
+  f->CurrentKey = 2;
+  std::vector<std::string> pictures;
+  std::string firstScreen;
+  MessageLineHook.Set([&](std::string_view) {
+    const ui::TEntryScreen* form = static_cast<const ui::TEntryScreen*>(KindTree().File->Form);
+    if (form != nullptr && form->current != nullptr && form->current->helpNumber == 1)
+      pictures.push_back(form->current->picture);
+    if (firstScreen.empty()) firstScreen = Screen();
+  });
+  L(platform::KeyF(4));
+  L(platform::kKeyEsc);
+  L(platform::kKeyCtrlEnter);  // one level deeper
+  L(platform::KeyF(4));
+  L(platform::kKeyEsc);
+  L(platform::kKeyEsc);
+  BrowseKindTree(f, false);
+  MessageLineHook.Reset();
+  EXPECT_EQ(pictures, (std::vector<std::string>{"!", "!\x01!"}));
+  // The parent identifier's prompt: the line under the description.
+  std::string line;
+  for (int i = 0; i < 70; ++i) line += "─";
+  EXPECT_THAT(firstScreen, HasSubstr(line));
 }
 
 TEST_F(KindTreeOutlineTest, OpeningShowsTheChildrenAndClosingHidesEveryDescendant) {
@@ -617,6 +660,32 @@ TEST_F(KindTreeTest, TheDbfCarriesTheWebFieldsAndTheOwnExportComesBackWithItsIds
   Open(tkCategories);
   ImportKindTreeDbf(KindTree().File);
   EXPECT_EQ(int32_t(InKeyOrder(1)[1].WebId), 6);
+}
+
+TEST_F(KindTreeTest, TheTextExportStandsOnF12AndWritesCodeBlankDescriptionWithinItsRange) {
+  Open(tkStockKinds);
+  Add(Node("1", "Material"));
+  Add(Node("12", "Plechy"));
+  Add(Node("2", "Zbozi"));
+  Add(Node("3", "Obaly"));
+  recfile::TRecordFile* f = KindTree().File;
+  EXPECT_EQ(f->Procedure50, nullptr);
+  ASSERT_EQ(f->Procedure51, &ExportKindTreeText);
+  EXPECT_EQ(f->Caption51, std::string("Export v textovém tvaru"_kam));
+  std::string title;
+  exchange::DbfExchangeDialogHook.Set([&title](exchange::TDbfExchangeSettings& s) {
+    title = s.title;
+    s.fileName = "DRUHY.TXT";
+    s.from = "12";
+    s.to = "2";
+    return true;
+  });
+  f->Procedure51(f);
+  exchange::DbfExchangeDialogHook.Reset();
+  EXPECT_EQ(title, std::string("Druhy skladových položek-Txt"_kam));
+  std::ifstream in(dir / "DRUHY.TXT", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, Pad("12", 15) + " " + Pad("Plechy", 100) + "\r\n" + Pad("2", 15) + " " + Pad("Zbozi", 100) + "\r\n");
 }
 
 // ---- The whole way --------------------------------------------------------------

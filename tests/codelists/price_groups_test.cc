@@ -8,12 +8,25 @@
 
 #include "base/kamenicky.h"
 #include "codelists_fixture.h"
+#include "platform/keys.h"
+#include "ui/entry/dialogs.h"
 
 namespace orb::codelists::test {
 namespace {
 
 class PriceGroupsTest : public TCodeListTest {
  protected:
+  void TearDown() override {
+    ui::DialogState().DialogStartField = -1;
+    WarningQuestionHook.Reset();
+    TCodeListTest::TearDown();
+  }
+  // The dialog starting on one of its fields; an Esc with changes is not saved.
+  void RunDialogFrom(int field) {
+    answer = false;
+    ui::DialogState().DialogStartField = int16_t(field);
+    EditPriceGroupCorrections();
+  }
   std::string Read(const std::string& name) {
     std::ifstream in(dir / name, std::ios::binary);
     std::stringstream s;
@@ -86,6 +99,54 @@ TEST_F(PriceGroupsTest, ASavedTableComesBackAndOutsideNamesAreRefused) {
     LoadPriceGroups(bad, r);
     EXPECT_FALSE(r) << bad;
   }
+}
+
+TEST_F(PriceGroupsTest, AnotherCountEndsTheDialogSavedAndOpensItAgainWithTheNewRows) {
+  using namespace platform;
+  Write("CEN_SKUP.INI", "[CenoveSkupiny]\r\nVerze=1\r\n[CenSkOdb_1]\r\nCenSkZas_1=3.25\r\n");
+  int opened = 0;
+  MessageLineHook.Set([&](std::string_view t) {
+    if (std::string(t) == std::string("Počet cenových skupin zásob {1..10}."_kam)) ++opened;
+  });
+  Keys().Pause(1).Type("8").Key(kKeyEnter);  // "Y-CS zásob" 6 -> 8
+  Keys().Pause(1).Key(kKeyEsc);              // the dialog built again, left unchanged
+  RunDialogFrom(4);
+  MessageLineHook.Reset();
+  EXPECT_EQ(opened, 2);
+  EXPECT_THAT(Read("CEN_SKUP.INI"), HasSubstr("MaxCenSkZas=8"));
+  PPriceGroupTable t;
+  LoadPriceGroups("CEN_SKUP.INI", t);
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->StockCount, 8);
+  double v = 0;
+  ASSERT_TRUE(GetPriceGroupCorrection(t, 1, 1, v));
+  EXPECT_DOUBLE_EQ(v, 3.25);
+  ASSERT_TRUE(GetPriceGroupCorrection(t, 8, 1, v));
+  EXPECT_DOUBLE_EQ(v, 0.0);
+}
+
+TEST_F(PriceGroupsTest, TheFileNameFieldRefusesABlankAndOpensAMissingFileWhenAsked) {
+  using namespace platform;
+  constexpr uint16_t kCtrlY = 0x1519;  // clears the field
+  Write("CEN_SKUP.INI", "[CenoveSkupiny]\r\nVerze=1\r\n");
+  std::vector<std::string> errors;
+  ui::EntryErrorHook.Set([&](ui::TEntryScreen&, uint8_t, std::string_view m) { errors.push_back(PlainMessageText(m)); });
+  std::vector<std::string> asked;
+  WarningQuestionHook.Set([&](std::string_view q) {
+    asked.push_back(PlainMessageText(q));
+    return true;
+  });
+  Keys().Pause(1).Key(kCtrlY).Type("A B.INI").Key(kKeyEnter);  // refused: the field stays
+  Keys().Key(kCtrlY).Type("NOVY.INI").Key(kKeyEnter);          // missing: created on yes
+  Keys().Pause(1).Key(kKeyEsc);                                 // the new file's dialog
+  RunDialogFrom(1);
+  ui::EntryErrorHook.Reset();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_THAT(errors[0], HasSubstr("Jméno souboru nesmí obsahovat mezeru."));
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_THAT(asked[0], HasSubstr("Soubor nebyl nalezen."));
+  EXPECT_EQ(shell::GlobalSettings().CenSkSoubor, "NOVY.INI");
+  EXPECT_TRUE(Has("NOVY.INI"));
 }
 
 }  // namespace

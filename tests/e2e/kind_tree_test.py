@@ -34,8 +34,9 @@ class KindTree(unittest.TestCase):
 
     @staticmethod
     def add_node(t, code, text):
+        # The code field holds the code of the list's level: a code that
+        # fills it moves the form on to the description by itself.
         t.send_text(code)
-        t.send_keys("Enter")
         t.send_text(text)
         t.send_keys("Enter")
         t.send_keys("F2")
