@@ -48,10 +48,12 @@
 #include "ui/kit/colors.h"
 #include "ui/kit/hint_lines.h"
 #include "common/record_access.h"
+#include "ui/lists/code_lookup.h"
 #include "ui/lists/record_form.h"
 #include "ui/lists/table_passes.h"
 #include "partners/screens/countries_list.h"
 #include "partners/screens/small_lists.h"
+#include "partners/screens/supplier_register.h"
 #include "codelists/screens/exchange_rates_screen.h"
 
 namespace orb::invoices {
@@ -372,18 +374,58 @@ void DrawVatLabels(ui::TEntryScreen& s) {
   ComputeReceivedInvoiceVatFromBase(Header());
 }
 
-void LookUpSupplierByBank(ui::TEntryScreen&) {
+// The supplier of the bank details typed: looked up in the supplier
+// register by account, bank code and specific symbol; one that is not there
+// can be chosen from the list. A supplier found fills the header and the
+// cursor goes on to the own account; a failed look-up keeps the cursor in
+// the field it left.
+void LookUpSupplierByBank(int field) {
   TReceivedInvoiceHeader& h = Header();
   gForm->lookUpSupplier = false;
   NormalizeReceivedInvoiceHeader(h);
   const std::string triple = SupplierTriple(h);
   if (triple == gForm->supplierTriple) return;
-  gForm->supplierTriple = triple;
-  partners::TSupplierRecord sup{};
-  if (FindSupplierOfReceivedInvoice(h, sup)) {
-    FillReceivedInvoiceFromSupplier(sup, h);
-    gForm->jumpTo = rfOwnAccount;
+  const bool opened = !partners::IsSupplierFileOpen();
+  if (opened) partners::OpenSupplierFile();
+  // The register's record buffer: the list of the pick reads the chosen
+  // supplier into it.
+  partners::TSupplierRecord& record = partners::SupplierFile().Record;
+  record = partners::TSupplierRecord{};
+  const ui::TCodeToRecordProc toRecord = [](std::string_view, uint8_t* r) {
+    const TReceivedInvoiceHeader& x = Header();
+    auto& sup = *reinterpret_cast<partners::TSupplierRecord*>(r);
+    sup = partners::TSupplierRecord{};
+    sup.UcetBa = x.UCTBANKY;
+    sup.KodBanky = x.KODBANKY;
+    sup.SpecSymb = x.SPECSYMB;
+    partners::NormalizeSupplierRecord(sup);
+  };
+  const ui::TCodeFieldProc fieldProc = [](std::string& text, int operation, void* item) {
+    const auto& x = *static_cast<const TReceivedInvoiceHeader*>(item);
+    switch (operation) {
+      case 0: text.clear(); break;
+      case 1: text = Blank(x.UCTBANKY.view()) && Blank(x.KODBANKY.view()) ? "-" : ""; break;
+      case 2: text = SupplierTriple(x); break;
+      default: text = std::string("Bankovní účet"_kam); break;
+    }
+  };
+  const ui::TCodePickProc pick = [](recfile::TRecordFile* l, bool select) { return partners::BrowseSuppliers(l, select); };
+  const uint8_t cmd = ui::LastEntryCommand();
+  const bool found = ui::LookupCodeValueAlt(&h, nullptr, partners::SupplierFile().File, toRecord, nullptr, pick, 3,
+                                            nullptr, fieldProc, reinterpret_cast<uint8_t*>(&record));
+  ui::LastEntryCommand() = cmd;
+  // Found by the bank details or chosen: the buffer holds a supplier (the
+  // search record has no number).
+  const bool filled = found && !Blank(record.CisDoda.view());
+  if (filled) FillReceivedInvoiceFromSupplier(record, h);
+  if (opened) partners::CloseSupplierFile();
+  NormalizeReceivedInvoiceHeader(h);
+  if (!found) {
+    gForm->jumpTo = field;
+    return;
   }
+  gForm->supplierTriple = SupplierTriple(h);
+  if (filled) gForm->jumpTo = rfOwnAccount;
 }
 
 void AfterField(ui::TEntryScreen& s) {
@@ -528,7 +570,7 @@ void AfterField(ui::TEntryScreen& s) {
   }
   // The bank details are looked up once the group is left or its last
   // field, so that account and bank code can be typed in either order.
-  if (gForm->lookUpSupplier && n != rfAccount && n != rfBankCode) LookUpSupplierByBank(s);
+  if (gForm->lookUpSupplier && n != rfAccount && n != rfBankCode) LookUpSupplierByBank(n);
   // The own bank is looked up when the pair is left forward from its bank
   // code or backward from its account; a failed look-up keeps the cursor in
   // place.
