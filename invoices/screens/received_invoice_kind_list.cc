@@ -334,11 +334,14 @@ void CompleteKindField(ui::TEntryScreen& s) {
     bool changed = ui::CurrentFieldChanged(s);
     StoreForm();
     TReceivedInvoiceKind& k = Record();
-    // The keypad's "+" on an amount fills it with the remainder; the form
-    // stays open on the field.
+    // The keypad's "+" on an amount fills it with the remainder and leaves
+    // the field like Enter: the edit goes on in the next open field.
     if (ui::LastEntryCommand() == kFillKeyCommand) {
       if (FillKindVatField(k, n)) changed = true;
       ui::LastEntryCommand() = 0;
+      ui::TEntryField* next = s.current->next;
+      while (next != nullptr && (next->options & ui::efoProtected) != 0) next = next->next;
+      if (next != nullptr) s.current = next;
     }
     if (changed) {
       if (n == kfKindClass) {

@@ -4,8 +4,10 @@
 #include "invoices/screens/received_invoice_kind_list.h"
 
 #include <gmock/gmock.h>
+#include <algorithm>
 #include <gtest/gtest.h>
 
+#include "codelists/core/code_list.h"
 #include "invoices/screens/invoices_init.h"
 #include "invoices/received_fixture.h"
 #include "shell/main/command_files.h"
@@ -53,6 +55,10 @@ TEST_F(TKindListTest, ANewKindIsRefusedUntilItsSumsAgree) {
     screens.push_back(Screen());
     return true;
   });
+  std::vector<std::string> hints;
+  MessageLineHook.Set([&](std::string_view t) {
+    if (!t.empty()) hints.push_back(KamenickyToUtf8(t));
+  });
   L(KeyF(3));
   Keys().Key(kKeyEnter);                    // 0: the next free code, 1
   Keys().Type("Najem kancelare").Key(kKeyEnter);
@@ -72,6 +78,12 @@ TEST_F(TKindListTest, ANewKindIsRefusedUntilItsSumsAgree) {
     ADD_FAILURE() << Screen();
   }
   ui::BrowseCommandHook.Reset();
+  MessageLineHook.Reset();
+  // The fill key left "DPH 00%" like Enter: on to the reduced base.
+  const auto filled = std::find(hints.rbegin(), hints.rend(), "Částka bez nároku na odpočet DPH");
+  ASSERT_NE(filled, hints.rend());
+  ASSERT_NE(filled, hints.rbegin());
+  EXPECT_EQ(*(filled - 1), "Základ daně");
 
   ASSERT_GE(screens.size(), 1u);
   EXPECT_THAT(screens.back(), HasSubstr(" DPF NÁZEV DRUHU PŘIJATÉ FAKTURY    "));
@@ -99,6 +111,25 @@ TEST_F(TKindListTest, ANewKindIsRefusedUntilItsSumsAgree) {
   NormalizeReceivedInvoiceKind(byName);
   EXPECT_TRUE(recfile::ReadRecordByKey(ReceivedInvoiceKindFile().File, reinterpret_cast<uint8_t*>(&byName), 2));
   EXPECT_EQ(byName.Code.str(), "  1");
+}
+
+// The text filter of the list looks for its text anywhere in the record.
+TEST_F(TKindListTest, TheTextFilterSearchesTheWholeRecord) {
+  OpenReceivedInvoiceKindFile();
+  const recfile::TRecordTestProc test = ReceivedInvoiceKindFile().File->MarkTest;
+  ASSERT_NE(test, nullptr);
+  TReceivedInvoiceKind k;
+  InitReceivedInvoiceKind(k);
+  k.Name = "Najem kancelare";
+  k.Rows[7].DebitAccount = "518300";
+  NormalizeReceivedInvoiceKind(k);
+  std::string search;
+  codelists::BrowseSearchTextHook.Set([&] { return search; });
+  for (const auto& [text, found] : {std::pair{"KANCEL", true}, std::pair{"518300", true}, std::pair{"SKLAD", false}}) {
+    search = text;
+    EXPECT_EQ(test(reinterpret_cast<const uint8_t*>(&k)), found) << text;
+  }
+  codelists::BrowseSearchTextHook.Reset();
 }
 
 }  // namespace
