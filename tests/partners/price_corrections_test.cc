@@ -16,6 +16,7 @@
 #include "ui/entry/entry_screen.h"
 #include "ui/lists/browse_loop.h"
 #include "partners/core/price_corrections.h"
+#include "partners/screens/price_corrections_screens.h"
 #include "partners/core/price_list.h"
 #include "partners_fixture.h"
 #include "recfile/engine_status.h"
@@ -368,6 +369,48 @@ TEST_F(PriceCorrectionsTest, F2RefusesACorrectionWithoutItsCustomer) {
   ASSERT_TRUE(recfile::ReadNextByKey(PriceCorrections().File, reinterpret_cast<uint8_t*>(&stored), 1, number, key));
   EXPECT_EQ(common::TrimText(stored.CisOdber.view()), "15");
   ClosePriceCorrectionFile();
+}
+
+// The stock-item field is checked by the stock's check in the correction's
+// store; the store of the item the check found becomes the correction's.
+TEST_F(PriceCorrectionsTest, TheStockItemIsCheckedInTheCorrectionsStore) {
+  RegisterWithOneCorrection();
+  OpenPriceCorrectionFile();
+  AddTo(PriceCorrections().File, Correction("16", "0", "2", "ABC", 0, 5, 10));
+  ClosePriceCorrectionFile();
+  TPriceCorrectionStockChecks& checks = PriceCorrectionStockChecks();
+  std::vector<std::string> looked;
+  std::string workStore;
+  checks.WorkStore.Set([&](std::string_view store) { workStore = common::TrimText(store); });
+  checks.ItemNumber.Set([&](ui::TEntryField& f, uint8_t&, std::string&) {
+    looked.push_back(workStore + "/" + common::TrimText(f.text));
+    return true;
+  });
+  checks.CheckedItemStore.Set([](std::string& store) {
+    store = "    3";
+    return true;
+  });
+  // The stock-item order: the correction of customer 16 comes first.
+  L(platform::KeyF(7)).L(platform::kKeyDown).L(platform::kKeyEnter);
+  L(platform::KeyF(4)).L(platform::kKeyEnter);
+  Keys().Type("XYZ");
+  L(platform::kKeyEnter).L(platform::KeyF(2)).L(platform::kKeyEsc).L(platform::kKeyEsc);
+  EXPECT_FALSE(shell::CommandDispatcher(419));
+  shell::ClearModuleEntries();
+  shell::ResetFileSets();
+  checks = TPriceCorrectionStockChecks{};
+  EXPECT_EQ(looked, std::vector<std::string>{"2/XYZ"});
+  OpenPriceCorrectionFile();
+  std::string key;
+  int32_t number = 0;
+  std::vector<std::string> stored;
+  ASSERT_TRUE(recfile::ClearKeyPosition(PriceCorrections().File, 4));
+  TPriceCorrectionRecord r{};
+  while (recfile::ReadNextByKey(PriceCorrections().File, reinterpret_cast<uint8_t*>(&r), 4, number, key))
+    stored.push_back(common::TrimText(r.CisOdber.view()) + ":" + common::TrimText(r.Sklad.view()) + "/" +
+                     common::TrimText(r.SklPol.view()));
+  ClosePriceCorrectionFile();
+  EXPECT_EQ(stored, (std::vector<std::string>{"15:0/0", "16:3/XYZ"}));
 }
 
 // The select-by-filter command asks " Filtr pro výběr " for a set of
