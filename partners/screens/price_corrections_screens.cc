@@ -9,7 +9,7 @@
 #include "codelists/screens/stock_list_screens.h"
 #include "codelists/screens/warehouses_screens.h"
 #include "partners/core/price_corrections.h"
-#include "partners/screens/price_corrections_screens.h"
+#include "partners/screens/stock_item_checks.h"
 #include "partners/core/price_list.h"
 #include "partners/screens/customer_register.h"
 #include "partners/screens/price_list_screens.h"
@@ -23,11 +23,6 @@
 #include "ui/lists/record_form.h"
 
 namespace orb::partners {
-
-TPriceCorrectionStockChecks& PriceCorrectionStockChecks() {
-  static TPriceCorrectionStockChecks checks;
-  return checks;
-}
 
 namespace {
 
@@ -94,8 +89,7 @@ void StoreForm(int justLeft) {
     // the correction's store.
     std::string store;
     TStockItemInfo info;
-    if (PriceCorrectionStockChecks().CheckedItemStore(store) && !common::IsBlankOrZero(store))
-      r.Sklad = Cut(store, 5);
+    if (CheckedPartnerStockItemStore(store)) r.Sklad = Cut(store, 5);
     else if (ReadStockItem(r.Sklad.view(), r.SklPol.view(), info) && !info.store.empty())
       r.Sklad = Cut(info.store, 5);
   }
@@ -144,12 +138,7 @@ void BuildForm(recfile::TRecordFile* table, int left, int top, int right, int bo
   ui::AddPictureStringField(
       *s, "Položka"_kam, 1, 18, stockPicture, 2, 18, int(stockPicture.size()), 0,
       [](ui::TEntryField& field, uint8_t& code, std::string& message) {
-        // An empty item is the scope without one; a typed one is looked up
-        // in the correction's store.
-        if (common::IsBlankOrZero(common::TrimText(field.text))) return true;
-        TPriceCorrectionStockChecks& checks = PriceCorrectionStockChecks();
-        checks.WorkStore(gForm.store);
-        return checks.ItemNumber(field, code, message);
+        return CheckPartnerStockItem(field, code, message, gForm.store);
       },
       f.stockItem);
   mark(3);
