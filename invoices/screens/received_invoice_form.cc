@@ -374,58 +374,25 @@ void DrawVatLabels(ui::TEntryScreen& s) {
   ComputeReceivedInvoiceVatFromBase(Header());
 }
 
-// The supplier of the bank details typed: looked up in the supplier
-// register by account, bank code and specific symbol; one that is not there
-// can be chosen from the list. A supplier found fills the header and the
-// cursor goes on to the own account; a failed look-up keeps the cursor in
-// the field it left.
+// The supplier of the bank details typed: a supplier found or chosen fills
+// the header and the cursor goes on to the own account; a failed look-up
+// keeps the cursor in the field it left.
 void LookUpSupplierByBank(int field) {
   TReceivedInvoiceHeader& h = Header();
   gForm->lookUpSupplier = false;
   NormalizeReceivedInvoiceHeader(h);
   const std::string triple = SupplierTriple(h);
   if (triple == gForm->supplierTriple) return;
-  const bool opened = !partners::IsSupplierFileOpen();
-  if (opened) partners::OpenSupplierFile();
-  // The register's record buffer: the list of the pick reads the chosen
-  // supplier into it.
-  partners::TSupplierRecord& record = partners::SupplierFile().Record;
-  record = partners::TSupplierRecord{};
-  const ui::TCodeToRecordProc toRecord = [](std::string_view, uint8_t* r) {
-    const TReceivedInvoiceHeader& x = Header();
-    auto& sup = *reinterpret_cast<partners::TSupplierRecord*>(r);
-    sup = partners::TSupplierRecord{};
-    sup.UcetBa = x.UCTBANKY;
-    sup.KodBanky = x.KODBANKY;
-    sup.SpecSymb = x.SPECSYMB;
-    partners::NormalizeSupplierRecord(sup);
-  };
-  const ui::TCodeFieldProc fieldProc = [](std::string& text, int operation, void* item) {
-    const auto& x = *static_cast<const TReceivedInvoiceHeader*>(item);
-    switch (operation) {
-      case 0: text.clear(); break;
-      case 1: text = Blank(x.UCTBANKY.view()) && Blank(x.KODBANKY.view()) ? "-" : ""; break;
-      case 2: text = SupplierTriple(x); break;
-      default: text = std::string("Bankovní účet"_kam); break;
-    }
-  };
-  const ui::TCodePickProc pick = [](recfile::TRecordFile* l, bool select) { return partners::BrowseSuppliers(l, select); };
-  const uint8_t cmd = ui::LastEntryCommand();
-  const bool found = ui::LookupCodeValueAlt(&h, nullptr, partners::SupplierFile().File, toRecord, nullptr, pick, 3,
-                                            nullptr, fieldProc, reinterpret_cast<uint8_t*>(&record));
-  ui::LastEntryCommand() = cmd;
-  // Found by the bank details or chosen: the buffer holds a supplier (the
-  // search record has no number).
-  const bool filled = found && !Blank(record.CisDoda.view());
-  if (filled) FillReceivedInvoiceFromSupplier(record, h);
-  if (opened) partners::CloseSupplierFile();
-  NormalizeReceivedInvoiceHeader(h);
-  if (!found) {
+  partners::TSupplierRecord supplier{};
+  bool found = false;
+  if (!LookUpSupplierOfBankDetails(h.UCTBANKY.view(), h.KODBANKY.view(), h.SPECSYMB.view(), supplier, found)) {
     gForm->jumpTo = field;
     return;
   }
+  if (found) FillReceivedInvoiceFromSupplier(supplier, h);
+  NormalizeReceivedInvoiceHeader(h);
   gForm->supplierTriple = SupplierTriple(h);
-  if (filled) gForm->jumpTo = rfOwnAccount;
+  if (found) gForm->jumpTo = rfOwnAccount;
 }
 
 void AfterField(ui::TEntryScreen& s) {
@@ -737,6 +704,56 @@ bool LookUpOwnBankAccount(TReceivedInvoiceHeader& h, std::string& name) {
   }
   name = Pad(Cut(found, 20), 20);
   return true;
+}
+
+namespace {
+
+struct TBankDetails {
+  std::string account, bankCode, symbol;
+};
+
+}  // namespace
+
+bool LookUpSupplierOfBankDetails(std::string_view account, std::string_view bankCode, std::string_view symbol,
+                                 partners::TSupplierRecord& supplier, bool& found) {
+  found = false;
+  TBankDetails details{std::string(account), std::string(bankCode), std::string(symbol)};
+  const bool opened = !partners::IsSupplierFileOpen();
+  if (opened) partners::OpenSupplierFile();
+  // The register's record buffer: the list of the pick reads the chosen
+  // supplier into it.
+  partners::TSupplierRecord& record = partners::SupplierFile().Record;
+  record = partners::TSupplierRecord{};
+  const ui::TCodeToRecordProc toRecord = [&details](std::string_view, uint8_t* r) {
+    auto& sup = *reinterpret_cast<partners::TSupplierRecord*>(r);
+    sup = partners::TSupplierRecord{};
+    sup.UcetBa = codelists::Cut(details.account, 16);
+    sup.KodBanky = codelists::Cut(details.bankCode, 4);
+    sup.SpecSymb = codelists::Cut(details.symbol, 16);
+    partners::NormalizeSupplierRecord(sup);
+  };
+  const ui::TCodeFieldProc fieldProc = [](std::string& text, int operation, void* item) {
+    const auto& d = *static_cast<const TBankDetails*>(item);
+    switch (operation) {
+      case 0: text.clear(); break;
+      case 1: text = Blank(d.account) && Blank(d.bankCode) ? "-" : ""; break;
+      case 2:
+        text = common::TrimText(d.account) + "/" + common::TrimText(d.bankCode) + "/" + common::TrimText(d.symbol);
+        break;
+      default: text = std::string("Bankovní účet"_kam); break;
+    }
+  };
+  const ui::TCodePickProc pick = [](recfile::TRecordFile* l, bool select) { return partners::BrowseSuppliers(l, select); };
+  const uint8_t cmd = ui::LastEntryCommand();
+  const bool ok = ui::LookupCodeValueAlt(&details, nullptr, partners::SupplierFile().File, toRecord, nullptr, pick, 3,
+                                         nullptr, fieldProc, reinterpret_cast<uint8_t*>(&record));
+  ui::LastEntryCommand() = cmd;
+  // Found by the bank details or chosen: the buffer holds a supplier (the
+  // search record has no number).
+  found = ok && !Blank(record.CisDoda.view());
+  if (found) supplier = record;
+  if (opened) partners::CloseSupplierFile();
+  return ok;
 }
 
 bool EditReceivedInvoice(recfile::TRecordFile* headerTable, int mode) {
