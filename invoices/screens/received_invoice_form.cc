@@ -503,6 +503,9 @@ void AfterField(ui::TEntryScreen& s) {
     case rfAmountInCurrency:
       if (changed && RefreshReceivedInvoiceRate(h)) h.FAKTKCS = Hundredths(double(h.HODMENY) * double(h.KURZ));
       if (changed) ApplyReceivedSupplyClass(h, VatPayer());
+      // Without a kind the access follows the amount in currency (the
+      // amount to pay is protected while there is one).
+      if (changed && Blank(CurrentReceivedInvoiceKind().Name.view())) ApplyAccess(s);
       break;
     case rfAmount:
       AfterReceivedInvoiceAmount(h);

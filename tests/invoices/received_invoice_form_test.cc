@@ -222,6 +222,35 @@ TEST_F(TReceivedFormTest, TheClassFieldStepsWithTheKeysItsHintNames) {
   EXPECT_NE(classes[2], classes[0]);
 }
 
+// Without a kind, an amount in currency protects the amount to pay at once:
+// the cursor goes on from the amount in currency past it.
+TEST_F(TReceivedFormTest, AnAmountInCurrencyProtectsTheAmountToPayWithoutAKind) {
+  using namespace platform;
+  OpenTables();
+  std::vector<std::string> hints;
+  bool typed = false, done = false;
+  QuestionHook.Set([](std::string_view) { return true; });
+  MessageLineHook.Set([&](std::string_view hint) {
+    if (hint.empty() || done) return;
+    const std::string h = KamenickyToUtf8(hint);
+    if (typed) {
+      hints.push_back(h);
+      Keys().Key(kKeyEsc);
+      done = true;
+    } else if (h == "Částka v cizí měně") {
+      Keys().Type("100").Key(kKeyEnter);
+      typed = true;
+    } else {
+      Keys().Key(kKeyEnter);
+    }
+  });
+  EditReceivedInvoice(ReceivedInvoiceFiles().Header, emNewInvoice);
+  MessageLineHook.Reset();
+  QuestionHook.Reset();
+  ASSERT_EQ(hints.size(), 1u) << Screen();
+  EXPECT_EQ(hints[0], "Nárok na odpočet DPH: 1-plný, 0-bez nároku, K-krácení nároku), změna mezerníkem");
+}
+
 // Bank details of no supplier in the register: the question "list or new"
 // under the caption "Bankovní účet"; going back keeps the cursor in the
 // field, the list gives the supplier chosen and the cursor goes on to the
