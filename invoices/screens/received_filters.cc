@@ -226,8 +226,12 @@ void MoveMarkedReceivedInvoices(recfile::TRecordFile* table) {
                                  });
   gMoving = nullptr;
   recfile::ResetEngineStatus();
-  for (const TReceivedInvoiceHeader& h : moving)
+  recfile::ProgressHooks.Open("vyřazení faktur z evidence "_kam);
+  for (const TReceivedInvoiceHeader& h : moving) {
+    recfile::ProgressHooks.Step();
     if (!MoveReceivedInvoice(h, ReceivedInvoiceFiles(), SecondReceivedInvoiceFiles())) break;
+  }
+  recfile::ProgressHooks.Close();
   CloseSecondReceivedInvoiceFiles();
   recfile::FlushRecordFile(ReceivedInvoiceFiles().Header);
   recfile::FlushRecordFile(ReceivedInvoiceFiles().Lines);
