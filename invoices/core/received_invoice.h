@@ -23,6 +23,9 @@ bool ConvertReceivedInvoiceLine(const uint8_t* oldImage, uint8_t* newImage, uint
 // The delete test of the header table: the document lock with the
 // accounting-closing and VAT-closing reasons of the invoice.
 bool CanDeleteReceivedInvoice(const uint8_t* record);
+// The text search of the header table: the browse's search text in any of
+// the header's names, numbers, symbols, accounts and bank data.
+bool MatchReceivedInvoiceText(const uint8_t* record);
 
 // ---- The tables ----
 // The marked-invoice summary and the entry form's remembered values, held

@@ -104,6 +104,7 @@ void InitReceivedInvoiceKindFile(recfile::PRecordFile& file) {
   c.markCounterReset = ResetReceivedInvoiceKindMarks;
   c.printHeader = PrintReceivedInvoiceKindListHeader;
   c.printLine = PrintReceivedInvoiceKindListLine;
+  c.rowFilter = [](const uint8_t* r) { return codelists::RecordImageHasBrowseText(r, kReceivedInvoiceKindLength); };
   codelists::SetupCodeListFile(file, c);
 }
 

@@ -9,6 +9,7 @@
 #include "base/program_hooks.h"
 #include "invoices/core/received_invoice_payment.h"
 #include "invoices/core/received_invoice_save.h"
+#include "invoices/core/services.h"
 #include "recfile/engine_status.h"
 #include "recfile/error_report.h"
 #include "recfile/marks.h"
@@ -140,9 +141,7 @@ bool MoveReceivedInvoice(const TReceivedInvoiceHeader& header, TReceivedInvoiceF
   int32_t existing = 0;
   if (recfile::FindRecordByKey(target.Header, Bytes(h), existing, 1)) {
     recfile::ResetEngineStatus();
-    return QuestionHook(
-        std::string("Faktura ["_kam) + common::TrimText(h.CISLOFA.view()).substr(0, 6) +
-        std::string("] už existuje, proto nebude převzata.~Chcete ještě pokračovat ve zpracování ?"_kam));
+    return InvoiceExistsQuestion(common::TrimText(h.CISLOFA.view()));
   }
   recfile::ResetEngineStatus();
   // The lines that exist in the source, in order.
@@ -227,8 +226,12 @@ void MoveMarkedReceivedInvoices(recfile::TRecordFile* table) {
                                  });
   gMoving = nullptr;
   recfile::ResetEngineStatus();
-  for (const TReceivedInvoiceHeader& h : moving)
+  recfile::ProgressHooks.Open("vyřazení faktur z evidence "_kam);
+  for (const TReceivedInvoiceHeader& h : moving) {
+    recfile::ProgressHooks.Step();
     if (!MoveReceivedInvoice(h, ReceivedInvoiceFiles(), SecondReceivedInvoiceFiles())) break;
+  }
+  recfile::ProgressHooks.Close();
   CloseSecondReceivedInvoiceFiles();
   recfile::FlushRecordFile(ReceivedInvoiceFiles().Header);
   recfile::FlushRecordFile(ReceivedInvoiceFiles().Lines);

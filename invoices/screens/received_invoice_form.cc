@@ -48,10 +48,12 @@
 #include "ui/kit/colors.h"
 #include "ui/kit/hint_lines.h"
 #include "common/record_access.h"
+#include "ui/lists/code_lookup.h"
 #include "ui/lists/record_form.h"
 #include "ui/lists/table_passes.h"
 #include "partners/screens/countries_list.h"
 #include "partners/screens/small_lists.h"
+#include "partners/screens/supplier_register.h"
 #include "codelists/screens/exchange_rates_screen.h"
 
 namespace orb::invoices {
@@ -372,18 +374,25 @@ void DrawVatLabels(ui::TEntryScreen& s) {
   ComputeReceivedInvoiceVatFromBase(Header());
 }
 
-void LookUpSupplierByBank(ui::TEntryScreen&) {
+// The supplier of the bank details typed: a supplier found or chosen fills
+// the header and the cursor goes on to the own account; a failed look-up
+// keeps the cursor in the field it left.
+void LookUpSupplierByBank(int field) {
   TReceivedInvoiceHeader& h = Header();
   gForm->lookUpSupplier = false;
   NormalizeReceivedInvoiceHeader(h);
   const std::string triple = SupplierTriple(h);
   if (triple == gForm->supplierTriple) return;
-  gForm->supplierTriple = triple;
-  partners::TSupplierRecord sup{};
-  if (FindSupplierOfReceivedInvoice(h, sup)) {
-    FillReceivedInvoiceFromSupplier(sup, h);
-    gForm->jumpTo = rfOwnAccount;
+  partners::TSupplierRecord supplier{};
+  bool found = false;
+  if (!LookUpSupplierOfBankDetails(h.UCTBANKY.view(), h.KODBANKY.view(), h.SPECSYMB.view(), supplier, found)) {
+    gForm->jumpTo = field;
+    return;
   }
+  if (found) FillReceivedInvoiceFromSupplier(supplier, h);
+  NormalizeReceivedInvoiceHeader(h);
+  gForm->supplierTriple = SupplierTriple(h);
+  if (found) gForm->jumpTo = rfOwnAccount;
 }
 
 void AfterField(ui::TEntryScreen& s) {
@@ -494,6 +503,9 @@ void AfterField(ui::TEntryScreen& s) {
     case rfAmountInCurrency:
       if (changed && RefreshReceivedInvoiceRate(h)) h.FAKTKCS = Hundredths(double(h.HODMENY) * double(h.KURZ));
       if (changed) ApplyReceivedSupplyClass(h, VatPayer());
+      // Without a kind the access follows the amount in currency (the
+      // amount to pay is protected while there is one).
+      if (changed && Blank(CurrentReceivedInvoiceKind().Name.view())) ApplyAccess(s);
       break;
     case rfAmount:
       AfterReceivedInvoiceAmount(h);
@@ -528,7 +540,7 @@ void AfterField(ui::TEntryScreen& s) {
   }
   // The bank details are looked up once the group is left or its last
   // field, so that account and bank code can be typed in either order.
-  if (gForm->lookUpSupplier && n != rfAccount && n != rfBankCode) LookUpSupplierByBank(s);
+  if (gForm->lookUpSupplier && n != rfAccount && n != rfBankCode) LookUpSupplierByBank(n);
   // The own bank is looked up when the pair is left forward from its bank
   // code or backward from its account; a failed look-up keeps the cursor in
   // place.
@@ -695,6 +707,56 @@ bool LookUpOwnBankAccount(TReceivedInvoiceHeader& h, std::string& name) {
   }
   name = Pad(Cut(found, 20), 20);
   return true;
+}
+
+namespace {
+
+struct TBankDetails {
+  std::string account, bankCode, symbol;
+};
+
+}  // namespace
+
+bool LookUpSupplierOfBankDetails(std::string_view account, std::string_view bankCode, std::string_view symbol,
+                                 partners::TSupplierRecord& supplier, bool& found) {
+  found = false;
+  TBankDetails details{std::string(account), std::string(bankCode), std::string(symbol)};
+  const bool opened = !partners::IsSupplierFileOpen();
+  if (opened) partners::OpenSupplierFile();
+  // The register's record buffer: the list of the pick reads the chosen
+  // supplier into it.
+  partners::TSupplierRecord& record = partners::SupplierFile().Record;
+  record = partners::TSupplierRecord{};
+  const ui::TCodeToRecordProc toRecord = [&details](std::string_view, uint8_t* r) {
+    auto& sup = *reinterpret_cast<partners::TSupplierRecord*>(r);
+    sup = partners::TSupplierRecord{};
+    sup.UcetBa = codelists::Cut(details.account, 16);
+    sup.KodBanky = codelists::Cut(details.bankCode, 4);
+    sup.SpecSymb = codelists::Cut(details.symbol, 16);
+    partners::NormalizeSupplierRecord(sup);
+  };
+  const ui::TCodeFieldProc fieldProc = [](std::string& text, int operation, void* item) {
+    const auto& d = *static_cast<const TBankDetails*>(item);
+    switch (operation) {
+      case 0: text.clear(); break;
+      case 1: text = Blank(d.account) && Blank(d.bankCode) ? "-" : ""; break;
+      case 2:
+        text = common::TrimText(d.account) + "/" + common::TrimText(d.bankCode) + "/" + common::TrimText(d.symbol);
+        break;
+      default: text = std::string("Bankovní účet"_kam); break;
+    }
+  };
+  const ui::TCodePickProc pick = [](recfile::TRecordFile* l, bool select) { return partners::BrowseSuppliers(l, select); };
+  const uint8_t cmd = ui::LastEntryCommand();
+  const bool ok = ui::LookupCodeValueAlt(&details, nullptr, partners::SupplierFile().File, toRecord, nullptr, pick, 3,
+                                         nullptr, fieldProc, reinterpret_cast<uint8_t*>(&record));
+  ui::LastEntryCommand() = cmd;
+  // Found by the bank details or chosen: the buffer holds a supplier (the
+  // search record has no number).
+  found = ok && !Blank(record.CisDoda.view());
+  if (found) supplier = record;
+  if (opened) partners::CloseSupplierFile();
+  return ok;
 }
 
 bool EditReceivedInvoice(recfile::TRecordFile* headerTable, int mode) {

@@ -10,6 +10,7 @@
 #include "invoices/core/received_invoice.h"
 #include "invoices/core/received_invoice_kind.h"
 #include "invoices/screens/received_invoice_rules.h"
+#include "records/partners/suppliers.h"
 #include "recfile/record_file.h"
 #include "ui/entry/entry_screen.h"
 
@@ -35,6 +36,14 @@ TReceivedFormBankHooks& ReceivedFormBankHooks();
 // none was found or chosen; an empty account is not looked up (true, no
 // name).
 bool LookUpOwnBankAccount(TReceivedInvoiceHeader& h, std::string& name);
+
+// The supplier of bank details (account, bank code, specific symbol): looked
+// up in the supplier register by them (key 3); details of no supplier offer
+// the supplier list ("Bankovní účet"). True when a supplier was found or
+// chosen (found set, the supplier in supplier) or when account and bank code
+// are blank (nothing looked up); false when the user chose none.
+bool LookUpSupplierOfBankDetails(std::string_view account, std::string_view bankCode, std::string_view symbol,
+                                 partners::TSupplierRecord& supplier, bool& found);
 
 // F6 of the form: the Intrastat data of the invoice edited in place in the
 // header (the VAT module stores the dialog; true when it was confirmed).

@@ -320,7 +320,64 @@ void ApplyKindProtection(ui::TEntryScreen& s) {
     ui::ChangeFieldProtection(s, f, p.amounts[f - kfKindNoDeduction]);
 }
 
+// The field a failed bank look-up keeps the cursor in; -1 for none.
+int gKindJumpTo = -1;
+
+// The own account (fields 4, 5) and the supplier's bank details (7 to 9):
+// a value is looked up when its field is left, an empty one not while the
+// cursor moves on within its group, so that the group can be filled in any
+// order.
+enum : int { kfKindOwnAccount = 4, kfKindOwnBank = 5, kfKindAccount = 7, kfKindSymbol = 9 };
+
+bool BankGroupLookedUp(const TReceivedInvoiceKind& k, int n, uint8_t cmd) {
+  const bool own = n == kfKindOwnAccount || n == kfKindOwnBank;
+  if (!own && (n < kfKindAccount || n > kfKindSymbol)) return false;
+  const std::string_view value = n == kfKindOwnAccount ? k.OwnAccount.view()
+                                 : n == kfKindOwnBank  ? k.OwnBankCode.view()
+                                 : n == kfKindAccount  ? k.Account.view()
+                                 : n == 8              ? k.BankCode.view()
+                                                       : k.SpecSymbol.view();
+  if (!common::IsBlankOrZero(common::TrimText(value))) return true;
+  const bool forward = cmd == ui::ecEnter || cmd == ui::ecTab || cmd == ui::ecRight || cmd == ui::ecWordRight;
+  const bool backward = cmd == ui::ecShiftTab || cmd == ui::ecPrevField || cmd == ui::ecLeft || cmd == ui::ecWordLeft;
+  const int first = own ? kfKindOwnAccount : kfKindAccount, last = own ? kfKindOwnBank : kfKindSymbol;
+  const bool within = (n != last && forward) || (n != first && backward);
+  return !within;
+}
+
+// False when the user chose nothing for details of no entry.
+bool LookUpKindBankDetails(TReceivedInvoiceKind& k, int n) {
+  if (n == kfKindOwnAccount || n == kfKindOwnBank) {
+    TReceivedInvoiceHeader h{};
+    h.UCETVRUB = k.OwnAccount;
+    h.KODVRUB = k.OwnBankCode;
+    std::string name;
+    if (!LookUpOwnBankAccount(h, name)) return false;
+    k.OwnAccount = h.UCETVRUB;
+    k.OwnBankCode = h.KODVRUB;
+    return true;
+  }
+  partners::TSupplierRecord supplier{};
+  bool found = false;
+  if (!LookUpSupplierOfBankDetails(k.Account.view(), k.BankCode.view(), k.SpecSymbol.view(), supplier, found))
+    return false;
+  if (found) {
+    k.Account = supplier.UcetBa;
+    k.BankCode = supplier.KodBanky;
+    k.SpecSymbol = supplier.SpecSymb;
+  }
+  return true;
+}
+
 void ShowKindHint(ui::TEntryScreen& s) {
+  if (gKindJumpTo >= 0) {
+    ui::TEntryField* target = ui::FieldByNumber(s, gKindJumpTo);
+    gKindJumpTo = -1;
+    if (target != nullptr && target != s.current) {
+      s.current = target;
+      return;
+    }
+  }
   const int n = s.current != nullptr ? s.current->number : -1;
   if (n >= 0 && n <= kfKindAccess) MessageLineHook(kKindHints[n]);
   else if (n >= kfKindFirstRow && (n - kfKindFirstRow) % kKindRowFields == 5) MessageLineHook("SaAu-B");
@@ -334,11 +391,14 @@ void CompleteKindField(ui::TEntryScreen& s) {
     bool changed = ui::CurrentFieldChanged(s);
     StoreForm();
     TReceivedInvoiceKind& k = Record();
-    // The keypad's "+" on an amount fills it with the remainder; the form
-    // stays open on the field.
+    // The keypad's "+" on an amount fills it with the remainder and leaves
+    // the field like Enter: the edit goes on in the next open field.
     if (ui::LastEntryCommand() == kFillKeyCommand) {
       if (FillKindVatField(k, n)) changed = true;
       ui::LastEntryCommand() = 0;
+      ui::TEntryField* next = s.current->next;
+      while (next != nullptr && (next->options & ui::efoProtected) != 0) next = next->next;
+      if (next != nullptr) s.current = next;
     }
     if (changed) {
       if (n == kfKindClass) {
@@ -349,6 +409,11 @@ void CompleteKindField(ui::TEntryScreen& s) {
     }
     ApplyKindClassAmounts(k, VatPayer());
     NormalizeReceivedInvoiceKind(k);
+    const uint8_t cmd = ui::LastEntryCommand();
+    if (cmd != ui::ecCancel && cmd != ui::ecLeaveNoStore && BankGroupLookedUp(k, n, cmd)) {
+      if (!LookUpKindBankDetails(k, n)) gKindJumpTo = n;
+      NormalizeReceivedInvoiceKind(k);
+    }
     LoadForm(nullptr, Bytes(k));
   }
   ui::DrawEntryScreen(s);

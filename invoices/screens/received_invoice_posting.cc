@@ -13,9 +13,14 @@
 #include "codelists/screens/orders_screen.h"
 #include "codelists/screens/plots_screen.h"
 #include "codelists/core/dimension_texts.h"
+#include "codelists/core/machines.h"
+#include "codelists/core/orders.h"
+#include "codelists/core/plots.h"
 #include "codelists/core/normalisers.h"
 #include "invoices/core/invoice_arithmetic.h"
 #include "invoices/screens/received_invoice_fields_screen.h"
+#include "invoices/screens/received_invoice_form.h"
+#include "invoices/screens/received_supplies_dialog.h"
 #include "invoices/core/received_invoice_payment.h"
 #include "invoices/core/received_invoice_save.h"
 #include "invoices/core/received_supplies.h"
@@ -95,6 +100,51 @@ bool CheckInvoiceCostLines(const TReceivedInvoiceLines& a, const TReceivedInvoic
   return false;
 }
 
+namespace {
+
+// The record of a code in a register, the register opened for the look-up
+// when it is closed.
+template <class R, class TList>
+bool FindDimensionRecord(bool (*isOpen)(), void (*open)(), void (*close)(), TList& (*list)(), R& r) {
+  const bool opened = !isOpen();
+  if (opened) open();
+  const bool found = recfile::ReadRecordByKey(list().File, reinterpret_cast<uint8_t*>(&r), 1);
+  recfile::ResetEngineStatus();
+  if (opened) close();
+  return found;
+}
+
+}  // namespace
+
+void ApplyCostLineDimensionDefaults(TReceivedInvoiceLine& l, int column) {
+  const shell::TInstallationRecord& ir = Ir();
+  if (!DimensionsKept()) return;
+  std::string centre, performance;
+  bool found = false;
+  if (column == pcPlot && ir.PovinyPozem != 0 && !Blank(l.POZSTAJ.view())) {
+    codelists::TPlotRecord r{};
+    r.CisPozem = common::RightAlignNumber(common::TrimText(l.POZSTAJ.view()), 5);
+    found = FindDimensionRecord(codelists::IsPlotListOpen, codelists::OpenPlotList, codelists::ClosePlotList,
+                                codelists::PlotList, r);
+    if (found) centre = r.CisStred.str(), performance = r.Vykon[0].str();
+  } else if (column == pcOrder && ir.PovinyZakaz != 0 && !Blank(l.ZAKAZKA.view())) {
+    codelists::TOrderRecord r{};
+    r.CisZakaz = common::RightAlignNumber(common::TrimText(l.ZAKAZKA.view()), 4);
+    found = FindDimensionRecord(codelists::IsOrderListOpen, codelists::OpenOrderList, codelists::CloseOrderList,
+                                codelists::OrderList, r);
+    if (found) centre = r.CisStred.str(), performance = r.CisVykon.str();
+  } else if (column == pcMachine && ir.PovinyStroj != 0 && !Blank(l.STROJ.view())) {
+    codelists::TMachineRecord r{};
+    r.CisStroj = common::RightAlignNumber(common::TrimText(l.STROJ.view()), 4);
+    found = FindDimensionRecord(codelists::IsMachineListOpen, codelists::OpenMachineList, codelists::CloseMachineList,
+                                codelists::MachineList, r);
+    if (found) centre = r.CisStred.str(), performance = r.CisVykon.str();
+  }
+  if (!found) return;
+  if (ir.PovinyStred != 0 && !Blank(centre)) l.ZAVSTRED = common::TrimText(centre);
+  if (ir.PovinyVykon != 0 && !Blank(performance) && Blank(l.VYKON.view())) l.VYKON = common::TrimText(performance);
+}
+
 // ---- Number series -------------------------------------------------------------
 
 namespace {
@@ -168,6 +218,7 @@ void StartNewCostPosting(TReceivedInvoiceHeader& h) {
 namespace {
 
 constexpr int kHeaderFields = 3;  // document, date, SuAu
+constexpr uint8_t kIntrastatCommand = 42, kVatClassificationCommand = 52;  // F6, F11
 constexpr int kHeaderRows = 4;    // three header rows and the column heading
 constexpr int kLineColumns = 9;  // seven codes, the amount and the account's name
 constexpr int kNameColumn = 61, kNameWidth = 15;  // the name up to the window's right edge
@@ -323,6 +374,13 @@ bool PostInvoiceCosts(TReceivedInvoiceLines& a, TReceivedInvoiceHeader& h, const
         const uint8_t cmd = ui::LastEntryCommand();
         StoreWork(w);
         const int line = LineOfField(n), column = ColumnOfField(n);
+        if (cmd == kIntrastatCommand) {
+          ReceivedInvoiceIntrastatHook(*w.h);
+        } else if (cmd == kVatClassificationCommand) {
+          EditReceivedInvoiceVatClassification(*w.h);
+        } else if (line > 0 && (column == pcPlot || column == pcOrder || column == pcMachine)) {
+          ApplyCostLineDimensionDefaults(w.a->Slots[size_t(line - 1)], column);
+        }
         if (line == 0) {
           // After a header field the lines come from the kind while line 1
           // is still empty.

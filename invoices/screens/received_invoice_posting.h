@@ -37,6 +37,12 @@ TCostLinesCheck CheckInvoiceCostLinesOf(const TReceivedInvoiceLines& a, const TR
 // The check with its message shown.
 bool CheckInvoiceCostLines(const TReceivedInvoiceLines& a, const TReceivedInvoiceHeader& h, TCostLinesCheck& failure);
 
+// After a plot, order or machine code of a line (its column): the code
+// looked up in its register while its level is in use and the dimensions
+// are kept; the code's cost centre goes into the line while that level is
+// in use, its performance while that level is in use and the line has none.
+void ApplyCostLineDimensionDefaults(TReceivedInvoiceLine& l, int column);
+
 // A new posting (no lines yet): DOKLA141 from the number series (its last
 // number plus one, or the invoice number with CisFaDoLikvidace), DATLIKVI
 // today when empty.

@@ -94,7 +94,8 @@ void ResetPostingDocumentConditions() {
 }
 
 void NormalizePostingDocumentConditions(TPostingDateRange& d, TPostingDocumentConditions& c) {
-  if (d.From == 0 || d.To < d.From) d.To = d.From;
+  // An empty "to" stays empty: a range with only "from" does not filter.
+  if (d.From == 0 || (d.To != 0 && d.To < d.From)) d.To = d.From;
   const std::string from = common::TrimText(c.NumberFrom), to = common::TrimText(c.NumberTo);
   c.NumberFrom = common::RightAlignNumber(from.empty() ? std::string("0") : from, 6);
   c.NumberTo = common::RightAlignNumber(to.empty() ? std::string("999999") : to, 6);

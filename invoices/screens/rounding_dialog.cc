@@ -8,6 +8,7 @@
 #include "common/amounts.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
+#include "ui/entry/entry_loop.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/kit_window.h"
@@ -60,6 +61,13 @@ uint8_t& GroupValue(TRoundingDialogWork& w, int group) {
 int GroupOfField(int field) { return field >= 0 && field <= 8 ? kMarks[field].group : -1; }
 
 void Recompute(TRoundingDialogWork& w) { w.Result = RoundedTestValue(w); }
+
+// A mark chosen sets its group's value; halves are always rounded to the
+// nearest half.
+void ChooseMark(TRoundingDialogWork& w, const TMark& m) {
+  GroupValue(w, m.group) = m.value;
+  if (m.group == 1 && m.value == kHalves) w.Direction = 1;
+}
 
 }  // namespace
 
@@ -127,14 +135,9 @@ bool RoundingSettingsDialog(std::string_view title, uint8_t& roundingSwitch, uin
       ui::AddCustomField(
           s, m.text, m.row, m.column + 4, "XXX", m.row, m.column, 0, 1,
           [&w, m](void*, int, int step, std::string& text) {
-            uint8_t& value = GroupValue(w, m.group);
-            if (step != 0) {
-              value = m.value;
-              // Halves are always rounded to the nearest half.
-              if (m.group == 1 && m.value == kHalves) w.Direction = 1;
-            }
+            if (step != 0) ChooseMark(w, m);
             Recompute(w);
-            text = ui::CheckBoxText(value == m.value);
+            text = ui::CheckBoxText(GroupValue(w, m.group) == m.value);
           },
           &GroupValue(w, m.group));
     }
@@ -152,7 +155,12 @@ bool RoundingSettingsDialog(std::string_view title, uint8_t& roundingSwitch, uin
       DrawGroupFrames(sc, n);
       MessageLineHook(std::string(RoundingFieldHint(n)));
     };
-    s.postEdit = [&w](ui::TEntryScreen& sc) { Refresh(sc, w); };
+    // Enter on a mark chooses it as the space bar does, then moves on.
+    s.postEdit = [&w](ui::TEntryScreen& sc) {
+      const int n = sc.current != nullptr ? sc.current->number : -1;
+      if (ui::LastEntryCommand() == ui::ecEnter && GroupOfField(n) >= 0) ChooseMark(w, kMarks[n]);
+      Refresh(sc, w);
+    };
     column = 3;
     row = 10;
   };

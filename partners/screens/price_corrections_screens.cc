@@ -9,6 +9,7 @@
 #include "codelists/screens/stock_list_screens.h"
 #include "codelists/screens/warehouses_screens.h"
 #include "partners/core/price_corrections.h"
+#include "partners/screens/stock_item_checks.h"
 #include "partners/core/price_list.h"
 #include "partners/screens/customer_register.h"
 #include "partners/screens/price_list_screens.h"
@@ -84,8 +85,13 @@ void StoreForm(int justLeft) {
   r.Prirazka = f.percent;
   r.CKorekce = f.amount;
   if (justLeft == 3 && r.SklPol.str() != oldStock) {
+    // The store of the item the field's check found, else of the item in
+    // the correction's store.
+    std::string store;
     TStockItemInfo info;
-    if (ReadStockItem(r.Sklad.view(), r.SklPol.view(), info) && !info.store.empty()) r.Sklad = Cut(info.store, 5);
+    if (CheckedPartnerStockItemStore(store)) r.Sklad = Cut(store, 5);
+    else if (ReadStockItem(r.Sklad.view(), r.SklPol.view(), info) && !info.store.empty())
+      r.Sklad = Cut(info.store, 5);
   }
   if (justLeft == 14 && f.customerPrice.ToDouble() != s.Display.customerPrice)
     r.CKorekce = CorrectionAmountFor(f.customerPrice, s.Display.basePrice, r.Prirazka);
@@ -129,8 +135,12 @@ void BuildForm(recfile::TRecordFile* table, int left, int top, int right, int bo
   ui::AddStringField(*s, "Sklad", 1, 12, "99999", 2, 12, 5, 0, codelists::ValidateWarehouseCode, f.store);
   mark(2);
   const std::string stockPicture = StockItemColumnPicture();
-  ui::AddPictureStringField(*s, "Položka"_kam, 1, 18, stockPicture, 2, 18, int(stockPicture.size()), 0, nullptr,
-                            f.stockItem);
+  ui::AddPictureStringField(
+      *s, "Položka"_kam, 1, 18, stockPicture, 2, 18, int(stockPicture.size()), 0,
+      [](ui::TEntryField& field, uint8_t& code, std::string& message) {
+        return CheckPartnerStockItem(field, code, message, gForm.store);
+      },
+      f.stockItem);
   mark(3);
   ui::AddStringField(*s, "Název položky"_kam, 1, 35, std::string(32, 'X'), 2, 35, 32, 0, nullptr, f.itemName);
   display(4);

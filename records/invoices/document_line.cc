@@ -40,7 +40,7 @@ void BuildDocumentLineKey(std::string& result, const uint8_t* record, int keyNum
       result = PadTo(l.SKLAD.view(), 5) + PadTo(l.SKLPOLOZ.view(), 15);
       break;
     case 3:
-      if (DocumentLineHooks().RemainingQuantity(l) > 0 && !common::TrimText(l.ICO.view()).empty())
+      if (DocumentLineHooks().RemainingQuantity(l) > 0 && !common::IsBlankOrZero(common::TrimText(l.ICO.view())))
         result = PadTo(l.ICO.view(), 8) + PadTo(l.SKLPOLOZ.view(), 15) + PadTo(l.SKLAD.view(), 5);
       break;
     default:

@@ -5,6 +5,7 @@
 #include "codelists/screens/kind_tree.h"
 #include "common/number_text.h"
 #include "partners/core/price_list.h"
+#include "partners/screens/stock_item_checks.h"
 #include "recfile/record_ops.h"
 #include "records/shell/install_record.h"
 #include "records/stock/item_numbers.h"
@@ -185,6 +186,18 @@ void InitStock() {
   checks.CheckedItem.Set([](TStockItem& item) {
     if (!StockItemFileIsOpen()) return false;
     item = StockItems().Current;
+    return true;
+  });
+  // The same check on the stock-item fields of the price corrections and
+  // the packaging.
+  partners::TPartnerStockItemChecks& partnerChecks = partners::PartnerStockItemChecks();
+  partnerChecks.ItemNumber.Set(ValidateStockItemNumber);
+  partnerChecks.WorkStore.Set([](std::string_view store) {
+    StockItems().Current.SKLAD = common::RightAlignNumberOrZero(common::TrimText(store), 5);
+  });
+  partnerChecks.CheckedItemStore.Set([](std::string& store) {
+    if (!StockItemFileIsOpen()) return false;
+    store = StockItems().Current.SKLAD.str();
     return true;
   });
   // The counterpart of a transfer, and the movement kinds it reads.

@@ -110,6 +110,31 @@ TEST_F(TReceivedFiltersTest, AnInvoiceMovesWithItsLinesAndBack) {
   EXPECT_EQ(Count(arch.Lines), 0);
 }
 
+// The marked invoices move into the year's archive under the progress
+// title of the walk; the selection is emptied.
+TEST_F(TReceivedFiltersTest, TheMarkedInvoicesMoveUnderTheProgressTitle) {
+  OpenTables();
+  TReceivedInvoiceFiles& reg = ReceivedInvoiceFiles();
+  StoreWithLines(reg, Paid("1", 2));
+  StoreWithLines(reg, Paid("2", 1));
+  TReceivedInvoiceHeader probe = Paid("1", 2);
+  int32_t number = 0;
+  ASSERT_TRUE(recfile::FindRecordByKey(reg.Header, Bytes(probe), number, 1));
+  recfile::ToggleRecordMark(reg.Header, number, recfile::SelectionState.Selection);
+  std::vector<std::string> titles;
+  int steps = 0;
+  recfile::ProgressHooks.Open.Set([&](std::string_view t) { titles.push_back(KamenickyToUtf8(t)); });
+  recfile::ProgressHooks.Step.Set([&] { ++steps; });
+  MoveMarkedReceivedInvoices(reg.Header);
+  recfile::ProgressHooks.Open.Reset();
+  recfile::ProgressHooks.Step.Reset();
+  EXPECT_THAT(titles, ::testing::Contains("vyřazení faktur z evidence "));
+  EXPECT_EQ(steps, 1);
+  EXPECT_EQ(Count(reg.Header), 1);
+  EXPECT_EQ(Count(reg.Lines), 1);
+  EXPECT_EQ(recfile::SelectedRecordCount(recfile::SelectionState.Selection), 0);
+}
+
 TEST_F(TReceivedFiltersTest, ANumberAlreadyInTheTargetLeavesBothCopies) {
   OpenTables();
   OpenSecondReceivedInvoiceFiles(dir.path() + "/DOFA06H", dir.path() + "/DOFA06R");

@@ -14,6 +14,7 @@
 #include "partners/core/suppliers.h"
 #include "platform/keys.h"
 #include "common/periods.h"
+#include "ui/lists/code_lookup.h"
 #include "ui/tools/number_series.h"
 
 namespace orb::invoices::test {
@@ -219,6 +220,81 @@ TEST_F(TReceivedFormTest, TheClassFieldStepsWithTheKeysItsHintNames) {
   EXPECT_NE(classes[1], classes[0]);
   EXPECT_NE(classes[2], classes[1]);
   EXPECT_NE(classes[2], classes[0]);
+}
+
+// Without a kind, an amount in currency protects the amount to pay at once:
+// the cursor goes on from the amount in currency past it.
+TEST_F(TReceivedFormTest, AnAmountInCurrencyProtectsTheAmountToPayWithoutAKind) {
+  using namespace platform;
+  OpenTables();
+  std::vector<std::string> hints;
+  bool typed = false, done = false;
+  QuestionHook.Set([](std::string_view) { return true; });
+  MessageLineHook.Set([&](std::string_view hint) {
+    if (hint.empty() || done) return;
+    const std::string h = KamenickyToUtf8(hint);
+    if (typed) {
+      hints.push_back(h);
+      Keys().Key(kKeyEsc);
+      done = true;
+    } else if (h == "Částka v cizí měně") {
+      Keys().Type("100").Key(kKeyEnter);
+      typed = true;
+    } else {
+      Keys().Key(kKeyEnter);
+    }
+  });
+  EditReceivedInvoice(ReceivedInvoiceFiles().Header, emNewInvoice);
+  MessageLineHook.Reset();
+  QuestionHook.Reset();
+  ASSERT_EQ(hints.size(), 1u) << Screen();
+  EXPECT_EQ(hints[0], "Nárok na odpočet DPH: 1-plný, 0-bez nároku, K-krácení nároku), změna mezerníkem");
+}
+
+// Bank details of no supplier in the register: the question "list or new"
+// under the caption "Bankovní účet"; going back keeps the cursor in the
+// field, the list gives the supplier chosen and the cursor goes on to the
+// own account.
+TEST_F(TReceivedFormTest, UnknownBankDetailsOfferTheSupplierList) {
+  using namespace platform;
+  AddSupplier();
+  OpenTables();
+  for (const uint8_t answer : {uint8_t(2), uint8_t(3)}) {
+    SCOPED_TRACE(int(answer));
+    std::vector<std::string> asked, hints;
+    ui::ListOrNewCodeHook.Set([&](std::string_view text) {
+      asked.push_back(KamenickyToUtf8(text));
+      return answer;
+    });
+    MessageLineHook.Set([&](std::string_view t) {
+      if (!t.empty()) hints.push_back(KamenickyToUtf8(t));
+    });
+    Enter(2);                    // 0, 1
+    Keys().Type("2006001");      // 3
+    Enter();
+    Keys().Type("0308");         // 4
+    Keys().Type("999");          // 6
+    Enter();
+    Keys().Type("0100");         // 7
+    Enter();                     // 8: the look-up
+    if (answer == 3) Enter();    // the supplier chosen in the list
+    Keys().Key(kKeyEsc);         // "Hotovo ?" answered yes
+    QuestionHook.Set([](std::string_view) { return true; });
+    EditReceivedInvoice(ReceivedInvoiceFiles().Header, emNewInvoice);
+    MessageLineHook.Reset();
+    ui::ListOrNewCodeHook.Reset();
+    ASSERT_EQ(asked.size(), 1u) << ::testing::PrintToString(hints);
+    EXPECT_THAT(asked[0], HasSubstr("Bankovní účet"));
+    const auto spec = std::find(hints.begin(), hints.end(), "Specifický symbol");
+    ASSERT_NE(spec, hints.end());
+    ASSERT_NE(spec + 1, hints.end());
+    if (answer == 2) {
+      EXPECT_EQ(*(spec + 1), "Specifický symbol");
+    } else {
+      EXPECT_EQ(*(spec + 1), "Číslo účtu, ze kterého se má provést úhrada faktury");
+      EXPECT_EQ(ReceivedInvoiceHeaderBuffer().NAZEDODA.str(), "Dodavatel s.r.o.         ");
+    }
+  }
 }
 
 TEST_F(TReceivedFormTest, AWholeInvoiceTypedPostedAndSaved) {

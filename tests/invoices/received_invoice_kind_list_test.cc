@@ -4,9 +4,15 @@
 #include "invoices/screens/received_invoice_kind_list.h"
 
 #include <gmock/gmock.h>
+#include <algorithm>
 #include <gtest/gtest.h>
 
+#include "codelists/core/code_list.h"
+#include "invoices/core/received_changes.h"
 #include "invoices/screens/invoices_init.h"
+#include "invoices/screens/received_print.h"
+#include "partners/core/suppliers.h"
+#include "ui/lists/code_lookup.h"
 #include "invoices/received_fixture.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
@@ -53,6 +59,10 @@ TEST_F(TKindListTest, ANewKindIsRefusedUntilItsSumsAgree) {
     screens.push_back(Screen());
     return true;
   });
+  std::vector<std::string> hints;
+  MessageLineHook.Set([&](std::string_view t) {
+    if (!t.empty()) hints.push_back(KamenickyToUtf8(t));
+  });
   L(KeyF(3));
   Keys().Key(kKeyEnter);                    // 0: the next free code, 1
   Keys().Type("Najem kancelare").Key(kKeyEnter);
@@ -72,6 +82,12 @@ TEST_F(TKindListTest, ANewKindIsRefusedUntilItsSumsAgree) {
     ADD_FAILURE() << Screen();
   }
   ui::BrowseCommandHook.Reset();
+  MessageLineHook.Reset();
+  // The fill key left "DPH 00%" like Enter: on to the reduced base.
+  const auto filled = std::find(hints.rbegin(), hints.rend(), "Částka bez nároku na odpočet DPH");
+  ASSERT_NE(filled, hints.rend());
+  ASSERT_NE(filled, hints.rbegin());
+  EXPECT_EQ(*(filled - 1), "Základ daně");
 
   ASSERT_GE(screens.size(), 1u);
   EXPECT_THAT(screens.back(), HasSubstr(" DPF NÁZEV DRUHU PŘIJATÉ FAKTURY    "));
@@ -99,6 +115,90 @@ TEST_F(TKindListTest, ANewKindIsRefusedUntilItsSumsAgree) {
   NormalizeReceivedInvoiceKind(byName);
   EXPECT_TRUE(recfile::ReadRecordByKey(ReceivedInvoiceKindFile().File, reinterpret_cast<uint8_t*>(&byName), 2));
   EXPECT_EQ(byName.Code.str(), "  1");
+}
+
+// The own account is looked up among the bank accounts and the supplier's
+// bank details among the suppliers, each with its list for choosing; the
+// chosen entry's account and bank code go into the kind.
+TEST_F(TKindListTest, TheBankDetailsAreLookedUpWithTheListsForChoosing) {
+  using namespace platform;
+  InitInvoicesModule();
+  partners::OpenSupplierFile();
+  partners::InitNewSupplierRecord();
+  partners::TSupplierRecord& sup = partners::SupplierFile().Record;
+  sup.UcetBa = "1234567";
+  sup.KodBanky = "0800";
+  sup.SpecSymb = "77";
+  sup.NazDoda1 = "Dodavatel s.r.o.";
+  partners::NormalizeSupplierRecord(sup);
+  ASSERT_TRUE(recfile::AddRecordWithKeys(partners::SupplierFile().File, reinterpret_cast<uint8_t*>(&sup)));
+  partners::CloseSupplierFile();
+  FindOwnBankAccountNameHook.Set([](std::string_view code, std::string_view account, std::string& name) {
+    name = "Bezny";
+    return common::TrimText(code) == "0100" && common::TrimText(account) == "19-2000145399";
+  });
+  int picks = 0;
+  PickPayingBankAccountHook.Set([&](std::string& code, std::string& account) {
+    ++picks;
+    code = "0100";
+    account = "19-2000145399";
+    return true;
+  });
+  std::vector<std::string> asked;
+  ui::ListOrNewCodeHook.Set([&](std::string_view text) {
+    asked.push_back(KamenickyToUtf8(text));
+    return uint8_t(3);
+  });
+  std::vector<std::string> hints;
+  MessageLineHook.Set([&](std::string_view t) {
+    if (!t.empty()) hints.push_back(KamenickyToUtf8(t));
+  });
+  L(KeyF(3));
+  Keys().Key(kKeyEnter);                     // 0
+  Keys().Type("Sluzby").Key(kKeyEnter);      // 1
+  Keys().Key(kKeyEnter).Key(kKeyEnter);      // 2, 3
+  Keys().Type("111").Key(kKeyEnter);         // 4: not an own account, one chosen
+  Keys().Key(kKeyEnter).Key(kKeyEnter);      // 5, 6
+  Keys().Type("999").Key(kKeyEnter);         // 7: no supplier's, the list
+  L(kKeyEnter);                              // the supplier chosen
+  Keys().Key(kKeyEnter).Key(kKeyEnter);      // 8, 9: the supplier's, found
+  Keys().Key(KeyF(2));
+  L(kKeyEsc);
+  L(kKeyEsc);
+  RunReceivedInvoiceKindsCommand();
+  ui::ListOrNewCodeHook.Reset();
+  PickPayingBankAccountHook.Reset();
+  FindOwnBankAccountNameHook.Reset();
+  EXPECT_EQ(picks, 1);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_THAT(asked[0], HasSubstr("Bankovní účet"));
+  const std::vector<TReceivedInvoiceKind> kinds = Stored();
+  MessageLineHook.Reset();
+  ASSERT_EQ(kinds.size(), 1u) << ::testing::PrintToString(hints) << ::testing::PrintToString(warnings);
+  EXPECT_EQ(common::TrimText(kinds[0].OwnAccount.view()), "19-2000145399");
+  EXPECT_EQ(common::TrimText(kinds[0].OwnBankCode.view()), "0100");
+  EXPECT_EQ(common::TrimText(kinds[0].Account.view()), "1234567");
+  EXPECT_EQ(common::TrimText(kinds[0].BankCode.view()), "0800");
+  EXPECT_EQ(common::TrimText(kinds[0].SpecSymbol.view()), "77");
+}
+
+// The text filter of the list looks for its text anywhere in the record.
+TEST_F(TKindListTest, TheTextFilterSearchesTheWholeRecord) {
+  OpenReceivedInvoiceKindFile();
+  const recfile::TRecordTestProc test = ReceivedInvoiceKindFile().File->MarkTest;
+  ASSERT_NE(test, nullptr);
+  TReceivedInvoiceKind k;
+  InitReceivedInvoiceKind(k);
+  k.Name = "Najem kancelare";
+  k.Rows[7].DebitAccount = "518300";
+  NormalizeReceivedInvoiceKind(k);
+  std::string search;
+  codelists::BrowseSearchTextHook.Set([&] { return search; });
+  for (const auto& [text, found] : {std::pair{"KANCEL", true}, std::pair{"518300", true}, std::pair{"SKLAD", false}}) {
+    search = text;
+    EXPECT_EQ(test(reinterpret_cast<const uint8_t*>(&k)), found) << text;
+  }
+  codelists::BrowseSearchTextHook.Reset();
 }
 
 }  // namespace

@@ -9,6 +9,10 @@
 #include "codelists/screens/account_services.h"
 #include "codelists/core/chart_of_accounts.h"
 #include "codelists/core/account_sets.h"
+#include "codelists/core/machines.h"
+#include "codelists/core/orders.h"
+#include "codelists/core/plots.h"
+#include "invoices/screens/received_invoice_form.h"
 #include "common/group_totals.h"
 #include "invoices/received_fixture.h"
 #include "platform/keys.h"
@@ -269,6 +273,92 @@ TEST_F(TReceivedLinesTest, PostingAStoredInvoiceOnTheScreen) {
   EXPECT_EQ(lines[0].SUAUB.str(), "518100");
   EXPECT_EQ(Cents(lines[0].KCS), 25000);
   EXPECT_EQ(ReadReceivedInvoiceSeries().LastPosting, "8");
+}
+
+// A plot, order or machine code of a line brings its cost centre (over the
+// line's) and its performance (only into an empty one) from its register,
+// opened for the look-up; a level not in use or the dimensions not kept
+// bring nothing.
+TEST_F(TReceivedLinesTest, DimensionCodesBringTheirCostCentreAndPerformance) {
+  shell::TInstallationRecord& ir = shell::InstallationRecord();
+  ir.PovinyPozem = ir.PovinyZakaz = ir.PovinyStroj = ir.PovinyStred = ir.PovinyVykon = 1;
+  codelists::OpenPlotList();
+  codelists::TPlotRecord p{};
+  p.CisPozem = "3", p.CisStred = "500", p.Vykon[0] = "6";
+  codelists::NormalizePlotRecord(p);
+  ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::PlotList().File, reinterpret_cast<uint8_t*>(&p)));
+  codelists::ClosePlotList();
+  codelists::OpenOrderList();
+  codelists::TOrderRecord o{};
+  o.CisZakaz = "12", o.CisStred = "300", o.CisVykon = "7";
+  codelists::NormalizeOrderRecord(o);
+  ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::OrderList().File, reinterpret_cast<uint8_t*>(&o)));
+  codelists::CloseOrderList();
+  codelists::OpenMachineList();
+  codelists::TMachineRecord m{};
+  m.CisStroj = "5", m.CisStred = "400", m.CisVykon = "8";
+  codelists::NormalizeMachineRecord(m);
+  ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::MachineList().File, reinterpret_cast<uint8_t*>(&m)));
+  codelists::CloseMachineList();
+  struct Case {
+    int column;
+    const char *code, *performance;  // typed, and the performance already there
+    uint8_t* off;                    // a setting switched off for the case
+    const char *wantCentre, *wantPerformance;
+  } cases[] = {{pcPlot, "3", "", nullptr, "500", "6"},
+               {pcOrder, "12", "", nullptr, "300", "7"},
+               {pcOrder, "12", "9", nullptr, "300", "9"},
+               {pcMachine, "5", "", nullptr, "400", "8"},
+               {pcMachine, "6", "", nullptr, "10", ""},
+               {pcMachine, "5", "", &ir.PovinyStroj, "10", ""},
+               {pcOrder, "12", "", &ir.PovinyStred, "10", "7"},
+               {pcOrder, "12", "", &ir.PovinyVykon, "300", ""},
+               {pcPlot, "3", "", &ir.ZakazKontrolyUctovani, "10", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.column) + " " + c.code);
+    if (c.off != nullptr) *c.off = c.off == &ir.ZakazKontrolyUctovani ? 1 : 0;
+    TReceivedInvoiceLine l{};
+    MakeFreshLine(l);
+    l.ZAVSTRED = "10";
+    l.VYKON = c.performance;
+    if (c.column == pcPlot) l.POZSTAJ = c.code;
+    if (c.column == pcOrder) l.ZAKAZKA = c.code;
+    if (c.column == pcMachine) l.STROJ = c.code;
+    ApplyCostLineDimensionDefaults(l, c.column);
+    EXPECT_EQ(common::TrimText(l.ZAVSTRED.view()), c.wantCentre);
+    EXPECT_EQ(common::IsBlankOrZero(common::TrimText(l.VYKON.view())) ? std::string() : common::TrimText(l.VYKON.view()),
+              c.wantPerformance);
+    if (c.off != nullptr) *c.off = c.off == &ir.ZakazKontrolyUctovani ? 0 : 1;
+  }
+  EXPECT_FALSE(codelists::IsPlotListOpen());
+}
+
+// F6 and F11 of the posting screen open the Intrastat data and the VAT
+// classification of the invoice.
+TEST_F(TReceivedLinesTest, PostingKeysOpenTheIntrastatDataAndTheVatClassification) {
+  using namespace platform;
+  OpenTables();
+  TReceivedInvoiceHeader h = Invoice("12", 250.0);
+  ClearReceivedInvoiceLines(A());
+  ASSERT_TRUE(SaveReceivedInvoice(A(), h, h, ReceivedInvoiceFiles().Lines, ReceivedInvoiceFiles().Header));
+  TReceivedInvoiceHeader stored;
+  ASSERT_TRUE(ReadStored("12", stored));
+  int intrastat = 0;
+  ReceivedInvoiceIntrastatHook.Set([&](TReceivedInvoiceHeader& x) {
+    EXPECT_EQ(x.CISLOFA.str(), "        12");
+    ++intrastat;
+    return false;
+  });
+  bool classification = false;
+  MessageLineHook.Set([&](std::string_view) {
+    if (Screen().find("Přijatá plnění") != std::string::npos) classification = true;
+  });
+  Keys().Key(KeyF(6)).Key(KeyF(11)).Key(kKeyEsc).Key(kKeyEsc);
+  EXPECT_FALSE(PostMarkedInvoiceCosts(stored));
+  MessageLineHook.Reset();
+  ReceivedInvoiceIntrastatHook.Reset();
+  EXPECT_EQ(intrastat, 1);
+  EXPECT_TRUE(classification);
 }
 
 // The header rows and the column heading stay in place while the lines

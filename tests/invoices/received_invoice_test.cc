@@ -7,6 +7,7 @@
 #include "base/kamenicky.h"
 #include "invoices/invoices_fixture.h"
 #include "invoices/core/received_invoice_payment.h"
+#include "codelists/core/code_list.h"
 #include "common/shell_values.h"
 
 namespace orb::invoices::test {
@@ -136,6 +137,29 @@ TEST_F(TReceivedInvoiceTest, NormalizerFillsNumbersCodesAndAmounts) {
   EXPECT_EQ(s.CISLOFA6.str(), "    45");
   EXPECT_NEAR(double(s.UHRMENY), 3.33, 1e-9);
   EXPECT_TRUE(s.HODNEURO.IsZero());
+}
+
+TEST_F(TReceivedInvoiceTest, TextSearchLooksInTheNamesNumbersAndBankData) {
+  Open();
+  recfile::TRecordTestProc test = ReceivedInvoiceFiles().Header->MarkTest;
+  ASSERT_NE(test, nullptr);
+  TReceivedInvoiceHeader h = Invoice("123", 100.0, 0.0);
+  h.NAZEDOD2 = "Dvorak a syn";
+  h.UCTBANKY = "19-2000145399";
+  h.DIC_DODA = "CZ12345678";
+  h.TEXTFAKT = "material";
+  std::string search;
+  codelists::BrowseSearchTextHook.Set([&] { return search; });
+  struct Case {
+    const char* text;
+    bool found;
+  };
+  for (const Case c : {Case{"DVORAK", true}, Case{"2000145", true}, Case{"CZ1234", true}, Case{"MATERIAL", true},
+                       Case{"321000", true}, Case{"NOVAK", false}}) {
+    search = c.text;
+    EXPECT_EQ(test(reinterpret_cast<const uint8_t*>(&h)), c.found) << c.text;
+  }
+  codelists::BrowseSearchTextHook.Reset();
 }
 
 TEST_F(TReceivedInvoiceTest, MicroSaldoFieldsMirrorOnlyWhenNotKept) {

@@ -55,6 +55,7 @@ TEST_F(TPostingDocumentsTest, TheConditionsAreNormalisedAfterTheDialog) {
       {D(1, 3, 2006), D(31, 3, 2006), "1000", "1999", D(31, 3, 2006), "  1000", "  1999"},
       {D(10, 3, 2006), D(1, 3, 2006), "", "", D(10, 3, 2006), "     0", "999999"},
       {0, D(1, 3, 2006), "500", "20", 0, "   500", "   500"},
+      {D(10, 3, 2006), 0, "1", "2", 0, "     1", "     2"},
   };
   for (const auto& c : cases) {
     TPostingDateRange d{c.from, c.to};

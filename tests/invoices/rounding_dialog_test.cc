@@ -68,6 +68,19 @@ TEST_F(RoundingDialogTest, HalvesSetHalfUpAndProtectTheOtherDirections) {
                                              "Od pětky nahoru, jinak dolů", "Na celé čísla", "Nahoru"}));
 }
 
+// Enter on a mark chooses it as the space bar does and moves on.
+TEST_F(RoundingDialogTest, EnterChoosesAMark) {
+  uint8_t on = 0, unit = 0, direction = 2;
+  // From "zapnuto" down the marks to "padesátihaléře", each taken by Enter.
+  ui::DialogState().DialogStartField = 1;
+  Keys().Key(kKeyEnter).Key(kKeyEnter).Key(kKeyEnter).Key(kKeyEnter).Key(KeyF(2));
+  ASSERT_TRUE(RoundingSettingsDialog("Zaokrouhlení DPH"_kam, on, unit, direction));
+  ui::DialogState().DialogStartField = -1;
+  EXPECT_EQ(on, 1);
+  EXPECT_EQ(unit, 15);
+  EXPECT_EQ(direction, 1);
+}
+
 TEST_F(RoundingDialogTest, BackAndEscapeChangeNothing) {
   uint8_t on = 1, unit = 1, direction = 0;
   // "Zpět" is the third button; the dialog starts on the first.

@@ -16,6 +16,7 @@
 #include "ui/entry/entry_screen.h"
 #include "ui/lists/browse_loop.h"
 #include "partners/core/price_corrections.h"
+#include "partners/screens/stock_item_checks.h"
 #include "partners/core/price_list.h"
 #include "partners_fixture.h"
 #include "recfile/engine_status.h"
@@ -368,6 +369,92 @@ TEST_F(PriceCorrectionsTest, F2RefusesACorrectionWithoutItsCustomer) {
   ASSERT_TRUE(recfile::ReadNextByKey(PriceCorrections().File, reinterpret_cast<uint8_t*>(&stored), 1, number, key));
   EXPECT_EQ(common::TrimText(stored.CisOdber.view()), "15");
   ClosePriceCorrectionFile();
+}
+
+// The stock-item field is checked by the stock's check in the correction's
+// store; the store of the item the check found becomes the correction's.
+TEST_F(PriceCorrectionsTest, TheStockItemIsCheckedInTheCorrectionsStore) {
+  RegisterWithOneCorrection();
+  OpenPriceCorrectionFile();
+  AddTo(PriceCorrections().File, Correction("16", "0", "2", "ABC", 0, 5, 10));
+  ClosePriceCorrectionFile();
+  TPartnerStockItemChecks& checks = PartnerStockItemChecks();
+  std::vector<std::string> looked;
+  std::string workStore;
+  checks.WorkStore.Set([&](std::string_view store) { workStore = common::TrimText(store); });
+  checks.ItemNumber.Set([&](ui::TEntryField& f, uint8_t&, std::string&) {
+    looked.push_back(workStore + "/" + common::TrimText(f.text));
+    return true;
+  });
+  checks.CheckedItemStore.Set([](std::string& store) {
+    store = "    3";
+    return true;
+  });
+  // The stock-item order: the correction of customer 16 comes first.
+  L(platform::KeyF(7)).L(platform::kKeyDown).L(platform::kKeyEnter);
+  L(platform::KeyF(4)).L(platform::kKeyEnter);
+  Keys().Type("XYZ");
+  L(platform::kKeyEnter).L(platform::KeyF(2)).L(platform::kKeyEsc).L(platform::kKeyEsc);
+  EXPECT_FALSE(shell::CommandDispatcher(419));
+  shell::ClearModuleEntries();
+  shell::ResetFileSets();
+  checks = TPartnerStockItemChecks{};
+  EXPECT_EQ(looked, std::vector<std::string>{"2/XYZ"});
+  OpenPriceCorrectionFile();
+  std::string key;
+  int32_t number = 0;
+  std::vector<std::string> stored;
+  ASSERT_TRUE(recfile::ClearKeyPosition(PriceCorrections().File, 4));
+  TPriceCorrectionRecord r{};
+  while (recfile::ReadNextByKey(PriceCorrections().File, reinterpret_cast<uint8_t*>(&r), 4, number, key))
+    stored.push_back(common::TrimText(r.CisOdber.view()) + ":" + common::TrimText(r.Sklad.view()) + "/" +
+                     common::TrimText(r.SklPol.view()));
+  ClosePriceCorrectionFile();
+  EXPECT_EQ(stored, (std::vector<std::string>{"15:0/0", "16:3/XYZ"}));
+}
+
+// The packaging form checks its stock item the same way; the item found
+// moves the package to its store.
+TEST_F(PriceCorrectionsTest, ThePackagingStockItemIsCheckedInItsStore) {
+  RegisterWithOneCorrection();
+  OpenPackagingFiles();
+  TPackagingRecord box{};
+  box.CisCenik = "0";
+  box.Sklad = "2";
+  box.SklPol = "ABC";
+  box.Mnozstvi = 6;
+  box.NazObalu = "Krabice";
+  NormalizePackagingRecord(box);
+  AddTo(Packaging().File, box);
+  ClosePackagingFiles();
+  TPartnerStockItemChecks& checks = PartnerStockItemChecks();
+  std::vector<std::string> looked;
+  std::string workStore;
+  checks.WorkStore.Set([&](std::string_view store) { workStore = common::TrimText(store); });
+  checks.ItemNumber.Set([&](ui::TEntryField& f, uint8_t&, std::string&) {
+    looked.push_back(workStore + "/" + common::TrimText(f.text));
+    return true;
+  });
+  checks.CheckedItemStore.Set([](std::string& store) {
+    store = "    3";
+    return true;
+  });
+  L(platform::KeyF(4)).L(platform::kKeyEnter).L(platform::kKeyEnter);
+  Keys().Type("XYZ");
+  L(platform::kKeyEnter).L(platform::KeyF(2)).L(platform::kKeyEsc).L(platform::kKeyEsc);
+  EXPECT_FALSE(shell::CommandDispatcher(420));
+  shell::ClearModuleEntries();
+  shell::ResetFileSets();
+  checks = TPartnerStockItemChecks{};
+  EXPECT_EQ(looked, std::vector<std::string>{"2/XYZ"});
+  OpenPackagingFiles();
+  std::string key;
+  int32_t number = 0;
+  ASSERT_TRUE(recfile::ClearKeyPosition(Packaging().File, 1));
+  TPackagingRecord r{};
+  ASSERT_TRUE(recfile::ReadNextByKey(Packaging().File, reinterpret_cast<uint8_t*>(&r), 1, number, key));
+  EXPECT_EQ(common::TrimText(r.Sklad.view()) + "/" + common::TrimText(r.SklPol.view()), "3/XYZ");
+  ClosePackagingFiles();
 }
 
 // The select-by-filter command asks " Filtr pro výběr " for a set of

@@ -6,7 +6,10 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "codelists/core/performances.h"
 #include "codelists/dimension_lists_fixture.h"
+#include "records/shell/install_record.h"
+#include "ui/lists/code_lookup.h"
 #include "platform/keys.h"
 #include "trade/screens/invoice_offset_screen.h"
 #include "trade/screens/price_screen.h"
@@ -146,6 +149,35 @@ TEST_F(TPriceScreenTest, PagingStaysWithinLinesOneToNinetyNine) {
   EXPECT_TRUE(AskInvoiceLineNumber(d, line));
   EXPECT_EQ(line, 2);
   EXPECT_EQ(KamenickyToUtf8(PriceScreenTitle(7)), "\x10 Řádek číslo : [7] \x11");
+}
+
+// The performance of a line is checked against its list: a code the list
+// does not hold asks for the list or a new record.
+TEST_F(TPriceScreenTest, ThePerformanceIsCheckedAgainstItsList) {
+  shell::InstallationRecord().PovinyVykon = 1;
+  codelists::OpenPerformanceList();
+  codelists::TPerformanceRecord r{};
+  r.CisVykon = "   5";
+  r.NazVykon = "Montaz";
+  ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::PerformanceList().File, reinterpret_cast<uint8_t*>(&r)));
+  std::vector<std::string> asked;
+  ui::ListOrNewCodeHook.Set([&](std::string_view text) {
+    asked.push_back(KamenickyToUtf8(text));
+    return uint8_t(2);
+  });
+  invoices::TOpenTradeDocument d = Doc();
+  int line = 1;
+  // The open fields before the performance: 0, 1, 2, 4, 5, 6, 7, 8.
+  for (int i = 0; i < 8; ++i) Keys().Key(kKeyEnter);
+  Keys().Type("77").Key(kKeyEnter).Key(kKeyEsc);
+  std::vector<std::string> hints;
+  MessageLineHook.Set([&](std::string_view t) { hints.push_back(KamenickyToUtf8(t)); });
+  AskInvoiceLineNumber(d, line);
+  MessageLineHook.Reset();
+  ui::ListOrNewCodeHook.Reset();
+  codelists::ClosePerformanceList();
+  ASSERT_EQ(asked.size(), 1u) << ::testing::PrintToString(hints);
+  EXPECT_NE(asked[0].find("77"), std::string::npos) << asked[0];
 }
 
 }  // namespace

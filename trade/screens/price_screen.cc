@@ -13,6 +13,7 @@
 #include "codelists/core/dimension_texts.h"
 #include "codelists/screens/machines_screen.h"
 #include "codelists/screens/orders_screen.h"
+#include "codelists/screens/performances_screen.h"
 #include "codelists/screens/plots_screen.h"
 #include "invoices/screens/zero_vat_screen.h"
 #include "platform/keys.h"
@@ -206,7 +207,7 @@ void BuildScreen(TPriceScreen& p) {
   const int widths[5] = {5, 4, 4, 5, 4};
   const ui::TFieldValidateProc checksOf[5] = {codelists::ValidatePlotCode, codelists::ValidateOrderCode,
                                               codelists::ValidateMachineCode, codelists::ValidateCostCentreCode,
-                                              nullptr};
+                                              codelists::ValidateLinkedPerformanceCode};
   for (int i = 0; i < 5; ++i)
     ui::AddStringField(s,
                        codelists::Pad(codelists::CapitalizeFirst(codelists::GetDimensionCaption(levels[i])), 20) + ": ",

@@ -54,8 +54,11 @@ TEST_F(TDocumentLineTest, KeysAndTheOpenOrderKey) {
   EXPECT_EQ(Key(l, 3), "");
   remaining = 1;  // the delivered quantity reduced again
   EXPECT_EQ(Key(l, 3).size(), 28u);
-  l.ICO = "        ";
-  EXPECT_EQ(Key(l, 3), "");
+  // No partner: blank, or the zeros a normalised line holds for none.
+  for (const char* none : {"        ", "00000000", "       0"}) {
+    l.ICO = none;
+    EXPECT_EQ(Key(l, 3), "") << none;
+  }
   EXPECT_EQ(Key(l, 4), "");
 }
 
