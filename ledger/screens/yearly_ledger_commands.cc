@@ -1,6 +1,7 @@
 #include "ledger/screens/yearly_ledger_commands.h"
 
 #include "base/kamenicky.h"
+#include "base/program_hooks.h"
 #include "exchange/core/dbf_exchange.h"
 #include "ledger/core/yearly_ledger.h"
 #include "recfile/record_file.h"
@@ -11,7 +12,9 @@
 namespace orb::ledger {
 
 void MergeMonthlyLedgers() {
-  if (!ui::AskYesNo("Provést sloučení měsíčních knih do ročního souboru za všechna zpracovaná období ?"_kam)) return;
+  if (!ui::AskYesNo(BoxedLineHook("Roční výpisy"_kam) +
+                     std::string("Provést sloučení měsíčních knih do ročního souboru za všechna zpracovaná období ?"_kam)))
+    return;
   RebuildAnnualLedgerAndWait();
 }
 
