@@ -924,14 +924,26 @@ TEST_F(DocumentEditor_, DeductionChangeMovesGroupKIntoFullDeductionAndAsksAboutT
 // informaci" only shows the balance (1).
 TEST_F(DocumentEditor_, CashBalanceOfACurrencyDocumentOffersTheComputedRate) {
   OpenPair();
+  // A stored cash document of 2600.00 home for 100.00 in the currency.
+  TAccountingDocumentHeader stored = Header(1, "1", 2600, 0, 0);
+  stored.SUAUR = "211000";
+  stored.CIZIMENA = 1;
+  stored.KODMENY = "EUR";
+  stored.KURZMENY3 = 26.0;
+  stored.MENAMD = 100.0;
+  AddDocument(stored, {});
   TDocumentWorkArea& w = DocumentWorkArea();
   w.Header.SUAUR = "211000";
   w.Header.CIZIMENA = 1;
   w.Header.KURZMENY3 = 25.0;
   Keys().Pause(1).Key(platform::kKeyTab).Key(kEnter);
   EXPECT_EQ(ShowCashBalance(), 2);
+  EXPECT_DOUBLE_EQ(double(w.BalanceRate), 26.0);
+  EXPECT_DOUBLE_EQ(double(w.Header.KURZMENY3), 26.0) << "the document takes the computed rate";
+  w.Header.KURZMENY3 = 25.0;
   Keys().Pause(1).Key(kEnter);
   EXPECT_EQ(ShowCashBalance(), 1);
+  EXPECT_DOUBLE_EQ(double(w.Header.KURZMENY3), 25.0) << "only shown";
   EXPECT_EQ(Keys().Pending(), 0u);
 }
 
