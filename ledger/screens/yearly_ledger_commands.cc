@@ -23,10 +23,11 @@ void RebuildAnnualLedgerAndWait() {
   ui::WaitForAnyKey();
 }
 
-void ExportAnnualLedgerDbf() {
+void ExportAnnualLedgerDbf(int bookType) {
+  if (bookType < 1 || bookType > kLedgerLevels) bookType = 1;
   recfile::PRecordFile yearly = nullptr;
   if (!OpenAnnualLedgerFile(yearly, shell::GetYearLedgerName(), "Roční hlavní kniha"_kam)) return;
-  exchange::ExportToDbf(yearly, 1, kAnnualLedgerDbfName, "", "X", DefineAnnualDbfFields, WriteAnnualDbfRecord);
+  exchange::ExportToDbf(yearly, bookType, kAnnualLedgerDbfName, "", "X", DefineAnnualDbfFields, WriteAnnualDbfRecord);
   CloseAnnualLedgerFile(yearly);
 }
 

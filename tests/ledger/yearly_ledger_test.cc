@@ -135,6 +135,33 @@ TEST_F(YearlyLedgerTest, MergeRebuildsTheYearFromTheMonthlyLedgersOnly) {
   EXPECT_DOUBLE_EQ(all[0].Slot[3].MD.ToDouble(), 7);
 }
 
+// The batch export of a book type writes the records of that level only:
+// book type 2 the cost centres' records, the default 1 the company's.
+TEST_F(YearlyLedgerTest, TheDbfOfABookTypeHoldsThatLevelsRecords) {
+  Month("01-24", 0, 100, 0);
+  Month("01-24", 0, 40, 0, 2, "12");
+  const char* src = std::getenv("ORB_SOURCE_DIR");
+  const std::string script = std::string(src && *src ? src : ".") + "/tests/exchange/fixtures/dbfread_dump.py";
+  auto dump = [&] {
+    const orb::testing::TToolResult t =
+        orb::testing::RunTool({"/usr/bin/python3", script, dir.path() + "/R_KNIHA.DBF", "cp852"}, "");
+    EXPECT_EQ(t.status, 0) << t.err;
+    return t.out;
+  };
+  ExportAnnualLedgerDbf(2);
+  ASSERT_EQ(exchange::DbfExchangeStatus(), exchange::kExchangeDone);
+  std::string out = dump();
+  EXPECT_NE(out.find("R 0 TYPMATSOUB 2\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("R 0 XZAVSTRED 12\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("R 0 D01_MADATI 40.0\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("R 1 "), std::string::npos) << out;
+  ExportAnnualLedgerDbf();
+  out = dump();
+  EXPECT_NE(out.find("R 0 TYPMATSOUB 1\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("R 0 D01_MADATI 100.0\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("R 1 "), std::string::npos) << out;
+}
+
 TEST(YearlyLedgerRecord, KeysFollowTheLevelAndLeaveEmptyPartsOut) {
   TAnnualLedgerRecord r;
   ClearAnnualLedgerRecord(r);
