@@ -8,6 +8,7 @@
 #include "base/program_hooks.h"
 #include "codelists/core/chart_of_accounts.h"
 #include "codelists/screens/chart_of_accounts_screen.h"
+#include "codelists/core/cost_centres.h"
 #include "codelists/screens/cost_centres_screen.h"
 #include "codelists/core/dimension_texts.h"
 #include "codelists/screens/machines_screen.h"
@@ -136,6 +137,8 @@ void ClearPerformanceFilter(const TAccountingDocumentLine& l) {
   if (!ins.PovinyVykon) return;
   if (Blank(l.POZEMSTAJ.view()) && ins.PovinyStred) codelists::ClearCostCentreBrowseFilter();
   else if (ins.PovinyPozem) codelists::ClearPlotBrowseFilter();
+  // The limit the pre-edit set never outlives the field.
+  if (codelists::CostCentreLimit().Limited) codelists::ClearCostCentreBrowseFilter();
 }
 
 void LinePreEdit(ui::TEntryScreen& s) {
