@@ -27,6 +27,7 @@
 #include "recfile/record_ops.h"
 #include "records/shell/install_record.h"
 #include "records/shell/command_line.h"
+#include "common/amount_pictures.h"
 #include "common/amounts.h"
 #include "common/codepage.h"
 #include "common/currency.h"
@@ -328,6 +329,10 @@ void BuildLinesScreen(ui::TEntryScreen& s) {
   ui::SetWrapMode(s, 2);
   ui::SetDefaultNumericAlign(true);
   s.errorProc = [](ui::TEntryScreen& sc, uint8_t code, std::string_view m) { ui::EntryErrorHook(sc, code, m); };
+  // The quantity in 9 columns with the installation's quantity decimals.
+  const std::string quantityPicture = common::QuantityPictureWidth(9);
+  const size_t dot = quantityPicture.find('.');
+  const int quantityDecimals = dot == std::string::npos ? 0 : int(quantityPicture.size() - dot - 1);
   const bool plots = codelists::IsPlotListOpen(), orders = codelists::IsOrderListOpen(),
              machines = codelists::IsMachineListOpen(), centres = codelists::IsCostCentreListOpen(),
              performances = codelists::IsPerformanceListOpen();
@@ -345,7 +350,7 @@ void BuildLinesScreen(ui::TEntryScreen& s) {
     AddText(s, "", i, 59, "99", 59, 2, 216, nullptr, l.JAKOST);
     AddText(s, "", i, 62, "9", 62, 1, 217, nullptr, l.ODBYTCESTA);
     ui::AddRealField(s, "", i, 64, "######", i, 64, 219, 0, 0, 0, l.KUSY);
-    ui::AddRealField(s, "", i, 71, "#####.###", i, 71, 220, 0, 0, 3, l.MNOZSTVI);
+    ui::AddRealField(s, "", i, 71, quantityPicture, i, 71, 220, 0, 0, quantityDecimals, l.MNOZSTVI);
     AddText(s, "VS=>", i, 21, "9999999999", 25, 10, 0, nullptr, l.RVARSYMBOL);
     AddText(s, "FA=>", i, 38, "9999999999", 42, 10, 0, nullptr, l.RCISLOFA);
   }

@@ -42,6 +42,7 @@
 #include "shell/users/users.h"
 #include "records/shell/paths.h"
 #include "base/le.h"
+#include "common/amount_pictures.h"
 #include "common/date_text.h"
 #include "common/enum_names.h"
 #include "common/number_text.h"
@@ -1082,6 +1083,32 @@ TEST_F(DocumentEditor_, ALinesPerformanceIsLimitedToItsCostCentreWhileEdited) {
   EXPECT_FALSE(codelists::CostCentreLimit().Limited);
   FreeDocumentEditor();
   codelists::CloseCostCentres();
+}
+
+}  // namespace
+}  // namespace orb::ledger::test
+
+namespace orb::ledger::test {
+namespace {
+
+// The quantity column takes the installation's quantity decimals in its nine
+// columns.
+TEST_F(DocumentEditor_, TheQuantityColumnHasTheInstallationsDecimals) {
+  struct TKeep {
+    uint8_t kept = common::AmountPictureSettings.pocetMistMnozstvi;
+    ~TKeep() { common::AmountPictureSettings.pocetMistMnozstvi = kept; }
+  } keep;
+  for (auto [decimals, picture] : {std::pair<uint8_t, const char*>{2, "######.##"}, {4, "####.####"}}) {
+    common::AmountPictureSettings.pocetMistMnozstvi = decimals;
+    OpenPair();
+    AllocDocumentEditor();
+    ui::TEntryScreen& s = *static_cast<ui::TEntryScreen*>(DocumentWorkArea().LinesScreen);
+    const ui::TEntryField* f = ui::FieldByNumber(s, kLineColumns + 11);  // line 2, the quantity
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->picture, picture) << int(decimals);
+    FreeDocumentEditor();
+    CloseAccountingDocumentFiles();
+  }
 }
 
 }  // namespace
