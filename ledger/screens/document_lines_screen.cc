@@ -333,6 +333,9 @@ void BuildLinesScreen(ui::TEntryScreen& s) {
   const std::string quantityPicture = common::QuantityPictureWidth(9);
   const size_t dot = quantityPicture.find('.');
   const int quantityDecimals = dot == std::string::npos ? 0 : int(quantityPicture.size() - dot - 1);
+  // The stock item by the installation's item mask when one is set.
+  const std::string mask = shell::InstallationRecord().MaskaSklPol.str();
+  const std::string itemPicture = mask.size() >= 6 ? mask : std::string(15, 'X');
   const bool plots = codelists::IsPlotListOpen(), orders = codelists::IsOrderListOpen(),
              machines = codelists::IsMachineListOpen(), centres = codelists::IsCostCentreListOpen(),
              performances = codelists::IsPerformanceListOpen();
@@ -346,7 +349,7 @@ void BuildLinesScreen(ui::TEntryScreen& s) {
     AddText(s, "", i, 37, "99999", 37, 5, 213, WhenOpen(centres, codelists::ValidateCostCentreCode), l.ZAVSTRED);
     AddText(s, "", i, 43, "9999", 43, 4, 214, WhenOpen(performances, codelists::ValidateLinkedPerformanceCode),
             l.VYKON);
-    AddText(s, "", i, 48, std::string(15, 'X'), 48, 11, 0, nullptr, l.SKLPOLOZKA);
+    AddText(s, "", i, 48, itemPicture, 48, 11, 0, nullptr, l.SKLPOLOZKA);
     AddText(s, "", i, 59, "99", 59, 2, 216, nullptr, l.JAKOST);
     AddText(s, "", i, 62, "9", 62, 1, 217, nullptr, l.ODBYTCESTA);
     ui::AddRealField(s, "", i, 64, "######", i, 64, 219, 0, 0, 0, l.KUSY);

@@ -1113,3 +1113,28 @@ TEST_F(DocumentEditor_, TheQuantityColumnHasTheInstallationsDecimals) {
 
 }  // namespace
 }  // namespace orb::ledger::test
+
+namespace orb::ledger::test {
+namespace {
+
+// The stock item column takes the installation's item mask; without one it
+// takes any 15 characters.
+TEST_F(DocumentEditor_, TheStockItemColumnTakesTheInstallationsMask) {
+  auto& ins = shell::InstallationRecord();
+  const std::string kept = ins.MaskaSklPol.str();
+  for (auto [mask, picture] : {std::pair<const char*, std::string>{"AA-999999", "AA-999999"}, {"", std::string(15, 'X')}}) {
+    ins.MaskaSklPol = mask;
+    OpenPair();
+    AllocDocumentEditor();
+    ui::TEntryScreen& s = *static_cast<ui::TEntryScreen*>(DocumentWorkArea().LinesScreen);
+    const ui::TEntryField* f = ui::FieldByNumber(s, 7);  // line 1, the stock item
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->picture, picture) << mask;
+    FreeDocumentEditor();
+    CloseAccountingDocumentFiles();
+  }
+  ins.MaskaSklPol = kept;
+}
+
+}  // namespace
+}  // namespace orb::ledger::test
