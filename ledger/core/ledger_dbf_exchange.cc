@@ -51,9 +51,10 @@ void ExportLedgerDbf(recfile::TRecordFile* file) {
   offer = savedOffer;
 }
 
-void ExportGeneralLedgerDbf() {
+void ExportGeneralLedgerDbf(int bookType) {
+  if (bookType < 1 || bookType > kLedgerLevels) bookType = 1;
   if (!OpenGeneralLedger()) return;
-  exchange::ExportToDbf(GeneralLedger().File, 1, kLedgerDbfName, "", "X", DefineLedgerDbfFields, WriteRecord);
+  exchange::ExportToDbf(GeneralLedger().File, bookType, kLedgerDbfName, "", "X", DefineLedgerDbfFields, WriteRecord);
   CloseGeneralLedger();
 }
 

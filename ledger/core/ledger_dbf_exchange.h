@@ -10,8 +10,9 @@ namespace orb::ledger {
 // The list's exchange over the unit's open ledger.
 void ImportLedgerDbf(recfile::TRecordFile* file);
 void ExportLedgerDbf(recfile::TRecordFile* file);
-// The batch action: opens the ledger, exports it, closes it.
-void ExportGeneralLedgerDbf();
+// The batch action: opens the ledger, exports the records of one book type
+// (the ledger's level 1..17, walked by its index), closes it.
+void ExportGeneralLedgerDbf(int bookType = 1);
 // The export for report tools: the ledger records of the ledger's account
 // set in the extended structure, then the chart of accounts, into the
 // statement-data folder. An account missing in the chart goes out with the

@@ -119,6 +119,11 @@ void AddMonthToAnnualLedger(recfile::TRecordFile* yearly, recfile::TRecordFile* 
   if (n < 1) return;
   TReportProgress progress("Doplnění roční výsledovky"_kam, "", common::PeriodSettings.ucetniObdobi);
   progress.total = uint32_t(n);
+  // Other stations see the month whole: the yearly file is written in one
+  // write section (a no-op on a file that is not shared).
+  recfile::BeginRecordFileWrite(yearly);
+  const bool section = recfile::EngineStatus().ok;
+  if (!section) recfile::ResetEngineStatus();
   TLedgerRecord m{};
   TAnnualLedgerRecord y, old;
   for (int32_t number = 1; number <= n; ++number) {
@@ -141,6 +146,7 @@ void AddMonthToAnnualLedger(recfile::TRecordFile* yearly, recfile::TRecordFile* 
     }
   }
   recfile::ResetEngineStatus();
+  if (section) recfile::EndRecordFileWrite(yearly);
 }
 
 void BuildAnnualLedger() {

@@ -8,6 +8,7 @@
 #include "base/program_hooks.h"
 #include "codelists/core/chart_of_accounts.h"
 #include "codelists/screens/chart_of_accounts_screen.h"
+#include "codelists/core/cost_centres.h"
 #include "codelists/screens/cost_centres_screen.h"
 #include "codelists/core/dimension_texts.h"
 #include "codelists/screens/machines_screen.h"
@@ -19,12 +20,14 @@
 #include "ledger/core/document_checks.h"
 #include "ledger/screens/document_fields.h"
 #include "ledger/core/document_lines.h"
+#include "ledger/screens/document_payments_screen.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "records/shell/install_record.h"
 #include "records/shell/command_line.h"
+#include "common/amount_pictures.h"
 #include "common/amounts.h"
 #include "common/codepage.h"
 #include "common/currency.h"
@@ -118,6 +121,27 @@ void ApplyStates(ui::TEntryScreen& s, int line, const TLineColumnStates& states)
 
 bool InvoiceColumnsOff() { return shell::InstallationRecord().UdRadkyBezVS != 0; }
 
+// The heading row in the normal colour, the current column's heading in
+// the highlight colour.
+void DrawLinesHeading(int column) {
+  const ui::TDialogColors& c = ui::ColorSets().DocFormColors;
+  const std::string row = LinesHeading(DocumentWorkArea().Header);
+  WriteScreenText(2, kHeadingRow, row, c[0]);
+  const auto [at, width] = LineColumnHeadingSpan(column);
+  if (width > 0) WriteScreenText(1 + at, kHeadingRow, row.substr(size_t(at - 1), size_t(width)), c[8]);
+}
+
+// Leaving the performance: the limit its pre-edit set goes, the cost
+// centre's when the line has no plot, else the plot's.
+void ClearPerformanceFilter(const TAccountingDocumentLine& l) {
+  const auto& ins = shell::InstallationRecord();
+  if (!ins.PovinyVykon) return;
+  if (Blank(l.POZEMSTAJ.view()) && ins.PovinyStred) codelists::ClearCostCentreBrowseFilter();
+  else if (ins.PovinyPozem) codelists::ClearPlotBrowseFilter();
+  // The limit the pre-edit set never outlives the field.
+  if (codelists::CostCentreLimit().Limited) codelists::ClearCostCentreBrowseFilter();
+}
+
 void LinePreEdit(ui::TEntryScreen& s) {
   if (s.current == nullptr) return;
   const int line = s.current->number / kLineColumns + 1;
@@ -125,7 +149,10 @@ void LinePreEdit(ui::TEntryScreen& s) {
   const ui::TDialogColors& c = ui::ColorSets().DocFormColors;
   WriteScreenText(3, platform::ScreenRows() - 1, LinePositionText(line, column), c[0]);
   SetGreyPlus(column <= 6);
-  WriteScreenText(2, kHeadingRow, LinesHeading(DocumentWorkArea().Header), c[0]);
+  DrawLinesHeading(column);
+  // The performance offers only what the line's cost centre allows.
+  if (column == 6 && shell::InstallationRecord().PovinyVykon)
+    codelists::SetCostCentreBrowseFilter(Lines()[size_t(line - 1)].ZAVSTRED.view());
   std::string hint = std::string(
       "\x01"
       "F6\x02-FA \x01"
@@ -172,6 +199,7 @@ void LinePostEdit(ui::TEntryScreen& s) {
   const int column = s.current->number % kLineColumns;
   TAccountingDocumentLine& l = Lines()[size_t(line - 1)];
   const bool changed = ui::CurrentFieldChanged(s);
+  if (column == 6) ClearPerformanceFilter(l);
   ApplyLineEdit(l, column);
   TLineColumnStates states = LineColumnStates(l, InvoiceColumnsOff());
   if (column >= 2 && column <= 4) {
@@ -184,6 +212,8 @@ void LinePostEdit(ui::TEntryScreen& s) {
     ui::ComputeNavigation(s);
     DrawLineFields(s, line, false);
   }
+  // A new variable symbol finds its invoice without the dialog.
+  if (column == 12 && changed && !Blank(l.RVARSYMBOL.view())) PayDocumentInvoiceFromLine(line, false);
 }
 
 }  // namespace
@@ -252,12 +282,27 @@ void SetGreyPlus(bool on) {
   bound = on;
 }
 
-std::string LinesHeading(const TAccountingDocumentHeader& h) {
+std::string LinesAmountHeading(const TAccountingDocumentHeader& h) {
   std::string side = "Hodnota ";
   if (std::fabs(double(h.KC_MADATI)) > 0.01) side = "-DAL";
   else if (std::fabs(double(h.KC_DAL)) > 0.01) side = "-MD";
   std::string amount = side == "Hodnota " ? side : GetDocumentCurrencyCode(h) + side;
   if (amount.size() < 13) amount.insert(0, 13 - amount.size(), ' ');
+  return amount;
+}
+
+std::string LineDescriptionsHeading(const TAccountingDocumentHeader& h) {
+  return "  SuAu" + LinesAmountHeading(h) + " " + std::string("Popis účetního případu "_kam);
+}
+
+std::pair<int, int> LineColumnHeadingSpan(int column) {
+  if (column < 0 || column >= 12) return {0, 0};
+  const int next = column == 11 ? 80 : kColumnAt[column + 1];
+  return {kColumnAt[column], next - kColumnAt[column]};
+}
+
+std::string LinesHeading(const TAccountingDocumentHeader& h) {
+  const std::string amount = LinesAmountHeading(h);
   std::string row(79, ' ');
   auto put = [&row](int column, std::string_view text) {
     for (size_t i = 0; i < text.size() && size_t(column - 1) + i < row.size(); ++i)
@@ -284,6 +329,13 @@ void BuildLinesScreen(ui::TEntryScreen& s) {
   ui::SetWrapMode(s, 2);
   ui::SetDefaultNumericAlign(true);
   s.errorProc = [](ui::TEntryScreen& sc, uint8_t code, std::string_view m) { ui::EntryErrorHook(sc, code, m); };
+  // The quantity in 9 columns with the installation's quantity decimals.
+  const std::string quantityPicture = common::QuantityPictureWidth(9);
+  const size_t dot = quantityPicture.find('.');
+  const int quantityDecimals = dot == std::string::npos ? 0 : int(quantityPicture.size() - dot - 1);
+  // The stock item by the installation's item mask when one is set.
+  const std::string mask = shell::InstallationRecord().MaskaSklPol.str();
+  const std::string itemPicture = mask.size() >= 6 ? mask : std::string(15, 'X');
   const bool plots = codelists::IsPlotListOpen(), orders = codelists::IsOrderListOpen(),
              machines = codelists::IsMachineListOpen(), centres = codelists::IsCostCentreListOpen(),
              performances = codelists::IsPerformanceListOpen();
@@ -297,11 +349,11 @@ void BuildLinesScreen(ui::TEntryScreen& s) {
     AddText(s, "", i, 37, "99999", 37, 5, 213, WhenOpen(centres, codelists::ValidateCostCentreCode), l.ZAVSTRED);
     AddText(s, "", i, 43, "9999", 43, 4, 214, WhenOpen(performances, codelists::ValidateLinkedPerformanceCode),
             l.VYKON);
-    AddText(s, "", i, 48, std::string(15, 'X'), 48, 11, 0, nullptr, l.SKLPOLOZKA);
+    AddText(s, "", i, 48, itemPicture, 48, 11, 0, nullptr, l.SKLPOLOZKA);
     AddText(s, "", i, 59, "99", 59, 2, 216, nullptr, l.JAKOST);
     AddText(s, "", i, 62, "9", 62, 1, 217, nullptr, l.ODBYTCESTA);
     ui::AddRealField(s, "", i, 64, "######", i, 64, 219, 0, 0, 0, l.KUSY);
-    ui::AddRealField(s, "", i, 71, "#####.###", i, 71, 220, 0, 0, 3, l.MNOZSTVI);
+    ui::AddRealField(s, "", i, 71, quantityPicture, i, 71, 220, 0, 0, quantityDecimals, l.MNOZSTVI);
     AddText(s, "VS=>", i, 21, "9999999999", 25, 10, 0, nullptr, l.RVARSYMBOL);
     AddText(s, "FA=>", i, 38, "9999999999", 42, 10, 0, nullptr, l.RCISLOFA);
   }
@@ -447,9 +499,7 @@ void EditLineDescriptions() {
     ui::DisposeWindow(window);
     return;
   }
-  WriteScreenText(
-      2, 15, "  SuAu" + common::RightAlignNumber("Hodnota ", 13) + " " + std::string("Popis účetního případu "_kam),
-      c[0]);
+  WriteScreenText(2, 15, LineDescriptionsHeading(w.Header), c[0]);
   WriteScreenText(2, 16, std::string(78, '\xC4'), c[0]);
   ui::TEntryScreen s;
   ui::InitEntryScreen(s);
@@ -473,9 +523,11 @@ void EditLineDescriptions() {
   ui::TEntryScreen* lines = Screen();
   const int line = lines != nullptr && lines->current != nullptr ? lines->current->number / kLineColumns : 0;
   const int column = std::min<int>(w.DescriptionColumn, 2);
-  for (;;) {
-    const uint8_t cmd = ui::EditEntryScreen(s, line * 3 + column, false);
+  // Another command goes on where the view stood.
+  for (int start = line * 3 + column;;) {
+    const uint8_t cmd = ui::EditEntryScreen(s, start, false);
     if (cmd == 38 || cmd == 64 || cmd == 66 || cmd == 63 || cmd == 29 || cmd == 30) break;
+    if (s.current != nullptr) start = s.current->number;
   }
   if (s.current != nullptr) {
     w.DescriptionColumn = uint8_t(s.current->number % 3);
@@ -515,9 +567,10 @@ void EditInternalInvoices() {
     ui::AddLongIntField(s, "Pracoviště"_kam, i, 35, "#########", i, 46, 0, 0, 0, workplace[size_t(i - 1)]);
     ui::AddLongIntField(s, "Akce", i, 57, "#########", i, 62, 0, 0, 0, action[size_t(i - 1)]);
   }
-  for (;;) {
-    const uint8_t cmd = ui::EditEntryScreen(s, 0, false);
+  for (int start = 0;;) {
+    const uint8_t cmd = ui::EditEntryScreen(s, start, false);
     if (cmd == 64 || cmd == 66 || cmd == 63) break;
+    if (s.current != nullptr) start = s.current->number;
   }
   for (int i = 1; i <= kMaxDocumentLines; ++i) {
     TAccountingDocumentLine& l = (*w.Lines)[size_t(i - 1)];

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "ledger/core/accounting_documents.h"
 
@@ -24,8 +25,17 @@ void SetLineFieldStates();
 void ShowRemainingAmount();
 // The heading, the remaining amount and the lines.
 void DrawLinesArea();
-// The column heading of the lines (the current column highlighted).
+// The column heading of the lines.
 std::string LinesHeading(const TAccountingDocumentHeader& h);
+// The heading of the amount column: the currency, "-" and the side the
+// lines take ("DAL" for an MD document, "MD" for a DAL one), or "Hodnota "
+// while the header has no amount; right-aligned in 13.
+std::string LinesAmountHeading(const TAccountingDocumentHeader& h);
+// The heading of the descriptions view (F10).
+std::string LineDescriptionsHeading(const TAccountingDocumentHeader& h);
+// Where a column's heading lies on the heading row: first screen column and
+// width (0 for the invoice columns, which have none).
+std::pair<int, int> LineColumnHeadingSpan(int column);
 
 // The grey + on a field of the lines screen (field = (line - 1) x 14 +
 // column): the amount column takes the remaining amount; the account and

@@ -279,7 +279,8 @@ void SortMenu(recfile::TRecordFile* table) {
   m.root.title = std::string(" Třídění "_kam);
   m.colors = ui::ColorSets().MenuColors;
   // Only the invoice order while the browse is limited to one invoice.
-  const bool limited = !table->LowKey.empty() || !table->HighKey.empty();
+  // (An unlimited browse runs from the empty key to the key "\xFF".)
+  const bool limited = !table->LowKey.empty() || (!table->HighKey.empty() && table->HighKey != "\xFF");
   ui::AddMenuItem(m, "1. Faktura ", 1, 1, 1);
   ui::AddMenuItem(m, "2. IČ "_kam, 2, 1, 2).enabled = !limited;
   ui::AddMenuItem(m, "3. Odesílatel zprávy "_kam, 3, 1, 3).enabled = !limited;

@@ -38,13 +38,13 @@ struct TKeyPartField {
 };
 
 const TKeyPartField kKeyFields[] = {
-    {&shell::TInstallationRecord::PovinyStred, 3, 5, 19, codelists::ValidateCostCentreCode, "Stredisko",
+    {&shell::TInstallationRecord::PovinyStred, 3, 5, 19, codelists::ValidateCostCentreCode, "Stred",
      &TPostingKey::stred},
     {&shell::TInstallationRecord::PovinyVykon, 4, 4, 20, codelists::ValidateLinkedPerformanceCode, "Vykon",
      &TPostingKey::vykon},
-    {&shell::TInstallationRecord::PovinyZakaz, 5, 4, 20, codelists::ValidateOrderCode, "Zakazka", &TPostingKey::zakaz},
+    {&shell::TInstallationRecord::PovinyZakaz, 5, 4, 20, codelists::ValidateOrderCode, "Zakaz", &TPostingKey::zakaz},
     {&shell::TInstallationRecord::PovinyStroj, 6, 4, 20, codelists::ValidateMachineCode, "Stroj", &TPostingKey::stroj},
-    {&shell::TInstallationRecord::PovinyPozem, 7, 5, 19, codelists::ValidatePlotCode, "Pozemek", &TPostingKey::pozem},
+    {&shell::TInstallationRecord::PovinyPozem, 7, 5, 19, codelists::ValidatePlotCode, "Pozem", &TPostingKey::pozem},
     {&shell::TInstallationRecord::PovinyOJ2, 8, 6, 18, codelists::ValidateOj2Code, "OJ2", &TPostingKey::oj2},
 };
 
@@ -53,7 +53,7 @@ bool Mandatory(const TKeyPartField& f) { return Ins().*f.mandatory != 0; }
 }  // namespace
 
 std::string PostingKeyFileName(std::string_view fileName) {
-  return shell::GetWorkingFolder() + std::string(fileName.substr(0, 8)) + ".INI";
+  return shell::GetIniFolder() + std::string(fileName.substr(0, 8)) + ".INI";
 }
 
 void LoadPostingKey(std::string_view section, std::string_view fileName, TPostingKey& key) {
@@ -63,7 +63,9 @@ void LoadPostingKey(std::string_view section, std::string_view fileName, TPostin
   NormalizePostingKey(key);
 }
 
-void SavePostingKey(std::string_view section, std::string_view fileName, const TPostingKey& key) {
+void SavePostingKey(std::string_view section, std::string_view fileName, const TPostingKey& given) {
+  TPostingKey key = given;
+  NormalizePostingKey(key);
   common::TIniFile ini;
   common::LoadIniFile(ini, PostingKeyFileName(fileName));
   for (const TKeyPartField& f : kKeyFields)
@@ -168,7 +170,7 @@ void EditAnnualPlanSettings() {
     column = 2;
     row = 2;
     ui::AddCheckBoxField(s, "Plán za podnik"_kam, column, row, company);
-    ui::SetFieldProtection(s, 1, true);
+    ui::SetFieldProtection(s, s.last->number, true);
     for (int i = 0; i < 6; ++i)
       if (ins.*switches[i].mandatory)
         ui::AddCheckBoxField(s, std::string("Plán za "_kam) + codelists::GetDimensionPlural(switches[i].dimension),

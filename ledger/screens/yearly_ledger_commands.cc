@@ -1,6 +1,7 @@
 #include "ledger/screens/yearly_ledger_commands.h"
 
 #include "base/kamenicky.h"
+#include "base/program_hooks.h"
 #include "exchange/core/dbf_exchange.h"
 #include "ledger/core/yearly_ledger.h"
 #include "recfile/record_file.h"
@@ -11,7 +12,9 @@
 namespace orb::ledger {
 
 void MergeMonthlyLedgers() {
-  if (!ui::AskYesNo("Provést sloučení měsíčních knih do ročního souboru za všechna zpracovaná období ?"_kam)) return;
+  if (!ui::AskYesNo(BoxedLineHook("Roční výpisy"_kam) +
+                     std::string("Provést sloučení měsíčních knih do ročního souboru za všechna zpracovaná období ?"_kam)))
+    return;
   RebuildAnnualLedgerAndWait();
 }
 
@@ -20,10 +23,11 @@ void RebuildAnnualLedgerAndWait() {
   ui::WaitForAnyKey();
 }
 
-void ExportAnnualLedgerDbf() {
+void ExportAnnualLedgerDbf(int bookType) {
+  if (bookType < 1 || bookType > kLedgerLevels) bookType = 1;
   recfile::PRecordFile yearly = nullptr;
   if (!OpenAnnualLedgerFile(yearly, shell::GetYearLedgerName(), "Roční hlavní kniha"_kam)) return;
-  exchange::ExportToDbf(yearly, 1, kAnnualLedgerDbfName, "", "X", DefineAnnualDbfFields, WriteAnnualDbfRecord);
+  exchange::ExportToDbf(yearly, bookType, kAnnualLedgerDbfName, "", "X", DefineAnnualDbfFields, WriteAnnualDbfRecord);
   CloseAnnualLedgerFile(yearly);
 }
 

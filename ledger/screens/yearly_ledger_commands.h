@@ -11,7 +11,8 @@ void MergeMonthlyLedgers();
 // The rebuild without the question; the window with the times stays until a
 // key is pressed.
 void RebuildAnnualLedgerAndWait();
-// R_KNIHA.DBF of the current year.
-void ExportAnnualLedgerDbf();
+// R_KNIHA.DBF of the current year: the records of one book type (the
+// yearly ledger's level 1..17, walked by its index).
+void ExportAnnualLedgerDbf(int bookType = 1);
 
 }  // namespace orb::ledger

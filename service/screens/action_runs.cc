@@ -178,12 +178,20 @@ const std::vector<TListOperations>& ListOperations() {
 }
 #undef ORB_LIST_FILE
 
+// The book type an action run passes to a ledger export (1 when none).
+int BookTypeArgument(const std::string& args) {
+  const std::string t = common::TrimText(args);
+  if (t.empty() || t.find_first_not_of("0123456789") != std::string::npos || t.size() > 2) return 1;
+  return std::stoi(t);
+}
+
 // Operations the modules offer as routines rather than dispatcher entries.
 const std::map<std::string, TOperation>& OwnOperations() {
   static const std::map<std::string, TOperation> ops = [] {
     std::map<std::string, TOperation> m = {
-        {"ExportAnnualLedgerDbf", [](const std::string&) { ledger::ExportAnnualLedgerDbf(); }},
-        {"ExportGeneralLedgerDbf", [](const std::string&) { ledger::ExportGeneralLedgerDbf(); }},
+        // The book type of the action run chooses the ledger's level.
+        {"ExportAnnualLedgerDbf", [](const std::string& a) { ledger::ExportAnnualLedgerDbf(BookTypeArgument(a)); }},
+        {"ExportGeneralLedgerDbf", [](const std::string& a) { ledger::ExportGeneralLedgerDbf(BookTypeArgument(a)); }},
         {"ExportLinkFileDbf", [](const std::string& a) { closing::ExportLinkFileDbf(uint8_t(a == "6" ? 6 : 0)); }},
     };
     // The annual plan opens and closes around its own routines.

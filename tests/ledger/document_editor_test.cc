@@ -17,6 +17,7 @@
 #include "codelists/screens/account_services.h"
 #include "records/codelists/account_sets.h"
 #include "codelists/core/chart_of_accounts.h"
+#include "codelists/core/cost_centres.h"
 #include "codelists/core/machines.h"
 #include "codelists/core/orders.h"
 #include "records/codelists/synthetic_accounts.h"
@@ -29,6 +30,7 @@
 #include "ledger/core/document_services.h"
 #include "ledger/screens/document_services_screen.h"
 #include "ledger/documents_fixture.h"
+#include "platform/console.h"
 #include "platform/keys.h"
 #include "recfile/open_close.h"
 #include "recfile/record_file.h"
@@ -40,10 +42,12 @@
 #include "shell/users/users.h"
 #include "records/shell/paths.h"
 #include "base/le.h"
+#include "common/amount_pictures.h"
 #include "common/date_text.h"
 #include "common/enum_names.h"
 #include "common/number_text.h"
 #include "ui/entry/entry_screen.h"
+#include "ui/kit/colors.h"
 #include "ui/lists/browse_loop.h"
 #include "common/group_totals.h"
 
@@ -921,15 +925,215 @@ TEST_F(DocumentEditor_, DeductionChangeMovesGroupKIntoFullDeductionAndAsksAboutT
 // informaci" only shows the balance (1).
 TEST_F(DocumentEditor_, CashBalanceOfACurrencyDocumentOffersTheComputedRate) {
   OpenPair();
+  // A stored cash document of 2600.00 home for 100.00 in the currency.
+  TAccountingDocumentHeader stored = Header(1, "1", 2600, 0, 0);
+  stored.SUAUR = "211000";
+  stored.CIZIMENA = 1;
+  stored.KODMENY = "EUR";
+  stored.KURZMENY3 = 26.0;
+  stored.MENAMD = 100.0;
+  AddDocument(stored, {});
   TDocumentWorkArea& w = DocumentWorkArea();
   w.Header.SUAUR = "211000";
   w.Header.CIZIMENA = 1;
   w.Header.KURZMENY3 = 25.0;
   Keys().Pause(1).Key(platform::kKeyTab).Key(kEnter);
   EXPECT_EQ(ShowCashBalance(), 2);
+  EXPECT_DOUBLE_EQ(double(w.BalanceRate), 26.0);
+  EXPECT_DOUBLE_EQ(double(w.Header.KURZMENY3), 26.0) << "the document takes the computed rate";
+  w.Header.KURZMENY3 = 25.0;
   Keys().Pause(1).Key(kEnter);
   EXPECT_EQ(ShowCashBalance(), 1);
+  EXPECT_DOUBLE_EQ(double(w.Header.KURZMENY3), 25.0) << "only shown";
   EXPECT_EQ(Keys().Pending(), 0u);
+}
+
+}  // namespace
+}  // namespace orb::ledger::test
+
+namespace orb::ledger::test {
+namespace {
+
+// A variable symbol typed into a line's "VS=>" finds its invoice at once,
+// without the line's payment dialog; a symbol left as it was finds nothing.
+TEST_F(DocumentEditor_, AVariableSymbolTypedOnALineFillsTheLineFromItsInvoice) {
+  OpenPair();
+  DocumentMode() = 2;
+  AllocDocumentEditor();
+  NewDocument();
+  TDocumentWorkArea& w = DocumentWorkArea();
+  w.Header.KC_MADATI = 500.0;
+  std::vector<std::string> asked;
+  DocumentServices.MatchPaymentToInvoice.Set([&asked](std::string_view symbol, TPaymentMatch& m, bool, int32_t) {
+    asked.push_back(common::TrimText(symbol));
+    m.kind = 2;
+    m.variableSymbol = "2024050";
+    m.invoiceNumber = "2024050";
+    m.account = "311000";
+    m.toPay = 500.0;
+    m.partnerName = "Odberatel";
+    return true;
+  });
+  ui::TEntryScreen& s = *static_cast<ui::TEntryScreen*>(w.LinesScreen);
+  (*w.Lines)[1].RVARSYMBOL = "2024050";
+  s.current = ui::FieldByNumber(s, kLineColumns + 12);
+  ASSERT_NE(s.current, nullptr);
+  s.current->flags &= uint16_t(~ui::effChanged);
+  s.postEdit(s);
+  EXPECT_TRUE(asked.empty()) << "unchanged: no look-up";
+  s.current->flags |= ui::effChanged;
+  s.postEdit(s);
+  ASSERT_EQ(asked, std::vector<std::string>{"2024050"});
+  const TAccountingDocumentLine& l = (*w.Lines)[1];
+  EXPECT_EQ(common::TrimText(l.RCISLOFA.view()), "2024050");
+  EXPECT_EQ(Text(l.SUAUS), "311000");
+  EXPECT_EQ(l.RDRUHFAKTURY, 2);
+  EXPECT_DOUBLE_EQ(double(l.CASTKA), 500.0);
+  EXPECT_EQ(ui::LastEntryCommand(), 27) << "the editor moves on";
+}
+
+// The amount heading names the side the lines take, in the document's
+// currency; the descriptions view (F10) heads its amount column the same.
+TEST_F(DocumentEditor_, TheAmountHeadingNamesTheLinesSideAlsoInTheDescriptionsView) {
+  struct Case {
+    double md, dal;
+    const char* want;
+  } cases[] = {{100, 0, "      Kč -DAL"}, {0, 100, "       Kč -MD"}, {0.005, 0, "     Hodnota "}, {0, 0, "     Hodnota "}};
+  for (const Case& c : cases) {
+    TAccountingDocumentHeader h{};
+    h.KODMENY = "CZK";
+    h.KC_MADATI = c.md;
+    h.KC_DAL = c.dal;
+    EXPECT_EQ(KamenickyToUtf8(LinesAmountHeading(h)), c.want) << c.md << " " << c.dal;
+    EXPECT_EQ(KamenickyToUtf8(LineDescriptionsHeading(h)), std::string("  SuAu") + c.want + " Popis účetního případu ");
+  }
+  TAccountingDocumentHeader h{};
+  h.CIZIMENA = 1;
+  h.KODMENY = "EUR";
+  h.KC_DAL = 10.0;
+  EXPECT_EQ(LinesAmountHeading(h), "       EUR-MD");
+}
+
+// The heading of the column being edited is drawn in the highlight colour,
+// the others in the normal one; moving on moves the highlight.
+TEST_F(DocumentEditor_, TheCurrentColumnsHeadingIsHighlighted) {
+  OpenPair();
+  DocumentMode() = 2;
+  AllocDocumentEditor();
+  NewDocument();
+  TDocumentWorkArea& w = DocumentWorkArea();
+  w.Header.KC_MADATI = 100.0;
+  ui::TDialogColors& c = ui::ColorSets().DocFormColors;
+  const ui::TDialogColors kept = c;
+  c[0] = 0x1E, c[8] = 0x4F;
+  struct TRestore {
+    ui::TDialogColors& c;
+    ui::TDialogColors kept;
+    ~TRestore() { c = kept; }
+  } restore{c, kept};
+  ui::TEntryScreen& s = *static_cast<ui::TEntryScreen*>(w.LinesScreen);
+  s.current = ui::FieldByNumber(s, 1);  // line 1, the amount
+  s.preEdit(s);
+  // The heading row starts at screen column 2: the amount heading at 8..21,
+  // the account's at 2..7, the stock item's at 49.
+  EXPECT_EQ(platform::GetCell(10, 15).attr, c[8]);
+  EXPECT_EQ(platform::GetCell(4, 15).attr, c[0]);
+  EXPECT_EQ(platform::GetCell(50, 15).attr, c[0]);
+  EXPECT_EQ(platform::ReadScreenText(17, 15, 4), "-DAL");
+  s.current = ui::FieldByNumber(s, 7);  // the stock item
+  s.preEdit(s);
+  EXPECT_EQ(platform::GetCell(10, 15).attr, c[0]);
+  EXPECT_EQ(platform::GetCell(50, 15).attr, c[8]);
+}
+
+}  // namespace
+}  // namespace orb::ledger::test
+
+namespace orb::ledger::test {
+namespace {
+
+// The performance of a line offers only what the line's cost centre allows
+// while it is edited; leaving it lifts the limit again.
+TEST_F(DocumentEditor_, ALinesPerformanceIsLimitedToItsCostCentreWhileEdited) {
+  auto& i = shell::InstallationRecord();
+  i.PovinyStred = i.PovinyVykon = 1;
+  codelists::OpenCostCentres();
+  codelists::TCostCentreRecord r{};
+  r.CisStred = "300";
+  r.NazStred = "Dilna";
+  r.Vykon[0] = "3";
+  codelists::NormalizeCostCentreRecord(r);
+  ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::CostCentreList().File, reinterpret_cast<uint8_t*>(&r)));
+  OpenPair();
+  DocumentMode() = 2;
+  AllocDocumentEditor();
+  NewDocument();
+  TDocumentWorkArea& w = DocumentWorkArea();
+  (*w.Lines)[0].ZAVSTRED = "  300";
+  ui::TEntryScreen& s = *static_cast<ui::TEntryScreen*>(w.LinesScreen);
+  s.current = ui::FieldByNumber(s, 5);  // the cost centre: no limit
+  s.preEdit(s);
+  EXPECT_FALSE(codelists::CostCentreLimit().Limited);
+  s.current = ui::FieldByNumber(s, 6);
+  s.preEdit(s);
+  EXPECT_TRUE(codelists::CostCentreLimit().Limited);
+  EXPECT_TRUE(codelists::CostCentreAllowsPerformance("3"));
+  EXPECT_FALSE(codelists::CostCentreAllowsPerformance("4"));
+  s.postEdit(s);
+  EXPECT_FALSE(codelists::CostCentreLimit().Limited);
+  FreeDocumentEditor();
+  codelists::CloseCostCentres();
+}
+
+}  // namespace
+}  // namespace orb::ledger::test
+
+namespace orb::ledger::test {
+namespace {
+
+// The quantity column takes the installation's quantity decimals in its nine
+// columns.
+TEST_F(DocumentEditor_, TheQuantityColumnHasTheInstallationsDecimals) {
+  struct TKeep {
+    uint8_t kept = common::AmountPictureSettings.pocetMistMnozstvi;
+    ~TKeep() { common::AmountPictureSettings.pocetMistMnozstvi = kept; }
+  } keep;
+  for (auto [decimals, picture] : {std::pair<uint8_t, const char*>{2, "######.##"}, {4, "####.####"}}) {
+    common::AmountPictureSettings.pocetMistMnozstvi = decimals;
+    OpenPair();
+    AllocDocumentEditor();
+    ui::TEntryScreen& s = *static_cast<ui::TEntryScreen*>(DocumentWorkArea().LinesScreen);
+    const ui::TEntryField* f = ui::FieldByNumber(s, kLineColumns + 11);  // line 2, the quantity
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->picture, picture) << int(decimals);
+    FreeDocumentEditor();
+    CloseAccountingDocumentFiles();
+  }
+}
+
+}  // namespace
+}  // namespace orb::ledger::test
+
+namespace orb::ledger::test {
+namespace {
+
+// The stock item column takes the installation's item mask; without one it
+// takes any 15 characters.
+TEST_F(DocumentEditor_, TheStockItemColumnTakesTheInstallationsMask) {
+  auto& ins = shell::InstallationRecord();
+  const std::string kept = ins.MaskaSklPol.str();
+  for (auto [mask, picture] : {std::pair<const char*, std::string>{"AA-999999", "AA-999999"}, {"", std::string(15, 'X')}}) {
+    ins.MaskaSklPol = mask;
+    OpenPair();
+    AllocDocumentEditor();
+    ui::TEntryScreen& s = *static_cast<ui::TEntryScreen*>(DocumentWorkArea().LinesScreen);
+    const ui::TEntryField* f = ui::FieldByNumber(s, 7);  // line 1, the stock item
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->picture, picture) << mask;
+    FreeDocumentEditor();
+    CloseAccountingDocumentFiles();
+  }
+  ins.MaskaSklPol = kept;
 }
 
 }  // namespace

@@ -57,6 +57,29 @@ class LedgerDbfTest : public TLedgerReportsTest {
   }
 };
 
+// The batch export of a book type writes the ledger records of that level
+// only; without one, the company's (level 1).
+TEST_F(LedgerDbfTest, TheBatchExportOfABookTypeHoldsThatLevelsRecords) {
+  AddLedger("501000", 0, 0, 500, 0);
+  TLedgerRecord r{};
+  r.PS_UCET = "501000";
+  r.TYPMATSOUB = 2;
+  r.XZAVSTRED = "12";
+  r.MO_MADATI = 70.0;
+  NormalizeLedgerKey(r);
+  ASSERT_TRUE(recfile::AddRecordWithKeys(GeneralLedger().File, LedgerBytes(r)));
+  CloseGeneralLedger();
+  ExportGeneralLedgerDbf(2);
+  std::string dump = DbfRead(DbfPath());
+  EXPECT_NE(dump.find("R 0 MO_MADATI 70.0\n"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("R 0 TYPMATSOUB 2\n"), std::string::npos) << dump;
+  EXPECT_EQ(dump.find("R 1 "), std::string::npos) << dump;
+  ExportGeneralLedgerDbf();
+  dump = DbfRead(DbfPath());
+  EXPECT_NE(dump.find("R 0 MO_MADATI 500.0\n"), std::string::npos) << dump;
+  EXPECT_EQ(dump.find("R 1 "), std::string::npos) << dump;
+}
+
 TEST_F(LedgerDbfTest, PlainAndExtendedStructuresReadBackInDbfread) {
   AddLedger("501000", 0, 0, 500, 20, 100, 0);
   const std::string plain =

@@ -101,6 +101,27 @@ TEST_F(MicroSaldoBrowseTest, Command400ShowsTheEntries) {
   EXPECT_NE(shown.find("2024001 321000 01.03.24     41 D"), std::string::npos) << shown;
 }
 
+// F7 offers the orders: in the whole mikrosaldo the document order can be
+// chosen; while the browse shows one invoice only the invoice order is
+// offered.
+TEST_F(MicroSaldoBrowseTest, TheSortMenuOffersTheOtherOrdersOutsideAnInvoice) {
+  AddEntries({MsEntry("2024001", "321000", 'D', common::DMYToDate(1, 3, 2024), 0, 1000, "41")});
+  CloseMicroSaldoFile();
+  std::vector<std::string> shown;
+  QuestionHook.Set([&](std::string_view) {
+    shown.push_back(ScreenText());
+    return false;
+  });
+  screen.console.Key(platform::KeyF(7)).Pause(1).Key(platform::kKeyDown).Key(platform::kKeyDown);
+  screen.console.Key(platform::kKeyDown).Key(platform::kKeyEnter).Pause(1).Key(platform::KeyF(11));
+  screen.console.Pause(1).Key(platform::kKeyEsc);
+  EXPECT_FALSE(shell::CommandDispatcher(400));
+  EXPECT_EQ(screen.console.Pending(), 0u);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find("DOKLAD T    FAKTURA"), std::string::npos) << shown[0];
+  EXPECT_NE(shown[0].find("    41 D    2024001 321000"), std::string::npos) << shown[0];
+}
+
 TEST_F(MicroSaldoBrowseTest, ListLinesByOrder) {
   TMicroSaldoRecord r = MsEntry("2024001", "321000", 'B', common::DMYToDate(16, 3, 2024), 400, 0, "7");
   NormalizeMicroSaldoRecord(r);

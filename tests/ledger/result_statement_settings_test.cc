@@ -20,7 +20,8 @@ using ::testing::HasSubstr;
 
 class PostingKeyDialogTest : public TResultStatementTest {
  protected:
-  std::string IniPath() const { return dir.path() + "/LONGCALL.INI"; }
+  // The settings folder's file, named by the caller's name cut to eight.
+  std::string IniPath() const { return platform::NativeFileName(PostingKeyFileName("LONGCALLERNAME")); }
   std::string Ini() const { return orb::testing::ReadWholeFile(IniPath()); }
   bool IniExists() const {
     platform::TDosError e{};
@@ -39,7 +40,7 @@ TEST_F(PostingKeyDialogTest, TheKeyComesFromAndGoesBackToTheCallersFile) {
   shell::InstallationRecord().PovinyStred = 1;
   SavePostingKey("Vyroba", "LONGCALLERNAME", TPostingKey{"12", "", "", "", "", ""});
   ASSERT_TRUE(IniExists());
-  EXPECT_THAT(Ini(), HasSubstr("[Vyroba]\r\nStredisko=12\r\n"));
+  EXPECT_THAT(Ini(), HasSubstr("[Vyroba]\r\nStred=12\r\nVykon=0\r\nZakaz=0\r\nStroj=0\r\nPozem=0\r\nOJ2=0\r\n"));
 
   TPostingKey key;
   Keys().Key(platform::kKeyEsc);
@@ -51,7 +52,7 @@ TEST_F(PostingKeyDialogTest, TheKeyComesFromAndGoesBackToTheCallersFile) {
   EXPECT_EQ(key.stred, "   12");
   EXPECT_EQ(key.vykon, "   0");
   EXPECT_EQ(key.oj2, "     0");
-  EXPECT_THAT(Ini(), HasSubstr("Stredisko=12\r\n"));
+  EXPECT_THAT(Ini(), HasSubstr("Stred=12\r\n"));
   shell::InstallationRecord().PovinyStred = 0;
 }
 
@@ -84,6 +85,26 @@ TEST_F(PostingKeyDialogTest, TheListingConditionsSwitchTheCompletionByDocument) 
   EditListingConditions();
   EXPECT_EQ(ins.InsUkonceniDokladem, 0);
   EXPECT_EQ(Keys().Pending(), 0u);
+}
+
+// "Plán za podnik" is always checked and cannot be changed; the check box
+// below it, the plan by cost centres, can.
+TEST_F(PostingKeyDialogTest, TheAnnualPlanSettingsKeepTheCompanyPlanAndSwitchTheCentres) {
+  shell::TInstallationRecord& ins = shell::InstallationRecord();
+  ins.PovinyStred = 1;
+  ins.InsPlanStred = 0;
+  struct TStart {
+    TStart() { ui::DialogState().DialogStartField = 1; }
+    ~TStart() { ui::DialogState().DialogStartField = -1; }
+  } start;
+  Keys().Key(platform::kKeySpace).Key(platform::KeyF(2));
+  EditAnnualPlanSettings();
+  EXPECT_EQ(ins.InsPlanStred, 1);
+  Keys().Key(platform::kKeySpace).Key(platform::KeyF(2));
+  EditAnnualPlanSettings();
+  EXPECT_EQ(ins.InsPlanStred, 0);
+  EXPECT_EQ(Keys().Pending(), 0u);
+  ins.PovinyStred = 0;
 }
 
 }  // namespace

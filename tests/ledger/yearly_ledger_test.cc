@@ -14,7 +14,9 @@
 #include "ledger/core/ledger_report_run.h"
 #include "ledger/ledger_reports_fixture.h"
 #include "ledger/core/result_statement_levels.h"
+#include "recfile/record_file.h"
 #include "recfile/record_ops.h"
+#include "recfile/shared_access.h"
 #include "records/shell/folders.h"
 
 namespace orb::ledger::test {
@@ -121,7 +123,8 @@ TEST_F(YearlyLedgerTest, MergeRebuildsTheYearFromTheMonthlyLedgersOnly) {
   });
   MergeMonthlyLedgers();
   StatusLineHook.Reset();
-  EXPECT_EQ(AskedQuestions().size(), 1u);
+  ASSERT_EQ(AskedQuestions().size(), 1u);
+  EXPECT_THAT(KamenickyToUtf8(AskedQuestions()[0]), ::testing::HasSubstr("Roční výpisy"));
   EXPECT_EQ(common::PeriodSettings.ucetniObdobi, "03-24");
   const std::vector<TAnnualLedgerRecord> all = Records();
   ASSERT_EQ(all.size(), 1u);
@@ -130,6 +133,33 @@ TEST_F(YearlyLedgerTest, MergeRebuildsTheYearFromTheMonthlyLedgersOnly) {
   EXPECT_DOUBLE_EQ(all[0].Slot[1].MD.ToDouble(), 100);
   EXPECT_DOUBLE_EQ(all[0].Slot[2].MD.ToDouble(), 0);
   EXPECT_DOUBLE_EQ(all[0].Slot[3].MD.ToDouble(), 7);
+}
+
+// The batch export of a book type writes the records of that level only:
+// book type 2 the cost centres' records, the default 1 the company's.
+TEST_F(YearlyLedgerTest, TheDbfOfABookTypeHoldsThatLevelsRecords) {
+  Month("01-24", 0, 100, 0);
+  Month("01-24", 0, 40, 0, 2, "12");
+  const char* src = std::getenv("ORB_SOURCE_DIR");
+  const std::string script = std::string(src && *src ? src : ".") + "/tests/exchange/fixtures/dbfread_dump.py";
+  auto dump = [&] {
+    const orb::testing::TToolResult t =
+        orb::testing::RunTool({"/usr/bin/python3", script, dir.path() + "/R_KNIHA.DBF", "cp852"}, "");
+    EXPECT_EQ(t.status, 0) << t.err;
+    return t.out;
+  };
+  ExportAnnualLedgerDbf(2);
+  ASSERT_EQ(exchange::DbfExchangeStatus(), exchange::kExchangeDone);
+  std::string out = dump();
+  EXPECT_NE(out.find("R 0 TYPMATSOUB 2\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("R 0 XZAVSTRED 12\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("R 0 D01_MADATI 40.0\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("R 1 "), std::string::npos) << out;
+  ExportAnnualLedgerDbf();
+  out = dump();
+  EXPECT_NE(out.find("R 0 TYPMATSOUB 1\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("R 0 D01_MADATI 100.0\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("R 1 "), std::string::npos) << out;
 }
 
 TEST(YearlyLedgerRecord, KeysFollowTheLevelAndLeaveEmptyPartsOut) {
@@ -193,6 +223,55 @@ TEST_F(YearlyLedgerTest, DbfHasSeventyFieldsAndTheNettedBalance) {
                            "R 0 PSR_MADATI 5.0\n", "R 0 D01_MADATI 100.0\n", "R 0 D02_DAL 100.0\n",
                            "R 0 ZUS_MADATI 0.0\n", "R 0 ZUS_DAL 30.0\n", "R 0 D12_KUSY 0.0\n"})
     EXPECT_NE(t.out.find(want), std::string::npos) << want << t.out;
+}
+
+}  // namespace
+}  // namespace orb::ledger::test
+
+namespace orb::ledger::test {
+namespace {
+
+// A station of a network unit adds the month to the yearly file inside one
+// write section: the file is locked once for the whole month, not once for
+// each record, so that other stations see the month complete.
+class YearlyLedgerStationsTest : public YearlyLedgerTest {
+ protected:
+  YearlyLedgerStationsTest() { networkKind = recfile::nkDosRegions; }
+  void SetUp() override {
+    YearlyLedgerTest::SetUp();
+    kept = recfile::RecordLayer.NetworkKind;
+    recfile::RecordLayer.NetworkKind = recfile::nkDosRegions;
+  }
+  void TearDown() override {
+    recfile::LockTableWriteHook.Reset();
+    YearlyLedgerTest::TearDown();
+    recfile::RecordLayer.NetworkKind = kept;
+  }
+  uint8_t kept = 0;
+};
+
+TEST_F(YearlyLedgerStationsTest, AMonthIsAddedInOneWriteSection) {
+  CloseGeneralLedger();
+  SetStationPeriod("02-24");
+  ASSERT_TRUE(OpenGeneralLedger());
+  for (const char* account : {"501000", "601000", "602000"}) {
+    TLedgerRecord r{};
+    r.PS_UCET = account;
+    r.TYPMATSOUB = 1;
+    r.MO_MADATI = 10.0;
+    NormalizeLedgerKey(r);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(GeneralLedger().File, LedgerBytes(r)));
+  }
+  int locks = 0;
+  const auto lock = recfile::LockTableWriteHook.Get();
+  recfile::LockTableWriteHook.Set([&locks, lock](recfile::TRecordFile* t) {
+    if (t->Name.find("KNIH__") != std::string::npos) ++locks;
+    return lock(t);
+  });
+  BuildAnnualLedger();
+  recfile::LockTableWriteHook.Reset();
+  EXPECT_EQ(locks, 1);
+  EXPECT_EQ(Records().size(), 3u);
 }
 
 }  // namespace
