@@ -168,11 +168,21 @@ void AddBodyFields(ui::TEntryScreen& screen, TWindowTexts& texts, std::vector<co
     }
     ui::SetDefaultProtected(false);
     if (screen.fieldCount > before) {
-      screen.last->tag = f.tag ? f.tag : static_cast<uint16_t>(f.column | (f.row << 4));
+      // A form variable's field keeps the variable's number as its tag: its
+      // button opens the variable's editor.
+      if (f.keyword != kCellFieldKeyword + 1)
+        screen.last->tag = f.tag ? f.tag : static_cast<uint16_t>(f.column | (f.row << 4));
       index.resize(static_cast<size_t>(screen.last->number) + 1, nullptr);
       index[screen.last->number] = &f;
     }
   }
+}
+
+// The statement's values and the values of its form variables, stored
+// together by F2, the save buttons and the save question on leaving.
+void StoreStatementData(std::string_view formName) {
+  StoreStatementValues(formName);
+  StoreFormVariableValues();
 }
 
 bool MayWrite() {
@@ -326,6 +336,31 @@ bool EditDefinitionBehindField(int row, int column) {
     cell.kind = account ? 1 : 2;
     cell.text = text;
     cell.changed = true;
+    r.changed = true;
+    return true;
+  }
+  // A cell of an account row bound to a form variable edits the variable's
+  // value; the old value in the row text gives way to the new one.
+  const std::string& variable = s.cellVariables[static_cast<size_t>(row - 1)][static_cast<size_t>(column - 1)];
+  TVariableRecord v{};
+  if (r.kind == 1 && !variable.empty() && ReadVariable(VariablesFiles().UserVariablesFile, variable, v)) {
+    const std::string old = TrimText(v.HODNOTA.view());
+    text = old;
+    if (!EditDefinitionText(text, TrimText(v.POPIS.view()), viewOnly)) return false;
+    v.HODNOTA = text;
+    NormaliseVariableRecord(v);
+    StoreVariable(VariablesFiles().UserVariablesFile, v);
+    if (text != old && !old.empty()) {
+      std::string definition = r.definition + " ";
+      const std::string from = old + " ", to = text + " ";
+      size_t at = 0;
+      for (int n = 0; n < 10 && (at = definition.find(from, at)) != std::string::npos; ++n) {
+        definition.replace(at, from.size(), to);
+        at += to.size();
+      }
+      definition.pop_back();
+      r.definition = definition;
+    }
     r.changed = true;
     return true;
   }
@@ -561,11 +596,10 @@ bool EditStatementForm(std::string_view formName) {
     if (cmd == ui::ecCancel) break;
     uint16_t tag = cmd == ui::ecAction && f ? f->tag : 0;
     if (tag == 1002) break;
-    if (cmd == kcF2 || tag == 1000 || tag == 1001) {
-      if (MayWrite()) {
-        StoreStatementValues(s.fileName);
-        StoreFormVariableValues();
-      }
+    if (cmd == ui::ecAction && f && f->keyword == kCellFieldKeyword + 1) {
+      EditFormVariable(screen.current->tag);
+    } else if (cmd == kcF2 || tag == 1000 || tag == 1001) {
+      if (MayWrite()) StoreStatementData(s.fileName);
       if (tag == 1001) break;
     } else if (cmd == kcF3) {
       ClearStatementValues();
@@ -611,7 +645,7 @@ bool EditStatementForm(std::string_view formName) {
       QuestionHook(Str("Data fomuláře byla upravena\n\x02"_kam) + Str("Chcete je raději uložit na disk"_kam) +
                    "\x02?") &&
       MayWrite())
-    StoreStatementValues(s.fileName);
+    StoreStatementData(s.fileName);
   if (definitionsEdited &&
       QuestionHook(Str("Formulář byl upraven\n\x02"_kam) + Str("Chcete formulář uložit na disk"_kam) + "\x02?") &&
       MayWrite())
