@@ -11,6 +11,8 @@
 #include "platform/console.h"
 #include "platform/file.h"
 #include "print/screens/form_chooser.h"
+#include "print/screens/form_editor.h"
+#include "ui/kit/kit_editor.h"
 #include "print/core/expr_formula.h"
 #include "print/screens/form_files.h"
 #include "print/core/form_interp.h"
@@ -670,7 +672,19 @@ namespace {
 void RunStatementList(uint8_t kind);
 }  // namespace
 
+void ReadVariableForEntry(ui::TTextEditor& editor, std::string& pending, int which) {
+  const std::string word = editor.WordAtCursor();
+  const std::string name = StripVariablePrefix(word);
+  std::string result;
+  if (which == 0 || which == 1) result = PickVariableReference(which, name);
+  else result = EditVariableByKey(!word.empty() && word[0] == '&' ? 0 : 1, name);
+  // The editor types the pending text as it stands: the reference alone.
+  pending = TrimText(result).substr(0, 22);
+}
+
 void StatementForms(uint8_t kind) {
+  // The form editor's F10..F12 pick or edit variables while the engine runs.
+  THookScope<void(ui::TTextEditor&, std::string&, int)> variables(EditorVariableHook, ReadVariableForEntry);
   StatementEngineSources().OpenFiles();
   RunStatementList(kind);
   StatementEngineSources().CloseFiles();

@@ -15,6 +15,8 @@
 #include "platform/keys.h"
 #include "print/core/account_hooks.h"
 #include "print/screens/form_chooser.h"
+#include "print/screens/form_editor.h"
+#include "print/screens/form_files.h"
 #include "print/core/statement_compute.h"
 #include "print/core/statement_data.h"
 #include "print/core/statement_errors.h"
@@ -242,6 +244,19 @@ TEST_F(StatementWindowTest, ListTypesMarkersAndSeparators) {
     got.push_back(std::to_string(e.entryKind) + std::to_string(e.type) + " " + KamenickyToUtf8(e.title) + " " + e.mask);
   EXPECT_EQ(got, (std::vector<std::string>{"11 A rozvaha ", "21 A rozvaha ", "12 B navod ", "03 C skupina ROZBOR??.FRM",
                                           "13 C skupina ROZBOR??.FRM", "10 D stary (neplatný) "}));
+}
+
+// F4 in the list edits the form file with the editor's variable keys bound
+// to the statement's own procedure; outside the engine they are not active.
+TEST_F(StatementWindowTest, TheFormEditorPicksVariablesOnlyWhileTheEngineRuns) {
+  WriteForms();
+  std::vector<bool> bound;
+  THookScope editFile(FormFileHooks().EditFile,
+                      [&](const std::string&) { bound.push_back(!EditorVariableHook.IsDefault()); });
+  Keys().Key(platform::kKeyDown).Key(KeyF(4)).Key(platform::kKeyEsc);
+  StatementForms(skVykazy);
+  EXPECT_EQ(bound, std::vector<bool>{true});
+  EXPECT_TRUE(EditorVariableHook.IsDefault());
 }
 
 TEST_F(StatementWindowTest, CommandReachesTheEngineAndAnEmptyFolderSaysSo) {
