@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
@@ -693,8 +694,32 @@ void StatementForms(uint8_t kind) {
 
 namespace {
 
+// The editor's remembered place of a file (MEMO.INI) set to a line and a
+// column of the file (1-based), so that the editor opens there.
+void PlaceEditorAt(const std::string& fullName, int line, int column) {
+  std::string folder, name;
+  SplitFormMask(fullName, folder, name);
+  common::TIniFile ini;
+  common::LoadIniFile(ini, MemoIniHook());
+  if (!ini.Loaded()) return;
+  const std::string section = name.substr(0, 12);
+  const std::string at = std::to_string(std::max(line, 1) - 1);
+  common::WriteIniValue(ini, section, "LineAtTop", at);
+  common::WriteIniValue(ini, section, "CurLine", at);
+  common::WriteIniValue(ini, section, "ColDelta", "0");
+  common::WriteIniValue(ini, section, "CurCol", std::to_string(std::max(column, 1) - 1));
+  common::SaveIniFile(ini);
+}
+
 void RunStatementList(uint8_t kind) {
   ResetStatementState(kind);
+  // The first error of a form that failed its check, by file name: marked
+  // "!" in the list, and F4 opens the editor at it.
+  std::map<std::string, std::pair<int, int>> firstErrors;
+  THookScope<void(std::string_view, int, int)> recordErrors(
+      StatementSources().RecordFirstError, [&](std::string_view form, int line, int column) {
+        firstErrors[common::KamUpCaseText(form)] = {line, column};
+      });
   std::string mask = StatementKindMask(kind);
   std::string iniName = FormularIniHook();
   {
@@ -748,8 +773,9 @@ void RunStatementList(uint8_t kind) {
       }
       std::string title = e.title;
       title.resize(longest, ' ');
-      item.text = std::string(e.type == 0 ? "?" : " ") + title;
-      item.alternate = e.type == 0;
+      const bool recorded = firstErrors.count(common::KamUpCaseText(e.fileName)) > 0;
+      item.text = std::string(e.type == 0 ? "?" : recorded ? "!" : " ") + title;
+      item.alternate = e.type == 0 || recorded;
       return item;
     };
     p.choice = 1;
@@ -768,6 +794,11 @@ void RunStatementList(uint8_t kind) {
     }
     std::string full = StatementSources().FormsFolder() + e.fileName;
     if (p.command == 24 || (p.command == ui::pkSelect && e.type == 2)) {
+      auto recorded = firstErrors.find(common::KamUpCaseText(e.fileName));
+      if (recorded != firstErrors.end()) {
+        PlaceEditorAt(full, recorded->second.first, recorded->second.second);
+        firstErrors.erase(recorded);
+      }
       FormFileHooks().EditFile(full);
     } else if (p.command == ui::pkSelect && e.type == 1) {
       StatementState().kind = kind;

@@ -259,6 +259,22 @@ TEST_F(StatementWindowTest, TheFormEditorPicksVariablesOnlyWhileTheEngineRuns) {
   EXPECT_TRUE(EditorVariableHook.IsDefault());
 }
 
+// A form that fails its check keeps its first error in the list: F4 then
+// opens the editor at that line and column.
+TEST_F(StatementWindowTest, F4AfterAFailedCheckOpensTheEditorAtTheFirstError) {
+  WriteForm("VYKAZ_03.FRM", {"Chybny", "@VYK", "A|######.##||R|S", "@POPIS 4", "@ZACATEK", "Radek @A @TAB", "@KONEC"});
+  THookScope memo(MemoIniHook, [this] { return folder_ + "MEMO.INI"; });
+  std::vector<std::string> places;
+  THookScope editFile(FormFileHooks().EditFile, [&](const std::string&) {
+    std::vector<std::string> ini = ReadLines("MEMO.INI");
+    places.push_back(ini.empty() ? std::string() : ini[0] + " " + ini[2] + " " + ini[4]);
+  });
+  // Enter opens the form (the check fails), F4 edits it, Esc ends the list.
+  Keys().Key(platform::kKeyEnter).Key(KeyF(4)).Key(platform::kKeyEsc);
+  StatementForms(skVykazy);
+  EXPECT_EQ(places, std::vector<std::string>{"[VYKAZ_03.FRM] CurLine=3 CurCol=7"});
+}
+
 TEST_F(StatementWindowTest, CommandReachesTheEngineAndAnEmptyFolderSaysSo) {
   std::vector<std::string> warnings;
   StatementComputeSources().Warning.Set(
