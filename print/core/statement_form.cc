@@ -98,7 +98,7 @@ std::string CheckFormFileReference(std::string_view value) {
 }
 
 void RequireFile(std::string_view value) {
-  if (!FindFormFile(value) && !std::ifstream(Str(value)).good())
+  if (!FindStatementTextFile(value))
     LineError(Str("Soubor ") + Str(value) + " nebyl nalezen.", ValuePosition(value), static_cast<int>(value.size()));
 }
 

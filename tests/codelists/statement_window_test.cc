@@ -233,6 +233,23 @@ TEST_F(StatementWindowTest, AnEmptyPrintSectionPrintsAsText) {
   EXPECT_FALSE(std::filesystem::exists(folder_ + "VYKAZ_06.#00"));
 }
 
+// A header file named with its own path is checked and printed from there;
+// a plain name is the forms folder's.
+TEST_F(StatementWindowTest, HeaderAndFooterFilesMayCarryTheirOwnPath) {
+  // A short folder of its own: the name is kept to 67 characters.
+  const std::string own = "/tmp/orbh" + std::to_string(::getpid());
+  std::filesystem::create_directories(own);
+  std::ofstream(own + "/HLAVA.TXT", std::ios::binary) << "Hlavicka z vlastni cesty\r\n; not printed\r\n";
+  WriteForm("PATA.TXT", {"Pata"});
+  WriteForm("VYKAZ_06.FRM", {"Tisk", "@VYK", "A|######.##||R|S", "@SOUBOR_HLAVA = " + own + "\\hlava.txt",
+                             "@SOUBOR_PATA = PATA.TXT", "@ZACATEK", "Radek @A @TAB", "@KONEC"});
+  const bool checked = CheckStatementForm("VYKAZ_06.FRM");
+  PrintStatement("VYKAZ_06.FRM");
+  std::filesystem::remove_all(own);
+  EXPECT_TRUE(checked) << ::testing::PrintToString(Protocol());
+  EXPECT_EQ(printed_, (std::vector<std::string>{"Hlavicka z vlastni cesty", "Radek      0.00", "Pata"}));
+}
+
 TEST_F(StatementWindowTest, ListTypesMarkersAndSeparators) {
   WriteForm("VYKAZ_01.FRM", {"A rozvaha\x19", "@VYK"});
   WriteForm("VYKAZ_02.FRM", {"B navod", "@TEXT"});
