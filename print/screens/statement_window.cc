@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -9,6 +10,7 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/file.h"
 #include "print/screens/form_chooser.h"
@@ -609,6 +611,7 @@ bool EditStatementForm(std::string_view formName) {
       FillTestOnes();
       RecomputeStatement();
     } else if (cmd == kcF5) {
+      const uint64_t started = platform::Clock().MonotonicMs();
       if (s.ledgerLevel != 1) {
         std::string condition = s.keyFilter;
         bool onlyTotals = StatementCompute().onlyTotals;
@@ -617,6 +620,12 @@ bool EditStatementForm(std::string_view formName) {
         StatementCompute().onlyTotals = onlyTotals;
       }
       StatementFillHook(s.ledgerLevel != 1);
+      // How long the fill took, on the window's lower edge.
+      const uint64_t seconds = (platform::Clock().MonotonicMs() - started) / 1000;
+      char duration[16];
+      std::snprintf(duration, sizeof duration, "[%02u:%02u]", static_cast<unsigned>(seconds / 60 % 100),
+                    static_cast<unsigned>(seconds % 60));
+      platform::FastWrite(columns - 15, rows - 2, duration, colours[1]);
     } else if (cmd == kcF6) {
       ExportStatementDbf();
     } else if (cmd == kcF7) {

@@ -12,6 +12,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/core/account_set_expr.h"
+#include "platform/clock.h"
 #include "platform/keys.h"
 #include "print/core/account_hooks.h"
 #include "print/screens/form_chooser.h"
@@ -222,6 +223,24 @@ TEST_F(StatementWindowTest, F5FillsAtOnceOnLevelOneAndAsksForTheKeysAbove) {
     }
     EXPECT_EQ(Keys().Pending(), 0u);
   }
+}
+
+// The time a fill took stands on the window's lower edge.
+TEST_F(StatementWindowTest, F5ShowsHowLongTheFillTook) {
+  WriteForm("VYKAZ_05.FRM", {"Klice", "@VYK", "A|######.##||R|S", "@ZACATEK", "Radek @A  @TAB", "@KONEC"});
+  platform::TManualClock clock;
+  platform::SetClock(&clock);
+  StatementFillHook.Set([&](bool) { clock.SleepMs(75 * 1000 + 400); });
+  Keys().Key(KeyF(5)).Key(KeyF(9)).Key(platform::kKeyEsc);
+  StatementState().kind = skVykazy;
+  ASSERT_TRUE(EditStatementForm("VYKAZ_05.FRM"));
+  platform::SetClock(nullptr);
+  ASSERT_EQ(shot_.size(), 25u);
+  // Column 65 of the edge: eight frame characters follow up to the corner.
+  const std::string frame = "═";
+  EXPECT_NE(shot_[22].find("[01:15]" + frame + frame + frame + frame + frame + frame + frame + frame + "╝"),
+            std::string::npos)
+      << shot_[22];
 }
 
 TEST_F(StatementWindowTest, AnEmptyPrintSectionPrintsAsText) {
