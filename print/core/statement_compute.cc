@@ -621,7 +621,9 @@ std::set<std::string> CollectLedgerKeys(ILedgerSource& source) {
   TStatementComputeSources& out = StatementComputeSources();
   std::set<std::string> keys;
   out.OpenProgress(Str("Třídění hlavní knihy"_kam), LevelCaption(s.ledgerLevel), std::string());
-  for (int slot : UsedSlots()) {
+  // Without a key field in the body there is no key to run the statement
+  // for: each run would read every record again.
+  for (int slot : StatementBody().keyMode ? UsedSlots() : std::vector<int>()) {
     if (!source.Open(s.slotPeriod[slot], s.slotSource[slot], s.ledgerLevel)) continue;
     TStatementLedgerRecord record;
     while (source.Next(record)) {
@@ -690,6 +692,8 @@ void RunPerKey(ILedgerSource& source, bool toFile) {
     LoadStatementPeriods(source, abort);
     ResolveBlocks(gBlocks);
     AddValues(gCompute.totals, gCompute.values);
+    // The key's text and coefficient (KLCKOEF) before its values are computed.
+    DescribeStatementKey();
     RecomputeStatement();
     out.Redraw();
     if (toFile) RunControlTable();

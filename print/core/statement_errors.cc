@@ -442,6 +442,16 @@ std::optional<std::string> FindFormFile(std::string_view name) {
   return std::nullopt;
 }
 
+std::optional<std::string> FindStatementTextFile(std::string_view name) {
+  std::string wanted = TrimText(name);
+  if (wanted.find_first_of("/\\:") == std::string::npos) return FindFormFile(wanted);
+  std::string path;
+  std::error_code ec;
+  if (platform::ResolveDosName(wanted, path) != platform::deNone || !std::filesystem::is_regular_file(path, ec))
+    return std::nullopt;
+  return path;
+}
+
 bool FormFileReferenced(std::string_view text) {
   size_t percent = text.find('%');
   if (percent == std::string_view::npos) return true;

@@ -111,6 +111,10 @@ bool CheckRowList(std::string_view text, int textOffset);
 // The file of that name in the forms folder, found without regard to case;
 // names with a path (separators, a drive, "..") are refused.
 std::optional<std::string> FindFormFile(std::string_view name);
+// A text file of @SOUBOR_HLAVA, @SOUBOR_SOUCET or @SOUBOR_PATA: a name with
+// its own path (a folder separator or a drive) as it stands, through the
+// DOS name mapping; a plain name in the forms folder.
+std::optional<std::string> FindStatementTextFile(std::string_view name);
 // No "%" reference, or the file named after "%" exists in the forms folder.
 bool FormFileReferenced(std::string_view text);
 

@@ -9,6 +9,7 @@
 #include "base/program_hooks.h"
 #include "print/core/expr_evaluator.h"
 #include "print/core/expr_formula.h"
+#include "print/core/statement_compute.h"
 #include "print/core/statement_fields.h"
 #include "print/core/variables_definition.h"
 #include "records/shell/folders.h"
@@ -87,16 +88,17 @@ std::string CheckFormFileReference(std::string_view value) {
   if (base.empty() || base.size() > 8 || ext.empty() || ext.size() > 3) {
     LineError("Chyba v názvu souboru"_kam, ValuePosition(value), static_cast<int>(value.size()));
   } else if (!FindFormFile(name)) {
-    WarningHook(Str("Adresář : "_kam) + StatementSources().FormsFolder().substr(0, 50) + "~" + Str("Soubor  : ") +
-                name + "~" + Str("Soubor obsahuje předpis pro zpracování."_kam) + "~" +
-                Str("Konaktujte dodavatele programu."));
+    StatementComputeSources().Warning(
+        "Soubor nenalezen", Str("Adresář : "_kam) + StatementSources().FormsFolder().substr(0, 50) + "~" +
+                                Str("Soubor  : ") + name + "~" + Str("Soubor obsahuje předpis pro zpracování."_kam) +
+                                "~" + Str("Konaktujte dodavatele programu."));
     LineError("Soubor nenalezen", ValuePosition(value), static_cast<int>(value.size()));
   }
   return name;
 }
 
 void RequireFile(std::string_view value) {
-  if (!FindFormFile(value) && !std::ifstream(Str(value)).good())
+  if (!FindStatementTextFile(value))
     LineError(Str("Soubor ") + Str(value) + " nebyl nalezen.", ValuePosition(value), static_cast<int>(value.size()));
 }
 
@@ -586,7 +588,7 @@ bool CheckStatementForm(std::string_view name) {
       if (s.exportTarget.empty()) continue;
       std::vector<std::string> f = SplitAccountText(line.substr(1));
       if (f.size() <= 4) {
-        WarningHook("Chyba v definici pole.");
+        StatementComputeSources().Warning("Export DBF", "Chyba v definici pole.");
         continue;
       }
       s.dbfFields.push_back(

@@ -136,7 +136,7 @@ std::string ReplaceKeywordsInLine(std::string_view text) {
 
 void CopyFileWithKeywords(std::string_view name, std::ostream& out) {
   if (common::TrimText(name).empty()) return;
-  std::optional<std::string> path = FindFormFile(common::TrimText(name));
+  std::optional<std::string> path = FindStatementTextFile(name);
   if (!path) return;
   std::ifstream in(*path, std::ios::binary);
   std::string line;

@@ -2,15 +2,20 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/file.h"
 #include "print/screens/form_chooser.h"
+#include "print/screens/form_editor.h"
+#include "ui/kit/kit_editor.h"
 #include "print/core/expr_formula.h"
 #include "print/screens/form_files.h"
 #include "print/core/form_interp.h"
@@ -168,11 +173,21 @@ void AddBodyFields(ui::TEntryScreen& screen, TWindowTexts& texts, std::vector<co
     }
     ui::SetDefaultProtected(false);
     if (screen.fieldCount > before) {
-      screen.last->tag = f.tag ? f.tag : static_cast<uint16_t>(f.column | (f.row << 4));
+      // A form variable's field keeps the variable's number as its tag: its
+      // button opens the variable's editor.
+      if (f.keyword != kCellFieldKeyword + 1)
+        screen.last->tag = f.tag ? f.tag : static_cast<uint16_t>(f.column | (f.row << 4));
       index.resize(static_cast<size_t>(screen.last->number) + 1, nullptr);
       index[screen.last->number] = &f;
     }
   }
+}
+
+// The statement's values and the values of its form variables, stored
+// together by F2, the save buttons and the save question on leaving.
+void StoreStatementData(std::string_view formName) {
+  StoreStatementValues(formName);
+  StoreFormVariableValues();
 }
 
 bool MayWrite() {
@@ -326,6 +341,31 @@ bool EditDefinitionBehindField(int row, int column) {
     cell.kind = account ? 1 : 2;
     cell.text = text;
     cell.changed = true;
+    r.changed = true;
+    return true;
+  }
+  // A cell of an account row bound to a form variable edits the variable's
+  // value; the old value in the row text gives way to the new one.
+  const std::string& variable = s.cellVariables[static_cast<size_t>(row - 1)][static_cast<size_t>(column - 1)];
+  TVariableRecord v{};
+  if (r.kind == 1 && !variable.empty() && ReadVariable(VariablesFiles().UserVariablesFile, variable, v)) {
+    const std::string old = TrimText(v.HODNOTA.view());
+    text = old;
+    if (!EditDefinitionText(text, TrimText(v.POPIS.view()), viewOnly)) return false;
+    v.HODNOTA = text;
+    NormaliseVariableRecord(v);
+    StoreVariable(VariablesFiles().UserVariablesFile, v);
+    if (text != old && !old.empty()) {
+      std::string definition = r.definition + " ";
+      const std::string from = old + " ", to = text + " ";
+      size_t at = 0;
+      for (int n = 0; n < 10 && (at = definition.find(from, at)) != std::string::npos; ++n) {
+        definition.replace(at, from.size(), to);
+        at += to.size();
+      }
+      definition.pop_back();
+      r.definition = definition;
+    }
     r.changed = true;
     return true;
   }
@@ -561,17 +601,17 @@ bool EditStatementForm(std::string_view formName) {
     if (cmd == ui::ecCancel) break;
     uint16_t tag = cmd == ui::ecAction && f ? f->tag : 0;
     if (tag == 1002) break;
-    if (cmd == kcF2 || tag == 1000 || tag == 1001) {
-      if (MayWrite()) {
-        StoreStatementValues(s.fileName);
-        StoreFormVariableValues();
-      }
+    if (cmd == ui::ecAction && f && f->keyword == kCellFieldKeyword + 1) {
+      EditFormVariable(screen.current->tag);
+    } else if (cmd == kcF2 || tag == 1000 || tag == 1001) {
+      if (MayWrite()) StoreStatementData(s.fileName);
       if (tag == 1001) break;
     } else if (cmd == kcF3) {
       ClearStatementValues();
       FillTestOnes();
       RecomputeStatement();
     } else if (cmd == kcF5) {
+      const uint64_t started = platform::Clock().MonotonicMs();
       if (s.ledgerLevel != 1) {
         std::string condition = s.keyFilter;
         bool onlyTotals = StatementCompute().onlyTotals;
@@ -580,6 +620,12 @@ bool EditStatementForm(std::string_view formName) {
         StatementCompute().onlyTotals = onlyTotals;
       }
       StatementFillHook(s.ledgerLevel != 1);
+      // How long the fill took, on the window's lower edge.
+      const uint64_t seconds = (platform::Clock().MonotonicMs() - started) / 1000;
+      char duration[16];
+      std::snprintf(duration, sizeof duration, "[%02u:%02u]", static_cast<unsigned>(seconds / 60 % 100),
+                    static_cast<unsigned>(seconds % 60));
+      platform::FastWrite(columns - 15, rows - 2, duration, colours[1]);
     } else if (cmd == kcF6) {
       ExportStatementDbf();
     } else if (cmd == kcF7) {
@@ -611,7 +657,7 @@ bool EditStatementForm(std::string_view formName) {
       QuestionHook(Str("Data fomuláře byla upravena\n\x02"_kam) + Str("Chcete je raději uložit na disk"_kam) +
                    "\x02?") &&
       MayWrite())
-    StoreStatementValues(s.fileName);
+    StoreStatementData(s.fileName);
   if (definitionsEdited &&
       QuestionHook(Str("Formulář byl upraven\n\x02"_kam) + Str("Chcete formulář uložit na disk"_kam) + "\x02?") &&
       MayWrite())
@@ -636,7 +682,19 @@ namespace {
 void RunStatementList(uint8_t kind);
 }  // namespace
 
+void ReadVariableForEntry(ui::TTextEditor& editor, std::string& pending, int which) {
+  const std::string word = editor.WordAtCursor();
+  const std::string name = StripVariablePrefix(word);
+  std::string result;
+  if (which == 0 || which == 1) result = PickVariableReference(which, name);
+  else result = EditVariableByKey(!word.empty() && word[0] == '&' ? 0 : 1, name);
+  // The editor types the pending text as it stands: the reference alone.
+  pending = TrimText(result).substr(0, 22);
+}
+
 void StatementForms(uint8_t kind) {
+  // The form editor's F10..F12 pick or edit variables while the engine runs.
+  THookScope<void(ui::TTextEditor&, std::string&, int)> variables(EditorVariableHook, ReadVariableForEntry);
   StatementEngineSources().OpenFiles();
   RunStatementList(kind);
   StatementEngineSources().CloseFiles();
@@ -645,8 +703,32 @@ void StatementForms(uint8_t kind) {
 
 namespace {
 
+// The editor's remembered place of a file (MEMO.INI) set to a line and a
+// column of the file (1-based), so that the editor opens there.
+void PlaceEditorAt(const std::string& fullName, int line, int column) {
+  std::string folder, name;
+  SplitFormMask(fullName, folder, name);
+  common::TIniFile ini;
+  common::LoadIniFile(ini, MemoIniHook());
+  if (!ini.Loaded()) return;
+  const std::string section = name.substr(0, 12);
+  const std::string at = std::to_string(std::max(line, 1) - 1);
+  common::WriteIniValue(ini, section, "LineAtTop", at);
+  common::WriteIniValue(ini, section, "CurLine", at);
+  common::WriteIniValue(ini, section, "ColDelta", "0");
+  common::WriteIniValue(ini, section, "CurCol", std::to_string(std::max(column, 1) - 1));
+  common::SaveIniFile(ini);
+}
+
 void RunStatementList(uint8_t kind) {
   ResetStatementState(kind);
+  // The first error of a form that failed its check, by file name: marked
+  // "!" in the list, and F4 opens the editor at it.
+  std::map<std::string, std::pair<int, int>> firstErrors;
+  THookScope<void(std::string_view, int, int)> recordErrors(
+      StatementSources().RecordFirstError, [&](std::string_view form, int line, int column) {
+        firstErrors[common::KamUpCaseText(form)] = {line, column};
+      });
   std::string mask = StatementKindMask(kind);
   std::string iniName = FormularIniHook();
   {
@@ -700,8 +782,9 @@ void RunStatementList(uint8_t kind) {
       }
       std::string title = e.title;
       title.resize(longest, ' ');
-      item.text = std::string(e.type == 0 ? "?" : " ") + title;
-      item.alternate = e.type == 0;
+      const bool recorded = firstErrors.count(common::KamUpCaseText(e.fileName)) > 0;
+      item.text = std::string(e.type == 0 ? "?" : recorded ? "!" : " ") + title;
+      item.alternate = e.type == 0 || recorded;
       return item;
     };
     p.choice = 1;
@@ -720,6 +803,11 @@ void RunStatementList(uint8_t kind) {
     }
     std::string full = StatementSources().FormsFolder() + e.fileName;
     if (p.command == 24 || (p.command == ui::pkSelect && e.type == 2)) {
+      auto recorded = firstErrors.find(common::KamUpCaseText(e.fileName));
+      if (recorded != firstErrors.end()) {
+        PlaceEditorAt(full, recorded->second.first, recorded->second.second);
+        firstErrors.erase(recorded);
+      }
       FormFileHooks().EditFile(full);
     } else if (p.command == ui::pkSelect && e.type == 1) {
       StatementState().kind = kind;

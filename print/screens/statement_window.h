@@ -12,6 +12,7 @@
 
 namespace orb::ui {
 struct TEntryScreen;
+class TTextEditor;
 }
 
 namespace orb::print {
@@ -48,6 +49,12 @@ void ResetStatementEngineSources();
 
 // The statement engine of a kind: the form list until Esc.
 void StatementForms(uint8_t kind);
+// The form editor's variable keys while StatementForms runs: F10 (0) and
+// F11 (1) pick a reference from the distribution or the user variables
+// file, positioned at the word under the cursor; F12 (2) edits the variable
+// of that word ("&" the distribution file, else the user file). The
+// reference (at most 22 characters) goes into pending.
+void ReadVariableForEntry(ui::TTextEditor& editor, std::string& pending, int which);
 // The statement window of a form; false when the form failed its check.
 bool EditStatementForm(std::string_view formName);
 // The one-line definition dialog (title "Definice", "Filtr" or "Součtový

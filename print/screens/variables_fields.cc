@@ -142,7 +142,9 @@ void StoreFormVariableValues() {
   TakeVariableFieldValues(st.FormVariables, st.FieldValues);
   for (TFormVariable& v : st.FormVariables) {
     if (v.Variable.TYP == vtMEMO || v.Variable.TYP == vtTABULKA) continue;  // their values name files
-    v.Variable.HODNOTA = ColumnValueText(v);
+    // An empty date or time is stored as "0".
+    const bool empty = (v.Variable.TYP == vtDATUM || v.Variable.TYP == vtCAS) && GetLEI32(v.Whole) == 0;
+    v.Variable.HODNOTA = empty ? std::string("0") : ColumnValueText(v);
     NormaliseVariableRecord(v.Variable);
     StoreVariable(VariablesFiles().UserVariablesFile, v.Variable);
   }

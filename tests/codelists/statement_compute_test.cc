@@ -434,6 +434,38 @@ TEST_F(StatementComputeTest, MultiKeyRunOnTheScreenShowsOnlyTheTotals) {
   EXPECT_FALSE(std::filesystem::exists(folder_ + "VYKAZ_02.L"));
 }
 
+// Each key of a multi-key run is described (its text and coefficient)
+// before its values are computed and shown.
+TEST_F(StatementComputeTest, MultiKeyRunDescribesEachKey) {
+  Open(Form({"@CISLO_SOUBORU = 4"}));
+  StatementBody().keyMode = true;
+  StatementCompute().onlyTotals = true;
+  THookScope names(StatementKeyNameHook, [](int, std::string_view code) {
+    return TStatementKeyName{"Vykon " + std::string(code), code == "  10" ? 2.0 : 3.0};
+  });
+  std::vector<std::string> shown;
+  StatementComputeSources().Redraw.Set([&] {
+    shown.push_back(StatementCompute().keyText + "/" + std::to_string(static_cast<int>(StatementCompute().keyCoefficient)));
+  });
+  FillStatement(true);
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[0], "Vykon   10/2");
+  EXPECT_EQ(shown[1], "Vykon   20/3");
+  EXPECT_EQ(shown[2].rfind("***/", 0), 0u) << shown[2];
+}
+
+// A multi-key level without a key field in the body finds no key: the
+// ledger is not read once per key into one sum.
+TEST_F(StatementComputeTest, MultiKeyRunWithoutAKeyFieldFindsNoKey) {
+  Open(Form({"@CISLO_SOUBORU = 14"}));
+  ASSERT_FALSE(StatementBody().keyMode);
+  FillStatement(true);
+  ASSERT_EQ(warnings_.size(), 1u);
+  EXPECT_EQ(warnings_[0].rfind("Nesplněna podmínka výběru|", 0), 0u) << warnings_[0];
+  EXPECT_DOUBLE_EQ(Cell(3, 1), 0);
+  EXPECT_TRUE(shownLists_.empty());
+}
+
 TEST_F(StatementComputeTest, MultiKeyRunWithoutKeysWarns) {
   Open(Form({"@CISLO_SOUBORU = 14", "@KLIC = 99", "@FRM_OK = Hotovo"}));
   StatementBody().keyMode = true;

@@ -162,6 +162,23 @@ TEST_F(StatementFormTest, DirectiveErrors) {
   }
 }
 
+// The boxes of a field line with too few fields and of a missing methods
+// file carry their headings.
+TEST_F(StatementFormTest, WarningBoxesOfTheHeaderCarryTheirHeadings) {
+  std::vector<std::string> warnings;
+  THookScope record(WarningHook, [&](std::string_view t) { warnings.push_back(KamenickyToUtf8(t)); });
+  std::vector<std::string> lines = FormWith("@EXPORT VYKAZ.DBF");
+  lines.insert(lines.begin() + 10, "#POLE,C,10,0");
+  lines.insert(lines.begin() + 11, "@METODY NEVER.MET");
+  WriteForm("VYKAZ_01.FRM", lines);
+  EXPECT_FALSE(CheckStatementForm("VYKAZ_01.FRM"));
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_EQ(warnings[0], "Export DBF: Chyba v definici pole.");
+  EXPECT_EQ(warnings[1].rfind("Soubor nenalezen: Adresář : ", 0), 0u) << warnings[1];
+  EXPECT_NE(warnings[1].find("Soubor  : NEVER.MET~"), std::string::npos) << warnings[1];
+  EXPECT_TRUE(StatementState().dbfFields.empty());
+}
+
 TEST_F(StatementFormTest, WordForLedgerLevelIsIgnored) {
   WriteForm("VYKAZ_01.FRM", FormWith("@CISLO_SOUBORU deset"));
   EXPECT_TRUE(CheckStatementForm("VYKAZ_01.FRM"));

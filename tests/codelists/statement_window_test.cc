@@ -12,9 +12,12 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/core/account_set_expr.h"
+#include "platform/clock.h"
 #include "platform/keys.h"
 #include "print/core/account_hooks.h"
 #include "print/screens/form_chooser.h"
+#include "print/screens/form_editor.h"
+#include "print/screens/form_files.h"
 #include "print/core/statement_compute.h"
 #include "print/core/statement_data.h"
 #include "print/core/statement_errors.h"
@@ -222,6 +225,24 @@ TEST_F(StatementWindowTest, F5FillsAtOnceOnLevelOneAndAsksForTheKeysAbove) {
   }
 }
 
+// The time a fill took stands on the window's lower edge.
+TEST_F(StatementWindowTest, F5ShowsHowLongTheFillTook) {
+  WriteForm("VYKAZ_05.FRM", {"Klice", "@VYK", "A|######.##||R|S", "@ZACATEK", "Radek @A  @TAB", "@KONEC"});
+  platform::TManualClock clock;
+  platform::SetClock(&clock);
+  StatementFillHook.Set([&](bool) { clock.SleepMs(75 * 1000 + 400); });
+  Keys().Key(KeyF(5)).Key(KeyF(9)).Key(platform::kKeyEsc);
+  StatementState().kind = skVykazy;
+  ASSERT_TRUE(EditStatementForm("VYKAZ_05.FRM"));
+  platform::SetClock(nullptr);
+  ASSERT_EQ(shot_.size(), 25u);
+  // Column 65 of the edge: eight frame characters follow up to the corner.
+  const std::string frame = "═";
+  EXPECT_NE(shot_[22].find("[01:15]" + frame + frame + frame + frame + frame + frame + frame + frame + "╝"),
+            std::string::npos)
+      << shot_[22];
+}
+
 TEST_F(StatementWindowTest, AnEmptyPrintSectionPrintsAsText) {
   WriteForm("VYKAZ_06.FRM", {"Tisk", "@VYK", "A|######.##||R|S", "[Zacatek_Tisku]", "[Konec_Tisku]", "@ZACATEK",
                              "Radek @A @TAB", "@KONEC"});
@@ -229,6 +250,23 @@ TEST_F(StatementWindowTest, AnEmptyPrintSectionPrintsAsText) {
   PrintStatement("VYKAZ_06.FRM");
   EXPECT_EQ(printed_, std::vector<std::string>{"Radek      0.00"});
   EXPECT_FALSE(std::filesystem::exists(folder_ + "VYKAZ_06.#00"));
+}
+
+// A header file named with its own path is checked and printed from there;
+// a plain name is the forms folder's.
+TEST_F(StatementWindowTest, HeaderAndFooterFilesMayCarryTheirOwnPath) {
+  // A short folder of its own: the name is kept to 67 characters.
+  const std::string own = "/tmp/orbh" + std::to_string(::getpid());
+  std::filesystem::create_directories(own);
+  std::ofstream(own + "/HLAVA.TXT", std::ios::binary) << "Hlavicka z vlastni cesty\r\n; not printed\r\n";
+  WriteForm("PATA.TXT", {"Pata"});
+  WriteForm("VYKAZ_06.FRM", {"Tisk", "@VYK", "A|######.##||R|S", "@SOUBOR_HLAVA = " + own + "\\hlava.txt",
+                             "@SOUBOR_PATA = PATA.TXT", "@ZACATEK", "Radek @A @TAB", "@KONEC"});
+  const bool checked = CheckStatementForm("VYKAZ_06.FRM");
+  PrintStatement("VYKAZ_06.FRM");
+  std::filesystem::remove_all(own);
+  EXPECT_TRUE(checked) << ::testing::PrintToString(Protocol());
+  EXPECT_EQ(printed_, (std::vector<std::string>{"Hlavicka z vlastni cesty", "Radek      0.00", "Pata"}));
 }
 
 TEST_F(StatementWindowTest, ListTypesMarkersAndSeparators) {
@@ -242,6 +280,35 @@ TEST_F(StatementWindowTest, ListTypesMarkersAndSeparators) {
     got.push_back(std::to_string(e.entryKind) + std::to_string(e.type) + " " + KamenickyToUtf8(e.title) + " " + e.mask);
   EXPECT_EQ(got, (std::vector<std::string>{"11 A rozvaha ", "21 A rozvaha ", "12 B navod ", "03 C skupina ROZBOR??.FRM",
                                           "13 C skupina ROZBOR??.FRM", "10 D stary (neplatný) "}));
+}
+
+// F4 in the list edits the form file with the editor's variable keys bound
+// to the statement's own procedure; outside the engine they are not active.
+TEST_F(StatementWindowTest, TheFormEditorPicksVariablesOnlyWhileTheEngineRuns) {
+  WriteForms();
+  std::vector<bool> bound;
+  THookScope editFile(FormFileHooks().EditFile,
+                      [&](const std::string&) { bound.push_back(!EditorVariableHook.IsDefault()); });
+  Keys().Key(platform::kKeyDown).Key(KeyF(4)).Key(platform::kKeyEsc);
+  StatementForms(skVykazy);
+  EXPECT_EQ(bound, std::vector<bool>{true});
+  EXPECT_TRUE(EditorVariableHook.IsDefault());
+}
+
+// A form that fails its check keeps its first error in the list: F4 then
+// opens the editor at that line and column.
+TEST_F(StatementWindowTest, F4AfterAFailedCheckOpensTheEditorAtTheFirstError) {
+  WriteForm("VYKAZ_03.FRM", {"Chybny", "@VYK", "A|######.##||R|S", "@POPIS 4", "@ZACATEK", "Radek @A @TAB", "@KONEC"});
+  THookScope memo(MemoIniHook, [this] { return folder_ + "MEMO.INI"; });
+  std::vector<std::string> places;
+  THookScope editFile(FormFileHooks().EditFile, [&](const std::string&) {
+    std::vector<std::string> ini = ReadLines("MEMO.INI");
+    places.push_back(ini.empty() ? std::string() : ini[0] + " " + ini[2] + " " + ini[4]);
+  });
+  // Enter opens the form (the check fails), F4 edits it, Esc ends the list.
+  Keys().Key(platform::kKeyEnter).Key(KeyF(4)).Key(platform::kKeyEsc);
+  StatementForms(skVykazy);
+  EXPECT_EQ(places, std::vector<std::string>{"[VYKAZ_03.FRM] CurLine=3 CurCol=7"});
 }
 
 TEST_F(StatementWindowTest, CommandReachesTheEngineAndAnEmptyFolderSaysSo) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,14 @@
 #include "print/screens/variables_fields.h"
 #include "print/core/variables_file.h"
 #include "print/variables_fixture.h"
+#include "print/core/account_hooks.h"
+#include "print/core/statement_compute.h"
+#include "print/core/statement_data.h"
+#include "print/core/statement_errors.h"
+#include "print/core/statement_fields.h"
+#include "print/core/statement_form.h"
+#include "print/screens/statement_window.h"
+#include "base/program_hooks.h"
 #include "ui/entry/entry_loop.h"
 #include "common/number_text.h"
 #include "shell/users/list_screen_fixture.h"
@@ -155,6 +165,109 @@ TEST_F(FormVariableFieldsTest, FieldsEditTheVariablesAndTheSaveStoresThem) {
   EXPECT_EQ(Value("ZPUSOB"), std::string("převodem"_kam));
   EXPECT_EQ(Value("POCET"), "7");
   EXPECT_EQ(Value("LOGO"), "LOGO.TXT");  // the file name of a MEMO stays
+}
+
+
+// The save writes an empty date or time as "0", a given one by its picture.
+TEST_F(FormVariableFieldsTest, EmptyDateAndTimeAreStoredAsZero) {
+  Store("DNES", vtDATUM, "", "", 0);
+  Store("KDY", vtCAS, "", "", 0);
+  Store("ZACATEK", vtDATUM, "", "15.03.2024", 0);
+  Store("BUDIK", vtCAS, "", "06:30:00", 0);
+  ui::TEntryScreen s;
+  ui::InitEntryScreen(s);
+  ui::SetEntryWindow(s, 1, 1, 80, 25, 0, 0x17, 0x1F);
+  int line = 2;
+  for (const char* name : {"DNES", "KDY", "ZACATEK", "BUDIK"}) ASSERT_TRUE(AddFormVariableField(s, name, line++, 10));
+  StoreFormVariableValues();
+  ui::DisposeEntryScreen(s);
+  EXPECT_EQ(Value("DNES"), "0");
+  EXPECT_EQ(Value("KDY"), "0");
+  EXPECT_EQ(Value("ZACATEK"), "15.03.2024");
+  EXPECT_EQ(Value("BUDIK"), "06:30:00");
+}
+
+// The statement window over the variables files: the forms folder, the
+// period and the statement data files in the test's folder.
+class StatementVariablesWindowTest : public FormVariableFieldsTest {
+ protected:
+  void SetUp() override {
+    FormVariableFieldsTest::SetUp();
+    folder = dir.path() + "/";
+    TStatementSources& src = StatementSources();
+    src.FormsFolder.Set([this] { return folder; });
+    src.ProtocolFileName.Set([this] { return folder + "!CHYBY!.L"; });
+    src.ShowProtocol.Set([](const std::string&, std::string_view) {});
+    StatementFormHooks().CurrentPeriod.Set([] { return std::string("03-24"); });
+    StatementDataSources().DataFileName.Set([this](std::string_view) { return folder + "VYKAZ_07.DC3"; });
+    StatementDataSources().PeriodInfoFileName.Set([this] { return folder + "INF_0324.INI"; });
+    // Every account text is well formed here.
+    AccountSetServices.MatchesSetCondition.Set(
+        [](std::string&, std::string_view, std::string_view, int, int&, int&, std::string_view, bool) -> uint8_t {
+          return 0;
+        });
+    QuestionHook.Set([this](std::string_view text) {
+      asked.emplace_back(text);
+      return true;
+    });
+    ResetStatementCompute();
+    InitStatementsUnit();
+    StatementState().kind = skVykazy;
+  }
+  void TearDown() override {
+    QuestionHook.Reset();
+    ResetStatementSources();
+    ResetStatementFormHooks();
+    ResetStatementDataSources();
+    ResetDefinitionSources();
+    ResetAccountSetServices();
+    StatementFillHook.Reset();
+    StatementRecomputeHook.Reset();
+    ResetStatementCompute();
+    StatementProtocol() = TStatementProtocol();
+    FormVariableFieldsTest::TearDown();
+  }
+  void WriteForm(std::initializer_list<const char*> lines) {
+    std::ofstream out(folder + "VYKAZ_07.FRM", std::ios::binary);
+    for (const char* l : lines) out << l << "\r\n";
+  }
+  std::string folder;
+  std::vector<std::string> asked;
+};
+
+// A MEMO variable's button opens its text, and the save on leaving stores
+// the form variables with the statement's values.
+TEST_F(StatementVariablesWindowTest, MemoButtonOpensTheTextAndLeavingSavesTheVariables) {
+  WriteForm({"Promenne", "@VYK", "A|######.##||R|S", "@ZACATEK", "Firma @&FIRMA", "Logo  @&LOGO", "Radek @A @TAB",
+             "@KONEC"});
+  std::vector<std::string> edited;
+  DefinitionSources().EditTextFile.Set(
+      [&](const std::string& file, std::string_view, const std::string&) { edited.push_back(file); });
+  // " s.r.o." after the firm's name, Enter to the button, the space bar
+  // presses it, Esc leaves the window and the save question is answered yes.
+  Keys().Key(platform::kKeyEnd).Type(" s.r.o.").Key(platform::kKeyEnter).Key(platform::kKeySpace);
+  Keys().Key(platform::kKeyEsc);
+  ASSERT_TRUE(EditStatementForm("VYKAZ_07.FRM"));
+  ASSERT_EQ(edited.size(), 1u);
+  EXPECT_NE(edited[0].find("LOGO.TXT"), std::string::npos) << edited[0];
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NE(asked[0].find(std::string("Data fomuláře byla upravena"_kam)), std::string::npos);
+  EXPECT_EQ(Value("FIRMA"), "Orbis s.r.o.");
+  EXPECT_TRUE(std::filesystem::exists(folder + "VYKAZ_07.DC3"));
+}
+
+// F4 on an account-row cell bound to a form variable edits the variable's
+// value in the dialog titled with its description and stores it.
+TEST_F(StatementVariablesWindowTest, F4OnAVariableCellEditsTheVariable) {
+  Store("UCTY", vtSLOVO, "Účty pohledávek"_kam, "311", 20);
+  WriteForm({"Ucty", "@VYK", "A|######.##||V|S", "@ZACATEK", "Pohledavky @A @UCET #A &UCTY", "@KONEC"});
+  // F4 on A1, End, "5" after the accounts, Enter confirms; Esc leaves and
+  // the form-rewrite question is answered yes.
+  Keys().Key(KeyF(4)).Key(platform::kKeyEnd).Type("5").Key(platform::kKeyEnter).Key(platform::kKeyEsc);
+  ASSERT_TRUE(EditStatementForm("VYKAZ_07.FRM"));
+  EXPECT_EQ(Value("UCTY"), "3115");
+  ASSERT_FALSE(asked.empty());
+  EXPECT_NE(asked.back().find(std::string("Formulář byl upraven"_kam)), std::string::npos);
 }
 
 }  // namespace
