@@ -1,0 +1,279 @@
+// Two stations of one network unit move one stock card at the same moment:
+// station /L1 saves an issued invoice whose goods line leaves the stock,
+// while station /L2 writes a delivery note of the same item off the stock.
+// Neither station may meet a question ("Opakovat akci?") or an error, and
+// the card ends where its stored lines, applied one after another in update
+// order, take it.
+//
+// The write-off is held inside its stock document (while it looks for a
+// free document number) until the invoice's save has started, so that the
+// save runs into the write-off's locks half-way.
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "base/halt.h"
+#include "common/dates.h"
+#include "common/number_text.h"
+#include "common/periods.h"
+#include "recfile/marks.h"
+#include "records/shell/command_line.h"
+#include "stock_files_fixture.h"
+#include "trade/core/document_files.h"
+#include "trade/core/document_store.h"
+#include "trade/core/record_helpers.h"
+#include "trade/core/stock_services.h"
+#include "trade/core/stock_write_off.h"
+
+namespace orb::stock::test {
+namespace {
+
+using invoices::TDocumentLine;
+using trade::TTradeDocumentHeader;
+
+// Exit codes of a station.
+constexpr int kDone = 0;
+constexpr int kAsked = 10;      // a question or a warning was shown
+constexpr int kNotDone = 11;    // the save or the write-off did not happen
+constexpr int kSetUp = 12;      // the station could not be started
+constexpr int kHalted = 13;     // the program ended (a question answered no)
+
+class WriteOffStationsTest : public TStockFilesTest {
+ protected:
+  uint8_t NetworkKind() const override { return recfile::nkDosRegions; }
+
+  // The unit's period and the posting rule every movement finds.
+  static void CommonSettings() {
+    common::PeriodSettings.ucetniObdobi = "03-24";
+    common::SetWorkingDate(common::DMYToDate(15, 3, 2024));
+    shell::InstallationRecord().StartDoklad = "41";
+    trade::StockServices().FindPostingRule.Set(
+        [](std::string_view, std::string_view, std::string_view, TStockPostingRule& rule) {
+          rule.SUAUMD = "504000";
+          rule.SUAUDAL = "132000";
+          return true;
+        });
+  }
+
+  // A delivery note of item A1.
+  static void AddNote(int number, double quantity) {
+    TTradeDocumentHeader h{};
+    h.CISLOFA = common::RightAlignNumber(std::to_string(number), 10);
+    h.OBDOBI = "03-24";
+    h.TEXTFAKT = "Dodavka";
+    h.CISLODBE = "1";
+    h.POCRADK = 1;
+    trade::NormalizeTradeDocumentHeader(h);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(trade::CurrentTradeFiles().Header, trade::HeaderBytes(h)));
+    TDocumentLine l{};
+    l.CISRADKU = trade::TradeDocumentLineKey(h.CISLOFA.view(), 1);
+    l.SKLAD = "1";
+    l.SKLPOLOZ = "A1";
+    l.CISLOPOL = "0";
+    l.TEXRADKU = "Radek";
+    l.FAKTMNOZ = quantity;
+    ASSERT_TRUE(recfile::AddRecordWithKeys(trade::CurrentTradeFiles().Lines, reinterpret_cast<uint8_t*>(&l)));
+  }
+
+  // The station's own engine on the shared unit, as a program of its own
+  // starts it; every question and warning is counted.
+  static bool StartStation(int station, const std::string& unit, int& shown) {
+    shell::SetProcessParameters({"orb_32", "/L" + std::to_string(station)});
+    shell::ParseCommandLine();
+    if (shell::StationNumber() != station) return false;
+    shell::SetProgramDirectoryOverride(unit);
+    recfile::ResetEngineState();
+    if (recfile::EngineInit(recfile::nkDosRegions, 64) < 8) return false;
+    recfile::ResetRecordLayer();
+    recfile::RecordLayer.NetworkKind = recfile::nkDosRegions;
+    WarningHook.Set([&shown](std::string_view t) {
+      ++shown;
+      std::fprintf(stderr, "warning: %s\n", KamenickyToUtf8(PlainMessageText(t)).c_str());
+    });
+    auto question = [&shown](std::string_view t) {
+      ++shown;
+      std::fprintf(stderr, "question: %s\n", KamenickyToUtf8(PlainMessageText(t)).c_str());
+      return false;
+    };
+    QuestionHook.Set(question);
+    WarningQuestionHook.Set(question);
+    StoreStockServices();
+    CommonSettings();
+    OpenFiles();
+    return true;
+  }
+
+  static void Signal(int fd) {
+    const char c = 1;
+    if (write(fd, &c, 1) != 1) _exit(kSetUp);
+  }
+  // Waits for a byte; false after the timeout.
+  static bool Await(int fd, int ms = 60000) {
+    pollfd p{fd, POLLIN, 0};
+    char c = 0;
+    return poll(&p, 1, ms) == 1 && read(fd, &c, 1) == 1;
+  }
+
+  // Station /L2: writes note 1 off the stock; its first look for a free
+  // stock document number tells `held` and waits for `go`.
+  static int WriteOffStation(const std::string& unit, int held, int go) {
+    int shown = 0;
+    try {
+      if (!StartStation(2, unit, shown)) return kSetUp;
+      trade::CurrentTradeModuleCode() = 11;
+      trade::OpenIssuedInvoiceFiles(shell::GetFileName(trade::kFileDodlistH),
+                                    shell::GetFileName(trade::kFileDodlistR));
+      recfile::OpenSelectionFile();
+      recfile::TRecordFile* notes = trade::CurrentTradeFiles().Header;
+      int32_t record = 0;
+      if (!recfile::FindKeyExact(notes, common::RightAlignNumber("1", 10), record, 1)) return kSetUp;
+      recfile::ToggleRecordMark(notes, record, recfile::SelectionState.Selection);
+      trade::TStockServices& s = trade::StockServices();
+      auto find = s.FindHeader.Get();
+      bool first = true;
+      s.FindHeader.Set([&](std::string_view doklad, TStockMovementHeader& h) {
+        if (first) {
+          first = false;
+          Signal(held);
+          if (!Await(go)) _exit(kSetUp);
+        }
+        return find(doklad, h);
+      });
+      if (!trade::WriteOffSelectedDocuments(notes, false)) return kNotDone;
+      TTradeDocumentHeader h{};
+      h.CISLOFA = common::RightAlignNumber("1", 10);
+      if (!recfile::ReadRecordByMainKey(notes, trade::HeaderBytes(h)) || h.SKLADOVAFA != 1) return kNotDone;
+      recfile::CloseSelectionFile();
+      trade::CloseIssuedInvoiceFiles();
+      CloseFiles();
+    } catch (const ProgramHalt&) {
+      return kHalted;
+    }
+    return shown == 0 ? kDone : kAsked;
+  }
+
+  // Station /L1: opens its files and tells `ready`, waits for `save`, then
+  // saves invoice 2040 with A1 × 4, telling `started` first.
+  static int InvoiceStation(const std::string& unit, int ready, int save, int started) {
+    int shown = 0;
+    try {
+      if (!StartStation(1, unit, shown)) return kSetUp;
+      trade::CurrentTradeModuleCode() = 0;
+      shell::InstallationRecord().VystavenouFakturou = 1;
+      trade::StockItemNumberSettings().StockKept = true;
+      // The stock document's number without a look into the movement
+      // headers, so that the save gets to its stock lines at once.
+      trade::StockServices().AssignStockDocumentNumber.Set([](TStockMovementHeader& h) { h.DOKLAD = "    90"; });
+      trade::OpenIssuedInvoiceFiles(shell::GetFileName(trade::kFileFakturyH),
+                                    shell::GetFileName(trade::kFileFakturyR));
+      trade::TradeDocumentStoreInit();
+      trade::AllocateTradeDocumentLines();
+      trade::ClearTradeDocumentLines();
+      TDocumentLine& l = trade::TradeDocumentLineBuffer().Lines[0];
+      l.TEXRADKU = "hrebiky";
+      l.SKLAD = "1";
+      l.SKLPOLOZ = "A1";
+      l.MATERIAL = 1;
+      l.FAKTMNOZ = 4;
+      l.UPRJCENA = 50;
+      l.KCS = 200;
+      TTradeDocumentHeader h{};
+      h.CISLOFA = "2040";
+      h.VARSYMB = "2040";
+      h.OBDOBI = "03-24";
+      h.DENODESL = common::DMYToDate(1, 3, 2024);
+      h.DENPOVIN = common::DMYToDate(1, 3, 2024);
+      h.DENSPLAT = common::DMYToDate(15, 3, 2024);
+      h.FAKTUKCS = 200;
+      h.CISLODBE = "7";
+      trade::TradeStoreImages().Current = h;
+      Signal(ready);
+      if (!Await(save)) return kSetUp;
+      Signal(started);
+      if (!trade::SaveTradeDocument(1, false)) return kNotDone;
+      TTradeDocumentHeader stored{};
+      stored.CISLOFA = common::RightAlignNumber("2040", 10);
+      if (!recfile::ReadRecordByMainKey(trade::CurrentTradeFiles().Header, trade::HeaderBytes(stored)) ||
+          stored.SKLADOVAFA != 1)
+        return kNotDone;
+      trade::FreeTradeDocumentLines();
+      trade::CloseIssuedInvoiceFiles();
+      CloseFiles();
+    } catch (const ProgramHalt&) {
+      return kHalted;
+    }
+    return shown == 0 ? kDone : kAsked;
+  }
+};
+
+TEST_F(WriteOffStationsTest, AnInvoiceSavedWhileAnotherStationWritesOffMeetsNoQuestionAndLosesNoMovement) {
+  CommonSettings();
+  StoreStockServices();
+  AddCard();
+  StoreOneLineDocument(1, "10", 1, 100, 1000.00);
+  trade::OpenIssuedInvoiceFiles(shell::GetFileName(trade::kFileDodlistH), shell::GetFileName(trade::kFileDodlistR));
+  AddNote(1, 3);
+  trade::CloseIssuedInvoiceFiles();
+  trade::OpenIssuedInvoiceFiles(shell::GetFileName(trade::kFileFakturyH), shell::GetFileName(trade::kFileFakturyR));
+  trade::CloseIssuedInvoiceFiles();
+  CloseFiles();
+
+  int ready[2], save[2], started[2], held[2], go[2];
+  for (int* p : {ready, save, started, held, go}) ASSERT_EQ(pipe(p), 0);
+  // The invoice station opens its files while no other station writes.
+  const pid_t invoice = fork();
+  ASSERT_GE(invoice, 0);
+  if (invoice == 0) _exit(InvoiceStation(dir, ready[1], save[0], started[1]));
+  ASSERT_TRUE(Await(ready[0])) << "the invoice station did not start";
+  const pid_t writeOff = fork();
+  ASSERT_GE(writeOff, 0);
+  if (writeOff == 0) _exit(WriteOffStation(dir, held[1], go[0]));
+  ASSERT_TRUE(Await(held[0])) << "the write-off did not reach its stock document";
+  Signal(save[1]);
+  ASSERT_TRUE(Await(started[0])) << "the invoice station did not start its save";
+  // The save is under way and waits for what the write-off holds.
+  usleep(300 * 1000);
+  Signal(go[1]);
+
+  for (pid_t pid : {writeOff, invoice}) {
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), kDone) << (pid == writeOff ? "write-off" : "invoice") << " station";
+  }
+
+  OpenFiles();
+  // The receipt and both issues, in update order 1..3, each valued at the
+  // card's average price 10.00.
+  const auto history = History();
+  ASSERT_EQ(history.size(), 3u);
+  double quantity = 0, value = 0;
+  std::vector<double> issued;
+  for (size_t i = 0; i < history.size(); ++i) {
+    const TStockMovementLine& l = history[i].second;
+    EXPECT_EQ(int32_t{l.PORADIAKT}, int32_t(i + 1)) << i;
+    EXPECT_NEAR(double(l.OLDMNOZS), quantity, 1e-9) << i;
+    if (l.TYPPOHYBU == 1) {
+      quantity += double(l.MNOZS);
+      value += double(l.HODNOTA) + double(l.VEDLNAKL);
+    } else {
+      quantity -= double(l.MNOZS);
+      value -= double(l.HODNOTA);
+      issued.push_back(double(l.MNOZS));
+      EXPECT_NEAR(double(l.HODNOTA), double(l.MNOZS) * 10.00, 1e-9) << i;
+    }
+  }
+  std::sort(issued.begin(), issued.end());
+  EXPECT_EQ(issued, (std::vector<double>{3, 4}));
+  const TStockItem card = Card();
+  EXPECT_EQ(int32_t{card.POCETDOKL}, 3);
+  EXPECT_NEAR(double(card.AKTUMNOZS), quantity, 1e-9);
+  EXPECT_NEAR(double(card.AKTUHODNOT), value, 1e-6);
+  EXPECT_NEAR(double(card.AKTUMNOZS), 93, 1e-9);
+  EXPECT_NEAR(double(card.AKTUHODNOT), 930.00, 1e-6);
+}
+
+}  // namespace
+}  // namespace orb::stock::test
