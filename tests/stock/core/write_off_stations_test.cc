@@ -1,6 +1,7 @@
 // Two stations of one network unit move one stock card at the same moment:
-// station /L1 saves an issued invoice whose goods line leaves the stock,
-// while station /L2 writes a delivery note of the same item off the stock.
+// station /L1 saves an issued invoice (or a delivery note) whose goods line
+// leaves the stock, while station /L2 writes another delivery note of the
+// same item off the stock.
 // Neither station may meet a question ("Opakovat akci?") or an error, and
 // the card ends where its stored lines, applied one after another in update
 // order, take it.
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "base/halt.h"
 #include "common/dates.h"
@@ -155,19 +157,22 @@ class WriteOffStationsTest : public TStockFilesTest {
   }
 
   // Station /L1: opens its files and tells `ready`, waits for `save`, then
-  // saves invoice 2040 with A1 × 4, telling `started` first.
-  static int InvoiceStation(const std::string& unit, int ready, int save, int started) {
+  // saves document 2040 with A1 × 4 (an invoice, module 0, or a delivery
+  // note, module 11, beside the one written off), telling `started` first.
+  static int InvoiceStation(const std::string& unit, uint8_t module, int ready, int save, int started) {
     int shown = 0;
     try {
       if (!StartStation(1, unit, shown)) return kSetUp;
-      trade::CurrentTradeModuleCode() = 0;
+      trade::CurrentTradeModuleCode() = module;
       shell::InstallationRecord().VystavenouFakturou = 1;
+      shell::InstallationRecord().DodacimListem = 1;
       trade::StockItemNumberSettings().StockKept = true;
       // The stock document's number without a look into the movement
       // headers, so that the save gets to its stock lines at once.
       trade::StockServices().AssignStockDocumentNumber.Set([](TStockMovementHeader& h) { h.DOKLAD = "    90"; });
-      trade::OpenIssuedInvoiceFiles(shell::GetFileName(trade::kFileFakturyH),
-                                    shell::GetFileName(trade::kFileFakturyR));
+      const bool note = module == 11;
+      trade::OpenIssuedInvoiceFiles(shell::GetFileName(note ? trade::kFileDodlistH : trade::kFileFakturyH),
+                                    shell::GetFileName(note ? trade::kFileDodlistR : trade::kFileFakturyR));
       trade::TradeDocumentStoreInit();
       trade::AllocateTradeDocumentLines();
       trade::ClearTradeDocumentLines();
@@ -206,9 +211,29 @@ class WriteOffStationsTest : public TStockFilesTest {
     }
     return shown == 0 ? kDone : kAsked;
   }
+
+  void SaveWhileWritingOff(uint8_t module);
 };
 
-TEST_F(WriteOffStationsTest, AnInvoiceSavedWhileAnotherStationWritesOffMeetsNoQuestionAndLosesNoMovement) {
+TEST_F(WriteOffStationsTest, ADocumentSavedWhileAnotherStationWritesOffMeetsNoQuestionAndLosesNoMovement) {
+  // The saved document in another file than the written-off note, and in
+  // the same file.
+  const struct {
+    const char* what;
+    uint8_t module;
+  } cases[] = {{"an invoice", 0}, {"a delivery note", 11}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CloseFiles();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    OpenFiles();
+    SaveWhileWritingOff(c.module);
+    if (HasFatalFailure()) return;
+  }
+}
+
+void WriteOffStationsTest::SaveWhileWritingOff(uint8_t module) {
   CommonSettings();
   StoreStockServices();
   AddCard();
@@ -225,7 +250,7 @@ TEST_F(WriteOffStationsTest, AnInvoiceSavedWhileAnotherStationWritesOffMeetsNoQu
   // The invoice station opens its files while no other station writes.
   const pid_t invoice = fork();
   ASSERT_GE(invoice, 0);
-  if (invoice == 0) _exit(InvoiceStation(dir, ready[1], save[0], started[1]));
+  if (invoice == 0) _exit(InvoiceStation(dir, module, ready[1], save[0], started[1]));
   ASSERT_TRUE(Await(ready[0])) << "the invoice station did not start";
   const pid_t writeOff = fork();
   ASSERT_GE(writeOff, 0);
@@ -241,7 +266,11 @@ TEST_F(WriteOffStationsTest, AnInvoiceSavedWhileAnotherStationWritesOffMeetsNoQu
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), kDone) << (pid == writeOff ? "write-off" : "invoice") << " station";
+    EXPECT_EQ(WEXITSTATUS(status), kDone) << (pid == writeOff ? "write-off" : "saving") << " station";
+  }
+  for (int* p : {ready, save, started, held, go}) {
+    close(p[0]);
+    close(p[1]);
   }
 
   OpenFiles();
