@@ -20,6 +20,7 @@
 #include "common/dates.h"
 #include "common/number_text.h"
 #include "common/periods.h"
+#include "platform/clock.h"
 #include "recfile/marks.h"
 #include "records/shell/command_line.h"
 #include "stock_files_fixture.h"
@@ -111,8 +112,11 @@ class WriteOffStationsTest : public TStockFilesTest {
     const char c = 1;
     if (write(fd, &c, 1) != 1) _exit(kSetUp);
   }
-  // Waits for a byte; false after the timeout.
+  // Waits for a byte; false after the timeout. The station gives back what
+  // it keeps locked between its read sections first, as the program does
+  // before it waits for a key.
   static bool Await(int fd, int ms = 60000) {
+    platform::BeforeBlocking();
     pollfd p{fd, POLLIN, 0};
     char c = 0;
     return poll(&p, 1, ms) == 1 && read(fd, &c, 1) == 1;
