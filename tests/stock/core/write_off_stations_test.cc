@@ -22,7 +22,9 @@
 #include "common/periods.h"
 #include "platform/clock.h"
 #include "recfile/marks.h"
+#include "recfile/shared_access.h"
 #include "records/shell/command_line.h"
+#include "stock/core/movement_engine.h"
 #include "stock_files_fixture.h"
 #include "trade/core/document_files.h"
 #include "trade/core/document_store.h"
@@ -216,6 +218,50 @@ class WriteOffStationsTest : public TStockFilesTest {
     return shown == 0 ? kDone : kAsked;
   }
 
+  // Station /L2: holds the stock item file's write section, tells `held`,
+  // waits for `probe`, then tries the movement header file's write lock
+  // for a moment (done when it gets it), and gives both back.
+  static int ItemHolderStation(const std::string& unit, int held, int probe) {
+    int shown = 0;
+    try {
+      if (!StartStation(2, unit, shown)) return kSetUp;
+      recfile::BeginRecordFileWrite(Items());
+      if (!recfile::EngineStatus().ok) return kSetUp;
+      Signal(held);
+      if (!Await(probe)) return kSetUp;
+      recfile::Engine.LockAttempts = 1;
+      recfile::Engine.LockWaitTime = 50;
+      const bool free = recfile::EngineLockFileWrite(MovementHeaders().File->Block);
+      if (free) recfile::EngineUnlockFile(MovementHeaders().File->Block);
+      recfile::ResetEngineStatus();
+      recfile::EndRecordFileWrite(Items());
+      CloseFiles();
+      if (!free) return kNotDone;
+    } catch (const ProgramHalt&) {
+      return kHalted;
+    }
+    return shown == 0 ? kDone : kAsked;
+  }
+
+  // Station /L1: opens its files and tells `ready`, waits for `go`, then
+  // locks the three stock files, named in another order than that of their
+  // names, and gives them back.
+  static int StockLockerStation(const std::string& unit, int ready, int go) {
+    int shown = 0;
+    try {
+      if (!StartStation(1, unit, shown)) return kSetUp;
+      shell::GlobalSettings().Values["SitoveProstredi/Net_ZamykatSouboryZasob"] = "1";
+      Signal(ready);
+      if (!Await(go)) return kSetUp;
+      if (!LockStockFiles(MovementHeaders().File, Lines(), Items())) return kNotDone;
+      UnlockStockFiles(MovementHeaders().File, Lines(), Items());
+      CloseFiles();
+    } catch (const ProgramHalt&) {
+      return kHalted;
+    }
+    return shown == 0 ? kDone : kAsked;
+  }
+
   void SaveWhileWritingOff(uint8_t module);
 };
 
@@ -235,6 +281,39 @@ TEST_F(WriteOffStationsTest, ADocumentSavedWhileAnotherStationWritesOffMeetsNoQu
     SaveWhileWritingOff(c.module);
     if (HasFatalFailure()) return;
   }
+}
+
+// A station locking the stock files waits for a file another station holds
+// without holding any file that sorts after it meanwhile: it takes them in
+// the order of their names (SK_MAT, SK_POH, SK_POR), as a write-off does.
+TEST_F(WriteOffStationsTest, LockingTheStockFilesTakesThemInTheOrderOfTheirNames) {
+  CloseFiles();
+  int ready[2], go[2], held[2], probe[2];
+  for (int* p : {ready, go, held, probe}) ASSERT_EQ(pipe(p), 0);
+  // The locking station opens its files while no other station holds one.
+  const pid_t locker = fork();
+  ASSERT_GE(locker, 0);
+  if (locker == 0) _exit(StockLockerStation(dir, ready[1], go[0]));
+  ASSERT_TRUE(Await(ready[0])) << "the locking station did not start";
+  const pid_t holder = fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) _exit(ItemHolderStation(dir, held[1], probe[0]));
+  ASSERT_TRUE(Await(held[0])) << "the holding station did not start";
+  Signal(go[1]);
+  // The locker is waiting for the item file by now.
+  usleep(300 * 1000);
+  Signal(probe[1]);
+  for (pid_t pid : {holder, locker}) {
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), kDone) << (pid == holder ? "holding" : "locking") << " station";
+  }
+  for (int* p : {ready, go, held, probe}) {
+    close(p[0]);
+    close(p[1]);
+  }
+  OpenFiles();
 }
 
 void WriteOffStationsTest::SaveWhileWritingOff(uint8_t module) {
