@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
@@ -219,7 +220,13 @@ uint8_t ClassifyDayInRange(int32_t from, int32_t day, int32_t to) {
 bool LockStockFiles(recfile::TRecordFile* first, recfile::TRecordFile* second, recfile::TRecordFile* third) {
   if (!shell::GlobalSwitch("SitoveProstredi", "Net_ZamykatSouboryZasob")) return true;
   recfile::ResetEngineStatus();
+  // In the order of their names, as every write block of the stock files
+  // takes them, so that a station locking the stock files and one storing a
+  // movement wait for each other in turn and never each for the other.
   recfile::TRecordFile* files[3] = {first, second, third};
+  std::stable_sort(std::begin(files), std::end(files), [](const recfile::TRecordFile* a, const recfile::TRecordFile* b) {
+    return a && (!b || a->Name < b->Name);
+  });
   for (int k = 0; k < 3; ++k) {
     recfile::BeginRecordFileWrite(files[k]);
     if (recfile::EngineStatus().ok) continue;

@@ -463,12 +463,15 @@ void StoreTradeDocument(TTradeDocumentStoreRequest& r) {
     Fail(r, "Soubory dokladů nejsou otevřeny."_kam);
     return;
   }
-  // A new document holds the header file's write section from the test of
-  // its number to its stored header: a second station saving a new
-  // document of the same number at the same moment waits, then finds the
-  // number taken and is refused, instead of finding the first one's lines
-  // and taking them for lines left behind.
-  const bool claim = r.Operation == 1 && !r.TestOnly;
+  // A store holds the header file's write section from its start to its
+  // stored header: a second station saving a new document of the same
+  // number at the same moment waits, then finds the number taken and is
+  // refused, instead of finding the first one's lines and taking them for
+  // lines left behind. The header file comes first for every store, before
+  // the lines and the stock files its save unit takes on the way, the order
+  // in which the stock write-off takes them too: two stations never wait
+  // each for the other.
+  const bool claim = !r.TestOnly;
   if (claim) {
     recfile::BeginRecordFileWrite(HeaderFile());
     if (!recfile::EngineStatus().ok) {

@@ -25,6 +25,7 @@
 #include "records/shell/global_settings.h"
 #include "records/shell/install_record.h"
 #include "records/stock/movement_records.h"
+#include "records/stock/stock_item.h"
 #include "trade/core/document_files.h"
 #include "trade/core/document_store.h"
 #include "trade/core/computed_values.h"
@@ -481,10 +482,54 @@ uint16_t TestWriteOff(recfile::TRecordFile* headerFile) {
 }
 
 bool WriteOffDocument(recfile::TRecordFile* headerFile, uint8_t* record) {
+  const int32_t headerRecord = headerFile->CurrentRecord;
+  // Reading the document, taking the next free number and writing the
+  // document under it are one step for the stations: the write sections of
+  // the document's header file and of the three stock files are held from
+  // the read of the document to its end, so that a station writing off at
+  // the same moment waits and then finds the number taken, no save of the
+  // document comes between the read of its lines and their write, and no
+  // other station's movement comes between the read of a card and its
+  // write. They are taken in the order of a document save that moves stock
+  // (its header file first, then the stock files in the order of their
+  // names), so that a save and a write-off at the same moment wait for each
+  // other in turn and never each for the other.
+  struct TDocumentSections {
+    recfile::TRecordFile* header;
+    recfile::TWriteBlock stockFiles;
+    explicit TDocumentSections(recfile::TRecordFile* h)
+        : header(Begin(h)),
+          stockFiles({stock::StockItems().File, stock::MovementHeaders().File, stock::MovementLines().File}) {
+      recfile::ResetEngineStatus();
+    }
+    static recfile::TRecordFile* Begin(recfile::TRecordFile* f) {
+      if (f != nullptr) recfile::BeginRecordFileWrite(f);
+      if (f != nullptr && !recfile::EngineStatus().ok) f = nullptr;
+      recfile::ResetEngineStatus();
+      return f;
+    }
+    ~TDocumentSections() {
+      stockFiles.End();
+      if (header != nullptr) recfile::EndRecordFileWrite(header);
+    }
+  } sections{headerFile};
+  // The document as it is now: the list read it before the sections were
+  // taken, and a save on another station may have changed or deleted it
+  // since.
   TTradeDocumentHeader h{};
   std::memcpy(&h, record, sizeof h);
+  const std::string listed = h.CISLOFA.str();
+  if (!recfile::ReadRecordAt(headerFile, record, headerRecord) || recfile::IsPointerSet(record)) {
+    recfile::ResetEngineStatus();
+    ++WriteOffRun().Failed;
+    return true;
+  }
+  std::memcpy(&h, record, sizeof h);
+  if (h.CISLOFA.str() != listed) {
+    ++WriteOffRun().Failed;
+    return true;
+  }
   const TTradeDocumentHeader unchanged = h;
-  const int32_t headerRecord = headerFile->CurrentRecord;
   W().Document = h;
   TCurrentDocument current(h);
   TWriteOffRun& run = WriteOffRun();
@@ -514,21 +559,6 @@ bool WriteOffDocument(recfile::TRecordFile* headerFile, uint8_t* record) {
   // The movement header with the next number of the run.
   TStockMovementHeader& m = W().Header;
   shell::TInstallationRecord& ins = shell::InstallationRecord();
-  // Taking the next free number and writing the document under it are one
-  // step for the stations: the movement header file's write section is held
-  // from the test of the number to the document's end, so that a station
-  // writing off at the same moment waits and then finds the number taken.
-  struct TNumberSection {
-    recfile::TRecordFile* file;
-    explicit TNumberSection(recfile::TRecordFile* f) : file(f) {
-      if (file != nullptr) recfile::BeginRecordFileWrite(file);
-      if (file != nullptr && !recfile::EngineStatus().ok) file = nullptr;
-      recfile::ResetEngineStatus();
-    }
-    ~TNumberSection() {
-      if (file != nullptr) recfile::EndRecordFileWrite(file);
-    }
-  } numberSection{stock::MovementHeaders().File};
   TakeStockDocumentNumber();
   {
     // PrepareHeaderOf takes StartDoklad, which now already holds the next.

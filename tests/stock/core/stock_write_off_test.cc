@@ -11,6 +11,7 @@
 #include "common/dates.h"
 #include "common/periods.h"
 #include "common/group_totals.h"
+#include "common/number_text.h"
 #include "print/core/report_output.h"
 #include "recfile/marks.h"
 #include "stock_files_fixture.h"
@@ -193,6 +194,56 @@ TEST_F(StockWriteOffTest, NotesBecomeMovementDocumentsAndAFailingOneIsTakenBack)
             "\n"
             "Konec zpracování ...\n");
   EXPECT_NEAR(double(Card("A1").AKTUMNOZS), 90, 1e-9);
+}
+
+// The list reads a document before the write-off takes its files: a save
+// on another station may change or delete it in between, and the write-off
+// works on the document as it is stored by then.
+TEST_F(StockWriteOffTest, TheDocumentIsWrittenOffAsStoredNotAsTheListReadIt) {
+  const struct {
+    const char* what;
+    bool deleted;
+  } cases[] = {{"a line added since", false}, {"deleted since", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int number = c.deleted ? 2 : 1;
+    const int32_t record = AddNote(number, {{"A1", 10}, {"A2", 5}});
+    // The note as the list read it: one line, another text.
+    TTradeDocumentHeader listed = ReadNote(number);
+    listed.POCRADK = 1;
+    listed.TEXTFAKT = "Drive";
+    trade::NormalizeTradeDocumentHeader(listed);
+    if (c.deleted) {
+      TTradeDocumentHeader stored = ReadNote(number);
+      ASSERT_TRUE(recfile::DeleteRecordWithKeys(Notes(), trade::HeaderBytes(stored), record));
+    }
+    const double a1 = double(Card("A1").AKTUMNOZS), a2 = double(Card("A2").AKTUMNOZS);
+    trade::WriteOffRun() = trade::TWriteOffRun{};
+    trade::WriteOffRun().DeliveryNumber = "0";
+    print::ReportOutput().ReportFileName = shell::GetFileName(113);
+    print::ReportOutput().AppendOutput = false;
+    ASSERT_FALSE(print::OpenReportOutput(trade::WriteOffProtocolHeader));
+    Notes()->CurrentRecord = record;
+    EXPECT_TRUE(trade::WriteOffDocument(Notes(), trade::HeaderBytes(listed)));
+    print::CloseReportOutput();
+    if (c.deleted) {
+      EXPECT_EQ(trade::WriteOffRun().Written, 0);
+      EXPECT_EQ(trade::WriteOffRun().Failed, 1);
+      EXPECT_NEAR(double(Card("A1").AKTUMNOZS), a1, 1e-9);
+      EXPECT_NEAR(double(Card("A2").AKTUMNOZS), a2, 1e-9);
+      continue;
+    }
+    EXPECT_EQ(trade::WriteOffRun().Written, 1);
+    const TTradeDocumentHeader h = ReadNote(number);
+    EXPECT_EQ(int(h.SKLADOVAFA), 1);
+    EXPECT_EQ(common::TrimText(h.TEXTFAKT.view()), "Dodavka");
+    EXPECT_EQ(int(h.POCRADK), 2);
+    EXPECT_NEAR(double(Card("A1").AKTUMNOZS), a1 - 10, 1e-9);
+    EXPECT_NEAR(double(Card("A2").AKTUMNOZS), a2 - 5, 1e-9);
+    TStockMovementHeader m{};
+    ASSERT_TRUE(trade::StockServices().FindHeader(h.DOKLAD_ZAS.view(), m));
+    EXPECT_EQ(int(m.POCETPOLOZ), 2);
+  }
 }
 
 TEST_F(StockWriteOffTest, TheDocumentChecksBeforeAnyLine) {
