@@ -268,6 +268,40 @@ TEST_F(BankAccountsPathTest, ANewAccountEnteredFromTheMenuIsStoredAndFound) {
   EXPECT_EQ(recfile::UsedRecordCount(BankAccounts().File), 2);
 }
 
+// The button beside "Přenos" opens the data-link dialog, which edits the
+// record in place (Esc keeps what was typed); the form then goes on with the
+// balance.
+TEST_F(BankAccountsPathTest, TheTransferButtonOpensTheDataLinkDialog) {
+  const std::string folder = shell::NativePath(shell::GetFormsFolder());
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder + "/BANKY_EI.F01", std::ios::binary) << "Banka - datove spojeni\r\n";
+  L(KeyF(3));
+  Keys().Type("190").Key(kKeyEnter).Type("0100");
+  for (int i = 0; i < 5; ++i) Keys().Key(kKeyEnter);  // name, IBAN, BIC, bank, branch
+  Keys().Type("221000");                   // a full field moves on by itself
+  Keys().Key(kKeyEnter);                   // "Z" stays off
+  Keys().Type("A");                        // "Přenos" on, and on to the button
+  Keys().Key(kKeyEnter);                   // the button
+  Keys().Type("BANKY_EI.F01").Key(kKeyEnter).Type("12").Key(kKeyEnter).Key(kKeyEsc);
+  std::string form;
+  ui::AfterSaveHook.Set([&](recfile::TRecordFile*) {
+    form = Screen();
+    return true;
+  });
+  Keys().Type("250").Key(KeyF(2));          // the balance, then save
+  Keys().Key(kKeyEsc);
+  L(kKeyEsc);
+  EXPECT_FALSE(shell::CommandDispatcher(kBankAccountCommand));
+  EXPECT_EQ(Keys().Pending(), 0u);
+  OpenBankAccountFile();
+  TBankAccountRecord found{};
+  ASSERT_TRUE(FindBankAccount("0100", "190", found)) << form;
+  EXPECT_EQ(found.Prenos, 1);
+  EXPECT_EQ(found.Formular.str(), "BANKY_EI.F01");
+  EXPECT_EQ(common::TrimText(found.CisloPobocky.view()), "12");
+  EXPECT_DOUBLE_EQ(double(found.Zustatek), 250.0) << form;
+}
+
 TEST_F(BankAccountsPathTest, AFailingNumberAndABlankSuAuKeepTheFormOpen) {
   std::vector<bool> answers = {false, true, true};
   QuestionHook.Set([&](std::string_view t) {

@@ -25,6 +25,7 @@
 #include "records/shell/paths.h"
 #include "trade/screens/document_entry_screen.h"
 #include "ui/entry/dialogs.h"
+#include "ui/entry/entry_screen.h"
 #include "ui/lists/browse_loop.h"
 #include "vat/core/intrastat_import.h"
 #include "vat/core/intrastat_online.h"
@@ -42,6 +43,7 @@ using codelists::test::AddTo;
 using codelists::test::InKeyOrder;
 using codelists::test::Typed;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using namespace platform;
 
 // The bytes iconv makes of a UTF-8 text in another code page.
@@ -324,6 +326,38 @@ TEST_F(IntrastatTest, AnAdditionalCodeChecksUnderTheCurrentGoodsCode) {
   EXPECT_TRUE(ValidateAdditionalGoodsCode(field, code, message)) << message;
   EXPECT_EQ(GetAdditionalGoodsCodeText("84714100", "05"), Pad("trida pet", 110));
   EXPECT_EQ(GetAdditionalGoodsCodeText("84714100", "06"), Pad("???", 110));
+}
+
+// The pick list of a check shows the codes of the current goods code only,
+// though the list itself is kept in the order of its texts.
+TEST_F(IntrastatTest, ThePickListOfAnAdditionalCodeShowsTheCurrentGoodsCodeOnly) {
+  OpenIntrastatList(ilAdditionalGoodsCodes);
+  recfile::TRecordFile* file = IntrastatCodeList(ilAdditionalGoodsCodes).File;
+  ASSERT_EQ(file->CurrentKey, 2);
+  for (auto [goods, text] : {std::pair{"84713000", "notebooky"}, {"84714100", "stolni pocitace"}}) {
+    TAdditionalGoodsCodeRecord r{};
+    r.KOD = goods;
+    r.TRIDA = "5";
+    r.POPIS = text;
+    NormalizeIntrastatListRecord(ilAdditionalGoodsCodes, reinterpret_cast<uint8_t*>(&r));
+    AddTo(file, r);
+  }
+  CurrentAdditionalGoodsCode() = "84714100";
+  std::string shown;
+  ui::BrowseCommandHook.Set([&](recfile::TRecordFile*) {
+    shown = Screen();
+    return true;
+  });
+  L(platform::kKeyEsc);
+  ui::TEntryField field = Typed("07");
+  ui::LastEntryCommand() = 41;  // the pick list asked for
+  uint8_t code = 0;
+  std::string message;
+  ValidateAdditionalGoodsCode(field, code, message);
+  ui::BrowseCommandHook.Reset();
+  EXPECT_THAT(shown, HasSubstr("stolni pocitace"));
+  EXPECT_THAT(shown, Not(HasSubstr("notebooky")));
+  EXPECT_EQ(file->CurrentKey, 2);
 }
 
 TEST_F(IntrastatTest, AFreshRegisterGetsTheSixteenKeysWithTheirDefaults) {

@@ -424,9 +424,13 @@ bool Validate(ui::TEntryField& field, uint8_t& code, std::string& message) {
   if (unitsOpened) codelists::OpenIntrastatUnits();
   recfile::TRecordFile* file = IntrastatCodeList(L).File;
   // The pick list of additional codes shows those of the current goods code.
+  // The range is one of key 1 (goods code + additional code): the list,
+  // opened in the order of its texts, is browsed under key 1 meanwhile.
   const bool ranged = L == ilAdditionalGoodsCodes && !CurrentAdditionalGoodsCode().empty();
+  const uint16_t keptKey = file->CurrentKey;
   if (ranged) {
     const std::string goods = common::KamUpCaseText(Pad(CurrentAdditionalGoodsCode(), 8));
+    file->CurrentKey = 1;
     ui::SetBrowseKeyRange(file, goods + std::string(1, '\0'), goods + std::string(1, '\xFF'));
   }
   codelists::TListLookup l;
@@ -458,7 +462,10 @@ bool Validate(ui::TEntryField& field, uint8_t& code, std::string& message) {
   l.browse = Browse<L>;
   l.edit = Edit<L>;
   const bool ok = codelists::ValidateListCode(field, code, message, l);
-  if (ranged) ui::ClearBrowseKeyRange(file);
+  if (ranged) {
+    ui::ClearBrowseKeyRange(file);
+    file->CurrentKey = keptKey;
+  }
   if (unitsOpened) codelists::CloseIntrastatUnits();
   if (!wasOpen) CloseIntrastatList(L);
   return ok;
