@@ -473,7 +473,8 @@ struct TListRun {
 
 // The accounting documents' list over the run's imported files: opened as
 // its command opens it (the document files, then the list up to its first
-// wait for a key), Home, then `pages` times PgDn and Esc. Answers the time
+// wait for a key), Home, then `pages` times PgDn and Esc, after one
+// untimed opening. Answers the time
 // of the opening and the median time of a page.
 TListRun RunList(const std::string& dir, int pages) {
   TListUser user;
@@ -503,10 +504,20 @@ TListRun RunList(const std::string& dir, int pages) {
   recfile::SelectionFileHook.Set([dir] { return dir + "/VYBER"; });
   recfile::OpenSelectionFile();
   QuestionHook.Set([](std::string_view) { return true; });
-  user.script.push_back(platform::kKeyHome);
+  ledger::DocumentMode() = 2;
+  // One opening left at once first: the files a unit makes on the first
+  // use of a list (its global register, written through to the disk) are
+  // there before the timed opening, as in a unit in use.
+  user.script = {platform::kKeyEsc};
+  if (ledger::OpenAccountingDocumentFiles() != 0) Fail("the document files cannot be opened for the list");
+  ledger::AccountingDocumentsModule();
+  ledger::CloseAccountingDocumentFiles();
+  user.script = {platform::kKeyHome};
   for (int i = 0; i < pages; ++i) user.script.push_back(platform::kKeyPgDn);
   user.script.push_back(platform::kKeyEsc);
-  ledger::DocumentMode() = 2;
+  user.waits.clear();
+  user.given.clear();
+  user.screens.clear();
   const auto t0 = Clock::now();
   if (ledger::OpenAccountingDocumentFiles() != 0) Fail("the document files cannot be opened for the list");
   ledger::AccountingDocumentsModule();
