@@ -19,7 +19,9 @@
 // import's inputs are the dBASE pair, the processing's the document files
 // the import wrote. Wall time and CPU time (user + system from getrusage:
 // the program's own process, and hledger's as RUSAGE_CHILDREN of its run)
-// are printed side by side, so that a loaded machine flatters neither side.
+// are printed side by side, so that a loaded machine flatters neither side;
+// the program's waits for fdatasync, which its CPU time does not show (the
+// floor writes without them), are printed beside.
 //
 // The list of the accounting documents is then opened over the imported
 // files on a console without a device and paged through: the time from
@@ -73,6 +75,7 @@
 #include "records/ledger/general_ledger.h"
 #include "records/ledger/link_record.h"
 #include "platform/console.h"
+#include "platform/file_system.h"
 #include "platform/keys.h"
 #include "recfile/marks.h"
 #include "print/core/report_output.h"
@@ -295,7 +298,24 @@ std::string Padded(std::string text, size_t width) {
 struct TOurRun {
   double import = 0, processing = 0, open = 0;
   double importCpu = 0, processingCpu = 0;
+  double importSync = 0, processingSync = 0;  // of the wall time: waits for fdatasync
+  int importSyncs = 0, processingSyncs = 0;
   long peakKiB = 0;
+};
+
+// The real file system with its waits for the disk (fdatasync) counted and
+// timed: the part of a step's wall time that its CPU time does not show.
+class TTimedSyncs : public platform::TFileSystem {
+ public:
+  int calls = 0;
+  double seconds = 0;
+  int DataSync(int fd) override {
+    const auto t0 = Clock::now();
+    const int r = platform::TFileSystem::DataSync(fd);
+    seconds += Seconds(t0, Clock::now());
+    ++calls;
+    return r;
+  }
 };
 
 // The names of the dBASE pair, the inputs of the import.
@@ -320,6 +340,8 @@ TOurRun RunOurs(const std::string& inputs, const std::string& dir, int documents
   });
 
   TOurRun r;
+  TTimedSyncs syncs;
+  const platform::TFileSystemScope timedSyncs(syncs);
   const double c0 = CpuSeconds(RUSAGE_SELF);
   const auto i0 = Clock::now();
   if (ledger::OpenAccountingDocumentFiles() != 0) Fail("the document files cannot be created");
@@ -330,6 +352,8 @@ TOurRun RunOurs(const std::string& inputs, const std::string& dir, int documents
   ledger::CloseAccountingDocumentFiles();
   const auto i1 = Clock::now();
   r.importCpu = CpuSeconds(RUSAGE_SELF) - c0;
+  r.importSync = syncs.seconds;
+  r.importSyncs = syncs.calls;
   const std::map<std::string, TFileState> imported = FilesOf(dir);
   if (headers != documents || taken != lines)
     Fail("the import took " + std::to_string(headers) + " documents and " + std::to_string(taken) + " lines of " +
@@ -343,10 +367,14 @@ TOurRun RunOurs(const std::string& inputs, const std::string& dir, int documents
   r.open = Seconds(o0, o1);
 
   const double c1 = CpuSeconds(RUSAGE_SELF);
+  const double s1 = syncs.seconds;
+  const int n1 = syncs.calls;
   const auto p0 = Clock::now();
   if (!closing::MonthlyProcessing(false)) Fail("the monthly run stopped");
   const auto p1 = Clock::now();
   r.processingCpu = CpuSeconds(RUSAGE_SELF) - c1;
+  r.processingSync = syncs.seconds - s1;
+  r.processingSyncs = syncs.calls - n1;
   closing::CloseProcessingWindow();
   {
     // What each step left behind, for the floor: the import's files against
@@ -656,7 +684,8 @@ TListFigures RunSize(const std::string& base, int documents, int repeat, int pag
               kAccounts, repeat);
   std::vector<double> imports, runs, both, oracle, opens, importCpu, runCpu, bothCpu, oracleCpu;
   std::vector<double> floorImport, floorRun, floorBoth, floorImportCpu, floorRunCpu, floorBothCpu;
-  std::vector<double> listOpens, listPages;
+  std::vector<double> listOpens, listPages, importSync, runSync;
+  int importSyncs = 0, runSyncs = 0;
   long ourPeak = 0, hledgerPeak = 0, listPeak = 0;
   size_t checked = 0;
   double md = 0;
@@ -686,6 +715,10 @@ TListFigures RunSize(const std::string& base, int documents, int repeat, int pag
     floorImportCpu.push_back(f.importCpu);
     floorRunCpu.push_back(f.processingCpu);
     floorBothCpu.push_back(f.importCpu + f.processingCpu);
+    importSync.push_back(ours.importSync);
+    runSync.push_back(ours.processingSync);
+    importSyncs = ours.importSyncs;
+    runSyncs = ours.processingSyncs;
     listOpens.push_back(list.open);
     listPages.push_back(list.page);
     ourPeak = std::max(ourPeak, ours.peakKiB);
@@ -712,6 +745,8 @@ TListFigures RunSize(const std::string& base, int documents, int repeat, int pag
   row("import \u00f7 floor", Median(imports) / Median(floorImport), Median(importCpu) / Median(floorImportCpu));
   row("processing \u00f7 floor", Median(runs) / Median(floorRun), Median(runCpu) / Median(floorRunCpu));
   row("both \u00f7 floor", Median(both) / Median(floorBoth), Median(bothCpu) / Median(floorBothCpu));
+  std::printf("  of the wall time, waits for the disk (fdatasync): import %d \u00d7 %.3f s, processing %d \u00d7 %.3f s\n",
+              importSyncs, Median(importSync), runSyncs, Median(runSync));
   std::printf("  opening the document files %8.1f ms\n", Median(opens) * 1000);
   const TListFigures list{documents, Median(listOpens), Median(listPages)};
   std::printf("  document list: opening %8.2f ms, one PgDn %8.3f ms (median of %d pages)\n", list.open * 1000,
