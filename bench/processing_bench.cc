@@ -379,10 +379,11 @@ TOurRun RunOurs(const std::string& inputs, const std::string& dir, int documents
   {
     // What each step left behind, for the floor: the import's files against
     // the start, the processing's against the imported state.
+    const std::map<std::string, TFileState> processed = FilesOf(dir);
     std::ofstream files(dir + "/floor.txt");
     for (const std::string& name : pair) files << "D 0 " << name << '\n';
     WriteChangedFiles(files, 'I', atStart, imported, pair);
-    WriteChangedFiles(files, 'P', imported, FilesOf(dir), pair);
+    WriteChangedFiles(files, 'P', imported, processed, pair);
   }
   r.import = Seconds(i0, i1);
   r.processing = Seconds(p0, p1);
