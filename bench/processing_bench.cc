@@ -13,16 +13,35 @@
 // hledger's balance to 0.01, the level-1 debits the credits, and every
 // document and line must have come in.
 //
+// Beside hledger each step has its floor on this machine: one pass that
+// reads the step's input files whole and writes files of the names and
+// sizes the step left behind (new or changed), without any logic. The
+// import's inputs are the dBASE pair, the processing's the document files
+// the import wrote. Wall time and CPU time (user + system from getrusage:
+// the program's own process, and hledger's as RUSAGE_CHILDREN of its run)
+// are printed side by side, so that a loaded machine flatters neither side;
+// the program's waits for fdatasync, which its CPU time does not show (the
+// floor writes without them), are printed beside.
+//
+// The list of the accounting documents is then opened over the imported
+// files on a console without a device and paged through: the time from
+// the command to the list waiting for its first key, and the time of one
+// PgDn (from the key to the next key read), at every size, with the ratio
+// of the last size to the first.
+//
 // Each size runs in processes of its own: one writes the files, then each
 // repetition imports and processes in a fresh folder and runs hledger
-// right after it; the medians are printed, and both peak memories.
+// right after it, then the floors and the list; the medians are printed,
+// and the peak memories.
 //
 // ORB_BENCH_DIR is the folder of the work files (default /tmp; /tmp where
 // it is too long for the program's file names),
 // ORB_BENCH_DOCUMENTS the sizes, comma-separated (default 10000,100000),
-// ORB_BENCH_REPEAT the repetitions per size (default 3).
+// ORB_BENCH_REPEAT the repetitions per size (default 3),
+// ORB_BENCH_PAGES the pages of the list (default 200).
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -52,9 +71,13 @@
 #include "ledger/core/documents_dbf.h"
 #include "ledger/core/documents_dbf_exchange.h"
 #include "ledger/core/ledger_balances.h"
+#include "ledger/screens/document_module.h"
 #include "records/ledger/general_ledger.h"
 #include "records/ledger/link_record.h"
 #include "platform/console.h"
+#include "platform/file_system.h"
+#include "platform/keys.h"
+#include "recfile/marks.h"
 #include "print/core/report_output.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
@@ -66,6 +89,21 @@
 #include "common/periods.h"
 #include "common/report_hooks.h"
 #include "common/shared_texts.h"
+#include "common/codepage.h"
+#include "ui/entry/dialogs.h"
+#include "ui/entry/entry_loop.h"
+#include "ui/entry/entry_screen.h"
+#include "ui/entry/field_pictures.h"
+#include "ui/kit/colors.h"
+#include "ui/kit/key_tables.h"
+#include "ui/kit/kit_window.h"
+#include "ui/kit/mouse.h"
+#include "ui/lists/browse_access.h"
+#include "ui/lists/browse_commands.h"
+#include "ui/lists/browse_loop.h"
+#include "ui/lists/browser_rows.h"
+#include "ui/lists/record_browser.h"
+#include "ui/lists/record_form.h"
 
 extern char** environ;
 
@@ -105,10 +143,48 @@ std::string Cents(int64_t c) {
 
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
+// User + system time of the process (RUSAGE_SELF) or of its waited-for
+// children (RUSAGE_CHILDREN), in seconds.
+double CpuSeconds(int who) {
+  rusage ru{};
+  getrusage(who, &ru);
+  return double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) + double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+}
+
+// A regular file of a folder as the floor needs it: size and change time.
+struct TFileState {
+  uintmax_t size = 0;
+  int64_t changed = 0;  // ns
+  bool operator!=(const TFileState& o) const { return size != o.size || changed != o.changed; }
+};
+
+// The regular files under the folder by their path relative to it.
+std::map<std::string, TFileState> FilesOf(const std::string& dir) {
+  std::map<std::string, TFileState> out;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
+    struct stat st {};
+    if (!e.is_regular_file() || ::stat(e.path().c_str(), &st) != 0) continue;
+    out[std::filesystem::relative(e.path(), dir).string()] = {uintmax_t(st.st_size),
+                                                               int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+  }
+  return out;
+}
+
+// The files of `after` that are new or changed against `before`, with
+// their sizes, one "<tag> <size> <path>" a line.
+void WriteChangedFiles(std::ostream& out, char tag, const std::map<std::string, TFileState>& before,
+                       const std::map<std::string, TFileState>& after, const std::vector<std::string>& skip) {
+  for (const auto& [name, state] : after) {
+    if (std::find(skip.begin(), skip.end(), name) != skip.end()) continue;
+    const auto it = before.find(name);
+    if (it == before.end() || it->second != state) out << tag << ' ' << state.size << ' ' << name << '\n';
+  }
+}
+
 // The program's start as the bench needs it, in the folder: the engine
 // with the program's page buffers, the period 03-24, the ledger and the
 // levels 2, 3 and 17 on.
-void StartProgram(const std::string& dir, TNoDevice& device) {
+void StartProgram(const std::string& dir, platform::TConsoleBackend& device) {
   std::filesystem::current_path(dir);
   platform::InitConsole(&device, 80, 25);
   ProgramLogHook.Set([](std::string_view) {});
@@ -221,8 +297,29 @@ std::string Padded(std::string text, size_t width) {
 
 struct TOurRun {
   double import = 0, processing = 0, open = 0;
+  double importCpu = 0, processingCpu = 0;
+  double importSync = 0, processingSync = 0;  // of the wall time: waits for fdatasync
+  int importSyncs = 0, processingSyncs = 0;
   long peakKiB = 0;
 };
+
+// The real file system with its waits for the disk (fdatasync) counted and
+// timed: the part of a step's wall time that its CPU time does not show.
+class TTimedSyncs : public platform::TFileSystem {
+ public:
+  int calls = 0;
+  double seconds = 0;
+  int DataSync(int fd) override {
+    const auto t0 = Clock::now();
+    const int r = platform::TFileSystem::DataSync(fd);
+    seconds += Seconds(t0, Clock::now());
+    ++calls;
+    return r;
+  }
+};
+
+// The names of the dBASE pair, the inputs of the import.
+std::vector<std::string> DbfPairNames() { return {ledger::DocumentHeaderDbfName(), ledger::DocumentLineDbfName()}; }
 
 // One repetition of the program's part in a fresh folder beside the
 // inputs: import, monthly run, then the ledger's balances written out
@@ -230,8 +327,9 @@ struct TOurRun {
 TOurRun RunOurs(const std::string& inputs, const std::string& dir, int documents, int64_t lines, bool showSteps) {
   TNoDevice device;
   StartProgram(dir, device);
-  for (const std::string& name : {ledger::DocumentHeaderDbfName(), ledger::DocumentLineDbfName()})
-    std::filesystem::create_hard_link(inputs + "/" + name, dir + "/" + name);
+  const std::vector<std::string> pair = DbfPairNames();
+  for (const std::string& name : pair) std::filesystem::create_hard_link(inputs + "/" + name, dir + "/" + name);
+  const std::map<std::string, TFileState> atStart = FilesOf(dir);
   // The import as the user starts it: the dialog confirmed as it stands.
   exchange::DbfExchangeDialogHook.Set([](exchange::TDbfExchangeSettings&) { return true; });
 
@@ -242,6 +340,9 @@ TOurRun RunOurs(const std::string& inputs, const std::string& dir, int documents
   });
 
   TOurRun r;
+  TTimedSyncs syncs;
+  const platform::TFileSystemScope timedSyncs(syncs);
+  const double c0 = CpuSeconds(RUSAGE_SELF);
   const auto i0 = Clock::now();
   if (ledger::OpenAccountingDocumentFiles() != 0) Fail("the document files cannot be created");
   ledger::ImportAccountingDocumentsDbf();
@@ -250,6 +351,10 @@ TOurRun RunOurs(const std::string& inputs, const std::string& dir, int documents
   const int32_t headers = recfile::UsedRecordCount(w.HeaderFile), taken = recfile::UsedRecordCount(w.LineFile);
   ledger::CloseAccountingDocumentFiles();
   const auto i1 = Clock::now();
+  r.importCpu = CpuSeconds(RUSAGE_SELF) - c0;
+  r.importSync = syncs.seconds;
+  r.importSyncs = syncs.calls;
+  const std::map<std::string, TFileState> imported = FilesOf(dir);
   if (headers != documents || taken != lines)
     Fail("the import took " + std::to_string(headers) + " documents and " + std::to_string(taken) + " lines of " +
          std::to_string(documents) + " and " + std::to_string(lines));
@@ -261,10 +366,25 @@ TOurRun RunOurs(const std::string& inputs, const std::string& dir, int documents
   ledger::CloseAccountingDocumentFiles();
   r.open = Seconds(o0, o1);
 
+  const double c1 = CpuSeconds(RUSAGE_SELF);
+  const double s1 = syncs.seconds;
+  const int n1 = syncs.calls;
   const auto p0 = Clock::now();
   if (!closing::MonthlyProcessing(false)) Fail("the monthly run stopped");
   const auto p1 = Clock::now();
+  r.processingCpu = CpuSeconds(RUSAGE_SELF) - c1;
+  r.processingSync = syncs.seconds - s1;
+  r.processingSyncs = syncs.calls - n1;
   closing::CloseProcessingWindow();
+  {
+    // What each step left behind, for the floor: the import's files against
+    // the start, the processing's against the imported state.
+    const std::map<std::string, TFileState> processed = FilesOf(dir);
+    std::ofstream files(dir + "/floor.txt");
+    for (const std::string& name : pair) files << "D 0 " << name << '\n';
+    WriteChangedFiles(files, 'I', atStart, imported, pair);
+    WriteChangedFiles(files, 'P', imported, processed, pair);
+  }
   r.import = Seconds(i0, i1);
   r.processing = Seconds(p0, p1);
 
@@ -282,6 +402,165 @@ TOurRun RunOurs(const std::string& inputs, const std::string& dir, int documents
         std::printf("    %s %9.3f s\n", Padded(KamenickyToUtf8(s.Title), 40).c_str(),
                     Seconds(readings[s.Start], readings[s.End]));
   std::fflush(stdout);
+  recfile::EngineDone();
+  platform::ResetConsole();
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  r.peakKiB = ru.ru_maxrss;
+  return r;
+}
+
+struct TFloorRun {
+  double importWall = 0, importCpu = 0, processingWall = 0, processingCpu = 0;
+};
+
+void ReadWhole(const std::string& path, std::vector<char>& buffer) {
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) Fail("the floor cannot read " + path);
+  while (::read(fd, buffer.data(), buffer.size()) > 0) {
+  }
+  ::close(fd);
+}
+
+void WriteSized(const std::filesystem::path& path, uintmax_t size, const std::vector<char>& buffer) {
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) Fail("the floor cannot write " + path.string());
+  for (uintmax_t done = 0; done < size;) {
+    const ssize_t n = ::write(fd, buffer.data(), size_t(std::min<uintmax_t>(buffer.size(), size - done)));
+    if (n <= 0) Fail("the floor cannot write " + path.string());
+    done += uintmax_t(n);
+  }
+  ::close(fd);
+}
+
+// The floor of a run whose files the run's folder lists (floor.txt): the
+// import's pass reads the dBASE pair and writes the import's files, the
+// processing's reads those and writes the processing's, each in a 1 MiB
+// buffer, in the empty folder `dir`.
+TFloorRun RunFloor(const std::string& inputs, const std::string& run, const std::string& dir) {
+  std::vector<std::string> pair;
+  std::vector<std::pair<uintmax_t, std::string>> imported, processed;
+  std::ifstream list(run + "/floor.txt");
+  std::string line;
+  while (std::getline(list, line)) {
+    char tag = 0;
+    unsigned long long size = 0;
+    int used = 0;
+    if (std::sscanf(line.c_str(), "%c %llu %n", &tag, &size, &used) < 2 || used <= 0) continue;
+    const std::string name = line.substr(size_t(used));
+    if (tag == 'D') pair.push_back(name);
+    if (tag == 'I') imported.emplace_back(size, name);
+    if (tag == 'P') processed.emplace_back(size, name);
+  }
+  if (pair.size() != 2 || imported.empty() || processed.empty()) Fail("the run left no list of its files");
+  std::vector<char> buffer(size_t(1) << 20, 'x');
+  TFloorRun f;
+  const double c0 = CpuSeconds(RUSAGE_SELF);
+  const auto t0 = Clock::now();
+  for (const std::string& name : pair) ReadWhole(inputs + "/" + name, buffer);
+  for (const auto& [size, name] : imported) WriteSized(dir + "/" + name, size, buffer);
+  const auto t1 = Clock::now();
+  const double c1 = CpuSeconds(RUSAGE_SELF);
+  for (const auto& [size, name] : imported) ReadWhole(dir + "/" + name, buffer);
+  for (const auto& [size, name] : processed) WriteSized(dir + "/" + name, size, buffer);
+  const auto t2 = Clock::now();
+  const double c2 = CpuSeconds(RUSAGE_SELF);
+  f.importWall = Seconds(t0, t1);
+  f.importCpu = c1 - c0;
+  f.processingWall = Seconds(t1, t2);
+  f.processingCpu = c2 - c1;
+  return f;
+}
+
+// The user of the document list: each wait of the program for a key gets
+// the next key of the script and its start is noted; a look for keys typed
+// ahead finds none (the user waits for the screen). After the script Esc.
+class TListUser : public platform::TConsoleBackend {
+ public:
+  std::vector<uint16_t> script;
+  std::vector<Clock::time_point> waits, given;
+  std::vector<std::string> screens;  // the list's first row at each wait
+  void Present(const platform::TScreenBuffer&, int, int, platform::TCursorShape) override {}
+  bool Poll(platform::TConsoleEvent& ev, int waitMs) override {
+    if (waitMs == 0) return false;
+    waits.push_back(Clock::now());
+    screens.push_back(platform::ReadScreenText(1, 4, 80));
+    if (waits.size() > script.size() + 50) Fail("the document list does not end on Esc");
+    ev = platform::TConsoleEvent{};
+    ev.kind = platform::TConsoleEvent::kKey;
+    ev.key = waits.size() <= script.size() ? script[waits.size() - 1] : platform::kKeyEsc;
+    given.push_back(Clock::now());
+    return true;
+  }
+};
+
+struct TListRun {
+  double open = 0, page = 0;
+  long peakKiB = 0;
+};
+
+// The accounting documents' list over the run's imported files: opened as
+// its command opens it (the document files, then the list up to its first
+// wait for a key), Home, then `pages` times PgDn and Esc, after one
+// untimed opening. Answers the time
+// of the opening and the median time of a page.
+TListRun RunList(const std::string& dir, int pages) {
+  TListUser user;
+  StartProgram(dir, user);
+  ui::ResetWindows();
+  ui::ResetColorSets();
+  common::ResetCodePageSettings();
+  ui::ResetEntryState();
+  ui::ResetPictureState();
+  ui::ResetDialogState();
+  ui::ResetMouse();
+  ui::InitPictureCharSets();
+  ui::BindEntryScreenKeys();
+  ui::ResetKeyTables();
+  ui::BindPickListKeys();
+  ui::BindMenuKeys();
+  ui::SetTextAttr(0x07);
+  ui::ResetBrowseAccess();
+  ui::ResetRecordForm();
+  ui::ResetBrowseRowsState();
+  ui::ResetBrowseHooks();
+  ui::SetStandardBrowseHooks();
+  ui::ResetBrowseLoop();
+  ui::ResetBrowseCommands();
+  if (!ui::SetBrowseKeyCommands()) Fail("the list's keys cannot be set");
+  recfile::ResetSelectionState();
+  recfile::SelectionFileHook.Set([dir] { return dir + "/VYBER"; });
+  recfile::OpenSelectionFile();
+  QuestionHook.Set([](std::string_view) { return true; });
+  ledger::DocumentMode() = 2;
+  // One opening left at once first: the files a unit makes on the first
+  // use of a list (its global register, written through to the disk) are
+  // there before the timed opening, as in a unit in use.
+  user.script = {platform::kKeyEsc};
+  if (ledger::OpenAccountingDocumentFiles() != 0) Fail("the document files cannot be opened for the list");
+  ledger::AccountingDocumentsModule();
+  ledger::CloseAccountingDocumentFiles();
+  user.script = {platform::kKeyHome};
+  for (int i = 0; i < pages; ++i) user.script.push_back(platform::kKeyPgDn);
+  user.script.push_back(platform::kKeyEsc);
+  user.waits.clear();
+  user.given.clear();
+  user.screens.clear();
+  const auto t0 = Clock::now();
+  if (ledger::OpenAccountingDocumentFiles() != 0) Fail("the document files cannot be opened for the list");
+  ledger::AccountingDocumentsModule();
+  ledger::CloseAccountingDocumentFiles();
+  if (user.given.size() < user.script.size()) Fail("the document list ended before its pages");
+  // The row after Home, and after the pages: the list must have moved.
+  if (user.screens[1] == user.screens[size_t(pages) + 1]) Fail("the document list did not page");
+  TListRun r;
+  r.open = Seconds(t0, user.waits[0]);
+  std::vector<double> each;
+  for (int i = 0; i < pages; ++i) each.push_back(Seconds(user.given[size_t(i + 1)], user.waits[size_t(i + 2)]));
+  std::sort(each.begin(), each.end());
+  r.page = each[each.size() / 2];
+  if (recfile::SelectionState.SelectionOpen) recfile::CloseSelectionFile();
   recfile::EngineDone();
   platform::ResetConsole();
   rusage ru{};
@@ -316,7 +595,7 @@ T InChild(F&& work) {
 }
 
 struct THledgerRun {
-  double seconds = 0;
+  double seconds = 0, cpu = 0;
   long peakKiB = 0;
 };
 
@@ -331,6 +610,7 @@ THledgerRun RunHledger(const std::string& journal, const std::string& out) {
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   pid_t pid = 0;
+  const double c0 = CpuSeconds(RUSAGE_CHILDREN);
   const auto t0 = Clock::now();
   if (posix_spawnp(&pid, "hledger", &fa, nullptr, argv.data(), environ) != 0)
     Fail("hledger cannot be started (Debian package hledger)");
@@ -339,8 +619,9 @@ THledgerRun RunHledger(const std::string& journal, const std::string& out) {
   rusage ru{};
   wait4(pid, &status, 0, &ru);
   const auto t1 = Clock::now();
+  const double c1 = CpuSeconds(RUSAGE_CHILDREN);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Fail("hledger failed");
-  return {Seconds(t0, t1), ru.ru_maxrss};
+  return {Seconds(t0, t1), c1 - c0, ru.ru_maxrss};
 }
 
 // hledger's balances by account, read from its CSV output.
@@ -389,7 +670,12 @@ double Median(std::vector<double> v) {
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-void RunSize(const std::string& base, int documents, int repeat) {
+struct TListFigures {
+  int documents = 0;
+  double open = 0, page = 0;
+};
+
+TListFigures RunSize(const std::string& base, int documents, int repeat, int pages) {
   const std::string inputs = base + "/inputs";
   std::filesystem::remove_all(base);
   std::filesystem::create_directories(inputs);
@@ -397,38 +683,79 @@ void RunSize(const std::string& base, int documents, int repeat) {
   const std::string journal = inputs + "/month.journal";
   std::printf("documents %d, lines %lld, accounts %d (medians of %d paired runs)\n", documents, (long long)lines,
               kAccounts, repeat);
-  std::vector<double> imports, runs, both, oracle, opens;
-  long ourPeak = 0, hledgerPeak = 0;
+  std::vector<double> imports, runs, both, oracle, opens, importCpu, runCpu, bothCpu, oracleCpu;
+  std::vector<double> floorImport, floorRun, floorBoth, floorImportCpu, floorRunCpu, floorBothCpu;
+  std::vector<double> listOpens, listPages, importSync, runSync;
+  int importSyncs = 0, runSyncs = 0;
+  long ourPeak = 0, hledgerPeak = 0, listPeak = 0;
   size_t checked = 0;
   double md = 0;
   for (int r = 0; r < repeat; ++r) {
-    const std::string dir = base + "/run" + std::to_string(r);
+    const std::string dir = base + "/run" + std::to_string(r), floor = base + "/floor";
     std::filesystem::create_directories(dir);
     const TOurRun ours = InChild<TOurRun>([&] { return RunOurs(inputs, dir, documents, lines, r == 0); });
     const THledgerRun h = RunHledger(journal, dir + "/balances.csv");
     checked = CheckBalances(dir + "/ours.txt", HledgerBalances(dir + "/balances.csv"), md);
+    std::filesystem::remove_all(floor);
+    std::filesystem::create_directories(floor);
+    const TFloorRun f = InChild<TFloorRun>([&] { return RunFloor(inputs, dir, floor); });
+    std::filesystem::remove_all(floor);
+    const TListRun list = InChild<TListRun>([&] { return RunList(dir, pages); });
     imports.push_back(ours.import);
     opens.push_back(ours.open);
     runs.push_back(ours.processing);
     both.push_back(ours.import + ours.processing);
+    importCpu.push_back(ours.importCpu);
+    runCpu.push_back(ours.processingCpu);
+    bothCpu.push_back(ours.importCpu + ours.processingCpu);
     oracle.push_back(h.seconds);
+    oracleCpu.push_back(h.cpu);
+    floorImport.push_back(f.importWall);
+    floorRun.push_back(f.processingWall);
+    floorBoth.push_back(f.importWall + f.processingWall);
+    floorImportCpu.push_back(f.importCpu);
+    floorRunCpu.push_back(f.processingCpu);
+    floorBothCpu.push_back(f.importCpu + f.processingCpu);
+    importSync.push_back(ours.importSync);
+    runSync.push_back(ours.processingSync);
+    importSyncs = ours.importSyncs;
+    runSyncs = ours.processingSyncs;
+    listOpens.push_back(list.open);
+    listPages.push_back(list.page);
     ourPeak = std::max(ourPeak, ours.peakKiB);
     hledgerPeak = std::max(hledgerPeak, h.peakKiB);
+    listPeak = std::max(listPeak, list.peakKiB);
     std::filesystem::remove_all(dir);
   }
-  const double hl = Median(oracle);
+  const double hl = Median(oracle), hlCpu = Median(oracleCpu);
+  const auto row = [](const char* what, double wall, double cpu) {
+    std::printf("  %s %9.3f   %9.3f\n", Padded(what, 26).c_str(), wall, cpu);
+  };
   std::printf("  the books agree with hledger on all %zu accounts; level-1 MD = DAL = %.2f\n", checked, md);
-  std::printf("  import (dBASE)            %9.3f s\n", Median(imports));
-  std::printf("  monthly processing        %9.3f s\n", Median(runs));
-  std::printf("  import + processing       %9.3f s\n", Median(both));
-  std::printf("  hledger -f journal bal    %9.3f s\n", hl);
+  std::printf("  %s    wall s       cpu s\n", Padded("", 26).c_str());
+  row("import (dBASE)", Median(imports), Median(importCpu));
+  row("monthly processing", Median(runs), Median(runCpu));
+  row("import + processing", Median(both), Median(bothCpu));
+  row("hledger -f journal bal", hl, hlCpu);
+  row("floor of the import", Median(floorImport), Median(floorImportCpu));
+  row("floor of the processing", Median(floorRun), Median(floorRunCpu));
+  row("floor of both", Median(floorBoth), Median(floorBothCpu));
+  row("import \u00f7 hledger", Median(imports) / hl, Median(importCpu) / hlCpu);
+  row("processing \u00f7 hledger", Median(runs) / hl, Median(runCpu) / hlCpu);
+  row("both \u00f7 hledger", Median(both) / hl, Median(bothCpu) / hlCpu);
+  row("import \u00f7 floor", Median(imports) / Median(floorImport), Median(importCpu) / Median(floorImportCpu));
+  row("processing \u00f7 floor", Median(runs) / Median(floorRun), Median(runCpu) / Median(floorRunCpu));
+  row("both \u00f7 floor", Median(both) / Median(floorBoth), Median(bothCpu) / Median(floorBothCpu));
+  std::printf("  of the wall time, waits for the disk (fdatasync): import %d \u00d7 %.3f s, processing %d \u00d7 %.3f s\n",
+              importSyncs, Median(importSync), runSyncs, Median(runSync));
   std::printf("  opening the document files %8.1f ms\n", Median(opens) * 1000);
-  std::printf("  import \u00f7 hledger          %9.3f\n", Median(imports) / hl);
-  std::printf("  processing \u00f7 hledger      %9.3f\n", Median(runs) / hl);
-  std::printf("  both \u00f7 hledger            %9.3f\n", Median(both) / hl);
-  std::printf("  peak memory: ours %ld KiB, hledger %ld KiB\n", ourPeak, hledgerPeak);
+  const TListFigures list{documents, Median(listOpens), Median(listPages)};
+  std::printf("  document list: opening %8.2f ms, one PgDn %8.3f ms (median of %d pages)\n", list.open * 1000,
+              list.page * 1000, pages);
+  std::printf("  peak memory: ours %ld KiB, the list %ld KiB, hledger %ld KiB\n", ourPeak, listPeak, hledgerPeak);
   std::fflush(stdout);
   std::filesystem::remove_all(base);
+  return list;
 }
 
 }  // namespace
@@ -446,10 +773,18 @@ int main() {
     root = "/tmp/orb_processing_bench";
   }
   const int repetitions = std::max(1, repeat ? std::atoi(repeat) : 3);
+  const char* pageCount = std::getenv("ORB_BENCH_PAGES");
+  const int pages = std::max(1, pageCount ? std::atoi(pageCount) : 200);
   std::stringstream list(sizes ? sizes : "10000,100000");
   std::string size;
   std::printf("the monthly books beside hledger: import, processing and both, parse included on both sides\n");
+  std::vector<TListFigures> lists;
   while (std::getline(list, size, ','))
-    if (const int n = std::atoi(size.c_str()); n > 0) RunSize(root + "/" + std::to_string(n), n, repetitions);
+    if (const int n = std::atoi(size.c_str()); n > 0)
+      lists.push_back(RunSize(root + "/" + std::to_string(n), n, repetitions, pages));
+  if (lists.size() > 1 && lists.front().open > 0 && lists.front().page > 0)
+    std::printf("the document list at %d beside %d documents: opening %.2f\u00d7, one PgDn %.2f\u00d7\n",
+                lists.back().documents, lists.front().documents, lists.back().open / lists.front().open,
+                lists.back().page / lists.front().page);
   return 0;
 }
