@@ -463,13 +463,14 @@ int main() {
   const TSaveTimes alone = RunSaves(tmpl + "/exclusive", false, true);
   const TSaveTimes together = RunSaves(tmpl + "/shared", true, true);
   auto saveRow = [](const char* name, const TSaveTime& t, const TSaveTime& base) {
-    std::printf("%-28s %10.1f %9.2fx %10.1f %9.2fx %10.1f %6.1f\n", name, t.wall, t.wall / base.wall, t.cpu,
-                t.cpu / base.cpu, t.syncWait, t.syncs);
+    const double rest = t.wall - t.syncWait, baseRest = base.wall - base.syncWait;
+    std::printf("%-28s %10.1f %9.2fx %10.1f %9.2fx %10.1f %6.1f %10.1f %9.2fx\n", name, t.wall, t.wall / base.wall,
+                t.cpu, t.cpu / base.cpu, t.syncWait, t.syncs, rest, rest / baseRest);
   };
   std::printf("\na whole 10-line document save (%d saves: checks, the ledger's save, both files flushed, as F2)\n",
               kSaves);
-  std::printf("%-28s %10s %10s %10s %10s %10s %6s\n", "us per save", "wall", "ratio", "CPU", "ratio", "disk wait",
-              "syncs");
+  std::printf("%-28s %10s %10s %10s %10s %10s %6s %10s %10s\n", "us per save", "wall", "ratio", "CPU", "ratio",
+              "disk wait", "syncs", "wall-wait", "ratio");
   saveRow("1 station, exclusive", alone.document, alone.document);
   saveRow("1 station, shared", together.document, alone.document);
   std::printf("a bank statement save of 10 lines: exclusive %.1f us, shared %.1f us, ratio %.2fx\n", alone.statement,
