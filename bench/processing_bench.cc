@@ -62,6 +62,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "bench/bench_times.h"
 #include "closing/core/document_transfer.h"
 #include "closing/core/monthly_processing.h"
 #include "exchange/core/dbf_exchange.h"
@@ -109,6 +110,9 @@ extern char** environ;
 
 namespace {
 
+using orb::bench::CpuSeconds;
+using orb::bench::TTimedSyncs;
+
 using namespace orb;
 using Clock = std::chrono::steady_clock;
 
@@ -142,14 +146,6 @@ std::string Cents(int64_t c) {
 }
 
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
-
-// User + system time of the process (RUSAGE_SELF) or of its waited-for
-// children (RUSAGE_CHILDREN), in seconds.
-double CpuSeconds(int who) {
-  rusage ru{};
-  getrusage(who, &ru);
-  return double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) + double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
-}
 
 // A regular file of a folder as the floor needs it: size and change time.
 struct TFileState {
@@ -301,21 +297,6 @@ struct TOurRun {
   double importSync = 0, processingSync = 0;  // of the wall time: waits for fdatasync
   int importSyncs = 0, processingSyncs = 0;
   long peakKiB = 0;
-};
-
-// The real file system with its waits for the disk (fdatasync) counted and
-// timed: the part of a step's wall time that its CPU time does not show.
-class TTimedSyncs : public platform::TFileSystem {
- public:
-  int calls = 0;
-  double seconds = 0;
-  int DataSync(int fd) override {
-    const auto t0 = Clock::now();
-    const int r = platform::TFileSystem::DataSync(fd);
-    seconds += Seconds(t0, Clock::now());
-    ++calls;
-    return r;
-  }
 };
 
 // The names of the dBASE pair, the inputs of the import.

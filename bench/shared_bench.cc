@@ -12,11 +12,14 @@
 // The shared-commit switch is off (the network default): nothing is forced
 // to disk. Prints the time per operation and its ratio to exclusive mode.
 //
-// Then what a user saves: an accounting document of 10 lines (the
-// document editor's save) and a bank statement of 10 lines (the statement
-// editor's save), each into the period's files opened exclusively and then
-// shared under a network kind, with the program's page buffers; the time
-// per save and its ratio to exclusive.
+// Then what a user saves: a whole accounting document of 10 lines (as the
+// document editor's F2: the checks, the ledger's document save and both
+// files flushed) and a bank statement of 10 lines (the statement editor's
+// save), each into the period's files opened exclusively and then shared
+// under a network kind, with the program's page buffers; the time per save
+// and its ratio to exclusive. Last the whole document save on a folder
+// seen through FUSE beside the same on the local disk, in both modes, and
+// whether the files the share got are byte for byte the local disk's.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,7 +38,9 @@
 #include "bank/core/statement_entry.h"
 #include "bank/core/statement_save.h"
 #include "bench/bench_keys.h"
+#include "bench/bench_times.h"
 #include "ledger/core/accounting_documents.h"
+#include "ledger/core/document_checks.h"
 #include "ledger/core/document_lines.h"
 #include "ledger/core/document_save.h"
 #include "tests/recfile/fuse_mount.h"
@@ -49,6 +54,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/file_block.h"
 #include "recfile/keyed_read.h"
+#include "recfile/open_close.h"
 #include "recfile/shared_access.h"
 
 namespace {
@@ -242,13 +248,9 @@ TContended RunWithReaders() {
 constexpr int kSaves = 300;
 constexpr int kSaveLines = 10;
 
-struct TSaveTimes {
-  double document = 0, statement = 0;  // microseconds per save
-};
-
-// The saves of one mode in a folder of their own: kSaves documents and
-// kSaves statements of kSaveLines lines each.
-TSaveTimes RunSaves(const std::string& folder, bool shared) {
+// Into a folder of its own, as one station: the period's files there, the
+// engine started for the mode with the program's page buffers.
+void EnterSaveFolder(const std::string& folder, bool shared) {
   std::filesystem::create_directories(folder);
   std::filesystem::current_path(folder);
   orb::shell::SetProgramDirectoryOverride(folder);
@@ -258,34 +260,70 @@ TSaveTimes RunSaves(const std::string& folder, bool shared) {
   if (EngineInit(RecordLayer.NetworkKind, EngineProgramPageBuffers) < 8) Check(false, "engine start");
   orb::common::PeriodSettings.ucetniObdobi = "03-24";
   orb::shell::Naming().UcetniObdobi = "03-24";
-  TSaveTimes t;
+}
 
+void LeaveSaveFolder() {
+  EngineDone();
+  RecordLayer.NetworkKind = nkNone;
+}
+
+// Microseconds per save: wall time, the process's CPU time, and the part of
+// the wall time spent waiting for the disk (fdatasync, with their count).
+struct TSaveTime {
+  double wall = 0, cpu = 0, syncWait = 0, syncs = 0;
+};
+
+// A whole save of an accounting document of kSaveLines lines, as the
+// editor's F2 runs it: the header normalised, the checks before saving
+// (their questions answered yes), the ledger's document save, then the
+// header and line files flushed. Per save over kSaves new documents in the
+// folder entered.
+TSaveTime RunDocumentSaves() {
   Check(orb::ledger::OpenAccountingDocumentFiles() == 0, "document files");
   orb::ledger::TDocumentWorkArea& w = orb::ledger::DocumentWorkArea();
   if (w.Lines == nullptr) w.Lines = new orb::ledger::TDocumentLines{};
-  auto t0 = Clock::now();
+  const auto yes = [](std::string_view, std::string_view) { return true; };
+  orb::bench::TTimedSyncs syncs;
+  const orb::platform::TFileSystemScope timedSyncs(syncs);
+  const double c0 = orb::bench::CpuSeconds(RUSAGE_SELF);
+  const auto t0 = Clock::now();
   for (int d = 1; d <= kSaves; ++d) {
     for (auto& l : *w.Lines) orb::ledger::ClearDocumentLine(l);
     orb::ledger::TAccountingDocumentHeader h{};
     h.DOKLAD = std::to_string(d);
     h.SUAUR = "211000";
+    h.CISLOFA = "0";
     h.KC_DAL = kSaveLines * 100.0;
     h.DATVYST = orb::common::DMYToDate(15, 3, 2024);
     for (int i = 0; i < kSaveLines; ++i) {
       (*w.Lines)[size_t(i)].SUAUS = "518000";
+      (*w.Lines)[size_t(i)].ZAVSTRED = "100";
       (*w.Lines)[size_t(i)].CASTKA = 100.0;
     }
     w.Header = h;
+    orb::ledger::NormalizeDocumentHeader(w.Header);
+    Check(orb::ledger::ValidateDocument(w.Header, *w.Lines, orb::common::PeriodSettings.ucetniObdobi, yes).ok,
+          "document checks");
     Check(orb::ledger::WriteDocument(w, 2, false), "document save");
+    Check(FlushRecordFile(w.HeaderFile), "header flush");
+    Check(FlushRecordFile(w.LineFile), "line flush");
   }
-  auto t1 = Clock::now();
-  t.document = Micro(t0, t1, kSaves);
+  TSaveTime t;
+  t.wall = Micro(t0, Clock::now(), kSaves);
+  t.cpu = (orb::bench::CpuSeconds(RUSAGE_SELF) - c0) * 1e6 / kSaves;
+  t.syncWait = syncs.seconds * 1e6 / kSaves;
+  t.syncs = double(syncs.calls) / kSaves;
   orb::ledger::CloseAccountingDocumentFiles();
+  return t;
+}
 
+// kSaves bank statements of kSaveLines lines through the statement
+// editor's save; microseconds per save in the folder entered.
+double RunStatementSaves() {
   Check(orb::bank::OpenBankDocumentFiles(), "bank files");
   orb::bank::TBankContext& c = orb::bank::GetBankContext();
   orb::bank::TStatementEntry& e = orb::bank::StatementEntry();
-  t0 = Clock::now();
+  const auto t0 = Clock::now();
   for (int d = 1; d <= kSaves; ++d) {
     c.Header = orb::bank::TBankDocumentHeader{};
     c.Header.DOKLAD = std::to_string(d);
@@ -306,12 +344,52 @@ TSaveTimes RunSaves(const std::string& folder, bool shared) {
     }
     Check(orb::bank::SaveStatement(), "statement save");
   }
-  t1 = Clock::now();
-  t.statement = Micro(t0, t1, kSaves);
+  const double us = Micro(t0, Clock::now(), kSaves);
   orb::bank::CloseBankDocumentFiles();
-  EngineDone();
-  RecordLayer.NetworkKind = nkNone;
+  return us;
+}
+
+struct TSaveTimes {
+  TSaveTime document;
+  double statement = 0;  // microseconds per save
+};
+
+TSaveTimes RunSaves(const std::string& folder, bool shared, bool statements) {
+  EnterSaveFolder(folder, shared);
+  TSaveTimes t;
+  t.document = RunDocumentSaves();
+  if (statements) t.statement = RunStatementSaves();
+  LeaveSaveFolder();
   return t;
+}
+
+// The data and index files a run of saves left in its folder against
+// another run's, byte for byte (the share must change nothing in them): the
+// name of the first that differs (and where) or is missing, empty when all
+// are the same. The .DIA marks are left out: a shared station's own row in
+// them is the station slot it took, at random.
+std::string DifferentFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(a, ec)) {
+    const std::string ext = e.path().extension().string();
+    if (!e.is_regular_file() || (ext != ".DAT" && ext != ".IX")) continue;
+    const std::string name = e.path().filename().string(), other = b + "/" + name;
+    if (!std::filesystem::is_regular_file(other, ec)) return name;
+    std::FILE* fa = std::fopen(e.path().c_str(), "rb");
+    std::FILE* fb = std::fopen(other.c_str(), "rb");
+    bool same = fa != nullptr && fb != nullptr;
+    long at = 0;
+    while (same) {
+      const int ca = std::fgetc(fa), cb = std::fgetc(fb);
+      same = ca == cb;
+      if (ca == EOF || !same) break;
+      ++at;
+    }
+    if (fa) std::fclose(fa);
+    if (fb) std::fclose(fb);
+    if (!same) return name + " from byte " + std::to_string(at);
+  }
+  return std::string();
 }
 
 }  // namespace
@@ -382,13 +460,41 @@ int main() {
   }
 
   EngineDone();
-  const TSaveTimes alone = RunSaves(tmpl + "/exclusive", false);
-  const TSaveTimes together = RunSaves(tmpl + "/shared", true);
-  std::printf("\nsaves of %d lines (%d each)           %12s %12s\n", kSaveLines, kSaves, "document us", "statement us");
-  std::printf("%-36s %12.1f %12.1f\n", "exclusive", alone.document, alone.statement);
-  std::printf("%-36s %12.1f %12.1f\n", "shared", together.document, together.statement);
-  std::printf("%-36s %11.2fx %11.2fx\n", "  ratio shared / exclusive", together.document / alone.document,
-              together.statement / alone.statement);
+  const TSaveTimes alone = RunSaves(tmpl + "/exclusive", false, true);
+  const TSaveTimes together = RunSaves(tmpl + "/shared", true, true);
+  auto saveRow = [](const char* name, const TSaveTime& t, const TSaveTime& base) {
+    const double rest = t.wall - t.syncWait, baseRest = base.wall - base.syncWait;
+    std::printf("%-28s %10.1f %9.2fx %10.1f %9.2fx %10.1f %6.1f %10.1f %9.2fx\n", name, t.wall, t.wall / base.wall,
+                t.cpu, t.cpu / base.cpu, t.syncWait, t.syncs, rest, rest / baseRest);
+  };
+  std::printf("\na whole 10-line document save (%d saves: checks, the ledger's save, both files flushed, as F2)\n",
+              kSaves);
+  std::printf("%-28s %10s %10s %10s %10s %10s %6s %10s %10s\n", "us per save", "wall", "ratio", "CPU", "ratio",
+              "disk wait", "syncs", "wall-wait", "ratio");
+  saveRow("1 station, exclusive", alone.document, alone.document);
+  saveRow("1 station, shared", together.document, alone.document);
+  std::printf("a bank statement save of 10 lines: exclusive %.1f us, shared %.1f us, ratio %.2fx\n", alone.statement,
+              together.statement, together.statement / alone.statement);
+
+  // The same whole document save on a folder seen through FUSE beside the
+  // local disk's (the ratios there are to the same mode on the local disk).
+  {
+    orb::testing::TFuseMount mount(tmpl + "/save-source", tmpl + "/save-share");
+    if (!mount.Mounted()) {
+      std::printf("\na whole 10-line document save on a share: skipped (%s)\n", mount.Why().c_str());
+    } else {
+      const TSaveTimes exclusiveOnShare = RunSaves(mount.Path() + "/exclusive", false, false);
+      const TSaveTimes sharedOnShare = RunSaves(mount.Path() + "/shared", true, false);
+      std::filesystem::current_path(tmpl);
+      std::printf("\nthe same on a share (a folder seen through FUSE), ratios to the local disk's\n");
+      saveRow("1 station, exclusive, share", exclusiveOnShare.document, alone.document);
+      saveRow("1 station, shared, share", sharedOnShare.document, together.document);
+      std::string differs = DifferentFile(tmpl + "/save-source/shared", tmpl + "/shared");
+      if (differs.empty()) differs = DifferentFile(tmpl + "/save-source/exclusive", tmpl + "/exclusive");
+      std::printf("data and index files on the share byte for byte as on the local disk: %s\n",
+                  differs.empty() ? "yes" : ("no, " + differs + " differs").c_str());
+    }
+  }
   std::filesystem::current_path(tmpl + "/..");
   std::error_code ec;
   std::filesystem::remove_all(tmpl, ec);

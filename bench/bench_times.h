@@ -1,0 +1,36 @@
+// What a bench step's wall time is made of beside the logic: the CPU time
+// of the process (or of its waited-for children), and the program's waits
+// for the disk (fdatasync), which the CPU time does not show.
+#pragma once
+#include <sys/resource.h>
+
+#include <chrono>
+
+#include "platform/file_system.h"
+
+namespace orb::bench {
+
+// User + system time of the process (RUSAGE_SELF) or of its waited-for
+// children (RUSAGE_CHILDREN), in seconds.
+inline double CpuSeconds(int who) {
+  rusage ru{};
+  getrusage(who, &ru);
+  return double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) + double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+}
+
+// The real file system with its waits for the disk (fdatasync) counted and
+// timed; installed with platform::TFileSystemScope.
+class TTimedSyncs : public platform::TFileSystem {
+ public:
+  int calls = 0;
+  double seconds = 0;
+  int DataSync(int fd) override {
+    const auto t0 = std::chrono::steady_clock::now();
+    const int r = platform::TFileSystem::DataSync(fd);
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    ++calls;
+    return r;
+  }
+};
+
+}  // namespace orb::bench
