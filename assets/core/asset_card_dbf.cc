@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -83,84 +84,97 @@ struct TOwnField {
   uint8_t size;   // bytes of a Number or Digit field; width of a Text field in the card
 };
 
+// A field of the card by its name: the column of the same name, the field's
+// offset and size as the card's declaration gives them.
+#define CARD_FIELD(F) #F, offsetof(TAssetCard, F), sizeof(TAssetCard::F)
+// Month n (1..12) of a card's array of monthly sums: column F + n.
+#define CARD_MONTH(F, n) \
+  #F + std::to_string(n), offsetof(TAssetCard, F) + sizeof(TReal48) * size_t((n) - 1), sizeof(TReal48)
+
 std::vector<TOwnField> BuildOwnLayout() {
   using K = TOwnKind;
   std::vector<TOwnField> f;
-  auto text = [&](const char* n, uint8_t len, size_t off, uint8_t cardWidth) {
-    f.push_back({n, 'C', len, 0, K::Text, off, cardWidth});
+  // Text columns of len characters; the card text's width is its size less
+  // the length byte.
+  auto text = [&](const char* n, size_t off, size_t size, uint8_t len) {
+    f.push_back({n, 'C', len, 0, K::Text, off, uint8_t(size - 1)});
   };
-  auto flag = [&](const char* n, size_t off) { f.push_back({n, 'C', 1, 0, K::Bool, off, 1}); };
-  auto date = [&](const char* n, size_t off) { f.push_back({n, 'D', 8, 0, K::Date, off, 4}); };
-  auto amount = [&](const std::string& n, size_t off) { f.push_back({n, 'N', 13, 2, K::Amount, off, 6}); };
-  auto digit = [&](const char* n, size_t off) { f.push_back({n, 'C', 1, 0, K::Digit, off, 1}); };
-  auto number = [&](const char* n, uint8_t len, size_t off, uint8_t size) {
-    f.push_back({n, 'N', len, 0, K::Number, off, size});
+  auto flag = [&](const char* n, size_t off, size_t) { f.push_back({n, 'C', 1, 0, K::Bool, off, 1}); };
+  auto date = [&](const char* n, size_t off, size_t size) { f.push_back({n, 'D', 8, 0, K::Date, off, uint8_t(size)}); };
+  auto amount = [&](const std::string& n, size_t off, size_t size) {
+    f.push_back({n, 'N', 13, 2, K::Amount, off, uint8_t(size)});
   };
-  flag("MAZRUSEN", 9);
-  text("MAINVCIS", 8, 10, 8);
-  text("MASKP", 8, 19, 6);
-  text("MACZCC", 6, 306, 6);
-  text("MAOS", 4, 313, 2);
-  text("MANAZEV", 35, 28, 35);
-  text("MAUMISTENI", 6, 64, 6);
-  text("MAROKVYR", 4, 71, 4);
-  text("MAVYRCISLO", 14, 76, 14);
-  text("MAODPMISTO", 6, 91, 6);
-  text("MAVYROBCE", 6, 98, 6);
-  date("MADZARAZEN", 118);
-  date("MADNAKUPU", 114);
-  amount("MADPORICEN", 128);
-  amount("MAUPORICEN", 122);
-  text("MANABYTI", 2, 134, 2);
-  f.push_back({"MAPROCVYU", 'N', 6, 2, K::Percent, 137, 6});
-  date("MADZVYSENI", 143);
-  amount("MAKCZVYSEN", 147);
-  amount("MACELKDCEN", 153);
-  amount("MACELKUCEN", 159);
-  date("MADVYRAZEN", 165);
-  text("MADUVODVYR", 2, 169, 2);
-  amount("MAVYSTCENA", 172);
-  digit("MATYPDANO", 197);
-  flag("MADANOPRER", 198);
-  flag("MADANOZAST", 277);
-  number("MAROKYDANO", 2, 199, 1);
-  amount("MAPDODPIS", 206);
-  amount("MADOKPR", 200);
-  for (int n = 1; n <= 12; ++n) amount("MADOOPR" + std::to_string(n), 654 + 6 * size_t(n - 1));
+  auto digit = [&](const char* n, size_t off, size_t size) { f.push_back({n, 'C', 1, 0, K::Digit, off, uint8_t(size)}); };
+  auto number = [&](const char* n, size_t off, size_t size, uint8_t len) {
+    f.push_back({n, 'N', len, 0, K::Number, off, uint8_t(size)});
+  };
+  flag(CARD_FIELD(MAZRUSEN));
+  text(CARD_FIELD(MAINVCIS), 8);
+  text(CARD_FIELD(MASKP), 8);
+  text(CARD_FIELD(MACZCC), 6);
+  text(CARD_FIELD(MAOS), 4);
+  text(CARD_FIELD(MANAZEV), 35);
+  text(CARD_FIELD(MAUMISTENI), 6);
+  text(CARD_FIELD(MAROKVYR), 4);
+  text(CARD_FIELD(MAVYRCISLO), 14);
+  text(CARD_FIELD(MAODPMISTO), 6);
+  text(CARD_FIELD(MAVYROBCE), 6);
+  date(CARD_FIELD(MADZARAZEN));
+  date(CARD_FIELD(MADNAKUPU));
+  amount(CARD_FIELD(MADPORICEN));
+  amount(CARD_FIELD(MAUPORICEN));
+  text(CARD_FIELD(MANABYTI), 2);
+  f.push_back({"MAPROCVYU", 'N', 6, 2, K::Percent, offsetof(TAssetCard, MAPROCVYU), sizeof(TAssetCard::MAPROCVYU)});
+  date(CARD_FIELD(MADZVYSENI));
+  amount(CARD_FIELD(MAKCZVYSEN));
+  amount(CARD_FIELD(MACELKDCEN));
+  amount(CARD_FIELD(MACELKUCEN));
+  date(CARD_FIELD(MADVYRAZEN));
+  text(CARD_FIELD(MADUVODVYR), 2);
+  amount(CARD_FIELD(MAVYSTCENA));
+  digit(CARD_FIELD(MATYPDANO));
+  flag(CARD_FIELD(MADANOPRER));
+  flag(CARD_FIELD(MADANOZAST));
+  number(CARD_FIELD(MAROKYDANO), 2);
+  amount(CARD_FIELD(MAPDODPIS));
+  amount(CARD_FIELD(MADOKPR));
+  for (int n = 1; n <= 12; ++n) amount(CARD_MONTH(MADOOPR, n));
   f.push_back({"MADZUSTCEN", 'N', 13, 2, K::Residual, 0, 'D'});
-  digit("MATYPUCTO", 178);
-  flag("MAUCTOPRER", 179);
-  flag("MAUCTOZAST", 276);
-  text("MAHARMON", 3, 180, 3);
-  number("MAROKYUCTO", 2, 184, 1);
-  amount("MAPUODPIS", 191);
-  amount("MAUOKPR", 185);
-  for (int n = 1; n <= 12; ++n) amount("MAUOOPR" + std::to_string(n), 510 + 6 * size_t(n - 1));
+  digit(CARD_FIELD(MATYPUCTO));
+  flag(CARD_FIELD(MAUCTOPRER));
+  flag(CARD_FIELD(MAUCTOZAST));
+  text(CARD_FIELD(MAHARMON), 3);
+  number(CARD_FIELD(MAROKYUCTO), 2);
+  amount(CARD_FIELD(MAPUODPIS));
+  amount(CARD_FIELD(MAUOKPR));
+  for (int n = 1; n <= 12; ++n) amount(CARD_MONTH(MAUOOPR, n));
   f.push_back({"MAUZUSTCEN", 'N', 13, 2, K::Residual, 0, 'U'});
-  text("MASTREDISK", 5, 212, 5);
-  text("MAOJ2", 6, 218, 6);
-  text("MAVYKON", 4, 225, 4);
-  text("MASTROJ", 4, 230, 4);
-  text("MAZAKAZ", 4, 235, 4);
-  text("MAPOZEM", 5, 240, 5);
-  date("MADPORIZEN", 246);
-  date("MADODPISU", 250);
-  date("MADUCTOVAN", 254);
-  number("MAPOCETODP", 5, 258, 2);
-  date("MADPRVZVYS", 260);
-  number("MAPOCETDOK", 2, 474, 4);
-  number("MASTANICE", 2, 478, 1);
-  number("MAOBDOBIOD", 6, 798, 4);
-  number("MAOBDOBIDO", 6, 802, 4);
-  amount("MANAVYSENO", 264);
-  digit("MATYPMAJET", 270);
-  text("MAUCETST", 6, 278, 6);
-  text("MAUCETOP", 6, 285, 6);
-  text("MAUCETKST", 6, 292, 6);
-  text("MAUCETKOP", 6, 299, 6);
-  f.push_back({"MAREOD", 'C', 2, 0, K::Reod, 316, 2});
+  text(CARD_FIELD(MASTREDISK), 5);
+  text(CARD_FIELD(MAOJ2), 6);
+  text(CARD_FIELD(MAVYKON), 4);
+  text(CARD_FIELD(MASTROJ), 4);
+  text(CARD_FIELD(MAZAKAZ), 4);
+  text(CARD_FIELD(MAPOZEM), 5);
+  date(CARD_FIELD(MADPORIZEN));
+  date(CARD_FIELD(MADODPISU));
+  date(CARD_FIELD(MADUCTOVAN));
+  number(CARD_FIELD(MAPOCETODP), 5);
+  date(CARD_FIELD(MADPRVZVYS));
+  number(CARD_FIELD(MAPOCETDOK), 2);
+  number(CARD_FIELD(MASTANICE), 2);
+  number(CARD_FIELD(MAOBDOBIOD), 6);
+  number(CARD_FIELD(MAOBDOBIDO), 6);
+  amount(CARD_FIELD(MANAVYSENO));
+  digit(CARD_FIELD(MATYPMAJET));
+  text(CARD_FIELD(MAUCETST), 6);
+  text(CARD_FIELD(MAUCETOP), 6);
+  text(CARD_FIELD(MAUCETKST), 6);
+  text(CARD_FIELD(MAUCETKOP), 6);
+  f.push_back({"MAREOD", 'C', 2, 0, K::Reod, offsetof(TAssetCard, MAREOD), uint8_t(sizeof(TAssetCard::MAREOD) - 1)});
   return f;
 }
+#undef CARD_MONTH
+#undef CARD_FIELD
 
 const std::vector<TOwnField>& OwnLayout() {
   static const std::vector<TOwnField> layout = BuildOwnLayout();

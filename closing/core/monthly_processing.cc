@@ -457,7 +457,7 @@ bool MonthlyProcessing(bool checks) {
       // checks run when the saldokonto is compared with the ledger either
       // way; the side balance then goes with them, never alone.
       const shell::TInstallationRecord& r = Ins();
-      const bool a = r.Setting363 != 0, b = r.Setting364 != 0, c = r.Settings971[5] != 0;
+      const bool a = r.Setting363 != 0, b = r.Setting364 != 0, c = shell::SidesCheckSwitch(r) != 0;
       if (a || b) h.RunLedgerChecks(a, b, c);
     }
   } else {

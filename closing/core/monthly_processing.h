@@ -81,7 +81,7 @@ struct TMonthlyProcessingHooks {
   THook<void()> AutomaticPosting;
   // The ledger checks after the run (saldokonto against the ledger, the
   // ledger against the saldokonto, the side balance), by the switches of
-  // bytes 363, 364 and 976 of the installation record.
+  // Setting363, Setting364 and SidesCheckSwitch of the installation record.
   THook<void(bool saldoToLedger, bool ledgerToSaldo, bool sideBalance)> RunLedgerChecks;
   // Closes the current period and moves it to the next one.
   THook<bool()> ClosePeriodStep;

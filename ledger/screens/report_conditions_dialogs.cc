@@ -273,12 +273,6 @@ bool EditAccountCardConditions() {
 
 namespace {
 
-constexpr size_t kSidesCheckOffset = 976;
-constexpr size_t kSidesToleranceOffset = 977;
-constexpr size_t kDifferenceLimitOffset = 1061;
-
-uint8_t* InsBytes() { return reinterpret_cast<uint8_t*>(&Ins()); }
-
 const std::string_view kSaldoChoices[] = {"všechny položky"_kam, "vyrovnané položky"_kam, "nevyrovnané položky"_kam};
 
 // The character dialog of the saldokonto: the fill characters of the sum
@@ -379,8 +373,7 @@ bool EditSaldoReportConditions(uint8_t variant) {
   bool sumInput = r.InsInpSumSaldo == 0;  // stored inverted
   std::string accounts = r.UctySaldo.str();
   uint8_t choice = r.SaldoDruh_Vy <= 2 ? r.SaldoDruh_Vy : 0;
-  TReal48 limit;
-  std::memcpy(&limit, InsBytes() + kDifferenceLimitOffset, sizeof limit);
+  TReal48 limit = shell::SaldoDifferenceLimitReal(r);
   if (!std::isfinite(double(limit))) limit = 0.0;
   std::string invoiceFrom = common::TrimText(r.VyberFakt_Od10.view()),
               invoiceTo = common::TrimText(r.VyberFakt_Do10.view());
@@ -443,7 +436,7 @@ bool EditSaldoReportConditions(uint8_t variant) {
   if (accepted) {
     r.UctySaldo = std::string_view(accounts).substr(0, 60);
     r.SaldoDruh_Vy = choice;
-    std::memcpy(InsBytes() + kDifferenceLimitOffset, &limit, sizeof limit);
+    shell::SetSaldoDifferenceLimitReal(r, limit);
     r.VyberFakt_Od10 = invoiceFrom;
     r.VyberFakt_Do10 = invoiceTo;
     r.InsSA_IcoOd = icoFrom;
@@ -461,9 +454,9 @@ bool EditMonthlyCheckSettings() {
   } v{};
   v.saldoToLedger = r.Setting363 != 0;
   v.ledgerToSaldo = r.Setting364 != 0;
-  v.sides = InsBytes()[kSidesCheckOffset] != 0;
+  v.sides = shell::SidesCheckSwitch(r) != 0;
   v.rateCheck = r.Setting957 != 0;
-  std::memcpy(&v.tolerance, InsBytes() + kSidesToleranceOffset, sizeof v.tolerance);
+  v.tolerance = shell::BookCheckToleranceReal(r);
   if (!std::isfinite(double(v.tolerance))) v.tolerance = 0.0;
   v.differences = shell::GlobalSwitch("Ucetnictvi", "Saldo_KurzoveRozdily");
   v.conversion = shell::GlobalSwitch("Ucetnictvi", "Saldo_PrepocitatMeny");
@@ -497,9 +490,9 @@ bool EditMonthlyCheckSettings() {
   // The installation-record fields change however the dialog is left.
   r.Setting363 = v.saldoToLedger ? 1 : 0;
   r.Setting364 = v.ledgerToSaldo ? 1 : 0;
-  InsBytes()[kSidesCheckOffset] = v.sides ? 1 : 0;
+  shell::SidesCheckSwitch(r) = v.sides ? 1 : 0;
   r.Setting957 = v.rateCheck ? 1 : 0;
-  std::memcpy(InsBytes() + kSidesToleranceOffset, &v.tolerance, sizeof v.tolerance);
+  shell::SetBookCheckToleranceReal(r, v.tolerance);
   if (!save) return false;
   const bool wasOpen = codelists::GlobalRegister().File != nullptr &&
                        codelists::GlobalRegister().File->Magic == recfile::RecordFileOpenMagic;

@@ -130,18 +130,13 @@ bool BookFileExists(std::string_view name) {
 }
 
 double BookCheckTolerance() {
-  TReal48 stored;
-  std::memcpy(&stored, reinterpret_cast<const uint8_t*>(&shell::InstallationRecord()) + kBookCheckToleranceOffset,
-              sizeof stored);
-  const double t = double(stored);
+  const double t = double(shell::BookCheckToleranceReal(shell::InstallationRecord()));
   return std::isfinite(t) ? std::clamp(t, 0.0, 99.99) : 0.0;
 }
 
 void SetBookCheckTolerance(double tolerance) {
   common::RoundToHundredths(tolerance);
-  const TReal48 stored(std::clamp(tolerance, 0.0, 99.99));
-  std::memcpy(reinterpret_cast<uint8_t*>(&shell::InstallationRecord()) + kBookCheckToleranceOffset, &stored,
-              sizeof stored);
+  shell::SetBookCheckToleranceReal(shell::InstallationRecord(), TReal48(std::clamp(tolerance, 0.0, 99.99)));
 }
 
 std::string CheckAmountText(double amount) { return common::FormatNumberPicture("##########.##", amount); }

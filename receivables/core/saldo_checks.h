@@ -28,10 +28,9 @@ void ResetSaldoChecks();
 // files that exist, so that a check never creates an empty book.
 bool BookFileExists(std::string_view name);
 
-// The period check's settings in the installation record: the tolerance at
-// byte 977 (a 6-byte real, 0 ... 99.99, two decimals) and the switches at
-// 983 ... 986 and 988.
-inline constexpr size_t kBookCheckToleranceOffset = 977;
+// The period check's settings in the installation record: the tolerance
+// (shell::BookCheckToleranceReal, 0 ... 99.99, two decimals) and the
+// switches PeriodChecks983 and PeriodCheck988.
 double BookCheckTolerance();
 void SetBookCheckTolerance(double tolerance);
 

@@ -77,9 +77,7 @@ TSaldoStatementOptions SaldoStatementOptionsFromInstallation() {
   o.icoFrom = r.InsSA_IcoOd.str();
   o.icoTo = r.InsSA_IcoDo.str();
   o.kind = r.SaldoDruh_Vy;
-  TReal48 difference;
-  std::memcpy(difference.b.data(), r.Invoice1061, 6);
-  o.maxDifference = difference.ToDouble();
+  o.maxDifference = shell::SaldoDifferenceLimitReal(r).ToDouble();
   o.pairTotals = r.InsSumSA_SuAuFa != 0;
   o.accountTotals = r.InsSumSA_SuAu != 0;
   o.syntheticTotals = r.InsSumSA_XXX != 0;

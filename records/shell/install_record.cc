@@ -753,6 +753,32 @@ std::string FolderOf(const std::string& name) {
 
 }  // namespace
 
+static_assert(sizeof(TInstallationRecord::LedgerPageSplit977) + sizeof(TInstallationRecord::LedgerPageSplit979) +
+                      sizeof(TInstallationRecord::LedgerPageSplit981) ==
+                  sizeof(TReal48) &&
+              offsetof(TInstallationRecord, LedgerPageSplit981) + sizeof(TInstallationRecord::LedgerPageSplit981) ==
+                  offsetof(TInstallationRecord, LedgerPageSplit977) + sizeof(TReal48));
+static_assert(sizeof(TInstallationRecord::Invoice1061) == sizeof(TReal48));
+
+TReal48 BookCheckToleranceReal(const TInstallationRecord& r) {
+  TReal48 v;
+  std::memcpy(v.b.data(), reinterpret_cast<const uint8_t*>(&r) + offsetof(TInstallationRecord, LedgerPageSplit977),
+              v.b.size());
+  return v;
+}
+void SetBookCheckToleranceReal(TInstallationRecord& r, const TReal48& value) {
+  std::memcpy(reinterpret_cast<uint8_t*>(&r) + offsetof(TInstallationRecord, LedgerPageSplit977), value.b.data(),
+              value.b.size());
+}
+TReal48 SaldoDifferenceLimitReal(const TInstallationRecord& r) {
+  TReal48 v;
+  std::memcpy(v.b.data(), r.Invoice1061, v.b.size());
+  return v;
+}
+void SetSaldoDifferenceLimitReal(TInstallationRecord& r, const TReal48& value) {
+  std::memcpy(r.Invoice1061, value.b.data(), value.b.size());
+}
+
 void FillInstallationDefaults(TInstallationRecord& r) {
   const uint16_t format = r.FormatNumber.Get();
   FirstLoadSwitches(r);

@@ -1312,6 +1312,18 @@ void ResetInstallationState();
 // (common/dates.h) and the standard folder names (records/shell/folders.h).
 void FillInstallationDefaults(TInstallationRecord& rec);
 
+// Settings the checks and the saldokonto keep in bytes the record holds
+// under other names: the side-balance check switch is Settings971[5] (976),
+// the tolerance of the book checks a 6-byte real over the three words
+// LedgerPageSplit977..981, the saldokonto's difference limit for unsettled
+// items a 6-byte real over Invoice1061.
+inline uint8_t& SidesCheckSwitch(TInstallationRecord& r) { return r.Settings971[5]; }
+inline uint8_t SidesCheckSwitch(const TInstallationRecord& r) { return r.Settings971[5]; }
+TReal48 BookCheckToleranceReal(const TInstallationRecord& r);
+void SetBookCheckToleranceReal(TInstallationRecord& r, const TReal48& value);
+TReal48 SaldoDifferenceLimitReal(const TInstallationRecord& r);
+void SetSaldoDifferenceLimitReal(TInstallationRecord& r, const TReal48& value);
+
 // The reading half of the start-up loader (shell/install/install_wiring.h):
 // zeros both records, reads the user record and the installation record (a
 // missing file gives a new record; the byte sums of both are tested, a wrong

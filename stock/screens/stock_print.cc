@@ -135,8 +135,6 @@ void PrintStockDocuments(recfile::TRecordFile* headers) {
   ResetStockPrintState();
   TStockDocumentPrint module(headers);
   const print::TRightsCommandScope rights(kMovementDocumentsCommand);
-  // Only a form chosen in this print is routed below.
-  print::PrintChoice().ChosenFormName.clear();
   print::MarkAndPrintRecords(true, shell::GetFormsFolder() + "SK_POHYB",
                              shell::GetListFolder() + "SK_POHYB" + shell::GetPeriodListExt(), module, true);
   UnmarkCurrent(headers, current, marked);
@@ -158,7 +156,6 @@ void PrintStockCards(recfile::TRecordFile* items) {
   const bool marked = MarkCurrent(items);
   ResetStockPrintState();
   TStockCardPrint module(items);
-  print::PrintChoice().ChosenFormName.clear();
   print::MarkAndPrintRecords(true, shell::GetFormsFolder() + "SK_KARTY",
                              shell::GetListFolder() + "SK_KARTY" + shell::GetPeriodListExt(), module, true);
   UnmarkCurrent(items, current, marked);

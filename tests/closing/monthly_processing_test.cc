@@ -339,7 +339,7 @@ TEST_F(MonthlyProcessingTest, TheLedgerChecksRunOnlyWhenASaldokontoComparisonIsO
     SCOPED_TRACE(std::to_string(c.saldoToLedger) + std::to_string(c.ledgerToSaldo) + std::to_string(c.sides));
     ins.Setting363 = c.saldoToLedger;
     ins.Setting364 = c.ledgerToSaldo;
-    ins.Settings971[5] = c.sides;
+    shell::SidesCheckSwitch(ins) = c.sides;
     std::string got;
     MonthlyProcessingHooks.RunLedgerChecks.Set([&](bool a, bool b, bool s) {
       got = std::string(1, a ? '1' : '0') + (b ? '1' : '0') + (s ? '1' : '0');

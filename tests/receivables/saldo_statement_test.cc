@@ -228,7 +228,7 @@ TEST_F(SaldoStatementTest, TheGroupsListedFollowTheBalanceAndTheBounds) {
   for (const TCase& c : cases) {
     s.SaldoDruh_Vy = c.kind;
     const TReal48 limit(c.maxDifference);
-    std::memcpy(s.Invoice1061, limit.b.data(), 6);
+    shell::SetSaldoDifferenceLimitReal(s, limit);
     s.VyberFakt_Od10 = c.from;
     s.VyberFakt_Do10 = c.to;
     CreateSaldoReport(0);

@@ -20,6 +20,7 @@
 #include "platform/keys.h"
 #include "print/core/form_interp.h"
 #include "print/core/print_choice.h"
+#include "print/core/report_output.h"
 #include "print/core/variables_definition.h"
 #include "partners/core/price_corrections.h"
 #include "records/shell/folders.h"
@@ -262,6 +263,35 @@ TEST_F(TDocumentPrintTest, TheCustomersNoteOfTheItemKeepsItsWholeTextInALineSlot
   // The alias in its 20 columns, the note in its 35 (more than the slot's
   // least width of 20) laid over the template.
   EXPECT_EQ(lines[1], "Krabice A           |Dodat do skladu B, rampa c. 2");
+}
+
+// The form's own printer tags reach the report file as tags - in the head,
+// in the line template copied into every slot and in the foot moved to the
+// page's bottom - while a caret of a filled-in value is data ("^^").
+TEST_F(TDocumentPrintTest, TheFormsPrinterTagsStayTagsAndAValuesCaretIsData) {
+  WriteForm("PRN_FAKT.F01", WithParameters({"Znacky tiskarny", "^28Faktura^29 @NAZEVOD1", "!", "^35@CPOL       ^36 @TEXTFA", "!",
+                                            "^28Celkem^29 @FACELKEM", "!", "!", "!", "!"}));
+  TTradeDocumentHeader h = Example();
+  h.NAZODBE1 = "Alfa ^28 s.r.o.";
+  const int32_t n = Store(h, {{10, 1}, {20, 2}});
+  SalesPrintOutput().Line.Reset();
+  SalesPrintOutput().NewPage.Reset();
+  const std::string file = shell::GetListFolder() + "TAGS.LST";
+  print::ReportOutput().ReportFileName = file;
+  print::ReportOutput().AppendOutput = false;
+  print::ReportOutput().PageLength = 32000;  // as the print run sets it: the form makes the pages
+  ASSERT_FALSE(print::OpenReportOutput(print::EmptyProcedure));
+  ASSERT_TRUE(PrintOneSalesDocument(0, CurrentTradeFiles().Header, CurrentTradeFiles().Lines, n));
+  ASSERT_FALSE(print::CloseReportOutput());
+  std::ifstream in(platform::NativeFileName(file), std::ios::binary);
+  std::vector<std::string> written;
+  for (std::string l; std::getline(in, l);) written.push_back(l.substr(0, l.find('\r')));
+  print::ResetReportOutput();
+  ASSERT_EQ(written.size(), 65u) << ::testing::PrintToString(written);
+  EXPECT_EQ(written[0], "^28Faktura^29 Alfa ^^28 s.r.o.");
+  EXPECT_EQ(written[1], "^351." + std::string(10, ' ') + "^36 Polozka 1");
+  EXPECT_EQ(written[2], "^352." + std::string(10, ' ') + "^36 Polozka 2");
+  EXPECT_EQ(written[64], "^28Celkem^29         374,49");
 }
 
 TEST_F(TDocumentPrintTest, TheSameInvoiceThroughAFormOfTheInterpreter) {

@@ -82,17 +82,56 @@ std::vector<TMarker> TakeMarkers(std::vector<uint8_t>& area, int from, int to) {
   return out;
 }
 
-// Writes text at an offset of an area, cut at the area's end.
-void Put(std::vector<uint8_t>& area, int offset, std::string_view text) {
+// An area of the page image with, byte for byte, whether the byte is a
+// filled-in value's or the form's own: a caret of a value is data and is
+// doubled when the line is written, the form's own carets are its printer
+// tags and go out as they stand.
+struct TArea {
+  std::vector<uint8_t>& bytes;
+  std::vector<uint8_t> data;  // 1: the byte of a filled-in value
+  explicit TArea(std::vector<uint8_t>& b) : bytes(b), data(b.size(), 0) {}
+};
+
+// Writes a value at an offset of an area, cut at the area's end.
+void Put(TArea& area, int offset, std::string_view text) {
   if (offset < 0) return;
-  const size_t room = area.size() > size_t(offset) ? area.size() - size_t(offset) : 0;
-  std::memcpy(area.data() + offset, text.data(), std::min(room, text.size()));
+  const size_t room = area.bytes.size() > size_t(offset) ? area.bytes.size() - size_t(offset) : 0;
+  const size_t n = std::min(room, text.size());
+  std::memcpy(area.bytes.data() + offset, text.data(), n);
+  std::memset(area.data.data() + offset, 1, n);
 }
 uint8_t* LineOf(std::vector<uint8_t>& area, int line) { return area.data() + (line - 1) * W; }
-void CopyLines(std::vector<uint8_t>& from, int fromLine, std::vector<uint8_t>& to, int toLine, int count) {
+uint8_t* LineOf(TArea& area, int line) { return LineOf(area.bytes, line); }
+// Moves count lines of an area (bytes and their origin) from one place to
+// another; pos is the byte offset of a line's start.
+void MoveBytes(TArea& to, size_t toPos, const TArea& from, size_t fromPos, size_t count) {
+  std::memmove(to.bytes.data() + toPos, from.bytes.data() + fromPos, count);
+  std::memmove(to.data.data() + toPos, from.data.data() + fromPos, count);
+}
+void CopyLines(const TArea& from, int fromLine, TArea& to, int toLine, int count) {
   for (int i = 0; i < count; ++i)
     if (toLine + i >= 1 && toLine + i <= print::kPageImageAreaLines)
-      std::memmove(LineOf(to, toLine + i), LineOf(from, fromLine + i), W);
+      MoveBytes(to, size_t(toLine + i - 1) * W, from, size_t(fromLine + i - 1) * W, W);
+}
+// Blanks lines of an area (the form's own blanks).
+void ClearLines(TArea& area, int line, int count) {
+  std::memset(LineOf(area, line), ' ', size_t(count) * W);
+  std::memset(area.data.data() + size_t(line - 1) * W, 0, size_t(count) * W);
+}
+// A line of the image as the report takes it: trailing blanks removed, the
+// carets of filled-in values doubled.
+std::string ReportLineOf(TArea& area, int line) {
+  const uint8_t* p = LineOf(area, line);
+  const uint8_t* d = area.data.data() + size_t(line - 1) * W;
+  int end = W;
+  while (end > 1 && p[end - 1] == ' ') --end;
+  std::string out;
+  out.reserve(size_t(end));
+  for (int c = 0; c < end; ++c) {
+    out += char(p[c]);
+    if (p[c] == '^' && d[c] != 0) out += '^';
+  }
+  return out;
 }
 
 std::string Param(int n) { return print::PageImageText(n - 1); }
@@ -313,7 +352,7 @@ class TPageRun {
     const TTradeDocumentHeader& h = TradePrintData().Header;
     count_ = std::min<int>(h.POCRADK, 99);
     // Head and foot.
-    std::vector<TMarker> head = TakeMarkers(A_, 1, H_), foot = TakeMarkers(A_, pe[1] + 1, a3);
+    std::vector<TMarker> head = TakeMarkers(A_.bytes, 1, H_), foot = TakeMarkers(A_.bytes, pe[1] + 1, a3);
     head.insert(head.end(), foot.begin(), foot.end());
     int listu = -1;
     for (const TMarker& m : head) {
@@ -331,19 +370,20 @@ class TPageRun {
     }
     // The line variables, then the layout: the foot to the bottom and the
     // template once per slot.
-    for (const TMarker& m : TakeMarkers(A_, H_ + 1, pe[1]))
+    for (const TMarker& m : TakeMarkers(A_.bytes, H_ + 1, pe[1]))
       slots_.push_back({m.name, m.offset - H_ * W, SlotWidth(m.name)});
-    std::vector<uint8_t> footLines(size_t(F_) * W);
-    std::memcpy(footLines.data(), LineOf(A_, pe[1] + 1), footLines.size());
-    std::memset(LineOf(A_, pe[1] + 1), ' ', footLines.size());
+    std::vector<uint8_t> footBytes(size_t(F_) * W);
+    TArea footLines(footBytes);
+    CopyLines(A_, pe[1] + 1, footLines, 1, F_);
+    ClearLines(A_, pe[1] + 1, F_);
     for (int s = 1; s < N_; ++s) CopyLines(A_, H_ + 1, A_, H_ + s * T_ + 1, T_);
     footTop_ = kPageLines + 1 - F_;
-    std::memcpy(LineOf(A_, footTop_), footLines.data(), footLines.size());
+    CopyLines(footLines, 1, A_, footTop_, F_);
     pages_ = count_ == 0 ? 1 : (count_ - 1) / N_ + 1;
     if (listu >= 0) Put(A_, listu, Bracketed(pages_));
     // The floating values of image B and its carry-over names.
     int nas = -1, zes = -1, naskcs = -1, zeskcs = -1;
-    for (const TMarker& m : TakeMarkers(B_, 1, B3_)) {
+    for (const TMarker& m : TakeMarkers(B_.bytes, 1, B3_)) {
       if (m.name == "NAS") nas = m.offset;
       else if (m.name == "ZES") zes = m.offset;
       else if (m.name == "NASKCS") naskcs = m.offset;
@@ -358,8 +398,9 @@ class TPageRun {
     // so that it hides no line of the document.
     const int forwardLine = H_ + N_ * T_ + 1;
     const int forwardLines = std::max(0, std::min(B3_ - B2_, footTop_ - forwardLine));
-    std::vector<uint8_t> saved(size_t(forwardLines) * W, ' ');
-    if (forwardLines > 0) std::memcpy(saved.data(), LineOf(A_, forwardLine), saved.size());
+    std::vector<uint8_t> savedBytes(size_t(forwardLines) * W, ' ');
+    TArea saved(savedBytes);
+    CopyLines(A_, forwardLine, saved, 1, forwardLines);
     LoadTexts(h);
     for (int j = 1; j <= pages_; ++j) {
       const bool last = j == pages_;
@@ -372,7 +413,7 @@ class TPageRun {
       }
       if (j > 1) CopyLines(B_, B1_ + 1, A_, H_ - 1, B2_ - B1_);
       if (!last) CopyLines(B_, B2_ + 1, A_, forwardLine, forwardLines);
-      else if (pages_ > 1 && forwardLines > 0) std::memcpy(LineOf(A_, forwardLine), saved.data(), saved.size());
+      else if (pages_ > 1 && forwardLines > 0) CopyLines(saved, 1, A_, forwardLine, forwardLines);
       if (strana_ >= 0) Put(A_, strana_, Bracketed(j));
       FillSlots(j, false);
       if (last && TextKind()) LayTexts(textStart_);
@@ -382,7 +423,7 @@ class TPageRun {
     int page = pages_;
     while (kind_ == 0 && nextText_ < texts_.size()) {
       if (strana_ >= 0) Put(A_, strana_, Bracketed(++page));
-      for (int line = H_ + 1; line <= lastUsed_; ++line) std::memmove(LineOf(A_, line), LineOf(A_, footTop_), W);
+      for (int line = H_ + 1; line <= lastUsed_; ++line) CopyLines(A_, footTop_, A_, line, 1);
       const size_t before = nextText_;
       LayTexts(H_ + 1);
       PrintPage(false, true, linesWritten);
@@ -446,9 +487,10 @@ class TPageRun {
       for (int c = 0; c < W; ++c)
         if (p[c] == ' ' || p[c] == '|' || p[c] >= 128) frame += char(p[c]);
       frame.resize(W, ' ');
-      const std::string& text = texts_[nextText_];
-      frame.replace(0, std::min<size_t>(text.size(), W), text.substr(0, W));
       std::memcpy(p, frame.data(), W);
+      std::memset(A_.data.data() + size_t(line - 1) * W, 0, W);
+      const std::string& text = texts_[nextText_];
+      Put(A_, (line - 1) * W, std::string_view(text).substr(0, W));
       lastUsed_ = line;
     }
   }
@@ -460,10 +502,7 @@ class TPageRun {
     for (int c = 0; c < copies; ++c) {
       if (linesWritten > 0) SalesPrintOutput().NewPage();
       for (int line = 1; line <= kPageLines; ++line) {
-        const uint8_t* p = LineOf(A_, line);
-        int end = W;
-        while (end > 1 && p[end - 1] == ' ') --end;
-        SalesPrintOutput().Line(std::string(reinterpret_cast<const char*>(p), size_t(end)));
+        SalesPrintOutput().Line(ReportLineOf(A_, line));
         ++linesWritten;
         progress::Show(linesWritten, std::max(linesWritten, gRun.expectedLines));
         progress::SetLine2(std::string("Tisk řádku : "_kam) + std::to_string(linesWritten));
@@ -475,8 +514,8 @@ class TPageRun {
   std::string formName_;
   const invoices::TOpenTradeDocument& doc_;
   recfile::TRecordFile* header_;
-  std::vector<uint8_t>& A_;
-  std::vector<uint8_t>& B_;
+  TArea A_;
+  TArea B_;
   int H_ = 0, T_ = 0, F_ = 0, N_ = 0, B1_ = 0, B2_ = 0, B3_ = 0, count_ = 0, pages_ = 1;
   int strana_ = -1, footTop_ = kPageLines, textStart_ = 1, lastUsed_ = 0;
   std::vector<TSlotVariable> slots_;
@@ -488,7 +527,7 @@ class TPageRun {
 }  // namespace
 
 TSalesPrintOutput::TSalesPrintOutput()
-    : Line([](const std::string& line) { print::WriteReportLine(line); }), NewPage([] { print::NewPage(); }) {}
+    : Line([](const std::string& line) { print::WriteReportTaggedLine(line); }), NewPage([] { print::NewPage(); }) {}
 
 TSalesPrintOutput& SalesPrintOutput() {
   static TSalesPrintOutput output;

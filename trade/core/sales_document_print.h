@@ -31,8 +31,9 @@ std::string DefaultSalesForm(int kind);
 // extension's first letter the output's form letter.
 std::string SalesDocumentFormName(int kind, const TTradeDocumentHeader& h);
 
-// Where the pages go: each line (trailing blanks removed) and the start of
-// a new page. Default: the report output.
+// Where the pages go: each line (trailing blanks removed; the form's own
+// printer tags as they stand, a caret of a filled-in value doubled) and the
+// start of a new page. Default: the report output.
 struct TSalesPrintOutput {
   THook<void(const std::string& line)> Line;
   THook<void()> NewPage;

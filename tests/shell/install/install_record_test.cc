@@ -4,7 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <set>
 #include <regex>
@@ -104,6 +106,25 @@ TEST_F(InstallRecordTest, FieldsLieAtTheirOffsets) {
   EXPECT_EQ(e.StandardRate.ToDouble(), 19.0);
   EXPECT_EQ(InstallationRecord().VatHistory[4].ValidFrom.Get(), 0);
   EXPECT_EQ(InstallationRecord().UcetniObdobi.view(), "03-26");
+}
+
+// The settings kept over bytes the record declares under other names: the
+// side-balance switch at 976, the book checks' tolerance as a 6-byte real at
+// 977 and the saldokonto's difference limit as one at 1061.
+TEST(InstallRecordSharedBytes, TheChecksSettingsLieAt976And977AndTheDifferenceLimitAt1061) {
+  auto record = std::make_unique<TInstallationRecord>();
+  TInstallationRecord& r = *record;
+  const uint8_t* b = reinterpret_cast<const uint8_t*>(&r);
+  SidesCheckSwitch(r) = 1;
+  EXPECT_EQ(b[976], 1);
+  const TReal48 tolerance(12.34), limit(-5000.5);
+  SetBookCheckToleranceReal(r, tolerance);
+  SetSaldoDifferenceLimitReal(r, limit);
+  EXPECT_TRUE(std::equal(tolerance.b.begin(), tolerance.b.end(), b + 977));
+  EXPECT_TRUE(std::equal(limit.b.begin(), limit.b.end(), b + 1061));
+  EXPECT_EQ(b[983], 0);  // the switch after the tolerance is left alone
+  EXPECT_EQ(BookCheckToleranceReal(r).ToDouble(), tolerance.ToDouble());
+  EXPECT_EQ(SaldoDifferenceLimitReal(r).ToDouble(), -5000.5);  // exact in six bytes
 }
 
 TEST_F(InstallRecordTest, SaveStoresTheByteSumAndLoadTestsIt) {
