@@ -349,7 +349,9 @@ void WriteLinePair(const ledger::TAccountingDocumentHeader& h, const TLinkRecord
   ledger::TLinkFilesState& s = ledger::LinkFiles();
   ledger::AppendLinkRecord(s.File, r);
   ledger::SwapLinkRecordSides(r);
-  if (!common::TrimText(l.RCISLOFA.view()).empty()) Put(r.FAKTURA, l.RCISLOFA.view());
+  // A line's own invoice, when it names one ("0" names none), replaces the
+  // document's; a zero would leave the number to its six-digit tail.
+  if (!common::IsBlankOrZero(common::TrimText(l.RCISLOFA.view()))) Put(r.FAKTURA, l.RCISLOFA.view());
   ledger::AppendLinkRecord(s.File, r);
 }
 

@@ -89,6 +89,7 @@ class TChooser {
   void Copy(bool move);
   void Delete();
   void Choose();
+  void MoveTo(int at, int step);
   TFormChooserItem* Current() { return items_.empty() ? nullptr : &items_[size_t(current_)]; }
 
   TFormList& forms_;
@@ -114,6 +115,25 @@ void TChooser::MissingGroup(const std::string& groupMaskPath, bool onSwitch) {
   if (UsesIni() && PrintChoice().NavratDoSkupFrm) common::WriteIniValue(ini_, CallerSection(), "Skupina", "");
 }
 
+// The cursor rests on entries only, never on a separator line: from the
+// wanted place it goes on in the direction of the move (back the other way
+// at the end of the list).
+void TChooser::MoveTo(int at, int step) {
+  const int n = int(items_.size());
+  if (n == 0) {
+    current_ = 0;
+    return;
+  }
+  at = std::clamp(at, 0, n - 1);
+  for (int dir : {step, -step})
+    for (int i = at; i >= 0 && i < n; i += dir)
+      if (items_[size_t(i)].kind == 1) {
+        current_ = i;
+        return;
+      }
+  current_ = at;
+}
+
 bool TChooser::Reread() {
   std::string folder, pattern;
   SplitMask(mask_, folder, pattern);
@@ -126,6 +146,7 @@ bool TChooser::Reread() {
       if (items_[i].kind == 1 && items_[i].fileName == Upper(preselect_)) current_ = int(i);
     preselect_.clear();
   }
+  MoveTo(current_, 1);
   return !items_.empty();
 }
 
@@ -196,7 +217,9 @@ void TChooser::Choose() {
     if (int(forms_.size()) >= kMaxFormListEntries) break;
     forms_.push_back({it.fileName, it.highlight, 0, 0});
   }
-  if (forms_.empty() && Current()) forms_.push_back({Current()->fileName, Current()->highlight, 0, 0});
+  // A separator line is no form: with nothing marked only a form is taken.
+  if (forms_.empty() && Current() && Current()->kind == 1)
+    forms_.push_back({Current()->fileName, Current()->highlight, 0, 0});
   if (forms_.empty()) return;
   PrintChoice().ChosenFormName = forms_.back().name;
   if (mode_ == cmPrint || mode_ == cmAction) {
@@ -364,15 +387,15 @@ bool TChooser::Run() {
         for (auto& x : items_) x.mark = false;
       } else if (key == platform::kKeyIns || key == platform::kKeySpace) {
         if (it && !it->fixed && it->kind == 1) it->mark = !it->mark;
-        if (!items_.empty()) current_ = (current_ + 1) % int(items_.size());
+        if (!items_.empty()) MoveTo((current_ + 1) % int(items_.size()), 1);
       } else if (key == platform::kKeyDown) {
-        if (current_ + 1 < int(items_.size())) ++current_;
+        if (current_ + 1 < int(items_.size())) MoveTo(current_ + 1, 1);
       } else if (key == platform::kKeyUp) {
-        if (current_ > 0) --current_;
+        if (current_ > 0) MoveTo(current_ - 1, -1);
       } else if (key == platform::kKeyHome) {
-        current_ = 0;
+        MoveTo(0, 1);
       } else if (key == platform::kKeyEnd) {
-        current_ = std::max(0, int(items_.size()) - 1);
+        MoveTo(int(items_.size()) - 1, -1);
       }
       if (UsesIni() && Current() && Current()->kind == 1)
         common::WriteIniValue(ini_, MaskSection(), "Formular", Current()->fileName);

@@ -305,11 +305,15 @@ TEST_F(DocumentTransferTest, ReverseChargeMemoPairAndACurrencyThatCannotBeConver
   h.MENADAL = 80.0;
   TAccountingDocumentLine l = DocLine(h, 1, "518000", 1000);
   l.HODNMENY = 80.0;
+  l.RCISLOFA = "         0";  // no invoice of its own, as a stored line has it
   Store(h, {l});
   EXPECT_TRUE(TransferAccountingDocuments());
   EXPECT_TRUE(ProcessingRun().ProcessingErrors);
   const std::vector<TLinkRecord> got = LinkRecords();
   ASSERT_EQ(got.size(), 4u);  // the line's pair, the basic-rate memo pair
+  // A line that refers to no invoice leaves its mirror the document's
+  // invoice, all seven digits of it.
+  for (int i : {0, 1}) EXPECT_EQ(common::TrimText(FieldText(got[size_t(i)].FAKTURA)), "2024009") << i;
   EXPECT_EQ(got[0].CM_KOD.str(), "DEM");
   EXPECT_DOUBLE_EQ(double(got[0].CM_DAL), 80.0);
   EXPECT_DOUBLE_EQ(double(got[0].CM_MADATI), 0.0);

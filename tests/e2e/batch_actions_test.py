@@ -134,10 +134,10 @@ class BatchActions(DemoUnitTest):
             t.wait_for("2. Protokoly z akcí")
             t.send_keys("1")
             # The list of action forms: the group of the user's own forms,
-            # its separator line, then the file's title.
+            # its separator line (Down steps over it), then the file's title.
             t.wait_until(lambda ls: any("Formuláře pro akce" in l for l in ls)
                          and any("Export odběratelů" in l for l in ls), "the action forms")
-            t.send_keys("Down", "Down", "Enter")
+            t.send_keys("Down", "Enter")
             t.wait_until(lambda ls: any("ODBERATE.DBF (2)" in l for l in ls)
                          and any("Beru na vědomí" in l for l in ls), "the export's summary")
             t.send_keys("Enter")

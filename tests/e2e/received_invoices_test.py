@@ -110,7 +110,7 @@ class ReceivedInvoices(unittest.TestCase):
             # F9: the form chooser, the fixture form, the copies, the viewer.
             t.send_keys("F9")
             t.wait_for("Prijata faktura")
-            t.send_keys("Down", "Down", "Enter")
+            t.send_keys("Down", "Enter")
             t.wait_for("Počet výtisků")
             t.send_keys("F2")
             lines = t.wait_for("Castka       1.234,56")

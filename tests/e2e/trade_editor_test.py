@@ -215,7 +215,7 @@ class TradeEditor(closing.PeriodClosing):
             # F9 on the row: the standard print through the unit's form.
             t.send_keys("F9")
             t.wait_until(lambda ls: any("00. Standardní tisk ..." in l for l in ls), "the form chooser")
-            t.send_keys("Down", "Down", "Enter")
+            t.send_keys("Down", "Enter")
             t.wait_for("Počet výtisků")
             t.send_keys("F2")
             lines = t.wait_until(lambda ls: any("Celkem k úhradě :         374,49" in l for l in ls),

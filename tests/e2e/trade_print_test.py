@@ -121,8 +121,9 @@ class TradePrint(DemoUnitTest):
             t.send_keys("F9")
             t.wait_until(lambda ls: any("Formuláře pro tisk" in l for l in ls)
                          and any("00. Standardní tisk ..." in l for l in ls), "the form chooser")
-            # Past the group of own forms and the separator: the standard print.
-            t.send_keys("Down", "Down", "Enter")
+            # Down steps from the group of own forms over the separator line
+            # to the standard print.
+            t.send_keys("Down", "Enter")
             t.wait_for("Počet výtisků")
             t.send_keys("F2")
             lines = t.wait_until(lambda ls: any("Číslo  : 2601001" in l for l in ls)

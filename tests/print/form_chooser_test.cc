@@ -143,6 +143,25 @@ TEST_F(FormChooserTest, MarksGoOutInListOrderAtMostAHundred) {
   EXPECT_EQ(PrintChoice().ChosenFormName, "PRN-BANK.U01");
 }
 
+// The group entries of a fresh unit: the own forms' entry with a separator
+// line below it, the distribution forms' entry with one above it. The
+// cursor never rests on a separator line, so Enter never takes the group
+// file behind it as a form to print.
+TEST_F(FormChooserTest, TheCursorStepsOverSeparatorLines) {
+  WriteForm("PRN-BANK.FMU", std::string("\x10\xFE. Own forms ...") + char(25), "@MASKA=PRN-BANK.U??;");
+  WriteForm("PRN-BANK.UMF", std::string("\xFE. Distribution forms ...") + char(24), "@MASKA=PRN-BANK.F??;");
+  WriteForm("PRN-BANK.F01", "Form one");
+  // Into the own forms (only the way back is there), back to the
+  // distribution forms, then Down over the separator to the form.
+  ASSERT_TRUE(Choose({kKeyEnter, kKeyEnter, kKeyDown, kKeyEnter}));
+  ASSERT_EQ(forms.size(), 1u);
+  EXPECT_EQ(forms[0].name, "PRN-BANK.F01");
+  // End and Up step over it as well; Ins moves on to an entry.
+  ASSERT_TRUE(Choose({kKeyEnd, kKeyUp, kKeyUp, kKeyEnter, kKeyEnter, kKeyIns, kKeyEnter}));
+  ASSERT_EQ(forms.size(), 1u);
+  EXPECT_EQ(forms[0].name, "PRN-BANK.F01");
+}
+
 TEST_F(FormChooserTest, InsToggleGreyMinusAndTheSingleFormTakenAtOnce) {
   WriteForm("PRN-BANK.F01", "A");
   WriteForm("PRN-BANK.F02", "B");

@@ -117,6 +117,18 @@ TEST_F(TIssuedTransferTest, PostedInvoiceGivesPairsOfItsLinesVatAndRounding) {
   EXPECT_THAT(protocol, Contains(" = celkem zpracováno : 3 záznamů ..."));
 }
 
+// Every mirror keeps the invoice's number, the VAT and the rounding pieces
+// too, a number of seven digits whole.
+TEST_F(TIssuedTransferTest, MirrorsKeepTheWholeInvoiceNumber) {
+  AddInvoice("2600001", "03-24", true, "311000");
+  EXPECT_TRUE(TransferIssuedInvoices());
+  const std::vector<ledger::TLinkRecord> r = LinkRecords();
+  ASSERT_EQ(r.size(), 8u);
+  for (size_t i = 0; i < r.size(); ++i)
+    EXPECT_EQ(common::TrimText(closing::test::FieldText(r[i].FAKTURA)), "2600001")
+        << i << " " << closing::test::FieldText(r[i].SUAU_R);
+}
+
 // An invoice of 1000.00 in a foreign currency at the rate 7, without VAT:
 // lines of 600 on a revenue account (with its stock item, stored filled to
 // fifteen places, and its warehouse),

@@ -144,7 +144,9 @@ void WritePiece(const TTradeDocumentHeader& h, const TDocumentLine& l, TCurrency
   ledger::TLinkFilesState& s = ledger::LinkFiles();
   ledger::AppendLinkRecord(s.File, r);
   ledger::SwapLinkRecordSides(r);
-  if (!Trim(l.RCISLOFA.view()).empty()) Put(r.FAKTURA, l.RCISLOFA.view());
+  // A line's own invoice, when it names one ("0" names none), replaces the
+  // document's; a zero would leave the number to its six-digit tail.
+  if (!common::IsBlankOrZero(Trim(l.RCISLOFA.view()))) Put(r.FAKTURA, l.RCISLOFA.view());
   Put(r.TEXT, MirrorText(h, l));
   r.ICO = IcoFor(h, std::string_view(r.SUAU_R, sizeof r.SUAU_R));
   ledger::AppendLinkRecord(s.File, r);
