@@ -40,29 +40,6 @@ bool FindListRecord(recfile::TRecordFile* file, R& r) {
 
 }  // namespace
 
-bool FindLinkedDimensions(const invoices::TDocumentLine& l, int column, std::string& centre, std::string& performance) {
-  if (column == rpPlot) {
-    codelists::TPlotRecord r{};
-    r.CisPozem = common::RightAlignNumber(common::TrimText(l.POZSTAJ.view()), 5);
-    if (!FindListRecord(codelists::PlotList().File, r)) return false;
-    centre = r.CisStred.str();
-    performance = r.Vykon[0].str();
-  } else if (column == rpOrder) {
-    codelists::TOrderRecord r{};
-    r.CisZakaz = common::RightAlignNumber(common::TrimText(l.ZAKAZKA.view()), 4);
-    if (!FindListRecord(codelists::OrderList().File, r)) return false;
-    centre = r.CisStred.str();
-    performance = r.CisVykon.str();
-  } else {
-    codelists::TMachineRecord r{};
-    r.CisStroj = common::RightAlignNumber(common::TrimText(l.STROJ.view()), 4);
-    if (!FindListRecord(codelists::MachineList().File, r)) return false;
-    centre = r.CisStred.str();
-    performance = r.CisVykon.str();
-  }
-  return true;
-}
-
 bool PostingAmountCarried(double amount) {
   if (shell::GlobalNumber("FGlobal", "NulovaTrzba_RadkuFa") == 1) return std::fabs(amount) >= 0.00001;
   return std::fabs(amount) > 0.0095;
