@@ -512,6 +512,10 @@ void AfterField(ui::TEntryScreen& s) {
       if (changed) ApplyReceivedSupplyClass(h, VatPayer());
       break;
     case rfClass:
+      // Left with an arrow key the class only passes the cursor on: its
+      // rules and the access follow on Enter, Tab and the other leaving
+      // keys.
+      if (cmd == 6 || cmd == 7 || cmd == 27 || cmd == 28) break;
       // "+" steps the class forward like the space bar; the keypad's "+"
       // ends the field as the form's fill key, and the field is entered
       // again.
