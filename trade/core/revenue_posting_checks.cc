@@ -6,11 +6,6 @@
 #include "base/program_hooks.h"
 #include "codelists/core/account_kinds.h"
 #include "codelists/core/dimension_texts.h"
-#include "codelists/core/machines.h"
-#include "codelists/core/orders.h"
-#include "codelists/core/plots.h"
-#include "recfile/engine_status.h"
-#include "recfile/record_ops.h"
 #include "codelists/core/normalisers.h"
 #include "invoices/core/document_dates.h"
 #include "records/shell/global_settings.h"
@@ -28,14 +23,6 @@ bool Blank(std::string_view t) { return common::IsBlankOrZero(common::TrimText(t
 template <size_t N>
 void RightAlign(TStr<N>& field) {
   field = common::RightAlignNumber(common::TrimText(field.view()), int(N));
-}
-
-template <typename R>
-bool FindListRecord(recfile::TRecordFile* file, R& r) {
-  if (file == nullptr) return false;
-  const bool found = recfile::ReadRecordByKey(file, reinterpret_cast<uint8_t*>(&r), 1);
-  recfile::ResetEngineStatus();
-  return found;
 }
 
 }  // namespace
