@@ -5,7 +5,6 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "platform/file.h"
 #include "common/date_text.h"
 
 namespace orb::invoices {
@@ -13,10 +12,6 @@ namespace orb::invoices {
 THook<bool(std::string_view, std::string_view)> DocumentDatesQuestionHook{
     [](std::string_view heading, std::string_view question) {
       return WarningQuestionHook(std::string(heading) + "~" + std::string(question));
-    }};
-THook<void(std::string_view, std::string_view)> ProcessingLogErrorHook{
-    [](std::string_view title, std::string_view message) {
-      WarningHook(std::string(title) + "~" + std::string(message));
     }};
 
 namespace {
@@ -95,33 +90,6 @@ void GetDocumentKindTitle(recfile::TRecordFile* headerFile, int kind, recfile::T
   if (title.empty() || !recfile::IsRecordFileAllocated(headerFile)) return;
   headerFile->Description = title;
   if (recfile::IsRecordFileAllocated(lineFile)) lineFile->Description = title + std::string(" - řádky"_kam);
-}
-
-void WriteProcessingLogLine(std::string_view protocolFile, int32_t seconds) {
-  if (protocolFile.empty()) return;
-  const std::string title(std::string("Protokol zpracování"_kam));
-  std::string name(protocolFile);
-  // Opened for update: nothing is truncated, and the length is checked
-  // before the stamp is written.
-  // Through the file layer: a link at the name is never written through.
-  platform::TFileHandle f = platform::InvalidFileHandle;
-  if (platform::OpenFile(name, false, true, f) != platform::deNone) {
-    ProcessingLogErrorHook(title, std::string("Chyba při otevření souboru "_kam) + name);
-    return;
-  }
-  std::array<char, 80> head{};
-  size_t got = 0;
-  if (platform::ReadAt(f, 0, head.data(), head.size(), got) != platform::deNone || got != head.size()) {
-    ProcessingLogErrorHook(title, std::string("Chyba při čtení souboru "_kam) + name);
-    platform::CloseFile(f);
-    return;
-  }
-  int32_t s = seconds < 0 ? 0 : seconds;
-  std::string stamp = TwoDigits(s / 3600 % 100) + ":" + TwoDigits(s / 60 % 60) + ":" + TwoDigits(s % 60);
-  size_t put = 0;
-  bool ok = platform::WriteAt(f, 35, stamp.data(), stamp.size(), put) == platform::deNone && put == stamp.size();
-  if (platform::CloseFile(f) != platform::deNone) ok = false;
-  if (!ok) ProcessingLogErrorHook(title, std::string("Chyba při zápisu do souboru "_kam) + name);
 }
 
 }  // namespace orb::invoices

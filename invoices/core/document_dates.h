@@ -1,6 +1,5 @@
 // Checks of a document's period, issue date and date of taxable supply
-// (DUZP) before a save, the titles of the trade-document files by kind and
-// the time stamp in the first line of a processing protocol.
+// (DUZP) before a save and the titles of the trade-document files by kind.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -16,8 +15,6 @@ namespace orb::invoices {
 // The warning question of the date check (heading, question) and its
 // answer; "~" breaks a line, "\x02" toggles the highlight.
 extern THook<bool(std::string_view heading, std::string_view question)> DocumentDatesQuestionHook;
-// The file-error box of the protocol stamp (title, message).
-extern THook<void(std::string_view title, std::string_view message)> ProcessingLogErrorHook;
 
 // The heading and question of the date check; an empty question when the
 // dates are in order.
@@ -35,10 +32,5 @@ std::string DocumentKindTitle(int kind);
 // Sets the header file's description to the kind's title and that of its
 // line file (when given) to the title and " - řádky".
 void GetDocumentKindTitle(recfile::TRecordFile* headerFile, int kind, recfile::TRecordFile* lineFile = nullptr);
-
-// Stamps the time as "hh:mm:ss" at byte 35 of the protocol's first 80
-// bytes; nothing for an empty name. A protocol shorter than 80 bytes, or
-// any other error, is reported and leaves the file as it was.
-void WriteProcessingLogLine(std::string_view protocolFile, int32_t seconds);
 
 }  // namespace orb::invoices

@@ -11,6 +11,7 @@
 #include "records/shell/install_record.h"
 #include "common/number_text.h"
 #include "common/periods.h"
+#include "platform/console.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
@@ -267,6 +268,37 @@ bool DrawnProtected(int screenField) {
 
 }  // namespace
 
+void DrawReceivedInvoiceFrame(const ui::TEntryScreen& s, const ui::TDialogColors& colours,
+                              const TReceivedInvoiceKind& kind) {
+  const uint8_t colour = colours[0];
+  const int left = s.windowLeft, top = s.windowTop, width = s.windowRight - s.windowLeft + 1;
+  // A line from column from to column to of the window; a line reaching a
+  // side of the frame joins it.
+  auto line = [&](int row, int from, int to, int captionAt, std::string_view caption, uint8_t captionColour) {
+    const int y = top + row;
+    for (int c = from; c <= to; ++c) platform::FastWrite(left + c, y, "\xC4", colour);
+    auto join = [y, colour](int x, char doubleJoin, char singleJoin) {
+      const uint8_t frame = platform::GetCell(x, y).ch;
+      if (frame == 0xBA) platform::FastWrite(x, y, std::string(1, doubleJoin), colour);
+      else if (frame == 0xB3) platform::FastWrite(x, y, std::string(1, singleJoin), colour);
+    };
+    if (from == 1) join(left, '\xC7', '\xC3');
+    if (to == width) join(left + width + 1, '\xB6', '\xB4');
+    platform::FastWrite(left + captionAt, y, std::string(caption), captionColour);
+  };
+  uint8_t vatColour = colour;
+  const uint8_t vatClass = kind.Access[size_t(KindAccessByteOfFormField(32)) - kKindAccessFirst];
+  if (vatClass == faProtected) vatColour = ui::EntryColorsFromDialog(colours).protectedPrompt;
+  else if (vatClass == faHidden) vatColour = uint8_t(((colour >> 4) & 0x07) * 17);
+  line(3, 1, width, 2, " D o d a v a t e l "_kam, colour);
+  line(7, 1, width, 2, " O d b ě r a t e l "_kam, colour);
+  line(9, 1, width, 37, " Cizí měna "_kam, colour);
+  line(13, 36, width, 37, " Úhrada faktury "_kam, colour);
+  line(15, 1, 5, 1, " DPH ", vatColour);
+  platform::FastWrite(left + 11, top + 15, "\xC4", colour);
+  platform::FastWrite(left + 36, top + 15, "\xC4", colour);
+}
+
 bool EditReceivedInvoiceKindAccess(TReceivedInvoiceKind& kind) {
   TReceivedInvoiceKind work = kind;
   const bool vatPayer = shell::UnitIsVatPayer();
@@ -289,10 +321,13 @@ bool EditReceivedInvoiceKindAccess(TReceivedInvoiceKind& kind) {
       if (!vatPayer && b >= 325 && b <= 330) ui::SetFieldProtection(s, n, true);
     }
     s.preEdit = [](ui::TEntryScreen&) { MessageLineHook(std::string("Změna přístupu mezerníkem ..."_kam)); };
+    // The frame of the form, its " DPH " caption by the VAT class's access.
+    s.afterDraw = [&work](ui::TEntryScreen& sc) { DrawReceivedInvoiceFrame(sc, ui::ColorSets().DialogColors, work); };
     // Related bytes change with a field: every mark is drawn anew.
-    s.postEdit = [](ui::TEntryScreen& sc) {
+    s.postEdit = [&work](ui::TEntryScreen& sc) {
       for (int n = 0; n < 48; ++n)
         if (sc.current == nullptr || n != sc.current->number) ui::RedrawField(sc, n);
+      DrawReceivedInvoiceFrame(sc, ui::ColorSets().DialogColors, work);
     };
     column = 30;
     row = 22;

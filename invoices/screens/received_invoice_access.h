@@ -12,6 +12,7 @@
 #include "invoices/core/received_invoice.h"
 #include "invoices/core/received_invoice_kind.h"
 #include "invoices/core/received_invoice_vat.h"
+#include "ui/kit/colors.h"
 
 namespace orb::ui {
 struct TEntryScreen;
@@ -60,6 +61,14 @@ bool AccessFieldCannotBeHidden(int screenField);
 // One step of the field's state (direction 1 forward, -1 backward), with the
 // related bytes set to the same state.
 void StepKindAccess(TReceivedInvoiceKind& kind, int screenField, int direction);
+// The section captions of the form's window (the received-invoice form and
+// the access screen share its layout): lines through the window with
+// " D o d a v a t e l ", " O d b ě r a t e l ", " Cizí měna ",
+// " Úhrada faktury " and " DPH ", drawn in the colours' frame colour; the
+// " DPH " caption in the protected-prompt colour when the kind's VAT class
+// is protected, and in the background colour (unseen) when it is hidden.
+void DrawReceivedInvoiceFrame(const ui::TEntryScreen& s, const ui::TDialogColors& colours,
+                              const TReceivedInvoiceKind& kind);
 // The access screen over the kind; false when left with Esc (the bytes are
 // then as they were).
 bool EditReceivedInvoiceKindAccess(TReceivedInvoiceKind& kind);

@@ -324,43 +324,10 @@ void ApplyAccess(ui::TEntryScreen& s) {
   if (common::TrimText(common::PeriodSettings.homeCurrency) != "SKK") ui::SetFieldHidden(s, 49, true);
 }
 
-// The form's window: full width, rows 2 to 23; a form row r stands on the
-// screen row r + 2, a form column c on the screen column c + 1.
-constexpr int kFormTop = 2;
-constexpr int kFormRight = 80;
-
-// The section captions on lines through the window, in the free rows above
-// their sections: the supplier (row 3), the buyer's own account (row 7),
-// the foreign currency (row 9), the payment (row 13, right of the text) and
-// the VAT (row 15, beside the claim kind and the VAT class, whose text the
-// line continues). A line reaching a side of the frame joins it.
-void DrawSectionCaptions() {
-  const uint8_t colour = ui::ColorSets().FormColors[0];
-  auto line = [colour](int row, int from, int to, int captionAt, std::string_view caption) {
-    const int y = kFormTop + row;
-    for (int c = from; c <= to; ++c) platform::FastWrite(c + 1, y, "\xC4", colour);
-    auto join = [y, colour](int x, char doubleJoin, char singleJoin) {
-      const uint8_t frame = platform::GetCell(x, y).ch;
-      if (frame == 0xBA) platform::FastWrite(x, y, std::string(1, doubleJoin), colour);
-      else if (frame == 0xB3) platform::FastWrite(x, y, std::string(1, singleJoin), colour);
-    };
-    if (from == 1) join(1, '\xC7', '\xC3');
-    if (to == kFormRight - 2) join(kFormRight, '\xB6', '\xB4');
-    platform::FastWrite(captionAt + 1, y, std::string(caption), colour);
-  };
-  line(3, 1, 78, 2, " D o d a v a t e l "_kam);
-  line(7, 1, 78, 2, " O d b ě r a t e l "_kam);
-  line(9, 1, 78, 37, " Cizí měna "_kam);
-  line(13, 36, 78, 37, " Úhrada faktury "_kam);
-  line(15, 1, 5, 1, " DPH ");
-  platform::FastWrite(11 + 1, kFormTop + 15, "\xC4", colour);
-  platform::FastWrite(36 + 1, kFormTop + 15, "\xC4", colour);
-}
-
 void RedrawForm(ui::TEntryScreen& s) {
   LoadVars();
   ui::DrawEntryScreen(s);
-  DrawSectionCaptions();
+  DrawReceivedInvoiceFrame(s, ui::ColorSets().FormColors, CurrentReceivedInvoiceKind());
   ShowReceivedInvoiceVatStatus(Header());
 }
 
@@ -512,6 +479,10 @@ void AfterField(ui::TEntryScreen& s) {
       if (changed) ApplyReceivedSupplyClass(h, VatPayer());
       break;
     case rfClass:
+      // Left with an arrow key the class only passes the cursor on: its
+      // rules and the access follow on Enter, Tab and the other leaving
+      // keys.
+      if (cmd == 6 || cmd == 7 || cmd == 27 || cmd == 28) break;
       // "+" steps the class forward like the space bar; the keypad's "+"
       // ends the field as the form's fill key, and the field is entered
       // again.

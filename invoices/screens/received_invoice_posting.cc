@@ -13,6 +13,7 @@
 #include "codelists/screens/orders_screen.h"
 #include "codelists/screens/plots_screen.h"
 #include "codelists/core/dimension_texts.h"
+#include "codelists/core/linked_dimensions.h"
 #include "codelists/core/machines.h"
 #include "codelists/core/orders.h"
 #include "codelists/core/plots.h"
@@ -100,47 +101,21 @@ bool CheckInvoiceCostLines(const TReceivedInvoiceLines& a, const TReceivedInvoic
   return false;
 }
 
-namespace {
-
-// The record of a code in a register, the register opened for the look-up
-// when it is closed.
-template <class R, class TList>
-bool FindDimensionRecord(bool (*isOpen)(), void (*open)(), void (*close)(), TList& (*list)(), R& r) {
-  const bool opened = !isOpen();
-  if (opened) open();
-  const bool found = recfile::ReadRecordByKey(list().File, reinterpret_cast<uint8_t*>(&r), 1);
-  recfile::ResetEngineStatus();
-  if (opened) close();
-  return found;
-}
-
-}  // namespace
-
 void ApplyCostLineDimensionDefaults(TReceivedInvoiceLine& l, int column) {
   const shell::TInstallationRecord& ir = Ir();
   if (!DimensionsKept()) return;
-  std::string centre, performance;
+  // The register of the code is opened for the look-up when it is closed.
+  codelists::TLinkedDimensions linked;
   bool found = false;
-  if (column == pcPlot && ir.PovinyPozem != 0 && !Blank(l.POZSTAJ.view())) {
-    codelists::TPlotRecord r{};
-    r.CisPozem = common::RightAlignNumber(common::TrimText(l.POZSTAJ.view()), 5);
-    found = FindDimensionRecord(codelists::IsPlotListOpen, codelists::OpenPlotList, codelists::ClosePlotList,
-                                codelists::PlotList, r);
-    if (found) centre = r.CisStred.str(), performance = r.Vykon[0].str();
-  } else if (column == pcOrder && ir.PovinyZakaz != 0 && !Blank(l.ZAKAZKA.view())) {
-    codelists::TOrderRecord r{};
-    r.CisZakaz = common::RightAlignNumber(common::TrimText(l.ZAKAZKA.view()), 4);
-    found = FindDimensionRecord(codelists::IsOrderListOpen, codelists::OpenOrderList, codelists::CloseOrderList,
-                                codelists::OrderList, r);
-    if (found) centre = r.CisStred.str(), performance = r.CisVykon.str();
-  } else if (column == pcMachine && ir.PovinyStroj != 0 && !Blank(l.STROJ.view())) {
-    codelists::TMachineRecord r{};
-    r.CisStroj = common::RightAlignNumber(common::TrimText(l.STROJ.view()), 4);
-    found = FindDimensionRecord(codelists::IsMachineListOpen, codelists::OpenMachineList, codelists::CloseMachineList,
-                                codelists::MachineList, r);
-    if (found) centre = r.CisStred.str(), performance = r.CisVykon.str();
-  }
+  if (column == pcPlot && ir.PovinyPozem != 0)
+    found = codelists::FindLinkedDimensions(codelists::TLinkedDimension::Plot, l.POZSTAJ.view(), linked, true);
+  else if (column == pcOrder && ir.PovinyZakaz != 0)
+    found = codelists::FindLinkedDimensions(codelists::TLinkedDimension::Order, l.ZAKAZKA.view(), linked, true);
+  else if (column == pcMachine && ir.PovinyStroj != 0)
+    found = codelists::FindLinkedDimensions(codelists::TLinkedDimension::Machine, l.STROJ.view(), linked, true);
   if (!found) return;
+  const std::string& centre = linked.centre;
+  const std::string& performance = linked.performance;
   if (ir.PovinyStred != 0 && !Blank(centre)) l.ZAVSTRED = common::TrimText(centre);
   if (ir.PovinyVykon != 0 && !Blank(performance) && Blank(l.VYKON.view())) l.VYKON = common::TrimText(performance);
 }

@@ -11,6 +11,7 @@
 #include "codelists/core/cost_centres.h"
 #include "codelists/screens/cost_centres_screen.h"
 #include "codelists/core/dimension_texts.h"
+#include "codelists/core/linked_dimensions.h"
 #include "codelists/screens/machines_screen.h"
 #include "codelists/core/normalisers.h"
 #include "codelists/screens/orders_screen.h"
@@ -431,18 +432,6 @@ void CopyFromLineAbove(int field) {
   ShowRemainingAmount();
 }
 
-namespace {
-
-// A dimension list's record of the code set in r (key 1).
-template <typename R>
-bool FindListRecord(recfile::TRecordFile* file, R& r) {
-  const bool found = recfile::ReadRecordByKey(file, reinterpret_cast<uint8_t*>(&r), 1);
-  recfile::ResetEngineStatus();
-  return found;
-}
-
-}  // namespace
-
 void ApplyLineEdit(TAccountingDocumentLine& l, int column) {
   const auto& ins = shell::InstallationRecord();
   const bool checks = !ins.ZakazKontrolyUctovani;
@@ -451,30 +440,25 @@ void ApplyLineEdit(TAccountingDocumentLine& l, int column) {
     if (!Blank(performance) && ins.PovinyVykon && (overFilled || Blank(l.VYKON.view())))
       l.VYKON = common::TrimText(performance);
   };
+  codelists::TLinkedDimensions linked;
   switch (column) {
     case 0:
       if (!Blank(l.SUAUS.view())) l.SUAUS = codelists::NormalizeAccount(l.SUAUS.view());
       break;
     case 2:
-      if (checks && ins.PovinyPozem && codelists::IsPlotListOpen() && !Blank(l.POZEMSTAJ.view())) {
-        codelists::TPlotRecord r{};
-        r.CisPozem = common::RightAlignNumber(common::TrimText(l.POZEMSTAJ.view()), 5);
-        if (FindListRecord(codelists::PlotList().File, r)) link(r.CisStred.view(), r.Vykon[0].view(), false);
-      }
+      if (checks && ins.PovinyPozem &&
+          codelists::FindLinkedDimensions(codelists::TLinkedDimension::Plot, l.POZEMSTAJ.view(), linked))
+        link(linked.centre, linked.performance, false);
       break;
     case 3:
-      if (ins.PovinyZakaz && codelists::IsOrderListOpen() && !Blank(l.ZAKAZKA.view())) {
-        codelists::TOrderRecord r{};
-        r.CisZakaz = common::RightAlignNumber(common::TrimText(l.ZAKAZKA.view()), 4);
-        if (FindListRecord(codelists::OrderList().File, r)) link(r.CisStred.view(), r.CisVykon.view(), true);
-      }
+      if (ins.PovinyZakaz &&
+          codelists::FindLinkedDimensions(codelists::TLinkedDimension::Order, l.ZAKAZKA.view(), linked))
+        link(linked.centre, linked.performance, true);
       break;
     case 4:
-      if (ins.PovinyStroj && codelists::IsMachineListOpen() && !Blank(l.STROJ.view())) {
-        codelists::TMachineRecord r{};
-        r.CisStroj = common::RightAlignNumber(common::TrimText(l.STROJ.view()), 4);
-        if (FindListRecord(codelists::MachineList().File, r)) link(r.CisStred.view(), r.CisVykon.view(), false);
-      }
+      if (ins.PovinyStroj &&
+          codelists::FindLinkedDimensions(codelists::TLinkedDimension::Machine, l.STROJ.view(), linked))
+        link(linked.centre, linked.performance, false);
       break;
     case 7: l.SKLPOLOZKA = NormalizeStockItemNumber(l.SKLPOLOZKA.view()); break;
     default: break;

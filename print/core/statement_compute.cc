@@ -1,6 +1,7 @@
 #include "print/core/statement_compute.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -23,6 +24,8 @@
 #include "common/date_text.h"
 #include "common/number_text.h"
 #include "common/periods.h"
+#include "common/processing_log.h"
+#include "platform/clock.h"
 #include "base/progress.h"
 
 namespace orb::print {
@@ -742,10 +745,13 @@ void LoadStatementPeriods(ILedgerSource& source, bool& abort) {
 
 void FillStatement(bool multiKey) {
   TStatementState& s = StatementState();
+  const uint64_t startMs = platform::Clock().MonotonicMs();
   std::string period = StatementFormHooks().CurrentPeriod();
+  std::string protocolName;
   // The fill protocol.
   if (s.protocolLevel >= 1) {
     std::string name = StatementComputeSources().FillProtocolName();
+    protocolName = name;
     gFillProtocol.close();
     gFillProtocol.open(name, std::ios::binary | std::ios::trunc);
     if (!gFillProtocol) {
@@ -778,6 +784,13 @@ void FillStatement(bool multiKey) {
     FillLine("");
     gFillProtocol.close();
     gCompute.protocolOpen = false;
+    // The time the fill took goes over the first line's time field. The
+    // stamp reads the protocol's first 80 bytes: a shorter protocol (a form
+    // without methods) keeps the time of the start rather than report a
+    // read error after a fill that went well.
+    std::error_code ec;
+    if (std::filesystem::file_size(protocolName, ec) >= 80 && !ec)
+      common::WriteProcessingLogLine(protocolName, int32_t((platform::Clock().MonotonicMs() - startMs) / 1000));
   }
   if (!gCompute.noKeyMark && !StatementProtocol().errorFlag && !TrimText(s.okText).empty())
     StatementComputeSources().Report(s.okText);

@@ -20,6 +20,8 @@
 #include "base/program_hooks.h"
 #include "base/tool_run.h"
 #include "codelists/core/account_set_expr.h"
+#include "common/processing_log.h"
+#include "platform/clock.h"
 #include "platform/file_system.h"
 #include "print/core/account_hooks.h"
 #include "print/core/expr_formula.h"
@@ -231,17 +233,40 @@ TEST_F(StatementComputeTest, FillAndRecomputeGiveTheGoldenValues) {
 // With @NAHRADA_PROMENNYCH the "&" variables of an account row and of an
 // account cell are replaced once, as the form is read, and the fill takes
 // the accounts they name; an unknown variable fails the form check.
-// The fill protocol opens with the period and the time of the fill.
-TEST_F(StatementComputeTest, FillProtocolOpensWithThePeriodAndTheTime) {
-  Open(Form({"@POPIS = 1"}));
-  FillStatement(false);
-  std::vector<std::string> protocol = ReadLines("PROTOKOL.010");
-  ASSERT_FALSE(protocol.empty());
-  const std::string head = protocol[0];
-  const std::string start = "* Výkazy, rozbory ...  - ";
-  ASSERT_EQ(head.substr(0, start.size()), start) << head;
-  EXPECT_TRUE(std::regex_match(head.substr(start.size()), std::regex(R"(.+ - \d{2}:\d{2}:\d{2} \.\.\. )")))
-      << head;
+// A steady clock that is 75 s later after its first reading.
+struct TSteppingClock : platform::TManualClock {
+  uint64_t MonotonicMs() override { return read_++ == 0 ? 1000 : 76000; }
+  int read_ = 0;
+};
+
+// The fill protocol opens with the period and a time field, which the
+// time the fill took overwrites at its end.
+TEST_F(StatementComputeTest, FillProtocolOpensWithThePeriodAndTheTimeTheFillTook) {
+  const std::string start = "* Výkazy, rozbory ...  - 03-2024 - ";
+  for (const char* level : {"@POPIS = 3", "@POPIS = 1"}) {
+    TSteppingClock clock;
+    platform::SetClock(&clock);
+    std::vector<std::string> errors;
+    common::ProcessingLogErrorHook.Set([&errors](std::string_view, std::string_view m) { errors.emplace_back(m); });
+    Open(Form({level}));
+    FillStatement(false);
+    platform::SetClock(nullptr);
+    common::ProcessingLogErrorHook.Reset();
+    std::vector<std::string> protocol = ReadLines("PROTOKOL.010");
+    ASSERT_FALSE(protocol.empty());
+    ASSERT_EQ(protocol[0].substr(0, start.size()), start) << protocol[0];
+    if (std::string(level) == "@POPIS = 3") {
+      // The accounts listed: a protocol of some lines gets the stamp.
+      EXPECT_EQ(protocol[0], start + "00:01:15 ... ");
+    } else {
+      // Shorter than the stamp's 80 bytes: the time of the start stays,
+      // and no read error follows a fill that went well.
+      EXPECT_TRUE(std::regex_match(protocol[0].substr(start.size()), std::regex(R"(\d{2}:\d{2}:\d{2} \.\.\. )")));
+    }
+    EXPECT_TRUE(errors.empty()) << level << " " << (errors.empty() ? "" : KamenickyToUtf8(errors.front()));
+    ResetStatementState(StatementState().kind);
+    ResetStatementBody();
+  }
 }
 
 TEST_F(StatementComputeTest, ReplacedVariablesNameTheAccountsOfRowsAndCells) {

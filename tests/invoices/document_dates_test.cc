@@ -1,13 +1,8 @@
-// The date checks before a document is saved, the kind titles and the
-// protocol time stamp.
+// The date checks before a document is saved and the kind titles.
 #include "invoices/core/document_dates.h"
 #include "invoices/screens/document_dates_screen.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "base/kamenicky.h"
 #include "invoices/core/document_reversal.h"
@@ -28,19 +23,13 @@ class TDocumentDatesTest : public TInvoicesTest {
       ++asked;
       return answer;
     });
-    ProcessingLogErrorHook.Set([this](std::string_view t, std::string_view) { errorTitle = t; });
   }
   void TearDown() override {
     DocumentDatesQuestionHook.Reset();
-    ProcessingLogErrorHook.Reset();
     TInvoicesTest::TearDown();
   }
   static std::string K(std::string_view s) { return std::string(s); }
-  static std::string Read(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  std::string heading, question, errorTitle;
+  std::string heading, question;
   int asked = 0;
   bool answer = false;
 };
@@ -113,28 +102,6 @@ TEST_F(TDocumentDatesTest, KindTitles) {
   GetDocumentKindTitle(nullptr, 0);
   recfile::DisposeRecordFile(h);
   recfile::DisposeRecordFile(l);
-}
-
-TEST_F(TDocumentDatesTest, ProtocolTimeStamp) {
-  std::filesystem::path p = dir / "PROTOKOL.TXT";
-  std::string line(100, '.');
-  std::ofstream(p, std::ios::binary) << line;
-  WriteProcessingLogLine(p.string(), 3 * 3600 + 4 * 60 + 5);
-  std::string after = Read(p);
-  EXPECT_EQ(after.substr(35, 8), "03:04:05");
-  EXPECT_EQ(after.size(), 100u);
-  EXPECT_EQ(after.substr(0, 35), line.substr(0, 35));
-  EXPECT_EQ(after.substr(43), line.substr(43));
-  EXPECT_TRUE(errorTitle.empty());
-
-  // A shorter protocol is reported and left as it was.
-  std::ofstream(p, std::ios::binary | std::ios::trunc) << std::string(50, '-');
-  WriteProcessingLogLine(p.string(), 100);
-  EXPECT_EQ(errorTitle, K("Protokol zpracování"_kam));
-  EXPECT_EQ(Read(p), std::string(50, '-'));
-  errorTitle.clear();
-  WriteProcessingLogLine("", 100);
-  EXPECT_TRUE(errorTitle.empty());
 }
 
 }  // namespace

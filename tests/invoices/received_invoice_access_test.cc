@@ -122,6 +122,49 @@ TEST_F(TReceivedAccessTest, TheAccessScreenStepsTheFieldUnderTheCursor) {
   ui::DialogState().DialogStartField = -1;
 }
 
+// The access screen has the form's section captions; " DPH " takes its
+// colour from the access of the VAT class.
+TEST_F(TReceivedAccessTest, TheAccessScreenDrawsTheFormsCaptionsWithTheVatClassAccess) {
+  using namespace platform;
+  ui::TDialogColors& colours = ui::ColorSets().DialogColors;
+  const ui::TDialogColors saved = colours;
+  for (size_t i = 0; i < colours.size(); ++i) colours[i] = uint8_t(0x40 + i);
+  colours[0] = 0x1E;
+  const uint8_t frame = colours[0];
+  struct {
+    uint8_t access;
+    uint8_t want;
+  } cases[] = {{faEditable, frame},
+               {faProtected, ui::EntryColorsFromDialog(colours).protectedPrompt},
+               {faHidden, uint8_t(((frame >> 4) & 0x07) * 17)}};
+  for (const auto& c : cases) {
+    TReceivedInvoiceKind k;
+    InitReceivedInvoiceKind(k);
+    SetFullItemAccess(k);
+    KindAccess(k, 325) = c.access;
+    std::string rows;
+    int dphAttr = -1;
+    MessageLineHook.Set([&](std::string_view) {
+      if (dphAttr >= 0) return;
+      for (int y = 1; y <= 25; ++y) {
+        std::string row;
+        for (int x = 1; x <= 80; ++x) row += char(GetCell(x, y).ch);
+        rows += row + "\n";
+        const size_t at = row.find(" DPH ");
+        if (at != std::string::npos) dphAttr = GetCell(int(at) + 2, y).attr;
+      }
+    });
+    Keys().Key(kKeyEsc);
+    EXPECT_FALSE(EditReceivedInvoiceKindAccess(k));
+    MessageLineHook.Reset();
+    for (std::string_view caption : {" D o d a v a t e l "_kam, " O d b ě r a t e l "_kam, " Cizí měna "_kam,
+                                     " Úhrada faktury "_kam})
+      EXPECT_THAT(rows, HasSubstr(std::string(caption))) << KamenickyToUtf8(caption);
+    EXPECT_EQ(dphAttr, c.want) << int(c.access);
+  }
+  colours = saved;
+}
+
 TEST_F(TReceivedAccessTest, KindsAndTheirSumCheck) {
   EXPECT_EQ(KamenickyToUtf8(VatDifferenceMessage()),
             "Rozdíl mezi vypočítanou částkou DPH a uvedenou částkou je větší než [\x02" "1.00\x01] !");

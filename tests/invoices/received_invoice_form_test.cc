@@ -222,6 +222,52 @@ TEST_F(TReceivedFormTest, TheClassFieldStepsWithTheKeysItsHintNames) {
   EXPECT_NE(classes[2], classes[0]);
 }
 
+// A class stepped and left with an arrow key only passes the cursor on:
+// the kind's class follows the field when it is left with Enter.
+TEST_F(TReceivedFormTest, TheClassFieldLeftWithAnArrowKeyDoesNotApplyTheClass) {
+  using namespace platform;
+  for (uint16_t leave : {kKeyDown, kKeyUp, kKeyEnter}) {
+    OpenTables();
+    const std::string_view classHint = "Typ pro účely DPH (přiznání a sestavy). Změna hodnoty : <Mezerník>, <+>, <->"_kam;
+    int visits = 0;
+    bool done = false;
+    uint8_t stepped = 0, kindClass = 0;
+    QuestionHook.Set([](std::string_view) { return true; });
+    MessageLineHook.Set([&](std::string_view hint) {
+      if (hint.empty() || done) return;
+      if (hint == classHint && visits == 0) {
+        ++visits;
+        Keys().Key(kKeySpace).Key(leave);
+      } else if (visits == 0) {
+        Keys().Key(kKeyEnter);
+      } else {
+        stepped = ReceivedInvoiceHeaderBuffer().TYPFAKT;
+        kindClass = CurrentReceivedInvoiceKind().VatClass;
+        Keys().Key(kKeyEsc);
+        done = true;
+      }
+    });
+    const uint8_t before = CurrentReceivedInvoiceKind().VatClass;
+    try {
+      EditReceivedInvoice(ReceivedInvoiceFiles().Header, emNewInvoice);
+    } catch (...) {
+      ADD_FAILURE() << "the form waited for a key\n" << Screen();
+    }
+    MessageLineHook.Reset();
+    QuestionHook.Reset();
+    ASSERT_TRUE(done) << leave;
+    if (leave == kKeyEnter) {
+      EXPECT_EQ(kindClass, stepped);
+    } else {
+      EXPECT_NE(stepped, before) << leave;
+      EXPECT_EQ(kindClass, before) << leave;
+    }
+    CloseReceivedInvoiceFiles();
+    FreeReceivedInvoiceLines();
+    CurrentReceivedInvoiceKind() = TReceivedInvoiceKind{};
+  }
+}
+
 // Without a kind, an amount in currency protects the amount to pay at once:
 // the cursor goes on from the amount in currency past it.
 TEST_F(TReceivedFormTest, AnAmountInCurrencyProtectsTheAmountToPayWithoutAKind) {

@@ -6,11 +6,6 @@
 #include "base/program_hooks.h"
 #include "codelists/core/account_kinds.h"
 #include "codelists/core/dimension_texts.h"
-#include "codelists/core/machines.h"
-#include "codelists/core/orders.h"
-#include "codelists/core/plots.h"
-#include "recfile/engine_status.h"
-#include "recfile/record_ops.h"
 #include "codelists/core/normalisers.h"
 #include "invoices/core/document_dates.h"
 #include "records/shell/global_settings.h"
@@ -30,38 +25,7 @@ void RightAlign(TStr<N>& field) {
   field = common::RightAlignNumber(common::TrimText(field.view()), int(N));
 }
 
-template <typename R>
-bool FindListRecord(recfile::TRecordFile* file, R& r) {
-  if (file == nullptr) return false;
-  const bool found = recfile::ReadRecordByKey(file, reinterpret_cast<uint8_t*>(&r), 1);
-  recfile::ResetEngineStatus();
-  return found;
-}
-
 }  // namespace
-
-bool FindLinkedDimensions(const invoices::TDocumentLine& l, int column, std::string& centre, std::string& performance) {
-  if (column == rpPlot) {
-    codelists::TPlotRecord r{};
-    r.CisPozem = common::RightAlignNumber(common::TrimText(l.POZSTAJ.view()), 5);
-    if (!FindListRecord(codelists::PlotList().File, r)) return false;
-    centre = r.CisStred.str();
-    performance = r.Vykon[0].str();
-  } else if (column == rpOrder) {
-    codelists::TOrderRecord r{};
-    r.CisZakaz = common::RightAlignNumber(common::TrimText(l.ZAKAZKA.view()), 4);
-    if (!FindListRecord(codelists::OrderList().File, r)) return false;
-    centre = r.CisStred.str();
-    performance = r.CisVykon.str();
-  } else {
-    codelists::TMachineRecord r{};
-    r.CisStroj = common::RightAlignNumber(common::TrimText(l.STROJ.view()), 4);
-    if (!FindListRecord(codelists::MachineList().File, r)) return false;
-    centre = r.CisStred.str();
-    performance = r.CisVykon.str();
-  }
-  return true;
-}
 
 bool PostingAmountCarried(double amount) {
   if (shell::GlobalNumber("FGlobal", "NulovaTrzba_RadkuFa") == 1) return std::fabs(amount) >= 0.00001;

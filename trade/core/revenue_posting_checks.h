@@ -40,12 +40,6 @@ inline constexpr int kPostingLineColumns = 12;
 // The entry-field number of a column of a line (1..99) in the line screen.
 inline int PostingLineFieldNumber(int line, int column) { return kPostingLineColumns * (line - 1) + column; }
 
-// The cost centre and performance that the plot, order or machine (column
-// 0, 1 or 2) of the line names in its code list; false when the code is not
-// found there (or the list is closed).
-bool FindLinkedDimensions(const invoices::TDocumentLine& line, int column, std::string& centre,
-                          std::string& performance);
-
 // Whether a line amount counts: with NulovaTrzba_RadkuFa 1 any amount that
 // is not exactly zero, otherwise one that is not zero to hundredths.
 bool PostingAmountCarried(double amount);

@@ -11,6 +11,7 @@
 #include "codelists/core/code_list.h"
 #include "codelists/screens/cost_centres_screen.h"
 #include "codelists/core/dimension_texts.h"
+#include "codelists/core/linked_dimensions.h"
 #include "codelists/screens/machines_screen.h"
 #include "codelists/screens/orders_screen.h"
 #include "codelists/screens/performances_screen.h"
@@ -282,11 +283,11 @@ void PriceFieldDone(invoices::TOpenTradeDocument& doc, int line, int field, bool
     case psOrder:
     case psMachine:
       if (DimensionKept(field) && ChecksOn() && !Blank(DimensionCode(l, field))) {
-        std::string centre, performance;
-        FindLinkedDimensions(l, field - psPlot, centre, performance);
-        if (!Blank(centre) && ir.PovinyStred != 0) l.ZAVSTRED = common::TrimText(centre);
-        if (!Blank(performance) && ir.PovinyVykon != 0 && Blank(l.VYKON.view()))
-          l.VYKON = common::TrimText(performance);
+        codelists::TLinkedDimensions linked;
+        codelists::FindLinkedDimensions(codelists::TLinkedDimension(field - psPlot), DimensionCode(l, field), linked);
+        if (!Blank(linked.centre) && ir.PovinyStred != 0) l.ZAVSTRED = common::TrimText(linked.centre);
+        if (!Blank(linked.performance) && ir.PovinyVykon != 0 && Blank(l.VYKON.view()))
+          l.VYKON = common::TrimText(linked.performance);
       }
       break;
     case psStockItem: l.SKLPOLOZ = NormalizeStockItemNumber(l.SKLPOLOZ.view()); break;

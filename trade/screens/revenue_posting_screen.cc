@@ -16,6 +16,7 @@
 #include "codelists/core/code_list.h"
 #include "codelists/screens/cost_centres_screen.h"
 #include "codelists/core/dimension_texts.h"
+#include "codelists/core/linked_dimensions.h"
 #include "codelists/core/machines.h"
 #include "codelists/core/normalisers.h"
 #include "codelists/core/orders.h"
@@ -374,11 +375,11 @@ void PostingLineFieldDone(TRevenuePostingForm& f, int line, int column, bool cha
     if (column == rpPlot) l.POZSTAJ = common::RightAlignNumber(common::TrimText(l.POZSTAJ.view()), 5);
     if (column == rpOrder) l.ZAKAZKA = common::RightAlignNumber(common::TrimText(l.ZAKAZKA.view()), 4);
     if (column == rpMachine) l.STROJ = common::RightAlignNumber(common::TrimText(l.STROJ.view()), 4);
-    std::string centre, performance;
+    codelists::TLinkedDimensions linked;
     // A plot's performance goes only into an empty one; an order's and a
     // machine's replace it.
-    if (filled && FindLinkedDimensions(l, column, centre, performance))
-      set = link(centre, performance, column != rpPlot);
+    if (filled && codelists::FindLinkedDimensions(codelists::TLinkedDimension(column), PostingCodeOf(l, column), linked))
+      set = link(linked.centre, linked.performance, column != rpPlot);
     LockLinkedDimensionFields(f, line, column, filled, set.first, set.second);
   } else if (column == rpPerformance && checks && PostingColumnKept(column)) {
     codelists::ClearCostCentreBrowseFilter();

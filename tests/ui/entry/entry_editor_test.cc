@@ -229,5 +229,67 @@ TEST_F(TextEditorTest, CzechLettersFromTheTerminalLandAsKamenicky) {
   CodePageSettings().screen = cpKamenicky;
 }
 
+
+// A text field, two amounts (text editor, as the dialogs add them) and two
+// buttons: Tab and Shift+Tab stop once at each amount whatever its groups,
+// and a typed blank leaves the amount alone.
+class AmountFieldTest : public EntryTest {
+ protected:
+  void Build(TEntryScreen& s) {
+    Init(s);
+    AddStringField(s, "A", 1, 1, "", 1, 10, 5, 0, nullptr, a);
+    AddRealField(s, "Od", 2, 1, "###,###,###.##", 2, 10, 0, -1e11, 1e11, 2, from);
+    AddRealField(s, "Sleva", 3, 1, "##.##%", 3, 10, 0, -99, 99, 2, discount);
+    AddButtonField(s, "OK", 5, 3, 1, true);
+    AddButtonField(s, "Dále"_kam, 5, 12, 1, true);
+    s.preEdit = [this](TEntryScreen& sc) { visited.push_back(sc.current->number); };
+  }
+  std::string a;
+  TReal48 from{1234.5}, discount{7.0};
+  std::vector<int> visited;
+};
+
+TEST_F(AmountFieldTest, TabAndShiftTabStopOnceAtEachAmount) {
+  struct Case {
+    int start;
+    std::vector<uint16_t> keys;
+    std::vector<int> want;
+  } cases[] = {
+      {0, {kKeyTab, kKeyTab, kKeyTab, kKeyTab}, {0, 1, 2, 3, 4}},
+      {4, {kKeyShiftTab, kKeyShiftTab, kKeyShiftTab, kKeyShiftTab}, {4, 3, 2, 1, 0}},
+      // into the decimals with the decimal character, out with Shift+Tab
+      {1, {'5', '.', kKeyShiftTab}, {1, 0}},
+      // Tab on the last button stays there
+      {3, {kKeyTab, kKeyTab, kKeyShiftTab, kKeyShiftTab, kKeyShiftTab}, {3, 4, 4, 3, 2, 1}},
+  };
+  for (const auto& c : cases) {
+    TEntryScreen s;
+    Build(s);
+    visited.clear();
+    for (uint16_t k : c.keys) Keys().Key(k);
+    Keys().Key(kKeyEsc);
+    EXPECT_EQ(EditEntryScreen(s, c.start, false), 64);
+    EXPECT_EQ(visited, c.want) << c.start << " " << c.keys.size();
+    DisposeEntryScreen(s);
+  }
+}
+
+TEST_F(AmountFieldTest, ABlankIsRefusedAndKeepsTheAmount) {
+  TEntryScreen s;
+  Build(s);
+  s.refusalBeep = 1;
+  const uint64_t slept = Keys().slept();
+  // first key (which would clear the text), then inside the digits
+  Keys().Key(' ').Key(kKeyRight).Key(' ').Key(kKeyTab).Key(' ').Key(KeyF(10));
+  EXPECT_EQ(EditEntryScreen(s, 1, false), 37);
+  EXPECT_DOUBLE_EQ(from.ToDouble(), 1234.5);
+  EXPECT_DOUBLE_EQ(discount.ToDouble(), 7.0);
+  EXPECT_GE(Keys().slept() - slept, 300u);  // three refusals beep
+  // Digits still replace the amount on the first key.
+  Keys().Type("42").Key(KeyF(10));
+  EXPECT_EQ(EditEntryScreen(s, 1, false), 37);
+  EXPECT_DOUBLE_EQ(from.ToDouble(), 42.0);
+  DisposeEntryScreen(s);
+}
 }  // namespace
 }  // namespace orb::ui
