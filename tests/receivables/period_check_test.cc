@@ -130,13 +130,13 @@ TEST_F(PeriodCheckTest, LeavingTheSettingsDialogEndsTheCheck) {
 
 TEST_F(PeriodCheckTest, TheSettingsDialogWritesItsFieldsBackOnlyWhenConfirmed) {
   using namespace platform;
-  // From the first button back over the tolerance (one stop) to the last
-  // check box (the foreign currency), ticked off.
-  screen.console.Key(kKeyShiftTab).Key(kKeyShiftTab).Key(kKeySpace).Key(kKeyCtrlEnter);
+  // From the first button back over the tolerance to the last check box (the
+  // foreign currency), ticked off.
+  screen.console.Key(kKeyShiftTab).Key(kKeyShiftTab).Key(kKeyShiftTab).Key(kKeySpace).Key(kKeyCtrlEnter);
   EXPECT_TRUE(EditBookCheckSettings());
   EXPECT_FALSE(BookCheckSwitch(kCheckForeignCurrency));
   EXPECT_TRUE(BookCheckSwitch(kCheckSideBalance));
-  screen.console.Key(kKeyShiftTab).Key(kKeyShiftTab).Key(kKeySpace).Key(kKeyEsc);
+  screen.console.Key(kKeyShiftTab).Key(kKeyShiftTab).Key(kKeyShiftTab).Key(kKeySpace).Key(kKeyEsc);
   EXPECT_FALSE(EditBookCheckSettings());
   EXPECT_FALSE(BookCheckSwitch(kCheckForeignCurrency));
 }

@@ -285,9 +285,6 @@ bool TTextEditor::TypeChar(char ch, bool raw, int& endCmd) {
     return true;
   }
   if (!IsInput(cursor_)) return false;
-  // A number takes no typed blank (as in the number editor): it would
-  // clear the value or split its digits.
-  if (hasNumPic_ && !raw && ch == ' ') return false;
   char letter = pic_[size_t(cursor_)];
   if (letter == '$' || letter == ',') letter = lastLetter_;
   char c = ch;
@@ -490,12 +487,6 @@ uint8_t TTextEditor::Run(int cursorStart) {
         EditorHelp(f_);
         break;
       case 19: {
-        // A number is one stop of Tab and Shift+Tab: its decimals are
-        // reached with the decimal character, not with Tab.
-        if (hasNumPic_) {
-          endCmd = 19;
-          break;
-        }
         int a, b;
         GroupOf(cursor_, a, b);
         int nx = NextInput(b);
@@ -508,11 +499,6 @@ uint8_t TTextEditor::Run(int cursorStart) {
         break;
       }
       case 20: {
-        if (hasNumPic_) {
-          cursor_ = FirstInput();
-          endCmd = 20;
-          break;
-        }
         int a, b;
         GroupOf(cursor_, a, b);
         int p = PrevInput(a);
