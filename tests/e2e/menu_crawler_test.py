@@ -640,11 +640,11 @@ class Crawl:
             now = lines
             # Forward through the fields, then backward (a long table of
             # fields reaches its last buttons sooner that way).
-            for key in ("Tab", "BTab"):
+            for step in ("Tab", "BTab"):
                 for _ in range(BUTTON_TABS):
                     if focused_button(now) == text or buttons(now) or not dialog_buttons(now):
                         break
-                    now = self.press(key)
+                    now = self.press(step)
                 if focused_button(now) == text or buttons(now) or not dialog_buttons(now):
                     break
             if focused_button(now) != text:
