@@ -55,7 +55,7 @@ RUN_BUILD ?= build-run
 
 run-configure: deps
 	cmake -S . -B $(RUN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-	  -DORB_TESTS=OFF $(LAUNCHER)
+	  -DORB_TESTS=OFF -DORB_WERROR=ON $(LAUNCHER)
 
 # make run builds only the programs it runs (orb_print prints for orb_32). The program's own answers
 # (end codes 500 a fresh start, 503 a refused station, 504 a wrong password,
@@ -90,7 +90,7 @@ bench: deps
 	@for p in $(BENCH_PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || \
 	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$p; done
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-	  -DORB_SANITIZE=OFF -DORB_TESTS=OFF -DORB_BENCH=ON
+	  -DORB_SANITIZE=OFF -DORB_TESTS=OFF -DORB_BENCH=ON -DORB_WERROR=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target orb_engine_bench orb_shared_bench orb_processing_bench orb_stock_replay_bench orb_stock_check_bench
 	ORB_BENCH_DIR=$(BENCH_BUILD) $(BENCH_BUILD)/bench/orb_engine_bench
 	ORB_BENCH_DIR=$(BENCH_BUILD) $(BENCH_BUILD)/bench/orb_shared_bench

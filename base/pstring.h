@@ -23,7 +23,14 @@ struct TStr {
   // Assignment cuts the text at N characters, as Pascal does.
   void Assign(std::string_view v) {
     len = uint8_t(std::min(v.size(), N));
+    // GCC 12 at -O2 follows a temporary std::string's short-text buffer into
+    // this copy and warns of reading past it; len never exceeds v.size(), and
+    // a text longer than that buffer never sits in it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
     std::memmove(s, v.data(), len);  // the text may be this string's own
+#pragma GCC diagnostic pop
     if (len < N) std::memset(s + len, 0, N - len);
   }
   TStr& operator=(std::string_view v) { Assign(v); return *this; }

@@ -81,7 +81,7 @@ void SetLong(uint8_t* p, int32_t value) {
   for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
 }
 std::string Whole(long v, int width) {
-  char b[32];
+  char b[256];  // the widest column, 255 characters, and the end
   std::snprintf(b, sizeof b, "%*ld", width, v);
   return b;
 }

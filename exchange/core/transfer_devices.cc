@@ -128,7 +128,7 @@ bool BuildTransferDeviceFile(int kind, const std::string& fileName) {
   const std::string machine = MachineName();
   int n = 0;
   auto add = [&](std::string_view caption, std::string_view shown, std::string_view path) {
-    char number[8];
+    char number[16];  // room for any int
     std::snprintf(number, sizeof number, "%2d. ", ++n);
     lines.push_back(number + PadTo(std::string(caption), 20) + "[" + std::string(shown) + "] " + machine + "  ; " +
                     std::string(path) + ";");

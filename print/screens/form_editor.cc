@@ -275,18 +275,16 @@ std::string FontHelpText() {
       "Příklad: ^PB\x01tučný text\x01^PB a ^PS\x01podtržený text\x01^PS"_kam);
 }
 
-TEditorListItem ListItem(std::string line, bool printerCodes) {
+TEditorListItem ListItem(const std::string& line, bool printerCodes) {
   TEditorListItem item;
   if (printerCodes) {
     // The code's name in brackets; a line without one shows whole.
     const size_t bracket = line.find('[');
     item.text = " " + line.substr(bracket == std::string::npos ? 0 : bracket, 60) + " ";
   } else {
-    if (!line.empty() && line[0] == '~') {
-      item.highlight = true;
-      line.erase(0, 1);
-    }
-    item.text = std::move(line);
+    // A leading ~ marks a highlighted line and is not shown.
+    item.highlight = line.starts_with('~');
+    item.text = line.substr(item.highlight ? 1 : 0);
   }
   return item;
 }
@@ -317,7 +315,7 @@ bool ReadListFile(const std::string& file, bool printerCodes, std::vector<TEdito
       if (number > 100) break;
       if (number <= 15 || line[0] == ' ' || line.find('[') == std::string::npos) continue;
     }
-    items.push_back(ListItem(std::move(line), printerCodes));
+    items.push_back(ListItem(line, printerCodes));
   }
   return true;
 }

@@ -23,7 +23,8 @@ struct TRow {
 
 TRow Row(int32_t key, const char* tag = "") {
   TRow r{key, {}};
-  std::strncpy(r.tag, tag, sizeof r.tag);
+  // A fixed field: the tag's first characters, the rest left zero.
+  std::memcpy(r.tag, tag, std::min(std::strlen(tag), sizeof r.tag));
   return r;
 }
 
