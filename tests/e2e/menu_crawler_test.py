@@ -644,7 +644,12 @@ class Crawl:
                 for _ in range(BUTTON_TABS):
                     if focused_button(now) == text or buttons(now) or not dialog_buttons(now):
                         break
+                    was = focused_button(now)
                     now = self.press(step)
+                    # A loaded machine may show the step half drawn: the old
+                    # button already plain, the next one not yet pointed.
+                    if was is not None and focused_button(now) is None:
+                        now = self.settle(quiet=0.8)
                 if focused_button(now) == text or buttons(now) or not dialog_buttons(now):
                     break
             if focused_button(now) != text:
