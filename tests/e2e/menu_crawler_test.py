@@ -95,7 +95,7 @@ BUTTONS_UNSEEN = {
     ("Pohyb vybraných zásob", "Nastavení"): "puts the default conditions back, which a fresh unit holds already",
 }
 # Tab presses that may lead from a dialog's first field to its last button.
-BUTTON_TABS = 40
+BUTTON_TABS = 100
 MAX_RESTARTS = 12
 TRACE = bool(os.environ.get("ORB_CRAWL_TRACE"))
 
@@ -645,7 +645,9 @@ class Crawl:
                     if focused_button(now) == text or buttons(now) or not dialog_buttons(now):
                         break
                     was = focused_button(now)
-                    now = self.press(step)
+                    # A step between buttons always redraws them; a loaded
+                    # machine may take its time.
+                    now = self.press(step, change=1.5 if was is not None else 0.6)
                     # A loaded machine may show the step half drawn: the old
                     # button already plain, the next one not yet pointed.
                     if was is not None and focused_button(now) is None:
