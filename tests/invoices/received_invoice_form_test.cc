@@ -331,13 +331,13 @@ TEST_F(TReceivedFormTest, UnknownBankDetailsOfferTheSupplierList) {
     ui::ListOrNewCodeHook.Reset();
     ASSERT_EQ(asked.size(), 1u) << ::testing::PrintToString(hints);
     EXPECT_THAT(asked[0], HasSubstr("Bankovní účet"));
-    const auto spec = std::find(hints.begin(), hints.end(), "Specifický symbol");
-    ASSERT_NE(spec, hints.end());
-    ASSERT_NE(spec + 1, hints.end());
+    const auto specificSymbol = std::find(hints.begin(), hints.end(), "Specifický symbol");
+    ASSERT_NE(specificSymbol, hints.end());
+    ASSERT_NE(specificSymbol + 1, hints.end());
     if (answer == 2) {
-      EXPECT_EQ(*(spec + 1), "Specifický symbol");
+      EXPECT_EQ(*(specificSymbol + 1), "Specifický symbol");
     } else {
-      EXPECT_EQ(*(spec + 1), "Číslo účtu, ze kterého se má provést úhrada faktury");
+      EXPECT_EQ(*(specificSymbol + 1), "Číslo účtu, ze kterého se má provést úhrada faktury");
       EXPECT_EQ(ReceivedInvoiceHeaderBuffer().NAZEDODA.str(), "Dodavatel s.r.o.         ");
     }
   }
